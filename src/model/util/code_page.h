@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Single-byte texts in the system code page, which is Windows-1252 wherever
+// stored files or hashes need one.
+
+QString AnsiToUnicode(QByteArrayView Ansi);
+// Characters the code page lacks become "?".
+QByteArray UnicodeToAnsi(QStringView Text);
