@@ -1,0 +1,5 @@
+#include "model/core_classes.h"
+
+void RegisterCoreClasses()
+{
+}
