@@ -198,6 +198,14 @@ const TClassInfo* TClassRegistry::Find(const QMetaObject* Meta)
     return state.ByMeta.value(Meta);
 }
 
+const TClassInfo* TClassRegistry::Find(const std::type_info& Type)
+{
+    TRegistryState& state = State();
+    std::shared_lock lock(state.Lock);
+    auto found = state.ByType.find(std::type_index(Type));
+    return found == state.ByType.end() ? nullptr : found->second;
+}
+
 const TClassInfo& TClassRegistry::ClassOf(const std::type_info& Type)
 {
     TRegistryState& state = State();

@@ -77,6 +77,9 @@ public:
     // By name, ignoring letter case as class names do; nullptr when unknown.
     static const TClassInfo* Find(QStringView Name);
     static const TClassInfo* Find(const QMetaObject* Meta);
+    // The class of an object's dynamic type; nullptr when it was never
+    // registered.
+    static const TClassInfo* Find(const std::type_info& Type);
     // The class of an object's dynamic type; throws std::logic_error when it
     // was never registered.
     static const TClassInfo& ClassOf(const std::type_info& Type);

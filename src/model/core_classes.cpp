@@ -1,5 +1,8 @@
 #include "model/core_classes.h"
 
+#include "model/collection.h"
+
 void RegisterCoreClasses()
 {
+    RegisterCollectionClasses();
 }

@@ -83,6 +83,8 @@ TEST_F(ClassRegistryTest, AnUnregisteredObjectHasNoClass)
 {
     TSampleUnregisteredParent object;
     EXPECT_THROW(object.ClassType(), std::logic_error);
+    EXPECT_EQ(TClassRegistry::Find(typeid(object)), nullptr);
+    EXPECT_EQ(TClassRegistry::Find(typeid(TSampleChild)), &Class(u"TSampleChild"));
 }
 
 struct FindClassNameCase {
