@@ -1,0 +1,146 @@
+#include "sqltext/poplist_mgr.h"
+
+#include "model/class_registry.h"
+
+#include <algorithm>
+
+namespace {
+
+bool SameText(QStringView A, QStringView B)
+{
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TPoplistMgr::PopOn(QStringView Value, TCurrentMode Mode, int LineNum)
+{
+    FPopList.push_back({Value.toString().toLower(), {Mode, LineNum}});
+}
+
+bool TPoplistMgr::PopOff(QStringView Value)
+{
+    const QString word = Value.toString().toLower();
+    const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
+                                  [&word](const TPopEntry& Entry) { return Entry.Word == word; });
+    if (top == FPopList.rend()) {
+        return false;
+    }
+    FPopList.erase(std::next(top).base());
+    return true;
+}
+
+void TPoplistMgr::PopOffAll(QStringView Value)
+{
+    if (Value.isEmpty()) {
+        FPopList.clear();
+        return;
+    }
+    const QString word = Value.toString().toLower();
+    std::erase_if(FPopList, [&word](const TPopEntry& Entry) { return Entry.Word == word; });
+}
+
+void TPoplistMgr::PopOffAllToBegin(QStringView Value)
+{
+    // Walk from the top (the back of the vector) down.
+    for (auto i = qsizetype(FPopList.size()) - 1; i >= 0; --i) {
+        if (FPopList[size_t(i)].Word == u"begin") {
+            if (i > 0 && SameText(FPopList[size_t(i - 1)].Word, Value)) {
+                FPopList.erase(FPopList.begin() + (i - 1), FPopList.begin() + (i + 1));
+            }
+            return;
+        }
+        if (SameText(FPopList[size_t(i)].Word, Value)) {
+            FPopList.erase(FPopList.begin() + i);
+        }
+    }
+}
+
+bool TPoplistMgr::InPopList(QStringView Value, bool Next) const
+{
+    const QString word = Value.toString().toLower();
+    if (Next) {
+        return !FPopList.empty() && FPopList.back().Word == word;
+    }
+    return std::any_of(FPopList.begin(), FPopList.end(),
+                       [&word](const TPopEntry& Entry) { return Entry.Word == word; });
+}
+
+bool TPoplistMgr::IsInPopList(QStringView Value, int UpTo) const
+{
+    const auto count = std::min<size_t>(size_t(std::max(UpTo, 1)), FPopList.size());
+    return std::any_of(FPopList.rbegin(), FPopList.rbegin() + count,
+                       [Value](const TPopEntry& Entry) { return SameText(Entry.Word, Value); });
+}
+
+bool TPoplistMgr::IsLastPop(QStringView Value) const
+{
+    return !FPopList.empty() && SameText(FPopList.back().Word, Value);
+}
+
+bool TPoplistMgr::SetInPopList(std::initializer_list<QStringView> Values) const
+{
+    return std::any_of(FPopList.begin(), FPopList.end(), [Values](const TPopEntry& Entry) {
+        return std::any_of(Values.begin(), Values.end(),
+                           [&Entry](QStringView Value) { return SameText(Entry.Word, Value); });
+    });
+}
+
+QString TPoplistMgr::FirstPopItem() const
+{
+    return FPopList.empty() ? QString() : FPopList.back().Word;
+}
+
+TCurrentMode TPoplistMgr::CurrentPopMode() const
+{
+    return FPopList.empty() ? TCurrentMode::cmNone : FPopList.back().Data.Mode;
+}
+
+int TPoplistMgr::PopLineNum(QStringView Value) const
+{
+    const QString word = Value.toString().toLower();
+    const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
+                                  [&word](const TPopEntry& Entry) { return Entry.Word == word; });
+    return top == FPopList.rend() ? -1 : top->Data.LineNum;
+}
+
+QString TPoplistMgr::StackTrace() const
+{
+    QStringList pieces;
+    pieces.reserve(qsizetype(FPopList.size()));
+    for (auto entry = FPopList.rbegin(); entry != FPopList.rend(); ++entry) {
+        pieces.append(QStringLiteral(" %1 (%2)").arg(entry->Word, QString::number(entry->Data.LineNum)));
+    }
+    return pieces.join(u',');
+}
+
+void TPoplistMgr::HoldPopList()
+{
+    HoldPops.push_back(std::move(FPopList));
+    FPopList.clear();
+}
+
+bool TPoplistMgr::RestorePopList()
+{
+    if (HoldPops.empty()) {
+        return false;
+    }
+    FPopList = std::move(HoldPops.back());
+    HoldPops.pop_back();
+    return true;
+}
+
+QStringList TPoplistMgr::PopList() const
+{
+    QStringList words;
+    words.reserve(qsizetype(FPopList.size()));
+    for (auto entry = FPopList.rbegin(); entry != FPopList.rend(); ++entry) {
+        words.append(entry->Word);
+    }
+    return words;
+}
+
+void RegisterPoplistMgrClasses()
+{
+    RegisterClass<TPoplistMgr>();
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "sqltext/lang_type.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+class TStream;
+
+// What the scanner is inside of when a call ends: normal text, or an item the
+// text ended in (or, on Initialize, the item the text starts in).
+enum class TTokenizerState {
+    tsNormal,
+    tsSingleQuoteString,
+    tsBackQuoteString,
+    tsDoubleQuoteString,
+    tsComment,
+    tsIdentifier,
+    tsSLComment
+};
+
+// Token values: below 15 a token kind, any other value the code of a
+// one-character token ("(" is 40, "," is 44).
+namespace SqlToken {
+inline constexpr char16_t tkEnd = 0;
+inline constexpr char16_t tkNone = 1;
+inline constexpr char16_t tkIdentifier = 2;
+inline constexpr char16_t tkString = 3;
+inline constexpr char16_t tkInteger = 4;
+inline constexpr char16_t tkFloat = 5;
+inline constexpr char16_t tkHexNumber = 6;
+inline constexpr char16_t tkWhiteSpace = 7;
+inline constexpr char16_t tkLineComment = 8;
+inline constexpr char16_t tkBlockComment = 9;
+inline constexpr char16_t tkVariable = 10;
+inline constexpr char16_t tkSystemVariable = 11;
+inline constexpr char16_t tkHexString = 12;
+inline constexpr char16_t tkNationalString = 13;
+inline constexpr char16_t tkQuotedIdentifier = 14;
+} // namespace SqlToken
+
+// Cuts SQL text of one of three dialects into tokens. Whitespace and comments
+// are tokens too; a token is its kind plus the exact text it covers, so the
+// tokens of a text put together give the text back.
+//
+// The source is UTF-16 in the machine's byte order, read through a window of
+// at most 0x40000 characters. A token is never cut where the window is
+// refilled: the part scanned before a refill is held and joined with the rest.
+// One tokenizer serves one text on one thread.
+class TSQLTokenizer {
+public:
+    static constexpr qsizetype MaxWindowChars = 0x40000;
+
+    TSQLTokenizer() = default;
+    TSQLTokenizer(const TSQLTokenizer&) = delete;
+    TSQLTokenizer& operator=(const TSQLTokenizer&) = delete;
+
+    // Binds to a stream positioned at the start of the text (a leading UTF-16
+    // byte-order mark is skipped). Without a stream the first token is tkEnd.
+    void Initialize(TStream* Stream, TTokenizerState State = TTokenizerState::tsNormal);
+
+    char16_t NextToken();
+    // The last token; reads the first one when none has been read yet.
+    char16_t GetToken();
+    char16_t Token() { return GetToken(); }
+
+    QString TokenString() const;
+    qsizetype TokenLength() const;
+    // The current token is an identifier spelled as S, ignoring case.
+    bool TokenSymbolIs(QStringView S) const;
+
+    // Character positions from 0 in the whole text, after any byte-order mark.
+    qint64 SourcePosition() const;
+    qint64 TokenPosition() const;
+
+    // The read position is at the end of the window (or of the text).
+    bool IsBufferEnd() const { return FSourcePtr == FSourceEnd; }
+    // The next NextToken gives the current token again (a token read ahead
+    // is put back).
+    void RevertToStart();
+    // Remembers the read position; RevertToHold reads the text again from
+    // its start up to that position.
+    void SetHold();
+    void RevertToHold();
+
+    TLangType Language() const { return FLanguage; }
+    void SetLanguage(TLangType Value) { FLanguage = Value; }
+    bool QuotedIdentifier() const { return FQuotedIdentifier; }
+    void SetQuotedIdentifier(bool Value) { FQuotedIdentifier = Value; }
+    TTokenizerState State() const { return FState; }
+
+private:
+    // Drops the characters before the read position, keeping the part of the
+    // current token scanned so far, and reads more of the stream.
+    void ReadBuffer();
+    // At least Count characters from the read position are in the window;
+    // false when the text ends before.
+    bool EnsureChars(qsizetype Count);
+    // Moves the read position Count characters on; at the end of the text
+    // it stops there and answers false.
+    bool Advance(qsizetype Count);
+    qsizetype ReadStream(char16_t* Target, qsizetype MaxChars);
+
+    char16_t ScanNormal();
+    char16_t ScanContinued();
+    char16_t ScanDigits();
+    char16_t ScanNumber();
+    char16_t ScanQuotedItem(char16_t Quote, TTokenizerState ItemState, char16_t Kind);
+    void ReadQuoted(char16_t Quote, bool SkipFirst);
+    void CloseQuoted(char16_t Quote);
+    void ReadIdentifier();
+    void ReadVariableName();
+    void SkipBlockComment(int Depth);
+    void SkipLineComment();
+
+    // Moves on over characters that meet Condition; stops at the end of the
+    // text and at every U+0000.
+    template <class Pred>
+    void TakeWhile(Pred Condition);
+    // Moves on up to the first character that meets Stop, or the end of the
+    // text; a U+0000 inside the text is taken like any other character.
+    template <class Pred>
+    void TakeUntil(Pred Stop);
+
+    TStream* FStream = nullptr;
+    qint64 FOrigin = 0;
+    std::unique_ptr<char16_t[]> FBuffer;
+    qsizetype FAllocated = 0;
+    // Before Initialize, and without a stream, the window is this one
+    // terminating U+0000.
+    char16_t FNoText[1] = {0};
+    char16_t* FBufPtr = FNoText;
+    char16_t* FBufEnd = FNoText;
+    char16_t* FSourcePtr = FNoText;
+    char16_t* FSourceEnd = FNoText;
+    char16_t* FTokenPtr = FNoText;
+    char16_t FToken = SqlToken::tkEnd;
+    TTokenizerState FState = TTokenizerState::tsNormal;
+    bool FQuotedIdentifier = false;
+    TLangType FLanguage = TLangType::ltSQLSvr;
+    QString FHeldBuffer;
+    bool FReplayToken = false;
+    qint64 FHoldPosition = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// The read side of a byte stream: what the tokenizer and the file readers
+// need of a source, whether it is text in memory or a file.
+class TStream {
+public:
+    TStream() = default;
+    virtual ~TStream() = default;
+    TStream(const TStream&) = delete;
+    TStream& operator=(const TStream&) = delete;
+
+    // Reads up to Count bytes into Buffer; returns how many were read
+    // (0 at the end).
+    virtual qint64 Read(void* Buffer, qint64 Count) = 0;
+    // Moves the position and returns the new one. A target before the start
+    // leaves the position where it was.
+    virtual qint64 Seek(qint64 Offset, TSeekOrigin Origin) = 0;
+    // The size of the whole stream in bytes.
+    virtual qint64 GetSize() const = 0;
+
+    qint64 Size() const { return GetSize(); }
+    qint64 Position() { return Seek(0, TSeekOrigin::soCurrent); }
+};

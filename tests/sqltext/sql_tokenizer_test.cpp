@@ -1,0 +1,302 @@
+#include "sqltext/sql_tokenizer.h"
+#include "sqltext/string_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace SqlToken;
+using enum TLangType;
+using enum TTokenizerState;
+
+namespace {
+
+struct Tok {
+    char16_t Kind;
+    QString Text;
+    bool operator==(const Tok&) const = default;
+};
+
+void PrintTo(const Tok& T, std::ostream* os)
+{
+    *os << int(T.Kind) << ":\"" << T.Text.toStdString() << '"';
+}
+
+struct Scanned {
+    std::vector<Tok> Tokens;
+    TTokenizerState EndState;
+};
+
+// A stream that claims to be smaller than it is, as one still being
+// written would; the tokenizer then works with a window of that size.
+class TGrowingStream : public TStringStream {
+public:
+    TGrowingStream(QStringView Text, qint64 ClaimedChars) : TStringStream(Text), FClaimed(ClaimedChars * 2) {}
+    qint64 GetSize() const override { return FClaimed; }
+
+private:
+    qint64 FClaimed;
+};
+
+struct ScanOptions {
+    TLangType Language = ltSQLSvr;
+    bool QuotedIdentifier = false;
+    TTokenizerState Start = tsNormal;
+};
+
+// Reads every token; on the way checks that each token starts where the one
+// before ended and covers exactly its part of the text.
+Scanned ScanStream(TStream& Stream, const QString& Text, const ScanOptions& Options = {})
+{
+    TSQLTokenizer lex;
+    lex.SetLanguage(Options.Language);
+    lex.SetQuotedIdentifier(Options.QuotedIdentifier);
+    lex.Initialize(&Stream, Options.Start);
+    Scanned result;
+    qint64 position = 0;
+    while (lex.NextToken() != tkEnd) {
+        const QString text = lex.TokenString();
+        EXPECT_EQ(lex.TokenPosition(), position) << "token " << result.Tokens.size();
+        EXPECT_EQ(QStringView(text), QStringView(Text).mid(position, text.size())) << "token " << result.Tokens.size();
+        position += text.size();
+        EXPECT_EQ(lex.SourcePosition(), position);
+        result.Tokens.push_back({lex.Token(), text});
+        if (result.Tokens.size() > size_t(Text.size()) + 1) {
+            ADD_FAILURE() << "the tokenizer does not move on";
+            break;
+        }
+    }
+    EXPECT_EQ(position, Text.size()) << "the tokens do not cover the whole text";
+    result.EndState = lex.State();
+    return result;
+}
+
+Scanned ScanAll(const QString& Text, const ScanOptions& Options = {})
+{
+    TStringStream stream(Text);
+    return ScanStream(stream, Text, Options);
+}
+
+struct TokenCase {
+    const char* Name;
+    TLangType Language;
+    QString Text;
+    std::vector<Tok> Expected;
+    bool QuotedIdentifier = false;
+    TTokenizerState EndState = tsNormal;
+};
+
+void PrintTo(const TokenCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class TokenizerCaseTest : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(TokenizerCaseTest, GivesKindsAndTexts)
+{
+    const TokenCase& c = GetParam();
+    const Scanned scanned = ScanAll(c.Text, {c.Language, c.QuotedIdentifier});
+    EXPECT_EQ(scanned.Tokens, c.Expected);
+    EXPECT_EQ(scanned.EndState, c.EndState);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TokenCase>& Info)
+{
+    return Info.param.Name;
+}
+
+const QString LongSep = QString(QChar(0x2028));
+
+INSTANTIATE_TEST_SUITE_P(Quoting, TokenizerCaseTest, ::testing::Values(
+    TokenCase{"DoubledApostrophe", ltSQLSvr, "'it''s'", {{tkString, "'it''s'"}}},
+    TokenCase{"DoubledBracket", ltSQLSvr, "[a]]b]", {{tkQuotedIdentifier, "[a]]b]"}}},
+    TokenCase{"BracketsInOracle", ltOracle, "[a b]", {{tkQuotedIdentifier, "[a b]"}}},
+    TokenCase{"BackslashEscapesInMySQL", ltMYSQL, R"('a\'b')", {{tkString, R"('a\'b')"}}},
+    TokenCase{"BackslashIsPlainInSqlServer", ltSQLSvr, R"('a\'b')",
+              {{tkString, R"('a\')"}, {tkIdentifier, "b"}, {tkString, "'"}}, false, tsSingleQuoteString},
+    TokenCase{"DoubleQuotesAsString", ltSQLSvr, "\"a b\"", {{tkString, "\"a b\""}}},
+    TokenCase{"DoubleQuotesAsIdentifier", ltSQLSvr, "\"a b\"", {{tkQuotedIdentifier, "\"a b\""}}, true},
+    TokenCase{"BackQuotesInMySQL", ltMYSQL, "`a b`", {{tkQuotedIdentifier, "`a b`"}}},
+    TokenCase{"BackQuotesElsewhere", ltSQLSvr, "`a b`", {{tkString, "`a b`"}}},
+    TokenCase{"NationalString", ltSQLSvr, "N'abc'", {{tkNationalString, "N'abc'"}}},
+    TokenCase{"HexString", ltMYSQL, "x'1F'", {{tkHexString, "x'1F'"}}},
+    TokenCase{"LowerNIsAWord", ltSQLSvr, "n'abc'", {{tkIdentifier, "n"}, {tkString, "'abc'"}}},
+    TokenCase{"UpperXIsAWord", ltMYSQL, "X'1F'", {{tkIdentifier, "X"}, {tkString, "'1F'"}}},
+    TokenCase{"UnclosedString", ltSQLSvr, "'abc", {{tkString, "'abc"}}, false, tsSingleQuoteString},
+    TokenCase{"LineSeparatorInsideString", ltSQLSvr, "'a" + LongSep + "b'", {{tkString, "'a" + LongSep + "b'"}}},
+    TokenCase{"NulInsideString", ltSQLSvr, QString::fromUtf16(u"'a\0b'", 5), {{tkString, QString::fromUtf16(u"'a\0b'", 5)}}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Comments, TokenizerCaseTest, ::testing::Values(
+    TokenCase{"LineCommentBeforeCrLf", ltSQLSvr, "--c\r\nx",
+              {{tkLineComment, "--c"}, {tkLineComment, ""}, {tkWhiteSpace, "\r"}, {tkWhiteSpace, "\n"}, {tkIdentifier, "x"}}},
+    TokenCase{"HyphensAtTheEnd", ltSQLSvr, "a--", {{tkIdentifier, "a"}, {tkLineComment, "--"}}, false, tsSLComment},
+    TokenCase{"HyphenAlone", ltSQLSvr, "a-b", {{tkIdentifier, "a"}, {u'-', "-"}, {tkIdentifier, "b"}}},
+    TokenCase{"LineCommentEndsAtLineSeparator", ltSQLSvr, "--c" + LongSep + "x",
+              {{tkLineComment, "--c"}, {tkLineComment, ""}, {tkWhiteSpace, LongSep}, {tkIdentifier, "x"}}},
+    TokenCase{"NestedBlockComment", ltSQLSvr, "/* a /* b */ c */x", {{tkBlockComment, "/* a /* b */ c */"}, {tkIdentifier, "x"}}},
+    TokenCase{"BlockCommentWithStars", ltSQLSvr, "/***/", {{tkBlockComment, "/***/"}}},
+    TokenCase{"UnclosedBlockComment", ltSQLSvr, "/* a", {{tkBlockComment, "/* a"}}, false, tsComment},
+    TokenCase{"SlashAlone", ltSQLSvr, "a/b", {{tkIdentifier, "a"}, {u'/', "/"}, {tkIdentifier, "b"}}},
+    TokenCase{"HashIsAWordInSqlServer", ltSQLSvr, "#tmp x", {{tkIdentifier, "#tmp"}, {tkWhiteSpace, " "}, {tkIdentifier, "x"}}},
+    TokenCase{"HashCommentInMySQL", ltMYSQL, "#tmp x\ny", {{tkLineComment, "#tmp x"}, {tkWhiteSpace, "\n"}, {tkIdentifier, "y"}}},
+    TokenCase{"HashCommentInOracle", ltOracle, "#c\r\n", {{tkLineComment, "#c"}, {tkWhiteSpace, "\r"}, {tkWhiteSpace, "\n"}}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Numbers, TokenizerCaseTest, ::testing::Values(
+    TokenCase{"HexNumber", ltSQLSvr, "0x1F", {{tkHexNumber, "0x1F"}}},
+    TokenCase{"UpperHexPrefixIsAWord", ltSQLSvr, "0X1F", {{tkIdentifier, "0X1F"}}},
+    TokenCase{"ExponentWithoutPointIsAWord", ltSQLSvr, "1e10", {{tkIdentifier, "1e10"}}},
+    TokenCase{"ExponentAfterFraction", ltSQLSvr, "1.5e3", {{tkFloat, "1.5"}, {tkIdentifier, "e3"}}},
+    TokenCase{"PointThenExponent", ltSQLSvr, "1.E+5 ", {{tkFloat, "1.E+5"}, {tkWhiteSpace, " "}}},
+    TokenCase{"TrailingPoint", ltSQLSvr, "1.", {{tkFloat, "1."}}},
+    TokenCase{"Integer", ltSQLSvr, "42,", {{tkInteger, "42"}, {u',', ","}}},
+    TokenCase{"Money", ltSQLSvr, "$12 $x", {{tkInteger, "$12"}, {tkWhiteSpace, " "}, {tkIdentifier, "$x"}}},
+    TokenCase{"LoneDollarAtTheEnd", ltSQLSvr, "a $", {{tkIdentifier, "a"}, {tkWhiteSpace, " "}, {tkIdentifier, "$"}}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(WordsAndBlanks, TokenizerCaseTest, ::testing::Values(
+    TokenCase{"SystemVariable", ltSQLSvr, "@@ROWCOUNT", {{tkSystemVariable, "@@ROWCOUNT"}}},
+    TokenCase{"Variable", ltSQLSvr, "@id=1", {{tkVariable, "@id"}, {u'=', "="}, {tkInteger, "1"}}},
+    TokenCase{"LoneAtAtTheEnd", ltSQLSvr, "1 @", {{tkInteger, "1"}, {tkWhiteSpace, " "}, {tkVariable, "@"}}},
+    TokenCase{"EveryBlankAlone", ltSQLSvr, " \t\r\n", {{tkWhiteSpace, " "}, {tkWhiteSpace, "\t"}, {tkWhiteSpace, "\r"}, {tkWhiteSpace, "\n"}}},
+    TokenCase{"NonLatinWord", ltSQLSvr, "\u0416\u0443\u043a_1 \u00e9t\u00e9",
+              {{tkIdentifier, "\u0416\u0443\u043a_1"}, {tkWhiteSpace, " "}, {tkIdentifier, "\u00e9t\u00e9"}}},
+    TokenCase{"Punctuation", ltSQLSvr, "(a.b);", {{u'(', "("}, {tkIdentifier, "a"}, {u'.', "."}, {tkIdentifier, "b"}, {u')', ")"}, {u';', ";"}}},
+    TokenCase{"NulOutsideQuotes", ltSQLSvr, QString::fromUtf16(u"a\0b", 3), {{tkIdentifier, "a"}, {tkWhiteSpace, QString(QChar(0))}, {tkIdentifier, "b"}}}), CaseName);
+
+TEST(SqlTokenizer, WithoutTextGivesEnd)
+{
+    TSQLTokenizer lex;
+    lex.Initialize(nullptr);
+    EXPECT_EQ(lex.NextToken(), tkEnd);
+    TStringStream empty{QStringView()};
+    lex.Initialize(&empty);
+    EXPECT_EQ(lex.Token(), tkEnd);
+    EXPECT_TRUE(lex.IsBufferEnd());
+}
+
+TEST(SqlTokenizer, SkipsByteOrderMark)
+{
+    TStringStream stream(QStringView(u"\uFEFFab c"));
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    ASSERT_EQ(lex.Token(), tkIdentifier);
+    EXPECT_EQ(lex.TokenString(), "ab");
+    EXPECT_EQ(lex.TokenPosition(), 0);
+    lex.NextToken();
+    lex.NextToken();
+    EXPECT_EQ(lex.TokenPosition(), 3);
+}
+
+TEST(SqlTokenizer, ContinuesAnItemItWasStartedIn)
+{
+    EXPECT_EQ(ScanAll("a */ b", {.Start = tsComment}).Tokens,
+              (std::vector<Tok>{{tkBlockComment, "a */"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}));
+    EXPECT_EQ(ScanAll("c' d", {.Start = tsSingleQuoteString}).Tokens,
+              (std::vector<Tok>{{tkString, "c'"}, {tkWhiteSpace, " "}, {tkIdentifier, "d"}}));
+    EXPECT_EQ(ScanAll("rest\nx", {.Start = tsSLComment}).Tokens,
+              (std::vector<Tok>{{tkLineComment, "rest"}, {tkWhiteSpace, "\n"}, {tkIdentifier, "x"}}));
+}
+
+TEST(SqlTokenizer, TokenSymbolIsComparesWordsIgnoringCase)
+{
+    TStringStream stream(QStringView(u"Select [select] selects"));
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    lex.NextToken();
+    EXPECT_TRUE(lex.TokenSymbolIs(u"SELECT"));
+    EXPECT_FALSE(lex.TokenSymbolIs(u"SELEC"));
+    lex.NextToken();
+    lex.NextToken();
+    EXPECT_FALSE(lex.TokenSymbolIs(u"[select]")) << "a quoted name is no symbol";
+    lex.NextToken();
+    lex.NextToken();
+    EXPECT_FALSE(lex.TokenSymbolIs(u"select"));
+}
+
+TEST(SqlTokenizer, RevertToStartGivesTheTokenAgain)
+{
+    TStringStream stream(QStringView(u"a 'b'"));
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    lex.NextToken();
+    lex.NextToken();
+    ASSERT_EQ(lex.NextToken(), tkString);
+    lex.RevertToStart();
+    EXPECT_EQ(lex.NextToken(), tkString);
+    EXPECT_EQ(lex.TokenString(), "'b'");
+    EXPECT_EQ(lex.TokenPosition(), 2);
+    EXPECT_EQ(lex.NextToken(), tkEnd);
+}
+
+// A text of one repeated piece whose tokens cannot run into each other, so
+// that the tokens of the whole are the piece's tokens repeated.
+const QString Unit = QStringLiteral(
+    "SELECT [a]]b],'it''s',N'x',1.5e3,0x1F,@@v FROM t--c\r\n/* p /* q */ r */#t abcdefghij ");
+const QString MySQLUnit = QStringLiteral(R"(SELECT `a``b`,'x\'y','\\',1.e5 # c
+)");
+
+std::vector<Tok> Repeat(const std::vector<Tok>& Tokens, int Times)
+{
+    std::vector<Tok> result;
+    for (int i = 0; i < Times; ++i) {
+        result.insert(result.end(), Tokens.begin(), Tokens.end());
+    }
+    return result;
+}
+
+TEST(SqlTokenizerWindow, TokensAreNeverCutByARefill)
+{
+    const int times = 3;
+    // Small windows, and the text shifted so that a window ends at every
+    // place inside the piece; the block comment is longer than a window.
+    for (const auto& [language, unit] : {std::pair{ltSQLSvr, Unit}, std::pair{ltMYSQL, MySQLUnit}}) {
+        const std::vector<Tok> unitTokens = ScanAll(unit, {language}).Tokens;
+        for (const qint64 window : {16, 23, 31}) {
+            for (int shift = 0; shift < unit.size(); ++shift) {
+                SCOPED_TRACE(testing::Message() << "window " << window << ", shift " << shift);
+                const QString text = QString(shift, u' ') + unit.repeated(times);
+                std::vector<Tok> expected(size_t(shift), Tok{tkWhiteSpace, " "});
+                const std::vector<Tok> repeated = Repeat(unitTokens, times);
+                expected.insert(expected.end(), repeated.begin(), repeated.end());
+                TGrowingStream stream(text, window);
+                EXPECT_EQ(ScanStream(stream, text, {language}).Tokens, expected);
+            }
+        }
+    }
+}
+
+TEST(SqlTokenizerWindow, StringLongerThanTheWindowIsOneToken)
+{
+    const QString body = QString(TSQLTokenizer::MaxWindowChars + 0x10000, u'a') + "''" + QString(100, u'b');
+    const QString text = "x = '" + body + "' y";
+    const Scanned scanned = ScanAll(text);
+    ASSERT_EQ(scanned.Tokens.size(), 7u);
+    EXPECT_EQ(scanned.Tokens[4], (Tok{tkString, "'" + body + "'"}));
+    EXPECT_EQ(scanned.Tokens[6], (Tok{tkIdentifier, "y"}));
+}
+
+TEST(SqlTokenizerWindow, RevertToHoldReturnsAcrossRefills)
+{
+    const QString text = Unit.repeated(int(2 * TSQLTokenizer::MaxWindowChars / Unit.size()));
+    TStringStream stream(text);
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    while (lex.SourcePosition() < TSQLTokenizer::MaxWindowChars + 10) {
+        lex.NextToken();
+    }
+    lex.SetHold();
+    const qint64 held = lex.SourcePosition();
+    for (int i = 0; i < 1000; ++i) {
+        lex.NextToken();
+    }
+    lex.RevertToHold();
+    EXPECT_EQ(lex.SourcePosition(), held);
+    lex.NextToken();
+    EXPECT_EQ(lex.TokenPosition(), held);
+    EXPECT_EQ(lex.TokenString(), text.mid(held, lex.TokenLength()));
+}
+
+} // namespace
