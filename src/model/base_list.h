@@ -1,0 +1,121 @@
+#pragma once
+
+#include "model/persistent.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TClassInfo;
+
+// The list that holds every collection of model objects: a schema's tables,
+// a table's columns, an object's permissions. It names the class of the
+// items it is meant to hold (readers and converters make new items from
+// it) and can keep a name index, a map from exact text keys to items, for
+// fast look-ups by name or ID in the big lists.
+//
+// An owning list frees an item when it is deleted, cleared or the list is
+// freed; a list made with AOwnsObjects false only mirrors items owned
+// elsewhere. Entries may be nullptr.
+class TBaseList : public TPersistent {
+    Q_GADGET
+
+public:
+    explicit TBaseList(const QString& AListName = {}, const TClassInfo* AStoreClass = nullptr,
+                       bool AOwnsObjects = true);
+    ~TBaseList() override;
+
+    bool OwnsObjects() const { return FOwnsObjects; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // Index faults throw std::out_of_range.
+    TPersistent* Items(int Index) const;
+    template <class T>
+    T* ItemAs(int Index) const { return dynamic_cast<T*>(Items(Index)); }
+    int IndexOf(const TPersistent* AObject) const;
+
+    // Plain appends and inserts: the name index is not fed. Owning lists
+    // take items by std::unique_ptr, mirror lists by pointer; the other form
+    // throws std::logic_error.
+    int Add(std::unique_ptr<TPersistent> AObject);
+    int AddRef(TPersistent* AObject);
+    void Insert(int Index, std::unique_ptr<TPersistent> AObject);
+    // Removes an entry and, for an owning list, frees its object; every key
+    // filed for that object leaves the index.
+    void Delete(int Index);
+    // Removes an entry of an owning list and hands its object back, unfiled.
+    std::unique_ptr<TPersistent> Extract(int Index);
+    void Clear();
+
+    QString ListName;
+    bool IsVisible = true;   // takes part in schema-wide walks
+
+    const TClassInfo* StoreClass() const { return FStoreClass; }
+    void ChangeStoreClass(const TClassInfo* NewClass) { FStoreClass = NewClass; }
+
+    // The name index exists while this is true; switching it on does not
+    // file the items already in the list.
+    bool UseHashList() const { return FIndex.has_value(); }
+    void SetUseHashList(bool Value);
+
+    // Appends AObject and answers its position; with the index on, files it
+    // under Value unless Value is filed already (the key keeps its object).
+    int AddDict(const QString& Value, std::unique_ptr<TPersistent> AObject);
+    int AddDictRef(const QString& Value, TPersistent* AObject);
+    int AddByID(qint64 Value, std::unique_ptr<TPersistent> AObject);
+    // As AddDict under the object's GetDictName, or a plain append when that
+    // is empty or the object is no model object.
+    int AddItem(std::unique_ptr<TPersistent> AObject);
+    // Appends an empty entry, filed under a fresh GUID text with the index on.
+    int AddNilDict();
+    // Files AObject under Value without touching the list; answers 0.
+    int UpdateDict(const QString& Value, TPersistent* AObject);
+    // nullptr when the index is off or Value is not filed.
+    TPersistent* GetDict(const QString& Value) const;
+    TPersistent* GetByID(int Value) const;
+    // Files the object of OldValue under NewValue instead; answers whether
+    // it moved (not when OldValue is absent or NewValue taken).
+    bool RenameDict(const QString& OldValue, const QString& NewValue);
+    // Deletes the first entry holding the object filed under Value. A mirror
+    // list frees that object too when FreeObj is set.
+    void RemoveByDict(const QString& Value, bool FreeObj);
+
+    // Appends copies of AList's items, all made from the class of its first
+    // item and filled by Assign; nothing when that class is unknown to the
+    // registry. The copies' own lists stay empty. Always true.
+    virtual bool Copy(const TBaseList* AList);
+    virtual QString NoCompareList() const;
+
+    // A new object of AType (nullptr when the class cannot be created).
+    static std::unique_ptr<TPersistent> GetNewObject(const TClassInfo& AType);
+
+    // Ascending compare functions over two items, and the sorts using them.
+    static int SortID(const TPersistent* Item1, const TPersistent* Item2);
+    static int SortName(const TPersistent* Item1, const TPersistent* Item2);
+    static int SortNameOwner(const TPersistent* Item1, const TPersistent* Item2);
+    static int SortOwnerName(const TPersistent* Item1, const TPersistent* Item2);
+    void SortIDList();
+    void SortNameList();
+    void SortNameOwnerList();
+    void SortOwnerNameList();
+
+private:
+    using TCompare = int (*)(const TPersistent*, const TPersistent*);
+
+    void CheckIndex(int Index, int Limit) const;
+    void RequireOwning(bool Owning) const;
+    int Append(std::unique_ptr<TPersistent> AObject);
+    void File(const QString& Key, TPersistent* AObject);
+    void Unfile(const TPersistent* AObject);
+    std::unique_ptr<TPersistent> TakeOut(int Index);
+    void Discard(std::unique_ptr<TPersistent> Item) const;
+    void Sort(TCompare Compare);
+
+    bool FOwnsObjects;
+    const TClassInfo* FStoreClass;
+    // A mirror list releases its pointers instead of freeing them.
+    std::vector<std::unique_ptr<TPersistent>> FItems;
+    std::optional<QHash<QString, TPersistent*>> FIndex;
+};

@@ -1,0 +1,161 @@
+#include "model/base_object.h"
+
+#include "model/util/lookup3.h"
+#include "sqltext/map_parser.h"
+
+#include <QRandomGenerator>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+const QChar DoubleQuote = QLatin1Char('"');
+
+QString WithoutQuotes(QString Text)
+{
+    return Text.remove(DoubleQuote);
+}
+
+QString Quoted(const QString& Text)
+{
+    return DoubleQuote + Text + DoubleQuote;
+}
+
+QString JoinOwnerAndName(const QString& AOwner, const QString& AName)
+{
+    if (AOwner.trimmed().isEmpty()) {
+        return AName.trimmed();
+    }
+    return AOwner + QLatin1Char('.') + AName;
+}
+
+bool IsPasswordCharacter(quint32 Code)
+{
+    return (Code >= '0' && Code <= ':') || Code == '@' || (Code >= 'A' && Code <= 'Z')
+        || (Code >= 'a' && Code <= 'z');
+}
+
+} // namespace
+
+TBaseObject::TBaseObject() = default;
+
+TBaseObject::~TBaseObject() = default;
+
+QString TBaseObject::Owner() const
+{
+    if (OnWantOwner) {
+        // A failing handler must not stop a load or a comparison: the stored
+        // owner stands. Faults in the program itself still surface.
+        try {
+            OnWantOwner(const_cast<TBaseObject*>(this), FOwner, IsTgt);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::logic_error&) {
+            throw;
+        } catch (...) {
+        }
+    }
+    return FOwner;
+}
+
+QString TBaseObject::Get_SortValue() const
+{
+    return (UseOraName ? OraName() : Name()) + QLatin1Char(' ') + Owner();
+}
+
+QString TBaseObject::NoCompareList() const
+{
+    return TBasicObject::NoCompareList() + QStringLiteral(" ID, Modified,");
+}
+
+QString TBaseObject::DisplayName() const
+{
+    return JoinOwnerAndName(Owner(), Name());
+}
+
+QString TBaseObject::RawDisplayName() const
+{
+    return JoinOwnerAndName(Owner(), FName);
+}
+
+QString TBaseObject::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                              TDataMapList*)
+{
+    if (PropName == QLatin1String("Name") && ObjClass
+        && ObjClass->ClassName().contains(QLatin1String("ora"), Qt::CaseInsensitive)) {
+        return WithoutQuotes(Value);
+    }
+    return Value;
+}
+
+int TBaseObject::OraID() const
+{
+    const QString key = OraQuotedName().toUpper();
+    QByteArray bytes;
+    bytes.reserve(key.size() * 2);
+    for (const QChar ch : key) {
+        bytes.append(static_cast<char>(ch.unicode() & 0xff));
+        bytes.append(static_cast<char>(ch.unicode() >> 8));
+    }
+    return static_cast<int>(hashlittle(bytes, 0));
+}
+
+QString TBaseObject::OraName() const
+{
+    return FName.startsWith(DoubleQuote) ? WithoutQuotes(FName) : FName;
+}
+
+QString TBaseObject::CleanOwner() const
+{
+    if (UseOraName && FOwner.startsWith(DoubleQuote)) {
+        return WithoutQuotes(FOwner);
+    }
+    return FOwner;
+}
+
+QString TBaseObject::ScriptClass() const
+{
+    return QStringLiteral("TBaseScript");
+}
+
+QString TBaseObject::OraQuotedName() const
+{
+    const QString owner = Owner();
+    if (owner.isEmpty()) {
+        return Quoted(OraName());
+    }
+    return Quoted(owner) + QLatin1Char('.') + Quoted(OraName());
+}
+
+QString TBaseObject::IDAsStr() const
+{
+    return QString::number(FID);
+}
+
+QString TBaseObject::GenPassword()
+{
+    constexpr int PasswordLength = 10;
+    QRandomGenerator* random = QRandomGenerator::system();
+    QString password = QStringLiteral("@");
+    while (password.size() <= PasswordLength) {
+        const quint32 code = random->bounded(126u);
+        if (IsPasswordCharacter(code)) {
+            password += QChar(static_cast<char16_t>(code));
+        }
+    }
+    return password;
+}
+
+QString TBaseObject::SortName() const
+{
+    return UseOraName ? WithoutQuotes(OraName()) : FName;
+}
+
+TMapParser* TBaseObject::MapParser() const
+{
+    if (!FMapParser) {
+        FMapParser = std::make_unique<TMapParser>();
+    }
+    return FMapParser.get();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/basic_object.h"
+#include "model/date_time.h"
+#include "model/model_enums.h"
+
+#include <functional>
+#include <memory>
+
+class TMapParser;
+
+// Asked for an object's owner whenever it is read; the handler may rewrite
+// the stored owner (AOwner). IsTgt tells which side of a comparison the
+// object belongs to.
+using TOwnerEvent = std::function<void(TPersistent* Sender, QString& AOwner, bool IsTgt)>;
+
+// Every named schema object: its identity, name and owner, the name forms the
+// scripts and windows use, and its own dialect mapper.
+class TBaseObject : public TBasicObject {
+    Q_GADGET
+    Q_PROPERTY(int ID MEMBER FID)
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Owner READ Owner WRITE SetOwner)
+    Q_PROPERTY(TObjectType ObjectType MEMBER FObjectType)
+    Q_PROPERTY(bool SystemObject MEMBER FSystemObject)
+    Q_PROPERTY(QString Principal MEMBER FPrincipal)
+    Q_PROPERTY(TDateTime Modified MEMBER FModified)
+
+public:
+    TBaseObject();
+    ~TBaseObject() override;
+
+    int ID() const { return FID; }
+    void SetID(int Value) { FID = Value; }
+    virtual QString Name() const { return FName; }
+    void SetName(const QString& Value) { FName = Value; }
+    // The stored owner, after OnWantOwner (when set) has had its say; an
+    // exception from the handler leaves the stored owner as it was.
+    QString Owner() const;
+    void SetOwner(const QString& Value) { FOwner = Value; }
+    TObjectType ObjectType() const { return FObjectType; }
+    void SetObjectType(TObjectType Value) { FObjectType = Value; }
+    bool SystemObject() const { return FSystemObject; }
+    void SetSystemObject(bool Value) { FSystemObject = Value; }
+    QString Principal() const { return FPrincipal; }
+    void SetPrincipal(const QString& Value) { FPrincipal = Value; }
+    TDateTime Modified() const { return FModified; }
+    void SetModified(TDateTime Value) { FModified = Value; }
+
+    QString Get_SortValue() const override;
+    QString NoCompareList() const override;
+    // "owner.name" when the owner is not blank, else the trimmed name.
+    QString DisplayName() const override;
+    // Removes double quotes from a "Name" that comes from an Oracle object.
+    QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                     TDataMapList* FuncMapList) override;
+
+    // As DisplayName, from the stored name.
+    virtual QString RawDisplayName() const;
+    // A 32-bit identity for servers without numeric object IDs: lookup3 over
+    // the UTF-16LE code units of the upper-cased OraQuotedName.
+    virtual int OraID() const;
+    // The stored name, without its double quotes when it starts with one.
+    virtual QString OraName() const;
+    // The stored owner, without double quotes when Oracle naming is on and it
+    // starts with one.
+    virtual QString CleanOwner() const;
+    // The class name of the script writer that produces the object's DDL.
+    virtual QString ScriptClass() const;
+
+    // "owner"."name" (or "name" without an owner), from OraName.
+    QString OraQuotedName() const;
+    QString IDAsStr() const;
+    // An application-role password: "@" and ten characters drawn from the
+    // 64 of "0"-"9", ":", "@", "A"-"Z", "a"-"z" by the system's secure
+    // random generator.
+    static QString GenPassword();
+
+    QString SortName() const;
+    QString SortOWner() const { return FOwner; }
+
+    // Made on first use and freed with the object.
+    TMapParser* MapParser() const;
+
+    TOwnerEvent OnWantOwner;
+    bool UseOraName = false;   // Oracle naming: names may carry double quotes
+    bool IsTgt = false;        // the object belongs to the target side
+
+protected:
+    int FID = 0;
+    QString FName;
+    mutable QString FOwner;    // OnWantOwner may rewrite it on read
+    TObjectType FObjectType = otTable;
+    bool FSystemObject = false;
+    QString FPrincipal;
+    TDateTime FModified;
+
+private:
+    mutable std::unique_ptr<TMapParser> FMapParser;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the model roots, lists, collections, schema root, alerts and
+// data holder: TBasicObject, TBaseObject, TBaseDefinition, TDefinition,
+// TBaseList, TBaseCollection, TSchema, TAlertListItem, TAlertList and TData.
+// Needs RegisterCollectionClasses() first.
+void RegisterModelRootClasses();

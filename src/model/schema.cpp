@@ -1,0 +1,90 @@
+#include "model/schema.h"
+
+#include "model/alert_list.h"
+#include "model/base_list.h"
+#include "model/class_registry.h"
+#include "model/object_type_names.h"
+
+TSchema::TSchema()
+    : FSchemaAlerts(std::make_unique<TAlertList>()),
+      FDependencyList(std::make_unique<TBaseList>(QStringLiteral("Reserved Dependency List"),
+                                                  &TClassRegistry::ClassOf(typeid(TBasicObject))))
+{
+    FDependencyList->IsVisible = false;
+}
+
+TSchema::~TSchema()
+{
+    FSchemaAlerts->Clear();
+    FSchemaAlerts.reset();
+    FDependencyList.reset();
+    FComplexDependencyList.reset();
+    FSchemaDependList.reset();
+}
+
+void TSchema::SetSchemaAlerts(const TAlertList* Value)
+{
+    if (Value) {
+        FSchemaAlerts->Assign(Value);
+    }
+}
+
+void TSchema::SetComplexDependencyList(std::unique_ptr<TBaseList> Value)
+{
+    FComplexDependencyList = std::move(Value);
+}
+
+void TSchema::SetSchemaDependList(std::unique_ptr<TBaseList> Value)
+{
+    FSchemaDependList = std::move(Value);
+}
+
+TLoadType TSchema::GetSchemaType() const
+{
+    return ltSQLServer;
+}
+
+QString TSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool) const
+{
+    return ObjectTypeText(Value, AsPlural);
+}
+
+int TSchema::SchemaLevel() const
+{
+    return 0;
+}
+
+bool TSchema::ObjectIDPartofSchema(int) const
+{
+    return false;
+}
+
+std::vector<TBaseList*> TSchema::GetObjectLists() const
+{
+    return {};
+}
+
+QString TSchema::OwnerNameList() const
+{
+    return QStringLiteral("Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,DefaultOwner,RuleOwner,UDTOwner,");
+}
+
+QString TSchema::BrackCalcList() const
+{
+    return QStringLiteral("DefaultValue,ComputedValue,FilterDefinition,");
+}
+
+QString TSchema::ObjectNameList() const
+{
+    return QStringLiteral("ColName,Name,Owner,DatabaseName,Column,ActionName,User,DefaultName,RuleName,RuleOwner,"
+                          "DefaultOwner,CollectionName,CollectionOwner,UDTOwner,ConstraintName,IndexName,KeyName,");
+}
+
+QString TSchema::FileGroupName() const
+{
+    return QStringLiteral("FileGroup, IndexGroup, Tablespace,");
+}
+
+void TSchema::SortTables() {}
+
+void TSchema::SnapshotLoad_Cleanup() {}
