@@ -2,11 +2,13 @@
 
 #include "model/collection.h"
 #include "model/model_roots.h"
+#include "model/util/string_list.h"
 #include "sqltext/poplist_mgr.h"
 
 void RegisterCoreClasses()
 {
     RegisterCollectionClasses();
     RegisterModelRootClasses();
+    RegisterStringListClasses();
     RegisterPoplistMgrClasses();
 }
