@@ -415,6 +415,17 @@ QString TSQLTokenizer::TokenString() const
     return text;
 }
 
+QStringView TSQLTokenizer::TokenView()
+{
+    if (FHeldBuffer.isEmpty()) {
+        return QStringView(FTokenPtr, FSourcePtr);
+    }
+    // A token that spans a refill is made whole in the held text once.
+    FHeldBuffer.append(QStringView(FTokenPtr, FSourcePtr));
+    FTokenPtr = FSourcePtr;
+    return FHeldBuffer;
+}
+
 qsizetype TSQLTokenizer::TokenLength() const
 {
     return FHeldBuffer.size() + (FSourcePtr - FTokenPtr);

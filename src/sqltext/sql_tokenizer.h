@@ -67,6 +67,9 @@ public:
     char16_t Token() { return GetToken(); }
 
     QString TokenString() const;
+    // The current token's text without a copy; valid until the next token
+    // is read.
+    QStringView TokenView();
     qsizetype TokenLength() const;
     // The current token is an identifier spelled as S, ignoring case.
     bool TokenSymbolIs(QStringView S) const;

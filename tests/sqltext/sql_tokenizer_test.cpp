@@ -59,6 +59,8 @@ Scanned ScanStream(TStream& Stream, const QString& Text, const ScanOptions& Opti
     qint64 position = 0;
     while (lex.NextToken() != tkEnd) {
         const QString text = lex.TokenString();
+        EXPECT_EQ(lex.TokenView(), QStringView(text));
+        EXPECT_EQ(lex.TokenString(), text) << "taking the view changes nothing";
         EXPECT_EQ(lex.TokenPosition(), position) << "token " << result.Tokens.size();
         EXPECT_EQ(QStringView(text), QStringView(Text).mid(position, text.size())) << "token " << result.Tokens.size();
         position += text.size();
