@@ -244,6 +244,7 @@ void TBaseList::RemoveByDict(const QString& Value, bool FreeObj)
 
 bool TBaseList::Copy(const TBaseList* AList)
 {
+    RequireOwning(true);
     if (!AList || AList->FItems.empty() || !AList->FItems.front()) {
         return true;
     }

@@ -84,7 +84,8 @@ public:
 
     // Appends copies of AList's items, all made from the class of its first
     // item and filled by Assign; nothing when that class is unknown to the
-    // registry. The copies' own lists stay empty. Always true.
+    // registry. The copies' own lists stay empty. Always true; a mirror
+    // list cannot hold copies and throws std::logic_error.
     virtual bool Copy(const TBaseList* AList);
     virtual QString NoCompareList() const;
 

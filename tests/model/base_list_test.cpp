@@ -221,6 +221,7 @@ TEST_F(BaseListTest, MirrorListFreesOnlyWhenAskedTo)
         EXPECT_EQ(TCountedObject::Live, 1);
         EXPECT_THROW(mirror.Add(std::make_unique<TBaseObject>()), std::logic_error);
         EXPECT_THROW(mirror.Extract(0), std::logic_error);
+        EXPECT_THROW(mirror.Copy(&mirror), std::logic_error);
     }
     EXPECT_EQ(TCountedObject::Live, 1);
 }
