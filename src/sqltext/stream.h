@@ -2,6 +2,14 @@
 
 #include <QtGlobal>
 
+#include <stdexcept>
+
+// Raised when a stream's source cannot be opened or read.
+class EStreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 // The read side of a byte stream: what the tokenizer and the file readers
