@@ -2,6 +2,7 @@
 
 #include "model/base_list.h"
 #include "model/class_registry.h"
+#include "sqltext/data_map_list.h"
 #include "sqltext/map_parser.h"
 
 #include <QSet>
@@ -185,7 +186,9 @@ TEST_P(TransStrTest, DropsQuotesOfOracleNamesOnly)
     const TOraSample oracle;
     const TBaseObject other;
     const TPersistent* source = GetParam().FromOracle ? static_cast<const TPersistent*>(&oracle) : &other;
-    EXPECT_EQ(target.TransStr(QStringLiteral("\"Emp\""), GetParam().PropName, source, nullptr), GetParam().Expected);
+    TDataMapList map;
+    EXPECT_EQ(target.TransStr(QStringLiteral("\"Emp\""), GetParam().PropName, source, &map), GetParam().Expected);
+    EXPECT_EQ(target.FunctionMapList(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Props, TransStrTest, ::testing::Values(
