@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <stdexcept>
+
+// Passwords kept in the system's XML files are stored as "!" followed by the
+// Blowfish cipher text of their UTF-16LE bytes in MIME32 form, 1 + ceil(16L/5)
+// characters for L characters. The cipher key is the RIPEMD-256 digest of a
+// working key; files written under another working key do not decode.
+
+// Raised when a password cannot be enciphered; the save must then fail,
+// since storing the password in plain is never acceptable.
+class EStoredPasswordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The stored form of Text; an empty Text gives an empty result.
+QString EncodeStoredPassword(QStringView Text);
+// The password of a stored form. A text that is empty or does not start
+// with "!" (a plain value of an older file, or one marked clear) comes back
+// unchanged. A damaged stored form decodes to a wrong password, never an
+// error.
+QString DecodeStoredPassword(QStringView Text);
+
+// The working key. The system settings set it when they are read; until
+// then, and after setting an empty key, the built-in default applies, which
+// is kept enciphered in the program rather than in plain. Safe to call from
+// any thread.
+QString StoredPasswordKey();
+void SetStoredPasswordKey(const QString& WorkingKey);
