@@ -166,6 +166,11 @@ char16_t TSQLTokenizer::NextToken()
     if (FSourcePtr != FSourceEnd || EnsureChars(1)) {
         FTokenPtr = FSourcePtr;
         result = FState == tsNormal ? ScanNormal() : ScanContinued();
+        // A token that ends with the window: read on now, so that the end
+        // of the window means the end of the text.
+        if (FSourcePtr == FSourceEnd) {
+            EnsureChars(1);
+        }
     }
     FToken = result;
     return result;

@@ -78,7 +78,9 @@ public:
     qint64 SourcePosition() const;
     qint64 TokenPosition() const;
 
-    // The read position is at the end of the window (or of the text).
+    // The read position is at the end of the window. A token never ends
+    // with the window while more text follows, so after a token this means
+    // the end of the text.
     bool IsBufferEnd() const { return FSourcePtr == FSourceEnd; }
     // The next NextToken gives the current token again (a token read ahead
     // is put back).

@@ -65,6 +65,7 @@ Scanned ScanStream(TStream& Stream, const QString& Text, const ScanOptions& Opti
         EXPECT_EQ(QStringView(text), QStringView(Text).mid(position, text.size())) << "token " << result.Tokens.size();
         position += text.size();
         EXPECT_EQ(lex.SourcePosition(), position);
+        EXPECT_EQ(lex.IsBufferEnd(), position == Text.size()) << "token " << result.Tokens.size();
         result.Tokens.push_back({lex.Token(), text});
         if (result.Tokens.size() > size_t(Text.size()) + 1) {
             ADD_FAILURE() << "the tokenizer does not move on";
