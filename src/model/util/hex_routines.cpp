@@ -63,8 +63,12 @@ QString StringToHex(QStringView Text, bool BreakLines)
     result.reserve(Text.size() * 2);
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const char16_t code = Text[i].unicode();
+        // Codes above 255 take only the digits they need: 0x100 is "100".
+        if (code > 0xFFF) {
+            result += QChar(HexDigits[code >> 12]);
+        }
         if (code > 0xFF) {
-            AppendByte(result, static_cast<unsigned char>(code >> 8));
+            result += QChar(HexDigits[(code >> 8) & 15]);
         }
         AppendByte(result, static_cast<unsigned char>(code & 0xFF));
         if (BreakAfter(i, Text.size(), BreakLines)) {

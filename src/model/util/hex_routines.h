@@ -16,7 +16,7 @@ QString HexDigitToBits(QChar Digit);
 // The byte of the first two characters of Text, which are then removed; a
 // character that is not a hexadecimal digit counts as 0.
 unsigned char HexPairToByte(QString& Text);
-// Each character's code, at least two digits (four for codes above 255).
+// Each character's code in as many digits as it needs, at least two.
 QString StringToHex(QStringView Text, bool BreakLines);
 // The first Count bytes (at most all of them), two digits each.
 QString BytesToHex(QByteArrayView Bytes, qsizetype Count, bool BreakLines);

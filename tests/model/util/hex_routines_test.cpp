@@ -26,6 +26,7 @@ TEST(HexRoutines, StringToHexWritesEveryCharacter)
 {
     EXPECT_EQ(StringToHex(QString::fromUtf16(u"A\0b", 3), false), "410062");
     EXPECT_EQ(StringToHex(u"\u4E2Dz", false), "4E2D7A");
+    EXPECT_EQ(StringToHex(u"\u0100\u0FFF", false), "100FFF");
 }
 
 TEST(HexRoutines, StringToHexBreaksAfterEvery127thCharacter)
