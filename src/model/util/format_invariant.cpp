@@ -297,7 +297,7 @@ private:
     QString Directive(qsizetype Start)
     {
         TDirective directive;
-        ReadIndex(Start);
+        ReadIndex();
         if (Peek() == u'-') {
             directive.LeftAlign = true;
             ++FPos;
@@ -339,24 +339,13 @@ private:
 
     // "%1:s" moves the running argument index; later plain directives go on
     // from there.
-    void ReadIndex(qsizetype Start)
+    void ReadIndex()
     {
         const qsizetype save = FPos;
-        std::optional<int> index;
-        if (Peek() == u'*') {
-            ++FPos;
-            if (Peek() != u':') {
-                FPos = save;
-                return;
-            }
-            FPos = save + 1;
-            index = CountFromArg(QStringView(FFormat).mid(Start, 2));
-        } else {
-            index = ReadNumber();
-        }
+        const std::optional<int> index = ReadNumber();
         if (index && Peek() == u':') {
             ++FPos;
-            FNextArg = static_cast<size_t>(std::max(*index, 0));
+            FNextArg = static_cast<size_t>(*index);
         } else {
             FPos = save;
         }
