@@ -228,7 +228,8 @@ char16_t TSQLTokenizer::ScanNormal()
         return c;
     case u'@': {
         const char16_t result = EnsureChars(2) && FSourcePtr[1] == u'@' ? tkSystemVariable : tkVariable;
-        ReadVariableName();
+        // "@" is a name character, so "@@name" is taken whole.
+        ReadIdentifier();
         return result;
     }
     case u'N':
@@ -372,11 +373,6 @@ void TSQLTokenizer::ReadIdentifier()
 {
     ++FSourcePtr;
     TakeWhile(IsIdentChar);
-}
-
-void TSQLTokenizer::ReadVariableName()
-{
-    ReadIdentifier();
 }
 
 void TSQLTokenizer::SkipLineComment()

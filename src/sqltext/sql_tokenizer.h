@@ -110,13 +110,11 @@ private:
 
     char16_t ScanNormal();
     char16_t ScanContinued();
-    char16_t ScanDigits();
     char16_t ScanNumber();
     char16_t ScanQuotedItem(char16_t Quote, TTokenizerState ItemState, char16_t Kind);
     void ReadQuoted(char16_t Quote, bool SkipFirst);
     void CloseQuoted(char16_t Quote);
     void ReadIdentifier();
-    void ReadVariableName();
     void SkipBlockComment(int Depth);
     void SkipLineComment();
 
