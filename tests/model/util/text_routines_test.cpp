@@ -3,6 +3,9 @@
 #include "model/util/qstring_printer.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,29 @@ INSTANTIATE_TEST_SUITE_P(Heads, DetectTextEncodingTest, ::testing::Values(
     // A lone FF or a truncated UTF-8 mark is not a mark.
     EncodingCase{QByteArray("\xFF" "abc"), 1},
     EncodingCase{QByteArray("\xEF\xBB" "ab"), 1}));
+
+// Files as editors and older versions of the program write them.
+TEST(DetectTextEncoding, JudgesFilesByTheirFirstBytes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString text = QStringLiteral("<?xml version=\"1.0\"?><Project>Caf\u00e9</Project>");
+    const auto head = [&](const QString& Name, const QByteArray& Content) {
+        QFile file(folder.filePath(Name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Content);
+        file.close();
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return DetectTextEncoding(file.read(4));
+    };
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QByteArray utf16Bytes = utf16.encode(text);
+    EXPECT_EQ(head("bom16.xml", QByteArray("\xFF\xFE") + utf16Bytes), 2);
+    EXPECT_EQ(head("bom8.xml", QByteArray("\xEF\xBB\xBF") + text.toUtf8()), 3);
+    EXPECT_EQ(head("plain16.xml", utf16Bytes), 0);
+    EXPECT_EQ(head("ansi.xml", text.toLatin1()), 1);
+    EXPECT_EQ(head("empty.xml", QByteArray()), 1);
+}
 
 // One text routine applied to one input.
 struct TransformCase {
