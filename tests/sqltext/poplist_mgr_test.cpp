@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using enum TCurrentMode;
@@ -33,6 +34,11 @@ void PrintTo(const QueryCase& Case, std::ostream* os)
     *os << Case.Name;
 }
 
+std::string CaseName(const ::testing::TestParamInfo<QueryCase>& Info)
+{
+    return Info.param.Name;
+}
+
 class PoplistQueryTest : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(PoplistQueryTest, AnswersByTheCaseRules)
@@ -53,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(CaseRules, PoplistQueryTest, ::testing::Values(
     QueryCase{"IsInPopListUpToZeroStillSeesTop", {u"case", u"begin"}, [](const TPoplistMgr& S) { return S.IsInPopList(u"BEGIN", 0); }, true},
     QueryCase{"IsInPopListOnEmptyStack", {}, [](const TPoplistMgr& S) { return S.IsInPopList(u"begin", 5); }, false},
     QueryCase{"SetInPopListAnyOfValues", {u"case", u"begin"}, [](const TPoplistMgr& S) { return S.SetInPopList({u"if", u"CASE"}); }, true},
-    QueryCase{"SetInPopListNoneOfValues", {u"case", u"begin"}, [](const TPoplistMgr& S) { return S.SetInPopList({u"if", u"while"}); }, false}));
+    QueryCase{"SetInPopListNoneOfValues", {u"case", u"begin"}, [](const TPoplistMgr& S) { return S.SetInPopList({u"if", u"while"}); }, false}), CaseName);
 
 TEST(PoplistMgr, PopOffRemovesTheTopmostEntryWhereverItStands)
 {
