@@ -101,6 +101,10 @@ public:
     void SortNameList();
     void SortNameOwnerList();
     void SortOwnerNameList();
+    // Stable sort of the entries by any such compare function; the name
+    // index keeps its keys.
+    using TListSortCompare = int (*)(const TPersistent* Item1, const TPersistent* Item2);
+    void CustomSort(TListSortCompare Compare) { Sort(Compare); }
 
 private:
     using TCompare = int (*)(const TPersistent*, const TPersistent*);

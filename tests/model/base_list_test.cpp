@@ -323,4 +323,19 @@ TEST_F(BaseListTest, CompareFunctionsTreatOtherObjectsAsNeutral)
     EXPECT_LT(TBaseList::SortID(nullptr, named.get()), 0);
 }
 
+TEST_F(BaseListTest, CustomSortIsStableAndKeepsTheNameIndex)
+{
+    TBaseList list(QStringLiteral("Objects"));
+    list.SetUseHashList(true);
+    list.AddDict(QStringLiteral("k3"), Make("c", 2));
+    list.AddDict(QStringLiteral("k1"), Make("a", 1));
+    list.AddDict(QStringLiteral("k2"), Make("b", 2));
+    list.CustomSort([](const TPersistent* Item1, const TPersistent* Item2) {
+        return TBaseList::SortID(Item1, Item2);
+    });
+    EXPECT_EQ(Names(list), QStringList({"a", "c", "b"}));
+    EXPECT_EQ(Named(list.GetDict(QStringLiteral("k3")))->Name(), "c");
+    EXPECT_EQ(Named(list.GetDict(QStringLiteral("k1")))->Name(), "a");
+}
+
 #include "base_list_test.moc"
