@@ -15,3 +15,11 @@ if(SQLQRX_SANITIZE)
     add_compile_options(${_sanitize_flags})
     add_link_options(${_sanitize_flags})
 endif()
+
+# Sanitized test binaries carry about a million relative relocations; packing
+# them cuts the start-up of every test process, which CTest starts per test.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" SQLQRX_HAS_PACKED_RELOCS)
+if(SQLQRX_HAS_PACKED_RELOCS)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
