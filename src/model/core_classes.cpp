@@ -1,7 +1,9 @@
 #include "model/core_classes.h"
 
 #include "model/collection.h"
+#include "model/definition_classes.h"
 #include "model/model_roots.h"
+#include "model/table_classes.h"
 #include "model/util/string_list.h"
 #include "sqltext/poplist_mgr.h"
 
@@ -9,6 +11,8 @@ void RegisterCoreClasses()
 {
     RegisterCollectionClasses();
     RegisterModelRootClasses();
+    RegisterTableClasses();
+    RegisterDefinitionClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
 }
