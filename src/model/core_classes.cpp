@@ -3,7 +3,6 @@
 #include "model/collection.h"
 #include "model/definition_classes.h"
 #include "model/model_roots.h"
-#include "model/table_classes.h"
 #include "model/util/string_list.h"
 #include "sqltext/poplist_mgr.h"
 
@@ -11,7 +10,6 @@ void RegisterCoreClasses()
 {
     RegisterCollectionClasses();
     RegisterModelRootClasses();
-    RegisterTableClasses();
     RegisterDefinitionClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
