@@ -1,0 +1,29 @@
+#include "model/catalog.h"
+
+#include "model/base_list.h"
+#include "model/class_registry.h"
+#include "model/permission.h"
+
+TCatalog::TCatalog()
+    : FPermissions(std::make_unique<TBaseList>(QStringLiteral("Permissions"),
+                                               &TClassRegistry::ClassOf(typeid(TPermission))))
+{
+    SetObjectType(otCatalog);
+}
+
+TCatalog::~TCatalog() = default;
+
+QString TCatalog::NoCompareList() const
+{
+    return TBaseObject::NoCompareList() + QStringLiteral(" Path, Principal, ");
+}
+
+int TCatalog::Get_ObjectScriptPosition() const
+{
+    return 2;
+}
+
+QString TCatalog::ScriptClass() const
+{
+    return QStringLiteral("TSQLSvrCatalogScript");
+}
