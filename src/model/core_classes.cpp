@@ -3,6 +3,7 @@
 #include "model/collection.h"
 #include "model/definition_classes.h"
 #include "model/model_roots.h"
+#include "model/table_classes.h"
 #include "model/util/string_list.h"
 #include "sqltext/poplist_mgr.h"
 
@@ -10,6 +11,7 @@ void RegisterCoreClasses()
 {
     RegisterCollectionClasses();
     RegisterModelRootClasses();
+    RegisterTableClasses();
     RegisterDefinitionClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();

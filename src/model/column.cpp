@@ -1,0 +1,75 @@
+#include "model/column.h"
+
+#include "model/base_table.h"
+#include "model/class_name_match.h"
+#include "model/locale_compare.h"
+#include "sqltext/map_parser.h"
+
+namespace {
+
+// Precision and scale count only for these base types; the others derive
+// them from the type itself.
+bool ComparesPrecision(const QString& BaseType)
+{
+    return QStringLiteral(",datetime2,datetimeoffset,time,decimal,numeric,")
+        .contains(QLatin1Char(',') + BaseType + QLatin1Char(','));
+}
+
+} // namespace
+
+void TColumn::SetRawSize(int Value)
+{
+    FRawSize = Value;
+    FSize = QString::number(Value);
+    FBaseSize = FSize;
+}
+
+QString TColumn::NoCompareList() const
+{
+    QString result = TBaseColumn::NoCompareList() + FNoCompareText + QStringLiteral(" RawSize, DefaultNameIsSys,");
+    if (!ComparesPrecision(BaseType)) {
+        result += QStringLiteral(" Precision, Scale,");
+    }
+    return result;
+}
+
+void TColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject)
+{
+    if (!TableViewObject || !OriginalObject) {
+        return;
+    }
+    if (auto* table = dynamic_cast<TBaseTable*>(TableViewObject)) {
+        InTable = table;
+    }
+    if (TableViewObject->ClassName() == QLatin1String("TSQLAzureTable")) {
+        FNoCompareText = QStringLiteral(
+            " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, NotForReplication, GUIDCol,"
+            " IsXMLDocument, DefaultName, DefaultOwner, DefaultValue, RuleName, RuleOwner, ");
+    }
+    if (DefaultValue.isEmpty() || !InTable) {
+        return;
+    }
+    if (ClassNameContains(OriginalObject, QLatin1StringView("MySQL"))) {
+        DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctMySQL, ctSqlSvr);
+    } else if (ClassNameContains(OriginalObject, QLatin1StringView("Oracle"))) {
+        DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctOracle, ctSqlSvr);
+    }
+}
+
+int TColumn::SortColumn(const TPersistent* Item1, const TPersistent* Item2)
+{
+    const auto position = [](const TPersistent* Item) {
+        const auto* column = dynamic_cast<const TColumn*>(Item);
+        return column ? column->ColPos() : 0;
+    };
+    const int a = position(Item1);
+    const int b = position(Item2);
+    return (a > b) - (a < b);
+}
+
+int TColumn::SortColumnName(const TPersistent* Item1, const TPersistent* Item2)
+{
+    const auto* a = dynamic_cast<const TColumn*>(Item1);
+    const auto* b = dynamic_cast<const TColumn*>(Item2);
+    return a && b ? CompareTextLocale(a->ColName(), b->ColName()) : 0;
+}
