@@ -338,3 +338,9 @@ void TBaseList::SortOwnerNameList()
 {
     Sort(&SortOwnerName);
 }
+
+void TBaseList::CustomSort(const TListSortCompare& Compare)
+{
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [&Compare](const auto& a, const auto& b) { return Compare(a.get(), b.get()) < 0; });
+}

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,8 +104,8 @@ public:
     void SortOwnerNameList();
     // Stable sort of the entries by any such compare function; the name
     // index keeps its keys.
-    using TListSortCompare = int (*)(const TPersistent* Item1, const TPersistent* Item2);
-    void CustomSort(TListSortCompare Compare) { Sort(Compare); }
+    using TListSortCompare = std::function<int(const TPersistent* Item1, const TPersistent* Item2)>;
+    void CustomSort(const TListSortCompare& Compare);
 
 private:
     using TCompare = int (*)(const TPersistent*, const TPersistent*);

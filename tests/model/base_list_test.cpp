@@ -330,8 +330,10 @@ TEST_F(BaseListTest, CustomSortIsStableAndKeepsTheNameIndex)
     list.AddDict(QStringLiteral("k3"), Make("c", 2));
     list.AddDict(QStringLiteral("k1"), Make("a", 1));
     list.AddDict(QStringLiteral("k2"), Make("b", 2));
-    list.CustomSort([](const TPersistent* Item1, const TPersistent* Item2) {
-        return TBaseList::SortID(Item1, Item2);
+    // The compare may carry state, as a server class's member compare does.
+    const int direction = -1;
+    list.CustomSort([direction](const TPersistent* Item1, const TPersistent* Item2) {
+        return direction * TBaseList::SortID(Item2, Item1);
     });
     EXPECT_EQ(Names(list), QStringList({"a", "c", "b"}));
     EXPECT_EQ(Named(list.GetDict(QStringLiteral("k3")))->Name(), "c");
