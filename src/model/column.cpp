@@ -5,6 +5,8 @@
 #include "model/locale_compare.h"
 #include "sqltext/map_parser.h"
 
+#include <stdexcept>
+
 namespace {
 
 // Precision and scale count only for these base types; the others derive
@@ -50,9 +52,19 @@ void TColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalOb
         return;
     }
     if (ClassNameContains(OriginalObject, QLatin1StringView("MySQL"))) {
-        DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctMySQL, ctSqlSvr);
+        ConvertDefault(ctMySQL);
     } else if (ClassNameContains(OriginalObject, QLatin1StringView("Oracle"))) {
-        DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctOracle, ctSqlSvr);
+        ConvertDefault(ctOracle);
+    }
+}
+
+void TColumn::ConvertDefault(TCvtType From)
+{
+    // A default the mapper cannot read stays as loaded rather than being
+    // lost; the comparison then shows it as it is.
+    try {
+        DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, From, ctSqlSvr);
+    } catch (const std::runtime_error&) {
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/base_column.h"
+#include "sqltext/cvt_type.h"
 
 #include <QString>
 
@@ -104,6 +105,8 @@ protected:
     QString FNoCompareText = QStringLiteral(" UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ");
 
 private:
+    // DefaultValue from the dialect From into SQL Server's, by InTable's mapper.
+    void ConvertDefault(TCvtType From);
     int ConvertPrecision(int Value, const TPersistent* ObjClass, const TDataItemMap& Map);
     int ConvertScale(int Value, const TDataItemMap& Map) const;
     int ConvertRawSize(int Value, const TPersistent* ObjClass, const TDataItemMap& Map);

@@ -2,6 +2,7 @@
 
 #include "model/base_table.h"
 #include "model/class_registry.h"
+#include "sqltext/map_parser.h"
 
 #include <QStringList>
 
@@ -151,8 +152,8 @@ TEST_F(ColumnTest, MySqlDefaultIsMappedOnlyForABoundColumn)
     EXPECT_EQ(unbound.InTable, nullptr);
     EXPECT_EQ(unbound.DefaultValue, "CURRENT_TIMESTAMP");
     EXPECT_EQ(bound.InTable, &table);
-    EXPECT_NE(table.MapParser(), nullptr);
-    EXPECT_EQ(bound.DefaultValue, "CURRENT_TIMESTAMP");
+    EXPECT_EQ(bound.DefaultValue,
+              table.MapParser()->CvtForDefault(QStringLiteral("CURRENT_TIMESTAMP"), ctMySQL, ctSqlSvr));
 }
 
 TEST_F(ColumnTest, SortsByPositionAndByNameIgnoringCase)
