@@ -1,5 +1,6 @@
 #include "model/definition_classes.h"
 
+#include "model/base_schema.h"
 #include "model/catalog.h"
 #include "model/class_registry.h"
 #include "model/database_properties.h"
@@ -13,6 +14,7 @@
 #include "model/synonym.h"
 #include "model/trigger.h"
 #include "model/udt.h"
+#include "model/views.h"
 #include "model/xml_schema_collection.h"
 
 void RegisterDefinitionClasses()
@@ -23,6 +25,7 @@ void RegisterDefinitionClasses()
     RegisterClass<TGeneralDefinition>();
     RegisterClass<TComplexDefinition>();
     RegisterClass<TTrigger>();
+    RegisterClass<TBaseView>();
     RegisterClass<TStoredProcedure>();
     RegisterClass<TUserFunction>();
     RegisterClass<TSynonym>();
@@ -33,4 +36,5 @@ void RegisterDefinitionClasses()
     RegisterClass<TDatabaseProperties>();
     RegisterClass<TBaseUser>();
     RegisterClass<TRole>();
+    RegisterClass<TBaseSchema>();
 }

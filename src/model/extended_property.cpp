@@ -1,11 +1,17 @@
 #include "model/extended_property.h"
 
+#include "model/class_name_match.h"
 #include "model/locale_compare.h"
 #include "model/util/format_invariant.h"
 #include "model/util/name_quoting.h"
 #include "model/util/text_routines.h"
 
 namespace {
+
+bool IsOracleObject(const TPersistent* ObjClass)
+{
+    return ClassNameContains(ObjClass, QLatin1String("ora"));
+}
 
 bool SameText(const QString& A, QLatin1StringView B)
 {
@@ -25,11 +31,6 @@ QString SortText(const TExtendedProperty& Item)
 }
 
 } // namespace
-
-bool IsOracleObject(const TPersistent* ObjClass)
-{
-    return ObjClass && ObjClass->ClassName().contains(QLatin1String("ora"), Qt::CaseInsensitive);
-}
 
 TExtendedProperty::TExtendedProperty()
     : FPropValue(QString()), FPropValueDT(QStringLiteral("nvarchar"))

@@ -86,6 +86,3 @@ private:
 
 // Extended properties found in a list; not owned.
 using TExtPropArray = std::vector<TExtendedProperty*>;
-
-// True when ObjClass is an object of an Oracle class, by its class name.
-bool IsOracleObject(const TPersistent* ObjClass);

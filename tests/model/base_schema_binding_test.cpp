@@ -1,0 +1,140 @@
+#include "model/base_schema.h"
+
+#include "model/base_table.h"
+#include "model/column.h"
+#include "model/foreign_key.h"
+#include "model/udt.h"
+#include "project/persist/rtti_invoke.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SchemaBindingTest : public ::testing::Test {
+protected:
+    TBaseTable* AddTable(const QString& Name, const QString& Owner, int ID)
+    {
+        auto table = std::make_unique<TBaseTable>();
+        table->SetName(Name);
+        table->SetOwner(Owner);
+        table->SetID(ID);
+        TBaseTable* added = table.get();
+        FSchema.Tables()->Add(std::move(table));
+        return added;
+    }
+
+    static TForeignKey* AddKeyByID(TBaseTable* Table, int RefTableID)
+    {
+        auto key = std::make_unique<TForeignKey>();
+        key->RefTableID = RefTableID;
+        TForeignKey* added = key.get();
+        Table->ForeignKeys()->Add(std::move(key));
+        return added;
+    }
+
+    static TForeignKey* AddKeyByName(TBaseTable* Table, const QString& RefTableName, const QString& RefTableOwner)
+    {
+        TForeignKey* key = AddKeyByID(Table, 0);
+        key->RefConstraintName = QStringLiteral("PK_") + RefTableName;
+        key->RefTableName = RefTableName;
+        key->RefTableOwner = RefTableOwner;
+        return key;
+    }
+
+    static TColumn* AddColumn(TBaseTable* Table, int UDTType)
+    {
+        auto column = std::make_unique<TColumn>();
+        column->UDTType = UDTType;
+        TColumn* added = column.get();
+        Table->Columns()->Add(std::move(column));
+        return added;
+    }
+
+    TUDT* AddType(int ID)
+    {
+        auto udt = std::make_unique<TUDT>();
+        udt->SetID(ID);
+        TUDT* added = udt.get();
+        FSchema.UDTs()->Add(std::move(udt));
+        return added;
+    }
+
+    TBaseSchema FSchema;
+};
+
+} // namespace
+
+TEST_F(SchemaBindingTest, SetFKBindsByIDAndLeavesAMissingTableNil)
+{
+    TBaseTable* customers = AddTable("Customers", "dbo", 10);
+    TBaseTable* orders = AddTable("Orders", "dbo", 20);
+    TForeignKey* toCustomers = AddKeyByID(orders, 10);
+    TForeignKey* toMissing = AddKeyByID(orders, 99);
+    TForeignKey* toSelf = AddKeyByID(customers, 10);
+    toMissing->RefTable = customers;   // a stale link from an earlier bind goes
+
+    FSchema.SetFK(nullptr);
+    EXPECT_EQ(toCustomers->RefTable, customers);
+    EXPECT_EQ(toMissing->RefTable, nullptr);
+    EXPECT_EQ(toSelf->RefTable, customers);
+}
+
+TEST_F(SchemaBindingTest, SetFKBindsNamedKeysByExactNameAndOwner)
+{
+    TBaseTable* dept = AddTable("DEPT", "SCOTT", 0);
+    TBaseTable* emp = AddTable("EMP", "SCOTT", 0);
+    TForeignKey* toDept = AddKeyByName(emp, "DEPT", "SCOTT");
+    TForeignKey* wrongCase = AddKeyByName(emp, "dept", "SCOTT");
+    TForeignKey* otherOwner = AddKeyByName(emp, "DEPT", "HR");
+
+    FSchema.SetFK(nullptr);
+    EXPECT_EQ(toDept->RefTable, dept);
+    EXPECT_EQ(wrongCase->RefTable, nullptr);
+    EXPECT_EQ(otherOwner->RefTable, nullptr);
+}
+
+TEST_F(SchemaBindingTest, SetFKTakesTheFirstOfTablesSharingAnID)
+{
+    TBaseTable* first = AddTable("A", "x", 0);
+    AddTable("B", "x", 0);
+    TBaseTable* referencing = AddTable("C", "x", 5);
+    TForeignKey* key = AddKeyByID(referencing, 0);
+    FSchema.SetFK(nullptr);
+    EXPECT_EQ(key->RefTable, first);
+}
+
+TEST_F(SchemaBindingTest, SetFKIsFoundByNameAfterAConversion)
+{
+    TBaseTable* customers = AddTable("Customers", "dbo", 10);
+    TForeignKey* key = AddKeyByID(customers, 10);
+    TBaseSchema source;
+    InvokeSetFK(&source, &FSchema);
+    EXPECT_EQ(key->RefTable, customers);
+}
+
+TEST_F(SchemaBindingTest, SetFKAlsoBindsTypedColumns)
+{
+    TBaseTable* table = AddTable("T", "dbo", 1);
+    TUDT* phone = AddType(257);
+    TUDT* duplicate = AddType(257);
+    TColumn* typed = AddColumn(table, 257);
+    TColumn* plain = AddColumn(table, -1);
+    TColumn* unknownType = AddColumn(table, 300);
+
+    FSchema.SetFK(nullptr);
+    EXPECT_EQ(typed->UDT, phone);
+    EXPECT_NE(typed->UDT, duplicate);
+    EXPECT_EQ(plain->UDT, nullptr);
+    EXPECT_EQ(unknownType->UDT, nullptr);
+}
+
+TEST_F(SchemaBindingTest, AssignUDTToObjectsWithoutKeepChangesNothing)
+{
+    TBaseTable* table = AddTable("T", "dbo", 1);
+    AddType(0);
+    TColumn* typed = AddColumn(table, 0);
+    EXPECT_TRUE(FSchema.AssignUDTToObjects(false));
+    EXPECT_EQ(typed->UDT, nullptr);
+    EXPECT_TRUE(FSchema.AssignUDTToObjects(true));
+    EXPECT_EQ(typed->UDT, FSchema.UDTs()->Items(0));
+}
