@@ -1,5 +1,6 @@
 #include "model/udt.h"
 
+#include "model/base_schema.h"
 #include "model/class_registry.h"
 #include "project/persist/property_copier.h"
 
@@ -17,6 +18,12 @@ class TSQL2008UDT : public TUDT {
 
 class TSQLUDT : public TUDT {
     Q_GADGET
+};
+
+// A schema that publishes its types, as the server schemas do.
+class TTypedSchema : public TBaseSchema {
+    Q_GADGET
+    Q_PROPERTY(TBaseList* UDTs READ UDTs)
 };
 
 template <class T>
@@ -112,6 +119,29 @@ TEST(UDT, TableTypeFrom2008IsLeftOutOfAConversion)
     TUDT alias;
     EXPECT_TRUE(ConvertPublishedProperties(source.get(), &alias, false, nullptr));
     EXPECT_EQ(alias.Name(), "OrderLines");
+}
+
+TEST(UDT, TableTypesFrom2008AreLeftOutOfAConvertedSchema)
+{
+    RegisterClass<TTypedSchema>();
+    TTypedSchema source;
+    for (const auto& [name, kind] : {std::pair{"Phone", utUserDefined}, std::pair{"OrderLines", utTableType},
+                                     std::pair{"Point", utCLRType}, std::pair{"Zip", utUserDefined}}) {
+        std::unique_ptr<TPersistent> made = MakeSourceOfClass(QStringLiteral("TSQL2008UDT"));
+        auto* udt = dynamic_cast<TUDT*>(made.get());
+        ASSERT_NE(udt, nullptr);
+        udt->SetName(QString::fromLatin1(name));
+        udt->UDTType = kind;
+        source.UDTs()->Add(std::move(made));
+    }
+
+    TTypedSchema target;
+    ASSERT_TRUE(ConvertPublishedProperties(&source, &target, false, nullptr));
+    QStringList kept;
+    for (int i = 0; i < target.UDTs()->Count(); ++i) {
+        kept << target.UDTs()->ItemAs<TUDT>(i)->Name();
+    }
+    EXPECT_EQ(kept, QStringList({"Phone", "Zip"}));
 }
 
 #include "udt_test.moc"
