@@ -1,0 +1,18 @@
+#include "project/persist/plain_list.h"
+
+#include "model/class_registry.h"
+
+#include <stdexcept>
+
+qint32 TList::Items(int Index) const
+{
+    if (Index < 0 || Index >= Count()) {
+        throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+    }
+    return FItems[static_cast<size_t>(Index)];
+}
+
+void RegisterPlainListClasses()
+{
+    RegisterClass<TList>();
+}
