@@ -5,6 +5,7 @@
 #include "model/model_roots.h"
 #include "model/table_classes.h"
 #include "model/util/string_list.h"
+#include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
 #include "sqltext/poplist_mgr.h"
 
@@ -16,5 +17,6 @@ void RegisterCoreClasses()
     RegisterDefinitionClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
+    RegisterOptionClasses();
     RegisterPlainListClasses();
 }

@@ -1,0 +1,16 @@
+#include "project/options/option_classes.h"
+
+#include "model/class_registry.h"
+#include "project/options/options.h"
+
+void RegisterOptionClasses()
+{
+    RegisterBaseOptionsClasses();
+    RegisterLoadOptionsClasses();
+    RegisterTableOptionsClasses();
+    RegisterCompareOptionsClasses();
+    RegisterViewOptionsClasses();
+    RegisterScriptOptionsClasses();
+    RegisterDataOptionsClasses();
+    RegisterClass<TOptions>();
+}
