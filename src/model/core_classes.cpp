@@ -7,6 +7,7 @@
 #include "model/util/string_list.h"
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
+#include "sqltext/map_name.h"
 #include "sqltext/poplist_mgr.h"
 
 void RegisterCoreClasses()
@@ -17,6 +18,7 @@ void RegisterCoreClasses()
     RegisterDefinitionClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
+    RegisterMapNameClasses();
     RegisterOptionClasses();
     RegisterPlainListClasses();
 }

@@ -1,14 +1,332 @@
 #include "sqltext/map_parser.h"
 
-QString TMapParser::CvtForDefault(const QString& Script, TCvtType, TCvtType) const
+#include "model/util/name_quoting.h"
+#include "sqltext/data_map_list.h"
+#include "sqltext/dialect_quotes.h"
+#include "sqltext/func_lists.h"
+#include "sqltext/map_name.h"
+#include "sqltext/sql_tokenizer.h"
+#include "sqltext/string_stream.h"
+
+#include <algorithm>
+
+using namespace SqlToken;
+
+namespace {
+
+bool IsBlank(char16_t Kind)
 {
-    return Script;
+    return Kind == tkWhiteSpace || Kind == tkLineComment || Kind == tkBlockComment;
 }
 
-QString TMapParser::CvtSrcToTgtDef(const QString& Script, TCvtType, TCvtType, const TMapName*,
-                                   const QStringList&) const
+// Tokens an argument text takes over as they are.
+bool IsCopiedArgumentToken(char16_t Kind)
 {
-    return Script;
+    switch (Kind) {
+    case tkWhiteSpace:
+    case tkLineComment:
+    case tkBlockComment:
+    case tkString:
+    case tkInteger:
+    case tkFloat:
+    case tkHexNumber:
+    case tkVariable:
+    case tkSystemVariable:
+    case tkHexString:
+    case tkNationalString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TMapParser::TRun::TRun(TMapParser& Parser, const QString& Script, TCvtType Dialect, bool QuotedIdentifier)
+    : FParser(Parser)
+{
+    FParser.FProcessedScript.clear();
+    FParser.CurValue.clear();
+    FParser.FEOF = false;
+    FParser.FToken = tkNone;
+    FParser.PopOffAll(QStringView());
+    FParser.FProcStream = std::make_unique<TStringStream>(Script);
+    FParser.FLex = std::make_unique<TSQLTokenizer>();
+    FParser.FLex->SetLanguage(LangOf(Dialect));
+    FParser.FLex->SetQuotedIdentifier(QuotedIdentifier);
+    FParser.FLex->Initialize(FParser.FProcStream.get(), TTokenizerState::tsNormal);
+}
+
+TMapParser::TRun::~TRun()
+{
+    FParser.FLex.reset();
+    FParser.FProcStream.reset();
+    FParser.DataMapList.reset();
+    // The caller's lists are not owned and may be gone before the next run.
+    FParser.CvtMapList = nullptr;
+    FParser.CvtOwnerList = nullptr;
+}
+
+TMapParser::TMapParser() = default;
+
+TMapParser::~TMapParser() = default;
+
+char16_t TMapParser::ProcessToken()
+{
+    // The tokenizer joins a token that a window refill would cut, so one
+    // call always yields the whole token.
+    FToken = FLex->NextToken();
+    CurValue = FLex->TokenString();
+    if (FToken == tkEnd) {
+        FEOF = true;
+    }
+    return FToken;
+}
+
+QString TMapParser::ReadBlanks(bool Append)
+{
+    QString blanks;
+    while (IsBlank(ProcessToken())) {
+        blanks += CurValue;
+    }
+    if (Append) {
+        FProcessedScript += blanks;
+    }
+    return blanks;
+}
+
+bool TMapParser::IsKnownOwner(const QString& Name) const
+{
+    return CvtOwnerList && CvtOwnerList->contains(Name, Qt::CaseInsensitive);
+}
+
+QString TMapParser::MapQualifier(const QString& Name, TCvtType SrcDialect, TCvtType TgtDialect) const
+{
+    if (Name.isEmpty()) {
+        return {};
+    }
+    const QString key = StripDialectQuotes(Name, TgtDialect);
+    TQuotePair quotes = DialectQuotes(TgtDialect);
+    bool drop = false;
+    switch (TgtDialect) {
+    case ctSqlSvr:
+        if (IsQuotedName(Name) && SrcDialect == ctSqlSvr && Name.startsWith(QLatin1Char('"'))) {
+            quotes = {QLatin1Char('"'), QLatin1Char('"')};
+        }
+        drop = SrcDialect == ctMySQL;
+        break;
+    case ctMySQL:
+        drop = SrcDialect != ctMySQL;
+        break;
+    case ctOracle:
+        drop = SrcDialect == ctMySQL;
+        break;
+    }
+    if (drop) {
+        return IsKnownOwner(key) ? QString() : Name;
+    }
+    if (!CvtMapList) {
+        return RequoteName(Name, SrcDialect, TgtDialect);
+    }
+    if (const TMapNameItem* pair = CvtMapList->FindSource(key)) {
+        return quotes.Open + pair->TgtName + quotes.Close;
+    }
+    return Name;
+}
+
+QString TMapParser::ConvertVariableName(const QString& Name, TCvtType SrcDialect)
+{
+    if (SrcDialect == ctSqlSvr) {
+        if (Name.size() > 1 && Name.startsWith(QLatin1Char('@'))) {
+            CvtUserVar.append(Name);
+            return QStringLiteral("at_") + Name.mid(1);
+        }
+        return Name;
+    }
+    CvtUserVar.append(Name);
+    return Name.startsWith(QLatin1Char('@')) ? Name : QLatin1Char('@') + Name;
+}
+
+QString TMapParser::MapVariableReference(const QString& Name, TCvtType SrcDialect, bool ConvertNew)
+{
+    QString key = StripDialectQuotes(Name, SrcDialect);
+    if (key.startsWith(QLatin1Char('@'))) {
+        key.remove(0, 1);
+    }
+    if (CvtUserVar.contains(key, Qt::CaseInsensitive)) {
+        if (SrcDialect == ctSqlSvr) {
+            return QStringLiteral("at_") + Name;
+        }
+        return Name.startsWith(QLatin1Char('@')) ? Name : QLatin1Char('@') + Name;
+    }
+    return ConvertNew ? ConvertVariableName(Name, SrcDialect) : Name;
+}
+
+QString TMapParser::MapFunctionCall(const QString& Word, TCvtType SrcDialect, TCvtType TgtDialect)
+{
+    // A copy: callers pass the current token, which reading on replaces.
+    const QString Name = Word;
+    if (SrcDialect == ctMySQL) {
+        // Character-set introducers before a string.
+        if (Name.compare(QLatin1String("_latin1"), Qt::CaseInsensitive) == 0) {
+            return {};
+        }
+        if (Name.compare(QLatin1String("_utf8"), Qt::CaseInsensitive) == 0) {
+            return QStringLiteral("N");
+        }
+    }
+    TFuncMap work;
+    if (!MasterFuncMap.BuildFuncMap(Name, LangOf(SrcDialect), work)) {
+        return Name;
+    }
+    const QString newName = work.GetItem(0).CvtTo;
+    const bool callsOnly = work.GetItem(0).HasBracket;
+    const QString blanks = ReadBlanks(false);
+    if (FToken != u'(') {
+        // No call: the next token is left for the caller to read.
+        FLex->RevertToStart();
+        return callsOnly ? Name + blanks : newName + blanks;
+    }
+    if (!ReadCallArguments(work, SrcDialect, TgtDialect)) {
+        // An argument list that never closes is written as far as it was read.
+        QStringList values;
+        for (int i = 0; i < work.Count(); ++i) {
+            values.append(work.GetItem(i).Value);
+        }
+        return Name + blanks + QLatin1Char('(') + values.join(QLatin1Char(','));
+    }
+    if (const TCvtProc proc = work.GetItem(0).CvtProc) {
+        proc(work.GetItem(0), work);
+        return CurValue;
+    }
+    const QString arguments = WriteArguments(work);
+    return arguments.isEmpty() ? newName + blanks : newName + blanks + QLatin1Char('(') + arguments + QLatin1Char(')');
+}
+
+bool TMapParser::ReadCallArguments(TFuncMap& WorkMap, TCvtType SrcDialect, TCvtType TgtDialect)
+{
+    int depth = 1;
+    int index = 0;
+    QString argument;
+    QString lastWord;
+    const auto flush = [&] {
+        if (index >= WorkMap.Count()) {
+            WorkMap.Add().OutputToPos = index;
+        }
+        WorkMap.GetItem(index).Value = argument;
+        argument.clear();
+        ++index;
+    };
+    for (;;) {
+        const char16_t kind = ProcessToken();
+        if (kind == tkEnd || kind == u';') {
+            FLex->RevertToStart();
+            if (!argument.isEmpty()) {
+                flush();
+            }
+            return false;
+        }
+        if (kind == u'(') {
+            argument += CurValue;
+            ++depth;
+        } else if (kind == u')' || kind == u',') {
+            if (depth > 1) {
+                argument += CurValue;
+                depth -= kind == u')' ? 1 : 0;
+                continue;
+            }
+            flush();
+            if (kind == u')') {
+                return true;
+            }
+        } else if (IsCopiedArgumentToken(kind)) {
+            argument += CurValue;
+        } else if (kind == u'.') {
+            // Always written: only the qualifier before it may be mapped or dropped.
+            if (!lastWord.isEmpty() && argument.endsWith(lastWord)) {
+                argument.chop(lastWord.size());
+                const QString qualifier = MapQualifier(lastWord, SrcDialect, TgtDialect);
+                if (!qualifier.isEmpty()) {
+                    argument += qualifier + QLatin1Char('.');
+                }
+            } else {
+                argument += CurValue;
+            }
+            lastWord.clear();
+        } else {
+            lastWord = MapArgumentToken(SrcDialect, TgtDialect);
+            argument += lastWord;
+        }
+    }
+}
+
+QString TMapParser::MapArgumentToken(TCvtType SrcDialect, TCvtType TgtDialect)
+{
+    const QString word = CurValue;
+    if (FToken == tkQuotedIdentifier) {
+        TDataItemMap* type = nullptr;
+        if (DataMapList && DataMapList->MapSrc(StripDialectQuotes(word, SrcDialect), type)) {
+            type->CheckSx();
+            return type->MappedType();
+        }
+        return RequoteName(word, SrcDialect, TgtDialect);
+    }
+    const QString mapped = MapFunctionCall(word, SrcDialect, TgtDialect);
+    return mapped == word ? MapVariableReference(word, SrcDialect, false) : mapped;
+}
+
+QString TMapParser::WriteArguments(TFuncMap& WorkMap)
+{
+    QStringList values;
+    const TFuncMapItem first = WorkMap.GetItem(0);
+    if (!first.Literal.isEmpty()) {
+        // A literal is an extra argument at its position; the call's own
+        // arguments keep their order around it.
+        for (int i = 0; i < WorkMap.Count(); ++i) {
+            values.append(WorkMap.GetItem(i).Value);
+        }
+        const bool noArguments = values.size() == 1 && values.front().trimmed().isEmpty();
+        if (noArguments) {
+            values.clear();
+        }
+        values.insert(std::min<qsizetype>(first.OutputToPos, values.size()), first.Literal);
+        return values.join(QLatin1Char(','));
+    }
+    WorkMap.SortByPosition();
+    for (int i = 0; i < WorkMap.Count(); ++i) {
+        values.append(WorkMap.GetItem(i).Value);
+    }
+    return values.join(QLatin1Char(','));
+}
+
+void TMapParser::LoadSSFuncs()
+{
+    LoadSqlServerToMySqlFuncs(MasterFuncMap);
+}
+
+void TMapParser::LoadSSFuncsToORa()
+{
+    LoadSqlServerToOracleFuncs(MasterFuncMap);
+}
+
+void TMapParser::LoadMYSQLFuncs()
+{
+    LoadMySqlToSqlServerFuncs(MasterFuncMap);
+}
+
+void TMapParser::LoadOraFuncs()
+{
+    LoadMySqlToOracleFuncs(MasterFuncMap);
+}
+
+void TMapParser::LoadOraFuncsToSS()
+{
+    LoadOracleToSqlServerFuncs(MasterFuncMap);
+}
+
+void TMapParser::LoadOraFuncsToMySQL()
+{
+    LoadOracleToMySqlFuncs(MasterFuncMap);
 }
 
 QString TMapParser::RemoveFuncProcFeatures(const QString& Script, TObjStyle, TSQLServerVersion,

@@ -2,31 +2,162 @@
 
 #include "model/model_enums.h"
 #include "sqltext/cvt_type.h"
+#include "sqltext/func_map.h"
+#include "sqltext/poplist_mgr.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <stdexcept>
+
+class TDataMapList;
 class TMapName;
+class TSQLTokenizer;
+class TStringStream;
 
-// The dialect mapper: rewrites expressions and object definitions of one
-// dialect or server level into another. A named model object makes one the
-// first time it needs it and owns it.
-//
-// The rewrites hand their input back unchanged for now; callers already
-// store whatever they return, so richer rewriting needs no change there.
-class TMapParser {
+// A rewrite that failed on the way; what() carries the cause.
+class EMapParserError : public std::runtime_error {
 public:
-    TMapParser() = default;
-    TMapParser(const TMapParser&) = delete;
-    TMapParser& operator=(const TMapParser&) = delete;
+    using std::runtime_error::runtime_error;
+};
 
-    // A column default or check expression, token by token.
-    QString CvtForDefault(const QString& Script, TCvtType CvtFrom, TCvtType CvtTo) const;
-    // A whole view, procedure, function or trigger text; object names go
-    // through MapNames (may be nullptr) and owners through ASchemaList.
+// The dialect mapper: rewrites SQL text of one dialect so that it reads in
+// another, or so that its owner qualifiers follow the project's name pairs.
+// It works token by token and copies what it does not rewrite. One parser
+// serves one caller at a time; each call is one run over its own tokenizer.
+class TMapParser : public TPoplistMgr {
+    Q_GADGET
+
+public:
+    TMapParser();
+    ~TMapParser() override;
+
+    // A column default or check expression, converted token by token:
+    // function names are mapped, "+" between strings becomes the target's
+    // concatenation. Tokens it does not map pass through unchanged.
+    QString CvtForDefault(const QString& Script, TCvtType CvtFrom, TCvtType CvtTo);
+    // A whole view, procedure, function, trigger or type text; qualifiers go
+    // through MapNames (may be nullptr) and known owners in ASchemaList.
     QString CvtSrcToTgtDef(const QString& Script, TCvtType CvtFrom, TCvtType CvtTo, const TMapName* MapNames,
-                           const QStringList& ASchemaList) const;
+                           const QStringList& ASchemaList);
+    // The text with every qualifier before a "." mapped through the name
+    // pairs (requoted when there are none). IgnoreOwners plays no part.
+    QString ConvertForMap(const QString& Script, TCvtType CvtFrom, bool IgnoreOwners, const TMapName* MapNames,
+                          const QStringList* ASchemaList);
+    // The definition with the object name of its CREATE header replaced by
+    // ExpectedName; the owner qualifier stays as written.
+    QString DefinitionNameFixUp(const QString& Script, const QString& ExpectedName, const QString& ExpectedOwner);
+    // Whether a query selects "*" (any "*" before FROM counts).
+    bool HasStar(const QString& Script, TCvtType CvtFrom);
     // A SQL Server routine written for FromLevel, without what ToLevel lacks.
     QString RemoveFuncProcFeatures(const QString& Script, TObjStyle ObjStyle, TSQLServerVersion FromLevel,
                                    TSQLServerVersion ToLevel) const;
+
+    // Rewrites the owner qualifiers of a definition without changing its
+    // dialect: drops them, maps them through MapNames, or writes
+    // ExpectedOwner before the object name. True when the text was read to
+    // its end; the text is then ProcessedScript(). HasCreate tells whether a
+    // CREATE header was read through.
+    bool ProcessObject(TCvtType LangFrom, bool QuoteIdentifier, const QString& Script, const TMapName* MapNames,
+                       bool IgnoreOwner, bool IgnoreAll, const QString& ExpectedOwner, const QString& ExpectedName,
+                       const QStringList* ASchemaList, int StripElements, bool& HasCreate,
+                       const QString& ExpectedTableName, bool IncObjType);
+    // The SQL Server script writer's form: rebuilds whole dotted names, can
+    // put [dbo]. before an unqualified object name (ForceDBO) and strips the
+    // replication clause.
+    bool ProcessObjectV2(TCvtType LangFrom, bool QuoteIdentifier, const QString& Script, const TMapName* MapNames,
+                         bool IgnoreOwner, bool IgnoreAll, const QString& ExpectedOwner, const QString& ExpectedName,
+                         const QStringList* ASchemaList, int StripElements, bool& HasCreate,
+                         const QString& ExpectedTableName, bool IncObjType, bool ForceDBO);
+
+    // Each clears the function map and loads the equivalents of one direction.
+    void LoadSSFuncs();
+    void LoadSSFuncsToORa();
+    void LoadMYSQLFuncs();
+    void LoadOraFuncs();
+    void LoadOraFuncsToSS();
+    void LoadOraFuncsToMySQL();
+
+    const QString& ProcessedScript() const { return FProcessedScript; }
+    const TFuncMap& FunctionMap() const { return MasterFuncMap; }
+    bool ForceQuote() const { return FForceQuote; }
+    void SetForceQuote(bool Value) { FForceQuote = Value; }
+    bool ForceBrackets() const { return FForceBrackets; }
+    void SetForceBrackets(bool Value) { FForceBrackets = Value; }
+    bool NiceMySQL() const { return FNiceMySQL; }
+    void SetNiceMySQL(bool Value) { FNiceMySQL = Value; }
+
+protected:
+    // Reads the next token into CurValue and answers its kind.
+    char16_t ProcessToken();
+    // Reads blank tokens, collecting their text; the first other token is
+    // left current. With Append the blanks also go to the output.
+    QString ReadBlanks(bool Append);
+    // A word that may be a function name, converted together with its
+    // argument list; the word unchanged when the map has no entry for it.
+    QString MapFunctionCall(const QString& Word, TCvtType SrcDialect, TCvtType TgtDialect);
+    // A qualifier that stood before a ".", mapped for the target; empty when
+    // it is to be dropped.
+    QString MapQualifier(const QString& Name, TCvtType SrcDialect, TCvtType TgtDialect) const;
+    QString MapVariableReference(const QString& Name, TCvtType SrcDialect, bool ConvertNew);
+    QString ConvertVariableName(const QString& Name, TCvtType SrcDialect);
+    bool IsKnownOwner(const QString& Name) const;
+
+    // The definition converters by object kind. Each is handed the current
+    // kind word and answers true when it has read the rest of the text; the
+    // base form copies the rest with function names and qualifiers mapped.
+    virtual bool ConvertViewDef(TCvtType CvtFrom, TCvtType CvtTo);
+    virtual bool ConvertViewToOracle(TCvtType CvtFrom, TCvtType CvtTo);
+    virtual bool ConvertRoutine(TCvtType CvtFrom, TCvtType CvtTo, TObjStyle ObjStyle);
+    virtual bool ConvertTypeDef(TCvtType CvtFrom, TCvtType CvtTo);
+    virtual bool ConvertTriggerDef(TCvtType CvtFrom, TCvtType CvtTo);
+    // Writes the held header text and the rest of the run's text, mapped.
+    bool CopyRestMapped(TCvtType CvtFrom, TCvtType CvtTo);
+
+    // One run over Script: a fresh stream and tokenizer, freed when the run
+    // ends however it ends.
+    class TRun {
+    public:
+        TRun(TMapParser& Parser, const QString& Script, TCvtType Dialect, bool QuotedIdentifier);
+        ~TRun();
+        TRun(const TRun&) = delete;
+        TRun& operator=(const TRun&) = delete;
+
+    private:
+        TMapParser& FParser;
+    };
+
+    std::unique_ptr<TSQLTokenizer> FLex;
+    bool FEOF = false;
+    std::unique_ptr<TStringStream> FProcStream;
+    QString FProcessedScript;
+    QString FHoldStr;
+    bool FForceQuote = false;
+    bool FForceBrackets = false;
+    bool FNiceMySQL = true;
+    char16_t FToken = 0;
+    QString CurValue;
+    TFuncMap MasterFuncMap;
+    QStringList CvtUserVar;
+    std::unique_ptr<TDataMapList> DataMapList;
+    const TMapName* CvtMapList = nullptr;
+    const QStringList* CvtOwnerList = nullptr;
+    QString InsertBreak;
+    QString Spacer;
+    int OpenBracket = 0;
+    int FoundBreak = 0;
+    // The CREATE word of the definition being converted.
+    QString FCreateWord;
+
+private:
+    friend class TProcessObjectRun;
+    friend class TProcessObjectV2Run;
+
+    bool ReadCallArguments(TFuncMap& WorkMap, TCvtType SrcDialect, TCvtType TgtDialect);
+    QString MapArgumentToken(TCvtType SrcDialect, TCvtType TgtDialect);
+    static QString WriteArguments(TFuncMap& WorkMap);
+    void LoadForDirection(TCvtType CvtFrom, TCvtType CvtTo);
+    QString ConvertDefinition(TCvtType CvtFrom, TCvtType CvtTo);
+    bool DispatchKindWord(TCvtType CvtFrom, TCvtType CvtTo);
 };

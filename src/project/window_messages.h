@@ -1,0 +1,191 @@
+#pragma once
+
+#include "model/model_enums.h"
+
+#include <QEvent>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QObject;
+class TPersistent;
+
+// Windows, the tab manager and the run control talk through numbered
+// messages. A message travels as a TWindowMessageEvent whose event type is
+// the message number; the windows handle the numbers they know in event().
+
+// The numbers in use, from the first one (11024) upward.
+enum : quint32 {
+    WM_FIRST_MESSAGE = 11024,
+    WM_RUN_PROJECT = 11028,
+    WM_PROJECT_STATUS = 11033,
+    WM_APP_STARTUP = 11035,
+    WM_OPEN_SCRIPT_TAB = 11036,
+    WM_RUN_FAILED = 11042,
+    WM_SHOW_ALERTS = 11062,
+    WM_HANDLE_ERROR = 11073,
+    WM_NEXT_ON_COMPLETION = 11075,
+    WM_START_PROJECT_MANAGER = 11094,
+    WM_REPORT_THREAD_DONE = 11113,
+};
+
+// A message and its answer. The parameters are pointer-sized, so a message
+// may carry a pointer to a block that its receiver then owns.
+struct TMessage {
+    quint32 Msg = 0;
+    qintptr WParam = 0;
+    qintptr LParam = 0;
+    qintptr Result = 0;
+};
+
+TMessage MakeMessage(quint32 Msg, qintptr WParam, qintptr LParam);
+
+// The event that carries a message to a window. A receiver that answers a
+// sent message sets Message.Result.
+class TWindowMessageEvent : public QEvent {
+public:
+    explicit TWindowMessageEvent(const TMessage& AMessage);
+    TMessage Message;
+};
+
+// Set by the main window as it closes, per thread: while set, the messages
+// of that thread reach no window and long loops of that thread stop.
+extern thread_local bool AppClosing;
+extern thread_local bool AppCloseRequested;
+
+// Delivers messages to the windows. The window library installs one at
+// start-up; without one (the command line, tests) messages reach nobody.
+class TWindowMessageRouter {
+public:
+    virtual ~TWindowMessageRouter() = default;
+    // Every live window in turn; answers the number of windows.
+    virtual int Broadcast(TMessage& Message, bool Post) = 0;
+    virtual void SendToProjectManager(TMessage& Message) = 0;
+    virtual void PostToProjectManager(const TMessage& Message) = 0;
+    virtual void PostToMainForm(const TMessage& Message) = 0;
+};
+
+// Installs Router (not owned; nullptr removes it). Installed on the main
+// thread before any worker starts.
+void SetWindowMessageRouter(TWindowMessageRouter* Router);
+
+int BroadcastMessage(TMessage& Message, bool Post);
+int PostToAllForms(const TMessage& Message);
+void SendToProjectManager(TMessage& Message);
+void PostToProjectManager(const TMessage& Message);
+void PostToMainForm(const TMessage& Message);
+
+// The run control's vocabulary.
+enum TEventTypeItem {
+    etiConnect,
+    etiDBList,
+    etiServerList,
+    etiSchemaList,
+    etiLoadSchema,
+    etiRunProject,
+    etiLoadData,
+    etiLoadProjectData,
+    etiLoadMessage,
+    etiLoadDataMsg,
+    etiComplexDepend,
+    etiServerDefaults,
+    etiLoadDataSchema,
+    etiGenDataScript,
+};
+
+enum TCUAction {
+    taTestConnect,
+    taLoadDatabases,
+    taLoadServers,
+    taLoadSchemaNames,
+    taSchemaRunProject,
+    taDataRunProject,
+    taLoadSchema,
+    taLoadData,
+    taStopData,
+    taComplexDepend,
+    taServerDefaults,
+    taLoadDataSchema,
+    taGenDataScript,
+    taFreeObject,
+    taListObjects,
+};
+
+enum TConnectStatus { csOK, csError, csNotSupported, csUnknown };
+enum TRunStatus { rsOK, rsError, rsNotSupported, rsUnknown, rsConnecting, rsProgress, rsConnectDone, rsCancel };
+enum TConnectSide { csiSource, csiTarget };
+
+// A callback a worker makes: the kind of event and the name of the
+// receiver's method, looked up by name when the worker reports.
+struct TEventRec {
+    TEventTypeItem EventType = etiConnect;
+    QString EventName;
+};
+
+TEventRec MakeEventRec(TEventTypeItem EventType, const QString& EventName);
+
+// The signatures of the receivers' methods named in a TEventRec, by kind.
+using TConnectEvent = std::function<void(QObject* CallForm, TConnectStatus Status, const QString& Msg)>;
+using TDBEvent = std::function<void(QObject* CallForm, const QString& DBList, TConnectStatus Status)>;
+using TLoadComplete = std::function<void(int ProjectItemID, TPersistent* NewItem, TConnectSide Side,
+                                         TRunStatus Status, const QString& Msg, TErrorState ErrorState)>;
+using TDataLoadComplete = std::function<void(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,
+                                             TPersistent* NewSchema, TConnectSide Side, TRunStatus Status,
+                                             const QString& Msg, TErrorState ErrorState)>;
+using TLoadMessage = std::function<void(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg,
+                                        int CurPos, int Total)>;
+using TLoadMessageEvent = std::function<void(const QString& Msg, int CurRec, int TotalRec, TRunStatus Status)>;
+using TZarvoDataEvent =
+    std::function<void(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed)>;
+using TLoadDataMsgEvent = std::function<void(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status,
+                                             int RowsProcessed, int ProjectItemID)>;
+
+// The application's one error report, read by the main window when it
+// handles WM_HANDLE_ERROR. The exception's text and class are copied, since
+// the exception is gone by then.
+enum TErrorMode { teReport, teNoReport, teHidden };
+
+struct TErrorRec {
+    QString EMsg;
+    QString ExceptionClass;    // empty when no exception was given
+    QString ExceptionMessage;
+    TErrorMode Mode = teReport;
+    bool Silent = false;
+};
+
+// Fills the shared report and posts WM_HANDLE_ERROR to the main window. A
+// report made before the previous one was handled replaces it.
+void ReportError(const QString& Text, const std::exception* E, TErrorMode Mode);
+void ReportErrorSilent(const QString& Text, const std::exception* E, TErrorMode Mode);
+// Text, or Text, two line breaks and Detail when Detail is not empty.
+void ReportErrorText(const QString& Text, const QString& Detail, TErrorMode Mode);
+void ReportException(const QString& Text, const std::exception& E);
+
+// A copy of the shared report; safe from any thread.
+TErrorRec CurrentErrorRec();
+// The main window clears the silent flag once it has handled a report.
+void ClearErrorSilent();
+
+// The connection values given on the command line, and whether the command
+// line asked for an unattended run.
+struct TCLI_Data {
+    QString SrcServer;
+    QString TgtServer;
+    QString SrcUser;
+    QString TgtUser;
+    QString SrcPass;
+    QString TgtPass;
+    QString SrcDB;
+    QString TgtDB;
+};
+
+TCLI_Data& CLIData();
+bool CLIRun();
+void SetCLIRun(bool Value);
+
+// The objects an unattended run has started; meaningful, and changed, only
+// while the command-line run flag is on. Main thread only.
+void AddAutoRunItem(const void* Item);
+bool IsAutoRunItem(const void* Item);
+void RemoveAutoRunItem(const void* Item);
