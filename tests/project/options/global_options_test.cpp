@@ -1,0 +1,27 @@
+#include "project/options/global_options.h"
+
+#include "project/options/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GlobalOptions, HoldsOneDefaultSetPerTypeWithAFile)
+{
+    TGlobalOptions::Create();
+    TGlobalOptions::Create();
+    ASSERT_EQ(TGlobalOptions::Count(), 15);
+    for (int i = 0; i < TGlobalOptions::Count(); ++i) {
+        const TOptions* options = TGlobalOptions::Items(i);
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->OptionsType(), static_cast<TOptionsType>(i + 1));
+        EXPECT_FALSE(options->IsLoaded);
+    }
+    EXPECT_EQ(TGlobalOptions::Items(15), nullptr);
+    EXPECT_EQ(TGlobalOptions::Items(-1), nullptr);
+    TGlobalOptions::Free();
+    EXPECT_EQ(TGlobalOptions::Count(), 0);
+    EXPECT_EQ(TGlobalOptions::Items(0), nullptr);
+}
+
+} // namespace
