@@ -16,6 +16,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 const char* const LostNodeMessage = "During Save an expected node in the XML document has been lost.";
@@ -110,7 +113,9 @@ std::optional<qint32> HexValue(QStringView Chunk)
     for (int byte = 0; byte < Digits / 2; ++byte) {
         bool ok = false;
         const QStringView pair = Chunk.mid(byte * 2, 2);
-        const bool hex = pair[0].isLetterOrNumber() && pair[1].isLetterOrNumber();
+        const bool hex = std::all_of(pair.begin(), pair.end(), [](QChar Ch) {
+            return Ch.unicode() < 128 && std::isxdigit(Ch.unicode());
+        });
         const uint part = pair.toUInt(&ok, 16);
         if (!ok || !hex) {
             return std::nullopt;
