@@ -5,6 +5,7 @@
 #include "model/util/stored_password.h"
 #include "project/persist/base_xml_classes.h"
 #include "project/persist/copy_classes.h"
+#include "project/persist/fast_xml_writer.h"
 
 #include <QFile>
 #include <QLocale>
@@ -215,6 +216,52 @@ TEST_F(BaseXMLObjectTest, FloatsAreWrittenWithAPointUnderACommaLocale)
     QLocale::setDefault(saved);
     EXPECT_TRUE(file.contains("<Ratio>1.5</Ratio>"));
 }
+
+void ExpectSameSettings(const TCfgSettings& Target, const TCfgSettings& Source)
+{
+    EXPECT_EQ(Target.FCount, Source.FCount);
+    EXPECT_EQ(Target.FFlag, Source.FFlag);
+    EXPECT_EQ(Target.FMode, Source.FMode);
+    EXPECT_EQ(Target.FRatio, Source.FRatio);
+    EXPECT_EQ(Target.FStamp, Source.FStamp);
+    EXPECT_EQ(Target.FBig, Source.FBig);
+    EXPECT_EQ(Target.FName, Source.FName);
+    EXPECT_EQ(Target.FAnsi, Source.FAnsi);
+    EXPECT_EQ(Target.FEmailPassword, Source.FEmailPassword);
+    EXPECT_EQ(Target.FStrings->ToStringList(), Source.FStrings->ToStringList());
+    EXPECT_EQ(Captions(*Target.FEntries), Captions(*Source.FEntries));
+    EXPECT_EQ(Target.FVersioned->FVersion, Source.FVersioned->FVersion);
+    EXPECT_EQ(Captions(*Target.FVersioned), Captions(*Source.FVersioned));
+    ASSERT_EQ(Target.FItems->Count(), Source.FItems->Count());
+    EXPECT_EQ(Target.FItems->Items(1)->ClassName(), Source.FItems->Items(1)->ClassName());
+    ASSERT_TRUE(Target.FNested);
+    EXPECT_EQ(Target.FNested->FTitle, Source.FNested->FTitle);
+}
+
+// The project writer's dialect: items beside the inner element, with or
+// without a line per element. It writes line breaks as character references,
+// which this reader cannot tell from hand-typed ones and drops, so the texts
+// here stay on one line.
+class FastWriterFileTest : public BaseXMLObjectTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FastWriterFileTest, ReadsWhatTheProjectWriterWrites)
+{
+    TCfgSettings source;
+    Fill(source);
+    source.FName = "one line";
+    source.FExtra = QStringLiteral("one line");
+    TPFXML writer;
+    writer.SetAddCRLF(GetParam());
+    ASSERT_TRUE(writer.SaveObjectToFile("SystemSettings", PathOf("fast.xml"), &source)) << writer.LastError().toStdString();
+
+    TCfgSettings target;
+    Load(PathOf("fast.xml"), target);
+    ExpectSameSettings(target, source);
+    EXPECT_TRUE(FXml.LoadErrors().isEmpty()) << FXml.LoadErrors().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LineBreaks, FastWriterFileTest, ::testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "LinePerElement" : "OneLine"; });
 
 // The collection element of the Entries property as each writer lays it out.
 struct TLayoutCase {
