@@ -8,6 +8,8 @@
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
 #include "sqltext/map_name.h"
+#include "project/compare_results.h"
+#include "project/oncompletion.h"
 #include "sqltext/poplist_mgr.h"
 
 void RegisterCoreClasses()
@@ -18,6 +20,8 @@ void RegisterCoreClasses()
     RegisterDefinitionClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
+    RegisterCompareResultClasses();
+    RegisterOnCompletionClasses();
     RegisterMapNameClasses();
     RegisterOptionClasses();
     RegisterPlainListClasses();

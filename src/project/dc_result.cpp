@@ -1,0 +1,47 @@
+#include "project/dc_result.h"
+
+#include "model/util/string_list.h"
+
+TDC_Result::TDC_Result() : FConvertError(std::make_unique<TStringList>()) {}
+
+TDC_Result::~TDC_Result() = default;
+
+QString TDC_Result::DisplayTarget() const
+{
+    return TgtOwner.isEmpty() ? TgtName : TgtOwner + u'.' + TgtName;
+}
+
+QString TDC_Result::IndexFilename() const
+{
+    const qsizetype slash = Filename.lastIndexOf(u'/');
+    const qsizetype dot = Filename.lastIndexOf(u'.');
+    const QString stem = dot > slash + 1 ? Filename.left(dot) : Filename;
+    return stem + QStringLiteral(".zex");
+}
+
+void TDC_Result::SelectCategory(bool Value, qint64 Rows, qint64& SelTotal, int& SelState)
+{
+    if (SelState == SomeSelected) {
+        FHadManual = true;
+    }
+    SelTotal = Value ? Rows : 0;
+    SelState = Value ? AllSelected : NoneSelected;
+}
+
+void TDC_Result::SetDiffSel(bool Value)
+{
+    FDiffSel = Value;
+    SelectCategory(Value, Different, DiffSelTotal, DiffSelState);
+}
+
+void TDC_Result::SetInTargetSel(bool Value)
+{
+    FInTargetSel = Value;
+    SelectCategory(Value, InTarget, InTgtTotal, InTgtSelState);
+}
+
+void TDC_Result::SetInSourceSel(bool Value)
+{
+    FInSourceSel = Value;
+    SelectCategory(Value, InSource, InSrcTotal, InSrcSelState);
+}
