@@ -6,8 +6,6 @@
 
 namespace {
 
-using TDefaults = TBaseTableOptions::TDefaults;
-
 // Factory value of each switch per class family, one letter per column in
 // the order of TDefaults: Base, SQLSvr, MySQL, OraMySQL, Ora, SSMySQL, SSOra,
 // OraSS, MySQLOra. "Y" true, "-" false, "v" true except in a view set.
