@@ -4,8 +4,6 @@
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/sql_tokenizer.h"
 
-#include <exception>
-#include <new>
 
 using namespace SqlToken;
 
@@ -55,12 +53,8 @@ QString TMapParser::CvtSrcToTgtDef(const QString& Script, TCvtType CvtFrom, TCvt
     try {
         TRun run(*this, Script, CvtFrom, true);
         result = ConvertDefinition(CvtFrom, CvtTo);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::logic_error&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EMapParserError(e.what());
+    } catch (...) {
+        RethrowAsParserError();
     }
     return result;
 }

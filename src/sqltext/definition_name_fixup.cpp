@@ -2,8 +2,6 @@
 
 #include "sqltext/sql_tokenizer.h"
 
-#include <exception>
-#include <new>
 
 using namespace SqlToken;
 
@@ -128,12 +126,8 @@ QString TMapParser::DefinitionNameFixUp(const QString& Script, const QString& Ex
                 break;
             }
         }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::logic_error&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EMapParserError(e.what());
+    } catch (...) {
+        RethrowAsParserError();
     }
     return head + namePart + FProcessedScript;
 }

@@ -9,6 +9,8 @@
 #include "sqltext/string_stream.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 using namespace SqlToken;
 
@@ -327,6 +329,19 @@ void TMapParser::LoadOraFuncsToSS()
 void TMapParser::LoadOraFuncsToMySQL()
 {
     LoadOracleToMySqlFuncs(MasterFuncMap);
+}
+
+void TMapParser::RethrowAsParserError()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EMapParserError(e.what());
+    }
 }
 
 QString TMapParser::RemoveFuncProcFeatures(const QString& Script, TObjStyle, TSQLServerVersion,

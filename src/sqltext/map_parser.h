@@ -112,6 +112,9 @@ protected:
     virtual bool ConvertRoutine(TCvtType CvtFrom, TCvtType CvtTo, TObjStyle ObjStyle);
     virtual bool ConvertTypeDef(TCvtType CvtFrom, TCvtType CvtTo);
     virtual bool ConvertTriggerDef(TCvtType CvtFrom, TCvtType CvtTo);
+    // Rethrows the exception being handled as an EMapParserError with the
+    // same message; memory exhaustion and logic errors pass unchanged.
+    [[noreturn]] static void RethrowAsParserError();
     // Writes the held header text and the rest of the run's text, mapped.
     bool CopyRestMapped(TCvtType CvtFrom, TCvtType CvtTo);
 

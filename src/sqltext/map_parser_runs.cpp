@@ -3,8 +3,6 @@
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/sql_tokenizer.h"
 
-#include <exception>
-#include <new>
 
 using namespace SqlToken;
 
@@ -141,12 +139,8 @@ QString TMapParser::ConvertForMap(const QString& Script, TCvtType CvtFrom, bool,
             }
             lastWord.clear();
         }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::logic_error&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EMapParserError(e.what());
+    } catch (...) {
+        RethrowAsParserError();
     }
     return FProcessedScript;
 }
@@ -169,12 +163,8 @@ bool TMapParser::HasStar(const QString& Script, TCvtType CvtFrom)
                 break;
             }
         }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::logic_error&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EMapParserError(e.what());
+    } catch (...) {
+        RethrowAsParserError();
     }
     return selects > 0 && stars > 0;
 }

@@ -1,0 +1,211 @@
+#include "sqltext/func_params.h"
+
+#include "sqltext/data_map_list.h"
+#include "sqltext/dialect_quotes.h"
+
+namespace {
+
+bool SameText(const QString& A, QLatin1StringView B)
+{
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+QString TrimSpaces(const QString& Text)
+{
+    qsizetype start = 0;
+    qsizetype end = Text.size();
+    while (start < end && Text[start] == QLatin1Char(' ')) {
+        ++start;
+    }
+    while (end > start && Text[end - 1] == QLatin1Char(' ')) {
+        --end;
+    }
+    return Text.mid(start, end - start);
+}
+
+bool IsOpeningQuote(QChar C)
+{
+    return C == QLatin1Char('"') || C == QLatin1Char('\'') || C == QLatin1Char('`');
+}
+
+bool IsClosingQuote(QChar C)
+{
+    return IsOpeningQuote(C) || C == QLatin1Char(']');
+}
+
+bool IsOutput(const QString& Style)
+{
+    const QString style = Style.trimmed();
+    return SameText(style, QLatin1StringView("out")) || SameText(style, QLatin1StringView("output"))
+        || SameText(style, QLatin1StringView("inout"));
+}
+
+} // namespace
+
+void TFuncParamItem::SetValue(const QString& Text)
+{
+    FValue = Text;
+    Ignore = true;
+    QString text = TrimSpaces(Text);
+    if (text.isEmpty()) {
+        return;
+    }
+    StartCRLF = text.startsWith(QLatin1Char('\n')) || text.startsWith(QLatin1Char('\r'));
+    text = text.trimmed();
+    Ignore = false;
+    if (!text.contains(QLatin1Char(' '))) {
+        FType.clear();
+        PDefault.clear();
+        const qsizetype at = text.indexOf(QLatin1Char('@'));
+        HasAt = at >= 0;
+        PName = HasAt ? text.mid(at + 1) : text;
+        return;
+    }
+    ReadWords(text);
+}
+
+void TFuncParamItem::ReadWords(const QString& Text)
+{
+    QString word;
+    int depth = 0;
+    bool typeRead = false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (c == QLatin1Char(' ') && depth == 0) {
+            if (!word.isEmpty()) {
+                PlaceWord(word, typeRead);
+                word.clear();
+                if (typeRead) {
+                    PlaceRest(Text.mid(i));
+                    return;
+                }
+            }
+        } else if (c == QLatin1Char('[') || (depth == 0 && IsOpeningQuote(c))) {
+            ++depth;
+            word += c;
+        } else if (depth > 0 && IsClosingQuote(c)) {
+            --depth;
+        } else if (c == QLatin1Char(' ')) {
+            // blanks inside a quoted name are dropped
+        } else if (c == QLatin1Char('@')) {
+            HasAt = HasAt || i == 0;
+        } else {
+            word += c;
+        }
+    }
+    PlaceRest(word);
+}
+
+void TFuncParamItem::PlaceWord(const QString& Word, bool& TypeRead)
+{
+    if (FOwner.CvtFrom == ctMySQL && PName.isEmpty()
+        && (SameText(Word, QLatin1StringView("in")) || SameText(Word, QLatin1StringView("out"))
+            || SameText(Word, QLatin1StringView("inout")))) {
+        PStyle = Word;
+    } else if (PName.isEmpty()) {
+        PName = StripDialectQuotes(Word, FOwner.CvtFrom);
+    } else {
+        FType = Word;
+        TypeRead = true;
+    }
+}
+
+void TFuncParamItem::PlaceRest(const QString& Rest)
+{
+    if (PName.isEmpty()) {
+        PName = Rest;
+        return;
+    }
+    if (FType.isEmpty()) {
+        FType = Rest;
+        return;
+    }
+    QString rest = Rest;
+    if (FOwner.CvtFrom == ctSqlSvr) {
+        rest.remove(QLatin1String("varying"), Qt::CaseInsensitive);
+        if (rest.contains(QLatin1String("out"), Qt::CaseInsensitive)) {
+            PStyle += QLatin1String(" OUT");
+            while (PStyle.endsWith(QLatin1Char(' '))) {
+                PStyle.chop(1);
+            }
+            rest.remove(QLatin1String("output"), Qt::CaseInsensitive);
+            rest.remove(QLatin1String("out"), Qt::CaseInsensitive);
+        }
+    }
+    PDefault = rest;
+}
+
+QString TFuncParamItem::PType() const
+{
+    if (!FOwner.DataMapList) {
+        return FType;
+    }
+    TDataItemMap* row = nullptr;
+    if (!FOwner.DataMapList->MapSrc(StripDialectQuotes(FType, FOwner.CvtFrom), row)) {
+        return FType;
+    }
+    row->CheckSx();
+    return row->MappedType();
+}
+
+TFuncParamItem& TFuncParams::Add()
+{
+    FItems.push_back(std::make_unique<TFuncParamItem>(*this));
+    return *FItems.back();
+}
+
+QString TFuncParams::ExportAsSQLSvr(bool AsProc) const
+{
+    return BuildParamText(AsProc ? TParamForm::SqlServerProcedure : TParamForm::SqlServerFunction);
+}
+
+QString TFuncParams::ExportAsMySQL() const
+{
+    return BuildParamText(TParamForm::MySql);
+}
+
+QString TFuncParams::ExportAsOracle() const
+{
+    return BuildParamText(TParamForm::Oracle);
+}
+
+QString TFuncParams::BuildParamText(TParamForm Form) const
+{
+    const bool sqlServer = Form == TParamForm::SqlServerFunction || Form == TParamForm::SqlServerProcedure;
+    QString text = Form == TParamForm::SqlServerProcedure ? QStringLiteral(" ") : QStringLiteral("(");
+    bool first = true;
+    for (const auto& item : FItems) {
+        if (item->PName.trimmed().isEmpty() || item->Ignore) {
+            continue;
+        }
+        // The separator follows the parameters written, so a skipped first
+        // one leaves no leading comma.
+        if (!first) {
+            text += QLatin1Char(',');
+        }
+        first = false;
+        if (item->StartCRLF) {
+            text += QStringLiteral("\r\n");
+        }
+        if (Form == TParamForm::MySql && IsOutput(item->PStyle)) {
+            text += SameText(item->PStyle.trimmed(), QLatin1StringView("inout")) ? QStringLiteral("INOUT ")
+                                                                                 : QStringLiteral("OUT ");
+        }
+        text += (sqlServer ? QStringLiteral("@") : QStringLiteral("at_")) + item->PName;
+        QString type = item->PType();
+        while (!type.isEmpty() && type.back().isSpace()) {
+            type.chop(1);
+        }
+        text += QLatin1Char(' ') + type;
+        if (!item->PDefault.isEmpty()) {
+            text += QLatin1Char(' ') + item->PDefault.trimmed();
+        }
+        if (sqlServer && IsOutput(item->PStyle)) {
+            text += QStringLiteral(" OUT");
+        }
+    }
+    if (Form != TParamForm::SqlServerProcedure) {
+        text += QLatin1Char(')');
+    }
+    return text;
+}
