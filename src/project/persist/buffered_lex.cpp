@@ -113,7 +113,11 @@ bool TBufferredLex::ReadBlock(bool DiscardBuffer)
     }
     FBlocksRead += count;
     const qsizetype keepFrom = DiscardBuffer ? FBufPtr : std::min(FTokenStart, FBufPtr);
+    if (!FTokenStringValid && keepFrom > FTokenPos) {
+        TokenString();   // the last token's text leaves the buffer
+    }
     FStringBuffer.remove(0, keepFrom);
+    FTokenPos -= keepFrom;
     FStringBuffer.append(DecodeBlock(bytes));
     FBufPtr -= keepFrom;
     FTokenStart = std::max<qsizetype>(FTokenStart - keepFrom, 0);
@@ -230,6 +234,8 @@ void TBufferredLex::SetMaxBufferSize(quint32 Value)
 int TBufferredLex::NextToken()
 {
     FTokenString.clear();
+    FTokenStringValid = true;
+    FTokenLen = 0;
     FEndsWith = tbNone;
     FLexState = lsNorm;
     HasCR = false;
@@ -463,7 +469,18 @@ void TBufferredLex::TakeTokenText()
     if (atLineFeed && end > FTokenStart && FStringBuffer[end - 1] == u'\r') {
         --end;
     }
-    FTokenString = FStringBuffer.mid(FTokenStart, end - FTokenStart);
+    FTokenPos = FTokenStart;
+    FTokenLen = end - FTokenStart;
+    FTokenStringValid = false;
+}
+
+const QString& TBufferredLex::TokenString() const
+{
+    if (!FTokenStringValid) {
+        FTokenString = TokenView().toString();
+        FTokenStringValid = true;
+    }
+    return FTokenString;
 }
 
 void TBufferredLex::TakeEnding()

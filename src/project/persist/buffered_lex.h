@@ -83,7 +83,12 @@ public:
     // Offset of the current character within the current buffer.
     qsizetype GetCurrentPtr() const { return FBufPtr; }
 
-    const QString& TokenString() const { return FTokenString; }
+    const QString& TokenString() const;
+    // The last token's text without a copy; valid until the next token.
+    QStringView TokenView() const
+    {
+        return FTokenStringValid ? QStringView(FTokenString) : QStringView(FStringBuffer).mid(FTokenPos, FTokenLen);
+    }
     int Token() const { return FToken; }
     TTokenBreak EndsWith() const { return FEndsWith; }
     TLexState LexState() const { return FLexState; }
@@ -125,7 +130,10 @@ private:
     bool IsMySQL() const { return FLanguage == ltMySQL; }
 
     quint32 FMaxBufferSize = DefaultBufferSize;
-    QString FTokenString;
+    mutable QString FTokenString;  // made from the buffer when asked for
+    mutable bool FTokenStringValid = true;
+    qsizetype FTokenPos = 0;
+    qsizetype FTokenLen = 0;
     TLexState FLexState = lsNorm;
     TTokenBreak FEndsWith = tbNone;
     TLoadType FLanguage = ltSQLServer;

@@ -5,10 +5,13 @@
 
 namespace {
 
+// Records are allocated this many at a time: a snapshot holds millions.
+constexpr qsizetype ItemsPerBlock = 4096;
+
 // The element name and the attribute text of a tag's gathered text.
 struct TTagParts {
-    QString Name;
-    QString Attr;
+    QStringView Name;
+    QStringView Attr;
 };
 
 // Runs of blanks outside quotes become one blank.
@@ -29,14 +32,21 @@ QString CompactAttributeText(QStringView Text)
     return result;
 }
 
-TTagParts SplitTag(const QString& Text)
+TTagParts SplitTag(QStringView Text)
 {
-    const QString trimmed = Text.trimmed();
+    const QStringView trimmed = Text.trimmed();
     const qsizetype space = trimmed.indexOf(u' ');
     if (space < 0) {
         return {trimmed, {}};
     }
-    return {trimmed.left(space), CompactAttributeText(QStringView(trimmed).mid(space + 1).trimmed())};
+    return {trimmed.first(space), trimmed.mid(space + 1).trimmed()};
+}
+
+void AppendEnding(QString& Text, TTokenBreak Ending)
+{
+    if (Ending != tbNone) {
+        Text += TBufferredLex::AddEnding(Ending);
+    }
 }
 
 } // namespace
@@ -88,7 +98,7 @@ bool TLoadXML::LoadXML()
     try {
         TTagState state;
         for (;;) {
-            const int kind = ProcessToken(CurValue);
+            const int kind = FLex->NextToken();
             const TTokenBreak ending = FLex->EndsWith();
             if (kind == LexToken::EndOfText) {
                 FEOF = true;
@@ -102,10 +112,10 @@ bool TLoadXML::LoadXML()
             if (kind == LexToken::CloseTag) {
                 HandleTagEnd(state);
             } else if (kind == LexToken::WhiteSpace) {
-                FProcessedScript += CurValue;
-                FProcessedScript += TBufferredLex::AddEnding(ending);
+                FProcessedScript += FLex->TokenView();
+                AppendEnding(FProcessedScript, ending);
             } else {
-                HandleTagToken(state, CurValue, ending);
+                HandleTagToken(state, FLex->TokenView(), ending);
             }
             state.AfterOpen = false;
         }
@@ -122,19 +132,19 @@ void TLoadXML::HandleTagEnd(TTagState& State)
     if (State.Instruction) {
         State.Instruction = false;
     } else if (State.SelfClosing) {
-        DoNodeName(FProcessedScript, false);
-        DoNodeName(FProcessedScript, true);
+        DoTag(FProcessedScript, false);
+        DoTag(FProcessedScript, true);
     } else {
-        DoNodeName(FProcessedScript, State.Closing);
+        DoTag(FProcessedScript, State.Closing);
     }
     State.Closing = false;
     State.SelfClosing = false;
     State.InAttrValue = false;
     State.InQuotes = false;
-    FProcessedScript.clear();
+    FProcessedScript.resize(0);
 }
 
-void TLoadXML::HandleTagToken(TTagState& State, const QString& Text, TTokenBreak Ending)
+void TLoadXML::HandleTagToken(TTagState& State, QStringView Text, TTokenBreak Ending)
 {
     if (State.Depth > 0) {
         if (State.AfterOpen && (Text == u"?" || Text == u"!")) {
@@ -149,7 +159,7 @@ void TLoadXML::HandleTagToken(TTagState& State, const QString& Text, TTokenBreak
         } else if (Text == u"/" && !State.InAttrValue) {
             if (State.AfterOpen) {
                 DoNodeContent(FProcessedScript);
-                FProcessedScript.clear();
+                FProcessedScript.resize(0);
                 State.Closing = true;
             } else {
                 State.SelfClosing = true;
@@ -158,17 +168,19 @@ void TLoadXML::HandleTagToken(TTagState& State, const QString& Text, TTokenBreak
         }
     }
     if (State.AfterOpen) {
-        FProcessedScript.clear();
+        FProcessedScript.resize(0);
     }
     FProcessedScript += Text;
-    FProcessedScript += TBufferredLex::AddEnding(Ending);
+    AppendEnding(FProcessedScript, Ending);
 }
 
-QString TLoadXML::SharedName(const QString& Name)
+QString TLoadXML::SharedName(QStringView Name)
 {
-    auto found = FNames.constFind(Name);
+    FNameKey.resize(0);
+    FNameKey += Name;
+    auto found = FNames.constFind(FNameKey);
     if (found == FNames.constEnd()) {
-        found = FNames.insert(Name);
+        found = FNames.insert(Name.toString());
     }
     return *found;
 }
@@ -189,14 +201,21 @@ void TLoadXML::Link(TXMLItem& Item)
 
 void TLoadXML::DoNodeName(const QString& AName, bool IsClosed)
 {
-    const TTagParts parts = SplitTag(AName);
+    DoTag(AName, IsClosed);
+}
+
+void TLoadXML::DoTag(QStringView Text, bool IsClosed)
+{
+    const TTagParts parts = SplitTag(Text);
     if (!IsClosed) {
         if (NewNode) {
             LastNode = NewNode;
         }
-        TXMLItem& item = FItems.emplace_back();
+        TXMLItem& item = NewItem();
         item.NodeName = SharedName(parts.Name);
-        item.NodeAttr = parts.Attr;
+        if (!parts.Attr.isEmpty()) {
+            item.NodeAttr = CompactAttributeText(parts.Attr);
+        }
         Link(item);
         NewNode = &item;
         return;
@@ -204,7 +223,7 @@ void TLoadXML::DoNodeName(const QString& AName, bool IsClosed)
     if (NewNode) {
         if (parts.Name == NewNode->NodeName) {
             NewNode->IsClosed = true;
-            NewNode->NodeCloseAttr = parts.Attr;
+            NewNode->NodeCloseAttr = parts.Attr.toString();
             LastNode = NewNode->Parent;
             NewNode = nullptr;
         }
@@ -220,14 +239,26 @@ void TLoadXML::DoNodeName(const QString& AName, bool IsClosed)
 
 void TLoadXML::DoNodeContent(const QString& AContent)
 {
-    if (NewNode) {
-        NewNode->NodeContent = UnescapeXmlText(AContent);
+    if (!NewNode) {
+        return;
     }
+    // A copy, not a share, so that the gathering buffer keeps its capacity.
+    NewNode->NodeContent = AContent.contains(u'&') ? UnescapeXmlText(AContent) : QStringView(AContent).toString();
+}
+
+TXMLItem& TLoadXML::NewItem()
+{
+    if (FBlocks.empty() || FBlockUsed == ItemsPerBlock) {
+        FBlocks.push_back(std::make_unique<TXMLItem[]>(ItemsPerBlock));
+        FBlockUsed = 0;
+    }
+    return FBlocks.back()[FBlockUsed++];
 }
 
 void TLoadXML::ClearNodes()
 {
-    FItems.clear();
+    FBlocks.clear();
+    FBlockUsed = 0;
     FNames.clear();
     FTopNode = nullptr;
     FLastTopNode = nullptr;

@@ -5,8 +5,8 @@
 #include <QSet>
 #include <QString>
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 class TStream;
 
@@ -59,9 +59,11 @@ private:
     struct TTagState;
 
     void HandleTagEnd(TTagState& State);
-    void HandleTagToken(TTagState& State, const QString& Text, TTokenBreak Ending);
+    void HandleTagToken(TTagState& State, QStringView Text, TTokenBreak Ending);
+    void DoTag(QStringView Text, bool IsClosed);
     void Link(TXMLItem& Item);
-    QString SharedName(const QString& Name);
+    QString SharedName(QStringView Name);
+    TXMLItem& NewItem();
 
     std::unique_ptr<TStream> FProcStream;
     std::unique_ptr<TBufferredLex> FLex;
@@ -73,6 +75,9 @@ private:
     QString CurValue;
     TXMLItem* FTopNode = nullptr;
     TXMLItem* FLastTopNode = nullptr;
-    std::deque<TXMLItem> FItems;    // the records; a deque keeps their addresses
+    // The records, allocated in large blocks that keep their addresses.
+    std::vector<std::unique_ptr<TXMLItem[]>> FBlocks;
+    qsizetype FBlockUsed = 0;
     QSet<QString> FNames;           // element names, shared between records
+    QString FNameKey;               // look-up buffer for FNames
 };
