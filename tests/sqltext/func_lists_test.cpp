@@ -81,3 +81,14 @@ INSTANTIATE_TEST_SUITE_P(Mended, UnsafeRenameTest, ::testing::Values(
     RenameCase{LoadOracleToMySqlFuncs, TLangType::ltOracle, "nvl", "IFNULL"}));
 
 } // namespace
+
+TEST(FuncLists, HexIsFoundOnlyUnderItsListsDialect)
+{
+    TFuncMap map;
+    LoadMySqlToSqlServerFuncs(map);
+    TFuncMap work;
+    ASSERT_TRUE(map.BuildFuncMap(QStringLiteral("Hex"), TLangType::ltMYSQL, work));
+    EXPECT_EQ(work.GetItem(0).OutputToPos, 1);
+    EXPECT_TRUE(work.GetItem(0).Literal.isEmpty());
+    EXPECT_FALSE(map.BuildFuncMap(QStringLiteral("hex"), TLangType::ltSQLSvr, work));
+}
