@@ -5,11 +5,11 @@
 #include "model/model_roots.h"
 #include "model/table_classes.h"
 #include "model/util/string_list.h"
+#include "project/compare_results.h"
+#include "project/oncompletion.h"
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
 #include "sqltext/map_name.h"
-#include "project/compare_results.h"
-#include "project/oncompletion.h"
 #include "sqltext/poplist_mgr.h"
 
 void RegisterCoreClasses()
@@ -20,9 +20,9 @@ void RegisterCoreClasses()
     RegisterDefinitionClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
+    RegisterMapNameClasses();
     RegisterCompareResultClasses();
     RegisterOnCompletionClasses();
-    RegisterMapNameClasses();
     RegisterOptionClasses();
     RegisterPlainListClasses();
 }
