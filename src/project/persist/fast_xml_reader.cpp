@@ -7,8 +7,7 @@
 #include "model/util/string_list.h"
 #include "model/util/xml_text.h"
 #include "project/persist/rtti_invoke.h"
-
-#include <QLocale>
+#include "project/persist/xml_value_text.h"
 
 #include <optional>
 
@@ -47,19 +46,6 @@ const TXMLItem* FindChildFrom(const TXMLItem* Parent, const TXMLItem* Hint, QStr
         }
     }
     return nullptr;
-}
-
-std::optional<double> ParseFloatText(QStringView Text)
-{
-    const QStringView trimmed = Text.trimmed();
-    bool ok = false;
-    double value = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok && trimmed.contains(u',')) {
-        QString dotted = trimmed.toString();
-        dotted.replace(u',', u'.');
-        value = QLocale::c().toDouble(dotted, &ok);
-    }
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 bool IsPasswordName(const QString& Name)
@@ -157,7 +143,7 @@ qint64 TPXMLMapList::FindNodeInt64(const TXMLItem* AStartNode, QStringView AName
 double TPXMLMapList::FindNodeFloat(const TXMLItem* AStartNode, QStringView AName, double DefaultValue)
 {
     const TXMLItem* node = FindNode(AStartNode, AName);
-    return node ? ParseFloatText(node->NodeContent).value_or(DefaultValue) : DefaultValue;
+    return node ? ParseXmlFloat(node->NodeContent).value_or(DefaultValue) : DefaultValue;
 }
 
 QString TPXMLMapList::FindNodeString(const TXMLItem* AStartNode, QStringView AName, const QString& DefaultValue)
@@ -217,7 +203,7 @@ void TPXMLMapList::ReadProperty(TPersistent* AObject, const TPropInfo& Prop, con
         break;
     case TPropKind::Float:
     case TPropKind::DateTime:
-        if (const std::optional<double> value = ParseFloatText(text)) {
+        if (const std::optional<double> value = ParseXmlFloat(text)) {
             Prop.SetFloat(AObject, *value);
         }
         break;
