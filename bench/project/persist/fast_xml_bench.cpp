@@ -1,6 +1,7 @@
 #include "model/core_classes.h"
 #include "project/persist/fast_xml_classes.h"
 #include "project/persist/fast_xml_writer.h"
+#include "project/persist/load_xml.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,6 +159,24 @@ void BM_FastXmlReadSchema(benchmark::State& State)
     State.SetBytesProcessed(State.iterations() * QFileInfo(path).size());
 }
 BENCHMARK(BM_FastXmlReadSchema)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The light element tree alone, without filling any object: the part of the
+// read that the tokenizer and the tree records cost.
+void BM_LightXmlTreeOfSchema(benchmark::State& State)
+{
+    const QString path = SnapshotFile().Path;
+    for (auto _ : State) {
+        TLoadXML loader;
+        loader.LoadFromFile(path);
+        if (!loader.LoadXML()) {
+            State.SkipWithError("the file cannot be read");
+            return;
+        }
+        loader.CleanUp();
+    }
+    State.SetBytesProcessed(State.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_LightXmlTreeOfSchema)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_BareXmlStreamReaderPass(benchmark::State& State)
 {

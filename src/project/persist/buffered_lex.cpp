@@ -406,12 +406,26 @@ int TBufferredLex::ScanNumber()
     return kind;
 }
 
+// Runs over the buffer directly, since names and values make up most of a
+// file; a block is read only when the name reaches the buffer's end.
 int TBufferredLex::ScanIdentifier(int Kind)
 {
-    while (IsIdentChar(Cur())) {
-        Step();
+    for (;;) {
+        const QChar* data = FStringBuffer.constData();
+        const qsizetype size = FStringBuffer.size();
+        qsizetype pos = FBufPtr;
+        while (pos < size && data[pos].unicode() != 0 && IsIdentChar(data[pos].unicode())) {
+            ++pos;
+        }
+        if (pos > FBufPtr) {
+            PrevChar2 = pos - FBufPtr >= 2 ? data[pos - 2] : PrevChar;
+            PrevChar = data[pos - 1];
+            FBufPtr = pos;
+        }
+        if (pos < size || Cur() == 0) {
+            return Kind;
+        }
     }
-    return Kind;
 }
 
 int TBufferredLex::ScanLineComment()
