@@ -52,9 +52,11 @@ const QString& Script()
     return script;
 }
 
+// Tokenizes the whole script per iteration, handing every token to PerToken.
 // Throughput counts the script as a file of one byte per character, as it
 // would be stored; the tokenizer reads it as UTF-16, twice those bytes.
-void BM_TokenizeScript(benchmark::State& State)
+template <class PerToken>
+void TokenizeScript(benchmark::State& State, PerToken&& OnToken)
 {
     const QString& script = Script();
     TStringStream stream(script);
@@ -62,51 +64,32 @@ void BM_TokenizeScript(benchmark::State& State)
         stream.Seek(0, TSeekOrigin::soBeginning);
         TSQLTokenizer lex;
         lex.Initialize(&stream);
-        qint64 tokens = 0;
+        qint64 total = 0;
         while (lex.NextToken() != SqlToken::tkEnd) {
-            ++tokens;
+            total += OnToken(lex);
         }
-        benchmark::DoNotOptimize(tokens);
+        benchmark::DoNotOptimize(total);
     }
     State.SetBytesProcessed(State.iterations() * script.size());
+}
+
+void BM_TokenizeScript(benchmark::State& State)
+{
+    TokenizeScript(State, [](const TSQLTokenizer&) { return qint64(1); });
 }
 BENCHMARK(BM_TokenizeScript)->Unit(benchmark::kMillisecond);
 
 // As most callers do: every token's text is taken.
 void BM_TokenizeScriptWithTexts(benchmark::State& State)
 {
-    const QString& script = Script();
-    TStringStream stream(script);
-    for (auto _ : State) {
-        stream.Seek(0, TSeekOrigin::soBeginning);
-        TSQLTokenizer lex;
-        lex.Initialize(&stream);
-        qsizetype chars = 0;
-        while (lex.NextToken() != SqlToken::tkEnd) {
-            chars += lex.TokenString().size();
-        }
-        benchmark::DoNotOptimize(chars);
-    }
-    State.SetBytesProcessed(State.iterations() * script.size());
+    TokenizeScript(State, [](TSQLTokenizer& Lex) { return qint64(Lex.TokenString().size()); });
 }
 BENCHMARK(BM_TokenizeScriptWithTexts)->Unit(benchmark::kMillisecond);
 
 // Callers that only look at a token's text can do without copies.
 void BM_TokenizeScriptWithViews(benchmark::State& State)
 {
-    const QString& script = Script();
-    TStringStream stream(script);
-    for (auto _ : State) {
-        stream.Seek(0, TSeekOrigin::soBeginning);
-        TSQLTokenizer lex;
-        lex.Initialize(&stream);
-        qsizetype chars = 0;
-        while (lex.NextToken() != SqlToken::tkEnd) {
-            chars += lex.TokenView().size();
-        }
-        benchmark::DoNotOptimize(chars);
-    }
-    State.SetBytesProcessed(State.iterations() * script.size());
+    TokenizeScript(State, [](TSQLTokenizer& Lex) { return qint64(Lex.TokenView().size()); });
 }
 BENCHMARK(BM_TokenizeScriptWithViews)->Unit(benchmark::kMillisecond);
 
