@@ -3,6 +3,9 @@
 #include "model/collection.h"
 #include "model/definition_classes.h"
 #include "model/model_roots.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/oracle/oracle_classes.h"
+#include "model/sqlserver/sqlserver_classes.h"
 #include "model/table_classes.h"
 #include "model/util/string_list.h"
 #include "project/compare_results.h"
@@ -18,6 +21,9 @@ void RegisterCoreClasses()
     RegisterModelRootClasses();
     RegisterTableClasses();
     RegisterDefinitionClasses();
+    RegisterSQLServerClasses();
+    RegisterOracleClasses();
+    RegisterMySQLClasses();
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
     RegisterMapNameClasses();

@@ -1,0 +1,5 @@
+#include "model/mysql/mysql_classes.h"
+
+void RegisterMySQLClasses()
+{
+}

@@ -1,0 +1,5 @@
+#include "model/oracle/oracle_classes.h"
+
+void RegisterOracleClasses()
+{
+}

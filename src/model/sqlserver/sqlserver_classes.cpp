@@ -1,0 +1,5 @@
+#include "model/sqlserver/sqlserver_classes.h"
+
+void RegisterSQLServerClasses()
+{
+}
