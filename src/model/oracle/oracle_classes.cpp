@@ -1,5 +1,16 @@
 #include "model/oracle/oracle_classes.h"
 
+#include "model/oracle/ora_cluster.h"
+#include "model/oracle/ora_lob.h"
+#include "model/oracle/ora_log_group.h"
+#include "model/oracle/ora_partition.h"
+#include "model/oracle/ora_tablespace.h"
+
 void RegisterOracleClasses()
 {
+    RegisterOraclePartitionClasses();
+    RegisterOracleLobClasses();
+    RegisterOracleLogGroupClasses();
+    RegisterOracleClusterClasses();
+    RegisterOracleTablespaceClasses();
 }

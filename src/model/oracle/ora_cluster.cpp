@@ -1,0 +1,25 @@
+#include "model/oracle/ora_cluster.h"
+
+#include "model/oracle/ora_list_helpers.h"
+
+#include <QStringList>
+
+TOracleCluster::TOracleCluster() : FClusterColumns(MakeOraList<TOracleClusterColumn>("Cluster Columns")) {}
+
+TOracleCluster::~TOracleCluster() = default;
+
+QString TOracleCluster::GetDictName(const TPersistent* AObject) const
+{
+    return DisplayNameIfOf<TOracleCluster>(AObject);
+}
+
+QString TOracleClusterColumn::Get_SortValue() const
+{
+    return QStringList{Column, TableOwner, TableName, TableColumn}.join(QLatin1Char(' '));
+}
+
+void RegisterOracleClusterClasses()
+{
+    RegisterClass<TOracleClusterColumn>();
+    RegisterClass<TOracleCluster>();
+}

@@ -1,0 +1,28 @@
+#include "model/oracle/ora_log_group.h"
+
+#include "model/oracle/ora_list_helpers.h"
+
+TOracleLogGroup::TOracleLogGroup() : FLogColumns(MakeOraList<TOracleLogColumn>("LogGroupColumns")) {}
+
+TOracleLogGroup::~TOracleLogGroup() = default;
+
+QString TOracleLogGroup::Get_SortValue() const
+{
+    return LogGroup;
+}
+
+QString TOracleLogGroup::GetDictName(const TPersistent* AObject) const
+{
+    return DisplayNameIfOf<TOracleLogGroup>(AObject);
+}
+
+QString TOracleLogColumn::Get_SortValue() const
+{
+    return QString::number(Position);
+}
+
+void RegisterOracleLogGroupClasses()
+{
+    RegisterClass<TOracleLogColumn>();
+    RegisterClass<TOracleLogGroup>();
+}
