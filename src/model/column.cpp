@@ -40,6 +40,22 @@ void TColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalOb
     if (!TableViewObject || !OriginalObject) {
         return;
     }
+    BindTableView(TableViewObject);
+    if (DefaultValue.isEmpty() || !InTable) {
+        return;
+    }
+    if (ClassNameContains(OriginalObject, QLatin1StringView("MySQL"))) {
+        ConvertDefault(ctMySQL, ctSqlSvr);
+    } else if (ClassNameContains(OriginalObject, QLatin1StringView("Oracle"))) {
+        ConvertDefault(ctOracle, ctSqlSvr);
+    }
+}
+
+void TColumn::BindTableView(TPersistent* TableViewObject)
+{
+    if (!TableViewObject) {
+        return;
+    }
     if (auto* table = dynamic_cast<TBaseTable*>(TableViewObject)) {
         InTable = table;
     }
@@ -48,22 +64,17 @@ void TColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalOb
             " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, NotForReplication, GUIDCol,"
             " IsXMLDocument, DefaultName, DefaultOwner, DefaultValue, RuleName, RuleOwner, ");
     }
-    if (DefaultValue.isEmpty() || !InTable) {
-        return;
-    }
-    if (ClassNameContains(OriginalObject, QLatin1StringView("MySQL"))) {
-        ConvertDefault(ctMySQL);
-    } else if (ClassNameContains(OriginalObject, QLatin1StringView("Oracle"))) {
-        ConvertDefault(ctOracle);
-    }
 }
 
-void TColumn::ConvertDefault(TCvtType From)
+void TColumn::ConvertDefault(TCvtType From, TCvtType To)
 {
     // A default the mapper cannot read stays as loaded rather than being
     // lost; the comparison then shows it as it is.
+    if (!InTable) {
+        return;
+    }
     try {
-        DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, From, ctSqlSvr);
+        DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, From, To);
     } catch (const std::runtime_error&) {
     }
 }

@@ -101,12 +101,24 @@ public:
     static int SortColumnName(const TPersistent* Item1, const TPersistent* Item2);
 
 protected:
+    // The binding every server's columns share: the new table becomes
+    // InTable, and a column of an Azure table skips its bindings in
+    // comparisons. Nothing happens without a table.
+    void BindTableView(TPersistent* TableViewObject);
+    // DefaultValue rewritten from the dialect From into To by InTable's
+    // mapper; a default the mapper cannot read stays as loaded.
+    void ConvertDefault(TCvtType From, TCvtType To);
+    // The size texts as a server's SetRawSize builds them.
+    void SetSizeTexts(const QString& ASize, const QString& ABaseSize)
+    {
+        FSize = ASize;
+        FBaseSize = ABaseSize;
+    }
+
     // The column's own part of NoCompareList.
     QString FNoCompareText = QStringLiteral(" UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ");
 
 private:
-    // DefaultValue from the dialect From into SQL Server's, by InTable's mapper.
-    void ConvertDefault(TCvtType From);
     int ConvertPrecision(int Value, const TPersistent* ObjClass, const TDataItemMap& Map);
     int ConvertScale(int Value, const TDataItemMap& Map) const;
     int ConvertRawSize(int Value, const TPersistent* ObjClass, const TDataItemMap& Map);

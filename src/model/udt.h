@@ -53,6 +53,10 @@ public:
     QString Assembly;
     QString AssemblyClass;
 
+protected:
+    // The size text as a server's SetRawSize builds it.
+    void SetSizeText(const QString& Value) { FSize = Value; }
+
 private:
     QString FSize;
     int FRawSize = 0;

@@ -1,6 +1,7 @@
 #include "model/oracle/oracle_classes.h"
 
 #include "model/oracle/ora_cluster.h"
+#include "model/oracle/ora_column.h"
 #include "model/oracle/ora_lob.h"
 #include "model/oracle/ora_log_group.h"
 #include "model/oracle/ora_partition.h"
@@ -13,4 +14,5 @@ void RegisterOracleClasses()
     RegisterOracleLogGroupClasses();
     RegisterOracleClusterClasses();
     RegisterOracleTablespaceClasses();
+    RegisterOracleColumnClasses();
 }
