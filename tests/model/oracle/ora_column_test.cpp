@@ -156,5 +156,3 @@ TEST(OracleColumnTest, SortsVisibleColumnsByPositionThenHiddenOnesByName)
     EXPECT_EQ(TOracleColumn::SortColumn(&second, &second), 0);
     EXPECT_GT(TOracleColumn::SortColumn(&first, &generic), 0);   // another class counts as position 0
 }
-
-#include "ora_column_test.moc"
