@@ -50,14 +50,14 @@ TColumnSortKey SortKey(const TPersistent* Item)
 
 TOracleColumn::~TOracleColumn() = default;
 
-void TOracleColumn::SetLob(TBasicObject* Value)
+void TOracleColumn::SetLob(TOracleLob* Value)
 {
     if (Value != FLob.get()) {
         FLob.reset(Value);
     }
 }
 
-void TOracleColumn::SetVArray(TBasicObject* Value)
+void TOracleColumn::SetVArray(TOracleVArray* Value)
 {
     if (Value != FVArray.get()) {
         FVArray.reset(Value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/column.h"
+#include "model/oracle/ora_lob.h"
 
 #include <QString>
 
@@ -32,8 +33,8 @@ class TOracleColumn : public TColumn {
     Q_PROPERTY(bool Scoped MEMBER Scoped)
     Q_PROPERTY(QString ScopedOwner MEMBER ScopedOwner)
     Q_PROPERTY(QString ScopedName MEMBER ScopedName)
-    Q_PROPERTY(TBasicObject* Lob READ Lob WRITE SetLob)
-    Q_PROPERTY(TBasicObject* VArray READ VArray WRITE SetVArray)
+    Q_PROPERTY(TOracleLob* Lob READ Lob WRITE SetLob)
+    Q_PROPERTY(TOracleVArray* VArray READ VArray WRITE SetVArray)
 
 public:
     TOracleColumn() = default;
@@ -54,10 +55,10 @@ public:
     QString ScopedName;
 
     // LOB and VARRAY storage, owned; a setter takes the object it is given.
-    TBasicObject* Lob() const { return FLob.get(); }
-    void SetLob(TBasicObject* Value);
-    TBasicObject* VArray() const { return FVArray.get(); }
-    void SetVArray(TBasicObject* Value);
+    TOracleLob* Lob() const { return FLob.get(); }
+    void SetLob(TOracleLob* Value);
+    TOracleVArray* VArray() const { return FVArray.get(); }
+    void SetVArray(TOracleVArray* Value);
 
     int Raw = 0;                               // declared length of a RAW column
     const TDataItemMap* DataMapItem = nullptr; // the type-map entry a conversion found; not owned
@@ -99,8 +100,8 @@ private:
     // The map entry of TypeName, or nullptr when there is no map or no entry.
     static const TDataItemMap* FindMapEntry(TDataMapList* FuncMapList, const QString& TypeName);
 
-    std::unique_ptr<TBasicObject> FLob;
-    std::unique_ptr<TBasicObject> FVArray;
+    std::unique_ptr<TOracleLob> FLob;
+    std::unique_ptr<TOracleVArray> FVArray;
 };
 
 // Registers the Oracle column classes.

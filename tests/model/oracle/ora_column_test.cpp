@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptableCase{"substitutable", [](TOracleColumn& c) { c.SubsValue = QStringLiteral("Y"); }, true},
         ScriptableCase{"bfile", [](TOracleColumn& c) { c.DataType = QStringLiteral("bfile"); }, false},
         ScriptableCase{"hidden", [](TOracleColumn& c) { c.HiddenColumn = true; }, false},
-        ScriptableCase{"varray", [](TOracleColumn& c) { c.SetVArray(new TBasicObject); }, false},
+        ScriptableCase{"varray", [](TOracleColumn& c) { c.SetVArray(new TOracleVArray); }, false},
         ScriptableCase{"not substitutable", [](TOracleColumn& c) { c.SubsValue = QStringLiteral(" N "); }, false},
         ScriptableCase{"scoped", [](TOracleColumn& c) { c.ScopedName = QStringLiteral("EMP"); }, false},
         ScriptableCase{"nested", [](TOracleColumn& c) { c.NestTable = QStringLiteral("NT"); }, false},
@@ -121,11 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OracleColumnTest, StorageSettersTakeOwnershipAndReplace)
 {
     TOracleColumn column;
-    column.SetLob(new TBasicObject);
+    column.SetLob(new TOracle8Lob);
     column.SetLob(column.Lob());   // handing back its own object keeps it
     ASSERT_NE(column.Lob(), nullptr);
     const TPropInfo* lob = column.ClassType().FindProperty(u"Lob");
-    ASSERT_TRUE(lob->SetObject(&column, std::make_unique<TBasicObject>()));
+    ASSERT_TRUE(lob->SetObject(&column, std::make_unique<TOracle11Lob>()));
+    EXPECT_NE(dynamic_cast<TOracle11Lob*>(column.Lob()), nullptr);
+    EXPECT_FALSE(lob->SetObject(&column, std::make_unique<TOracleVArray>()));   // not a LOB: refused
     EXPECT_NE(column.Lob(), nullptr);
     column.SetLob(nullptr);
     EXPECT_EQ(column.Lob(), nullptr);
