@@ -14,3 +14,23 @@ TEST(ClassNameMatch, FindsAWordInTheClassNameInAnyCase)
     EXPECT_FALSE(ClassNameContains(&index, QLatin1StringView("ora")));
     EXPECT_FALSE(ClassNameContains(nullptr, QLatin1StringView("T")));
 }
+
+TEST(ClassNameMatch, ComparesTheWholeClassNameIgnoringCase)
+{
+    const TIndex index;
+    EXPECT_TRUE(ClassNameIs(&index, u"TIndex"));
+    EXPECT_TRUE(ClassNameIs(&index, u"tINDEX"));
+    EXPECT_FALSE(ClassNameIs(&index, u"TInde"));
+    EXPECT_FALSE(ClassNameIs(nullptr, u"TIndex"));
+}
+
+TEST(ClassNameMatch, FindsARegisteredAncestorByName)
+{
+    const TIndex index;
+    EXPECT_TRUE(InheritsFromClassNamed(&index, u"TIndex"));
+    EXPECT_TRUE(InheritsFromClassNamed(&index, u"TConstraintObject"));
+    EXPECT_TRUE(InheritsFromClassNamed(&index, u"tbasicobject"));
+    EXPECT_FALSE(InheritsFromClassNamed(&index, u"TColumn"));
+    EXPECT_FALSE(InheritsFromClassNamed(&index, u"TNoSuchClass"));
+    EXPECT_FALSE(InheritsFromClassNamed(nullptr, u"TIndex"));
+}
