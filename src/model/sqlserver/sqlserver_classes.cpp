@@ -1,5 +1,16 @@
 #include "model/sqlserver/sqlserver_classes.h"
 
+#include "model/sqlserver/replication.h"
+#include "model/sqlserver/sql_constraint.h"
+#include "model/sqlserver/sql_fulltext.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/table_partition.h"
+
 void RegisterSQLServerClasses()
 {
+    RegisterSQLServerPartitionClasses();
+    RegisterSQLServerIndexClasses();
+    RegisterSQLServerConstraintClasses();
+    RegisterSQLServerFullTextClasses();
+    RegisterSQLServerReplicationClasses();
 }

@@ -1,0 +1,12 @@
+#include "dialect_fixtures.h"
+
+#include "model/class_registry.h"
+#include "model/fulltext_index.h"
+
+void RegisterDialectFixtures()
+{
+    RegisterClass<TFixtureOracleIndex>();
+    RegisterClass<TFixtureMySQLIndex>();
+    RegisterClass<TFixtureOracleConstraint>();
+    RegisterClass<TFixtureMySQLFullTextIndex>();
+}
