@@ -53,3 +53,13 @@ QByteArray UnicodeToAnsi(QStringView Text)
     }
     return result;
 }
+
+qsizetype FindNonAnsiChar(QStringView Text)
+{
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (EncodeChar(Text[i].unicode()) == '?' && Text[i] != u'?') {
+            return i;
+        }
+    }
+    return -1;
+}

@@ -11,3 +11,6 @@
 QString AnsiToUnicode(QByteArrayView Ansi);
 // Characters the code page lacks become "?".
 QByteArray UnicodeToAnsi(QStringView Text);
+// Position of the first character the code page lacks; -1 when it holds
+// them all.
+qsizetype FindNonAnsiChar(QStringView Text);

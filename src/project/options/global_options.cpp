@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int CachedTypes = 15;
+constexpr int CachedTypes = 16;
 
 std::vector<std::unique_ptr<TOptions>>& Cache()
 {
@@ -42,4 +42,9 @@ int TGlobalOptions::Count()
 TOptions* TGlobalOptions::Items(int Index)
 {
     return Index >= 0 && Index < Count() ? Cache()[static_cast<std::size_t>(Index)].get() : nullptr;
+}
+
+TOptions* TGlobalOptions::ItemOf(TOptionsType Type)
+{
+    return Items(static_cast<int>(Type) - 1);
 }

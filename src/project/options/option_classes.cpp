@@ -12,5 +12,7 @@ void RegisterOptionClasses()
     RegisterViewOptionsClasses();
     RegisterScriptOptionsClasses();
     RegisterDataOptionsClasses();
+    RegisterDataScriptOptionsClasses();
+    RegisterDataExportOptionsClasses();
     RegisterClass<TOptions>();
 }

@@ -1,7 +1,9 @@
 #include "project/options/option_set_parts.h"
 
 #include "project/options/compare_options.h"
+#include "project/options/data_export_options.h"
 #include "project/options/data_options.h"
+#include "project/options/data_script_options.h"
 #include "project/options/load_options.h"
 #include "project/options/script_options.h"
 #include "project/options/table_options.h"

@@ -166,9 +166,18 @@ void TOptions::LoadDefaults()
     }
 }
 
-bool TOptions::LoadExternalDefaults()
+void TOptions::CopyDataScriptToScript()
 {
-    return false;
+    const TBaseDataScriptOptions* data = GetDataScriptOptions();
+    TScriptOptions* script = GetScriptOptions();
+    if (!data || !script) {
+        return;
+    }
+    script->TransactionIsolation = data->TransactionIsolation;
+    script->StopOnErrors = data->StopOnErrors;
+    script->PreScript = data->PreScript;
+    script->PostScript = data->PostScript;
+    script->IndentSpaces = data->IndentSpaces;
 }
 
 void TOptions::SetSourceOriginalLevel(int Value)

@@ -2,7 +2,9 @@
 
 #include "project/options/base_options.h"
 #include "project/options/compare_options.h"
+#include "project/options/data_export_options.h"
 #include "project/options/data_options.h"
+#include "project/options/data_script_options.h"
 #include "project/options/load_options.h"
 #include "project/options/script_options.h"
 #include "project/options/table_options.h"
@@ -61,9 +63,22 @@ public:
     // Stored defaults of the type when there are any, else each object's
     // factory defaults and help.
     void LoadDefaults() override;
-    // Fills the set from the stored defaults of its type; true when it did.
-    // Default option files are not read yet, so the factory defaults apply.
+    // Fills the set from the stored defaults of its type, kept in the default
+    // cache once read from the type's file in ExternalFolder; true when it
+    // did. False with an empty folder or cache, a type without a file, or a
+    // file that is missing, lacks the root element or holds another type. A
+    // file that does not parse throws EBaseXMLError.
     bool LoadExternalDefaults();
+    // Writes the set to the default file of its type in ExternalFolder and
+    // makes it the cached default; false, writing nothing, with an empty
+    // folder or cache or a type without a file. A file that cannot be
+    // written throws EBaseXMLError and leaves the cache as it was.
+    bool SaveExternalDefaults();
+
+    // The data script's transaction isolation, error limit, pre- and
+    // post-script and indent become those of the script options in force,
+    // which script the data; nothing happens unless the set has both.
+    void CopyDataScriptToScript();
 
     // Stored on the set and passed on to every object but the export options.
     void SetSourceOriginalLevel(int Value) override;
@@ -96,7 +111,10 @@ public:
     bool UseInternalScriptOptions = false;
     bool UseInternalTableOptions = false;
     bool UseInternalCompareOptions = false;
-    QString ExternalFolder;   // folder of the default option files; empty: none is consulted
+    // Folder of the default option files: projects set it to the project
+    // folder of the system settings before they set the type. Empty: no
+    // file is consulted.
+    QString ExternalFolder;
 
 private:
     void FreeParts();
