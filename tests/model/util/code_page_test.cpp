@@ -34,3 +34,10 @@ TEST(CodePage, ReplacesCharactersOutsideTheCodePage)
 {
     EXPECT_EQ(UnicodeToAnsi(QStringLiteral("a\u0416b\u4e2d")), QByteArray("a?b?"));
 }
+
+TEST(CodePage, FindsTheFirstCharacterOutsideTheCodePage)
+{
+    EXPECT_EQ(FindNonAnsiChar(QStringLiteral("caf\u00e9 \u20ac?")), -1);
+    EXPECT_EQ(FindNonAnsiChar(QString()), -1);
+    EXPECT_EQ(FindNonAnsiChar(QStringLiteral("a?\u0416b\u4e2d")), 2);
+}

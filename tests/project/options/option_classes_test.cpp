@@ -1,5 +1,7 @@
 #include "project/options/option_classes.h"
 
+#include "project/options/option_test_support.h"
+
 #include "model/class_registry.h"
 #include "model/util/qstring_printer.h"
 #include "project/options/options.h"
@@ -363,15 +365,6 @@ QStringList PublishedNames(const TPersistent& Object)
     QStringList names;
     for (const TPropInfo& prop : Object.ClassType().Properties()) {
         names << prop.Name();
-    }
-    return names;
-}
-
-QStringList HelpNames(const TBaseOptions& Options)
-{
-    QStringList names;
-    for (const THelpData& entry : Options.HelpList()) {
-        names << (entry.HelpLevel == hlInfo ? "#" + entry.HelpName : entry.HelpName);
     }
     return names;
 }

@@ -198,6 +198,40 @@ TEST(Options, AssignReachesTheObjectsInForce)
     EXPECT_FALSE(target.GetTableOptions()->IgnoreEngine);
 }
 
+// The SQL Server data script generator takes over the data script's
+// settings into the script options it writes with.
+TEST(Options, CopiesDataScriptSettingsToTheScriptOptionsInForce)
+{
+    TOptions options;
+    options.SetOptionsType(otSSDataComp);
+    TBaseDataScriptOptions* data = options.GetDataScriptOptions();
+    TScriptOptions* script = options.GetScriptOptions();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(data->StopOnErrors, 10);
+    EXPECT_EQ(script->StopOnErrors, 0);
+    data->TransactionIsolation = 4;
+    data->PreScript = "SET XACT_ABORT ON";
+    data->PostScript = "-- done";
+    data->IndentSpaces = 8;
+    data->AddComments = false;
+    options.CopyDataScriptToScript();
+    EXPECT_EQ(script->StopOnErrors, 10);
+    EXPECT_EQ(script->TransactionIsolation, 4);
+    EXPECT_EQ(script->PreScript, "SET XACT_ABORT ON");
+    EXPECT_EQ(script->PostScript, "-- done");
+    EXPECT_EQ(script->IndentSpaces, 8);
+    EXPECT_TRUE(script->AddComments);
+
+    for (TOptionsType type : {otNone, otSSView, otSSComp}) {
+        TOptions other;
+        other.SetOptionsType(type);
+        other.CopyDataScriptToScript();
+        if (other.GetScriptOptions()) {
+            EXPECT_EQ(other.GetScriptOptions()->StopOnErrors, 0);
+        }
+    }
+}
+
 struct TAllowCase {
     const char* Name;
     TOptionsType Type;

@@ -1,0 +1,84 @@
+#include "project/options/option_test_support.h"
+
+#include "model/class_registry.h"
+#include "model/prop_info.h"
+#include "model/util/qstring_printer.h"
+
+#include <ostream>
+
+std::unique_ptr<TBaseOptions> MakeLoadedOptions(const QString& ClassName)
+{
+    std::unique_ptr<TPersistent> made = CreateInstance(ClassName);
+    auto* options = dynamic_cast<TBaseOptions*>(made.get());
+    if (!options) {
+        return nullptr;
+    }
+    made.release();
+    std::unique_ptr<TBaseOptions> owned(options);
+    owned->LoadDefaults();
+    return owned;
+}
+
+QStringList PublishedValues(const TPersistent& Object)
+{
+    QStringList values;
+    for (const TPropInfo& prop : Object.ClassType().Properties()) {
+        const QString value = IsOrdinalKind(prop.Kind()) ? QString::number(prop.GetOrd(&Object)) : prop.GetStr(&Object);
+        values << prop.Name() + u'=' + value;
+    }
+    return values;
+}
+
+QStringList HelpNames(const TBaseOptions& Options)
+{
+    QStringList names;
+    for (const THelpData& entry : Options.HelpList()) {
+        names << (entry.HelpLevel == hlInfo ? u'#' + entry.HelpName : entry.HelpName);
+    }
+    return names;
+}
+
+void PrintTo(const TOptionDefaultsCase& Case, std::ostream* os)
+{
+    *os << Case.ClassName;
+}
+
+std::string OptionDefaultsCaseName(const ::testing::TestParamInfo<TOptionDefaultsCase>& Info)
+{
+    return Info.param.ClassName;
+}
+
+TEST_P(OptionDefaultsTest, PublishesItsFactoryDefaultsInOrder)
+{
+    const std::unique_ptr<TBaseOptions> options = MakeLoadedOptions(QString::fromLatin1(GetParam().ClassName));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(PublishedValues(*options), GetParam().Published);
+}
+
+TEST_P(OptionDefaultsTest, HelpsInOrder)
+{
+    const std::unique_ptr<TBaseOptions> options = MakeLoadedOptions(QString::fromLatin1(GetParam().ClassName));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(HelpNames(*options), GetParam().Help);
+    for (const THelpData& entry : options->HelpList()) {
+        EXPECT_EQ(entry.HelpValue.isEmpty(), entry.HelpLevel == hlInfo) << entry.HelpName.toStdString();
+        EXPECT_TRUE(entry.LinkedList.isEmpty());
+    }
+}
+
+// Resetting an object that was changed everywhere gives the same values as
+// a new one: SetFactoryDefaults sets every published option.
+TEST_P(OptionDefaultsTest, FactoryDefaultsResetEveryPublishedOption)
+{
+    const std::unique_ptr<TBaseOptions> options = MakeLoadedOptions(QString::fromLatin1(GetParam().ClassName));
+    ASSERT_NE(options, nullptr);
+    for (const TPropInfo& prop : options->ClassType().Properties()) {
+        if (IsOrdinalKind(prop.Kind())) {
+            prop.SetOrd(options.get(), prop.Kind() == TPropKind::Boolean ? !prop.GetOrd(options.get()) : 77);
+        } else {
+            prop.SetStr(options.get(), QStringLiteral("changed"));
+        }
+    }
+    options->SetFactoryDefaults();
+    EXPECT_EQ(PublishedValues(*options), GetParam().Published);
+}

@@ -1,0 +1,45 @@
+#include "project/options/view_options.h"
+
+#include "model/util/qstring_printer.h"
+#include "project/options/option_test_support.h"
+#include "project/options/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList ViewPublished = {"AddComments=1", "IndentSpaces=3", "RecordsToLoad=1000"};
+const QStringList ViewHelp = {"#Script Display Options", "AddComments", "RecordsToLoad", "IndentSpaces"};
+
+INSTANTIATE_TEST_SUITE_P(ViewOptions, OptionDefaultsTest, ::testing::Values(
+    TOptionDefaultsCase{"TSQLSvrViewOptions", ViewPublished + QStringList{"AddGO=1", "ShowBrackets=1"}, ViewHelp},
+    TOptionDefaultsCase{"TMySQLViewOptions", ViewPublished + QStringList{"AddSemi=1", "ShowBrackets=1"}, ViewHelp},
+    TOptionDefaultsCase{"TOraViewOptions", ViewPublished + QStringList{"AddSemi=1", "ShowBrackets=1"}, ViewHelp}),
+    OptionDefaultsCaseName);
+
+TEST(ViewOptions, HelpTextsSpeakOfScriptsAndData)
+{
+    TSQLSvrViewOptions options;
+    options.LoadDefaults();
+    EXPECT_EQ(options.GetHelpData(u"AddComments"),
+              "Insert information comments between object script groups in the scripts.");
+    EXPECT_EQ(options.GetHelpData(u"RecordsToLoad"),
+              "The default number of records to load and display when viewing data.");
+    EXPECT_TRUE(options.GetHelpData(u"AddGO").isEmpty());
+    EXPECT_TRUE(options.GetOptionsList("IndentSpaces").isEmpty());
+}
+
+// A view set tells its load options that they belong to one, never its
+// display options.
+TEST(ViewOptions, ViewSetsKeepTheirDisplayOptionsUnmarked)
+{
+    for (TOptionsType type : {otSSView, otOraView, otMySQLView}) {
+        TOptions options;
+        options.SetOptionsType(type);
+        ASSERT_NE(options.DisplayOptions(), nullptr);
+        EXPECT_FALSE(options.DisplayOptions()->IsViewOptions);
+        EXPECT_EQ(options.DisplayOptions()->RecordsToLoad, 1000);
+    }
+}
+
+} // namespace
