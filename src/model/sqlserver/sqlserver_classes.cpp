@@ -1,6 +1,7 @@
 #include "model/sqlserver/sqlserver_classes.h"
 
 #include "model/sqlserver/replication.h"
+#include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_index.h"
@@ -8,6 +9,7 @@
 
 void RegisterSQLServerClasses()
 {
+    RegisterSQLServerColumnClasses();
     RegisterSQLServerPartitionClasses();
     RegisterSQLServerIndexClasses();
     RegisterSQLServerConstraintClasses();

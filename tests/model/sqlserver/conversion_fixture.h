@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/class_registry.h"
+#include "model/column.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class TSchema;
+
+// Source columns named as the conversion rules recognise Oracle and MySQL
+// columns, publishing what a SQL Server column takes over from them. The
+// names cannot clash with the real dialect classes.
+class TFixtureOracleColumn : public TColumn {
+    Q_GADGET
+    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
+    Q_PROPERTY(QString UDTOwner MEMBER UDTOwner)
+
+public:
+    TFixtureOracleColumn() = default;
+};
+
+class TFixtureMySQLColumn : public TColumn {
+    Q_GADGET
+    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
+
+public:
+    TFixtureMySQLColumn() = default;
+};
+
+// Registers both; calling it again changes nothing.
+void RegisterDialectFixtureColumns();
+
+// The texts of the schema's alerts, in order.
+QStringList AlertTexts(const TSchema& Schema);
+
+// A new object of the registered class ClassName as T; nullptr when the
+// class is unknown or no T.
+template <class T>
+std::unique_ptr<T> CreateAs(const QString& ClassName)
+{
+    std::unique_ptr<TPersistent> made = CreateInstance(ClassName);
+    if (!dynamic_cast<T*>(made.get())) {
+        return nullptr;
+    }
+    return std::unique_ptr<T>(dynamic_cast<T*>(made.release()));
+}
