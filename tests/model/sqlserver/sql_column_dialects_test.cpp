@@ -2,6 +2,7 @@
 
 #include "model/base_schema.h"
 #include "model/base_table.h"
+#include "model/oracle/ora_column.h"
 #include "model/sqlserver/conversion_fixture.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/data_map_list.h"
@@ -278,4 +279,23 @@ TEST_F(SQLColumnDialectTest, OtherSourcesAndSameClassKeepTheirValues)
     EXPECT_EQ(target.TransStr(plain.Collation, QStringLiteral("Collation"), &plain, &FMapList), "utf8_general_ci");
     EXPECT_EQ(target.TransInt(3, QStringLiteral("RawSize"), &plain, &FMapList), 3);
     EXPECT_EQ(target.DataMapItem, nullptr);
+}
+
+TEST_F(SQLColumnDialectTest, OracleModelColumnConvertsByTheSameRules)
+{
+    LoadMap(TSource::Oracle);
+    TOracleColumn source;
+    source.SetColName(QStringLiteral("\"Qty\""));
+    source.DataType = QStringLiteral("NUMBER");
+    source.BaseType = QStringLiteral("NUMBER");
+    source.Precision = 10;
+    source.Scale = 0;
+    source.SetRawSize(22);
+    source.DefaultValue = QStringLiteral("0");
+    source.InTable = &FTable;
+    const std::unique_ptr<TSQLBaseColumn> target = Convert(source, "TSQL2016Column", true);
+    EXPECT_EQ(target->ColName(), "Qty");
+    EXPECT_EQ(target->DataType, "numeric");
+    EXPECT_EQ(target->Size(), "10, 0");
+    EXPECT_EQ(target->DefaultValue, "((0))");
 }
