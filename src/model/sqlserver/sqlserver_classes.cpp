@@ -1,14 +1,18 @@
 #include "model/sqlserver/sqlserver_classes.h"
 
 #include "model/sqlserver/replication.h"
+#include "model/sqlserver/sql_bases.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/table_partition.h"
 
 void RegisterSQLServerClasses()
 {
+    RegisterSQLServerPermissionClasses();
+    RegisterSQLServerBaseClasses();
     RegisterSQLServerColumnClasses();
     RegisterSQLServerPartitionClasses();
     RegisterSQLServerIndexClasses();
