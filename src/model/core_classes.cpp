@@ -12,6 +12,7 @@
 #include "project/oncompletion.h"
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
+#include "sqltext/def_convert.h"
 #include "sqltext/map_name.h"
 #include "sqltext/poplist_mgr.h"
 
@@ -27,6 +28,7 @@ void RegisterCoreClasses()
     RegisterStringListClasses();
     RegisterPoplistMgrClasses();
     RegisterMapNameClasses();
+    RegisterDefConvertClasses();
     RegisterCompareResultClasses();
     RegisterOnCompletionClasses();
     RegisterOptionClasses();
