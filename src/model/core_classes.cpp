@@ -13,6 +13,7 @@
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
 #include "sqltext/def_convert.h"
+#include "sqltext/dependency_extract_base.h"
 #include "sqltext/map_name.h"
 #include "sqltext/poplist_mgr.h"
 
@@ -29,6 +30,7 @@ void RegisterCoreClasses()
     RegisterPoplistMgrClasses();
     RegisterMapNameClasses();
     RegisterDefConvertClasses();
+    RegisterDependencyExtractClasses();
     RegisterCompareResultClasses();
     RegisterOnCompletionClasses();
     RegisterOptionClasses();

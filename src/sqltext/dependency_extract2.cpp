@@ -1,0 +1,379 @@
+#include "sqltext/dependency_extract2.h"
+
+#include "sqltext/sql_tokenizer.h"
+
+#include <QStringList>
+
+using namespace SqlToken;
+using TProcessedMode = TDependencyExtract2::TProcessedMode;
+using TTokenState = TDependencyExtract2::TTokenState;
+using enum TDependencyExtract2::TProcessedMode;
+
+namespace {
+
+// Beyond this many open constructs every token ends the open loops, so that
+// deeply nested text unwinds instead of exhausting the stack.
+constexpr int MaxOpenConstructs = 1500;
+
+bool IsEndToken(const QString& Token)
+{
+    return Token == u";" || Token == u")" || Token.compare(u"end", Qt::CaseInsensitive) == 0 ||
+           Token.compare(u"go", Qt::CaseInsensitive) == 0;
+}
+
+bool IsOperatorWord(const QString& Token)
+{
+    static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",
+                                      "AND", "BETWEEN", "LIKE", "OR", "IN", "NOT", "NULL"};
+    return words.contains(Token, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TDependencyExtract2::TConstruct::TConstruct(TDependencyExtract2& Owner, QStringView Word, TCurrentMode Mode)
+    : FOwner(Owner), FWord(Word.toString())
+{
+    FOwner.PopOn(FWord, Mode, -1);
+}
+
+TDependencyExtract2::TConstruct::~TConstruct()
+{
+    FOwner.PopOff(FWord);
+}
+
+TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom)
+{
+    LoadReservedWords();
+}
+
+TDependencyExtract2::~TDependencyExtract2()
+{
+    ClearReservedWords();
+}
+
+bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Script)
+{
+    AtEOF = false;
+    FActiveSysFunc = false;
+    FSysFuncName.clear();
+    FFromName = false;
+    FCurTokenState = TTokenState::tsIgnoreToken;
+    PopOffAll(QStringView());
+    const TRun run(*this, QuoteIdentifier, Script);
+    BindHandlers();
+    TProcessedMode processed = pmCheck;
+    QString token;
+    const TConstruct block(*this, u"begin");
+    while (!AtEOF) {
+        ProcessNextToken(QString(), processed, false, token);
+        processed = pmCheck;
+    }
+    return true;
+}
+
+void TDependencyExtract2::BindHandlers()
+{
+    if (!FReserved || int(FBound.size()) == FReserved->Count()) {
+        return;
+    }
+    FBound.clear();
+    for (int i = 0; i < FReserved->Count(); ++i) {
+        FBound.push_back(HandlerNamed(QString::fromLatin1(FReserved->Handler(i))));
+    }
+}
+
+TDependencyExtract2::THandler TDependencyExtract2::WordTest(const QString& word)
+{
+    if (!FReserved) {
+        return nullptr;
+    }
+    BindHandlers();
+    const int index = FReserved->IndexOf(word);
+    return index < 0 ? nullptr : FBound[size_t(index)];
+}
+
+void TDependencyExtract2::ReadToken(QString& Token)
+{
+    Token = QString(QChar(u'\0'));
+    if (!FLex) {
+        return;
+    }
+    for (;;) {
+        FToken = FLex->NextToken();
+        switch (FToken) {
+        case tkEnd:
+            AtEOF = true;
+            return;
+        case tkWhiteSpace:
+        case tkLineComment:
+        case tkBlockComment:
+            continue;
+        case tkString:
+        case tkInteger:
+        case tkFloat:
+        case tkHexNumber:
+        case tkSystemVariable:
+        case tkHexString:
+        case tkNationalString:
+            Token.clear();
+            FCurTokenState = TTokenState::tsIgnoreToken;
+            return;
+        case tkVariable:
+            Token.clear();
+            FCurTokenState = TTokenState::tsUserVar;
+            return;
+        case tkQuotedIdentifier:
+            Token = FLex->TokenString();
+            FCurTokenState = TTokenState::tsIdentifier;
+            return;
+        default:
+            break;
+        }
+        const QString text = FLex->TokenString();
+        if (text == u"$") {
+            continue;
+        }
+        if (IsOperatorWord(text)) {
+            Token = QStringLiteral(",");
+            FCurTokenState = TTokenState::tsIgnoreToken;
+        } else {
+            Token = text;
+            FCurTokenState = text == u"," ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
+        }
+        return;
+    }
+}
+
+void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
+                                           QString& currentToken)
+{
+    FFoundSysType = false;
+    ReadToken(currentToken);
+    if (AtEOF || IsEndToken(currentToken)) {
+        Processed = pmEnd;
+    } else if (!currentToken.isEmpty() && !NoDispatch) {
+        if (FActiveSysFunc && currentToken != u"(") {
+            return;
+        }
+        FActiveSysFunc = false;
+        FSysFuncName.clear();
+        if (PopCount() > MaxOpenConstructs) {
+            Processed = pmEnd;
+            return;
+        }
+        if (IsSystemType(currentToken)) {
+            FFoundSysType = true;
+            SkipTypeArguments(buffer, currentToken, Processed);
+            if (AtEOF || Processed == pmEnd) {
+                return;
+            }
+        }
+        if (const THandler handler = WordTest(currentToken)) {
+            (this->*handler)(buffer, currentToken, Processed);
+        }
+    }
+    FFromName = false;
+}
+
+void TDependencyExtract2::SkipTypeArguments(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken.compare(u"xml", Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    ReadToken(currentToken);
+    if (currentToken == u"(") {
+        while (!AtEOF && currentToken != u")") {
+            ReadToken(currentToken);
+        }
+        ReadToken(currentToken);
+    }
+    if (AtEOF || IsEndToken(currentToken)) {
+        Processed = pmEnd;
+    }
+}
+
+void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
+{
+    if (currentToken.isEmpty() || currentToken == QChar(u'\0') || currentToken == u",") {
+        return;
+    }
+    QString name = currentToken;
+    if (!FSysFuncName.isEmpty()) {
+        name = FSysFuncName + currentToken;
+        FSysFuncName.clear();
+    }
+    bool afterDot = currentToken == u".";
+    bool stop = false;
+    for (;;) {
+        FFromName = true;
+        ProcessNextToken(name, Processed, false, currentToken);
+        FFromName = false;
+        if (FCurTokenState == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
+            Processed = pmCheck;
+            return;
+        }
+        if ((IsLastPop(u"subitem") && currentToken == u")") ||
+            (IsLastPop(u"cast") && currentToken.compare(u"as", Qt::CaseInsensitive) == 0)) {
+            stop = true;
+        }
+        if (Processed == pmIgnore) {
+            name.clear();
+            afterDot = false;
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+        } else if (currentToken == u"," || Processed == pmEnd || stop || AtEOF) {
+            RecordName(name, Kind, currentToken, Processed);
+            return;
+        } else if (currentToken == u".") {
+            afterDot = true;
+            name += u'.';
+        } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
+            afterDot = false;
+            name += currentToken;
+        }
+        if (AtEOF) {
+            return;
+        }
+    }
+}
+
+void TDependencyExtract2::RecordName(const QString& Name, TNameKind Kind, QString& currentToken,
+                                     TProcessedMode& Processed)
+{
+    switch (Kind) {
+    case nkColumn: AddColumn(Name); break;
+    case nkTable: AddTable(Name); break;
+    case nkFunction: AddFunction(Name); break;
+    case nkDataType:
+        AddDataType(Name);
+        // That ")" closed the type's own argument list.
+        if (currentToken == u")" && !IsLastPop(u"cast")) {
+            Processed = pmCheck;
+            currentToken.clear();
+        }
+        break;
+    case nkIndex: AddIndex(Name); break;
+    case nkOther: AddOther(Name); break;
+    case nkOwnName: break;
+    }
+}
+
+bool TDependencyExtract2::LastWasRealComma(const QString& currentToken) const
+{
+    return FCurTokenState == TTokenState::tsRealComma && currentToken == u",";
+}
+
+void TDependencyExtract2::AddColumn(const QString& Name)
+{
+    QString name = StripQuotes(Name);
+    if (name.isEmpty()) {
+        return;
+    }
+    if (name.endsWith(u'.')) {
+        name += u'*';
+    }
+    AddUnique(FColumns, name);
+}
+
+void TDependencyExtract2::AddTable(const QString& Name)
+{
+    const QString name = StripQuotes(Name);
+    // Temporary tables are not references.
+    if (!name.isEmpty() && !name.startsWith(u'#')) {
+        AddUnique(FTables, name);
+    }
+}
+
+void TDependencyExtract2::AddFunction(const QString& Name)
+{
+    const QString name = StripQuotes(Name);
+    if (name.isEmpty()) {
+        return;
+    }
+    if (IsHierarchyMethod(name)) {
+        // A method of a hierarchyid or xml column: the column is the reference.
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot > 0) {
+            AddColumn(name.left(dot));
+        }
+        return;
+    }
+    AddUnique(FFunctions, name);
+}
+
+void TDependencyExtract2::AddDataType(const QString& Name)
+{
+    const QString name = StripQuotes(Name);
+    if (!IsSystemType(name)) {
+        AddUnique(FDataTypes, name);
+    }
+}
+
+void TDependencyExtract2::AddIndex(const QString& Name)
+{
+    const QString name = StripQuotes(Name);
+    if (!name.isEmpty()) {
+        AddUnique(FIndexes, name);
+    }
+}
+
+void TDependencyExtract2::AddOther(const QString& Name)
+{
+    const QString name = StripQuotes(Name);
+    if (!name.isEmpty()) {
+        AddUnique(FOthers, name);
+    }
+}
+
+bool TDependencyExtract2::IsHierarchyMethod(const QString& Name)
+{
+    static const char* const methods[] = {".getancestor", ".getdescendant", ".getlevel", ".getroot",
+                                          ".getreparentedvalue", ".isdescendantof", ".parse", ".read",
+                                          ".tostring", ".write", ".value"};
+    for (const char* method : methods) {
+        if (Name.endsWith(QLatin1StringView(method), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDependencyExtract2::ClauseLoop(const QString& Word, TNameKind Kind, const QString& buffer,
+                                     QString& currentToken, TProcessedMode& Processed, bool OneElement)
+{
+    const TConstruct construct(*this, Word);
+    ClauseLoopBody(Kind, buffer, currentToken, Processed, OneElement);
+}
+
+void TDependencyExtract2::ClauseLoopBody(TNameKind Kind, const QString& buffer, QString& currentToken,
+                                         TProcessedMode& Processed, bool OneElement)
+{
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck) {
+            ReadReferenceName(Processed, currentToken, Kind);
+            if (OneElement && LastWasRealComma(currentToken)) {
+                break;
+            }
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::SkipUntilBreak(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}

@@ -1,0 +1,687 @@
+#include "sqltext/dependency_extract2.h"
+
+#include "sqltext/sql_tokenizer.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+
+// The handlers of queries, data changes and expressions: they record the
+// tables after FROM, JOIN, INTO, UPDATE and MERGE, and the functions called
+// in expressions.
+
+using TProcessedMode = TDependencyExtract2::TProcessedMode;
+using enum TDependencyExtract2::TProcessedMode;
+
+namespace {
+
+bool Is(const QString& Token, QStringView Word)
+{
+    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+bool IsTableHint(const QString& Token)
+{
+    static const QStringList hints = {"NOLOCK",   "READUNCOMMITTED", "UPDLOCK", "REPEATABLEREAD", "SERIALIZABLE",
+                                      "READCOMMITTED", "TABLOCK", "TABLOCKX", "PAGLOCK",        "ROWLOCK",
+                                      "NOWAIT",   "READPAST",        "XLOCK",   "SNAPSHOT",       "NOEXPAND"};
+    return hints.contains(Token, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TDependencyExtract2::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    ClauseLoop(QStringLiteral("select"), nkColumn, QString(), currentToken, Processed);
+}
+
+void TDependencyExtract2::WhereMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    SelectMode(QString(), currentToken, Processed);
+}
+
+void TDependencyExtract2::GroupMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    SelectMode(QString(), currentToken, Processed);
+}
+
+void TDependencyExtract2::OrderMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // ORDER BY inside OVER (...) is part of the window.
+    if (!IsInPopList(u"over", 2)) {
+        SelectMode(QString(), currentToken, Processed);
+    }
+}
+
+void TDependencyExtract2::HavingMode(const QString&, QString& currentToken, TProcessedMode&)
+{
+    currentToken = QStringLiteral(",");
+}
+
+void TDependencyExtract2::UnionMode(const QString&, QString&, TProcessedMode& Processed)
+{
+    if (InPopList(u"select", false)) {
+        Processed = pmEnd;
+    }
+}
+
+void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"fetch") || IsLastPop(u"udt")) {
+        Processed = pmCheck;
+        currentToken.clear();
+        return;
+    }
+    ClauseLoop(QStringLiteral("from"), nkTable, QString(), currentToken, Processed);
+    if (IsLastPop(u"deletefrom")) {
+        Processed = pmIgnore;
+    }
+}
+
+void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"fetch") || IsLastPop(u"udt")) {
+        Processed = pmCheck;
+        currentToken.clear();
+        return;
+    }
+    ClauseLoop(QStringLiteral("into"), nkTable, QString(), currentToken, Processed);
+    if (IsLastPop(u"deletefrom")) {
+        Processed = pmIgnore;
+    }
+}
+
+void TDependencyExtract2::OnMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (!InPopList(u"from", false)) {
+        if (IsLastPop(u"trigger") || IsLastPop(u"index")) {
+            // The table of a trigger or an index.
+            do {
+                ProcessNextToken(QString(), Processed, false, currentToken);
+                if (Processed != pmCheck) {
+                    return;
+                }
+                ReadReferenceName(Processed, currentToken, nkTable);
+            } while (!AtEOF && Processed != pmEnd);
+            return;
+        }
+        if (!InPopList(u"table", false)) {
+            return;
+        }
+    }
+    // A join condition, or ON within a table definition: its names are columns.
+    SelectMode(QString(), currentToken, Processed);
+}
+
+void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (!IsLastPop(u"select") && !IsLastPop(u"insert")) {
+        return;
+    }
+    {
+        const TConstruct top(*this, u"top");
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        ProcessNextToken(buffer, Processed, false, currentToken);
+    }
+    if (Processed == pmEnd) {
+        currentToken.clear();
+        Processed = pmCheck;
+    }
+}
+
+void TDependencyExtract2::TiesMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"with")) {
+        currentToken.clear();
+        Processed = pmBreak;
+    }
+}
+
+void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"blank") || (IsLastPop(u"select") && InPopList(u"view", false))) {
+        currentToken.clear();
+        Processed = pmEnd;
+    }
+    if (IsLastPop(u"masked")) {
+        Processed = pmIgnore;
+        return;
+    }
+    static const std::initializer_list<QStringView> clauseOwners = {
+        u"from", u"into", u"merge", u"params", u"constraint", u"primary",
+        u"procedure", u"trigger", u"returns", u"view", u"begin", u"column"};
+    bool ownedByClause = false;
+    for (QStringView owner : clauseOwners) {
+        ownedByClause = ownedByClause || IsLastPop(owner);
+    }
+    if (!ownedByClause && !InPopList(u"table", false)) {
+        // Common table expressions of a statement inside a body.
+        const TConstruct with(*this, u"with");
+        ClauseLoopBody(nkColumn, buffer, currentToken, Processed);
+        return;
+    }
+    // Table hints, index or view options, WITH CHECK.
+    bool bracketed = false;
+    {
+        const TConstruct with(*this, u"with");
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        bracketed = currentToken == u"(";
+        if (!AtEOF && Processed != pmEnd) {
+            SkipUntilBreak(buffer, currentToken, Processed);
+        }
+    }
+    if (bracketed && currentToken == u")") {
+        if (IsLastPop(u"from") || IsLastPop(u"into")) {
+            // The table name before the hint reads on.
+            Processed = pmCheck;
+            currentToken.clear();
+        } else {
+            Processed = pmIgnore;
+        }
+    }
+}
+
+void TDependencyExtract2::AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"blank") || IsLastPop(u"procedure") || IsLastPop(u"returns") ||
+        ((IsLastPop(u"params") || IsLastPop(u"with")) && (InPopList(u"procedure", false) || InPopList(u"func", false))) ||
+        ((IsLastPop(u"column") || IsLastPop(u"table")) && InPopList(u"returns", false))) {
+        Processed = pmEnd;
+        return;
+    }
+    if (IsLastPop(u"sequence") || IsLastPop(u"generated")) {
+        return;
+    }
+    if (IsLastPop(u"select") || IsLastPop(u"from") || IsLastPop(u"into") || IsLastPop(u"over") ||
+        IsLastPop(u"merge") || IsLastPop(u"subitem")) {
+        // The alias.
+        ProcessNextToken(buffer, Processed, true, currentToken);
+        currentToken.clear();
+    } else if (IsLastPop(u"column")) {
+        ComputedColumnMode(buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract2::IsMode(const QString&, QString& currentToken, TProcessedMode&)
+{
+    if (IsLastPop(u"function")) {
+        currentToken = QStringLiteral("as");
+    } else {
+        currentToken.clear();
+    }
+}
+
+void TDependencyExtract2::OverMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct over(*this, u"over");
+        QString name;
+        do {
+            ProcessNextToken(name, Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                if (currentToken != u"(" || name.isEmpty()) {
+                    name = currentToken;
+                } else {
+                    FunctionArgsMode(name, currentToken, Processed);
+                }
+            } else if (Processed == pmIgnore || Processed == pmBreak) {
+                Processed = pmCheck;
+            }
+        } while (!AtEOF && Processed != pmEnd);
+    }
+    currentToken.clear();
+    Processed = pmCheck;
+}
+
+void TDependencyExtract2::PivotMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    const TConstruct pivot(*this, u"pivot");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+    } while (Processed == pmCheck && !AtEOF);
+}
+
+void TDependencyExtract2::OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct option(*this, u"option");
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (!AtEOF && Processed != pmEnd) {
+            SkipUntilBreak(buffer, currentToken, Processed);
+        }
+    }
+    Processed = InPopList(u"delete", false) || InPopList(u"deletefrom", false) ? pmEnd : pmIgnore;
+}
+
+void TDependencyExtract2::OutputMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"insert") || IsLastPop(u"delete") || IsLastPop(u"deletefrom") ||
+        ((IsLastPop(u"from") || IsLastPop(u"into")) && InPopList(u"insert", false))) {
+        SelectMode(QString(), currentToken, Processed);
+    } else {
+        // The OUTPUT mark of a parameter.
+        currentToken.clear();
+    }
+}
+
+void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"triggeraction")) {
+        currentToken.clear();
+        Processed = pmCheck;
+        return;
+    }
+    const bool afterMatched = IsLastPop(u"matched");
+    const TConstruct insert(*this, u"insert");
+    bool firstCall = true;
+    bool targetRead = false;
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (firstCall && afterMatched) {
+            // WHEN NOT MATCHED THEN INSERT has no target.
+            Processed = pmCheck;
+            currentToken.clear();
+        }
+        firstCall = false;
+        if (Processed == pmCheck) {
+            if (!targetRead) {
+                targetRead = true;
+                ReadReferenceName(Processed, currentToken, nkTable);
+                if (currentToken != u";") {
+                    Processed = pmCheck;
+                }
+            } else {
+                ReadReferenceName(Processed, currentToken, nkColumn);
+            }
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"triggeraction")) {
+        currentToken.clear();
+        Processed = pmCheck;
+        return;
+    }
+    const TConstruct update(*this, u"update");
+    bool targetRead = false;
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck) {
+            if (!targetRead) {
+                targetRead = true;
+                ReadReferenceName(Processed, currentToken, nkTable);
+                if (currentToken != u";") {
+                    Processed = pmCheck;
+                }
+            } else {
+                ReadReferenceName(Processed, currentToken, nkColumn);
+            }
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"triggeraction")) {
+        currentToken.clear();
+        Processed = pmCheck;
+        return;
+    }
+    if (IsLastPop(u"merge")) {
+        // WHEN MATCHED THEN DELETE.
+        currentToken.clear();
+        return;
+    }
+    {
+        const TConstruct del(*this, u"delete");
+        int count = 0;
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                if (Is(currentToken, u"from")) {
+                    ++count;
+                } else if (count >= 2) {
+                    ReadReferenceName(Processed, currentToken, nkColumn);
+                    ++count;
+                } else {
+                    if (count == 0) {
+                        PopOn(u"deletefrom", TCurrentMode::cmNone, -1);
+                    }
+                    ReadReferenceName(Processed, currentToken, nkTable);
+                    count = 3;
+                }
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+            } else if (Processed == pmBreak) {
+                Processed = pmCheck;
+                break;
+            }
+        } while (!AtEOF && Processed != pmEnd);
+        PopOff(u"deletefrom");
+    }
+}
+
+void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct merge(*this, u"merge");
+    bool targetRead = false;
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck) {
+            if (!targetRead) {
+                targetRead = true;
+                ReadReferenceName(Processed, currentToken, nkTable);
+                if (currentToken != u";") {
+                    Processed = pmCheck;
+                }
+            } else {
+                ReadReferenceName(Processed, currentToken, nkColumn);
+            }
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::MatchedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    ClauseLoop(QStringLiteral("matched"), nkColumn, buffer, currentToken, Processed);
+}
+
+void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct values(*this, u"values");
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed != pmCheck) {
+                break;
+            }
+            ProcessNextToken(QString(), Processed, false, currentToken);
+            ReadReferenceName(Processed, currentToken, nkDataType);
+        } while (!AtEOF);
+    }
+    Processed = pmEnd;
+}
+
+void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    ClauseLoop(QStringLiteral("next"), nkTable, QString(), currentToken, Processed, true);
+}
+
+void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"next")) {
+        // NEXT VALUE FOR: the sequence.
+        ClauseLoop(QStringLiteral("value"), nkTable, QString(), currentToken, Processed, true);
+        return;
+    }
+    Processed = pmIgnore;
+    currentToken.clear();
+}
+
+void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct caseWord(*this, u"case", TCurrentMode::cmSelect);
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                ReadReferenceName(Processed, currentToken, nkColumn);
+            } else if (Processed == pmIgnore || Processed == pmBreak) {
+                Processed = pmCheck;
+            }
+        } while (!AtEOF && Processed != pmEnd);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    currentToken = QStringLiteral(",");
+    FCurTokenState = TTokenState::tsIgnoreToken;
+    Processed = pmCheck;
+}
+
+void TDependencyExtract2::CastFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct cast(*this, u"cast");
+        ProcessNextToken(buffer, Processed, true, currentToken);
+        bool afterAs = false;
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                if (Is(currentToken, u"as")) {
+                    afterAs = true;
+                } else {
+                    ReadReferenceName(Processed, currentToken, afterAs ? nkDataType : nkColumn);
+                    afterAs = Is(currentToken, u"as");
+                }
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+            }
+        } while (!AtEOF && Processed != pmEnd && Processed != pmBreak);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::ConvertFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct cast(*this, u"cast");
+        ProcessNextToken(buffer, Processed, true, currentToken);
+        bool first = true;
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                // The target type comes first.
+                ReadReferenceName(Processed, currentToken, first ? nkDataType : nkColumn);
+                first = false;
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+                first = false;
+            }
+        } while (!AtEOF && Processed != pmEnd && Processed != pmBreak);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::ContainsTableFunction(const QString& buffer, QString& currentToken,
+                                                TProcessedMode& Processed)
+{
+    {
+        const TConstruct cast(*this, u"cast");
+        bool first = true;
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed == pmCheck && !currentToken.isEmpty()) {
+                ReadReferenceName(Processed, currentToken, first ? nkTable : nkColumn);
+                first = false;
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+                first = false;
+            }
+        } while (!AtEOF && Processed != pmEnd && Processed != pmBreak);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    // A part after a dot (dbo.Log) is a name, never a built-in call.
+    if (IsLastPop(u"datatypedetail") || (FFromName && buffer.endsWith(u'.'))) {
+        return;
+    }
+    const QString word = currentToken;
+    const TConstruct sysFunction(*this, u"sysfunction");
+    FActiveSysFunc = true;
+    FSysFuncName = word;
+    ProcessNextToken(QString(), Processed, false, currentToken);
+    FActiveSysFunc = false;
+    if (FSysFuncName.isEmpty()) {
+        // Followed by "(": the call was read, and no function is recorded.
+        return;
+    }
+    // The word is used as a name (a column called year, a table dbo.Log):
+    // hand it back to the caller as a name part, and read the token after
+    // it again, so that it is dispatched, or ends the text, as usual.
+    FSysFuncName.clear();
+    FLex->RevertToStart();
+    AtEOF = false;
+    currentToken = word;
+    FCurTokenState = TTokenState::tsIdentifier;
+    Processed = pmCheck;
+}
+
+void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"masked")) {
+        Processed = pmIgnore;
+    } else if (IsLastPop(u"from") && !buffer.isEmpty()) {
+        FromToFunction(buffer, currentToken, Processed);
+    } else if (IsLastPop(u"select") || IsLastPop(u"subitem") || IsLastPop(u"case") || IsLastPop(u"cast") ||
+               IsLastPop(u"computed") || IsLastPop(u"update") || IsLastPop(u"set") || IsLastPop(u"declareinit") ||
+               IsLastPop(u"sysfunction") || IsLastPop(u"function")) {
+        // A call: the buffer is the function's name.
+        FunctionArgsMode(buffer, currentToken, Processed);
+        if (IsLastPop(u"primary")) {
+            Processed = pmEnd;
+        }
+    } else if (IsLastPop(u"func")) {
+        Processed = pmEnd;
+    } else if (IsLastPop(u"column") || IsLastPop(u"declare") || IsLastPop(u"params")) {
+        DataTypeDetailMode(buffer, currentToken, Processed);
+    } else if (IsLastPop(u"with") || IsLastPop(u"openquery") || IsLastPop(u"opendatasource") ||
+               IsLastPop(u"option") || IsLastPop(u"over") || IsLastPop(u"procedure")) {
+        return;
+    } else if (IsLastPop(u"table")) {
+        // Ends the table name before its column list.
+        currentToken = QStringLiteral(",");
+    } else if (IsLastPop(u"forceseek")) {
+        currentToken.clear();
+    } else if (IsLastPop(u"top")) {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        currentToken.clear();
+    } else {
+        SubItemMode(buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract2::FunctionArgsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (!buffer.isEmpty()) {
+        AddFunction(buffer);
+    }
+    {
+        const TConstruct function(*this, u"function");
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                ReadReferenceName(Processed, currentToken, nkColumn);
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+            }
+        } while (!AtEOF && Processed != pmEnd && Processed != pmBreak);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::SubItemMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct subItem(*this, u"subitem");
+        ClauseLoopBody(nkColumn, buffer, currentToken, Processed);
+        Processed = pmBreak;
+    }
+    currentToken.clear();
+}
+
+void TDependencyExtract2::FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const QString name = buffer;
+    ProcessNextToken(QString(), Processed, false, currentToken);
+    if (Processed == pmEnd) {
+        // An empty argument list.
+        AddFunction(name);
+        Processed = pmIgnore;
+        return;
+    }
+    if (IsTableHint(currentToken)) {
+        // FROM t (NOLOCK): the name stays a table, read on by the caller.
+        currentToken.clear();
+        return;
+    }
+    if (Processed == pmCheck) {
+        ReadReferenceName(Processed, currentToken, nkColumn);
+    } else if (Processed == pmIgnore) {
+        Processed = pmCheck;
+    }
+    FunctionArgsMode(name, currentToken, Processed);
+}
+
+void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct openQuery(*this, u"openquery", TCurrentMode::cmSelect);
+    ProcessNextToken(buffer, Processed, false, currentToken);
+    bool first = true;
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck) {
+            // The linked server first.
+            ReadReferenceName(Processed, currentToken, first ? nkTable : nkColumn);
+            first = false;
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& currentToken,
+                                             TProcessedMode& Processed)
+{
+    {
+        const TConstruct dataSource(*this, u"opendatasource");
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (!AtEOF && Processed != pmEnd) {
+            SkipUntilBreak(buffer, currentToken, Processed);
+        }
+    }
+    Processed = pmCheck;
+    currentToken.clear();
+}
+
+void TDependencyExtract2::OpenXMLMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct dataSource(*this, u"opends", TCurrentMode::cmSelect);
+    ProcessNextToken(buffer, Processed, false, currentToken);
+    if (!AtEOF && Processed != pmEnd) {
+        SkipUntilBreak(buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract2::OpenJSONMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    OpenXMLMode(QString(), currentToken, Processed);
+}

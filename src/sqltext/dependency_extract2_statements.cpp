@@ -1,0 +1,710 @@
+#include "sqltext/dependency_extract2.h"
+
+// The handlers of whole statements and object definitions: CREATE, ALTER and
+// DROP of code objects, types, tables, synonyms, sequences and indexes,
+// table constraints and column options, declarations and control flow.
+
+using TProcessedMode = TDependencyExtract2::TProcessedMode;
+using enum TDependencyExtract2::TProcessedMode;
+
+namespace {
+
+bool Is(const QString& Token, QStringView Word)
+{
+    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+template <class TAfterName>
+void TDependencyExtract2::DefinitionLoop(const QString& Word, const QString& buffer, QString& currentToken,
+                                         TProcessedMode& Processed, TAfterName AfterName)
+{
+    const TConstruct definition(*this, Word);
+    bool first = true;
+    // Runs to the end of the text: the end of an inner statement does not
+    // end the definition.
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmIgnore || Processed == pmEnd) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        } else if (first) {
+            ReadReferenceName(Processed, currentToken, nkOwnName);
+            AfterName();
+            first = false;
+            // The header may have ended at the end token of an inner
+            // construct (a trigger's BEGIN); the body's first statement
+            // starts afresh, or its handler would stop at once.
+            Processed = pmCheck;
+        }
+    } while (!AtEOF);
+}
+
+void TDependencyExtract2::CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    Processed = pmCheck;
+    ClauseLoop(QStringLiteral("create"), nkColumn, buffer, currentToken, Processed);
+}
+
+void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct view(*this, u"view");
+    bool first = true;
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck && first) {
+            first = false;
+            ReadReferenceName(Processed, currentToken, nkOwnName);
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    DefinitionLoop(QStringLiteral("procedure"), buffer, currentToken, Processed, [&] {
+        if (!Is(currentToken, u"as") && Processed == pmEnd) {
+            Processed = pmCheck;
+            ProcessNextToken(buffer, Processed, false, currentToken);
+        }
+        if (!Is(currentToken, u"as")) {
+            ParamsMode(QString(), currentToken, Processed);
+        }
+        if (!InPopList(u"procbody", false)) {
+            PopOn(u"procbody", TCurrentMode::cmNone, -1);
+        }
+        Processed = pmCheck;
+    });
+    PopOff(u"procbody");
+}
+
+void TDependencyExtract2::CreateFunctionMode(const QString& buffer, QString& currentToken,
+                                             TProcessedMode& Processed)
+{
+    // The FUNCTION of a masking clause.
+    if (IsLastPop(u"masked")) {
+        Processed = pmIgnore;
+        return;
+    }
+    DefinitionLoop(QStringLiteral("func"), buffer, currentToken, Processed, [&] {
+        Processed = pmCheck;
+        if (!Is(currentToken, u"as") && !Is(currentToken, u"returns")) {
+            ParamsMode(QString(), currentToken, Processed);
+        }
+        Processed = pmCheck;
+    });
+}
+
+void TDependencyExtract2::ParamsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct params(*this, u"params");
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                // A user-defined parameter type; built-in types are passed
+                // over by the token routine.
+                ReadReferenceName(Processed, currentToken, nkDataType);
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+            }
+        } while (!AtEOF && Processed != pmEnd && Processed != pmBreak);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    DefinitionLoop(QStringLiteral("trigger"), buffer, currentToken, Processed, [] {});
+}
+
+void TDependencyExtract2::TriggerOnNameMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"trigger")) {
+        if (Is(currentToken, u"database")) {
+            currentToken.clear();
+        } else if (Is(currentToken, u"all")) {
+            // ON ALL SERVER
+            ProcessNextToken(buffer, Processed, true, currentToken);
+            currentToken.clear();
+        }
+    }
+    if (Is(currentToken, u"all")) {
+        currentToken.clear();
+    }
+}
+
+void TDependencyExtract2::TriggerActionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct action(*this, u"triggeraction");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        // AS ends the event list: a body without BEGIN that starts with
+        // INSERT, UPDATE or DELETE is a statement, not more event words.
+        if (Processed == pmCheck && Is(currentToken, u"as")) {
+            Processed = pmEnd;
+        }
+    } while (Processed != pmBreak && Processed != pmEnd && !AtEOF);
+}
+
+void TDependencyExtract2::UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    DefinitionLoop(QStringLiteral("udt"), buffer, currentToken, Processed, [] {});
+}
+
+void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct synonym(*this, u"synonym");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmIgnore || Processed == pmEnd) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        } else if (Is(currentToken, u"for")) {
+            // The synonym's base object.
+            currentToken.clear();
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            ReadReferenceName(Processed, currentToken, nkTable);
+        }
+    } while (!AtEOF);
+}
+
+void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct sequence(*this, u"sequence");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck && Is(currentToken, u"as")) {
+            ProcessNextToken(QString(), Processed, false, currentToken);
+            ReadReferenceName(Processed, currentToken, nkDataType);
+        }
+        if (Processed == pmIgnore || Processed == pmEnd) {
+            Processed = pmCheck;
+        }
+    } while (!AtEOF);
+}
+
+void TDependencyExtract2::IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (!IsLastPop(u"with")) {
+        ClauseLoop(QStringLiteral("index"), nkIndex, buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract2::FullTextMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct fullText(*this, u"fulltext");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+    } while (!AtEOF && (Processed == pmIgnore || (Processed == pmCheck && !LastWasRealComma(currentToken))));
+}
+
+void TDependencyExtract2::BlankMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    // A word right after a name being read is an alias or a name part.
+    if (FFromName) {
+        return;
+    }
+    Processed = pmIgnore;
+    {
+        const TConstruct blank(*this, u"blank");
+        do {
+            ProcessNextToken(buffer, Processed, true, currentToken);
+        } while (Processed != pmBreak && Processed != pmEnd && !AtEOF);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct table(*this, u"table");
+    bool first = true;
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        } else if (Processed == pmCheck && first) {
+            first = false;
+            ReadReferenceName(Processed, currentToken, nkTable);
+        } else if (Processed == pmCheck) {
+            ColumnDefinitionMode(buffer, currentToken, Processed);
+            if (currentToken != u")") {
+                Processed = pmCheck;
+            }
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::ColumnDefinitionMode(const QString& buffer, QString& currentToken,
+                                               TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    const TConstruct column(*this, u"column");
+    AddColumn(currentToken);
+    ColumnTypeMode(buffer, currentToken, Processed);
+    if (LastWasRealComma(currentToken)) {
+        return;
+    }
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck && LastWasRealComma(currentToken)) {
+            break;
+        }
+        if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmEnd) {
+            if (currentToken == u",") {
+                break;
+            }
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            break;
+        }
+    } while (!AtEOF);
+}
+
+void TDependencyExtract2::ColumnTypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    ProcessNextToken(buffer, Processed, false, currentToken);
+    if (FFoundSysType || currentToken == u",") {
+        return;
+    }
+    if (Processed == pmCheck && currentToken != u")") {
+        ReadReferenceName(Processed, currentToken, nkDataType);
+    }
+}
+
+void TDependencyExtract2::ComputedColumnMode(const QString& buffer, QString& currentToken,
+                                             TProcessedMode& Processed)
+{
+    const TConstruct computed(*this, u"computed");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed == pmCheck) {
+            ReadReferenceName(Processed, currentToken, nkColumn);
+            if (LastWasRealComma(currentToken)) {
+                break;
+            }
+        } else if (Processed == pmIgnore) {
+            if (LastWasRealComma(currentToken)) {
+                break;
+            }
+        } else if (Processed == pmEnd && currentToken == u",") {
+            return;
+        } else if (Processed == pmBreak) {
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+    if (currentToken == u")") {
+        currentToken.clear();
+    }
+    Processed = pmCheck;
+}
+
+void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    {
+        const TConstruct constraint(*this, u"constraint");
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed != pmCheck) {
+                break;
+            }
+            // The constraint's name.
+            ReadReferenceName(Processed, currentToken, nkIndex);
+            if (currentToken == u"," || Processed == pmEnd) {
+                break;
+            }
+        } while (!AtEOF);
+    }
+    if (currentToken != u",") {
+        currentToken.clear();
+    }
+    Processed = pmCheck;
+}
+
+void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    const TConstruct primary(*this, u"primary");
+    ProcessNextToken(buffer, Processed, false, currentToken);
+    if (!Is(currentToken, u"key")) {
+        return;
+    }
+    // The key's column list goes to OpenBracket as a sub-item list.
+    do {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (Processed == pmIgnore) {
+            Processed = pmEnd;
+            currentToken.clear();
+            break;
+        }
+        if (Processed == pmEnd) {
+            break;
+        }
+        if (Processed == pmBreak) {
+            Processed = pmEnd;
+            break;
+        }
+        if (LastWasRealComma(currentToken)) {
+            break;
+        }
+    } while (!AtEOF);
+}
+
+void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"with") || currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    {
+        const TConstruct check(*this, u"check");
+        do {
+            ProcessNextToken(QString(), Processed, false, currentToken);
+            if (Processed == pmCheck && LastWasRealComma(currentToken)) {
+                break;
+            }
+            if (Processed == pmIgnore) {
+                Processed = pmEnd;
+                currentToken.clear();
+                break;
+            }
+        } while (!AtEOF && Processed != pmEnd && Processed != pmBreak);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::DefaultMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct defaultWord(*this, u"default");
+    do {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (Processed == pmCheck) {
+            // A default given by name.
+            ReadReferenceName(Processed, currentToken, nkFunction);
+            if (LastWasRealComma(currentToken)) {
+                break;
+            }
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::ReferencesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    const TConstruct references(*this, u"references");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed != pmCheck) {
+            break;
+        }
+        ReadReferenceName(Processed, currentToken, nkTable);
+        if (LastWasRealComma(currentToken)) {
+            break;
+        }
+    } while (!AtEOF);
+}
+
+void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct generated(*this, u"generated");
+        do {
+            ProcessNextToken(QString(), Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                ProcessNextToken(QString(), Processed, false, currentToken);
+                if (currentToken == u"," || Is(currentToken, u"start")) {
+                    break;
+                }
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+            } else if (Processed == pmBreak) {
+                Processed = pmCheck;
+                break;
+            }
+        } while (!AtEOF && Processed != pmEnd);
+    }
+    Processed = pmEnd;
+}
+
+void TDependencyExtract2::MaskedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct masked(*this, u"masked");
+    SkipUntilBreak(buffer, currentToken, Processed);
+}
+
+void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct history(*this, u"history");
+    ProcessNextToken(buffer, Processed, false, currentToken);
+    bool afterComma = false;
+    do {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (Processed == pmCheck) {
+            if (afterComma) {
+                ProcessNextToken(QString(), Processed, false, currentToken);
+            } else {
+                ReadReferenceName(Processed, currentToken, nkTable);
+                afterComma = currentToken == u",";
+            }
+        } else if (Processed == pmIgnore) {
+            Processed = pmCheck;
+        } else if (Processed == pmBreak) {
+            Processed = pmCheck;
+            break;
+        }
+    } while (!AtEOF && Processed != pmEnd && currentToken != u")");
+}
+
+void TDependencyExtract2::ExternalMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"triggeraction") || IsLastPop(u"trigger")) {
+        // AS EXTERNAL NAME of a CLR trigger: the assembly.
+        const TConstruct external(*this, u"external");
+        ClauseLoopBody(nkTable, buffer, currentToken, Processed);
+        return;
+    }
+    currentToken.clear();
+    Processed = pmCheck;
+}
+
+void TDependencyExtract2::NameMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"external")) {
+        const TConstruct externalName(*this, u"externalname");
+        ClauseLoopBody(nkTable, buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct collate(*this, u"collate");
+        ProcessNextToken(buffer, Processed, false, currentToken);
+    }
+    Processed = pmCheck;
+    currentToken.clear();
+}
+
+void TDependencyExtract2::ContentMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    const TConstruct content(*this, u"content");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed != pmCheck) {
+            break;
+        }
+        // The XML schema collection.
+        ReadReferenceName(Processed, currentToken, nkDataType);
+    } while (!AtEOF);
+}
+
+void TDependencyExtract2::DataTypeDetailMode(const QString& buffer, QString& currentToken,
+                                             TProcessedMode& Processed)
+{
+    const TConstruct detail(*this, u"datatypedetail");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+    } while (Processed != pmBreak && Processed != pmEnd && !AtEOF);
+}
+
+void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct declare(*this, u"declare");
+        int state = 0;
+        do {
+            ProcessNextToken(QString(), Processed, false, currentToken);
+            if (Processed != pmCheck) {
+                break;
+            }
+            if (state == 0) {
+                // The variable, an empty token.
+                ReadReferenceName(Processed, currentToken, nkColumn);
+                state = 1;
+            } else if (state == 1) {
+                ReadReferenceName(Processed, currentToken, nkDataType);
+                state = 2;
+            } else {
+                const TConstruct initial(*this, u"declareinit");
+                ReadReferenceName(Processed, currentToken, nkColumn);
+            }
+            if (LastWasRealComma(currentToken)) {
+                state = 0;
+            }
+        } while (!AtEOF && Processed != pmEnd);
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::CursorMode(const QString&, QString& currentToken, TProcessedMode&)
+{
+    currentToken.clear();
+}
+
+void TDependencyExtract2::FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct fetch(*this, u"fetch");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+    } while (!AtEOF && (Processed == pmIgnore || (Processed == pmCheck && !LastWasRealComma(currentToken))));
+}
+
+void TDependencyExtract2::ForMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"trigger") || IsLastPop(u"triggeraction") || (IsLastPop(u"with") && InPopList(u"trigger", false))) {
+        TriggerActionMode(QString(), currentToken, Processed);
+    } else if (!IsLastPop(u"synonym")) {
+        Processed = pmIgnore;
+    }
+}
+
+void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"update")) {
+        // SET ends the target part of an UPDATE.
+        Processed = pmEnd;
+        return;
+    }
+    {
+        const TConstruct set(*this, u"set");
+        do {
+            ProcessNextToken(QString(), Processed, false, currentToken);
+            if (Processed == pmCheck) {
+                ReadReferenceName(Processed, currentToken, nkOwnName);
+            } else if (Processed == pmIgnore) {
+                Processed = pmCheck;
+            } else if (Processed == pmEnd) {
+                // END, GO or ")" does not end a SET.
+                if (currentToken == u";") {
+                    break;
+                }
+                Processed = pmCheck;
+            } else if (Processed == pmBreak) {
+                break;
+            }
+        } while (!AtEOF && currentToken != u";");
+    }
+    Processed = pmIgnore;
+}
+
+void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (currentToken == u"," || currentToken.isEmpty()) {
+        return;
+    }
+    if (IsLastPop(u"with")) {
+        // WITH EXECUTE AS
+        ProcessNextToken(buffer, Processed, true, currentToken);
+        return;
+    }
+    {
+        const TConstruct exec(*this, u"exec");
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Processed != pmCheck) {
+                break;
+            }
+            // The procedure called.
+            ReadReferenceName(Processed, currentToken, nkFunction);
+        } while (!AtEOF && Processed != pmEnd);
+    }
+    Processed = pmCheck;
+    currentToken.clear();
+}
+
+void TDependencyExtract2::GotoMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    {
+        const TConstruct gotoWord(*this, u"goto");
+        ProcessNextToken(QString(), Processed, false, currentToken);
+    }
+    currentToken.clear();
+}
+
+void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"triggeraction")) {
+        // The trigger's body: left open for the rest of the text.
+        PopOff(u"triggeraction");
+        PopOn(u"begin", TCurrentMode::cmNone, -1);
+        Processed = pmEnd;
+        return;
+    }
+    {
+        const TConstruct begin(*this, u"begin");
+        do {
+            ProcessNextToken(buffer, Processed, false, currentToken);
+            if (Is(currentToken, u"end")) {
+                break;
+            }
+            Processed = pmCheck;
+        } while (!AtEOF);
+    }
+    currentToken.clear();
+    Processed = pmCheck;
+}
+
+void TDependencyExtract2::IfMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    SelectMode(buffer, currentToken, Processed);
+}
+
+void TDependencyExtract2::TransMode(const QString&, QString& currentToken, TProcessedMode&)
+{
+    // Ends the caller's loop like an end token.
+    currentToken = QStringLiteral("end");
+}
+
+void TDependencyExtract2::ReturnsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"with")) {
+        return;
+    }
+    const TConstruct returns(*this, u"returns");
+    do {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (Processed != pmCheck) {
+            break;
+        }
+        // A user-defined return type.
+        ReadReferenceName(Processed, currentToken, nkDataType);
+    } while (!AtEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::IgnoreToken(const QString&, QString& currentToken, TProcessedMode&)
+{
+    currentToken.clear();
+}

@@ -1,0 +1,127 @@
+#include "sqltext/dependency_extract_base.h"
+
+#include "model/class_registry.h"
+#include "sqltext/dependency_extract2.h"
+#include "sqltext/dialect_quotes.h"
+#include "sqltext/sql_tokenizer.h"
+#include "sqltext/string_stream.h"
+
+#include <QStringList>
+
+namespace {
+
+const QStringList& SQLServerTypes()
+{
+    static const QStringList types = {
+        "bigint", "binary", "bit", "char", "character", "date", "datetime", "datetime2", "datetimeoffset",
+        "dec", "decimal", "float", "image", "int", "hierarchyid", "integer", "money", "nchar", "ntext",
+        "numeric", "nvarchar", "real", "rowversion", "smalldatetime", "smallint", "smallmoney", "sql_variant",
+        "sysname", "text", "time", "timestamp", "tinyint", "uniqueidentifier", "varbinary", "varchar", "xml"};
+    return types;
+}
+
+const QStringList& MySQLTypes()
+{
+    static const QStringList types = {
+        "bigint", "binary", "bit", "blob", "char", "date", "datetime", "dec", "decimal", "double",
+        "double precision", "enum", "fixed", "float", "int", "integer", "longblob", "longtext", "mediumblob",
+        "mediumint", "mediumtext", "num", "numeric", "set", "smallint", "text", "tinyblob", "tinyint",
+        "tinytext", "time", "timestamp", "varbinary", "varchar", "year"};
+    return types;
+}
+
+const QStringList& OracleTypes()
+{
+    static const QStringList types = {
+        "binary_float", "binary_double", "bfile", "blob", "clob", "long", "long raw", "nclob", "raw", "char",
+        "nchar", "nvarchar2", "varchar", "varchar2", "date", "datetime", "timestamp", "timestamp with time zone",
+        "timestamp with local time zone", "rowid", "urowid", "universal rowid", "xmltype"};
+    return types;
+}
+
+} // namespace
+
+TBaseDependencyExtract::TRun::TRun(TBaseDependencyExtract& Owner, bool QuoteIdentifier, const QString& Script)
+    : FOwner(Owner)
+{
+    FOwner.FProcStream = std::make_unique<TStringStream>(Script);
+    FOwner.ClearLists();
+    FOwner.FLex = std::make_unique<TSQLTokenizer>();
+    FOwner.FLex->SetLanguage(LangOf(FOwner.FCvtFrom));
+    FOwner.FLex->Initialize(FOwner.FProcStream.get(), TTokenizerState::tsNormal);
+    FOwner.FLex->SetQuotedIdentifier(QuoteIdentifier);
+}
+
+TBaseDependencyExtract::TRun::~TRun()
+{
+    FOwner.FLex.reset();
+    FOwner.FProcStream.reset();
+}
+
+TBaseDependencyExtract::TBaseDependencyExtract(TCvtType CvtFrom) : FCvtFrom(CvtFrom) {}
+
+TBaseDependencyExtract::~TBaseDependencyExtract() = default;
+
+bool TBaseDependencyExtract::LoadReservedWords()
+{
+    if (FReserved) {
+        return false;
+    }
+    FReserved = std::make_unique<TKeywordTable>();
+    return true;
+}
+
+bool TBaseDependencyExtract::ProcessObject(bool, const QString&)
+{
+    return false;
+}
+
+void TBaseDependencyExtract::ClearLists()
+{
+    FTables.Clear();
+    FFunctions.Clear();
+    FColumns.Clear();
+    FDataTypes.Clear();
+    FIndexes.Clear();
+}
+
+void TBaseDependencyExtract::ClearReservedWords()
+{
+    FReserved.reset();
+}
+
+QString TBaseDependencyExtract::StripQuotes(const QString& Name)
+{
+    QString result = Name;
+    result.remove(u'[');
+    result.remove(u']');
+    result.remove(u'"');
+    result.remove(u'`');
+    return result;
+}
+
+bool TBaseDependencyExtract::IsSystemType(const QString& Name) const
+{
+    const QString name = StripQuotes(Name);
+    if (name.isEmpty()) {
+        return true;
+    }
+    switch (FCvtFrom) {
+    case ctOracle: return OracleTypes().contains(name, Qt::CaseInsensitive);
+    case ctMySQL: return MySQLTypes().contains(name, Qt::CaseInsensitive);
+    default: return SQLServerTypes().contains(name, Qt::CaseInsensitive);
+    }
+}
+
+void TBaseDependencyExtract::AddUnique(TStringList& List, const QString& Name)
+{
+    if (List.IndexOf(Name) < 0) {
+        List.Add(Name);
+    }
+}
+
+void RegisterDependencyExtractClasses()
+{
+    RegisterClass<TBaseDependencyExtract>();
+    RegisterClass<TDependencyExtract2>();
+}

@@ -1,0 +1,197 @@
+#include "sqltext/dependency_extract2.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using Names = QStringList;
+
+struct ExtractCase {
+    const char* Name;
+    QString Sql;
+    Names Tables;
+    Names Functions = {};
+    Names Columns = {};
+    Names DataTypes = {};
+    Names Indexes = {};
+    TCvtType Dialect = ctSqlSvr;
+};
+
+void PrintTo(const ExtractCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+// The entries joined, for readable failure messages.
+std::string Joined(const QStringList& Names)
+{
+    return Names.join(u'|').toStdString();
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ExtractCase>& Info)
+{
+    return Info.param.Name;
+}
+
+class Extract2Test : public ::testing::TestWithParam<ExtractCase> {};
+
+TEST_P(Extract2Test, RecordsTheReferencesInOrder)
+{
+    const ExtractCase& c = GetParam();
+    TDependencyExtract2 extract(c.Dialect);
+    ASSERT_TRUE(extract.ProcessObject(true, c.Sql));
+    EXPECT_EQ(Joined(extract.Tables().ToStringList()), Joined(c.Tables));
+    EXPECT_EQ(Joined(extract.Functions().ToStringList()), Joined(c.Functions));
+    EXPECT_EQ(Joined(extract.Columns().ToStringList()), Joined(c.Columns));
+    EXPECT_EQ(Joined(extract.DataTypes().ToStringList()), Joined(c.DataTypes));
+    EXPECT_EQ(Joined(extract.Indexes().ToStringList()), Joined(c.Indexes));
+    EXPECT_EQ(extract.Others().Count(), 0);
+}
+
+// The token loop, name reading and recording rules.
+INSTANTIATE_TEST_SUITE_P(Core, Extract2Test, ::testing::Values(
+    ExtractCase{"EmptyText", "", {}},
+    ExtractCase{"NameRecordedWhenItsReaderEnds", "SELECT a.b, c FROM dbo.T1 t JOIN [x].[T2] ON t.id = T2.id",
+                {"x.T2", "dbo.T1"}, {}, {"a.b", "t.id", "T2.id", "c"}},
+    ExtractCase{"OneEntryIgnoringCaseAndQuotes", "SELECT a FROM [dbo].[Orders], dbo.Orders o, DBO.ORDERS", {"dbo.Orders"}, {}, {"a"}},
+    ExtractCase{"DoubleQuotedNames", "SELECT \"a\" FROM \"dbo\".\"T\"", {"dbo.T"}, {}, {"a"}},
+    ExtractCase{"StarAfterADot", "SELECT t.* FROM dbo.T t", {"dbo.T"}, {}, {"t.*"}},
+    ExtractCase{"TemporaryTablesAreNoReferences", "SELECT a INTO #t FROM #s; INSERT INTO #t (a) SELECT 1; UPDATE #t SET a = 2",
+                {}, {}, {"a"}},
+    ExtractCase{"LiteralsVariablesAndOperatorsSeparate", "SELECT a + 'x' + @v, b*2, c/N'y' FROM t WHERE d LIKE 'e%' AND NOT f IS NULL",
+                {"t"}, {}, {"a", "b", "c", "d", "f"}},
+    ExtractCase{"CommentsArePassedOver", "SELECT /* x */ a -- y\r\nFROM t", {"t"}, {}, {"a"}},
+    ExtractCase{"TopLevelWordsAreNotNames", "foo bar; PRINT 'x'", {}},
+    ExtractCase{"SystemTypesAreSkippedWithTheirArguments", "DECLARE @a varchar(10), @b dbo.Name, @c int",
+                {}, {}, {}, {"dbo.Name"}},
+    ExtractCase{"CastToAUserType", "SELECT CAST(x AS dbo.MyType), CAST(y AS int), CAST(z AS decimal(10, 2))",
+                {}, {}, {"x", "y", "z"}, {"dbo.MyType"}},
+    ExtractCase{"YearIsAFunctionWordInSQLServer", "SELECT CAST(x AS year)", {}, {}, {"x"}, {"year"}},
+    ExtractCase{"YearAndEnumAreMySQLTypes", "SELECT CAST(x AS year), CAST(y AS enum)", {}, {}, {"x", "y"}, {}, {}, ctMySQL},
+    ExtractCase{"HierarchyMethodRecordsItsColumn", "SELECT col.GetLevel(), t.node.ToString() FROM t",
+                {"t"}, {}, {"col", "t.node"}},
+    ExtractCase{"SystemFunctionWordAsAName", "SELECT year, t.month FROM dbo.Log", {"dbo.Log"}, {}, {"year", "t.month"}},
+    ExtractCase{"StatementEndsStartAfresh", "SELECT a; SELECT b FROM dbo.T2 GO SELECT c FROM dbo.T3",
+                {"dbo.T2", "dbo.T3"}, {}, {"a", "b", "c"}}), CaseName);
+
+// Queries, data changes and expressions.
+INSTANTIATE_TEST_SUITE_P(Queries, Extract2Test, ::testing::Values(
+    ExtractCase{"FunctionCall", "SELECT dbo.fn(a) FROM t", {"t"}, {"dbo.fn"}, {"a"}},
+    ExtractCase{"BuiltInCallsAreNoReferences", "SELECT getdate(), count(*), isnull(a, 0) FROM t", {"t"}, {"isnull"}, {"a"}},
+    ExtractCase{"TableValuedFunctionWithArguments", "SELECT a FROM dbo.tvf(1, b) x", {}, {"dbo.tvf"}, {"b", "a"}},
+    ExtractCase{"TableValuedFunctionWithoutArguments", "SELECT a FROM dbo.tvf() x", {}, {"dbo.tvf"}, {"a"}},
+    ExtractCase{"WithHint", "SELECT a FROM t WITH (NOLOCK) WHERE b = 1", {"t"}, {}, {"b", "a"}},
+    ExtractCase{"BracketedHint", "SELECT a FROM t (NOLOCK)", {"t"}, {}, {"a"}},
+    ExtractCase{"CommonTableExpression", "WITH cte AS (SELECT a FROM dbo.T) SELECT * FROM cte",
+                {"dbo.T", "cte"}, {}, {"a"}},
+    ExtractCase{"CommonTableExpressionInABody", "CREATE PROCEDURE p AS BEGIN WITH c (x) AS (SELECT a FROM dbo.T) SELECT x FROM c END",
+                {"dbo.T", "c"}, {}, {"a", "x"}},
+    ExtractCase{"SubQuery", "SELECT a FROM t WHERE b IN (SELECT c FROM dbo.U)", {"dbo.U", "t"}, {}, {"b", "c", "a"}},
+    ExtractCase{"InsertValues", "INSERT INTO dbo.T (a, b) VALUES (1, 2)", {"dbo.T"}, {}, {"a", "b"}},
+    ExtractCase{"InsertSelect", "INSERT dbo.T (a) SELECT b FROM dbo.S", {"dbo.S", "dbo.T"}, {}, {"a", "b"}},
+    ExtractCase{"Update", "UPDATE dbo.T SET a = 1 WHERE b = 2", {"dbo.T"}, {}, {"a", "b"}},
+    ExtractCase{"UpdateFrom", "UPDATE t SET a = s.a FROM dbo.T t JOIN dbo.S s ON s.id = t.id",
+                {"t", "dbo.S", "dbo.T"}, {}, {"a", "s.id", "t.id", "s.a"}},
+    ExtractCase{"Delete", "DELETE FROM dbo.T WHERE a = 1", {"dbo.T"}, {}, {"a"}},
+    ExtractCase{"Merge", "MERGE dbo.T AS t USING dbo.S AS s ON t.id = s.id WHEN MATCHED THEN DELETE;",
+                {"dbo.S", "dbo.T"}, {}, {"t.id", "s.id"}},
+    ExtractCase{"NextValueFor", "SELECT NEXT VALUE FOR dbo.seq", {"dbo.seq"}},
+    ExtractCase{"OpenRowset", "SELECT * FROM OPENROWSET('SQLNCLI', 'Server=x;', 'SELECT 1')", {}},
+    ExtractCase{"OpenQuery", "SELECT * FROM OPENQUERY(srv, 'SELECT 1')", {"srv"}},
+    ExtractCase{"Convert", "SELECT CONVERT(dbo.MyType, x), CONVERT(varchar(10), y)", {}, {}, {"x", "y"}, {"dbo.MyType"}},
+    ExtractCase{"CaseExpression", "SELECT CASE WHEN a = 1 THEN b ELSE dbo.f(c) END FROM t",
+                {"t"}, {"dbo.f"}, {"a", "b", "c"}},
+    ExtractCase{"OrderByInsideOverIsPassedOver", "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) FROM t ORDER BY c",
+                {"t"}, {}, {"c"}},
+    ExtractCase{"UnionEndsTheFirstSelect", "SELECT a FROM dbo.T UNION SELECT b FROM dbo.U",
+                {"dbo.T", "dbo.U"}, {}, {"a", "b"}},
+    ExtractCase{"TopCount", "SELECT TOP 10 a FROM t; SELECT TOP (5) b FROM u", {"t", "u"}, {}, {"a", "b"}}), CaseName);
+
+// Statements and definitions.
+INSTANTIATE_TEST_SUITE_P(Statements, Extract2Test, ::testing::Values(
+    ExtractCase{"View", "CREATE VIEW dbo.V AS SELECT a FROM dbo.T", {"dbo.T"}, {}, {"a"}},
+    ExtractCase{"ViewWithOptions", "CREATE VIEW dbo.V WITH SCHEMABINDING AS SELECT a FROM dbo.T", {"dbo.T"}, {}, {"a"}},
+    ExtractCase{"ProcedureWithTypeParameterAndExec", "CREATE PROCEDURE dbo.P @a dbo.MyType READONLY, @b int AS EXEC dbo.Q @a",
+                {}, {"dbo.Q"}, {}, {"dbo.MyType"}},
+    ExtractCase{"ExecResult", "EXEC @r = dbo.Q 1, 2", {}, {"dbo.Q"}},
+    ExtractCase{"Function", "CREATE FUNCTION dbo.f(@a dbo.T1) RETURNS dbo.T2 AS BEGIN RETURN (SELECT x FROM dbo.T3) END",
+                {"dbo.T3"}, {}, {"x"}, {"dbo.T1", "dbo.T2"}},
+    ExtractCase{"TableWithConstraintAndType", "CREATE TABLE dbo.T (id int, c dbo.MyType, CONSTRAINT PK_T PRIMARY KEY (id))",
+                {"dbo.T"}, {}, {"id", "c"}, {"dbo.MyType"}, {"PK_T"}},
+    ExtractCase{"TableWithReferencesAndDefault", "CREATE TABLE t (id int REFERENCES dbo.P (id), d datetime DEFAULT dbo.Now)",
+                {"t", "dbo.P"}, {"dbo.Now"}, {"id", "d"}},
+    ExtractCase{"Index", "CREATE INDEX IX_T ON dbo.T (a)", {"dbo.T"}, {}, {"a"}, {}, {"IX_T"}},
+    ExtractCase{"RoleSchemaAndAssemblyRecordNothing",
+                "CREATE ROLE r AUTHORIZATION dbo; CREATE SCHEMA s AUTHORIZATION dbo; CREATE ASSEMBLY a FROM 0x00;", {}},
+    ExtractCase{"Declare", "DECLARE @x dbo.MyType, @y int = 5", {}, {}, {}, {"dbo.MyType"}},
+    ExtractCase{"DeclareOfABuiltInType", "DECLARE @x int", {}},
+    ExtractCase{"Synonym", "CREATE SYNONYM dbo.S FOR dbo.T", {"dbo.T"}},
+    ExtractCase{"TriggerTable", "CREATE TRIGGER dbo.tr ON dbo.T AFTER INSERT AS SELECT a FROM inserted",
+                {"dbo.T", "inserted"}, {}, {"a"}},
+    ExtractCase{"TriggerBodyStartingWithAnEventWord", "CREATE TRIGGER tr ON dbo.T AFTER INSERT AS INSERT INTO dbo.Log (a) SELECT a FROM inserted",
+                {"dbo.T", "inserted", "dbo.Log"}, {}, {"a"}},
+    ExtractCase{"ClrTrigger", "CREATE TRIGGER tr ON dbo.T AFTER INSERT AS EXTERNAL NAME asm.cls.m", {"dbo.T", "asm.cls.m"}},
+    ExtractCase{"TriggerBodyInBeginEnd", "CREATE TRIGGER dbo.tr ON dbo.T FOR UPDATE AS BEGIN INSERT INTO dbo.Log (a) SELECT a FROM deleted END",
+                {"dbo.T", "deleted", "dbo.Log"}, {}, {"a"}},
+    ExtractCase{"DatabaseTrigger", "CREATE TRIGGER tr ON DATABASE FOR CREATE_TABLE AS INSERT dbo.Log (e) VALUES (1)",
+                {"dbo.Log"}, {}, {"e"}},
+    ExtractCase{"SetAndIf", "SET NOCOUNT ON IF EXISTS (SELECT 1 FROM dbo.T) SELECT a FROM dbo.U",
+                {"dbo.T", "dbo.U"}, {}, {"a"}},
+    ExtractCase{"Sequence", "CREATE SEQUENCE dbo.s AS dbo.MyInt START WITH 1;", {}, {}, {}, {"dbo.MyInt"}}), CaseName);
+
+TEST(Extract2, KeywordTableBindsByName)
+{
+    TDependencyExtract2 extract(ctSqlSvr);
+    ASSERT_NE(extract.Reserved(), nullptr);
+    for (int i = 0; i < extract.Reserved()->Count(); ++i) {
+        EXPECT_NE(TDependencyExtract2::HandlerNamed(QString::fromLatin1(extract.Reserved()->Handler(i))), nullptr)
+            << extract.Reserved()->Keyword(i).toStdString();
+    }
+    EXPECT_EQ(extract.WordTest("FROM"), &TDependencyExtract2::FromMode);
+    EXPECT_EQ(extract.WordTest("("), &TDependencyExtract2::OpenBracket);
+    EXPECT_EQ(extract.WordTest("GetDate"), &TDependencyExtract2::SystemFunction);
+    EXPECT_EQ(extract.WordTest("partition"), &TDependencyExtract2::IgnoreToken);
+    EXPECT_EQ(extract.WordTest("Database"), &TDependencyExtract2::TriggerOnNameMode);
+    EXPECT_EQ(extract.WordTest("trigger"), &TDependencyExtract2::TriggerMode);
+    EXPECT_EQ(extract.WordTest("nosuchword"), nullptr);
+    EXPECT_FALSE(extract.LoadReservedWords()) << "the table is built once";
+}
+
+TEST(Extract2, ListsAreEmptiedForEachTextButOthers)
+{
+    TDependencyExtract2 extract(ctSqlSvr);
+    extract.Others().Add("kept");
+    ASSERT_TRUE(extract.ProcessObject(true, "SELECT a FROM dbo.T"));
+    ASSERT_TRUE(extract.ProcessObject(true, "SELECT b FROM dbo.U"));
+    EXPECT_EQ(extract.Tables().ToStringList(), Names{"dbo.U"});
+    EXPECT_EQ(extract.Columns().ToStringList(), Names{"b"});
+    EXPECT_EQ(extract.Others().ToStringList(), Names{"kept"});
+    EXPECT_EQ(extract.PopCount(), 0);
+}
+
+TEST(Extract2, DoubleQuotesAreStringsWithoutQuotedIdentifiers)
+{
+    TDependencyExtract2 extract(ctSqlSvr);
+    ASSERT_TRUE(extract.ProcessObject(false, "SELECT \"a\" FROM t"));
+    EXPECT_EQ(extract.Columns().Count(), 0);
+    EXPECT_EQ(extract.Tables().ToStringList(), Names{"t"});
+}
+
+// Unbalanced text and nesting deeper than the guard end without failure,
+// with what was read up to there.
+TEST(Extract2, MalformedAndDeeplyNestedTextEndsQuietly)
+{
+    TDependencyExtract2 extract(ctSqlSvr);
+    EXPECT_TRUE(extract.ProcessObject(true, "SELECT a FROM dbo.T WHERE (b = (c"));
+    EXPECT_EQ(extract.Tables().ToStringList(), Names{"dbo.T"});
+
+    const QString nested = "SELECT a FROM dbo.T WHERE x IN " + QString(20000, u'(') + "SELECT b FROM dbo.Deep" +
+                           QString(20000, u')');
+    EXPECT_TRUE(extract.ProcessObject(true, nested));
+    EXPECT_TRUE(extract.Tables().ToStringList().contains("dbo.T"));
+    EXPECT_EQ(extract.PopCount(), 0);
+}
+
+} // namespace
