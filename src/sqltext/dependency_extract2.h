@@ -164,6 +164,10 @@ private:
     template <class TAfterName>
     void DefinitionLoop(const QString& Word, const QString& buffer, QString& currentToken,
                         TProcessedMode& Processed, TAfterName AfterName);
+    // INSERT, UPDATE, MERGE: the first name is the target table, the later
+    // ones columns.
+    void DataChangeLoop(QStringView Word, bool NoTarget, const QString& buffer, QString& currentToken,
+                        TProcessedMode& Processed);
     // Reads tokens until one of the stops; pmIgnore is reset on the way.
     void SkipUntilBreak(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void SkipTypeArguments(const QString& buffer, QString& currentToken, TProcessedMode& Processed);

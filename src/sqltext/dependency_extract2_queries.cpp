@@ -270,39 +270,13 @@ void TDependencyExtract2::OutputMode(const QString&, QString& currentToken, TPro
 void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"triggeraction")) {
+        // An event word of a trigger.
         currentToken.clear();
         Processed = pmCheck;
         return;
     }
-    const bool afterMatched = IsLastPop(u"matched");
-    const TConstruct insert(*this, u"insert");
-    bool firstCall = true;
-    bool targetRead = false;
-    do {
-        ProcessNextToken(buffer, Processed, false, currentToken);
-        if (firstCall && afterMatched) {
-            // WHEN NOT MATCHED THEN INSERT has no target.
-            Processed = pmCheck;
-            currentToken.clear();
-        }
-        firstCall = false;
-        if (Processed == pmCheck) {
-            if (!targetRead) {
-                targetRead = true;
-                ReadReferenceName(Processed, currentToken, nkTable);
-                if (currentToken != u";") {
-                    Processed = pmCheck;
-                }
-            } else {
-                ReadReferenceName(Processed, currentToken, nkColumn);
-            }
-        } else if (Processed == pmIgnore) {
-            Processed = pmCheck;
-        } else if (Processed == pmBreak) {
-            Processed = pmCheck;
-            break;
-        }
-    } while (!AtEOF && Processed != pmEnd);
+    // WHEN NOT MATCHED THEN INSERT has no target.
+    DataChangeLoop(u"insert", IsLastPop(u"matched"), buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
@@ -312,12 +286,30 @@ void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToke
         Processed = pmCheck;
         return;
     }
-    const TConstruct update(*this, u"update");
+    DataChangeLoop(u"update", false, buffer, currentToken, Processed);
+}
+
+void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    DataChangeLoop(u"merge", false, buffer, currentToken, Processed);
+}
+
+void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, const QString& buffer,
+                                         QString& currentToken, TProcessedMode& Processed)
+{
+    const TConstruct construct(*this, Word);
+    bool firstCall = true;
     bool targetRead = false;
     do {
         ProcessNextToken(buffer, Processed, false, currentToken);
+        if (firstCall && NoTarget) {
+            Processed = pmCheck;
+            currentToken.clear();
+        }
+        firstCall = false;
         if (Processed == pmCheck) {
             if (!targetRead) {
+                // The target table; the names after it are columns.
                 targetRead = true;
                 ReadReferenceName(Processed, currentToken, nkTable);
                 if (currentToken != u";") {
@@ -374,31 +366,6 @@ void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToke
         } while (!AtEOF && Processed != pmEnd);
         PopOff(u"deletefrom");
     }
-}
-
-void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
-{
-    const TConstruct merge(*this, u"merge");
-    bool targetRead = false;
-    do {
-        ProcessNextToken(buffer, Processed, false, currentToken);
-        if (Processed == pmCheck) {
-            if (!targetRead) {
-                targetRead = true;
-                ReadReferenceName(Processed, currentToken, nkTable);
-                if (currentToken != u";") {
-                    Processed = pmCheck;
-                }
-            } else {
-                ReadReferenceName(Processed, currentToken, nkColumn);
-            }
-        } else if (Processed == pmIgnore) {
-            Processed = pmCheck;
-        } else if (Processed == pmBreak) {
-            Processed = pmCheck;
-            break;
-        }
-    } while (!AtEOF && Processed != pmEnd);
 }
 
 void TDependencyExtract2::MatchedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
