@@ -5,10 +5,8 @@
 #include "model/sqlserver/sql_permission.h"
 
 TSQLBaseObject::TSQLBaseObject()
-    : FProperties(std::make_unique<TBaseList>(QStringLiteral("Properties"),
-                                              &TClassRegistry::ClassOf(typeid(TExtendedProperty)))),
-      FPermissions(std::make_unique<TBaseList>(QStringLiteral("Permissions"),
-                                               &TClassRegistry::ClassOf(typeid(TSQL2005Permission))))
+    : FProperties(MakeItemList<TExtendedProperty>("Properties")),
+      FPermissions(MakeItemList<TSQL2005Permission>("Permissions"))
 {
 }
 

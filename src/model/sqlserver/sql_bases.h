@@ -39,6 +39,13 @@ public:
     TSQLDefinition();
 };
 
+// A new owning list named ListName whose items are of class TItem.
+template <class TItem>
+std::unique_ptr<TBaseList> MakeItemList(const char* ListName)
+{
+    return std::make_unique<TBaseList>(QString::fromLatin1(ListName), &TClassRegistry::ClassOf(typeid(TItem)));
+}
+
 // Permissions of SQL Server objects hold entries of class T.
 template <class T>
 void UsePermissionClass(TBaseList& Permissions)

@@ -7,6 +7,8 @@
 #include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_principals.h"
+#include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/table_partition.h"
 
 void RegisterSQLServerClasses()
@@ -14,6 +16,8 @@ void RegisterSQLServerClasses()
     RegisterSQLServerPermissionClasses();
     RegisterSQLServerBaseClasses();
     RegisterSQLServerColumnClasses();
+    RegisterSQLServerPrincipalClasses();
+    RegisterSQLServerSecurityClasses();
     RegisterSQLServerPartitionClasses();
     RegisterSQLServerIndexClasses();
     RegisterSQLServerConstraintClasses();

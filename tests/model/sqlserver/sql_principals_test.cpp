@@ -1,0 +1,136 @@
+#include "model/sqlserver/sql_principals.h"
+
+#include "model/sqlserver/conversion_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct PrincipalCase {
+    const char* Class;
+    const char* Parent;
+    TObjectType Kind;
+    int Position;
+    const char* Script;
+    const char* PermissionClass;
+};
+
+void PrintTo(const PrincipalCase& Case, std::ostream* os)
+{
+    *os << Case.Class;
+}
+
+class SQLPrincipalClassTest : public ::testing::TestWithParam<PrincipalCase> {};
+
+// Keeps the user's setting of other tests.
+class GeneratedLoginPasswordTest : public ::testing::Test {
+protected:
+    GeneratedLoginPasswordTest() : FSaved(GeneratedLoginPassword()) {}
+    ~GeneratedLoginPasswordTest() override { SetGeneratedLoginPassword(FSaved); }
+
+    QString FSaved;
+};
+
+} // namespace
+
+TEST_P(SQLPrincipalClassTest, FixesKindPositionScriptAndPermissionClass)
+{
+    const PrincipalCase& c = GetParam();
+    const std::unique_ptr<TBaseObject> object = CreateAs<TBaseObject>(QString::fromLatin1(c.Class));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->ClassType().Parent()->Name(), QString::fromLatin1(c.Parent));
+    EXPECT_EQ(object->ObjectType(), c.Kind);
+    EXPECT_EQ(object->ObjectScriptPosition(), c.Position);
+    EXPECT_EQ(object->ScriptClass(), QString::fromLatin1(c.Script));
+    const TPropInfo* permissions = object->ClassType().FindProperty(u"Permissions");
+    if (permissions) {
+        const auto* list = dynamic_cast<const TBaseList*>(permissions->GetObject(object.get()));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->StoreClass()->Name(), QString::fromLatin1(c.PermissionClass));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Principals, SQLPrincipalClassTest,
+    ::testing::Values(PrincipalCase{"TSQLUser", "TBaseUser", otUser, 1, "TSQLSvrUserScript", "TSQLPermission"},
+                      PrincipalCase{"TSQL2005User", "TBaseUser", otUser, 1, "TSQLSvr2005UserScript", ""},
+                      PrincipalCase{"TSQLLogin", "TSQLBaseObject", otTable, 0, "TSQLSvrLoginScript",
+                                    "TSQL2005Permission"},
+                      PrincipalCase{"TSQL2005Login", "TSQLLogin", otLogin, 1, "TSQLSvrLoginScript", "TSQLPermission"},
+                      PrincipalCase{"TSQLRole", "TRole", otRole, 1, "TSQLSvrRoleScript", "TSQLPermission"},
+                      PrincipalCase{"TSQL2005Role", "TSQLRole", otRole, 1, "TSQLSvr2005RoleScript",
+                                    "TSQLPermission"}));
+
+TEST(SQLPrincipalTest, New2005UserHasAccessAndOwnsA2005Login)
+{
+    const TSQL2005User user;
+    EXPECT_TRUE(user.HasDBAccess);
+    ASSERT_NE(user.Login(), nullptr);
+    EXPECT_EQ(user.Login()->ObjectType(), otLogin);
+    EXPECT_EQ(user.Login()->LoginType, utSQL);
+    EXPECT_EQ(user.Permissions()->StoreClass()->Name(), "TSQLPermission");
+    EXPECT_EQ(user.ClassType().FindProperty(u"Login")->GetObject(&user), user.Login());
+    EXPECT_EQ(user.ClassType().FindProperty(u"Permissions"), nullptr);
+}
+
+TEST(SQLPrincipalTest, UserOwnsItsLoginAndTakesAnother)
+{
+    TSQLUser user;
+    ASSERT_NE(user.Login(), nullptr);
+    EXPECT_EQ(user.Login()->ClassName(), "TSQLLogin");
+    const TPropInfo* login = user.ClassType().FindProperty(u"Login");
+    auto replacement = std::make_unique<TSQLLogin>();
+    replacement->SetName(QStringLiteral("app"));
+    ASSERT_TRUE(login->SetObject(&user, std::move(replacement)));
+    EXPECT_EQ(user.Login()->Name(), "app");
+    user.SetLogin(user.Login());   // the same object stays
+    EXPECT_EQ(user.Login()->Name(), "app");
+}
+
+TEST(SQLPrincipalTest, ComparisonLeavesOutPasswordsAndPermissions)
+{
+    const TSQLUser user;
+    const TSQL2005Login login;
+    EXPECT_TRUE(user.NoCompareList().endsWith(QStringLiteral(" Password, Definition, Permissions, ")));
+    EXPECT_TRUE(login.NoCompareList().endsWith(QStringLiteral(" ID, Modified, ObjectType, Permissions,  Password, ")));
+}
+
+TEST(SQLPrincipalTest, The2005RoleTakesNamesAsTheyAre)
+{
+    RegisterDialectFixtureColumns();
+    const TFixtureOracleColumn oracle;
+    TSQL2005Role level2005;
+    TSQLRole role;
+    EXPECT_EQ(level2005.TransStr(QStringLiteral("\"Clerks\""), QStringLiteral("Name"), &oracle, nullptr), "\"Clerks\"");
+    EXPECT_EQ(role.TransStr(QStringLiteral("\"Clerks\""), QStringLiteral("Name"), &oracle, nullptr), "Clerks");
+
+    const TSQL2005Role source;
+    TSQL2005Role other;
+    EXPECT_EQ(role.TransStr(QStringLiteral("sales"), QStringLiteral("DefaultSchema"), &source, nullptr), "");
+    EXPECT_EQ(other.TransStr(QStringLiteral("sales"), QStringLiteral("DefaultSchema"), &role, nullptr), "sales");
+}
+
+TEST_F(GeneratedLoginPasswordTest, LoginWithoutPasswordGetsThePlaceholderOfTheSetting)
+{
+    SetGeneratedLoginPassword({});
+    EXPECT_EQ(GeneratedLoginPassword(), "Qm7vR@wz2");
+
+    TSQL2005Login login;
+    login.GeneratePassword();
+    EXPECT_EQ(login.Password, "Qm7vR@wz2");
+
+    SetGeneratedLoginPassword(QStringLiteral("Xy9#long-Secret"));
+    login.GeneratePassword();   // a set password stays
+    EXPECT_EQ(login.Password, "Qm7vR@wz2");
+
+    TSQL2005Login other;
+    other.GeneratePassword();
+    EXPECT_EQ(other.Password, "Xy9#long-Secret");
+
+    TSQL2005Login withPassword;
+    withPassword.Password = QStringLiteral("own");
+    withPassword.GeneratePassword();
+    EXPECT_EQ(withPassword.Password, "own");
+}
