@@ -57,7 +57,7 @@ public:
     // over what the source key (OriginalObject) needs in the target: the
     // referenced names of an Oracle key; MySQL's RESTRICT, which is what the
     // other servers do without an action, becomes no action.
-    Q_INVOKABLE void SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject);
+    Q_INVOKABLE virtual void SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject);
 
     // By key name ignoring case (0 unless both are foreign keys).
     static int ForeignKeySort(const TPersistent* Item1, const TPersistent* Item2);

@@ -88,7 +88,6 @@ public:
 
 private:
     QString SizeText(int Value) const;
-    bool IsSameClass(const TPersistent* ObjClass) const;
     QString TransMySqlStr(const QString& Value, const QString& PropName, TDataMapList* FuncMapList);
     QString TransMySqlDefault(const QString& Value) const;
     QString TransTSqlStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

@@ -1,7 +1,7 @@
 #include "model/oracle/ora_column.h"
 
 #include "model/class_name_match.h"
-#include "model/oracle/ora_name_quoting.h"
+#include "model/oracle/ora_name_rules.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/default_brackets.h"
 
@@ -16,8 +16,6 @@
 
 namespace {
 
-// Oracle identifiers are at most 30 characters long.
-constexpr int OracleNameLength = 30;
 // A MySQL size above this has no Oracle counterpart of that length.
 constexpr int LargestMySqlSize = 32000;
 // A map size of -2 keeps or derives the source's value.
@@ -36,11 +34,6 @@ bool InList(QLatin1StringView List, const QString& Item)
 bool IsMySqlSource(const TPersistent* ObjClass)
 {
     return ClassNameContains(ObjClass, QLatin1StringView("MySQL"));
-}
-
-bool IsTSqlSource(const TPersistent* ObjClass)
-{
-    return !IsMySqlSource(ObjClass) && ClassNameContains(ObjClass, QLatin1StringView("TSQL"));
 }
 
 // A collation is case-sensitive when one of its "_"-separated parts is
@@ -93,11 +86,6 @@ bool IsEnumOrSet(const QString& DataType)
 
 } // namespace
 
-bool TOracleColumn::IsSameClass(const TPersistent* ObjClass) const
-{
-    return ObjClass && ObjClass->ClassName() == ClassName();
-}
-
 const TDataItemMap* TOracleColumn::FindMapEntry(TDataMapList* FuncMapList, const QString& TypeName)
 {
     TDataItemMap* entry = nullptr;
@@ -111,13 +99,13 @@ QString TOracleColumn::TransStr(const QString& Value, const QString& PropName, c
                                 TDataMapList* FuncMapList)
 {
     const QString result = TColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (IsSameClass(ObjClass)) {
+    if (IsSameClass(*this, ObjClass)) {
         return result;
     }
     if (IsMySqlSource(ObjClass)) {
         return TransMySqlStr(result, PropName, FuncMapList);
     }
-    if (IsTSqlSource(ObjClass)) {
+    if (IsTSqlObject(ObjClass)) {
         return TransTSqlStr(result, PropName, ObjClass, FuncMapList);
     }
     return result;
@@ -177,7 +165,7 @@ QString TOracleColumn::TransTSqlStr(const QString& Value, const QString& PropNam
                                     TDataMapList* FuncMapList)
 {
     if (PropName == QLatin1String("ColName")) {
-        return QuoteOracleName(FixUpIdentifier(Value, OracleNameLength));
+        return OracleConvertedName(*this, Value);
     }
     if (PropName == QLatin1String("DataType")) {
         OrgDataType = Value;
@@ -252,7 +240,7 @@ QString TOracleColumn::TransCollation(const QString& Value)
 int TOracleColumn::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
                             TDataMapList* FuncMapList)
 {
-    if (IsSameClass(ObjClass)) {
+    if (IsSameClass(*this, ObjClass)) {
         return Value;
     }
     if (IsMySqlSource(ObjClass)) {
@@ -331,7 +319,7 @@ void TOracleColumn::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
     if (DefaultValue.isEmpty()) {
         return;
     }
-    if (IsTSqlSource(OriginalObject)) {
+    if (IsTSqlObject(OriginalObject)) {
         ConvertDefault(ctSqlSvr, ctOracle);
     } else if (IsMySqlSource(OriginalObject)) {
         ConvertDefault(ctMySQL, ctOracle);

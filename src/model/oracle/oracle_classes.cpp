@@ -2,6 +2,7 @@
 
 #include "model/oracle/ora_cluster.h"
 #include "model/oracle/ora_column.h"
+#include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_lob.h"
 #include "model/oracle/ora_log_group.h"
 #include "model/oracle/ora_partition.h"
@@ -15,4 +16,5 @@ void RegisterOracleClasses()
     RegisterOracleClusterClasses();
     RegisterOracleTablespaceClasses();
     RegisterOracleColumnClasses();
+    RegisterOracleKeyClasses();
 }

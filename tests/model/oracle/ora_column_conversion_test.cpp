@@ -1,5 +1,7 @@
 #include "model/oracle/ora_column.h"
 
+#include "ora_object_fixtures.h"
+
 #include "model/base_table.h"
 #include "model/class_registry.h"
 #include "project/persist/property_copier.h"
@@ -12,24 +14,9 @@
 
 namespace {
 
-// Source columns of the other servers; the conversion tells them by class name.
-class TFixtureTSQLColumn : public TColumn {
-    Q_GADGET
-    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
-};
-
-class TFixtureMySQLColumn : public TColumn {
-    Q_GADGET
-    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
-};
-
 class OracleColumnConversionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterClass<TFixtureTSQLColumn>();
-        RegisterClass<TFixtureMySQLColumn>();
-    }
+    static void SetUpTestSuite() { RegisterOraObjectFixtures(); }
 
     // The converter's order: each value through the target's hook.
     static QString Str(TOracleColumn& Target, const TPersistent& Source, const char* PropName, const QString& Value,
@@ -350,5 +337,3 @@ TEST_F(OracleColumnConversionTest, PlacedColumnGetsItsDefaultInOracleDialect)
     EXPECT_EQ(unplaced.InTable, nullptr);
     EXPECT_EQ(unplaced.DefaultValue, sqlServerDefault);
 }
-
-#include "ora_column_conversion_test.moc"

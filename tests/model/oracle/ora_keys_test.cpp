@@ -1,0 +1,245 @@
+#include "model/oracle/ora_constraint.h"
+#include "model/oracle/ora_constraint_col.h"
+#include "model/oracle/ora_foreign_key.h"
+#include "model/oracle/ora_index.h"
+
+#include "model/base_table.h"
+#include "model/class_registry.h"
+#include "project/persist/property_copier.h"
+#include "sqltext/data_map_list.h"
+#include "sqltext/map_parser.h"
+
+#include "ora_object_fixtures.h"
+#include "ora_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TOracleConstraintCol* AddKeyColumn(TBaseList& Columns, const QString& Name, TSortDirection SortDir = sdAsc,
+                                   const QString& Expression = {})
+{
+    auto column = std::make_unique<TOracleConstraintCol>();
+    column->SetColName(Name);
+    column->SortDir = SortDir;
+    column->Expression = Expression;
+    auto* added = column.get();
+    Columns.Add(std::move(column));
+    return added;
+}
+
+class OracleKeysTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterOraObjectFixtures(); }
+
+    static QString Str(TBasicObject& Target, const TPersistent& Source, const char* PropName, const QString& Value)
+    {
+        return Target.TransStr(Value, QString::fromLatin1(PropName), &Source, nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(OracleKeysTest, ClassesStartWithOracleDefaults)
+{
+    const TOracleConstraint constraint;
+    EXPECT_TRUE(constraint.LeftBracket.isEmpty());
+    EXPECT_TRUE(constraint.RightBracket.isEmpty());
+    EXPECT_EQ(constraint.Columns()->StoreClass()->Name(), "TOracleConstraintCol");
+    EXPECT_EQ(constraint.Indexed(), nullptr);
+    EXPECT_TRUE(constraint.NoCompareList().endsWith(QLatin1String(" ConstraintName, ForceTrusted, ID,  SystemGeneratedName, ")));
+    EXPECT_EQ(constraint.ObjectScriptPosition(), 34);
+
+    const TOracleIndex index;
+    EXPECT_EQ(index.IniTrans, 2);
+    EXPECT_EQ(index.MaxTrans, 0);
+    EXPECT_EQ(index.PCTFree, 10);
+    EXPECT_EQ(index.PCTIncrease, "0");
+    EXPECT_EQ(index.Freelists, 1);
+    EXPECT_EQ(index.FreelistGroups, 1);
+    EXPECT_EQ(index.OwnerType, ioTable);
+    EXPECT_EQ(index.Columns()->StoreClass()->Name(), "TOracleConstraintCol");
+    EXPECT_EQ(index.Partitions()->StoreClass()->Name(), "TOraclePartition");
+    EXPECT_EQ(index.BitmapColumns()->StoreClass()->Name(), "TOracleConstraintCol");
+    EXPECT_EQ(index.PartitionCols()->ListName, "PartitionCols");
+    EXPECT_TRUE(index.NoCompareList().endsWith(QLatin1String(
+        " InitialExtent, MinExtent, NextExtent, MaxExtent, MaxTrans, Partitions, Instances, SysName, IndexGroup, ")));
+
+    const TOracleForeignKey key;
+    EXPECT_TRUE(key.LeftBracket.isEmpty());
+    EXPECT_EQ(key.ObjectScriptPosition(), 37);
+}
+
+TEST_F(OracleKeysTest, PublishesInStoredOrder)
+{
+    EXPECT_EQ(OraPublishedNames(u"TOracleConstraint").mid(OraPublishedNames(u"TConstraint").size()),
+              QStringList({"Deferrable", "Deferred", "Validated", "Rely", "SystemGeneratedName", "Invalid",
+                           "IndexOwner", "IndexName", "Indexed"}));
+    EXPECT_EQ(OraPublishedNames(u"TOracleConstraintCol").mid(OraPublishedNames(u"TConstraintCol").size()),
+              QStringList({"Expression", "TableOwner", "TableName", "InTableOwner", "InTableName", "InColName",
+                           "OutTableOwner", "OutTableName", "OutColName"}));
+    const QStringList index = OraPublishedNames(u"TOracleIndex").mid(OraPublishedNames(u"TIndex").size());
+    EXPECT_EQ(index.first(), "IndexOwner");
+    EXPECT_EQ(index.last(), "MappedTablespace");
+    EXPECT_EQ(index.size(), 40);
+    EXPECT_FALSE(index.contains(QLatin1String("Visible")));
+    EXPECT_EQ(OraPublishedNames(u"TOracle11Index").last(), "Visible");
+    EXPECT_EQ(OraPublishedNames(u"TOracleForeignKey").mid(OraPublishedNames(u"TForeignKey").size()),
+              QStringList({"Deferrable", "Deferred", "Validated", "RefConstraintOwner", "RefConstraintName",
+                           "RefTableName", "RefTableOwner", "SysName", "Rely"}));
+}
+
+TEST_F(OracleKeysTest, IndexColumnsAreQuotedUnlessExpressionsOrQuotedAlready)
+{
+    TOracleIndex index;
+    AddKeyColumn(*index.Columns(), QStringLiteral("EMPNO"));
+    AddKeyColumn(*index.Columns(), QString(), sdAsc, QStringLiteral("UPPER(ENAME)"));
+    AddKeyColumn(*index.Columns(), QStringLiteral("\"Mixed\""), sdDesc);
+    index.Columns()->Add(std::make_unique<TConstraintCol>());   // not an Oracle key column: left out
+
+    EXPECT_EQ(index.DisplayColumns(nullptr, true, false), "\"EMPNO\", UPPER(ENAME), \"Mixed\" DESC");
+    EXPECT_EQ(index.DisplayColumns(nullptr, false, true), "EMPNO, UPPER(ENAME), \"Mixed\" DESC");
+}
+
+TEST_F(OracleKeysTest, ConstraintColumnsTakeNoBrackets)
+{
+    TOracleConstraint constraint;
+    AddKeyColumn(*constraint.Columns(), QStringLiteral("EMPNO"), sdDesc);
+    AddKeyColumn(*constraint.Columns(), QStringLiteral("IGNORED"), sdAsc, QStringLiteral("TRUNC(HIREDATE)"));
+    EXPECT_EQ(constraint.DisplayColumns(nullptr, true, false), "EMPNO DESC, TRUNC(HIREDATE)");
+
+    TBaseList other;
+    AddKeyColumn(other, QStringLiteral("DEPTNO"));
+    EXPECT_EQ(constraint.DisplayColumns(&other, true, false), "DEPTNO");
+}
+
+TEST_F(OracleKeysTest, DictionaryKeysJoinNameAndOwner)
+{
+    TOracleConstraint constraint;
+    constraint.ConstraintName = QStringLiteral("PK_EMP");
+    constraint.IndexOwner = QStringLiteral("HR");
+    EXPECT_EQ(constraint.GetDictName(&constraint), "PK_EMP.HR");
+
+    TOracleIndex index;
+    index.SetIndexName(QStringLiteral("IX_EMP"));
+    EXPECT_EQ(index.GetDictName(&index), "IX_EMP.");
+    TBaseTable table;
+    table.SetOwner(QStringLiteral("SCOTT"));
+    index.InTableView = &table;
+    EXPECT_EQ(index.GetDictName(&index), "IX_EMP.SCOTT");
+    index.IndexOwner = QStringLiteral("HR");
+    EXPECT_EQ(index.GetDictName(&index), "IX_EMP.HR");
+
+    EXPECT_TRUE(index.GetDictName(&constraint).isEmpty());
+    EXPECT_TRUE(constraint.GetDictName(&index).isEmpty());
+}
+
+TEST_F(OracleKeysTest, SqlServerNamesAreShortenedAndQuoted)
+{
+    const TFixtureTSQLConstraint sqlConstraint;
+    const TFixtureTSQLIndex sqlIndex;
+    const TFixtureMySQLIndex mySqlIndex;
+    const QString longName = QStringLiteral("PK_OrderLinesWithAVeryLongName1");   // 31 characters
+
+    TOracleConstraint constraint;
+    const QString shortened = Str(constraint, sqlConstraint, "ConstraintName", longName);
+    EXPECT_EQ(shortened.size(), 32);
+    EXPECT_TRUE(shortened.startsWith(QLatin1String("\"PK_Order")));
+    EXPECT_TRUE(constraint.NameFixed);
+    EXPECT_EQ(Str(constraint, sqlConstraint, "CheckClause", QStringLiteral("([Qty]>(0))")), "(\"Qty\">(0))");
+    EXPECT_EQ(Str(constraint, mySqlIndex, "ConstraintName", QStringLiteral("Mixed")), "Mixed");
+
+    TOracleIndex index;
+    EXPECT_EQ(Str(index, sqlIndex, "IndexName", QStringLiteral("IX_Qty")), "\"IX_Qty\"");
+    EXPECT_EQ(Str(index, sqlIndex, "IndexName", QStringLiteral("IX_QTY")), "IX_QTY");
+    EXPECT_EQ(Str(index, mySqlIndex, "IndexName", QStringLiteral("ix_qty")), "ix_qty");
+
+    TOracleConstraintCol column;
+    const TOracleConstraintCol sameClass;
+    EXPECT_EQ(Str(column, TFixtureTSQLConstraintCol(), "ColName", QStringLiteral("Qty")), "\"Qty\"");
+    EXPECT_EQ(Str(column, sameClass, "ColName", QStringLiteral("Qty")), "Qty");
+    EXPECT_EQ(Str(column, TFixtureTSQLConstraintCol(), "TableName", QStringLiteral("Orders")), "Orders");
+}
+
+TEST_F(OracleKeysTest, ConvertedCheckClauseIsRewrittenForOracle)
+{
+    TBaseTable table;
+    TDataMapList map;
+    const TFixtureTSQLConstraint source;
+    const QString clause = QStringLiteral("(\"Due\">getdate())");
+
+    TOracleConstraint converted;
+    converted.TransStr(QString(), QStringLiteral("ConstraintName"), &source, &map);
+    converted.CheckClause = clause;
+    converted.SetIndexed(new TOracleIndex);
+    converted.SetTableView(&table, nullptr);
+    EXPECT_EQ(converted.InTable, &table);
+    EXPECT_EQ(converted.CheckClause, table.MapParser()->CvtForDefault(clause, ctSqlSvr, ctOracle));
+    EXPECT_NE(converted.CheckClause, clause);
+    EXPECT_EQ(converted.Indexed()->InTableView, &table);
+
+    TOracleConstraint loaded;   // no conversion: the clause stays
+    loaded.CheckClause = clause;
+    loaded.SetTableView(&table, nullptr);
+    EXPECT_EQ(loaded.CheckClause, clause);
+    loaded.SetTableView(nullptr, nullptr);
+    EXPECT_EQ(loaded.InTable, &table);
+}
+
+TEST_F(OracleKeysTest, SqlServerForeignKeyLosesItsUpdateAction)
+{
+    TBaseTable referenced;
+    referenced.SetName(QStringLiteral("Customers"));
+    referenced.SetOwner(QStringLiteral("dbo"));
+    TFixtureTSQLForeignKey source;
+    source.KeyName = QStringLiteral("FK_Orders_Customers");
+    source.FKIndex = QStringLiteral("IX_Cust");
+    source.UpdateAction = raCascade;
+    source.DeleteAction = raCascade;
+    source.RefTable = &referenced;
+    TBaseTable table;
+    TOracleForeignKey key;
+
+    ASSERT_TRUE(ConvertPublishedProperties(&source, &key, false, nullptr));
+    key.SetTableView(&table, &source);
+
+    EXPECT_EQ(key.UpdateAction, raNone);
+    EXPECT_EQ(key.DeleteAction, raCascade);
+    EXPECT_EQ(key.KeyName, "\"FK_Orders_Customers\"");
+    EXPECT_EQ(key.FKIndex, "\"IX_Cust\"");
+    EXPECT_EQ(key.GetCompareName(), "FK_Orders_Customers");
+    EXPECT_EQ(key.InternalRefTableName, "dbo.Customers");
+    EXPECT_EQ(key.RefTableName, "Customers");
+    EXPECT_EQ(key.RefTableOwner, "dbo");
+    EXPECT_EQ(key.FKTable, &table);
+}
+
+TEST_F(OracleKeysTest, ForeignKeyNamesTheShortenedTableOfALongSqlServerName)
+{
+    TBaseTable referenced;
+    referenced.SetName(QStringLiteral("CustomerAccountReferenceTable1"));   // 30 characters: kept
+    TBaseTable longer;
+    longer.SetName(QStringLiteral("CustomerAccountReferenceTables1"));    // 31: shortened as the table is
+    TFixtureTSQLForeignKey source;
+    TOracleForeignKey key;
+
+    source.RefTable = &referenced;
+    key.SetTableView(nullptr, &source);
+    EXPECT_EQ(key.RefTableName, "CustomerAccountReferenceTable1");
+    source.RefTable = &longer;
+    key.SetTableView(nullptr, &source);
+    EXPECT_EQ(key.RefTableName, TBasicObject().FixUpIdentifier(longer.Name(), 30));
+    EXPECT_EQ(key.RefTableName.size(), 30);
+}
+
+TEST_F(OracleKeysTest, OracleForeignKeyConvertsUnchanged)
+{
+    TOracleForeignKey source;
+    source.KeyName = QStringLiteral("\"Fk\"");
+    source.UpdateAction = raCascade;
+    TOracleForeignKey key;
+    EXPECT_EQ(Str(key, source, "KeyName", source.KeyName), "\"Fk\"");
+    EXPECT_EQ(key.TransInt(raCascade, QStringLiteral("UpdateAction"), &source, nullptr), raCascade);
+}
