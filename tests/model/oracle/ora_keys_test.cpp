@@ -9,6 +9,9 @@
 #include "sqltext/data_map_list.h"
 #include "sqltext/map_parser.h"
 
+#include "model/sqlserver/dialect_fixtures.h"
+#include "model/sqlserver/sql_constraint.h"
+#include "model/sqlserver/sql_index.h"
 #include "ora_object_fixtures.h"
 #include "ora_test_support.h"
 
@@ -138,8 +141,8 @@ TEST_F(OracleKeysTest, DictionaryKeysJoinNameAndOwner)
 
 TEST_F(OracleKeysTest, SqlServerNamesAreShortenedAndQuoted)
 {
-    const TFixtureTSQLConstraint sqlConstraint;
-    const TFixtureTSQLIndex sqlIndex;
+    const TSQL2005Constraint sqlConstraint;
+    const TSQL2008Index sqlIndex;
     const TFixtureMySQLIndex mySqlIndex;
     const QString longName = QStringLiteral("PK_OrderLinesWithAVeryLongName1");   // 31 characters
 
@@ -167,7 +170,7 @@ TEST_F(OracleKeysTest, ConvertedCheckClauseIsRewrittenForOracle)
 {
     TBaseTable table;
     TDataMapList map;
-    const TFixtureTSQLConstraint source;
+    const TSQL2005Constraint source;
     const QString clause = QStringLiteral("(\"Due\">getdate())");
 
     TOracleConstraint converted;

@@ -1,14 +1,13 @@
 #include "ora_object_fixtures.h"
 
 #include "model/class_registry.h"
+#include "model/sqlserver/dialect_fixtures.h"
 
 void RegisterOraObjectFixtures()
 {
     RegisterClass<TFixtureTSQLColumn>();
     RegisterClass<TFixtureMySQLColumn>();
     RegisterClass<TFixtureTSQLConstraintCol>();
-    RegisterClass<TFixtureTSQLConstraint>();
-    RegisterClass<TFixtureTSQLIndex>();
-    RegisterClass<TFixtureMySQLIndex>();
     RegisterClass<TFixtureTSQLForeignKey>();
+    RegisterDialectFixtures();
 }

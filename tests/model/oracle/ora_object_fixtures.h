@@ -1,13 +1,12 @@
 #pragma once
 
 #include "model/column.h"
-#include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
-#include "model/index.h"
 
 // Columns and keys of the other servers as sources of a conversion into
-// Oracle objects; the Oracle hooks tell them apart by class name.
+// Oracle objects, where the other servers' own classes do not exist yet; the
+// Oracle hooks tell them apart by class name.
 class TFixtureTSQLColumn : public TColumn {
     Q_GADGET
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
@@ -22,21 +21,10 @@ class TFixtureTSQLConstraintCol : public TConstraintCol {
     Q_GADGET
 };
 
-class TFixtureTSQLConstraint : public TConstraint {
-    Q_GADGET
-};
-
-class TFixtureTSQLIndex : public TIndex {
-    Q_GADGET
-};
-
-class TFixtureMySQLIndex : public TIndex {
-    Q_GADGET
-};
-
 class TFixtureTSQLForeignKey : public TForeignKey {
     Q_GADGET
 };
 
-// Registers the classes above; safe to call more than once.
+// Registers the classes above and the other dialects' stand-ins of the SQL
+// Server tests; safe to call more than once.
 void RegisterOraObjectFixtures();
