@@ -12,3 +12,19 @@ struct TDateTime {
 };
 
 Q_DECLARE_METATYPE(TDateTime)
+
+#include <QDate>
+#include <QDateTime>
+
+// The wall-clock date and time of Moment as a day count.
+inline TDateTime DateTimeFrom(const QDateTime& Moment)
+{
+    constexpr double MSecsPerDay = 86400000.0;
+    const auto days = static_cast<double>(QDate(1899, 12, 30).daysTo(Moment.date()));
+    return TDateTime{days + Moment.time().msecsSinceStartOfDay() / MSecsPerDay};
+}
+
+inline TDateTime DateTimeNow()
+{
+    return DateTimeFrom(QDateTime::currentDateTime());
+}

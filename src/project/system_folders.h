@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// Where the user's data lives by default, and the per-user record of the
+// application and project folders that the installer writes and the
+// settings window rewrites. Folders end with "/".
+
+// The user's documents folder; empty when the platform knows none.
+QString DocumentsFolder();
+// The folder every data folder of new settings starts as: a folder under the
+// user's documents (under the home folder when there is no documents
+// folder). Never created here.
+QString DefaultDataFolder();
+
+// The application location and project folder recorded for the user.
+struct TRegisteredFolders {
+    QString AppLocation;
+    QString ProjectFolder;
+};
+
+// The record in Store: each folder with a trailing "/" when not blank, empty
+// when missing or blank.
+TRegisteredFolders LoadRegisteredFolders(QSettings& Store);
+// Writes both folders to Store; false when the store cannot be written.
+bool SaveRegisteredFolders(QSettings& Store, const TRegisteredFolders& Folders);
+
+// The same with the user's own record: the native settings of organisation
+// "SQL Zarvo V6", application "SZ_QRX".
+TRegisteredFolders LoadRegisteredFolders();
+bool SaveRegisteredFolders(const TRegisteredFolders& Folders);
