@@ -1,0 +1,77 @@
+#include "project/connection.h"
+
+#include "model/class_registry.h"
+#include "project/file_schema.h"
+#include "project/server_connections.h"
+#include "project/snapshot_connections.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+void TBaseConnection::Assign(const TPersistent* Source)
+{
+    const auto* source = dynamic_cast<const TBaseConnection*>(Source);
+    if (!source || source == this) {
+        return;
+    }
+    FServerName = source->FServerName;
+    FUserName = source->FUserName;
+    Password = source->Password;
+    SavePassword = source->SavePassword;
+    FLastErrorMsg = source->FLastErrorMsg;
+    FIsTarget = source->FIsTarget;
+    FSchemaToInclude = source->GetSchemaToInclude();
+    FObjectQuery = source->FObjectQuery;
+    FMaxRecords = source->FMaxRecords;
+    FStartFrom = source->FStartFrom;
+    FCreateInfo = source->FCreateInfo;
+    FLoadType = source->GetLoadType();
+    FQueryFileName = source->FQueryFileName;
+    FExecScriptAction = source->FExecScriptAction;
+    Encrypt = source->Encrypt;
+    ConnectionTimeOut = source->ConnectionTimeOut;
+    CommandTimeout = source->CommandTimeout;
+    ActualVersion = source->ActualVersion;
+}
+
+QString TBaseConnection::CleanSchemaToInclude() const
+{
+    return QString(FSchemaToInclude).remove(u'\'');
+}
+
+QString TBaseConnection::GetSchemaToInclude() const
+{
+    if (FSchemaToInclude.trimmed().isEmpty()) {
+        return QString();
+    }
+    return u'\'' + CleanSchemaToInclude().split(u',').join(QStringLiteral("','")) + u'\'';
+}
+
+bool TBaseConnection::GetNeedsPassword() const
+{
+    return !SavePassword;
+}
+
+QString TBaseConnection::ConnectTypeAsStr() const
+{
+    throw std::logic_error("ConnectTypeAsStr is asked only of server connections");
+}
+
+bool TBaseConnection::Validate(bool Full) const
+{
+    Q_UNUSED(Full);
+    return true;
+}
+
+void RegisterConnectionClasses()
+{
+    RegisterClass<TBaseConnection>();
+    RegisterClass<TSQLConnection>();
+    RegisterClass<TOracleConnection>();
+    RegisterClass<TMySQLConnection>();
+    RegisterFileSchemaClasses();
+    RegisterClass<TSnapshotConnection>();
+    RegisterClass<TBackupConnection>();
+    RegisterClass<TFoldersConnection>();
+}

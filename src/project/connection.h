@@ -1,0 +1,116 @@
+#pragma once
+
+#include "model/model_enums.h"
+#include "model/persistent.h"
+#include "project/connection_enums.h"
+
+#include <QString>
+
+// One side of a project: where a schema comes from and how to reach it. A
+// connection holds data and a few rules (display names, completeness checks,
+// whether a password must be asked for); it opens nothing itself. Projects
+// create connections by class name through the class registry and store
+// their published properties.
+//
+// Secrets (Password, and the proxy passwords of the descendants) reach files
+// only while SavePassword is set, and then enciphered: their published
+// values are empty otherwise. Assign copies them whatever SavePassword says.
+class TBaseConnection : public TPersistent {
+    Q_GADGET
+    Q_PROPERTY(QString ServerName READ ServerName WRITE SetServerName)
+    Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
+    Q_PROPERTY(QString Password READ SavedPassword WRITE SetPassword)
+    Q_PROPERTY(bool SavePassword MEMBER SavePassword)
+    Q_PROPERTY(QString SchemaToInclude READ GetSchemaToInclude WRITE SetSchemaToInclude)
+    Q_PROPERTY(TLoadType LoadType READ GetLoadType WRITE SetLoadType)
+    Q_PROPERTY(bool Encrypt MEMBER Encrypt)
+    Q_PROPERTY(int ConnectionTimeOut MEMBER ConnectionTimeOut)
+    Q_PROPERTY(int CommandTimeout MEMBER CommandTimeout)
+    Q_PROPERTY(QString ActualVersion MEMBER ActualVersion)
+
+public:
+    TBaseConnection() = default;
+
+    // Copies the connection settings of another connection (see each
+    // class); a source of another class leaves the class's own part alone.
+    virtual void Assign(const TPersistent* Source);
+
+    // The schemas to load, each enclosed in "'": a,b gives 'a','b'; empty
+    // when the list is blank.
+    virtual QString GetSchemaToInclude() const;
+    void SetSchemaToInclude(const QString& Value) { FSchemaToInclude = Value; }
+    // The stored list without any "'".
+    QString CleanSchemaToInclude() const;
+
+    // Whether the user must be asked for a password before connecting.
+    virtual bool GetNeedsPassword() const;
+    virtual TLoadType GetLoadType() const { return FLoadType; }
+    virtual void SetLoadType(TLoadType Value) { FLoadType = Value; }
+
+    virtual QString FmtDisplayName() const { return DisplayName(); }
+    virtual QString DisplayName() const { return FServerName; }
+    virtual QString ShortDisplayName() const { return FServerName; }
+    virtual TConnectType ConnectType() const = 0;
+    // Only server connections have one; throws std::logic_error otherwise.
+    virtual QString ConnectTypeAsStr() const;
+    // Whether the settings are complete enough to connect; Full also asks
+    // for what a run needs beyond connecting.
+    virtual bool Validate(bool Full) const;
+
+    const QString& ServerName() const { return FServerName; }
+    void SetServerName(const QString& Value) { MarkedSet(FServerName, Value); }
+    const QString& UserName() const { return FUserName; }
+    void SetUserName(const QString& Value) { MarkedSet(FUserName, Value); }
+    const QString& Database() const { return FDatabase; }
+    void SetDatabase(const QString& Value) { MarkedSet(FDatabase, Value); }
+
+    void SetPassword(const QString& Value) { Password = Value; }
+    QString SavedPassword() const { return SavedSecret(Password); }
+
+    QString Password;
+    bool SavePassword = false;
+    bool Encrypt = false;
+    int ConnectionTimeOut = 0;
+    int CommandTimeout = 0;
+    QString ActualVersion = QStringLiteral("Not Detected");   // server version found at the last connect
+
+    QString FLastErrorMsg;
+    bool FIsTarget = false;
+    QString FObjectQuery;             // query text a worker runs on this connection
+    int FMaxRecords = -1;             // its row limit; -1 none
+    int FStartFrom = 1;
+    QString FCreateInfo;              // comma-joined parameters of a database to be created
+    QString FQueryFileName;           // script file a worker runs
+    TExecScriptAction FExecScriptAction = esaRunQuery;
+    QString FLeftBracket;             // the dialect's identifier quotes
+    QString FRightBracket;
+    bool FUseExternDLL = false;
+    int FOvrCmdTimeout = 800;
+    int FFetchRows = 1;
+    bool FIsSlowConnect = false;
+    bool FHasConnectChanged = false;  // set by every change-marking setter
+
+protected:
+    // Stores Value and marks the connection changed when it differs.
+    template <class T>
+    void MarkedSet(T& Field, const T& Value)
+    {
+        if (Field != Value) {
+            Field = Value;
+            FHasConnectChanged = true;
+        }
+    }
+    static bool Present(const QString& Text) { return !Text.trimmed().isEmpty(); }
+    // Secret as the published value: empty unless passwords are saved.
+    QString SavedSecret(const QString& Secret) const { return SavePassword ? Secret : QString(); }
+
+    QString FDatabase;   // published by the classes that have one
+
+private:
+    QString FServerName;
+    QString FUserName;
+    QString FSchemaToInclude;
+    TLoadType FLoadType = ltSQLServer;
+};
+
+void RegisterConnectionClasses();
