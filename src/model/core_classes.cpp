@@ -9,9 +9,13 @@
 #include "model/table_classes.h"
 #include "model/util/string_list.h"
 #include "project/compare_results.h"
+#include "project/connection.h"
+#include "project/filter_list.h"
+#include "project/map_list.h"
 #include "project/oncompletion.h"
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
+#include "project/system_settings.h"
 #include "sqltext/def_convert.h"
 #include "sqltext/dependency_extract_base.h"
 #include "sqltext/map_name.h"
@@ -35,4 +39,8 @@ void RegisterCoreClasses()
     RegisterOnCompletionClasses();
     RegisterOptionClasses();
     RegisterPlainListClasses();
+    RegisterSystemSettingsClasses();
+    RegisterConnectionClasses();
+    RegisterMapListClasses();
+    RegisterFilterListClasses();
 }
