@@ -4,10 +4,14 @@
 #include "model/schema.h"
 #include "sqltext/data_map_list.h"
 
+void AddConversionWarning(TSchema* Schema, const QString& Detail)
+{
+    if (Schema) {
+        Schema->SchemaAlerts()->AddAlert(esWarning, QStringLiteral("Conversion"), Detail);
+    }
+}
+
 void AddConversionWarning(const TDataMapList* FuncMapList, const QString& Detail)
 {
-    if (!FuncMapList || !FuncMapList->OwnerSchema) {
-        return;
-    }
-    FuncMapList->OwnerSchema->SchemaAlerts()->AddAlert(esWarning, QStringLiteral("Conversion"), Detail);
+    AddConversionWarning(FuncMapList ? FuncMapList->OwnerSchema : nullptr, Detail);
 }

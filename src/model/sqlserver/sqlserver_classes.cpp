@@ -4,11 +4,13 @@
 #include "model/sqlserver/sql_bases.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_constraint.h"
+#include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_principals.h"
 #include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/table_partition.h"
 
 void RegisterSQLServerClasses()
@@ -18,6 +20,8 @@ void RegisterSQLServerClasses()
     RegisterSQLServerColumnClasses();
     RegisterSQLServerPrincipalClasses();
     RegisterSQLServerSecurityClasses();
+    RegisterSQLServerDefinitionClasses();
+    RegisterSQLServerSequenceClasses();
     RegisterSQLServerPartitionClasses();
     RegisterSQLServerIndexClasses();
     RegisterSQLServerConstraintClasses();

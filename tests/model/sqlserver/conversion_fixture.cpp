@@ -3,10 +3,11 @@
 #include "model/alert_list.h"
 #include "model/schema.h"
 
-void RegisterDialectFixtureColumns()
+void RegisterConversionFixtures()
 {
     RegisterClass<TFixtureOracleColumn>();
     RegisterClass<TFixtureMySQLColumn>();
+    RegisterClass<TFixtureOracleSequence>();
 }
 
 QStringList AlertTexts(const TSchema& Schema)

@@ -2,6 +2,7 @@
 
 #include "model/class_registry.h"
 #include "model/column.h"
+#include "model/sequence.h"
 
 #include <QStringList>
 
@@ -29,8 +30,16 @@ public:
     TFixtureMySQLColumn() = default;
 };
 
-// Registers both; calling it again changes nothing.
-void RegisterDialectFixtureColumns();
+// An Oracle sequence as the conversion rules recognise it.
+class TFixtureOracleSequence : public TBaseSequence {
+    Q_GADGET
+
+public:
+    TFixtureOracleSequence() = default;
+};
+
+// Registers the fixture classes; calling it again changes nothing.
+void RegisterConversionFixtures();
 
 // The texts of the schema's alerts, in order.
 QStringList AlertTexts(const TSchema& Schema);

@@ -46,7 +46,7 @@ void PrintTo(const DialectCase& Case, std::ostream* os)
 
 class SQLColumnDialectTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterDialectFixtureColumns(); }
+    static void SetUpTestSuite() { RegisterConversionFixtures(); }
 
     SQLColumnDialectTest()
     {

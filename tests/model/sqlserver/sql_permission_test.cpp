@@ -12,7 +12,7 @@ namespace {
 
 class SQLPermissionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterDialectFixtureColumns(); }
+    static void SetUpTestSuite() { RegisterConversionFixtures(); }
 };
 
 std::unique_ptr<TSQLPermission> MakePermission(const QString& User, const QString& ActionName, int ProtectType)

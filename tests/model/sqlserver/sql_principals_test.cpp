@@ -99,7 +99,7 @@ TEST(SQLPrincipalTest, ComparisonLeavesOutPasswordsAndPermissions)
 
 TEST(SQLPrincipalTest, The2005RoleTakesNamesAsTheyAre)
 {
-    RegisterDialectFixtureColumns();
+    RegisterConversionFixtures();
     const TFixtureOracleColumn oracle;
     TSQL2005Role level2005;
     TSQLRole role;
