@@ -5,9 +5,9 @@
 
 void RegisterConversionFixtures()
 {
-    RegisterClass<TFixtureOracleColumn>();
-    RegisterClass<TFixtureMySQLColumn>();
-    RegisterClass<TFixtureOracleSequence>();
+    RegisterClass<TFixtureOracleSourceColumn>();
+    RegisterClass<TFixtureMySQLSourceColumn>();
+    RegisterClass<TFixtureOracleSourceSequence>();
 }
 
 QStringList AlertTexts(const TSchema& Schema)

@@ -13,29 +13,29 @@ class TSchema;
 // Source columns named as the conversion rules recognise Oracle and MySQL
 // columns, publishing what a SQL Server column takes over from them. The
 // names cannot clash with the real dialect classes.
-class TFixtureOracleColumn : public TColumn {
+class TFixtureOracleSourceColumn : public TColumn {
     Q_GADGET
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
     Q_PROPERTY(QString UDTOwner MEMBER UDTOwner)
 
 public:
-    TFixtureOracleColumn() = default;
+    TFixtureOracleSourceColumn() = default;
 };
 
-class TFixtureMySQLColumn : public TColumn {
+class TFixtureMySQLSourceColumn : public TColumn {
     Q_GADGET
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
 
 public:
-    TFixtureMySQLColumn() = default;
+    TFixtureMySQLSourceColumn() = default;
 };
 
 // An Oracle sequence as the conversion rules recognise it.
-class TFixtureOracleSequence : public TBaseSequence {
+class TFixtureOracleSourceSequence : public TBaseSequence {
     Q_GADGET
 
 public:
-    TFixtureOracleSequence() = default;
+    TFixtureOracleSourceSequence() = default;
 };
 
 // Registers the fixture classes; calling it again changes nothing.

@@ -58,9 +58,9 @@ protected:
     {
         std::unique_ptr<TColumn> column;
         if (Case.Source == TSource::Oracle) {
-            column = std::make_unique<TFixtureOracleColumn>();
+            column = std::make_unique<TFixtureOracleSourceColumn>();
         } else {
-            column = std::make_unique<TFixtureMySQLColumn>();
+            column = std::make_unique<TFixtureMySQLSourceColumn>();
         }
         column->SetColName(QStringLiteral("C1"));
         column->DataType = Case.DataType;

@@ -37,7 +37,7 @@ TEST_F(SQLPermissionTest, SortsByUserActionProtectTypeAndColumn)
     ASSERT_EQ(list.ItemAs<TSQLPermission>(0)->User, "audit");
     EXPECT_EQ(list.ItemAs<TSQLPermission>(1)->ProtectType, TPermission::ptGrant);
     EXPECT_EQ(list.ItemAs<TSQLPermission>(2)->ProtectType, TPermission::ptDeny);
-    const TFixtureOracleColumn other;
+    const TFixtureOracleSourceColumn other;
     EXPECT_EQ(TSQLPermission::SortPermission(&other, list.Items(0)), 0);
 }
 
@@ -57,8 +57,8 @@ TEST_F(SQLPermissionTest, DescribesItselfForSortAndComparison)
 
 TEST_F(SQLPermissionTest, ComesOverOnlyFromSqlServerAndMySQL)
 {
-    const TFixtureOracleColumn oracle;
-    const TFixtureMySQLColumn mysql;
+    const TFixtureOracleSourceColumn oracle;
+    const TFixtureMySQLSourceColumn mysql;
     TSQLPermission fromOracle;
     fromOracle.TransStr(QStringLiteral("sales"), QStringLiteral("User"), &oracle, nullptr);
     EXPECT_TRUE(fromOracle.AbortCopy);

@@ -100,7 +100,7 @@ TEST(SQLPrincipalTest, ComparisonLeavesOutPasswordsAndPermissions)
 TEST(SQLPrincipalTest, The2005RoleTakesNamesAsTheyAre)
 {
     RegisterConversionFixtures();
-    const TFixtureOracleColumn oracle;
+    const TFixtureOracleSourceColumn oracle;
     TSQL2005Role level2005;
     TSQLRole role;
     EXPECT_EQ(level2005.TransStr(QStringLiteral("\"Clerks\""), QStringLiteral("Name"), &oracle, nullptr), "\"Clerks\"");

@@ -41,7 +41,7 @@ protected:
 TEST_P(OracleSequenceTest, TakesTheNumbersAsBigintValues)
 {
     const OracleSequenceCase& c = GetParam();
-    TFixtureOracleSequence source;
+    TFixtureOracleSourceSequence source;
     source.IncValue = c.IncValue;
     source.MinValue = c.MinValue;
     source.MaxValue = c.MaxValue;
@@ -101,7 +101,7 @@ TEST(SQLSequenceTest, OnlyOracleSourcesAreRead)
 TEST(SQLSequenceTest, CutValuesWithoutASchemaRaiseNothing)
 {
     RegisterConversionFixtures();
-    TFixtureOracleSequence source;
+    TFixtureOracleSourceSequence source;
     source.LastNumber = QStringLiteral("1e30");
     TSequence target;
     target.SetTableView(nullptr, &source);
