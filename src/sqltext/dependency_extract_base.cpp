@@ -1,8 +1,10 @@
 #include "sqltext/dependency_extract_base.h"
 
 #include "model/class_registry.h"
+#include "sqltext/dependency_extract.h"
 #include "sqltext/dependency_extract2.h"
 #include "sqltext/dialect_quotes.h"
+#include "sqltext/ora_dependency_extract.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
 
@@ -124,4 +126,6 @@ void RegisterDependencyExtractClasses()
 {
     RegisterClass<TBaseDependencyExtract>();
     RegisterClass<TDependencyExtract2>();
+    RegisterClass<TDependencyExtract>();
+    RegisterClass<TOraDependencyExtract>();
 }

@@ -1,0 +1,410 @@
+#include "sqltext/dependency_extract.h"
+
+#include "sqltext/sql_tokenizer.h"
+
+#include <QHash>
+#include <QStringList>
+
+using namespace SqlToken;
+using TProcessedMode = TDependencyExtract::TProcessedMode;
+using enum TDependencyExtract::TProcessedMode;
+
+namespace {
+
+struct TBinding {
+    const char* Handler;
+    // Separated by single blanks.
+    const char* Keywords;
+};
+
+const TBinding Bindings[] = {
+    {"FunctionMode", "("},
+    {"CreateAlterMode", "alter create"},
+    {"FromMode", "add apply from join using"},
+    {"AsMode", "as"},
+    {"BeginMode", "begin"},
+    {"CaseMode", "case"},
+    {"CastFunction", "cast"},
+    {"CommaMode", "else then when"},
+    {"ConvertFunction", "convert"},
+    {"CursorMode", "cursor"},
+    {"DeclareFunction", "declare returns"},
+    {"DeleteMode", "delete"},
+    {"DropMode", "drop"},
+    {"ExecMode", "exec execute"},
+    {"FetchMode", "fetch"},
+    {"ForMode", "for"},
+    {"ForceSeekMode", "forceseek"},
+    {"GroupMode", "group"},
+    {"HistoryTable", "column_encryption_key history_table"},
+    {"IndexMode", "index"},
+    {"InsertMode", "insert"},
+    {"MatchMode", "matched"},
+    {"MergeMode", "merge"},
+    {"NextValue", "next"},
+    {"OnMode", "on"},
+    {"OpenQueryMode", "opendatasource openquery openrowset openxml"},
+    {"OptionMode", "option"},
+    {"OrderMode", "order"},
+    {"RowValue", "row"},
+    {"SelectMode", "if output return select values"},
+    {"SetMode", "set"},
+    {"StartValue", "start"},
+    {"TableMode", "table"},
+    {"TopMode", "top"},
+    {"TruncateMode", "truncate"},
+    {"UnderMode", "under"},
+    {"UnionMode", "union"},
+    {"UpdateMode", "update"},
+    {"ValueNext", "value"},
+    {"WhereMode", "where"},
+    {"WithMode", "with"},
+    {"IgnoreToken",
+     "absolute all asc AUTONOMOUS_TRANSACTION block by cross desc distinct dynamic encryption "
+     "fast_forward filter final first forward_only full global hash inner insensitive keyset last left "
+     "local loop off open optimistic optimize outer pragma predicate prior relative right schemabinding "
+     "scroll scroll_locks static type_warning unknown view_metadata"},
+};
+
+const char* const SystemFunctions[] = {
+    "abs", "acos", "applock_mode", "applock_test", "app_name", "ascii", "asin", "assemblyproperty",
+    "asymkeyproperty", "asymkey_id", "atan", "atn2", "avg", "binary_checksum", "ceiling", "certencoded",
+    "certprivatekey", "certproperty", "cert_id", "charindex", "checksum", "checksum_agg", "choose",
+    "coalesce", "collationproperty", "columnproperty", "columns_updated", "col_length", "col_name",
+    "connectionproperty", "context_info", "cos", "cot", "count", "count_big", "crypt_gen_random", "cume_dist",
+    "current_date", "current_request_id", "current_time", "current_timestamp", "current_user",
+    "cursor_status", "databaseproperty", "databasepropertyex", "database_principal_id", "datalength",
+    "dateadd", "datediff", "datefromparts", "datename", "datepart", "datetime2fromparts", "datetimefromparts",
+    "datetimeoffsetfromparts", "day", "db_id", "db_name", "decryptbyasymkey", "decryptbycert", "decryptbykey",
+    "decryptbykeyautoasymkey", "decryptbykeyautocert", "decryptbypassphrase", "degrees", "dense_rank",
+    "difference", "encryptbyasymkey", "encryptbycert", "encryptbykey", "encryptbypassphrase", "eomonth",
+    "error_line", "error_message", "error_number", "error_procedure", "error_severity", "error_state",
+    "eventdata", "exists", "exp", "filegroupproperty", "filegroup_id", "filegroup_name", "fileproperty",
+    "file_id", "file_idex", "file_name", "first_value", "floor", "fn_helpcollations",
+    "fn_listextendedproperty", "fn_servershareddrives", "fn_trace_geteventinfo", "fn_trace_getfilterinfo",
+    "fn_trace_getinfo", "fn_trace_gettable", "fn_virtualfilestats", "formatmessage",
+    "fulltextcatalogproperty", "fulltextserviceproperty", "getansinull", "getdate", "getutcdate",
+    "get_filestream_transaction_context", "grouping", "grouping_id", "hashbytes", "has_dbaccess",
+    "has_perms_by_name", "host_id", "host_name", "ident_current", "ident_incr", "ident_seed",
+    "iifindexkey_property", "indexproperty", "index_col", "isdate", "isnumeric", "is_member",
+    "is_objectsigned", "is_rolemember", "is_srvrolemember", "key_guid", "key_id", "key_name", "lag",
+    "last_value", "lead", "len", "log", "log10", "loginproperty", "lower", "ltrim", "max", "min",
+    "min_active_rowversion", "month", "newid", "newsequentialid", "ntile", "objectproperty",
+    "objectpropertyex", "object_definition", "object_id", "object_name", "object_schema_name",
+    "original_db_name", "original_login", "parse", "parsename", "patindex", "percentile_cont",
+    "percentile_disc", "percent_rank", "permissions", "pi", "power", "publishingservername", "pwdcompare",
+    "pwdencrypt", "quotename", "radians", "rand", "rank", "replace", "replicate", "reverse", "round",
+    "rowcount_big", "row_number", "rtrim", "schema_id", "schema_name", "scope_identity", "serverproperty",
+    "sessionproperty", "session_user", "sign", "signbyasymkey", "signbycert", "sin", "smalldatetimefromparts",
+    "soundex", "space", "sql_variant_property", "sqrt", "square", "stats_date", "stdev", "stdevp", "str",
+    "stuff", "substring", "sum", "suser_sid", "suser_sname", "switchoffset", "symkeyproperty", "sysdatetime",
+    "sysdatetimeoffset", "system_user", "sysutcdatetime", "tan", "tertiary_weights", "textptr", "textvalid",
+    "timefromparts", "todatetimeoffset", "trigger_nestlevel", "try_convert", "try_parse", "typeproperty",
+    "type_id", "type_name", "unicode", "upper", "user_id", "user_name", "var", "varp",
+    "verifysignedbyasymkey", "verifysignedbycert", "xact_state", "year", "isnull",
+};
+
+bool IsEndToken(const QString& Token)
+{
+    return Token == u";" || Token == u")" || Token.compare(u"end", Qt::CaseInsensitive) == 0 ||
+           Token.compare(u"go", Qt::CaseInsensitive) == 0;
+}
+
+bool IsOperatorWord(const QString& Token)
+{
+    static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",
+                                      "AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"};
+    return words.contains(Token, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TDependencyExtract::TNameBuffer::Take(const QString& Token)
+{
+    // An end token or bracket a nested handler left behind is no name part.
+    if (Token == u";" || Token == u"(" || Token == u")") {
+        return;
+    }
+    if (Token == u".") {
+        Text += u'.';
+        Append = true;
+    } else if (Append) {
+        Text += Token;
+        Append = Token.endsWith(u'.');
+    }
+}
+
+void TDependencyExtract::TNameBuffer::Clear()
+{
+    Text.clear();
+    Append = true;
+}
+
+TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TDependencyExtract(CvtFrom, true) {}
+
+TDependencyExtract::TDependencyExtract(TCvtType CvtFrom, bool LoadWords) : TBaseDependencyExtract(CvtFrom)
+{
+    if (LoadWords) {
+        LoadReservedWords();
+    }
+}
+
+TDependencyExtract::~TDependencyExtract()
+{
+    ClearReservedWords();
+}
+
+bool TDependencyExtract::LoadReservedWords()
+{
+    if (!TBaseDependencyExtract::LoadReservedWords()) {
+        return false;
+    }
+    for (const TBinding& binding : Bindings) {
+        const QStringList keywords = QString::fromLatin1(binding.Keywords).split(u' ');
+        for (const QString& keyword : keywords) {
+            FReserved->Add(keyword, binding.Handler);
+        }
+    }
+    for (const char* keyword : SystemFunctions) {
+        FReserved->Add(QString::fromLatin1(keyword), "SystemFunction");
+    }
+    FReserved->Sort();
+    FBound.clear();
+    return true;
+}
+
+TDependencyExtract::THandler TDependencyExtract::HandlerNamed(QStringView Name) const
+{
+    using T = TDependencyExtract;
+    static const QHash<QString, THandler> handlers = {
+        {"AsMode", &T::AsMode},
+        {"BeginMode", &T::BeginMode},
+        {"CaseMode", &T::CaseMode},
+        {"CastFunction", &T::CastFunction},
+        {"CommaMode", &T::CommaMode},
+        {"ConvertFunction", &T::ConvertFunction},
+        {"CreateAlterMode", &T::CreateAlterMode},
+        {"CreateFunctionMode", &T::CreateFunctionMode},
+        {"CursorMode", &T::CursorMode},
+        {"DeclareFunction", &T::DeclareFunction},
+        {"DeleteMode", &T::DeleteMode},
+        {"DropMode", &T::DropMode},
+        {"ExecMode", &T::ExecMode},
+        {"FetchMode", &T::FetchMode},
+        {"ForMode", &T::ForMode},
+        {"ForceSeekMode", &T::ForceSeekMode},
+        {"FromMode", &T::FromMode},
+        {"FunctionMode", &T::FunctionMode},
+        {"GroupMode", &T::GroupMode},
+        {"HistoryTable", &T::HistoryTable},
+        {"IgnoreToken", &T::IgnoreToken},
+        {"IndexMode", &T::IndexMode},
+        {"InsertMode", &T::InsertMode},
+        {"MatchMode", &T::MatchMode},
+        {"MergeMode", &T::MergeMode},
+        {"NextValue", &T::NextValue},
+        {"OnMode", &T::OnMode},
+        {"OpenQueryMode", &T::OpenQueryMode},
+        {"OptionMode", &T::OptionMode},
+        {"OrderMode", &T::OrderMode},
+        {"ProcedureMode", &T::ProcedureMode},
+        {"RowValue", &T::RowValue},
+        {"SecurityMode", &T::SecurityMode},
+        {"SelectMode", &T::SelectMode},
+        {"SetMode", &T::SetMode},
+        {"StartValue", &T::StartValue},
+        {"SystemFunction", &T::SystemFunction},
+        {"TableMode", &T::TableMode},
+        {"TopMode", &T::TopMode},
+        {"TriggerMode", &T::TriggerMode},
+        {"TruncateMode", &T::TruncateMode},
+        {"UDTMode", &T::UDTMode},
+        {"UnderMode", &T::UnderMode},
+        {"UnionMode", &T::UnionMode},
+        {"UpdateMode", &T::UpdateMode},
+        {"ValueNext", &T::ValueNext},
+        {"ViewMode", &T::ViewMode},
+        {"WhereMode", &T::WhereMode},
+        {"WithMode", &T::WithMode},
+    };
+    return handlers.value(Name.toString(), nullptr);
+}
+
+void TDependencyExtract::BindHandlers()
+{
+    if (!FReserved || int(FBound.size()) == FReserved->Count()) {
+        return;
+    }
+    FBound.clear();
+    for (int i = 0; i < FReserved->Count(); ++i) {
+        FBound.push_back(HandlerNamed(QString::fromLatin1(FReserved->Handler(i))));
+    }
+}
+
+TDependencyExtract::THandler TDependencyExtract::WordTest(const QString& word)
+{
+    if (!FReserved) {
+        return nullptr;
+    }
+    BindHandlers();
+    const int index = FReserved->IndexOf(word);
+    return index < 0 ? nullptr : FBound[size_t(index)];
+}
+
+bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script)
+{
+    AtEOF = false;
+    EndFlagged = false;
+    asFound = false;
+    WithTable.clear();
+    PopOffAll(QStringView());
+    const TRun run(*this, QuoteIdentifier, Script);
+    BindHandlers();
+    TProcessedMode processed = pmCheck;
+    QString token;
+    while (!AtEOF) {
+        ProcessNextToken(QString(), processed, false, token);
+        if (EndFlagged) {
+            // Each statement starts with an empty stack.
+            EndFlagged = false;
+            PopOffAll(QStringView());
+            WithTable.clear();
+        }
+        processed = pmCheck;
+    }
+    PopOffAll(QStringView());
+    return true;
+}
+
+void TDependencyExtract::ReadToken(QString& Token)
+{
+    userVariable = false;
+    Token = QString(QChar(u'\0'));
+    if (!FLex) {
+        return;
+    }
+    for (;;) {
+        FToken = FLex->NextToken();
+        switch (FToken) {
+        case tkEnd:
+            AtEOF = true;
+            return;
+        case tkWhiteSpace:
+        case tkLineComment:
+        case tkBlockComment:
+            continue;
+        case tkString:
+        case tkInteger:
+        case tkFloat:
+        case tkHexNumber:
+        case tkSystemVariable:
+        case tkHexString:
+        case tkNationalString:
+            Token.clear();
+            return;
+        case tkVariable:
+            Token.clear();
+            userVariable = true;
+            return;
+        default:
+            break;
+        }
+        const QString text = FLex->TokenString();
+        if (FToken != tkQuotedIdentifier && text == u"$") {
+            continue;
+        }
+        Token = FToken != tkQuotedIdentifier && IsOperatorWord(text) ? QStringLiteral(",") : text;
+        return;
+    }
+}
+
+void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
+                                          QString& currentToken)
+{
+    FPrevToken = FLastToken;
+    ReadToken(currentToken);
+    FLastToken = currentToken;
+    if (AtEOF) {
+        EndFlagged = true;
+        PushConstruct(u"eof", TCurrentMode::cmNone);
+        return;
+    }
+    if (IsEndToken(currentToken)) {
+        EndFlagged = true;
+        PushConstruct(currentToken.toLower(), TCurrentMode::cmNone);
+        return;
+    }
+    if (currentToken.isEmpty() || NoDispatch) {
+        return;
+    }
+    if (const THandler handler = WordTest(currentToken)) {
+        (this->*handler)(buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)
+{
+    PopOn(Word, Mode, -1);
+}
+
+void TDependencyExtract::PopEndToken(const QString& Token)
+{
+    const QString word = AtEOF ? QStringLiteral("eof") : Token.toLower();
+    if (IsLastPop(word)) {
+        PopOff(word);
+    }
+    if (!AtEOF && Token == u")") {
+        EndFlagged = false;
+    }
+}
+
+bool TDependencyExtract::IsResetMode(TProcessedMode Mode)
+{
+    return Mode == pmFunction || Mode == pmContinue || Mode == pmTable;
+}
+
+void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    while (!EndFlagged) {
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        if (IsResetMode(Processed)) {
+            Processed = pmCheck;
+        }
+    }
+}
+
+void TDependencyExtract::AddTable(const QString& Name)
+{
+    if (Name.isEmpty() || Name.compare(WithTable, Qt::CaseInsensitive) == 0 ||
+        Name.compare(u"inserted", Qt::CaseInsensitive) == 0 || Name.compare(u"deleted", Qt::CaseInsensitive) == 0 ||
+        Name.startsWith(u'#')) {
+        return;
+    }
+    AddUnique(FTables, StripQuotes(Name));
+}
+
+void TDependencyExtract::AddFunction(const QString& Name)
+{
+    if (!Name.isEmpty()) {
+        AddUnique(FFunctions, StripQuotes(Name));
+    }
+}
+
+void TDependencyExtract::AddDataType(const QString& Name)
+{
+    const QString name = StripQuotes(Name);
+    if (!IsSystemType(name)) {
+        AddUnique(FDataTypes, name);
+    }
+}
+
+void TDependencyExtract::AddIndex(const QString& Name)
+{
+    if (!Name.isEmpty()) {
+        AddUnique(FIndexes, StripQuotes(Name));
+    }
+}
+
+void TDependencyExtract::AddColumn(const QString&)
+{
+}

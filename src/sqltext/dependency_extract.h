@@ -1,0 +1,148 @@
+#pragma once
+
+#include "sqltext/dependency_extract_base.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// The older dependency reader, used for SQL Server and MySQL text when the
+// load options ask for it, and the base of the Oracle reader.
+//
+// End tokens (END, GO, ";", ")") are pushed on the nesting stack and
+// reported through EndFlagged; every statement end empties the stack.
+// Handlers assemble dotted names themselves and decide by the parse mode of
+// the innermost construct. Only tables, functions, data types and indexes
+// are recorded.
+class TDependencyExtract : public TBaseDependencyExtract {
+    Q_GADGET
+
+public:
+    // What the caller of the token routine or of a handler does next.
+    enum class TProcessedMode {
+        pmCheck,    // the token may be part of a name
+        pmFunction, // a call or an expression in brackets was read: drop the name
+        pmContinue, // the token was dealt with
+        pmBreak,    // a declaration reader records and stops
+        pmTable     // a table or type definition was read
+    };
+
+    using THandler = void (TDependencyExtract::*)(const QString& buffer, QString& currentToken,
+                                                  TProcessedMode& Processed);
+
+    explicit TDependencyExtract(TCvtType CvtFrom);
+    ~TDependencyExtract() override;
+
+    bool LoadReservedWords() override;
+    bool ProcessObject(bool QuoteIdentifier, const QString& Script) override;
+
+    // The handler bound to word, nullptr when none is.
+    THandler WordTest(const QString& word);
+    // The handler of that name on the running object's class; a subclass
+    // answers for its own handlers first.
+    virtual THandler HandlerNamed(QStringView Name) const;
+
+    void ReadToken(QString& Token);
+    void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
+
+    void AddTable(const QString& Name);
+    void AddFunction(const QString& Name);
+    void AddDataType(const QString& Name);
+    void AddIndex(const QString& Name);
+    void AddColumn(const QString& Name);
+
+    // The end of the text was reached.
+    bool AtEOF = false;
+    // An end token or the end of the text was just read.
+    bool EndFlagged = false;
+    // The last token was a variable.
+    bool userVariable = false;
+    // The AS or IS of a routine header was seen.
+    bool asFound = false;
+    // The common table expression being read, in lower case.
+    QString WithTable;
+
+    // Keyword handlers, bound by name in the keyword table.
+    void AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void CastFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void CommaMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ConvertFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void CreateFunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void CursorMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void DeclareFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void DropMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ForceSeekMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void FromMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void GroupMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void HistoryTable(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void IgnoreToken(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void MatchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void NextValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void RowValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void SecurityMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void SelectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void SetMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void StartValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void TruncateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void UnionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ValueNext(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void WhereMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+
+protected:
+    // For a subclass that fills the table itself once it is constructed.
+    TDependencyExtract(TCvtType CvtFrom, bool LoadWords);
+
+    // A dotted name put together token by token: "." allows the next part,
+    // and a part is taken only while allowed (so an alias is left out).
+    struct TNameBuffer {
+        QString Text;
+        bool Append = true;
+        void Take(const QString& Token);
+        void Clear();
+    };
+
+    // Reads up to the next end token, passing over calls and tables.
+    void ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    // Pops the end token just read when it stands on top; a ")" is the
+    // caller's own closing bracket, so its end is taken back.
+    void PopEndToken(const QString& Token);
+    static bool IsResetMode(TProcessedMode Mode);
+    void PushConstruct(QStringView Word, TCurrentMode Mode);
+
+private:
+    void ReadCallArguments(QString& currentToken, TProcessedMode& Processed);
+    void ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma);
+    void BindHandlers();
+
+    char16_t FToken = 0;
+    // The token before the current one, and the current one.
+    QString FPrevToken;
+    QString FLastToken;
+    std::vector<THandler> FBound;
+};

@@ -1,0 +1,529 @@
+#include "sqltext/dependency_extract.h"
+
+// The older reader's handlers of queries and expressions: SELECT and its
+// clauses, FROM with joins and hints, common table expressions, calls, CAST
+// and CONVERT, CASE and TOP.
+
+using TProcessedMode = TDependencyExtract::TProcessedMode;
+using enum TDependencyExtract::TProcessedMode;
+using enum TCurrentMode;
+
+namespace {
+
+bool Is(const QString& Token, QStringView Word)
+{
+    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+bool IsHierarchyCall(const QString& Name)
+{
+    static const char* const methods[] = {".write", ".getancestor", ".getdescendant", ".getlevel", ".getroot",
+                                          ".isdescendantof", ".parse", ".read", ".getreparentedvalue", ".tostring"};
+    for (const char* method : methods) {
+        if (Name.endsWith(QLatin1StringView(method), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // OUTPUT marking a parameter; Oracle function text.
+    if ((Is(currentToken, u"output") && CurrentPopMode() == cmDeclare) ||
+        (FCvtFrom == ctOracle && InPopList(u"function", false))) {
+        return;
+    }
+    const QString starter = currentToken.toLower();
+    const bool security = InPopList(u"security", false);
+    PushConstruct(u"select", cmSelect);
+    int depth = 0;
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(name.Text, Processed, false, currentToken);
+        if (EndFlagged) {
+            const QString end = AtEOF ? QStringLiteral("eof") : currentToken.toLower();
+            if (IsLastPop(end)) {
+                PopOff(end);
+            }
+            if (AtEOF || starter == u"on") {
+                break;
+            }
+            if (starter == u"if" && (end == u";" || end == u"end")) {
+                EndFlagged = false;
+                break;
+            }
+            if (InPopList(u"union", false)) {
+                PopOff(u"union");
+                break;
+            }
+            if (starter == u"select") {
+                EndFlagged = false;
+            }
+            if (end == u")") {
+                --depth;
+            }
+            if (depth < 0 || (depth == 0 && end != u")")) {
+                break;
+            }
+            EndFlagged = false;
+            continue;
+        }
+        if (currentToken == u"(") {
+            ++depth;
+        }
+        if (Is(currentToken, u"into")) {
+            FromMode(QString(), currentToken, Processed);
+            if (EndFlagged) {
+                break;
+            }
+            continue;
+        }
+        if (Processed == pmFunction || Processed == pmTable) {
+            name.Clear();
+        } else if (Processed == pmCheck && security) {
+            // The predicate function's table.
+            if (currentToken == u",") {
+                AddTable(name.Text);
+                break;
+            }
+            name.Take(currentToken);
+        } else if (Processed == pmCheck) {
+            name.Take(currentToken);
+            if (currentToken == u",") {
+                name.Clear();
+            }
+        }
+        Processed = pmCheck;
+    }
+    if (security) {
+        AddTable(name.Text);
+    }
+    PopOff(u"select");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::WhereMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (InPopList(u"select", false) || !InPopList(u"starttable", false)) {
+        SelectMode(buffer, currentToken, Processed);
+    } else {
+        Processed = pmCheck;
+    }
+}
+
+void TDependencyExtract::GroupMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (CurrentPopMode() == cmOption) {
+        Processed = pmContinue;
+    } else {
+        SelectMode(buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract::OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    GroupMode(buffer, currentToken, Processed);
+}
+
+void TDependencyExtract::UnionMode(const QString&, QString&, TProcessedMode& Processed)
+{
+    PushConstruct(u"union", cmNone);
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::SetMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (CurrentPopMode() == cmUpdate) {
+        SelectMode(buffer, currentToken, Processed);
+        return;
+    }
+    ProcessNextToken(QString(), Processed, false, currentToken);
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (CurrentPopMode() == cmJoin) {
+        SelectMode(buffer, currentToken, Processed);
+    } else if (InPopList(u"trigger", false)) {
+        // The trigger's table.
+        FromMode(buffer, currentToken, Processed);
+    } else {
+        Processed = pmContinue;
+    }
+}
+
+void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    const TCurrentMode mode = CurrentPopMode();
+    if (mode == cmFetch || mode == cmOption || mode == cmCreateUDT) {
+        Processed = pmContinue;
+        return;
+    }
+    const bool inTrigger = InPopList(u"trigger", false) && !asFound;
+    const QString word = inTrigger ? QStringLiteral("trigger") : Is(currentToken, u"from") ? QStringLiteral("from")
+                                                                                            : QStringLiteral("join");
+    PushConstruct(word, inTrigger ? cmCreateTrigger : word == u"from" ? cmFrom : cmJoin);
+    TNameBuffer name;
+    // A call or an expression since the last comma: the name is no table.
+    bool recordable = true;
+    for (;;) {
+        ProcessNextToken(name.Text, Processed, false, currentToken);
+        if (EndFlagged) {
+            if (recordable) {
+                AddTable(name.Text);
+            }
+            break;
+        }
+        if (Processed == pmFunction || Processed == pmTable) {
+            recordable = false;
+        } else if (Is(currentToken, u"as")) {
+            if (inTrigger) {
+                AddTable(name.Text);
+                break;
+            }
+            name.Append = false;
+        } else if (currentToken == u",") {
+            if (recordable) {
+                AddTable(name.Text);
+            }
+            name.Clear();
+            recordable = true;
+        } else if (inTrigger && Is(currentToken, u"all")) {
+        } else if (inTrigger && (Is(currentToken, u"server") || Is(currentToken, u"database"))) {
+            // ON ALL SERVER, ON DATABASE: no table.
+            PopOff(word);
+            return;
+        } else if (recordable && Processed == pmCheck) {
+            name.Take(currentToken);
+        }
+        Processed = pmCheck;
+    }
+    PopOff(word);
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (buffer.isEmpty() && CurrentPopMode() != cmDeclare) {
+        Processed = pmContinue;
+        if (FirstPopItem() != u"systemfunc") {
+            return;
+        }
+        // A built-in function's arguments.
+        PopOff(u"systemfunc");
+    }
+    switch (CurrentPopMode()) {
+    case cmIndex:
+    case cmForceSeek:
+    case cmTable:
+    case cmTableHints:
+        Processed = pmCheck;
+        return;
+    case cmCreateProc:
+    case cmCreateFunction:
+        // The parameter list of a routine being defined.
+        PushConstruct(u"function", cmFunction);
+        DeclareFunction(QString(), currentToken, Processed);
+        PopOff(u"function");
+        Processed = pmFunction;
+        return;
+    default:
+        break;
+    }
+    PushConstruct(u"function", cmFunction);
+    if (!IsHierarchyCall(buffer)) {
+        AddFunction(buffer);
+    }
+    ReadCallArguments(currentToken, Processed);
+    PopOff(u"function");
+    currentToken.clear();
+    Processed = pmFunction;
+}
+
+void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode& Processed)
+{
+    TNameBuffer argument;
+    for (;;) {
+        ProcessNextToken(argument.Text, Processed, false, currentToken);
+        if (EndFlagged) {
+            PopEndToken(currentToken);
+            return;
+        }
+        if (Processed == pmCheck && currentToken != u",") {
+            argument.Take(currentToken);
+        } else {
+            argument.Clear();
+        }
+        Processed = pmCheck;
+    }
+}
+
+void TDependencyExtract::SystemFunction(const QString&, QString&, TProcessedMode& Processed)
+{
+    // A part after a dot (dbo.Log) is a name, never a built-in call.
+    if (FPrevToken == u".") {
+        return;
+    }
+    PushConstruct(u"systemfunc", cmNone);
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma)
+{
+    TNameBuffer type;
+    bool recorded = false;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged) {
+            break;
+        }
+        if (StopAtComma && currentToken == u",") {
+            AddDataType(type.Text);
+            recorded = true;
+            ReadCallArguments(currentToken, Processed);
+            currentToken.clear();
+            Processed = pmContinue;
+            return;
+        }
+        if (!recorded && Processed == pmCheck) {
+            type.Take(currentToken);
+        }
+        if (Processed == pmFunction) {
+            // The type's own arguments, as in decimal(10, 2).
+            recorded = true;
+            AddDataType(type.Text);
+        }
+        Processed = pmCheck;
+    }
+    if (!recorded) {
+        AddDataType(type.Text);
+    }
+    PopEndToken(currentToken);
+    currentToken.clear();
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"cast", cmCast);
+    ProcessNextToken(QString(), Processed, true, currentToken);
+    TNameBuffer value;
+    // The value, up to AS; nested calls record themselves.
+    for (;;) {
+        ProcessNextToken(value.Text, Processed, false, currentToken);
+        if (EndFlagged) {
+            PopEndToken(currentToken);
+            PopOff(u"cast");
+            currentToken.clear();
+            Processed = pmContinue;
+            return;
+        }
+        if (Is(currentToken, u"as")) {
+            break;
+        }
+        if (Processed == pmCheck) {
+            value.Take(currentToken);
+        } else {
+            value.Clear();
+        }
+        Processed = pmCheck;
+    }
+    ReadTypeName(currentToken, Processed, false);
+    PopOff(u"cast");
+}
+
+void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"convert", cmFunction);
+    ProcessNextToken(QString(), Processed, true, currentToken);
+    ReadTypeName(currentToken, Processed, true);
+    PopOff(u"convert");
+}
+
+void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    int depth = 0;
+    while (!AtEOF) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (currentToken == u"(") {
+            ++depth;
+        }
+        if (EndFlagged) {
+            const bool bracket = currentToken == u")";
+            PopEndToken(currentToken);
+            EndFlagged = false;
+            currentToken.clear();
+            if (depth <= 0) {
+                break;
+            }
+            if (bracket) {
+                --depth;
+            }
+        }
+    }
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    const TCurrentMode mode = CurrentPopMode();
+    if (mode == cmTop) {
+        // WITH TIES
+        Processed = pmCheck;
+        return;
+    }
+    const bool routineHeader =
+        mode == cmCreateView || mode == cmCreateProc || mode == cmCreateFunction || mode == cmCreateTrigger;
+    if (mode == cmNone || (asFound && routineHeader)) {
+        // A common table expression: its name is no table.
+        PushConstruct(u"with", cmWith);
+        QString name;
+        for (;;) {
+            ProcessNextToken(QString(), Processed, true, currentToken);
+            if (EndFlagged) {
+                break;
+            }
+            if (Is(currentToken, u"as")) {
+                WithTable = name.toLower();
+                break;
+            }
+            if (currentToken == u"(") {
+                // The column list.
+                while (!EndFlagged) {
+                    ProcessNextToken(QString(), Processed, true, currentToken);
+                }
+                PopEndToken(currentToken);
+                continue;
+            }
+            name += currentToken;
+        }
+        PopOff(u"with");
+        Processed = pmContinue;
+        return;
+    }
+    // Table hints and options.
+    PushConstruct(u"with", cmTableHints);
+    ReadToEnd(QString(), currentToken, Processed);
+    PopEndToken(currentToken);
+    PopOff(u"with");
+    currentToken.clear();
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // An INDEX hint.
+    if (CurrentPopMode() != cmWith && CurrentPopMode() != cmTableHints) {
+        Processed = pmCheck;
+        return;
+    }
+    PushConstruct(u"index", cmIndex);
+    QString name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged || currentToken == u"," || Processed == pmFunction) {
+            AddIndex(name);
+            name.clear();
+            if (EndFlagged) {
+                break;
+            }
+        } else if (Processed == pmCheck && currentToken != u"(" && currentToken != u"=") {
+            name += currentToken;
+        }
+        Processed = pmCheck;
+    }
+    PopEndToken(currentToken);
+    PopOff(u"index");
+    currentToken.clear();
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"forceseek", cmForceSeek);
+    ProcessNextToken(QString(), Processed, true, currentToken);
+    if (currentToken == u"(") {
+        Processed = pmCheck;
+        return;
+    }
+    PushConstruct(u"index", cmIndex);
+    QString name = currentToken;
+    while (!EndFlagged && Processed != pmFunction) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (!EndFlagged && Processed == pmCheck) {
+            name += currentToken;
+        }
+    }
+    AddIndex(name);
+    PopOff(u"index");
+    PopOff(u"forceseek");
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::TopMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    Processed = pmCheck;
+    PushConstruct(u"top", cmTop);
+    bool countRead = false;
+    bool percentRead = false;
+    bool withRead = false;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, true, currentToken);
+        if (EndFlagged) {
+            // The ")" of a bracketed count.
+            PopEndToken(currentToken);
+            EndFlagged = AtEOF;
+            currentToken.clear();
+            break;
+        }
+        if (!countRead && (currentToken.isEmpty() || currentToken == u"(")) {
+            countRead = currentToken.isEmpty();
+        } else if (!percentRead && Is(currentToken, u"percent")) {
+            percentRead = true;
+        } else if (!withRead && Is(currentToken, u"with")) {
+            withRead = true;
+        } else if (withRead && Is(currentToken, u"ties")) {
+            Processed = pmContinue;
+            break;
+        } else {
+            // The caller reads it as a name.
+            break;
+        }
+    }
+    PopOff(u"top");
+}
+
+void TDependencyExtract::NextValue(const QString&, QString&, TProcessedMode& Processed)
+{
+    PushConstruct(u"next", cmNone);
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (!InPopList(u"next", false)) {
+        Processed = pmContinue;
+        return;
+    }
+    // NEXT VALUE FOR: the sequence.
+    PushConstruct(u"value", cmNone);
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged || currentToken == u",") {
+            break;
+        }
+        if (Processed == pmCheck) {
+            name.Take(currentToken);
+        }
+        Processed = pmCheck;
+    }
+    AddTable(name.Text);
+    PopOff(u"value");
+    PopOff(u"next");
+    Processed = pmCheck;
+}

@@ -1,0 +1,573 @@
+#include "sqltext/dependency_extract.h"
+
+// The older reader's handlers of definitions and statements: CREATE and
+// ALTER of code objects and types, declarations, EXEC, data changes and
+// control flow.
+
+using TProcessedMode = TDependencyExtract::TProcessedMode;
+using enum TDependencyExtract::TProcessedMode;
+using enum TCurrentMode;
+
+namespace {
+
+bool Is(const QString& Token, QStringView Word)
+{
+    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"create", cmCreate);
+    Processed = pmCheck;
+    ProcessNextToken(QString(), Processed, true, currentToken);
+    const QString kind = currentToken.toLower();
+    // A kind word bound in the keyword table (the Oracle reader binds
+    // several) runs its own handler.
+    if (const THandler handler = EndFlagged ? nullptr : WordTest(currentToken)) {
+        (this->*handler)(kind, currentToken, Processed);
+    } else if (kind == u"view") {
+        ViewMode(kind, currentToken, Processed);
+    } else if (kind == u"proc" || kind == u"procedure") {
+        ProcedureMode(kind, currentToken, Processed);
+    } else if (kind == u"function") {
+        CreateFunctionMode(kind, currentToken, Processed);
+    } else if (kind == u"trigger") {
+        TriggerMode(kind, currentToken, Processed);
+    } else if (kind == u"type") {
+        UDTMode(kind, currentToken, Processed);
+    } else if (kind == u"security") {
+        SecurityMode(kind, currentToken, Processed);
+    }
+    while (!EndFlagged && Processed == pmCheck) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+    }
+    PopOff(u"create");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::ViewMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"view", cmCreateView);
+    ReadToEnd(QString(), currentToken, Processed);
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::DropMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"drop", cmDrop);
+    ReadToEnd(QString(), currentToken, Processed);
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::FetchMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"fetch", cmFetch);
+    ReadToEnd(QString(), currentToken, Processed);
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    asFound = false;
+    PushConstruct(buffer.isEmpty() ? QStringLiteral("procedure") : buffer.toLower(), cmCreateProc);
+    const bool trigger = Is(buffer, u"trigger");
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (Is(currentToken, u"as")) {
+            asFound = true;
+        } else if (userVariable && !asFound) {
+            // The parameter list.
+            DeclareFunction(QString(), currentToken, Processed);
+            asFound = true;
+        }
+        if (EndFlagged) {
+            if (asFound || AtEOF || FirstPopItem() != u";") {
+                break;
+            }
+            EndFlagged = false;
+            PopOff(u";");
+        }
+        if (Processed == pmFunction || Processed == pmContinue || (!trigger && Processed == pmTable)) {
+            Processed = pmCheck;
+        }
+    }
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::TriggerMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    ProcedureMode(QStringLiteral("trigger"), currentToken, Processed);
+}
+
+void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    asFound = false;
+    PushConstruct(u"function", cmCreateProc);
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(name.Text, Processed, false, currentToken);
+        if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"begin")) {
+            asFound = true;
+        } else if (!asFound && (userVariable || (currentToken == u"(" && Processed != pmFunction))) {
+            // The parameter list.
+            DeclareFunction(QString(), currentToken, Processed);
+            EndFlagged = false;
+        } else if (!asFound && Processed == pmCheck && !EndFlagged) {
+            name.Take(currentToken);
+        }
+        if (EndFlagged) {
+            if (asFound || AtEOF || FirstPopItem() != u";") {
+                break;
+            }
+            EndFlagged = false;
+            PopOff(u";");
+        }
+        if (IsResetMode(Processed)) {
+            Processed = pmCheck;
+        }
+    }
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::SecurityMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"security", cmCreateSec);
+    ProcessNextToken(QString(), Processed, false, currentToken);
+    if (Is(currentToken, u"policy") && !EndFlagged) {
+        ReadToEnd(QString(), currentToken, Processed);
+    }
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"udt", cmCreateUDT);
+    bool afterFrom = false;
+    TNameBuffer baseType;
+    while (!EndFlagged) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged) {
+            break;
+        }
+        if (afterFrom && Processed == pmCheck) {
+            baseType.Take(currentToken);
+        }
+        afterFrom = afterFrom || Is(currentToken, u"from");
+        if (IsResetMode(Processed)) {
+            Processed = pmCheck;
+        }
+    }
+    AddDataType(baseType.Text);
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // A routine's parameter list or RETURNS: the declared variable was read
+    // already, so the first word is the type.
+    const bool typeFirst = !Is(currentToken, u"declare") && CurrentPopMode() == cmCreateProc;
+    PushConstruct(u"declare", cmDeclare);
+    bool nameRead = typeFirst;
+    TNameBuffer type;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged) {
+            AddDataType(type.Text);
+            PopEndToken(currentToken);
+            break;
+        }
+        if (Processed == pmBreak) {
+            AddDataType(type.Text);
+            break;
+        }
+        if (Processed != pmCheck) {
+            Processed = pmCheck;
+            continue;
+        }
+        if (currentToken == u",") {
+            AddDataType(type.Text);
+            type.Clear();
+            nameRead = false;
+        } else if (!Is(currentToken, u"as")) {
+            if (nameRead) {
+                type.Take(currentToken);
+            }
+            nameRead = true;
+        }
+    }
+    PopOff(u"declare");
+    currentToken.clear();
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::CursorMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"cursor", cmCursor);
+    do {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (IsResetMode(Processed)) {
+            Processed = pmCheck;
+        }
+    } while (!EndFlagged && currentToken != u",");
+    PopOff(u"cursor");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (CurrentPopMode() == cmTableHints || CurrentPopMode() == cmExec) {
+        return;
+    }
+    PushConstruct(u"exec", cmExec);
+    QString name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (Processed == pmBreak) {
+            return;
+        }
+        if (EndFlagged || userVariable || (currentToken.isEmpty() && !name.isEmpty())) {
+            break;
+        }
+        name += currentToken;
+    }
+    // The called procedure; its arguments end the statement.
+    AddFunction(name);
+    EndFlagged = true;
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::InsertMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (InPopList(u"trigger", false) && !asFound) {
+        // An event of a trigger.
+        Processed = pmContinue;
+        return;
+    }
+    PushConstruct(u"insert", cmInsert);
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged) {
+            break;
+        }
+        if (Is(currentToken, u"into")) {
+            AddTable(name.Text);
+            name.Clear();
+        } else if (Processed == pmCheck) {
+            name.Take(currentToken);
+        } else {
+            Processed = pmCheck;
+        }
+    }
+    AddTable(name.Text);
+    PopOff(u"insert");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (InPopList(u"trigger", false) && !asFound) {
+        Processed = pmContinue;
+        return;
+    }
+    PushConstruct(u"update", cmUpdate);
+    TNameBuffer name;
+    bool first = true;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (first && Is(currentToken, u"of")) {
+            // UPDATE OF of an Oracle trigger.
+            PopOff(u"update");
+            Processed = pmContinue;
+            return;
+        }
+        first = false;
+        if (EndFlagged) {
+            break;
+        }
+        if (Processed == pmCheck) {
+            name.Take(currentToken);
+        } else {
+            Processed = pmCheck;
+        }
+    }
+    AddTable(name.Text);
+    PopOff(u"update");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (InPopList(u"trigger", false) && !asFound) {
+        Processed = pmContinue;
+        return;
+    }
+    PushConstruct(u"delete", cmDelete);
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged) {
+            break;
+        }
+        if (Processed == pmCheck) {
+            name.Take(currentToken);
+        } else {
+            Processed = pmCheck;
+        }
+    }
+    AddTable(name.Text);
+    PopOff(u"delete");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"merge", cmMerge);
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged) {
+            break;
+        }
+        if (Processed != pmCheck) {
+            Processed = pmCheck;
+        } else if (currentToken.isEmpty()) {
+            AddTable(name.Text);
+            name.Clear();
+        } else if (!Is(currentToken, u"into")) {
+            name.Take(currentToken);
+        }
+    }
+    AddTable(name.Text);
+    PopOff(u"merge");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::TruncateMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"truncate", cmTruncate);
+    ProcessNextToken(QString(), Processed, false, currentToken);
+    if (Is(currentToken, u"table")) {
+        TNameBuffer name;
+        for (;;) {
+            ProcessNextToken(QString(), Processed, false, currentToken);
+            if (EndFlagged) {
+                break;
+            }
+            name.Take(currentToken);
+        }
+        AddTable(name.Text);
+    }
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::BeginMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // A trigger without AS (Oracle) starts its body here: from now on
+    // INSERT, UPDATE and DELETE are statements, not events.
+    if (InPopList(u"trigger", false)) {
+        asFound = true;
+    }
+    PushConstruct(u"begin", cmNone);
+    while (!AtEOF) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (IsResetMode(Processed)) {
+            Processed = pmCheck;
+        }
+        if (EndFlagged) {
+            EndFlagged = false;
+            const QString top = FirstPopItem();
+            PopOff(top);
+            if (top == u"end") {
+                break;
+            }
+        }
+    }
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (CurrentPopMode() == cmTruncate) {
+        return;
+    }
+    PushConstruct(u"table", cmTable);
+    bool started = false;
+    bool nameRead = false;
+    int depth = 0;
+    TNameBuffer type;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (AtEOF) {
+            break;
+        }
+        if (EndFlagged) {
+            // A type's arguments or a nested bracket close; the bracket
+            // that opened the column list ends the table.
+            const bool bracket = currentToken == u")";
+            PopEndToken(currentToken);
+            if (bracket && depth > 0) {
+                --depth;
+                continue;
+            }
+            break;
+        }
+        if (IsResetMode(Processed)) {
+            Processed = pmCheck;
+        }
+        if (!started) {
+            if (currentToken == u"(") {
+                started = true;
+                PushConstruct(u"starttable", cmTable);
+            }
+            continue;
+        }
+        if (currentToken == u"(") {
+            ++depth;
+        } else if (depth == 0 && currentToken == u",") {
+            AddDataType(type.Text);
+            type.Clear();
+            nameRead = false;
+        } else if (depth == 0 && !currentToken.isEmpty()) {
+            if (nameRead) {
+                type.Take(currentToken);
+            }
+            nameRead = true;
+        }
+    }
+    AddDataType(type.Text);
+    PopOff(u"starttable");
+    PopOff(u"table");
+    currentToken.clear();
+    Processed = pmTable;
+}
+
+void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    ProcessNextToken(QString(), Processed, false, currentToken);
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (Processed == pmFunction || Processed == pmTable) {
+            return;
+        }
+        if (EndFlagged || currentToken == u",") {
+            break;
+        }
+        name.Take(currentToken);
+    }
+    AddTable(name.Text);
+}
+
+void TDependencyExtract::OptionMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"option", cmOption);
+    ProcessNextToken(QString(), Processed, true, currentToken);
+    ReadToEnd(QString(), currentToken, Processed);
+    PopEndToken(currentToken);
+    PopOff(u"option");
+    currentToken.clear();
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::OpenQueryMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    PushConstruct(u"openquery", cmOpenQuery);
+    ProcessNextToken(QString(), Processed, true, currentToken);
+    ReadToEnd(QString(), currentToken, Processed);
+    PopEndToken(currentToken);
+    PopOff(u"openquery");
+    currentToken.clear();
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::ForMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    if (CurrentPopMode() == cmOption || InPopList(u"value", false) || InPopList(u"starttable", false)) {
+        Processed = pmContinue;
+        return;
+    }
+    PushConstruct(u"for", cmFor);
+    ReadToEnd(QString(), currentToken, Processed);
+}
+
+void TDependencyExtract::AsMode(const QString&, QString&, TProcessedMode& Processed)
+{
+    // The AS after a trigger's events ends the header.
+    if (InPopList(u"for", false) && InPopList(u"trigger", false)) {
+        EndFlagged = true;
+    }
+    switch (CurrentPopMode()) {
+    case cmCreateView:
+    case cmCreateProc:
+    case cmCreateFunction:
+    case cmCreateTrigger:
+        Processed = pmContinue;
+        break;
+    case cmDeclare:
+        Processed = pmBreak;
+        break;
+    default:
+        Processed = pmCheck;
+        break;
+    }
+}
+
+void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // The supertype.
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, false, currentToken);
+        if (EndFlagged || currentToken == u",") {
+            break;
+        }
+        name.Take(currentToken);
+    }
+    AddDataType(name.Text);
+    currentToken.clear();
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    currentToken = QStringLiteral(",");
+    Processed = pmCheck;
+}
+
+void TDependencyExtract::IgnoreToken(const QString&, QString&, TProcessedMode& Processed)
+{
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::RowValue(const QString&, QString&, TProcessedMode& Processed)
+{
+    if (InPopList(u"starttable", false)) {
+        PushConstruct(u"row", cmNone);
+    }
+    Processed = pmContinue;
+}
+
+void TDependencyExtract::StartValue(const QString&, QString&, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"row")) {
+        PopOff(u"row");
+        Processed = pmContinue;
+    } else {
+        Processed = pmCheck;
+    }
+}
+
+void TDependencyExtract::MatchMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    ProcessNextToken(QString(), Processed, true, currentToken);
+    Processed = pmCheck;
+    if (Is(currentToken, u"by")) {
+        ProcessNextToken(QString(), Processed, true, currentToken);
+        if (Is(currentToken, u"source") || Is(currentToken, u"target")) {
+            Processed = pmContinue;
+        }
+    }
+}

@@ -1,0 +1,197 @@
+#include "sqltext/ora_dependency_extract.h"
+
+#include <QStringList>
+
+using TProcessedMode = TDependencyExtract::TProcessedMode;
+using enum TDependencyExtract::TProcessedMode;
+
+namespace {
+
+bool Is(const QString& Token, QStringView Word)
+{
+    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+bool IsOracleBuiltInType(const QString& Token)
+{
+    static const QStringList types = {"BFILE", "BINARY_FLOAT", "BINARY_DOUBLE", "BLOB", "CHAR", "CLOB",
+                                      "DATE", "NCHAR", "NCLOB", "NVARCHAR2", "NUMBER", "RAW",
+                                      "ROWID", "TIMESTAMP", "VARCHAR", "VARCHAR2", "UROWID", "XMLDATA"};
+    return types.contains(Token, Qt::CaseInsensitive);
+}
+
+struct TOraBinding {
+    const char* Keyword;
+    const char* Handler;
+};
+
+const TOraBinding OraBindings[] = {
+    {"body", "IgnoreToken"}, {"is", "AsMode"},   {"object", "ObjectMode"},        {"type", "TypeMode"},
+    {"under", "UnderMode"},  {"view", "ViewMode"}, {"function", "CreateFunctionMode"}, {"trigger", "TriggerMode"},
+};
+
+} // namespace
+
+TOraDependencyExtract::TOraDependencyExtract(TCvtType CvtFrom) : TDependencyExtract(CvtFrom, false)
+{
+    LoadReservedWords();
+}
+
+TOraDependencyExtract::~TOraDependencyExtract() = default;
+
+bool TOraDependencyExtract::LoadReservedWords()
+{
+    if (!TDependencyExtract::LoadReservedWords()) {
+        return false;
+    }
+    for (const TOraBinding& binding : OraBindings) {
+        const QString keyword = QString::fromLatin1(binding.Keyword);
+        if (FReserved->IndexOf(keyword) < 0) {
+            FReserved->Insert(keyword, binding.Handler);
+        }
+    }
+    return true;
+}
+
+TDependencyExtract::THandler TOraDependencyExtract::HandlerNamed(QStringView Name) const
+{
+    if (Name == u"TypeMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::TypeMode);
+    }
+    if (Name == u"ObjectMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::ObjectMode);
+    }
+    if (Name == u"UnderMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::UnderMode);
+    }
+    return TDependencyExtract::HandlerNamed(Name);
+}
+
+void TOraDependencyExtract::UnderMode(const QString&, QString&, TProcessedMode&)
+{
+}
+
+bool TOraDependencyExtract::CloseBracketPair()
+{
+    if (IsLastPop(u")") && InPopList(u"(", false)) {
+        PopOff(u")");
+        PopOff(u"(");
+        return true;
+    }
+    return false;
+}
+
+void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    Processed = pmCheck;
+    PushConstruct(u"type", TCurrentMode::cmTable);
+    // The type's own name, then the name after it (a collection's base type).
+    TNameBuffer first;
+    TNameBuffer second;
+    for (;;) {
+        ProcessNextToken(first.Text, Processed, false, currentToken);
+        if (EndFlagged) {
+            if (CloseBracketPair()) {
+                EndFlagged = false;
+                continue;
+            }
+            if (AtEOF) {
+                PopOff(u"type");
+                break;
+            }
+            AddDataType(second.Text);
+            second.Clear();
+            EndFlagged = false;
+            continue;
+        }
+        if (Processed == pmBreak) {
+            AddDataType(second.Text);
+            break;
+        }
+        if (Processed != pmCheck) {
+            if (currentToken == u"(") {
+                PushConstruct(u"(", TCurrentMode::cmNone);
+                Processed = pmContinue;
+            } else {
+                first.Clear();
+                first.Take(currentToken);
+                Processed = pmCheck;
+            }
+            continue;
+        }
+        if (Is(currentToken, u"as") || Is(currentToken, u"is")) {
+            continue;
+        }
+        if (currentToken == u".") {
+            if (!second.Text.isEmpty()) {
+                second.Take(currentToken);
+                first.Clear();
+            } else {
+                first.Take(currentToken);
+            }
+        } else if (first.Append) {
+            first.Take(currentToken);
+        } else if (second.Append) {
+            second.Take(currentToken);
+            first.Clear();
+            first.Append = false;
+        }
+    }
+    currentToken.clear();
+    Processed = pmTable;
+}
+
+void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    Processed = pmCheck;
+    // Per attribute: its name, then its type.
+    TNameBuffer first;
+    TNameBuffer second;
+    for (;;) {
+        ProcessNextToken(first.Text, Processed, false, currentToken);
+        if (EndFlagged) {
+            if (CloseBracketPair()) {
+                EndFlagged = false;
+                continue;
+            }
+            if (AtEOF) {
+                break;
+            }
+            AddDataType(second.Text);
+            second.Clear();
+            EndFlagged = false;
+            continue;
+        }
+        if (Processed == pmBreak) {
+            AddDataType(second.Text);
+            break;
+        }
+        if (Processed != pmCheck) {
+            if (currentToken == u"(") {
+                PushConstruct(u"(", TCurrentMode::cmNone);
+                Processed = pmContinue;
+            } else {
+                first.Clear();
+                first.Take(currentToken);
+                Processed = pmCheck;
+            }
+            continue;
+        }
+        if (IsOracleBuiltInType(currentToken)) {
+            first.Clear();
+            second.Clear();
+            first.Append = false;
+            second.Append = false;
+        } else if (currentToken == u",") {
+            AddDataType(second.Text);
+            first.Clear();
+            second.Clear();
+        } else if (first.Append) {
+            first.Take(currentToken);
+        } else {
+            second.Take(currentToken);
+        }
+    }
+    currentToken.clear();
+    Processed = pmTable;
+}

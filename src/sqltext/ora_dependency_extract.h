@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sqltext/dependency_extract.h"
+
+// The dependency reader for Oracle text: the older reader with the
+// keywords of PL/SQL and Oracle object types. FUNCTION, TRIGGER and VIEW
+// start their definition handlers wherever they stand, IS acts as AS, and
+// the attributes of an object type record their user-defined types.
+class TOraDependencyExtract : public TDependencyExtract {
+    Q_GADGET
+
+public:
+    explicit TOraDependencyExtract(TCvtType CvtFrom = ctOracle);
+    ~TOraDependencyExtract() override;
+
+    bool LoadReservedWords() override;
+    THandler HandlerNamed(QStringView Name) const override;
+
+    void TypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ObjectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    // The supertype after UNDER is not recorded.
+    void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+
+private:
+    // At an end token inside a type: true when it closed a bracket pair.
+    bool CloseBracketPair();
+};

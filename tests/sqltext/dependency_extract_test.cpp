@@ -1,0 +1,152 @@
+#include "sqltext/dependency_extract.h"
+#include "sqltext/ora_dependency_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+using Names = QStringList;
+
+struct LegacyCase {
+    const char* Name;
+    QString Sql;
+    Names Tables;
+    Names Functions = {};
+    Names DataTypes = {};
+    Names Indexes = {};
+    TCvtType Dialect = ctSqlSvr;
+};
+
+void PrintTo(const LegacyCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LegacyCase>& Info)
+{
+    return Info.param.Name;
+}
+
+// The entries joined, for readable failure messages.
+std::string Joined(const QStringList& Names)
+{
+    return Names.join(u'|').toStdString();
+}
+
+void ExpectReferences(TDependencyExtract& Extract, const LegacyCase& Case)
+{
+    ASSERT_TRUE(Extract.ProcessObject(true, Case.Sql));
+    EXPECT_EQ(Joined(Extract.Tables().ToStringList()), Joined(Case.Tables));
+    EXPECT_EQ(Joined(Extract.Functions().ToStringList()), Joined(Case.Functions));
+    EXPECT_EQ(Joined(Extract.DataTypes().ToStringList()), Joined(Case.DataTypes));
+    EXPECT_EQ(Joined(Extract.Indexes().ToStringList()), Joined(Case.Indexes));
+    EXPECT_EQ(Extract.Columns().Count(), 0) << "the older reader records no columns";
+    EXPECT_EQ(Extract.PopCount(), 0);
+}
+
+class LegacyExtractTest : public ::testing::TestWithParam<LegacyCase> {};
+
+TEST_P(LegacyExtractTest, RecordsTheReferences)
+{
+    TDependencyExtract extract(GetParam().Dialect);
+    ExpectReferences(extract, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Legacy, LegacyExtractTest, ::testing::Values(
+    LegacyCase{"EmptyText", "", {}},
+    LegacyCase{"Join", "SELECT a FROM dbo.T1 t JOIN dbo.T2 ON t.id = T2.id", {"dbo.T2", "dbo.T1"}},
+    LegacyCase{"OneEntryIgnoringCaseAndQuotes", "SELECT a FROM [dbo].[Orders], dbo.Orders o, DBO.ORDERS", {"dbo.Orders"}},
+    LegacyCase{"Calls", "SELECT dbo.fn(x), x.GetLevel(), getdate() FROM t", {"t"}, {"dbo.fn"}},
+    LegacyCase{"NestedCalls", "SELECT dbo.f(dbo.g(a), b) FROM t WHERE c = dbo.h(d)", {"t"}, {"dbo.f", "dbo.g", "dbo.h"}},
+    LegacyCase{"CommonTableExpressionIsNoTable", "WITH cte AS (SELECT a FROM dbo.T) SELECT * FROM cte", {"dbo.T"}},
+    LegacyCase{"CommonTableExpressionWithColumns", "WITH cte (a) AS (SELECT a FROM dbo.T) SELECT * FROM cte JOIN dbo.U ON 1 = 1",
+               {"dbo.T", "dbo.U"}},
+    LegacyCase{"TriggerPseudoTablesAndTemporaryTables",
+               "CREATE TRIGGER tr ON dbo.T FOR INSERT AS SELECT a FROM inserted JOIN deleted ON 1 = 1 JOIN #x ON 2 = 2 "
+               "JOIN dbo.U ON 3 = 3",
+               {"dbo.T", "dbo.U"}},
+    LegacyCase{"CastAndConvertTypes",
+               "SELECT CAST(x AS dbo.MyType), CONVERT(dbo.MyType2, x), CAST(y AS int), CONVERT(varchar(10), z), "
+               "CAST(w AS decimal(10, 2))",
+               {}, {}, {"dbo.MyType", "dbo.MyType2"}},
+    LegacyCase{"MySQLSystemTypes", "SELECT CAST(x AS year), CAST(y AS enum), CAST(z AS dbo.t)", {}, {}, {"dbo.t"}, {}, ctMySQL},
+    LegacyCase{"SemicolonEmptiesTheStack", "SELECT a FROM (SELECT b FROM dbo.T; SELECT c FROM dbo.U", {"dbo.T", "dbo.U"}},
+    LegacyCase{"Procedure", "CREATE PROCEDURE dbo.P @a dbo.MyType, @b int AS EXEC dbo.Q @a", {}, {"dbo.Q"}, {"dbo.MyType"}},
+    LegacyCase{"Function", "CREATE FUNCTION dbo.f(@a dbo.T1) RETURNS dbo.T2 AS BEGIN RETURN (SELECT x FROM dbo.T3) END",
+               {"dbo.T3"}, {}, {"dbo.T1", "dbo.T2"}},
+    LegacyCase{"View", "CREATE VIEW dbo.V (a) AS SELECT a FROM dbo.T", {"dbo.T"}},
+    LegacyCase{"Insert", "INSERT INTO dbo.T (a, b) VALUES (1, 2)", {"dbo.T"}},
+    LegacyCase{"Update", "UPDATE dbo.T SET a = 1 WHERE b = 2", {"dbo.T"}},
+    LegacyCase{"Delete", "DELETE FROM dbo.T WHERE a = 1", {"dbo.T"}},
+    LegacyCase{"Merge", "MERGE INTO dbo.T AS t USING dbo.S AS s ON t.id = s.id WHEN MATCHED THEN DELETE;", {"dbo.S", "dbo.T"}},
+    LegacyCase{"Truncate", "TRUNCATE TABLE dbo.T", {"dbo.T"}},
+    LegacyCase{"NextValueFor", "SELECT NEXT VALUE FOR dbo.seq", {"dbo.seq"}},
+    LegacyCase{"Hints", "SELECT a FROM t WITH (NOLOCK, INDEX(IX_a)) WHERE b = 1", {"t"}, {}, {}, {"IX_a"}},
+    LegacyCase{"TableColumnTypes", "CREATE TABLE dbo.T (id int, c dbo.MyType, d decimal(10, 2))", {}, {}, {"dbo.MyType"}},
+    LegacyCase{"Declare", "DECLARE @x dbo.MyType; SELECT a FROM dbo.V", {"dbo.V"}, {}, {"dbo.MyType"}},
+    LegacyCase{"TypeFromABaseType", "CREATE TYPE dbo.T FROM dbo.Base", {}, {}, {"dbo.Base"}},
+    LegacyCase{"Top", "SELECT TOP 10 a FROM dbo.T; SELECT TOP (5) PERCENT b FROM dbo.U", {"dbo.T", "dbo.U"}},
+    LegacyCase{"SubQueryAndCallInWhere", "SELECT a FROM dbo.T WHERE b IN (SELECT c FROM dbo.U) AND d = dbo.f(e)",
+               {"dbo.U", "dbo.T"}, {"dbo.f"}},
+    LegacyCase{"FunctionWordAfterADotIsAName", "INSERT INTO dbo.Log (a) SELECT year(d) FROM dbo.T", {"dbo.Log", "dbo.T"}}),
+    CaseName);
+
+class OracleExtractTest : public ::testing::TestWithParam<LegacyCase> {};
+
+TEST_P(OracleExtractTest, RecordsTheReferences)
+{
+    TOraDependencyExtract extract(ctOracle);
+    ExpectReferences(extract, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
+    LegacyCase{"ObjectAttributes", "CREATE TYPE addr_t AS OBJECT (street VARCHAR2(30), owner person_t, n NUMBER(5));",
+               {}, {}, {"person_t"}},
+    LegacyCase{"LastAttributeNeedsTheSemicolon", "CREATE TYPE addr_t AS OBJECT (street VARCHAR2(30), owner person_t)", {}},
+    LegacyCase{"UnderIsPassedOver", "CREATE TYPE t UNDER super_t", {}},
+    LegacyCase{"PackageBodyFunction",
+               "CREATE OR REPLACE PACKAGE BODY pkg IS FUNCTION f RETURN NUMBER IS BEGIN SELECT a INTO b FROM hr.emp; "
+               "RETURN 1; END; END pkg;",
+               {"hr.emp"}},
+    LegacyCase{"ViewWithJoin", "CREATE OR REPLACE VIEW v AS SELECT a FROM hr.emp e JOIN hr.dept d ON e.d = d.id",
+               {"hr.dept", "hr.emp"}},
+    LegacyCase{"TriggerBody",
+               "CREATE OR REPLACE TRIGGER trg BEFORE INSERT ON hr.emp FOR EACH ROW BEGIN INSERT INTO hr.log (a) "
+               "VALUES (1); END;",
+               {"hr.log", "hr.emp"}}),
+    CaseName);
+
+TEST(LegacyExtract, KeywordTableBindsByNameOnTheRunningClass)
+{
+    TDependencyExtract legacy(ctSqlSvr);
+    for (int i = 0; i < legacy.Reserved()->Count(); ++i) {
+        EXPECT_NE(legacy.HandlerNamed(QString::fromLatin1(legacy.Reserved()->Handler(i))), nullptr)
+            << legacy.Reserved()->Keyword(i).toStdString();
+    }
+    EXPECT_EQ(legacy.WordTest("under"), &TDependencyExtract::UnderMode);
+    EXPECT_EQ(legacy.WordTest("IsNull"), &TDependencyExtract::SystemFunction);
+    EXPECT_EQ(legacy.WordTest("type"), nullptr);
+    EXPECT_EQ(legacy.WordTest("is"), nullptr);
+
+    TOraDependencyExtract oracle;
+    EXPECT_EQ(oracle.Reserved()->Count(), legacy.Reserved()->Count() + 7) << "under is there already";
+    EXPECT_EQ(oracle.WordTest("under"), static_cast<TDependencyExtract::THandler>(&TOraDependencyExtract::UnderMode));
+    EXPECT_EQ(oracle.WordTest("type"), static_cast<TDependencyExtract::THandler>(&TOraDependencyExtract::TypeMode));
+    EXPECT_EQ(oracle.WordTest("IS"), &TDependencyExtract::AsMode);
+    EXPECT_EQ(oracle.WordTest("function"), &TDependencyExtract::CreateFunctionMode);
+    EXPECT_EQ(oracle.WordTest("FROM"), &TDependencyExtract::FromMode);
+}
+
+TEST(LegacyExtract, UnbalancedTextEndsQuietly)
+{
+    TDependencyExtract extract(ctSqlSvr);
+    EXPECT_TRUE(extract.ProcessObject(true, "SELECT a FROM dbo.T WHERE (b = (c"));
+    EXPECT_EQ(Joined(extract.Tables().ToStringList()), "dbo.T");
+    EXPECT_TRUE(extract.ProcessObject(true, QString(3000, u'(') + "SELECT b FROM dbo.U"));
+    EXPECT_EQ(Joined(extract.Tables().ToStringList()), "dbo.U");
+}
+
+} // namespace
