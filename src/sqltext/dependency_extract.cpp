@@ -104,12 +104,6 @@ const char* const SystemFunctions[] = {
     "verifysignedbyasymkey", "verifysignedbycert", "xact_state", "year", "isnull",
 };
 
-bool IsEndToken(const QString& Token)
-{
-    return Token == u";" || Token == u")" || Token.compare(u"end", Qt::CaseInsensitive) == 0 ||
-           Token.compare(u"go", Qt::CaseInsensitive) == 0;
-}
-
 bool IsOperatorWord(const QString& Token)
 {
     static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",

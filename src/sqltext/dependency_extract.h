@@ -136,6 +136,8 @@ protected:
     void PushConstruct(QStringView Word, TCurrentMode Mode);
 
 private:
+    // INSERT, UPDATE, DELETE: the target table.
+    void DataChangeTarget(QStringView Word, TCurrentMode Mode, QString& currentToken, TProcessedMode& Processed);
     void ReadCallArguments(QString& currentToken, TProcessedMode& Processed);
     void ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma);
     void BindHandlers();

@@ -15,12 +15,6 @@ namespace {
 // deeply nested text unwinds instead of exhausting the stack.
 constexpr int MaxOpenConstructs = 1500;
 
-bool IsEndToken(const QString& Token)
-{
-    return Token == u";" || Token == u")" || Token.compare(u"end", Qt::CaseInsensitive) == 0 ||
-           Token.compare(u"go", Qt::CaseInsensitive) == 0;
-}
-
 bool IsOperatorWord(const QString& Token)
 {
     static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",

@@ -102,6 +102,12 @@ QString TBaseDependencyExtract::StripQuotes(const QString& Name)
     return result;
 }
 
+bool TBaseDependencyExtract::IsEndToken(const QString& Token)
+{
+    return Token == u";" || Token == u")" || Token.compare(u"end", Qt::CaseInsensitive) == 0 ||
+           Token.compare(u"go", Qt::CaseInsensitive) == 0;
+}
+
 bool TBaseDependencyExtract::IsSystemType(const QString& Name) const
 {
     const QString name = StripQuotes(Name);

@@ -51,6 +51,8 @@ public:
 
     // The name without any "[", "]", double quote or back quote.
     static QString StripQuotes(const QString& Name);
+    // END, GO, ";" or ")": a token that ends the construct being read.
+    static bool IsEndToken(const QString& Token);
     // A built-in type of the text's dialect (an empty name counts as one).
     bool IsSystemType(const QString& Name) const;
 

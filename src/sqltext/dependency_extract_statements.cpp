@@ -240,15 +240,39 @@ void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProces
 
 void TDependencyExtract::InsertMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
+    DataChangeTarget(u"insert", cmInsert, currentToken, Processed);
+}
+
+void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    DataChangeTarget(u"update", cmUpdate, currentToken, Processed);
+}
+
+void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    DataChangeTarget(u"delete", cmDelete, currentToken, Processed);
+}
+
+void TDependencyExtract::DataChangeTarget(QStringView Word, TCurrentMode Mode, QString& currentToken,
+                                          TProcessedMode& Processed)
+{
     if (InPopList(u"trigger", false) && !asFound) {
         // An event of a trigger.
         Processed = pmContinue;
         return;
     }
-    PushConstruct(u"insert", cmInsert);
+    PushConstruct(Word, Mode);
     TNameBuffer name;
+    bool first = true;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
+        if (first && Mode == cmUpdate && Is(currentToken, u"of")) {
+            // UPDATE OF of an Oracle trigger.
+            PopOff(Word);
+            Processed = pmContinue;
+            return;
+        }
+        first = false;
         if (EndFlagged) {
             break;
         }
@@ -262,63 +286,7 @@ void TDependencyExtract::InsertMode(const QString&, QString& currentToken, TProc
         }
     }
     AddTable(name.Text);
-    PopOff(u"insert");
-    Processed = pmCheck;
-}
-
-void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProcessedMode& Processed)
-{
-    if (InPopList(u"trigger", false) && !asFound) {
-        Processed = pmContinue;
-        return;
-    }
-    PushConstruct(u"update", cmUpdate);
-    TNameBuffer name;
-    bool first = true;
-    for (;;) {
-        ProcessNextToken(QString(), Processed, false, currentToken);
-        if (first && Is(currentToken, u"of")) {
-            // UPDATE OF of an Oracle trigger.
-            PopOff(u"update");
-            Processed = pmContinue;
-            return;
-        }
-        first = false;
-        if (EndFlagged) {
-            break;
-        }
-        if (Processed == pmCheck) {
-            name.Take(currentToken);
-        } else {
-            Processed = pmCheck;
-        }
-    }
-    AddTable(name.Text);
-    PopOff(u"update");
-    Processed = pmCheck;
-}
-
-void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProcessedMode& Processed)
-{
-    if (InPopList(u"trigger", false) && !asFound) {
-        Processed = pmContinue;
-        return;
-    }
-    PushConstruct(u"delete", cmDelete);
-    TNameBuffer name;
-    for (;;) {
-        ProcessNextToken(QString(), Processed, false, currentToken);
-        if (EndFlagged) {
-            break;
-        }
-        if (Processed == pmCheck) {
-            name.Take(currentToken);
-        } else {
-            Processed = pmCheck;
-        }
-    }
-    AddTable(name.Text);
-    PopOff(u"delete");
+    PopOff(Word);
     Processed = pmCheck;
 }
 
