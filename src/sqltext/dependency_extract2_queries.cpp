@@ -183,8 +183,10 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
 
 void TDependencyExtract2::AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
+    // The AS that ends a routine's header.
+    const bool inRoutine = InPopList(u"procedure", false) || InPopList(u"func", false);
     if (IsLastPop(u"blank") || IsLastPop(u"procedure") || IsLastPop(u"returns") ||
-        ((IsLastPop(u"params") || IsLastPop(u"with")) && (InPopList(u"procedure", false) || InPopList(u"func", false))) ||
+        ((IsLastPop(u"params") || IsLastPop(u"with")) && inRoutine) ||
         ((IsLastPop(u"column") || IsLastPop(u"table")) && InPopList(u"returns", false))) {
         Processed = pmEnd;
         return;
