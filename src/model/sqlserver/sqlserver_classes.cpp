@@ -2,6 +2,7 @@
 
 #include "model/sqlserver/replication.h"
 #include "model/sqlserver/sql_bases.h"
+#include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_definitions.h"
@@ -11,6 +12,7 @@
 #include "model/sqlserver/sql_principals.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
+#include "model/sqlserver/sql_storage.h"
 #include "model/sqlserver/table_partition.h"
 
 void RegisterSQLServerClasses()
@@ -22,6 +24,8 @@ void RegisterSQLServerClasses()
     RegisterSQLServerSecurityClasses();
     RegisterSQLServerDefinitionClasses();
     RegisterSQLServerSequenceClasses();
+    RegisterSQLServerBrokerClasses();
+    RegisterSQLServerStorageClasses();
     RegisterSQLServerPartitionClasses();
     RegisterSQLServerIndexClasses();
     RegisterSQLServerConstraintClasses();

@@ -3,7 +3,7 @@
 #include "model/base_schema.h"
 #include "model/base_table.h"
 #include "model/oracle/ora_column.h"
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/data_map_list.h"
 

@@ -1,6 +1,6 @@
 #include "model/sqlserver/sql_columns.h"
 
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
 #include "project/persist/property_copier.h"

@@ -2,7 +2,7 @@
 
 #include "model/class_registry.h"
 #include "model/method_invoke.h"
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 
 #include <QStringList>
 

@@ -1,60 +1,32 @@
 #include "model/sqlserver/sql_definitions.h"
 
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 namespace {
 
-struct DefinitionCase {
-    const char* Class;
-    const char* Parent;
-    TObjectType Kind;
-    int Position;
-    const char* Script;
-    const char* PermissionClass;   // empty where the class keeps no permissions
-};
-
-void PrintTo(const DefinitionCase& Case, std::ostream* os)
-{
-    *os << Case.Class;
-}
-
-class SQLDefinitionClassTest : public ::testing::TestWithParam<DefinitionCase> {};
+class SQLDefinitionClassTest : public ::testing::TestWithParam<TClassFacts> {};
 
 } // namespace
 
 TEST_P(SQLDefinitionClassTest, FixesKindPositionScriptAndPermissionClass)
 {
-    const DefinitionCase& c = GetParam();
-    const std::unique_ptr<TBaseObject> object = CreateAs<TBaseObject>(QString::fromLatin1(c.Class));
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->ClassType().Parent()->Name(), QString::fromLatin1(c.Parent));
-    EXPECT_EQ(object->ObjectType(), c.Kind);
-    EXPECT_EQ(object->ObjectScriptPosition(), c.Position);
-    EXPECT_EQ(object->ScriptClass(), QString::fromLatin1(c.Script));
-    const TPropInfo* permissions = object->ClassType().FindProperty(u"Permissions");
-    ASSERT_EQ(permissions != nullptr, *c.PermissionClass != '\0');
-    if (permissions) {
-        const auto* list = dynamic_cast<const TBaseList*>(permissions->GetObject(object.get()));
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->StoreClass()->Name(), QString::fromLatin1(c.PermissionClass));
-    }
+    ExpectClassFacts(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Definitions, SQLDefinitionClassTest,
     ::testing::Values(
-        DefinitionCase{"TSQLDefault", "TSQLDefinition", otDefault, 25, "TSQLSvrDefaultScript", "TSQLPermission"},
-        DefinitionCase{"TSQLRule", "TSQLDefinition", otRule, 26, "TSQLSvrRuleScript", "TSQLPermission"},
-        DefinitionCase{"TSQLSynonym", "TSynonym", otSynonym, 70, "TSQLSvrSynonymScript", "TSQL2005Permission"},
-        DefinitionCase{"TXMLSchemaCollection", "TBaseXMLSchemaCollection", otXMLSchemaCollection, 11,
+        TClassFacts{"TSQLDefault", "TSQLDefinition", otDefault, 25, "TSQLSvrDefaultScript", "TSQLPermission"},
+        TClassFacts{"TSQLRule", "TSQLDefinition", otRule, 26, "TSQLSvrRuleScript", "TSQLPermission"},
+        TClassFacts{"TSQLSynonym", "TSynonym", otSynonym, 70, "TSQLSvrSynonymScript", "TSQL2005Permission"},
+        TClassFacts{"TXMLSchemaCollection", "TBaseXMLSchemaCollection", otXMLSchemaCollection, 11,
                        "TSQLSvrXMLSchemaCollectionScript", "TSQLPermission"},
-        DefinitionCase{"TDiagram", "TSQLBaseObject", otDiagram, 0, "TSQLSvrDiagramScript", "TSQLPermission"},
-        DefinitionCase{"TSQLCatalog", "TCatalog", otCatalog, 2, "TSQLSvrCatalogScript", "TSQLPermission"},
-        DefinitionCase{"TSQLDatabaseProperties", "TDatabaseProperties", otDB, 0, "TSQLSvrDBScript", ""}));
+        TClassFacts{"TDiagram", "TSQLBaseObject", otDiagram, 0, "TSQLSvrDiagramScript", "TSQLPermission"},
+        TClassFacts{"TSQLCatalog", "TCatalog", otCatalog, 2, "TSQLSvrCatalogScript", "TSQLPermission"},
+        TClassFacts{"TSQLDatabaseProperties", "TDatabaseProperties", otDB, 0, "TSQLSvrDBScript", ""}));
 
 TEST(SQLDefinitionTest, CatalogComparesItsOwnerAndPublishesItsStorage)
 {

@@ -1,7 +1,7 @@
 #include "model/sqlserver/sql_permission.h"
 
 #include "model/base_list.h"
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 #include "project/persist/property_copier.h"
 
 #include <gtest/gtest.h>

@@ -1,28 +1,13 @@
 #include "model/sqlserver/sql_principals.h"
 
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 namespace {
 
-struct PrincipalCase {
-    const char* Class;
-    const char* Parent;
-    TObjectType Kind;
-    int Position;
-    const char* Script;
-    const char* PermissionClass;
-};
-
-void PrintTo(const PrincipalCase& Case, std::ostream* os)
-{
-    *os << Case.Class;
-}
-
-class SQLPrincipalClassTest : public ::testing::TestWithParam<PrincipalCase> {};
+class SQLPrincipalClassTest : public ::testing::TestWithParam<TClassFacts> {};
 
 // Keeps the user's setting of other tests.
 class GeneratedLoginPasswordTest : public ::testing::Test {
@@ -37,30 +22,18 @@ protected:
 
 TEST_P(SQLPrincipalClassTest, FixesKindPositionScriptAndPermissionClass)
 {
-    const PrincipalCase& c = GetParam();
-    const std::unique_ptr<TBaseObject> object = CreateAs<TBaseObject>(QString::fromLatin1(c.Class));
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->ClassType().Parent()->Name(), QString::fromLatin1(c.Parent));
-    EXPECT_EQ(object->ObjectType(), c.Kind);
-    EXPECT_EQ(object->ObjectScriptPosition(), c.Position);
-    EXPECT_EQ(object->ScriptClass(), QString::fromLatin1(c.Script));
-    const TPropInfo* permissions = object->ClassType().FindProperty(u"Permissions");
-    if (permissions) {
-        const auto* list = dynamic_cast<const TBaseList*>(permissions->GetObject(object.get()));
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->StoreClass()->Name(), QString::fromLatin1(c.PermissionClass));
-    }
+    ExpectClassFacts(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Principals, SQLPrincipalClassTest,
-    ::testing::Values(PrincipalCase{"TSQLUser", "TBaseUser", otUser, 1, "TSQLSvrUserScript", "TSQLPermission"},
-                      PrincipalCase{"TSQL2005User", "TBaseUser", otUser, 1, "TSQLSvr2005UserScript", ""},
-                      PrincipalCase{"TSQLLogin", "TSQLBaseObject", otTable, 0, "TSQLSvrLoginScript",
+    ::testing::Values(TClassFacts{"TSQLUser", "TBaseUser", otUser, 1, "TSQLSvrUserScript", "TSQLPermission"},
+                      TClassFacts{"TSQL2005User", "TBaseUser", otUser, 1, "TSQLSvr2005UserScript", ""},
+                      TClassFacts{"TSQLLogin", "TSQLBaseObject", otTable, 0, "TSQLSvrLoginScript",
                                     "TSQL2005Permission"},
-                      PrincipalCase{"TSQL2005Login", "TSQLLogin", otLogin, 1, "TSQLSvrLoginScript", "TSQLPermission"},
-                      PrincipalCase{"TSQLRole", "TRole", otRole, 1, "TSQLSvrRoleScript", "TSQLPermission"},
-                      PrincipalCase{"TSQL2005Role", "TSQLRole", otRole, 1, "TSQLSvr2005RoleScript",
+                      TClassFacts{"TSQL2005Login", "TSQLLogin", otLogin, 1, "TSQLSvrLoginScript", "TSQLPermission"},
+                      TClassFacts{"TSQLRole", "TRole", otRole, 1, "TSQLSvrRoleScript", "TSQLPermission"},
+                      TClassFacts{"TSQL2005Role", "TSQLRole", otRole, 1, "TSQLSvr2005RoleScript",
                                     "TSQLPermission"}));
 
 TEST(SQLPrincipalTest, New2005UserHasAccessAndOwnsA2005Login)

@@ -1,6 +1,6 @@
 #include "model/sqlserver/sql_security.h"
 
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,7 @@
 
 namespace {
 
-struct SecurityCase {
-    const char* Class;
-    TObjectType Kind;
-    int Position;
-    const char* Script;
-};
-
-void PrintTo(const SecurityCase& Case, std::ostream* os)
-{
-    *os << Case.Class;
-}
-
-class SQLSecurityClassTest : public ::testing::TestWithParam<SecurityCase> {};
+class SQLSecurityClassTest : public ::testing::TestWithParam<TClassFacts> {};
 
 struct PredicateCase {
     int Type;
@@ -40,25 +28,19 @@ class SQLSecurityPredicateTest : public ::testing::TestWithParam<PredicateCase> 
 
 TEST_P(SQLSecurityClassTest, FixesKindPositionScriptAndPermissionClass)
 {
-    const SecurityCase& c = GetParam();
-    const std::unique_ptr<TSQLDefinition> object = CreateAs<TSQLDefinition>(QString::fromLatin1(c.Class));
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->ObjectType(), c.Kind);
-    EXPECT_EQ(object->ObjectScriptPosition(), c.Position);
-    EXPECT_EQ(object->ScriptClass(), QString::fromLatin1(c.Script));
-    EXPECT_EQ(object->Permissions()->StoreClass()->Name(), "TSQLPermission");
+    ExpectClassFacts(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Security, SQLSecurityClassTest,
-    ::testing::Values(SecurityCase{"TCertificate", otCertificate, 1, "TSQLSvrCertificateScript"},
-                      SecurityCase{"TAsymmetricKey", otAsymmetricKey, 1, "TSQLSvrAsymmetricKeyScript"},
-                      SecurityCase{"TSymmetricKey", otSymmetricKey, 1, "TSQLSvrSymmetricKeyScript"},
-                      SecurityCase{"TColumnMasterKey", otMasterKey, 0, "TSQLSvrMasterKeyScript"},
-                      SecurityCase{"TColumnEncKey", otColumnKey, 0, "TSQLSvrColEncKeyScript"},
-                      SecurityCase{"TColumnEncKeyValues", otColumnKey, 0, "TSQLSvrColEncKeyScript"},
-                      SecurityCase{"TSQLSecurityPolicy", otSecurityPolicy, 0, "TSQLSecurityPolicyScript"},
-                      SecurityCase{"TSQLSecurityPredicates", otTable, 0, "TBaseScript"}));
+    ::testing::Values(TClassFacts{"TCertificate", "TSQLDefinition", otCertificate, 1, "TSQLSvrCertificateScript", "TSQLPermission"},
+                      TClassFacts{"TAsymmetricKey", "TSQLDefinition", otAsymmetricKey, 1, "TSQLSvrAsymmetricKeyScript", "TSQLPermission"},
+                      TClassFacts{"TSymmetricKey", "TSQLDefinition", otSymmetricKey, 1, "TSQLSvrSymmetricKeyScript", "TSQLPermission"},
+                      TClassFacts{"TColumnMasterKey", "TSQLDefinition", otMasterKey, 0, "TSQLSvrMasterKeyScript", "TSQLPermission"},
+                      TClassFacts{"TColumnEncKey", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript", "TSQLPermission"},
+                      TClassFacts{"TColumnEncKeyValues", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript", "TSQLPermission"},
+                      TClassFacts{"TSQLSecurityPolicy", "TSQLDefinition", otSecurityPolicy, 0, "TSQLSecurityPolicyScript", "TSQLPermission"},
+                      TClassFacts{"TSQLSecurityPredicates", "TSQLDefinition", otTable, 0, "TBaseScript", "TSQLPermission"}));
 
 TEST(SQLSecurityTest, KeysStartWithTheirDefaults)
 {

@@ -1,7 +1,7 @@
 #include "model/sqlserver/sql_sequence.h"
 
 #include "model/base_schema.h"
-#include "model/sqlserver/conversion_fixture.h"
+#include "model/sqlserver/sql_test_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,30 @@
 
 #include "model/class_registry.h"
 #include "model/column.h"
+#include "model/model_enums.h"
 #include "model/sequence.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
 
 class TSchema;
+
+// What a SQL Server model class fixes about its objects.
+struct TClassFacts {
+    const char* Class;
+    const char* Parent;
+    TObjectType Kind;
+    int Position;              // script position
+    const char* Script;        // ScriptClass
+    const char* Permissions;   // item class of a published "Permissions"; empty when none is published
+};
+
+void PrintTo(const TClassFacts& Facts, std::ostream* os);
+
+// Checks a new object of Facts.Class against Facts, with gtest expectations.
+void ExpectClassFacts(const TClassFacts& Facts);
 
 // Source columns named as the conversion rules recognise Oracle and MySQL
 // columns, publishing what a SQL Server column takes over from them. The
