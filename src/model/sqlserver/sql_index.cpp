@@ -1,6 +1,5 @@
 #include "model/sqlserver/sql_index.h"
 
-#include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/class_name_match.h"
@@ -8,14 +7,11 @@
 #include "model/column.h"
 #include "model/constraint_col.h"
 #include "model/locale_compare.h"
-#include "model/schema.h"
+#include "model/sqlserver/schema_warning.h"
 #include "model/sqlserver/table_partition.h"
 #include "model/util/format_invariant.h"
 #include "model/util/string_list.h"
 #include "model/util/text_routines.h"
-#include "sqltext/data_map_list.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -65,13 +61,6 @@ bool IsOfType(const TColumn& Column, QStringView TypeName)
 {
     return QStringView(Column.BaseType).compare(TypeName, Qt::CaseInsensitive) == 0
            || QStringView(Column.DataType).compare(TypeName, Qt::CaseInsensitive) == 0;
-}
-
-void AddSchemaWarning(const TDataMapList* FuncMapList, const QString& Detail)
-{
-    if (FuncMapList && FuncMapList->OwnerSchema) {
-        FuncMapList->OwnerSchema->SchemaAlerts()->AddAlert(esWarning, QString(), Detail);
-    }
 }
 
 QString Flag(bool Value)

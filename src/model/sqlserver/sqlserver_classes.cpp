@@ -10,9 +10,12 @@
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_principals.h"
+#include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_storage.h"
+#include "model/sqlserver/sql_triggers.h"
+#include "model/sqlserver/sql_views.h"
 #include "model/sqlserver/table_partition.h"
 
 void RegisterSQLServerClasses()
@@ -30,5 +33,8 @@ void RegisterSQLServerClasses()
     RegisterSQLServerIndexClasses();
     RegisterSQLServerConstraintClasses();
     RegisterSQLServerFullTextClasses();
+    RegisterSQLServerTriggerClasses();
+    RegisterSQLServerViewClasses();
+    RegisterSQLServerRoutineClasses();
     RegisterSQLServerReplicationClasses();
 }

@@ -9,4 +9,9 @@ void RegisterDialectFixtures()
     RegisterClass<TFixtureMySQLIndex>();
     RegisterClass<TFixtureOracleConstraint>();
     RegisterClass<TFixtureMySQLFullTextIndex>();
+    RegisterClass<TFixtureOracleView>();
+    RegisterClass<TFixtureMySQLView>();
+    RegisterClass<TFixtureOracleProcedure>();
+    RegisterClass<TFixtureMySQLProcedure>();
+    RegisterClass<TFixtureMySQLTrigger>();
 }

@@ -8,6 +8,9 @@
 #include "model/constraint.h"
 #include "model/fulltext_index.h"
 #include "model/index.h"
+#include "model/routines.h"
+#include "model/trigger.h"
+#include "model/views.h"
 
 class TFixtureOracleIndex : public TIndex {
     Q_GADGET
@@ -24,6 +27,32 @@ class TFixtureOracleConstraint : public TConstraint {
 // Holds "MySQL" but is not the MySQL full-text class itself.
 class TFixtureMySQLFullTextIndex : public TFullTextIndex {
     Q_GADGET
+};
+
+class TFixtureOracleView : public TBaseView {
+    Q_GADGET
+};
+
+class TFixtureMySQLView : public TBaseView {
+    Q_GADGET
+};
+
+class TFixtureOracleProcedure : public TStoredProcedure {
+    Q_GADGET
+};
+
+class TFixtureMySQLProcedure : public TStoredProcedure {
+    Q_GADGET
+};
+
+// Holds "MySQL" and the event of a MySQL trigger, but is not the MySQL
+// trigger class itself.
+class TFixtureMySQLTrigger : public TTrigger {
+    Q_GADGET
+    Q_PROPERTY(QString TriggerEvent MEMBER TriggerEvent)
+
+public:
+    QString TriggerEvent;
 };
 
 // Registers the stand-ins; calling it again does nothing new.

@@ -1,0 +1,19 @@
+#include "model/sqlserver/item_class.h"
+
+#include "model/base_list.h"
+#include "model/class_registry.h"
+
+#include <stdexcept>
+
+const TClassInfo& RequireClass(QStringView Name)
+{
+    if (const TClassInfo* found = TClassRegistry::Find(Name)) {
+        return *found;
+    }
+    throw std::logic_error("the model class " + Name.toString().toStdString() + " is not registered");
+}
+
+void SetItemClass(TBaseList& List, QStringView ClassName)
+{
+    List.ChangeStoreClass(&RequireClass(ClassName));
+}
