@@ -2,8 +2,8 @@
 
 #include "model/base_object.h"
 #include "model/class_name_match.h"
+#include "model/conversion_alert.h"
 #include "model/definition.h"
-#include "model/sqlserver/schema_warning.h"
 #include "model/util/format_invariant.h"
 #include "model/util/name_quoting.h"
 #include "model/views.h"
@@ -37,7 +37,7 @@ QString Mapped(TBaseDefinition& Target, const QString& Text, TCvtType From, TDat
         return Target.MapParser()->CvtSrcToTgtDef(Text, From, ctSqlSvr, FuncMapList ? FuncMapList->MapNames() : nullptr,
                                                   FuncMapList ? FuncMapList->SchemaList : QStringList());
     } catch (const std::runtime_error& Error) {
-        AddSchemaWarning(FuncMapList,
+        AddConversionWarning(FuncMapList,
                              FormatInvariant(QStringLiteral("The definition of %s could not be converted: %s"),
                                              Target.DisplayName(), QString::fromUtf8(Error.what())));
         return Text;

@@ -6,8 +6,8 @@
 #include "model/class_registry.h"
 #include "model/column.h"
 #include "model/constraint_col.h"
+#include "model/conversion_alert.h"
 #include "model/locale_compare.h"
-#include "model/sqlserver/schema_warning.h"
 #include "model/sqlserver/table_partition.h"
 #include "model/util/format_invariant.h"
 #include "model/util/string_list.h"
@@ -249,7 +249,7 @@ void TSQL2008Index::CompleteMySQLSpatialIndex()
     if (!table) {
         return;
     }
-    AddSchemaWarning(FMySQLMapList,
+    AddConversionWarning(FMySQLMapList,
                          FormatInvariant(QStringLiteral("Spatial Index from MySQL for Table %s does not have enough "
                                                         "infomation for transfer. The required defaults have been "
                                                         "guessed."),
