@@ -8,6 +8,7 @@
 #include "model/constraint_col.h"
 #include "model/conversion_alert.h"
 #include "model/locale_compare.h"
+#include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/table_partition.h"
 #include "model/util/format_invariant.h"
 #include "model/util/string_list.h"
@@ -222,7 +223,7 @@ int TSQL2008Index::TransInt(int Value, const QString& PropName, const TPersisten
 void TSQL2008Index::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject)
 {
     TSQL2005Index::SetTableView(TableViewObject, OriginalObject);
-    if (InTableView && InheritsFromClassNamed(InTableView, u"TSQL2008Table") && !Statistic
+    if (dynamic_cast<const TSQL2008Table*>(InTableView) && !Statistic
         && Partitions()->Count() == 0) {
         AddFirstPartition();
     }
@@ -316,7 +317,7 @@ void TSQLAZ12Index::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
     TSQL2008Index::SetTableView(TableViewObject, OriginalObject);
     const auto* source = dynamic_cast<const TIndex*>(OriginalObject);
     if (source && IsAnyOf(source->IndexType, {itColumnStore, itClusterColumnStore, itHashIndex})
-        && !InheritsFromClassNamed(source->InTableView, u"TSQLAzure12MTable")) {
+        && !dynamic_cast<const TSQLAzure12MTable*>(source->InTableView)) {
         AbortCopy = true;
     }
 }

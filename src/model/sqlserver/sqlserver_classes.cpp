@@ -14,6 +14,7 @@
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_storage.h"
+#include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_triggers.h"
 #include "model/sqlserver/sql_views.h"
 #include "model/sqlserver/table_partition.h"
@@ -36,5 +37,6 @@ void RegisterSQLServerClasses()
     RegisterSQLServerTriggerClasses();
     RegisterSQLServerViewClasses();
     RegisterSQLServerRoutineClasses();
+    RegisterSQLServerTableClasses();
     RegisterSQLServerReplicationClasses();
 }

@@ -14,4 +14,6 @@ void RegisterDialectFixtures()
     RegisterClass<TFixtureOracleProcedure>();
     RegisterClass<TFixtureMySQLProcedure>();
     RegisterClass<TFixtureMySQLTrigger>();
+    RegisterClass<TFixtureOracleTable>();
+    RegisterClass<TFixtureMySQLTable>();
 }

@@ -55,5 +55,17 @@ public:
     QString TriggerEvent;
 };
 
+// Oracle and MySQL tables as far as the SQL Server table rules read them.
+class TFixtureOracleTable : public TBaseTable {
+    Q_GADGET
+    Q_PROPERTY(TBaseList* Constraints READ Constraints)
+    Q_PROPERTY(QString FileGroup READ FileGroup WRITE SetFileGroup)
+};
+
+class TFixtureMySQLTable : public TBaseTable {
+    Q_GADGET
+    Q_PROPERTY(QString FileGroup READ FileGroup WRITE SetFileGroup)
+};
+
 // Registers the stand-ins; calling it again does nothing new.
 void RegisterDialectFixtures();
