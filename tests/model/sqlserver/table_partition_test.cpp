@@ -12,8 +12,8 @@ TEST(SQLTablePartition, DefaultsAndScriptClass)
     EXPECT_EQ(partition.Compression, dcNone);
     EXPECT_EQ(partition.ObjectScriptPosition(), 0);
     EXPECT_EQ(partition.ScriptClass(), QStringLiteral("TSQLSvrPartitionSchemeScript"));
-    EXPECT_NE(partition.Properties(), nullptr);
-    EXPECT_NE(partition.Permissions(), nullptr);
+    EXPECT_EQ(partition.Permissions()->StoreClass()->Name(), QStringLiteral("TSQL2005Permission"));
+    EXPECT_EQ(partition.Properties()->StoreClass()->Name(), QStringLiteral("TExtendedProperty"));
 }
 
 TEST(SQLTablePartition, AssignCopiesNumberAndCompression)
