@@ -2,6 +2,7 @@
 
 #include "model/base_table.h"
 #include "model/class_registry.h"
+#include "model/sqlserver/sql_tables.h"
 #include "sqltext/map_parser.h"
 
 #include <QStringList>
@@ -16,16 +17,11 @@ class TMySQLDefaultColumn : public TColumn {
     Q_GADGET
 };
 
-class TSQLAzureTable : public TBaseTable {
-    Q_GADGET
-};
-
 class ColumnTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         RegisterClass<TMySQLDefaultColumn>();
-        RegisterClass<TSQLAzureTable>();
     }
 };
 
