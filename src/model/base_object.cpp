@@ -22,14 +22,6 @@ QString Quoted(const QString& Text)
     return DoubleQuote + Text + DoubleQuote;
 }
 
-QString JoinOwnerAndName(const QString& AOwner, const QString& AName)
-{
-    if (AOwner.trimmed().isEmpty()) {
-        return AName.trimmed();
-    }
-    return AOwner + QLatin1Char('.') + AName;
-}
-
 bool IsPasswordCharacter(quint32 Code)
 {
     return (Code >= '0' && Code <= ':') || Code == '@' || (Code >= 'A' && Code <= 'Z')
@@ -37,6 +29,14 @@ bool IsPasswordCharacter(quint32 Code)
 }
 
 } // namespace
+
+QString JoinOwnerAndName(const QString& AOwner, const QString& AName)
+{
+    if (AOwner.trimmed().isEmpty()) {
+        return AName.trimmed();
+    }
+    return AOwner + QLatin1Char('.') + AName;
+}
 
 TBaseObject::TBaseObject() = default;
 

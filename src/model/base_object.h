@@ -9,6 +9,10 @@
 
 class TMapParser;
 
+// "owner.name" when AOwner is not blank, else the trimmed name: the form in
+// which objects are displayed and filed by name.
+QString JoinOwnerAndName(const QString& AOwner, const QString& AName);
+
 // Asked for an object's owner whenever it is read; the handler may rewrite
 // the stored owner (AOwner). IsTgt tells which side of a comparison the
 // object belongs to.

@@ -6,6 +6,9 @@
 #include "model/oracle/ora_lob.h"
 #include "model/oracle/ora_log_group.h"
 #include "model/oracle/ora_partition.h"
+#include "model/oracle/ora_permission.h"
+#include "model/oracle/ora_principals.h"
+#include "model/oracle/ora_table.h"
 #include "model/oracle/ora_tablespace.h"
 
 void RegisterOracleClasses()
@@ -17,4 +20,7 @@ void RegisterOracleClasses()
     RegisterOracleTablespaceClasses();
     RegisterOracleColumnClasses();
     RegisterOracleKeyClasses();
+    RegisterOraclePermissionClasses();
+    RegisterOraclePrincipalClasses();
+    RegisterOracleTableClasses();
 }

@@ -1,0 +1,133 @@
+#include "model/oracle/ora_table.h"
+
+#include "model/class_name_match.h"
+#include "model/oracle/ora_column.h"
+#include "model/oracle/ora_constraint.h"
+#include "model/oracle/ora_foreign_key.h"
+#include "model/oracle/ora_index.h"
+#include "model/oracle/ora_list_helpers.h"
+#include "model/oracle/ora_lob.h"
+#include "model/oracle/ora_log_group.h"
+#include "model/oracle/ora_partition.h"
+#include "model/oracle/ora_permission.h"
+#include "model/util/string_list.h"
+
+namespace {
+
+constexpr int OracleNameLimit = 30;
+
+std::unique_ptr<TOracle8Lob> BlobStorage()
+{
+    auto lob = std::make_unique<TOracle8Lob>();
+    lob->InRow = true;
+    lob->Chunk = 8192;
+    lob->PCTVersion = 10;
+    return lob;
+}
+
+} // namespace
+
+TOracleTable::TOracleTable()
+    : FPartitions(MakeOraList<TOraclePartition>("Partitions")),
+      FSubpartitionTemplates(MakeOraList<TOracleSubpartitionTemplate>("SubpartitionTempates")),
+      FPartitionCols(MakeOraList<TOracleColumn>("PartitionCols")),
+      FSubpartitionCols(MakeOraList<TOracleColumn>("SubprtitionCols")),
+      FExternalLocations(std::make_unique<TStringList>()),
+      FLogGroups(MakeOraList<TOracleLogGroup>("LogGroups"))
+{
+    UseOraName = true;
+    Triggers()->SetUseHashList(true);
+    Properties()->SetUseHashList(true);
+    SetOraItemClass<TOracleIndex>(*Indexes(), true);
+    SetOraItemClass<TOracleIndex>(*IndexList(), true);
+    SetOraItemClass<TOracleColumn>(*Columns(), true);
+    SetOraItemClass<TOracleColumn>(*ColList(), true);
+    SetOraItemClass<TOracleConstraint>(*Constraints(), true);
+    SetOraItemClass<TOracleConstraint>(*CheckConstraints(), true);
+    SetOraItemClass<TOracleForeignKey>(*ForeignKeys(), true);
+    SetOraItemClass<TOraclePermission>(*Permissions(), false);
+}
+
+TOracleTable::~TOracleTable() = default;
+
+TOracleColumn* TOracleTable::GetColByID(int ID) const
+{
+    for (int i = 0; i < Columns()->Count(); ++i) {
+        auto* column = Columns()->ItemAs<TOracleColumn>(i);
+        if (column && !column->HiddenColumn && column->ColPos() == ID) {
+            return column;
+        }
+    }
+    return nullptr;
+}
+
+TOracleConstraint* TOracleTable::GetPKCons() const
+{
+    for (int i = 0; i < Constraints()->Count(); ++i) {
+        auto* constraint = Constraints()->ItemAs<TOracleConstraint>(i);
+        if (constraint && constraint->ConstraintType == ctPrimary) {
+            return constraint;
+        }
+    }
+    return nullptr;
+}
+
+TBaseList* TOracleTable::GetIndexList() const
+{
+    IndexList()->Clear();
+    for (int i = 0; i < Indexes()->Count(); ++i) {
+        IndexList()->AddRef(Indexes()->Items(i));
+    }
+    return IndexList();
+}
+
+QString TOracleTable::NoCompareList() const
+{
+    return TBaseObject::NoCompareList() + QStringLiteral(" NextExtent, Instances,");
+}
+
+QString TOracleTable::GetDictName(const TPersistent* AObject) const
+{
+    return DisplayNameIfOf<TOracleTable>(AObject);
+}
+
+QString TOracleTable::ScriptClass() const
+{
+    return QStringLiteral("TOracleTableScript");
+}
+
+QString TOracleTable::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                               TDataMapList* FuncMapList)
+{
+    const QString result = TBaseTable::TransStr(Value, PropName, ObjClass, FuncMapList);
+    if (PropName == QLatin1String("Name") && !ClassNameContains(ObjClass, QLatin1StringView("MySQL"))
+        && ClassNameContains(ObjClass, QLatin1StringView("TSQL"))) {
+        return FixUpIdentifier(result, OracleNameLimit);
+    }
+    return result;
+}
+
+void TOracleTable::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject)
+{
+    TBaseTable::SetTableView(TableViewObject, OriginalObject);
+    if (ClassNameContains(OriginalObject, QLatin1StringView("MySQL"))) {
+        GiveBlobsLobStorage();
+    }
+}
+
+// The LOB tablespace stays empty: Oracle then uses the table's own, whereas
+// the owner's name is no tablespace at all.
+void TOracleTable::GiveBlobsLobStorage()
+{
+    for (int i = 0; i < Columns()->Count(); ++i) {
+        auto* column = Columns()->ItemAs<TOracleColumn>(i);
+        if (column && !column->Lob() && column->DataType.compare(QLatin1String("blob"), Qt::CaseInsensitive) == 0) {
+            column->SetLob(BlobStorage().release());
+        }
+    }
+}
+
+void RegisterOracleTableClasses()
+{
+    RegisterClass<TOracleTable>();
+}

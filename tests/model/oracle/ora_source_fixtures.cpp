@@ -1,0 +1,9 @@
+#include "model/oracle/ora_source_fixtures.h"
+
+#include "model/class_registry.h"
+
+void RegisterOraSourceFixtures()
+{
+    RegisterClass<TFixtureTSQLTable>();
+    RegisterClass<TFixtureMySQLTable>();
+}
