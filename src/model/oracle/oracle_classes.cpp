@@ -8,6 +8,7 @@
 #include "model/oracle/ora_partition.h"
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_principals.h"
+#include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_table.h"
 #include "model/oracle/ora_tablespace.h"
 
@@ -23,4 +24,5 @@ void RegisterOracleClasses()
     RegisterOraclePermissionClasses();
     RegisterOraclePrincipalClasses();
     RegisterOracleTableClasses();
+    RegisterOracleSchemaClasses();
 }

@@ -1,0 +1,135 @@
+#include "model/oracle/ora_schema.h"
+
+#include "model/base_table.h"
+#include "model/class_registry.h"
+#include "model/definition.h"
+#include "model/general_definition.h"
+#include "model/oracle/ora_cluster.h"
+#include "model/oracle/ora_column.h"
+#include "model/oracle/ora_list_helpers.h"
+#include "model/oracle/ora_principals.h"
+#include "model/oracle/ora_table.h"
+#include "model/routines.h"
+#include "model/sequence.h"
+#include "model/synonym.h"
+#include "model/trigger.h"
+#include "model/udt.h"
+#include "model/views.h"
+
+#include <stdexcept>
+
+namespace {
+
+template <class TItem>
+std::unique_ptr<TBaseList> MakeIndexedList(const char* AListName, bool AOwnsObjects = true)
+{
+    auto list = MakeOraList<TItem>(AListName, AOwnsObjects);
+    list->SetUseHashList(true);
+    return list;
+}
+
+// Makes AList a list of the Oracle class ClassName once that class is
+// registered and descends from the list's present item class; the generic
+// class stays in place until then.
+void PreferOracleClass(TBaseList& AList, QStringView ClassName)
+{
+    const TClassInfo* oracleClass = TClassRegistry::Find(ClassName);
+    if (oracleClass && AList.StoreClass() && oracleClass->InheritsFrom(*AList.StoreClass())) {
+        AList.ChangeStoreClass(oracleClass);
+    }
+}
+
+} // namespace
+
+TOracleSchema::TOracleSchema()
+    : FSchemas(MakeOraList<TDefinition>("Schemas")),
+      FPackages(MakeIndexedList<TGeneralDefinition>("Packages")),
+      FPackageBodies(MakeIndexedList<TGeneralDefinition>("Package Bodies")),
+      FMaterializedViews(MakeOraList<TBaseView>("Materialized Views")),
+      FMaterializedViewLogs(MakeOraList<TBaseDefinition>("Materialized View Logs")),
+      FDBLinks(MakeIndexedList<TBaseDefinition>("DB Links")),
+      FClusters(MakeIndexedList<TOracleClusterColumn>("Clusters")),
+      FQueues(MakeIndexedList<TBaseObject>("Queues")),
+      FTriggers(MakeIndexedList<TTrigger>("Triggers", false)),
+      FNestedTables(MakeIndexedList<TOracleColumn>("NestedTables", false))
+{
+    Catalogs()->ListName = QStringLiteral("Tablespaces");
+    Catalogs()->SetUseHashList(true);
+    Catalogs()->IsVisible = false;
+    FDBLinks->IsVisible = false;
+    SetOraItemClass<TOracleTable>(*Tables(), true);
+    SetOraItemClass<TOracleUser>(*Users(), false);
+    for (TBaseList* list : {Views(), Procedures(), Functions(), UDTs(), Sequences()}) {
+        list->SetUseHashList(true);
+    }
+    SetGenericItemClasses();
+}
+
+TOracleSchema::~TOracleSchema() = default;
+
+void TOracleSchema::SetGenericItemClasses()
+{
+    const std::pair<TBaseList*, const char16_t*> oracleClasses[] = {
+        {Views(), u"TOracleView"},
+        {Procedures(), u"TOracleStoredProcedure"},
+        {Functions(), u"TOracleUserFunction"},
+        {UDTs(), u"TOracleUDT"},
+        {Synonyms(), u"TOracleSynonym"},
+        {Sequences(), u"TOracleSequence"},
+        {FSchemas.get(), u"TOraDBSchema"},
+        {FPackages.get(), u"TOraclePackage"},
+        {FPackageBodies.get(), u"TOraclePackageBody"},
+        {FMaterializedViews.get(), u"TOracleMaterializedView"},
+        {FMaterializedViewLogs.get(), u"TOracleMaterializedViewLog"},
+        {FDBLinks.get(), u"TOracleDBLink"},
+        {FTriggers.get(), u"TOracleTrigger"},
+        {FQueues.get(), u"TOracleQueue"},
+    };
+    for (const auto& [list, className] : oracleClasses) {
+        PreferOracleClass(*list, className);
+    }
+}
+
+TLoadType TOracleSchema::GetSchemaType() const
+{
+    return ltOracle;
+}
+
+int TOracleSchema::SchemaLevel() const
+{
+    return 800;
+}
+
+bool TOracleSchema::ClearLists()
+{
+    if (!TBaseSchema::ClearLists()) {
+        return false;
+    }
+    // The mirrors too: they would keep pointing at the objects just freed.
+    for (TBaseList* list : {FTriggers.get(), FNestedTables.get(), FPackages.get(), FPackageBodies.get(),
+                            FMaterializedViews.get(), FMaterializedViewLogs.get(), FDBLinks.get(), FClusters.get(),
+                            FSchemas.get(), FQueues.get()}) {
+        list->Clear();
+    }
+    return true;
+}
+
+TBaseList* TOracleSchema::TriggersForObject(TBaseObject* Find) const
+{
+    if (const auto* table = dynamic_cast<const TOracleTable*>(Find)) {
+        return table->Triggers();
+    }
+    const TClassInfo* oracleView = TClassRegistry::Find(u"TOracleView");
+    const auto* view = dynamic_cast<const TBaseView*>(Find);
+    return view && oracleView && view->InheritsFrom(*oracleView) ? view->Triggers() : nullptr;
+}
+
+void RegisterOracleSchemaClasses()
+{
+    RegisterClass<TOracleSchema>();
+    RegisterClass<TOracle8Schema>();
+    RegisterClass<TOracle9Schema>();
+    RegisterClass<TOracle10Schema>();
+    RegisterClass<TOracle11Schema>();
+    RegisterClass<TOracle12Schema>();
+}
