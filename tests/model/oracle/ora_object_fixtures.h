@@ -3,12 +3,16 @@
 #include "model/column.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
-#include "model/sqlserver/conversion_fixture.h"   // TFixtureMySQLColumn
 
 // Columns and keys of the other servers as sources of a conversion into
 // Oracle objects, where the other servers' own classes do not exist yet; the
 // Oracle hooks tell them apart by class name.
 class TFixtureTSQLColumn : public TColumn {
+    Q_GADGET
+    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
+};
+
+class TFixtureMySQLColumn : public TColumn {
     Q_GADGET
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
 };

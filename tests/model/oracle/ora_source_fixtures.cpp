@@ -4,6 +4,6 @@
 
 void RegisterOraSourceFixtures()
 {
-    RegisterClass<TFixtureTSQLTable>();
-    RegisterClass<TFixtureMySQLTable>();
+    RegisterClass<TSourceTSQLTable>();
+    RegisterClass<TSourceMySQLTable>();
 }

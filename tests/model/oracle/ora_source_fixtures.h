@@ -4,11 +4,11 @@
 
 // Tables of the other servers as sources of a conversion; the Oracle hooks
 // tell them apart by class name.
-class TFixtureTSQLTable : public TBaseTable {
+class TSourceTSQLTable : public TBaseTable {
     Q_GADGET
 };
 
-class TFixtureMySQLTable : public TBaseTable {
+class TSourceMySQLTable : public TBaseTable {
     Q_GADGET
 };
 

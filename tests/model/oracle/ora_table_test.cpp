@@ -118,8 +118,8 @@ class OracleTableConversionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterOraSourceFixtures(); }
 
-    TFixtureTSQLTable FSqlServer;
-    TFixtureMySQLTable FMySql;
+    TSourceTSQLTable FSqlServer;
+    TSourceMySQLTable FMySql;
     TOracleTable FTarget;
 };
 
