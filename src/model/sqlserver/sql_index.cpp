@@ -11,6 +11,7 @@
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/table_partition.h"
 #include "model/util/format_invariant.h"
+#include "model/util/name_quoting.h"
 #include "model/util/string_list.h"
 #include "model/util/text_routines.h"
 
@@ -155,7 +156,7 @@ QString TSQL2005Index::DisplayIncColumns() const
 {
     QStringList names;
     for (int i = 0; i < FIncluded->Count(); ++i) {
-        names << QLatin1Char('[') + FIncluded->Strings(i) + QLatin1Char(']');
+        names << QuoteWith(FIncluded->Strings(i), QLatin1Char('['));
     }
     return names.join(QStringLiteral(", "));
 }

@@ -114,7 +114,8 @@ public:
     int TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
                  TDataMapList* FuncMapList) override;
 
-    // The included columns, each in square brackets, joined with ", ".
+    // The included columns, each in square brackets (a closing bracket in a
+    // name doubled), joined with ", ".
     QString DisplayIncColumns() const;
     // Called by the file readers after loading: an XML index without a
     // primary XML index is itself the primary one. The result means nothing.

@@ -107,6 +107,8 @@ TEST_F(SQLIndexTest, IncludedColumnsInBrackets)
     index.Included()->Add(QStringLiteral("Qty"));
     index.Included()->Add(QStringLiteral("Price"));
     EXPECT_EQ(index.DisplayIncColumns(), QStringLiteral("[Qty], [Price]"));
+    index.Included()->Add(QStringLiteral("Odd]Name"));
+    EXPECT_EQ(index.DisplayIncColumns(), QStringLiteral("[Qty], [Price], [Odd]]Name]"));
 }
 
 TEST_F(SQLIndexTest, XMLIndexWithoutPrimaryIsThePrimaryOneAfterLoading)
