@@ -15,5 +15,5 @@ void RegisterDialectFixtures()
     RegisterClass<TFixtureMySQLProcedure>();
     RegisterClass<TFixtureMySQLTrigger>();
     RegisterClass<TFixtureOracleTable>();
-    RegisterClass<TFixtureMySQLTable>();
+    RegisterClass<TFixtureMySQLFileGroupTable>();
 }

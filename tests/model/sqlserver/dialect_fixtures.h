@@ -62,7 +62,7 @@ class TFixtureOracleTable : public TBaseTable {
     Q_PROPERTY(QString FileGroup READ FileGroup WRITE SetFileGroup)
 };
 
-class TFixtureMySQLTable : public TBaseTable {
+class TFixtureMySQLFileGroupTable : public TBaseTable {
     Q_GADGET
     Q_PROPERTY(QString FileGroup READ FileGroup WRITE SetFileGroup)
 };

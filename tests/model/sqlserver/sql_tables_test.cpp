@@ -285,7 +285,7 @@ TEST_F(SQLTableTest, FileGroupOfLaterLevelsIsClearedFor2000)
 {
     const struct { const char* SourceClass; bool Kept; } cases[] = {
         {"TSQL2005Table", false}, {"TSQL2008Table", false}, {"TSQLAzureTable", false},
-        {"TSQL2000Table", true},  {"TFixtureOracleTable", true}, {"TFixtureMySQLTable", true}};
+        {"TSQL2000Table", true},  {"TFixtureOracleTable", true}, {"TFixtureMySQLFileGroupTable", true}};
     for (const auto& c : cases) {
         std::unique_ptr<TPersistent> made = CreateInstance(QString::fromLatin1(c.SourceClass));
         auto* source = dynamic_cast<TBaseTable*>(made.get());
