@@ -27,6 +27,18 @@ void SetOraItemClass(TBaseList& AList, bool UseIndex)
     AList.SetUseHashList(UseIndex);
 }
 
+// Makes AList a list of the class named ClassName once that class is
+// registered and descends from the list's present item class; until then
+// the generic item class stays. For item classes registered by units that
+// may come later than the list's owner.
+inline void PreferItemClass(TBaseList& AList, QStringView ClassName)
+{
+    const TClassInfo* preferred = TClassRegistry::Find(ClassName);
+    if (preferred && AList.StoreClass() && preferred->InheritsFrom(*AList.StoreClass())) {
+        AList.ChangeStoreClass(preferred);
+    }
+}
+
 // The DisplayName of AObject when it is a T, else empty: the key under which
 // a list's name index files objects of that class.
 template <class T>

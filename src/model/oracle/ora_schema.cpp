@@ -28,17 +28,6 @@ std::unique_ptr<TBaseList> MakeIndexedList(const char* AListName, bool AOwnsObje
     return list;
 }
 
-// Makes AList a list of the Oracle class ClassName once that class is
-// registered and descends from the list's present item class; the generic
-// class stays in place until then.
-void PreferOracleClass(TBaseList& AList, QStringView ClassName)
-{
-    const TClassInfo* oracleClass = TClassRegistry::Find(ClassName);
-    if (oracleClass && AList.StoreClass() && oracleClass->InheritsFrom(*AList.StoreClass())) {
-        AList.ChangeStoreClass(oracleClass);
-    }
-}
-
 } // namespace
 
 TOracleSchema::TOracleSchema()
@@ -86,7 +75,7 @@ void TOracleSchema::SetGenericItemClasses()
         {FQueues.get(), u"TOracleQueue"},
     };
     for (const auto& [list, className] : oracleClasses) {
-        PreferOracleClass(*list, className);
+        PreferItemClass(*list, className);
     }
 }
 

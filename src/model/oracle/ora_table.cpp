@@ -46,6 +46,8 @@ TOracleTable::TOracleTable()
     SetOraItemClass<TOracleConstraint>(*CheckConstraints(), true);
     SetOraItemClass<TOracleForeignKey>(*ForeignKeys(), true);
     SetOraItemClass<TOraclePermission>(*Permissions(), false);
+    PreferItemClass(*Triggers(), u"TOracleTrigger");
+    PreferItemClass(*Properties(), u"TOracleExtendedProperty");
 }
 
 TOracleTable::~TOracleTable() = default;

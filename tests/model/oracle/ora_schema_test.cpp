@@ -6,6 +6,7 @@
 #include "model/general_definition.h"
 #include "model/oracle/ora_cluster.h"
 #include "model/oracle/ora_column.h"
+#include "model/oracle/ora_list_helpers.h"
 #include "model/oracle/ora_partition.h"
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_principals.h"
@@ -349,4 +350,15 @@ TEST(OracleSchema, TriggersForObjectAnswersForTablesOnly)
     EXPECT_EQ(schema.TriggersForObject(table), table->Triggers());
     EXPECT_EQ(schema.TriggersForObject(&user), nullptr);
     EXPECT_EQ(schema.TriggersForObject(nullptr), nullptr);
+}
+
+TEST(OracleItemClasses, PreferAClassOnlyWhenItIsRegisteredAndFits)
+{
+    TBaseList definitions(QStringLiteral("Definitions"), &TClassRegistry::ClassOf(typeid(TGeneralDefinition)));
+    PreferItemClass(definitions, u"TNoSuchOracleClass");
+    EXPECT_EQ(definitions.StoreClass()->Name(), "TGeneralDefinition");
+    PreferItemClass(definitions, u"TOracleTable");
+    EXPECT_EQ(definitions.StoreClass()->Name(), "TGeneralDefinition");
+    PreferItemClass(definitions, u"TOracleUser");
+    EXPECT_EQ(definitions.StoreClass()->Name(), "TOracleUser");
 }
