@@ -17,6 +17,7 @@
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_triggers.h"
 #include "model/sqlserver/sql_views.h"
+#include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/table_partition.h"
 
 void RegisterSQLServerClasses()
@@ -38,5 +39,6 @@ void RegisterSQLServerClasses()
     RegisterSQLServerViewClasses();
     RegisterSQLServerRoutineClasses();
     RegisterSQLServerTableClasses();
+    RegisterSQLServerUDTClasses();
     RegisterSQLServerReplicationClasses();
 }
