@@ -15,6 +15,8 @@
 #include "model/util/string_list.h"
 #include "model/util/text_routines.h"
 
+#include <initializer_list>
+
 namespace {
 
 bool FromOracle(const TPersistent* Source)
