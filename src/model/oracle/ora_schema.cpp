@@ -1,6 +1,5 @@
 #include "model/oracle/ora_schema.h"
 
-#include "model/base_table.h"
 #include "model/class_registry.h"
 #include "model/definition.h"
 #include "model/general_definition.h"
@@ -9,14 +8,8 @@
 #include "model/oracle/ora_list_helpers.h"
 #include "model/oracle/ora_principals.h"
 #include "model/oracle/ora_table.h"
-#include "model/routines.h"
-#include "model/sequence.h"
-#include "model/synonym.h"
 #include "model/trigger.h"
-#include "model/udt.h"
 #include "model/views.h"
-
-#include <stdexcept>
 
 namespace {
 
