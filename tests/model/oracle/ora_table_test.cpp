@@ -1,10 +1,12 @@
 #include "model/oracle/ora_table.h"
 
+#include "model/method_invoke.h"
 #include "model/oracle/ora_column.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_index.h"
 #include "model/oracle/ora_lob.h"
 #include "model/oracle/ora_permission.h"
+#include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_source_fixtures.h"
 #include "model/oracle/ora_test_support.h"
 #include "model/util/qstring_printer.h"
@@ -169,4 +171,15 @@ TEST_F(OracleTableConversionTest, OtherSourcesGiveNoLobStorage)
     blob->DataType = "blob";
     FTarget.SetTableView(nullptr, &FSqlServer);
     EXPECT_EQ(blob->Lob(), nullptr);
+}
+
+// The converter reaches the hook by name, as it does for every list item.
+TEST_F(OracleTableConversionTest, ConverterFindsTheHookByName)
+{
+    TOracleColumn* blob = AddColumn(FTarget, "PHOTO", 1);
+    blob->DataType = "blob";
+    TOracleSchema schema;
+    ASSERT_TRUE(InvokeMethod(&FTarget, "SetTableView",
+                             {QVariant::fromValue<TPersistent*>(&schema), QVariant::fromValue<TPersistent*>(&FMySql)}));
+    EXPECT_NE(blob->Lob(), nullptr);
 }
