@@ -246,7 +246,8 @@ QString TSQLBaseColumn::MySQLDefault(const QString& Value) const
         if (text == L("'0000-00-00 00:00:00'") || text == L("'0000-00-00'")) {
             text = QStringLiteral("'1899-12-30'");
         }
-    } else if (IsSQLType(BaseType, {L("timestamp")}) || text.compare(L("CURRENT_TIMESTAMP"), Qt::CaseInsensitive) == 0) {
+    } else if (IsSQLType(BaseType, {L("timestamp")})
+               || text.compare(L("CURRENT_TIMESTAMP"), Qt::CaseInsensitive) == 0) {
         text.clear();
     }
     if (text.isEmpty()) {

@@ -46,14 +46,11 @@ void WarnJsonFunction(const TPersistent* ObjClass, const TDataMapList* FuncMapLi
 {
     const auto* source = dynamic_cast<const TColumn*>(ObjClass);
     const QString name = source ? source->ColName() : QString();
-    if (source && source->InTable) {
-        AddConversionWarning(FuncMapList,
-                             FormatInvariant(QStringLiteral("Column %s in %s contains a target unsupported json_ function"),
-                                             name, source->InTable->DisplayName()));
-    } else {
-        AddConversionWarning(FuncMapList,
-                             FormatInvariant(QStringLiteral("Column %s contains a target unsupported json_ function"), name));
-    }
+    const QString text = source && source->InTable
+        ? FormatInvariant(QStringLiteral("Column %s in %s contains a target unsupported json_ function"), name,
+                          source->InTable->DisplayName())
+        : FormatInvariant(QStringLiteral("Column %s contains a target unsupported json_ function"), name);
+    AddConversionWarning(FuncMapList, text);
 }
 
 } // namespace

@@ -76,9 +76,10 @@ private:
         if (!schema && FTarget.FunctionMapList()) {
             schema = FTarget.FunctionMapList()->OwnerSchema;
         }
-        AddConversionWarning(schema, FormatInvariant(QStringLiteral("Sequence %s: %s %s does not fit bigint; %s is used"),
-                                                     FTarget.DisplayName(), QString::fromLatin1(What), Text.trimmed(),
-                                                     QString::number(Used)));
+        const QString text = FormatInvariant(QStringLiteral("Sequence %s: %s %s does not fit bigint; %s is used"),
+                                             FTarget.DisplayName(), QString::fromLatin1(What), Text.trimmed(),
+                                             QString::number(Used));
+        AddConversionWarning(schema, text);
     }
 
     const TBaseObject& FTarget;

@@ -14,7 +14,8 @@ TAssemblyFile::TAssemblyFile()
 QString TAssemblyFile::NoCompareList() const
 {
     const QString inherited = TSQLBaseObject::NoCompareList();
-    return inherited + (inherited.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral(" ID, Name, ParentID, ");
+    const QString separator = inherited.isEmpty() ? QString() : QStringLiteral(", ");
+    return inherited + separator + QStringLiteral(" ID, Name, ParentID, ");
 }
 
 QString TAssemblyFile::ScriptClass() const

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     Storage, SQLBrokerStorageClassTest,
     ::testing::Values(
         TClassFacts{"TAssembly", "TSQLDefinition", otAssembly, 9, "TSQLSvrAssemblyScript", "TSQL2005Permission"},
-        TClassFacts{"TAssemblyFile", "TSQLBaseObject", otAssemblyFile, 0, "TSQLSvrAssemblyScript", "TSQL2005Permission"},
+        TClassFacts{"TAssemblyFile", "TSQLBaseObject", otAssemblyFile, 0, "TSQLSvrAssemblyScript",
+                    "TSQL2005Permission"},
         TClassFacts{"TDBSchema", "TSQLDefinition", otSchema, 3, "TSQLSvrDBSchemaScript", "TSQLPermission"},
         TClassFacts{"TPartitionFunction", "TSQLDefinition", otPartitionFunction, 6, "TSQLSvrPartitionFunctionScript",
                     "TSQLPermission"},

@@ -256,7 +256,8 @@ TEST_F(SQLColumnDialectTest, OracleUserTypeBecomesVarcharWithAWarning)
 {
     LoadMap(TSource::Oracle);
     const std::unique_ptr<TColumn> source = MakeSource(
-        DialectCase{.Name = "", .Source = TSource::Oracle, .DataType = "ADDRESS_T", .BaseType = "ADDRESS_T", .RawSize = 1});
+        DialectCase{.Name = "", .Source = TSource::Oracle, .DataType = "ADDRESS_T", .BaseType = "ADDRESS_T",
+                    .RawSize = 1});
     source->UDTOwner = QStringLiteral("HR");
     const std::unique_ptr<TSQLBaseColumn> target = Convert(*source, "TSQL2008Column", true);
     EXPECT_EQ(target->DataType, "varchar");

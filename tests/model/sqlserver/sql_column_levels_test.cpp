@@ -91,7 +91,8 @@ TEST_P(DowngradeDataTypeTest, GivesTheNearestTypeOfTheLowerLevel)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DowngradeDataTypeTest,
-    ::testing::Values(DowngradeTypeCase{"datetimeoffset(7)", 2, "datetime"}, DowngradeTypeCase{"datetime2(7)", 1, "datetime"},
+    ::testing::Values(DowngradeTypeCase{"datetimeoffset(7)", 2, "datetime"},
+                      DowngradeTypeCase{"datetime2(7)", 1, "datetime"},
                       DowngradeTypeCase{"datetime2(7)", 2, "datetime"}, DowngradeTypeCase{"DATETIME2", 2, "datetime"},
                       DowngradeTypeCase{"time(3)", 2, "datetime"}, DowngradeTypeCase{"time", 1, "datetime"},
                       DowngradeTypeCase{"date", 2, "datetime"}, DowngradeTypeCase{"date(0)", 2, "datetime"},
@@ -215,8 +216,9 @@ TEST_F(SQLColumnLevelTest, JsonFunctionsWarnWhenTheTargetLacksThem)
     TSQL2008Column level2008;
     ASSERT_TRUE(Convert(*computed, level2008));
 
-    EXPECT_EQ(AlertTexts(FTargetSchema), QStringList({"Column Shape in dbo.Orders contains a target unsupported json_ function",
-                                     "Column Total contains a target unsupported json_ function"}));
+    const QStringList expected{"Column Shape in dbo.Orders contains a target unsupported json_ function",
+                               "Column Total contains a target unsupported json_ function"};
+    EXPECT_EQ(AlertTexts(FTargetSchema), expected);
 }
 
 TEST_F(SQLColumnLevelTest, JsonFunctionsRaiseNoAlertWhereTheyExistOrWithoutMapList)

@@ -33,14 +33,23 @@ TEST_P(SQLSecurityClassTest, FixesKindPositionScriptAndPermissionClass)
 
 INSTANTIATE_TEST_SUITE_P(
     Security, SQLSecurityClassTest,
-    ::testing::Values(TClassFacts{"TCertificate", "TSQLDefinition", otCertificate, 1, "TSQLSvrCertificateScript", "TSQLPermission"},
-                      TClassFacts{"TAsymmetricKey", "TSQLDefinition", otAsymmetricKey, 1, "TSQLSvrAsymmetricKeyScript", "TSQLPermission"},
-                      TClassFacts{"TSymmetricKey", "TSQLDefinition", otSymmetricKey, 1, "TSQLSvrSymmetricKeyScript", "TSQLPermission"},
-                      TClassFacts{"TColumnMasterKey", "TSQLDefinition", otMasterKey, 0, "TSQLSvrMasterKeyScript", "TSQLPermission"},
-                      TClassFacts{"TColumnEncKey", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript", "TSQLPermission"},
-                      TClassFacts{"TColumnEncKeyValues", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript", "TSQLPermission"},
-                      TClassFacts{"TSQLSecurityPolicy", "TSQLDefinition", otSecurityPolicy, 0, "TSQLSecurityPolicyScript", "TSQLPermission"},
-                      TClassFacts{"TSQLSecurityPredicates", "TSQLDefinition", otTable, 0, "TBaseScript", "TSQLPermission"}));
+    ::testing::Values(
+        TClassFacts{"TCertificate", "TSQLDefinition", otCertificate, 1, "TSQLSvrCertificateScript",
+                    "TSQLPermission"},
+        TClassFacts{"TAsymmetricKey", "TSQLDefinition", otAsymmetricKey, 1, "TSQLSvrAsymmetricKeyScript",
+                    "TSQLPermission"},
+        TClassFacts{"TSymmetricKey", "TSQLDefinition", otSymmetricKey, 1, "TSQLSvrSymmetricKeyScript",
+                    "TSQLPermission"},
+        TClassFacts{"TColumnMasterKey", "TSQLDefinition", otMasterKey, 0, "TSQLSvrMasterKeyScript",
+                    "TSQLPermission"},
+        TClassFacts{"TColumnEncKey", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript",
+                    "TSQLPermission"},
+        TClassFacts{"TColumnEncKeyValues", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript",
+                    "TSQLPermission"},
+        TClassFacts{"TSQLSecurityPolicy", "TSQLDefinition", otSecurityPolicy, 0, "TSQLSecurityPolicyScript",
+                    "TSQLPermission"},
+        TClassFacts{"TSQLSecurityPredicates", "TSQLDefinition", otTable, 0, "TBaseScript",
+                    "TSQLPermission"}));
 
 TEST(SQLSecurityTest, KeysStartWithTheirDefaults)
 {
@@ -94,7 +103,8 @@ TEST_P(SQLSecurityPredicateTest, NamesTypeAndOperation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SQLSecurityPredicateTest,
-                         ::testing::Values(PredicateCase{0, 0, "FILTER", ""}, PredicateCase{1, 1, "BLOCK", "AFTER INSERT"},
+                         ::testing::Values(PredicateCase{0, 0, "FILTER", ""},
+                                           PredicateCase{1, 1, "BLOCK", "AFTER INSERT"},
                                            PredicateCase{1, 2, "BLOCK", "AFTER UPDATE"},
                                            PredicateCase{1, 3, "BLOCK", "BEFORE UPDATE"},
                                            PredicateCase{1, 4, "BLOCK", "BEFORE DELETE"},
