@@ -64,6 +64,23 @@ bool TBaseConnection::Validate(bool Full) const
     return true;
 }
 
+TUnsavedSecretsHold::TUnsavedSecretsHold(TBaseConnection* Connection)
+{
+    if (!Connection || Connection->SavePassword) {
+        return;
+    }
+    for (QString* secret : Connection->Secrets()) {
+        FHeld.emplace_back(secret, std::exchange(*secret, QString()));
+    }
+}
+
+TUnsavedSecretsHold::~TUnsavedSecretsHold()
+{
+    for (auto& [secret, value] : FHeld) {
+        *secret = std::move(value);
+    }
+}
+
 void RegisterConnectionClasses()
 {
     RegisterClass<TBaseConnection>();

@@ -6,20 +6,24 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // One side of a project: where a schema comes from and how to reach it. A
 // connection holds data and a few rules (display names, completeness checks,
 // whether a password must be asked for); it opens nothing itself. Projects
 // create connections by class name through the class registry and store
 // their published properties.
 //
-// Secrets (Password, and the proxy passwords of the descendants) reach files
-// only while SavePassword is set, and then enciphered: their published
-// values are empty otherwise. Assign copies them whatever SavePassword says.
+// Secrets (Password, and the proxy passwords of the descendants) are copied
+// with the connection whatever SavePassword says, so that a working copy can
+// connect; a file is written under a TUnsavedSecretsHold so that it holds
+// them only when SavePassword is set (and then enciphered).
 class TBaseConnection : public TPersistent {
     Q_GADGET
     Q_PROPERTY(QString ServerName READ ServerName WRITE SetServerName)
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
-    Q_PROPERTY(QString Password READ SavedPassword WRITE SetPassword)
+    Q_PROPERTY(QString Password MEMBER Password)
     Q_PROPERTY(bool SavePassword MEMBER SavePassword)
     Q_PROPERTY(QString SchemaToInclude READ GetSchemaToInclude WRITE SetSchemaToInclude)
     Q_PROPERTY(TLoadType LoadType READ GetLoadType WRITE SetLoadType)
@@ -64,8 +68,8 @@ public:
     const QString& Database() const { return FDatabase; }
     void SetDatabase(const QString& Value) { MarkedSet(FDatabase, Value); }
 
-    void SetPassword(const QString& Value) { Password = Value; }
-    QString SavedPassword() const { return SavedSecret(Password); }
+    // Every password of the connection.
+    virtual std::vector<QString*> Secrets() { return {&Password}; }
 
     QString Password;
     bool SavePassword = false;
@@ -101,8 +105,6 @@ protected:
         }
     }
     static bool Present(const QString& Text) { return !Text.trimmed().isEmpty(); }
-    // Secret as the published value: empty unless passwords are saved.
-    QString SavedSecret(const QString& Secret) const { return SavePassword ? Secret : QString(); }
 
     QString FDatabase;   // published by the classes that have one
 
@@ -111,6 +113,21 @@ private:
     QString FUserName;
     QString FSchemaToInclude;
     TLoadType FLoadType = ltSQLServer;
+};
+
+// Empties the secrets of a connection whose passwords are not to be saved
+// while a file is written, and puts them back when it ends, also when the
+// write fails.
+class TUnsavedSecretsHold {
+public:
+    // Connection may be nullptr.
+    explicit TUnsavedSecretsHold(TBaseConnection* Connection);
+    ~TUnsavedSecretsHold();
+    TUnsavedSecretsHold(const TUnsavedSecretsHold&) = delete;
+    TUnsavedSecretsHold& operator=(const TUnsavedSecretsHold&) = delete;
+
+private:
+    std::vector<std::pair<QString*, QString>> FHeld;
 };
 
 void RegisterConnectionClasses();

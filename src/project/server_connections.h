@@ -67,7 +67,7 @@ class TOracleConnection : public TBaseConnection {
     Q_PROPERTY(bool UseProxy MEMBER UseProxy)
     Q_PROPERTY(int ProxyType MEMBER ProxyType)
     Q_PROPERTY(QString ProxyClient MEMBER ProxyClient)
-    Q_PROPERTY(QString ProxyPassword READ SavedProxyPassword WRITE SetProxyPassword)
+    Q_PROPERTY(QString ProxyPassword MEMBER ProxyPassword)
     Q_PROPERTY(QString NetworkAlias MEMBER NetworkAlias)
     Q_PROPERTY(QString InfoFromOracle MEMBER InfoFromOracle)
 
@@ -87,6 +87,7 @@ public:
     QString ConnectTypeAsStr() const override { return QStringLiteral("Oracle"); }
     // Full is not needed: an Oracle connection names its schema itself.
     bool Validate(bool Full) const override;
+    std::vector<QString*> Secrets() override { return {&Password, &ProxyPassword}; }
 
     int Role() const { return FRole; }   // 0 default, 1 SYSOPER, 2 SYSDBA
     void SetRole(int Value) { MarkedSet(FRole, Value); }
@@ -96,8 +97,6 @@ public:
     void SetServiceName(const QString& Value) { MarkedSet(FServiceName, Value); }
     bool NameAsSID() const { return FNameAsSID; }   // the service name is an SID
     void SetNameAsSID(bool Value) { MarkedSet(FNameAsSID, Value); }
-    QString SavedProxyPassword() const { return SavedSecret(ProxyPassword); }
-    void SetProxyPassword(const QString& Value) { ProxyPassword = Value; }
 
     int Port = 1521;
     int AuthType = 0;
@@ -133,7 +132,7 @@ class TMySQLConnection : public TBaseConnection {
     Q_PROPERTY(QString PHost MEMBER PHost)
     Q_PROPERTY(int PPort MEMBER PPort)
     Q_PROPERTY(QString PUser MEMBER PUser)
-    Q_PROPERTY(QString PPassword READ SavedPPassword WRITE SetPPassword)
+    Q_PROPERTY(QString PPassword MEMBER PPassword)
     Q_PROPERTY(int AltProtocol MEMBER AltProtocol)
 
 public:
@@ -146,9 +145,7 @@ public:
     TConnectType ConnectType() const override { return TConnectType::ctMySQL; }
     QString ConnectTypeAsStr() const override { return QStringLiteral("MySQL"); }
     bool Validate(bool Full) const override;
-
-    QString SavedPPassword() const { return SavedSecret(PPassword); }
-    void SetPPassword(const QString& Value) { PPassword = Value; }
+    std::vector<QString*> Secrets() override { return {&Password, &PPassword}; }
 
     int Port = 3306;
     bool LoadSystemDatabases = false;

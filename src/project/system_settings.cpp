@@ -105,7 +105,9 @@ void TSystemSettings::ReadSettingsFile()
     if (!FXML->LoadFile(SettingsFileName())) {
         throw EBaseXMLError("The file no longer exists.");
     }
-    FXML->ObjectLoad(FXML->Start(SettingsRoot), this, QString());
+    if (!FXML->ObjectLoad(FXML->Start(SettingsRoot), this, QString())) {
+        throw EBaseXMLError("The settings could not be read.");
+    }
 }
 
 void TSystemSettings::ReadBounds()

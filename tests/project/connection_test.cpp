@@ -3,6 +3,7 @@
 #include "model/class_registry.h"
 #include "project/persist/base_xml.h"
 #include "project/persist/fast_xml_writer.h"
+#include "project/persist/property_copier.h"
 #include "project/server_connections.h"
 #include "project/snapshot_connections.h"
 
@@ -171,13 +172,39 @@ TEST_P(ConnectionSecretTest, SecretsAreWrittenOnlyWhenSavedAndNeverInPlain)
     const QByteArray secretStart = QByteArray("<") + GetParam().SecretElement + ">!";
     for (const bool save : {false, true}) {
         connection->SavePassword = save;
-        for (const QByteArray& text : {FastWritten(*connection), DomWritten(*connection)}) {
+        QByteArray texts[2];
+        {
+            const TUnsavedSecretsHold hold(connection.get());
+            texts[0] = FastWritten(*connection);
+            texts[1] = DomWritten(*connection);
+        }
+        for (const QByteArray& text : texts) {
             EXPECT_FALSE(text.contains("secret")) << text.toStdString();
             EXPECT_EQ(text.contains("<Password>!"), save) << text.toStdString();
             EXPECT_EQ(text.contains(secretStart), save) << text.toStdString();
         }
+        for (const QString* secret : connection->Secrets()) {
+            EXPECT_TRUE(secret->endsWith(QStringLiteral("-secret")));
+        }
     }
-    EXPECT_EQ(connection->Password, QStringLiteral("main-secret"));
+}
+
+TEST_P(ConnectionSecretTest, AWorkingCopyKeepsSecretsThatAreNotSaved)
+{
+    std::unique_ptr<TBaseConnection> source = GetParam().Make();
+    source->Password = QStringLiteral("main-secret");
+    std::unique_ptr<TBaseConnection> byAssign = GetParam().Make();
+    byAssign->Assign(source.get());
+    std::unique_ptr<TBaseConnection> byProperties = GetParam().Make();
+    CopyPublishedProperties(source.get(), byProperties.get());
+    for (TBaseConnection* copy : {byAssign.get(), byProperties.get()}) {
+        const std::vector<QString*> expected = source->Secrets();
+        const std::vector<QString*> actual = copy->Secrets();
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(*actual[i], *expected[i]);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, ConnectionSecretTest, ::testing::Values(
@@ -193,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Connections, ConnectionSecretTest, ::testing::Values(
     }, "PPassword"}),
     [](const ::testing::TestParamInfo<SecretCase>& Info) { return std::string(Info.param.Name); });
 
-TEST(ConnectionSecretTest, ASavedPasswordReadsBackDeciphered)
+TEST(ConnectionPasswordTest, ASavedPasswordReadsBackDeciphered)
 {
     TMySQLConnection source;
     source.SavePassword = true;
