@@ -114,6 +114,8 @@ protected:
         FSize = ASize;
         FBaseSize = ABaseSize;
     }
+    // The raw size alone, for a size the type name carries (int(11)).
+    void SetRawSizeValue(int Value) { FRawSize = Value; }
 
     // The column's own part of NoCompareList.
     QString FNoCompareText = QStringLiteral(" UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ");

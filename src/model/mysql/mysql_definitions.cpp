@@ -1,0 +1,161 @@
+#include "model/mysql/mysql_definitions.h"
+
+#include "model/class_name_match.h"
+#include "model/class_registry.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/util/name_quoting.h"
+#include "sqltext/data_map_list.h"
+#include "sqltext/map_parser.h"
+
+namespace {
+
+template <class TItem>
+void Retarget(TBaseList* List)
+{
+    List->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TItem)));
+}
+
+bool Is(const QString& PropName, const char* Name)
+{
+    return PropName == QLatin1String(Name);
+}
+
+bool FromOracle(const TPersistent* Source)
+{
+    return ClassNameContains(Source, QLatin1StringView("oracle"));
+}
+
+// Text rewritten from the dialect From into MySQL's by Target's mapper,
+// with the names and owners of the conversion.
+QString RewriteDefinition(const TBaseObject& Target, const QString& Text, TCvtType From,
+                          const TDataMapList* FuncMapList)
+{
+    const TMapName* names = FuncMapList ? FuncMapList->MapNames() : nullptr;
+    const QStringList owners = FuncMapList ? FuncMapList->SchemaList : QStringList();
+    return Target.MapParser()->CvtSrcToTgtDef(Text, From, ctMySQL, names, owners);
+}
+
+// The common hook of MySQL triggers and routines; AppendGo ends a rewritten
+// SQL Server text with a batch separator.
+QString TransRoutineStr(TBaseDefinition& Target, const QString& Value, const QString& PropName,
+                        const TPersistent* ObjClass, const TDataMapList* FuncMapList, bool AppendGo)
+{
+    if (FromOracle(ObjClass)) {
+        if (Is(PropName, "Name") || Is(PropName, "Owner")) {
+            return RemoveDoubleQuotes(Value);
+        }
+        if (Is(PropName, "Definition")) {
+            Target.MappedDef = RewriteDefinition(Target, Value, ctOracle, FuncMapList);
+            return Target.MappedDef;
+        }
+        return Value;
+    }
+    if (!ObjClass || ClassNameContains(ObjClass, QLatin1StringView("mysql"))) {
+        return Value;
+    }
+    if (Is(PropName, "Owner")) {
+        return {};
+    }
+    if (Is(PropName, "Definition")) {
+        QString result = RewriteDefinition(Target, Value, ctSqlSvr, FuncMapList);
+        if (AppendGo && !result.isEmpty()) {
+            result += QStringLiteral("\r\nGO");
+        }
+        Target.MappedDef = result;
+        return result;
+    }
+    return Value;
+}
+
+} // namespace
+
+TMySQLView::TMySQLView()
+{
+    Retarget<TMySQLPermission>(Permissions());
+    Retarget<TMySQLIndex>(Indexes());
+    Retarget<TMySQLColumn>(Columns());
+    Retarget<TMySQLTrigger>(Triggers());
+}
+
+QString TMySQLView::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                             TDataMapList* FuncMapList)
+{
+    if (FromOracle(ObjClass)) {
+        if (Is(PropName, "ColName") || Is(PropName, "Name") || Is(PropName, "Owner")) {
+            return RemoveDoubleQuotes(Value);
+        }
+        if (!Is(PropName, "Definition")) {
+            return Value;
+        }
+        QString text = Value;
+        // An Oracle view's text is its query alone.
+        if (const auto* view = dynamic_cast<const TBaseView*>(ObjClass)) {
+            text = QStringLiteral("CREATE VIEW %1 AS\r\n%2")
+                       .arg(QuoteWith(RemoveDoubleQuotes(view->Name()), QLatin1Char('`')), Value);
+        }
+        return RewriteDefinition(*this, text, ctOracle, FuncMapList);
+    }
+    if (!ClassNameContains(ObjClass, QLatin1StringView("tsql"))) {
+        return Value;
+    }
+    if (Is(PropName, "Owner")) {
+        return {};
+    }
+    if (Is(PropName, "Definition")) {
+        return RewriteDefinition(*this, Value, ctSqlSvr, FuncMapList);
+    }
+    return Value;
+}
+
+TMySQLTrigger::TMySQLTrigger()
+{
+    Retarget<TMySQLPermission>(Permissions());
+}
+
+QString TMySQLTrigger::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                                TDataMapList* FuncMapList)
+{
+    return TransRoutineStr(*this, Value, PropName, ObjClass, FuncMapList, true);
+}
+
+TMySQLStoredProcedure::TMySQLStoredProcedure()
+{
+    Retarget<TMySQLPermission>(Permissions());
+}
+
+QString TMySQLStoredProcedure::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                                        TDataMapList* FuncMapList)
+{
+    return TransRoutineStr(*this, Value, PropName, ObjClass, FuncMapList, false);
+}
+
+TMySQLUserFunction::TMySQLUserFunction()
+{
+    Retarget<TMySQLPermission>(Permissions());
+}
+
+QString TMySQLUserFunction::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                                     TDataMapList* FuncMapList)
+{
+    return TransRoutineStr(*this, Value, PropName, ObjClass, FuncMapList, false);
+}
+
+int TMySQLUserFunction::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
+                                 TDataMapList* /*FuncMapList*/)
+{
+    if (Is(PropName, "FunctionType") && Value > ftScalar &&
+        ClassNameContains(ObjClass, QLatin1StringView("function"))) {
+        AbortCopy = true;
+    }
+    return Value;
+}
+
+QString TMySQLPermission::TransStr(const QString& Value, const QString& /*PropName*/, const TPersistent* ObjClass,
+                                   TDataMapList* /*FuncMapList*/)
+{
+    if (ObjClass) {
+        AbortCopy = true;
+    }
+    return Value;
+}

@@ -1,0 +1,91 @@
+#include "model/mysql/mysql_schema.h"
+
+#include "model/class_registry.h"
+#include "model/extended_property.h"
+#include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_table.h"
+#include "model/util/string_list.h"
+
+#include <stdexcept>
+
+namespace {
+
+template <class TItem>
+std::unique_ptr<TBaseList> MakeList(const char* ListName)
+{
+    return std::make_unique<TBaseList>(QString::fromLatin1(ListName), &TClassRegistry::ClassOf(typeid(TItem)));
+}
+
+template <class TItem>
+void Retarget(TBaseList* List, bool UseHashList)
+{
+    List->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TItem)));
+    List->SetUseHashList(UseHashList);
+}
+
+} // namespace
+
+TMySQLSchema::TMySQLSchema()
+    : FProperties(MakeList<TExtendedProperty>("Database Properties")),
+      FEngines(MakeList<TMySQLEngines>("Engine Properties"))
+{
+    Retarget<TMySQLTable>(Tables(), true);
+    Retarget<TMySQLView>(Views(), true);
+    Retarget<TMySQLStoredProcedure>(Procedures(), true);
+    Retarget<TMySQLUserFunction>(Functions(), true);
+    Retarget<TMySQLUser>(Users(), Users()->UseHashList());
+    FProperties->IsVisible = false;
+}
+
+TMySQLSchema::~TMySQLSchema() = default;
+
+bool TMySQLSchema::ObjectIDPartofSchema(int ID) const
+{
+    switch (ID) {
+    case otTable:
+    case otView:
+    case otSP:
+    case otFunction:
+    case otUDT:
+    case otUser:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMySQLSchema::SortTables()
+{
+    const TBaseList* tables = Tables();
+    for (int i = 0; i < tables->Count(); ++i) {
+        if (const auto* table = tables->ItemAs<TBaseTable>(i)) {
+            table->Indexes()->CustomSort(&TMySQLIndex::SortIndex);
+            table->FullTextIndexes()->CustomSort(&TMySQLFullTextIndex::SortFullText);
+            table->Triggers()->SortOwnerNameList();
+        }
+    }
+    TBaseSchema::SortTables();
+}
+
+bool TMySQLSchema::ClearLists()
+{
+    if (!TBaseSchema::ClearLists()) {
+        return false;
+    }
+    try {
+        FProperties->Clear();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TStringList> TMySQLSchema::GetSchemaList() const
+{
+    std::unique_ptr<TStringList> list = TBaseSchema::GetSchemaList();
+    if (!SchemasList.isEmpty()) {
+        list->SetCommaText(SchemasList);
+    }
+    return list;
+}
