@@ -11,7 +11,7 @@ class MySQLColumnHooks : public ::testing::Test {
 protected:
     void SetUp() override { RegisterMySQLFixtureClasses(); }
 
-    TFixtureTSQLColumn SqlServerSource;
+    TMySrcTSQLColumn SqlServerSource;
 };
 
 struct DefaultCase {

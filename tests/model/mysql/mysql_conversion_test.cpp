@@ -67,16 +67,16 @@ protected:
 // A SQL Server table T with primary key PK_T(ID), unique key UQ_T(Code), a
 // check and a foreign key on RefID.
 struct SqlServerTable {
-    TFixtureTSQLSchema Schema;
-    TFixtureTSQLTable* Table;
+    TMySrcTSQLSchema Schema;
+    TMySrcTSQLTable* Table;
     TForeignKey* Key;
 
     SqlServerTable()
     {
-        Table = &AddTo<TFixtureTSQLTable>(Schema.Tables());
+        Table = &AddTo<TMySrcTSQLTable>(Schema.Tables());
         Table->SetName(QStringLiteral("T"));
         for (const char* name : {"ID", "Code", "RefID"}) {
-            AddTo<TFixtureTSQLColumn>(Table->Columns()).SetColName(QString::fromLatin1(name));
+            AddTo<TMySrcTSQLColumn>(Table->Columns()).SetColName(QString::fromLatin1(name));
         }
         auto& pk = AddTo<TIndex>(Table->Indexes());
         pk.SetIndexName(QStringLiteral("PK_T"));
@@ -164,10 +164,10 @@ TEST_F(MySQLConversion, IndexKindsMySQLLacksAreDropped)
 
 TEST_F(MySQLConversion, OracleUniqueKeyBecomesAscendingUniqueIndex)
 {
-    TFixtureOracleSchema source;
-    auto& oracleTable = AddTo<TFixtureOracleTable>(source.Tables());
+    TMySrcOracleSchema source;
+    auto& oracleTable = AddTo<TMySrcOracleTable>(source.Tables());
     oracleTable.SetName(QStringLiteral("\"T\""));
-    auto& unique = AddTo<TFixtureOracleConstraint>(oracleTable.Constraints());
+    auto& unique = AddTo<TMySrcOracleConstraint>(oracleTable.Constraints());
     unique.ConstraintName = QStringLiteral("UQ_A");
     unique.ConstraintType = ctUnique;
     AddKeyColumn(unique.Columns(), "A", sdDesc);
@@ -198,7 +198,7 @@ TEST_F(MySQLConversion, MySQLTableKeepsItsEngine)
 TEST_F(MySQLConversion, SqlServerColumnDefaultsAndIdentity)
 {
     SqlServerTable source;
-    auto* id = source.Table->Columns()->ItemAs<TFixtureTSQLColumn>(0);
+    auto* id = source.Table->Columns()->ItemAs<TMySrcTSQLColumn>(0);
     id->DataType = id->BaseType = QStringLiteral("int");
     id->Identity = true;
     id->IdentitySettings = QStringLiteral("(1,1)");
@@ -285,7 +285,7 @@ TEST(MySQLDefinitionHooks, DroppedKindsAndPrivileges)
 TEST(MySQLDefinitionHooks, DefinitionsRewrittenIntoMySQL)
 {
     RegisterMySQLFixtureClasses();
-    TFixtureOracleView oracleView;
+    TMySrcOracleView oracleView;
     oracleView.SetName(QStringLiteral("\"v`1\""));
     TMySQLView view;
     EXPECT_EQ(view.TransStr(QStringLiteral("\"V\""), QStringLiteral("Name"), &oracleView, nullptr),

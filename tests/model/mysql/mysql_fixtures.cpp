@@ -12,36 +12,36 @@ void Retarget(TBaseList* List)
 
 } // namespace
 
-TFixtureTSQLTable::TFixtureTSQLTable()
+TMySrcTSQLTable::TMySrcTSQLTable()
 {
-    Retarget<TFixtureTSQLColumn>(Columns());
+    Retarget<TMySrcTSQLColumn>(Columns());
 }
 
-TFixtureOracleTable::TFixtureOracleTable()
+TMySrcOracleTable::TMySrcOracleTable()
 {
-    Retarget<TFixtureOracleConstraint>(Constraints());
+    Retarget<TMySrcOracleConstraint>(Constraints());
 }
 
-TFixtureTSQLSchema::TFixtureTSQLSchema()
+TMySrcTSQLSchema::TMySrcTSQLSchema()
 {
-    Retarget<TFixtureTSQLTable>(Tables());
+    Retarget<TMySrcTSQLTable>(Tables());
 }
 
-TFixtureOracleSchema::TFixtureOracleSchema()
+TMySrcOracleSchema::TMySrcOracleSchema()
 {
-    Retarget<TFixtureOracleTable>(Tables());
+    Retarget<TMySrcOracleTable>(Tables());
 }
 
 void RegisterMySQLFixtureClasses()
 {
-    if (TClassRegistry::Find(QStringLiteral("TFixtureTSQLSchema"))) {
+    if (TClassRegistry::Find(QStringLiteral("TMySrcTSQLSchema"))) {
         return;
     }
-    RegisterClass<TFixtureTSQLColumn>();
-    RegisterClass<TFixtureTSQLTable>();
-    RegisterClass<TFixtureOracleConstraint>();
-    RegisterClass<TFixtureOracleTable>();
-    RegisterClass<TFixtureOracleView>();
-    RegisterClass<TFixtureTSQLSchema>();
-    RegisterClass<TFixtureOracleSchema>();
+    RegisterClass<TMySrcTSQLColumn>();
+    RegisterClass<TMySrcTSQLTable>();
+    RegisterClass<TMySrcOracleConstraint>();
+    RegisterClass<TMySrcOracleTable>();
+    RegisterClass<TMySrcOracleView>();
+    RegisterClass<TMySrcTSQLSchema>();
+    RegisterClass<TMySrcOracleSchema>();
 }

@@ -10,61 +10,61 @@
 // source's server by its class name ("TSQL", "Oracle"), so these carry
 // such names without being the real classes.
 
-class TFixtureTSQLColumn : public TColumn {
+class TMySrcTSQLColumn : public TColumn {
     Q_GADGET
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
     Q_PROPERTY(bool Computed MEMBER Computed)
     Q_PROPERTY(QString ComputedValue MEMBER ComputedValue)
 
 public:
-    TFixtureTSQLColumn() = default;
+    TMySrcTSQLColumn() = default;
 };
 
-class TFixtureTSQLTable : public TBaseTable {
+class TMySrcTSQLTable : public TBaseTable {
     Q_GADGET
     Q_PROPERTY(TBaseList* Constraints READ Constraints)
     Q_PROPERTY(TBaseList* ForeignKeys READ ForeignKeys)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
 
 public:
-    TFixtureTSQLTable();
+    TMySrcTSQLTable();
 };
 
-class TFixtureOracleConstraint : public TConstraint {
+class TMySrcOracleConstraint : public TConstraint {
     Q_GADGET
 
 public:
-    TFixtureOracleConstraint() = default;
+    TMySrcOracleConstraint() = default;
 };
 
-class TFixtureOracleTable : public TBaseTable {
+class TMySrcOracleTable : public TBaseTable {
     Q_GADGET
     Q_PROPERTY(TBaseList* Constraints READ Constraints)
 
 public:
-    TFixtureOracleTable();
+    TMySrcOracleTable();
 };
 
-class TFixtureOracleView : public TBaseView {
+class TMySrcOracleView : public TBaseView {
     Q_GADGET
 
 public:
-    TFixtureOracleView() = default;
+    TMySrcOracleView() = default;
 };
 
 // Schemas whose tables are of the classes above.
-class TFixtureTSQLSchema : public TBaseSchema {
+class TMySrcTSQLSchema : public TBaseSchema {
     Q_GADGET
 
 public:
-    TFixtureTSQLSchema();
+    TMySrcTSQLSchema();
 };
 
-class TFixtureOracleSchema : public TBaseSchema {
+class TMySrcOracleSchema : public TBaseSchema {
     Q_GADGET
 
 public:
-    TFixtureOracleSchema();
+    TMySrcOracleSchema();
 };
 
 // Registers the classes above; safe to call more than once.
