@@ -2,25 +2,17 @@
 
 #include "sqltext/data_map_list.h"
 #include "sqltext/dialect_quotes.h"
+#include "sqltext/converter_text.h"
 #include "sqltext/sql_tokenizer.h"
-
 
 using namespace SqlToken;
 
 // Conversion of a whole definition into another dialect: the header words
 // up to the object kind, then the converter of that kind.
 
+using namespace ConverterText;
+
 namespace {
-
-bool IsBlank(char16_t Kind)
-{
-    return Kind == tkWhiteSpace || Kind == tkLineComment || Kind == tkBlockComment;
-}
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 TDataMapType TypeTableFor(TCvtType CvtFrom, TCvtType CvtTo)
 {
@@ -71,10 +63,10 @@ QString TMapParser::ConvertDefinition(TCvtType CvtFrom, TCvtType CvtTo)
     LoadDefinitionFuncs(*this, CvtFrom, CvtTo);
     DataMapList->MapfromResource(QString(), TypeTableFor(CvtFrom, CvtTo));
     FHoldStr.clear();
-    FCreateWord.clear();
     FoundBreak = 0;
     OpenBracket = 0;
     bool holding = false;
+    bool createSeen = false;
     QString prefix;
     const auto put = [&](const QString& Text) {
         if (!holding) {
@@ -85,17 +77,16 @@ QString TMapParser::ConvertDefinition(TCvtType CvtFrom, TCvtType CvtTo)
     };
     while (ProcessToken() != tkEnd) {
         if (IsBlank(FToken)) {
-            if (CvtTo == ctMySQL && FToken == tkLineComment && CurValue.size() > 2
-                && !CurValue.startsWith(QLatin1String("-- "))) {
-                CurValue.insert(2, QLatin1Char(' '));
+            if (CvtTo == ctMySQL && FToken == tkLineComment) {
+                SpaceLineComment(CurValue);
             }
             if (holding) {
                 FHoldStr += CurValue;
             } else {
                 put(CurValue);
             }
-        } else if (FCreateWord.isEmpty() && SameText(CurValue, QLatin1StringView("create"))) {
-            FCreateWord = CurValue;
+        } else if (!createSeen && SameText(CurValue, QLatin1StringView("create"))) {
+            createSeen = true;
             holding = true;
             FoundBreak = 0;
             put(CurValue);
@@ -106,85 +97,31 @@ QString TMapParser::ConvertDefinition(TCvtType CvtFrom, TCvtType CvtTo)
             put(CurValue);
         }
     }
+    if (CvtTo == ctOracle) {
+        // Without its CREATE word the Oracle form starts at the kind word.
+        while (FProcessedScript.startsWith(QLatin1Char(' '))) {
+            FProcessedScript.remove(0, 1);
+        }
+    }
     return prefix + FProcessedScript;
 }
 
 bool TMapParser::DispatchKindWord(TCvtType CvtFrom, TCvtType CvtTo)
 {
     if (SameText(CurValue, QLatin1StringView("view"))) {
-        return CvtTo == ctOracle ? ConvertViewToOracle(CvtFrom, CvtTo) : ConvertViewDef(CvtFrom, CvtTo);
+        return CvtTo == ctOracle ? ConvertViewToOracle(CvtFrom, CvtTo) : ConvertView(CvtFrom, CvtTo);
     }
     if (SameText(CurValue, QLatin1StringView("trigger"))) {
-        return ConvertTriggerDef(CvtFrom, CvtTo);
+        return ConvertTrigger(CvtFrom, CvtTo);
     }
-    if (SameText(CurValue, QLatin1StringView("procedure")) || SameText(CurValue, QLatin1StringView("proc"))) {
-        return ConvertRoutine(CvtFrom, CvtTo, osProc);
+    if (IsOneOf(CurValue, {QLatin1StringView("procedure"), QLatin1StringView("proc")})) {
+        return ConvertRoutine(CvtFrom, CvtTo, false);
     }
-    if (SameText(CurValue, QLatin1StringView("function")) || SameText(CurValue, QLatin1StringView("func"))) {
-        return ConvertRoutine(CvtFrom, CvtTo, osFunc);
+    if (IsOneOf(CurValue, {QLatin1StringView("function"), QLatin1StringView("func")})) {
+        return ConvertRoutine(CvtFrom, CvtTo, true);
     }
     if (SameText(CurValue, QLatin1StringView("type"))) {
-        return ConvertTypeDef(CvtFrom, CvtTo);
+        return ConvertType(CvtFrom, CvtTo);
     }
     return false;
-}
-
-bool TMapParser::ConvertViewDef(TCvtType CvtFrom, TCvtType CvtTo)
-{
-    return CopyRestMapped(CvtFrom, CvtTo);
-}
-
-bool TMapParser::ConvertViewToOracle(TCvtType CvtFrom, TCvtType CvtTo)
-{
-    return CopyRestMapped(CvtFrom, CvtTo);
-}
-
-bool TMapParser::ConvertRoutine(TCvtType CvtFrom, TCvtType CvtTo, TObjStyle)
-{
-    return CopyRestMapped(CvtFrom, CvtTo);
-}
-
-bool TMapParser::ConvertTypeDef(TCvtType CvtFrom, TCvtType CvtTo)
-{
-    return CopyRestMapped(CvtFrom, CvtTo);
-}
-
-bool TMapParser::ConvertTriggerDef(TCvtType CvtFrom, TCvtType CvtTo)
-{
-    return CopyRestMapped(CvtFrom, CvtTo);
-}
-
-bool TMapParser::CopyRestMapped(TCvtType CvtFrom, TCvtType CvtTo)
-{
-    // An Oracle header is written without its CREATE word by the dialect's
-    // own converter; copied as it is, it keeps it.
-    if (CvtTo == ctOracle) {
-        FProcessedScript += FCreateWord;
-    }
-    FProcessedScript += FHoldStr + CurValue;
-    FHoldStr.clear();
-    QString lastWord;
-    while (ProcessToken() != tkEnd) {
-        if (FToken == u'.') {
-            if (!lastWord.isEmpty() && FProcessedScript.endsWith(lastWord)) {
-                FProcessedScript.chop(lastWord.size());
-                const QString qualifier = MapQualifier(lastWord, CvtFrom, CvtTo);
-                if (!qualifier.isEmpty()) {
-                    FProcessedScript += qualifier + QLatin1Char('.');
-                }
-            } else {
-                FProcessedScript += CurValue;
-            }
-            lastWord.clear();
-        } else if (FToken == tkQuotedIdentifier) {
-            lastWord = RequoteName(CurValue, CvtFrom, CvtTo);
-            FProcessedScript += lastWord;
-        } else if (FToken == tkIdentifier) {
-            lastWord = MapArgumentToken(CvtFrom, CvtTo);
-            FProcessedScript += lastWord;
-        } else {
-            FProcessedScript += CurValue;
-        }
-    }
-    return true;
 }

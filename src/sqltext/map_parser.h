@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class TDataMapList;
+class TFuncParams;
 class TMapName;
 class TSQLTokenizer;
 class TStringStream;
@@ -104,19 +105,23 @@ protected:
     QString ConvertVariableName(const QString& Name, TCvtType SrcDialect);
     bool IsKnownOwner(const QString& Name) const;
 
-    // The definition converters by object kind. Each is handed the current
-    // kind word and answers true when it has read the rest of the text; the
-    // base form copies the rest with function names and qualifiers mapped.
-    virtual bool ConvertViewDef(TCvtType CvtFrom, TCvtType CvtTo);
+    // The definition converters. Each is handed the current token (the kind
+    // word, or the SELECT just written) and answers true when it has stopped;
+    // the run has ended when FEOF is set.
+    // A query after its SELECT, up to a ")" that closes a parenthesis opened
+    // before it (written) or the end of the text.
+    virtual bool ConvertSelectBody(TCvtType CvtFrom, TCvtType CvtTo);
+    virtual bool ConvertView(TCvtType CvtFrom, TCvtType CvtTo);
+    // The view's query alone, the form an Oracle view is compared in.
     virtual bool ConvertViewToOracle(TCvtType CvtFrom, TCvtType CvtTo);
-    virtual bool ConvertRoutine(TCvtType CvtFrom, TCvtType CvtTo, TObjStyle ObjStyle);
-    virtual bool ConvertTypeDef(TCvtType CvtFrom, TCvtType CvtTo);
-    virtual bool ConvertTriggerDef(TCvtType CvtFrom, TCvtType CvtTo);
+    // The rest of a routine after its CREATE TABLE words.
+    virtual bool ConvertCreateTable(TCvtType CvtFrom, TCvtType CvtTo);
+    virtual bool ConvertRoutine(TCvtType CvtFrom, TCvtType CvtTo, bool IsFunction);
+    virtual bool ConvertType(TCvtType CvtFrom, TCvtType CvtTo);
+    virtual bool ConvertTrigger(TCvtType CvtFrom, TCvtType CvtTo);
     // Rethrows the exception being handled as an EMapParserError with the
     // same message; memory exhaustion and logic errors pass unchanged.
     [[noreturn]] static void RethrowAsParserError();
-    // Writes the held header text and the rest of the run's text, mapped.
-    bool CopyRestMapped(TCvtType CvtFrom, TCvtType CvtTo);
 
     // One run over Script: a fresh stream and tokenizer, freed when the run
     // ends however it ends.
@@ -150,8 +155,6 @@ protected:
     QString Spacer;
     int OpenBracket = 0;
     int FoundBreak = 0;
-    // The CREATE word of the definition being converted.
-    QString FCreateWord;
 
 private:
     friend class TProcessObjectRun;
@@ -163,4 +166,71 @@ private:
     void LoadForDirection(TCvtType CvtFrom, TCvtType CvtTo);
     QString ConvertDefinition(TCvtType CvtFrom, TCvtType CvtTo);
     bool DispatchKindWord(TCvtType CvtFrom, TCvtType CvtTo);
+
+    // What a converter remembers between its tokens.
+    struct TConvertState {
+        QString LastToken;      // the last token written, for qualifiers and line breaks
+        bool PastAs = false;    // the header has ended
+        bool QueryStarted = false;
+    };
+    struct TRoutineState;
+    enum class TRoutineKind { Procedure, Function, Trigger, Type };
+    // Why a query ended: the text ended, a ")" closed the caller's
+    // parenthesis, or a view option (WITH CHECK OPTION) follows; the option
+    // text for the target is then in the out argument.
+    enum class TQueryEnd { TextEnd, Bracket, ViewOption };
+    enum class TWithKind { Hint, ViewOption, Other };
+
+    // Shared token rules of the converters.
+    void WriteHeaderStart();
+    void WriteConverterBlank(TCvtType CvtFrom, TCvtType CvtTo, TConvertState& State, bool AskPastAs);
+    void WriteCommonToken(TCvtType CvtFrom, TCvtType CvtTo, TConvertState& State, int& Depth);
+    QString MapQuotedToken(TCvtType CvtFrom, TCvtType CvtTo, const TConvertState& State, int Depth);
+    void WriteQualifierDot(TCvtType CvtFrom, TCvtType CvtTo, TConvertState& State);
+    void WriteClauseWord(TCvtType CvtFrom, TConvertState& State);
+
+    // Views and queries.
+    TQueryEnd ConvertQuery(TCvtType CvtFrom, TCvtType CvtTo, QString& ViewOption);
+    bool ConvertViewText(TCvtType CvtFrom, TCvtType CvtTo, bool QueryOnly);
+    bool ConvertViewWord(TCvtType CvtFrom, TCvtType CvtTo, TConvertState& State, bool QueryOnly);
+    TWithKind ReadWithClause(TCvtType CvtTo, QString& Text);
+    bool ConvertQueryWord(TCvtType CvtFrom, TCvtType CvtTo, TConvertState& State, int& Depth, TQueryEnd& End,
+                          QString& ViewOption);
+    QString ReadViewOption();
+    void WriteViewOption(const QString& Option, bool QueryOnly);
+    bool SkipOptions(TCvtType CvtFrom, QString& Options, int Mode, TCvtType CvtTo);
+    void SkipTopClause();
+
+    // Routines.
+    bool ConvertRoutineOf(TCvtType CvtFrom, TCvtType CvtTo, TRoutineKind Kind);
+    void ConvertRoutineToken(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    bool ConvertRoutineWord(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    bool ConvertHeaderWord(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    void ConvertRoutineVariable(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    void ConvertRoutineBracket(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    void AfterRoutineParams(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    void ConvertBodyStart(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    bool RemoveCharacteristic(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    void ConvertReturns(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    bool StartBodyWithoutBegin(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    void ConvertReplicationFor();
+    void StartRoutineBody(TCvtType CvtFrom, TCvtType CvtTo, TRoutineState& State);
+    bool ConvertRoutineParams(TCvtType CvtFrom, TCvtType CvtTo, bool AsProc);
+    void WriteRoutineParams(const TFuncParams& Params, TCvtType CvtFrom, TCvtType CvtTo, bool AsProc);
+    void FinishRoutineParams(const QString& EndWord, bool BreakBefore, TCvtType CvtFrom, TCvtType CvtTo);
+    void CopyReturnsTable();
+    bool ConvertNestedCreate(TCvtType CvtFrom, TCvtType CvtTo);
+
+    // Control-flow blocks and declarations inside a routine body.
+    void ConvertBlock(TCvtType CvtFrom, TCvtType CvtTo);
+    bool ConvertBlockWord(TCvtType CvtFrom, TCvtType CvtTo, TConvertState& State, bool& Ended);
+    void ConvertThen(TCvtType CvtTo);
+    void ConvertElse(TCvtType CvtFrom, TCvtType CvtTo);
+    void WriteBeginLine();
+    bool EndBlock(TCvtType CvtFrom, TCvtType CvtTo);
+    void FinishEndWord(QLatin1StringView Word, TCvtType CvtFrom, TCvtType CvtTo);
+    bool ConvertDeclare(TCvtType CvtFrom, TCvtType CvtTo);
+    bool ConvertDeclaredStatement(TCvtType CvtFrom, TCvtType CvtTo);
+    QString MapDeclaredType(TCvtType CvtFrom, TCvtType CvtTo) const;
+    bool SkipToWord(QString Words);
 };
