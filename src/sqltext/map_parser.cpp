@@ -343,9 +343,3 @@ void TMapParser::RethrowAsParserError()
         throw EMapParserError(e.what());
     }
 }
-
-QString TMapParser::RemoveFuncProcFeatures(const QString& Script, TObjStyle, TSQLServerVersion,
-                                           TSQLServerVersion) const
-{
-    return Script;
-}

@@ -51,7 +51,10 @@ public:
     QString DefinitionNameFixUp(const QString& Script, const QString& ExpectedName, const QString& ExpectedOwner);
     // Whether a query selects "*" (any "*" before FROM counts).
     bool HasStar(const QString& Script, TCvtType CvtFrom);
-    // A SQL Server routine written for FromLevel, without what ToLevel lacks.
+    // A SQL Server routine written for FromLevel without the options an older
+    // level lacks: natively compiled module options, the ATOMIC block
+    // options and READONLY of table-valued parameters. ToLevel plays no
+    // part. Leaves ProcessedScript as it was.
     QString RemoveFuncProcFeatures(const QString& Script, TObjStyle ObjStyle, TSQLServerVersion FromLevel,
                                    TSQLServerVersion ToLevel) const;
 
