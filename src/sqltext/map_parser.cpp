@@ -314,6 +314,15 @@ void TMapParser::LoadSSFuncsToORa()
 void TMapParser::LoadMYSQLFuncs()
 {
     LoadMySqlToSqlServerFuncs(MasterFuncMap);
+    for (int i = 0; i < MasterFuncMap.Count(); ++i) {
+        TFuncMapItem& item = MasterFuncMap.GetItem(i);
+        if (item.CvtFrom.compare(QLatin1String("date_format"), Qt::CaseInsensitive) == 0) {
+            // The parser is neither copied nor moved, so the entry may keep it.
+            item.CvtProc = [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                CvtDateFormat_Convert(CoreItem, AFuncMap);
+            };
+        }
+    }
 }
 
 void TMapParser::LoadOraFuncs()

@@ -75,6 +75,13 @@ public:
                          const QStringList* ASchemaList, int StripElements, bool& HasCreate,
                          const QString& ExpectedTableName, bool IncObjType, bool ForceDBO);
 
+    // A MySQL view or routine definition in SQL Server syntax, and a SQL
+    // Server one in MySQL syntax, in one token pass each. The CREATE header
+    // loses its options; a SQL Server TOP becomes a LIMIT after its
+    // statement (or a comment when it counts a percentage).
+    QString ProcessFromMySQLDefToSS(bool QuoteIdentifier, const QString& Script);
+    QString ProcessFromSSTOMySQLDef(bool QuoteIdentifier, const QString& Script);
+
     // Each clears the function map and loads the equivalents of one direction.
     void LoadSSFuncs();
     void LoadSSFuncsToORa();
@@ -82,6 +89,13 @@ public:
     void LoadOraFuncs();
     void LoadOraFuncsToSS();
     void LoadOraFuncsToMySQL();
+
+    // The converter of MySQL's date_format: a SQL Server CONVERT to
+    // varchar(25) with the date style of the format (112 without one).
+    // Item 0 carries the date argument, item 1 the format; the call text is
+    // left in the current token text, where the function-call mapping
+    // takes it from.
+    void CvtDateFormat_Convert(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
 
     const QString& ProcessedScript() const { return FProcessedScript; }
     const TFuncMap& FunctionMap() const { return MasterFuncMap; }
@@ -162,6 +176,7 @@ protected:
 private:
     friend class TProcessObjectRun;
     friend class TProcessObjectV2Run;
+    friend class TMySqlDefinitionRun;
 
     bool ReadCallArguments(TFuncMap& WorkMap, TCvtType SrcDialect, TCvtType TgtDialect);
     QString MapArgumentToken(TCvtType SrcDialect, TCvtType TgtDialect);
