@@ -11,6 +11,7 @@
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_principals.h"
 #include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_storage.h"
@@ -41,4 +42,5 @@ void RegisterSQLServerClasses()
     RegisterSQLServerTableClasses();
     RegisterSQLServerUDTClasses();
     RegisterSQLServerReplicationClasses();
+    RegisterSQLServerSchemaClasses();
 }

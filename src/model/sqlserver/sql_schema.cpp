@@ -1,0 +1,488 @@
+#include "model/sqlserver/sql_schema.h"
+
+#include "model/base_list.h"
+#include "model/class_registry.h"
+#include "model/sqlserver/item_class.h"
+#include "model/sqlserver/replication.h"
+#include "model/sqlserver/sql_storage.h"
+#include "model/sqlserver/sql_tables.h"
+#include "model/sqlserver/sql_views.h"
+#include "model/util/string_list.h"
+
+#include <QLatin1StringView>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using L = QLatin1StringView;
+
+std::unique_ptr<TBaseList> MakeList(const char* ListName, const char* ItemClass, bool Visible = true)
+{
+    auto list =
+        std::make_unique<TBaseList>(QString::fromLatin1(ListName), &RequireClass(QString::fromLatin1(ItemClass)));
+    list->IsVisible = Visible;
+    return list;
+}
+
+void Retarget(TBaseList* List, const char* ItemClass)
+{
+    SetItemClass(*List, QString::fromLatin1(ItemClass));
+}
+
+bool IsOneOf(int ID, std::initializer_list<TObjectType> Kinds)
+{
+    for (const TObjectType kind : Kinds) {
+        if (ID == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InRange(int ID, TObjectType First, TObjectType Last)
+{
+    return ID >= First && ID <= Last;
+}
+
+struct TListImage {
+    const char* Caption;
+    int Image;
+};
+
+int FindImage(const QString& ListName, std::initializer_list<TListImage> Images)
+{
+    for (const TListImage& image : Images) {
+        if (ListName == L(image.Caption)) {
+            return image.Image;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// ---- TSQLSvrBaseSchema
+
+TSQLSvrBaseSchema::TSQLSvrBaseSchema()
+    : FProperties(MakeList("Database Properties", "TSQLDatabaseProperties", false)),
+      FDefaults(MakeList("Defaults", "TSQLDefault")),
+      FRules(MakeList("Rules", "TSQLRule")),
+      FDiagrams(MakeList("Diagrams", "TDiagram")),
+      FPublisherInfo(std::make_unique<TSQLRepPublish>())
+{
+    Retarget(Tables(), "TSQL2000Table");
+    Retarget(Views(), "TSQLView");
+    Retarget(Procedures(), "TSQLStoredProcedure");
+    Retarget(Functions(), "TSQLUserFunction");
+    Retarget(UDTs(), "TSQLUDT");
+    Retarget(Users(), "TSQLUser");
+    Retarget(Roles(), "TSQLRole");
+    Retarget(Synonyms(), "TSQLSynonym");
+    Retarget(DDLTriggers(), "TSQLTrigger");
+    Retarget(Catalogs(), "TSQLCatalog");
+    Retarget(Sequences(), "TBaseSequence");
+}
+
+TSQLSvrBaseSchema::~TSQLSvrBaseSchema() = default;
+
+void TSQLSvrBaseSchema::SetAllowMemoryBased(bool Value)
+{
+    FAllowMemoryBased = Value;
+}
+
+bool TSQLSvrBaseSchema::ObjectIDPartofSchema(int ID) const
+{
+    return IsOneOf(ID, {otTable, otView, otSP, otDDLTrigger}) || InRange(ID, otFunction, otDiagram);
+}
+
+TBaseList* TSQLSvrBaseSchema::TriggersForObject(TBaseObject* Find) const
+{
+    if (const auto* table = dynamic_cast<const TSQLTable*>(Find)) {
+        return table->Triggers();
+    }
+    if (const auto* view = dynamic_cast<const TSQLView*>(Find)) {
+        return view->Triggers();
+    }
+    return nullptr;
+}
+
+TBaseList* TSQLSvrBaseSchema::GetSearchList(TObjectType ValueType) const
+{
+    if (TBaseList* list = TBaseSchema::GetSearchList(ValueType)) {
+        return list;
+    }
+    switch (ValueType) {
+    case otDefault:
+        return Defaults();
+    case otRule:
+        return Rules();
+    case otCatalog:
+        return Catalogs();
+    case otDiagram:
+        return Diagrams();
+    case otDDLTrigger:
+        return DDLTriggers();
+    default:
+        return nullptr;
+    }
+}
+
+TBaseObject* TSQLSvrBaseSchema::FindAnyObject(const TBaseObject* Value, bool IgnoreCase,
+                                              const QString& MapOwnerName) const
+{
+    if (TBaseObject* found = TBaseSchema::FindAnyObject(Value, IgnoreCase, QString())) {
+        return found;
+    }
+    for (const TObjectType kind : {otDefault, otRule, otCatalog, otDiagram, otDDLTrigger}) {
+        if (TBaseObject* found = FindSchemaObject(Value, kind, IgnoreCase, MapOwnerName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TBaseObject* TSQLSvrBaseSchema::GetObjectByID(int AID, TObjectType ObjType) const
+{
+    const TBaseList* tables = Tables();
+    if (ObjType != otTable || !tables) {
+        return nullptr;
+    }
+    for (int i = 0; i < tables->Count(); ++i) {
+        auto* table = tables->ItemAs<TBaseObject>(i);
+        if (table && table->ID() == AID) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+// ---- TSQL2000Schema
+
+TSQL2000Schema::TSQL2000Schema()
+{
+    Retarget(Catalogs(), "TCatalog");
+    Retarget(UDTs(), "TSQL2000UDT");
+}
+
+// ---- TSQLSvrSchema
+
+TSQLSvrSchema::TSQLSvrSchema()
+    : FStoplists(MakeList("FullText Stoplists", "TSQLStoplist")),
+      FPlanGuides(MakeList("Plan Guides", "TSQLPlanGuide")),
+      FBrokerPriorities(MakeList("Broker Priorities", "TSQLBrokerPriority")),
+      FAssemblies(MakeList("Assemblies", "TAssembly")),
+      FXMLSchemaCollections(MakeList("XML Schema Collections", "TXMLSchemaCollection")),
+      FMessageTypes(MakeList("Message Types", "TMessageType")),
+      FContracts(MakeList("Contracts", "TContract")),
+      FQueues(MakeList("Queues", "TQueue")),
+      FServices(MakeList("Services", "TService")),
+      FRoutes(MakeList("Routes", "TRoute")),
+      FRemoteServiceBindings(MakeList("Remote Service Bindings", "TRemoteServiceBinding")),
+      FSchemas(MakeList("Schemas", "TDBSchema")),
+      FPartitionFunctions(MakeList("Partition Functions", "TPartitionFunction")),
+      FPartitionSchemes(MakeList("Partition Schemes", "TPartitionScheme")),
+      FCertificates(MakeList("Certificates", "TCertificate")),
+      FAsymmetricKeys(MakeList("Asymmetric Keys", "TAsymmetricKey")),
+      FSymmetricKeys(MakeList("Symmetric Keys", "TSymmetricKey")),
+      FEventNotifications(MakeList("Event Notifications", "TEventNotification")),
+      FFileSpaces(MakeList("File Spaces", "TSQLFileSpace", false)),
+      FSecurityPolicy(MakeList("Security Policy", "TSQLSecurityPolicy")),
+      FColEncKeys(MakeList("Column Enc Key", "TColumnEncKey")),
+      FColMasterKeys(MakeList("Column Master Key", "TColumnMasterKey"))
+{
+    Retarget(Tables(), "TSQL2005Table");
+    Retarget(Views(), "TSQL2005View");
+    Retarget(Procedures(), "TSQL2005StoredProcedure");
+    Retarget(Functions(), "TSQL2005UserFunction");
+    Retarget(UDTs(), "TSQL2005UDT");
+    Retarget(Users(), "TSQL2005User");
+    Retarget(Roles(), "TSQL2005Role");
+    SetVersion(sv9);
+}
+
+TSQLSvrSchema::~TSQLSvrSchema()
+{
+    for (std::unique_ptr<TBaseList>* list :
+         {&FStoplists, &FPlanGuides, &FBrokerPriorities, &FAssemblies, &FXMLSchemaCollections, &FMessageTypes,
+          &FContracts, &FQueues, &FServices, &FRoutes, &FRemoteServiceBindings, &FSchemas, &FPartitionFunctions,
+          &FPartitionSchemes, &FCertificates, &FAsymmetricKeys, &FSymmetricKeys, &FEventNotifications,
+          &FFileSpaces, &FColEncKeys, &FColMasterKeys, &FSecurityPolicy}) {
+        list->reset();
+    }
+}
+
+QString TSQLSvrSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool AsDisplay) const
+{
+    QString result = TSQLSvrBaseSchema::CvtObjectType(Value, AsPlural, AsDisplay);
+    if (!result.isEmpty()) {
+        return result;
+    }
+    switch (Value) {
+    case otAssembly:
+    case otAssemblyFile:
+        return AsPlural ? QStringLiteral("Assemblies") : QStringLiteral("Assembly");
+    case otXMLSchemaCollection:
+        result = QStringLiteral("XML Schema Collection");
+        break;
+    case otRemoteServiceBinding:
+        result = QStringLiteral("Remote Service Binding");
+        break;
+    case otAsymmetricKey:
+        result = QStringLiteral("Asymmetric Key");
+        break;
+    case otSymmetricKey:
+        result = QStringLiteral("Symmetric Key");
+        break;
+    case otEventNotification:
+        result = QStringLiteral("Event Notification");
+        break;
+    case otStoplist:
+        result = QStringLiteral("FullText Stoplist");
+        break;
+    case otPlanGuide:
+        result = QStringLiteral("Plan Guide");
+        break;
+    case otFileTable:
+        result = QStringLiteral("File Table");
+        break;
+    default:
+        return {};
+    }
+    return AsPlural ? result + QLatin1Char('s') : result;
+}
+
+bool TSQLSvrSchema::ObjectIDPartofSchema(int ID) const
+{
+    return InRange(ID, otTable, otSP) || InRange(ID, otFunction, otEventNotification);
+}
+
+QString TSQLSvrSchema::OwnerNameList() const
+{
+    return QStringLiteral(
+        "Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,DefaultOwner,RuleOwner,UDTOwner,Principal,");
+}
+
+int TSQLSvrSchema::ListImageIndex(const QString& ListName) const
+{
+    const int inherited = TSQLSvrBaseSchema::ListImageIndex(ListName);
+    if (inherited != -1) {
+        return inherited;
+    }
+    return FindImage(ListName, {{"Assemblies", 15},
+                                {"XML Schema Collections", 16},
+                                {"Message Types", 17},
+                                {"Contracts", 18},
+                                {"Queues", 19},
+                                {"Services", 20},
+                                {"Routes", 21},
+                                {"Remote Service Bindings", 22},
+                                {"Schemas", 23},
+                                {"Partition Functions", 24},
+                                {"Partition Schemes", 25},
+                                {"Certificates", 26},
+                                {"Asymmetric Keys", 27},
+                                {"Symmetric Keys", 28},
+                                {"Event Notifications", 29},
+                                {"Sequences", 30},
+                                {"Packages", 31},
+                                {"FullText Stoplists", 32},
+                                {"Plan Guides", 33},
+                                {"Broker Priorities", 34}});
+}
+
+std::unique_ptr<TStringList> TSQLSvrSchema::GetSchemaList() const
+{
+    std::unique_ptr<TStringList> names = TSQLSvrBaseSchema::GetSchemaList();
+    for (int i = 0; i < FSchemas->Count(); ++i) {
+        const auto* schema = FSchemas->ItemAs<TDBSchema>(i);
+        if (!schema) {
+            continue;
+        }
+        const bool isDbo = schema->SchemaName.compare(L("dbo"), Qt::CaseInsensitive) == 0;
+        if (isDbo || AllowSysSchema || !schema->IsSystem) {
+            names->Add(schema->SchemaName.toLower());
+        }
+    }
+    return names;
+}
+
+TBaseList* TSQLSvrSchema::GetSearchList(TObjectType ValueType) const
+{
+    if (TBaseList* list = TSQLSvrBaseSchema::GetSearchList(ValueType)) {
+        return list;
+    }
+    switch (ValueType) {
+    case otSynonym:
+        return Synonyms();
+    case otAssembly:
+        return Assemblies();
+    default:
+        return nullptr;
+    }
+}
+
+TBaseObject* TSQLSvrSchema::FindAnyObject(const TBaseObject* Value, bool IgnoreCase,
+                                          const QString& MapOwnerName) const
+{
+    if (TBaseObject* found = TSQLSvrBaseSchema::FindAnyObject(Value, IgnoreCase, QString())) {
+        return found;
+    }
+    return FindSchemaObject(Value, otAssembly, IgnoreCase, MapOwnerName);
+}
+
+TAssembly* TSQLSvrSchema::GetAssemblyFromFileID(int Value) const
+{
+    for (int i = 0; FAssemblies && i < FAssemblies->Count(); ++i) {
+        auto* assembly = FAssemblies->ItemAs<TAssembly>(i);
+        if (assembly && assembly->ID() == Value) {
+            return assembly;
+        }
+    }
+    return nullptr;
+}
+
+void TSQLSvrSchema::SortStopLists()
+{
+    for (int i = 0; i < FStoplists->Count(); ++i) {
+        if (auto* stoplist = FStoplists->ItemAs<TSQLStoplist>(i)) {
+            stoplist->SortWords();
+        }
+    }
+}
+
+// ---- TSQL2008Schema
+
+TSQL2008Schema::TSQL2008Schema()
+{
+    Retarget(Tables(), "TSQL2008Table");
+    Retarget(Views(), "TSQL2008View");
+    Retarget(Functions(), "TSQL2008UserFunction");
+    Retarget(UDTs(), "TSQL2008UDT");
+    Retarget(Users(), "TSQL2005User");
+    Retarget(Roles(), "TSQL2005Role");
+    Retarget(Queues(), "TSQL2008Queue");
+    SetVersion(sv10);
+}
+
+bool TSQL2008Schema::ObjectIDPartofSchema(int ID) const
+{
+    return TSQL2005Schema::ObjectIDPartofSchema(ID) || IsOneOf(ID, {otStoplist, otPlanGuide, otBrokerPriority});
+}
+
+// ---- TSQL2012Schema
+
+TSQL2012Schema::TSQL2012Schema()
+    : FFileTables(MakeList("File Tables", "TSQLFileTable")),
+      FSearchPropertyList(MakeList("Search Property Lists", "TSearchPropertyList"))
+{
+    Retarget(Tables(), "TSQL2012Table");
+    Retarget(Views(), "TSQL2012View");
+    Retarget(Sequences(), "TSequence");
+    SetVersion(sv11);
+}
+
+TSQL2012Schema::~TSQL2012Schema() = default;
+
+bool TSQL2012Schema::ObjectIDPartofSchema(int ID) const
+{
+    return InRange(ID, otTable, otSP) || InRange(ID, otFunction, otSequence) || InRange(ID, otStoplist, otBrokerPriority)
+        || IsOneOf(ID, {otSearchPropertyList, otFileTable});
+}
+
+int TSQL2012Schema::ListImageIndex(const QString& ListName) const
+{
+    const int inherited = TSQL2008Schema::ListImageIndex(ListName);
+    if (inherited != -1) {
+        return inherited;
+    }
+    return FindImage(ListName, {{"Search Property Lists", 43}, {"File Tables", 44}});
+}
+
+// ---- TSQL2014Schema and later
+
+TSQL2014Schema::TSQL2014Schema()
+{
+    Retarget(Tables(), "TSQL2014Table");
+    SetVersion(sv14);
+}
+
+TSQL2016Schema::TSQL2016Schema()
+{
+    SetVersion(sv16);
+}
+
+bool TSQL2016Schema::ObjectIDPartofSchema(int ID) const
+{
+    return TSQL2014Schema::ObjectIDPartofSchema(ID) || IsOneOf(ID, {otMasterKey, otColumnKey, otSecurityPolicy});
+}
+
+int TSQL2016Schema::ListImageIndex(const QString& ListName) const
+{
+    const int own = FindImage(ListName, {{"Security Policy", 51}, {"Column Enc Key", 49}, {"Column Master Key", 50}});
+    return own != -1 ? own : TSQL2014Schema::ListImageIndex(ListName);
+}
+
+TSQL2017Schema::TSQL2017Schema()
+{
+    SetVersion(sv17);
+}
+
+TSQL2019Schema::TSQL2019Schema()
+{
+    SetVersion(sv19);
+}
+
+// ---- Azure SQL
+
+TSQLAzureSchema::TSQLAzureSchema()
+{
+    Retarget(Tables(), "TSQLAzureTable");
+    Retarget(Views(), "TSQLAzureView");
+    Retarget(Procedures(), "TSQLAzureStoredProcedure");
+    Retarget(UDTs(), "TSQLAzureUDT");
+    SetVersion(svAZ);
+}
+
+bool TSQLAzureSchema::ObjectIDPartofSchema(int ID) const
+{
+    return IsOneOf(ID, {otTable, otView, otSP, otFunction, otUDT, otUser, otRole, otSynonym, otSchema});
+}
+
+TSQLAzure12Schema::TSQLAzure12Schema()
+{
+    SetAllowMemoryBased(AllowMemoryBased());
+    Retarget(Views(), "TSQLAzure12View");
+    Retarget(Procedures(), "TSQLAzureStoredProcedure");
+    Retarget(UDTs(), "TSQLAzure12UDT");
+    Retarget(Sequences(), "TSequence");
+    SetVersion(svAZ12);
+}
+
+QString TSQLAzure12Schema::NoCompareList() const
+{
+    return TBasicObject::NoCompareList() + QStringLiteral(" AllowMemoryBased,");
+}
+
+void TSQLAzure12Schema::SetAllowMemoryBased(bool Value)
+{
+    TSQLAzureSchema::SetAllowMemoryBased(Value);
+    Retarget(Tables(), Value ? "TSQLAzure12MTable" : "TSQLAzure12Table");
+}
+
+void RegisterSQLServerSchemaClasses()
+{
+    RegisterClass<TSQLSvrBaseSchema>();
+    RegisterClass<TSQL2000Schema>();
+    RegisterClass<TSQLSvrSchema>();
+    RegisterClass<TSQL2005Schema>();
+    RegisterClass<TSQL2008Schema>();
+    RegisterClass<TSQL2012Schema>();
+    RegisterClass<TSQL2014Schema>();
+    RegisterClass<TSQL2016Schema>();
+    RegisterClass<TSQL2017Schema>();
+    RegisterClass<TSQL2019Schema>();
+    RegisterClass<TSQLAzureSchema>();
+    RegisterClass<TSQLAzure12Schema>();
+}
