@@ -7,6 +7,8 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/oracle/ora_schema.h"
+#include "model/sqlserver/sql_storage.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_routines.h"
@@ -99,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         TLevelTarget{"TSQLAzure12Schema", true, "TSQLAzure12MTable", "TSQLAzure12View", "TSQLAzureStoredProcedure"},
         TLevelTarget{"TSQLAzure12Schema", false, "TSQLAzure12Table", "TSQLAzure12View",
                      "TSQLAzureStoredProcedure"}));
+
+// The owners an Oracle schema covers become database schemas of the target.
+TEST(SQLSchemaFromOracle, OwnersBecomeDatabaseSchemas)
+{
+    TOracle12Schema source;
+    source.SchemasList = QStringLiteral("HR,SALES");
+    TSQL2019Schema target;
+    ASSERT_TRUE(ConvertPublishedProperties(&source, &target, false, target.FuncMapList));
+    ASSERT_EQ(target.Schemas()->Count(), 2);
+    EXPECT_EQ(target.Schemas()->ItemAs<TDBSchema>(0)->Name(), QStringLiteral("HR"));
+    EXPECT_EQ(target.Schemas()->ItemAs<TDBSchema>(1)->Name(), QStringLiteral("SALES"));
+}
 
 // A MySQL table converted into SQL Server 2019: the rules of the SQL Server
 // column, full-text index and trigger classes that recognise the MySQL
