@@ -269,7 +269,7 @@ TEST(SQLSchemaLevels, ObjectKindsPerLevel)
         {'4', "TSQL2014Schema"}, {'6', "TSQL2016Schema"}, {'9', "TSQL2019Schema"}, {'a', "TSQLAzureSchema"},
         {'b', "TSQLAzure12Schema"}};
     const TKindCase cases[] = {
-        {otTable, "058246 9ab"},  {otTrigger, ""},           {otDefault, "0582469"},   {otDiagram, "0582469"},
+        {otTable, "0582469ab"},  {otTrigger, ""},           {otDefault, "0582469"},   {otDiagram, "0582469"},
         {otDB, "0582469"},        {otDDLTrigger, "0582469"}, {otSynonym, "582469ab"},  {otAssembly, "582469"},
         {otSchema, "582469ab"},   {otEventNotification, "582469"}, {otSequence, "2469"}, {otPackage, ""},
         {otStoplist, "82469"},    {otBrokerPriority, "82469"}, {otSearchPropertyList, "2469"},
