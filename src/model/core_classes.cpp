@@ -15,6 +15,7 @@
 #include "project/oncompletion.h"
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
+#include "project/project_groups.h"
 #include "project/system_settings.h"
 #include "sqltext/def_convert.h"
 #include "sqltext/dependency_extract_base.h"
@@ -43,4 +44,5 @@ void RegisterCoreClasses()
     RegisterConnectionClasses();
     RegisterMapListClasses();
     RegisterFilterListClasses();
+    RegisterProjectGroupClasses();
 }
