@@ -15,7 +15,10 @@
 #include "project/oncompletion.h"
 #include "project/options/option_classes.h"
 #include "project/persist/plain_list.h"
+#include "project/history_list.h"
+#include "project/layouts.h"
 #include "project/project_groups.h"
+#include "project/server_list.h"
 #include "project/system_settings.h"
 #include "sqltext/def_convert.h"
 #include "sqltext/dependency_extract_base.h"
@@ -45,4 +48,7 @@ void RegisterCoreClasses()
     RegisterMapListClasses();
     RegisterFilterListClasses();
     RegisterProjectGroupClasses();
+    RegisterServerListClasses();
+    RegisterLayoutClasses();
+    RegisterHistoryListClasses();
 }
