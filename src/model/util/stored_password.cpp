@@ -95,9 +95,9 @@ QString DefaultWorkingKey()
 
 // The cipher key: the RIPEMD-256 digest of the working key in the system
 // code page.
-QByteArray PasswordKey()
+QByteArray PasswordKey(const QString& WorkingKey)
 {
-    const QByteArray workingKey = UnicodeToAnsi(StoredPasswordKey());
+    const QByteArray workingKey = UnicodeToAnsi(WorkingKey);
     QByteArray digest(CryptoPP::RIPEMD256::DIGESTSIZE, '\0');
     CryptoPP::RIPEMD256().CalculateDigest(Bytes(digest), Bytes(workingKey), static_cast<size_t>(workingKey.size()));
     return digest;
@@ -129,7 +129,7 @@ QString EncodeStoredPassword(QStringView Text)
     }
     QString stored;
     try {
-        const QByteArray cipher = Apply<TEncryption>(PasswordKey(), Utf16LE(Text));
+        const QByteArray cipher = Apply<TEncryption>(PasswordKey(StoredPasswordKey()), Utf16LE(Text));
         stored = StoredPrefix + Mime32Encode(cipher);
     } catch (const std::exception& error) {
         throw EStoredPasswordError(std::string("The password could not be enciphered for storing: ") + error.what());
@@ -143,6 +143,11 @@ QString EncodeStoredPassword(QStringView Text)
 
 QString DecodeStoredPassword(QStringView Text)
 {
+    return DecodeStoredPasswordWithKey(Text, StoredPasswordKey());
+}
+
+QString DecodeStoredPasswordWithKey(QStringView Text, const QString& WorkingKey)
+{
     if (!Text.startsWith(StoredPrefix)) {
         return Text.toString();
     }
@@ -151,7 +156,7 @@ QString DecodeStoredPassword(QStringView Text)
         return QString();
     }
     try {
-        return FromUtf16LE(Apply<TDecryption>(PasswordKey(), cipher));
+        return FromUtf16LE(Apply<TDecryption>(PasswordKey(WorkingKey), cipher));
     } catch (const std::exception&) {
         // A damaged value reads as a wrong password, as the callers expect.
         return QString();

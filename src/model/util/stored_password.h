@@ -24,6 +24,9 @@ QString EncodeStoredPassword(QStringView Text);
 // unchanged. A damaged stored form decodes to a wrong password, never an
 // error.
 QString DecodeStoredPassword(QStringView Text);
+// As DecodeStoredPassword, under WorkingKey instead of the configured one
+// (files of other program versions were enciphered under their own key).
+QString DecodeStoredPasswordWithKey(QStringView Text, const QString& WorkingKey);
 
 // The working key. The system settings set it when they are read; until
 // then, and after setting an empty key, the built-in default applies, which
