@@ -18,6 +18,7 @@
 #include "project/history_list.h"
 #include "project/layouts.h"
 #include "project/project_groups.h"
+#include "project/project_list.h"
 #include "project/server_list.h"
 #include "project/system_settings.h"
 #include "sqltext/def_convert.h"
@@ -51,4 +52,5 @@ void RegisterCoreClasses()
     RegisterServerListClasses();
     RegisterLayoutClasses();
     RegisterHistoryListClasses();
+    RegisterProjectListClasses();
 }
