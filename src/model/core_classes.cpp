@@ -20,6 +20,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 #include "project/server_list.h"
+#include "project/project.h"
 #include "project/system_settings.h"
 #include "sqltext/def_convert.h"
 #include "sqltext/dependency_extract_base.h"
@@ -53,4 +54,5 @@ void RegisterCoreClasses()
     RegisterLayoutClasses();
     RegisterHistoryListClasses();
     RegisterProjectListClasses();
+    RegisterProjectClasses();
 }

@@ -12,6 +12,12 @@ qint32 TList::Items(int Index) const
     return FItems[static_cast<size_t>(Index)];
 }
 
+void TList::Delete(int Index)
+{
+    Items(Index);
+    FItems.erase(FItems.begin() + Index);
+}
+
 void RegisterPlainListClasses()
 {
     RegisterClass<TList>();

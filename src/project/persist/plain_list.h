@@ -19,6 +19,9 @@ public:
     qint32 Items(int Index) const;
     void Add(qint32 Value) { FItems.push_back(Value); }
     void Clear() { FItems.clear(); }
+    // Index faults throw std::out_of_range.
+    void Delete(int Index);
+    const std::vector<qint32>& Values() const { return FItems; }
 
 private:
     std::vector<qint32> FItems;

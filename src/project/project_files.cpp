@@ -1,0 +1,114 @@
+#include "project/project_files.h"
+
+#include "project/dc_project.h"
+#include "project/project.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex QueuedLookupLock;
+TQueuedProjectLookup QueuedLookup;
+
+constexpr int MaxFileNameLength = 254;
+
+int LoadInto(TBaseProject& Project, const QString& FileName)
+{
+    Project.SetFullFileName(FileName);
+    return Project.LoadProject() ? ProjectOpened : ProjectLoadFailed;
+}
+
+} // namespace
+
+int CreateProjectOfType(QObject* Owner, TProjectType Type, std::unique_ptr<TBaseProject>& Project)
+{
+    Project.reset();
+    switch (Type) {
+    case ptSchemaCompare:
+        Project = std::make_unique<TSchemaCompareProject>(Owner);
+        break;
+    case ptDataCompare:
+        Project = std::make_unique<TDataCompareProject>(Owner);
+        break;
+    case ptSchemaView:
+        Project = std::make_unique<TSchemaViewProject>(Owner);
+        break;
+    case ptSnapshot:
+        Project = std::make_unique<TSnapProject>(Owner);
+        break;
+    default:
+        return ProjectTypeUnsupported;
+    }
+    Project->SetProjectType(Type);
+    return ProjectOpened;
+}
+
+void SetQueuedProjectLookup(TQueuedProjectLookup Lookup)
+{
+    const QMutexLocker lock(&QueuedLookupLock);
+    QueuedLookup = std::move(Lookup);
+}
+
+const TBaseProject* FindQueuedProject(const QString& FullFileName)
+{
+    const QMutexLocker lock(&QueuedLookupLock);
+    return QueuedLookup ? QueuedLookup(FullFileName) : nullptr;
+}
+
+int OpenProjectFile(QObject* Owner, const QString& FileName, TProjectType Type,
+                    std::unique_ptr<TBaseProject>& Project)
+{
+    const TBaseProject* queued = FindQueuedProject(FileName);
+    if (const int code = CreateProjectOfType(Owner, Type, Project); code != ProjectOpened) {
+        return code;
+    }
+    if (queued) {
+        try {
+            Project->Assign(queued);
+            return ProjectOpened;
+        } catch (const std::exception&) {
+            // The file is the fallback when the waiting copy cannot be taken.
+        }
+    }
+    if (QFileInfo::exists(FileName)) {
+        return LoadInto(*Project, FileName);
+    }
+    const QFileInfo info(FileName);
+    const QString name = info.fileName();
+    if (name.contains(u' ')) {
+        const QString underscored = info.dir().filePath(QString(name).replace(u' ', u'_'));
+        if (QFileInfo::exists(underscored)) {
+            return LoadInto(*Project, underscored);
+        }
+    }
+    return ProjectFileMissing;
+}
+
+QString CleanFileName(const QString& Text, bool AllowPath, bool RemoveDots)
+{
+    QString removed = QStringLiteral("<>|\"/*?");
+    if (!AllowPath) {
+        removed += QStringLiteral("\\:");
+    }
+    if (RemoveDots) {
+        removed += u'.';
+    }
+    QString result;
+    result.reserve(Text.size());
+    for (const QChar c : Text) {
+        if (!removed.contains(c)) {
+            result += c;
+        }
+    }
+    if (AllowPath) {
+        QStringList steps = result.split(u'\\');
+        steps.removeIf([](const QString& Step) {
+            return Step.isEmpty() || Step == QLatin1String(".") || Step == QLatin1String("..");
+        });
+        result = steps.join(u'\\');
+    }
+    return result.left(MaxFileNameLength);
+}

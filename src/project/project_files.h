@@ -1,0 +1,44 @@
+#pragma once
+
+#include "project/project_enums.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class TBaseProject;
+
+// Results of CreateProjectOfType and OpenProjectFile; the values are those
+// of the project list's item states.
+constexpr int ProjectOpened = 0;
+constexpr int ProjectFileMissing = 1;
+constexpr int ProjectLoadFailed = 2;
+constexpr int ProjectTypeUnsupported = 4;
+
+// A new empty project of Type in Project; ProjectTypeUnsupported (and no
+// project) for the help builder and ptNone.
+int CreateProjectOfType(QObject* Owner, TProjectType Type, std::unique_ptr<TBaseProject>& Project);
+
+// The project of Type stored in FileName: a copy still waiting to be saved
+// is preferred to the file; a name with blanks falls back to the same name
+// with "_" for each blank. Project is made for every result but
+// ProjectTypeUnsupported; ProcessError tells why a load failed.
+int OpenProjectFile(QObject* Owner, const QString& FileName, TProjectType Type,
+                    std::unique_ptr<TBaseProject>& Project);
+
+// Answers the project waiting to be saved to a full file name, or nullptr.
+// The answer must stay valid while the caller copies it.
+using TQueuedProjectLookup = std::function<const TBaseProject*(const QString& FullFileName)>;
+// Installed by the background save queue while it exists; an empty
+// function (the default) finds nothing.
+void SetQueuedProjectLookup(TQueuedProjectLookup Lookup);
+const TBaseProject* FindQueuedProject(const QString& FullFileName);
+
+// Text made fit to be a file name: without "<", ">", "|", the double quote,
+// "/", "*", "?", and, unless AllowPath, "\" and ":"; without "." when
+// RemoveDots. A kept path ("\" separates its folders) loses empty, "." and
+// ".." steps, so it stays inside the folder it is put in. At most 254
+// characters.
+QString CleanFileName(const QString& Text, bool AllowPath, bool RemoveDots);

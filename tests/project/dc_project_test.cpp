@@ -1,0 +1,1 @@
+#include "project/dc_project.h"
