@@ -15,7 +15,8 @@ class TSnapshotConnection;
 
 // A whole loaded schema together with where and when it was taken: what a
 // snapshot file holds. A snapshot connection owns one to stand in for a
-// live database.
+// live database; the schema's class (and so its server and level) comes back
+// from the file through the class registry.
 class TFileSchema : public TPersistent {
     Q_GADGET
     Q_PROPERTY(TSchema* Schema READ Schema WRITE SetSchema)
@@ -37,6 +38,24 @@ public:
     // Hands the schema to the caller; the object then holds none.
     std::unique_ptr<TSchema> ReleaseSchema() { return std::move(FSchema); }
 
+    // Reads a snapshot file. Only a complete file whose every element could
+    // be made and that holds a schema replaces what this object holds; any
+    // other gives false with the reason in FErrorMsg and keeps the schema
+    // and details held before. Binds the columns and keys of the new schema
+    // and tells the owning connection the snapshot's server kind.
+    bool Load(const QString& Filename);
+    // Writes the schema and its details; an existing file is replaced only
+    // once the new one is complete. False with the reason in FErrorMsg.
+    bool Save(const QString& Filename);
+    // A copy of Source's schema (made of its classes) and details; the
+    // schema held before is freed.
+    void Assign(const TPersistent* Source);
+    // The schema's names of database schemas, as text; empty without one.
+    QString GetSchemaList() const;
+    // Gives every column its table, then binds the schema's foreign keys and
+    // typed columns: what a schema read from a file lacks.
+    void MakeInTables();
+
     QObject* Owner() const { return FOwner; }
     TSnapshotConnection* OwnerSnapshot() const { return FOwnerSnapshot; }
 
@@ -46,10 +65,12 @@ public:
     TDateTime Created;   // when the snapshot was taken
     bool IsFiltered = false;   // saved from a filtered load
     QString ServerVersion = QStringLiteral("Not available");
-    QString FErrorMsg;
-    bool FIsLoaded = false;
+    QString FErrorMsg;   // why the last load or save failed
+    bool FIsLoaded = false;   // the last load succeeded
 
 private:
+    void TakeOver(TFileSchema& Loaded);
+
     std::unique_ptr<TSchema> FSchema;
     QPointer<QObject> FOwner;
     TSnapshotConnection* FOwnerSnapshot;

@@ -116,6 +116,12 @@ bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Fi
         FLastError = QStringLiteral("The file \"%1\" holds no XML element.").arg(Filename);
         return false;
     }
+    // A file cut short (a full disk, a copy that broke off) would otherwise
+    // load as far as it goes and lose the rest unnoticed.
+    if (!LoadXML->TopNode()->IsClosed) {
+        FLastError = QStringLiteral("The file \"%1\" ends before its content is complete.").arg(Filename);
+        return false;
+    }
     return ParseObject(FObjectToLoad, LoadXML->TopNode());
 }
 

@@ -32,7 +32,7 @@ public:
     void SetObjectToLoad(TPersistent* Value) { FObjectToLoad = Value; }
     // Reads the file and fills the object from its root element, whatever
     // the root's name. False with LastError when the file cannot be opened
-    // or read or holds no element.
+    // or read, holds no element, or ends before its root element is closed.
     bool LoadObjectFromFile(const QString& CoreName, const QString& Filename);
     // Fills AObject from the children of StartNode (the root when nullptr);
     // false only for a nil AObject.

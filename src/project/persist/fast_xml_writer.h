@@ -107,7 +107,8 @@ public:
     bool SaveObjectToFile(const QString& CoreName, const QString& AFilename, const TPersistent* AObject);
     bool SaveObjectToStream(const QString& CoreName, const TPersistent* AObject, QIODevice* AFS);
     // Fills AObject from a file; false with LastError when the file is
-    // missing, cannot be read or holds no element. Elements naming a class
+    // missing, cannot be read, holds no element or is cut short (its root
+    // element is not closed). Elements naming a class
     // that cannot stand where they stand are skipped and listed in
     // LoadMessages. Errors raised by the object's setters propagate.
     bool LoadObjectFromFile(const QString& CoreName, const QString& Filename, TPersistent* AObject);

@@ -280,6 +280,20 @@ TEST_F(FastXmlReaderTest, MissingOrEmptyFileFailsWithAMessage)
     EXPECT_TRUE(FReader.LastError().contains("holds no XML element"));
 }
 
+// A file cut short must not load as far as it goes: its values would be
+// taken for the whole.
+TEST_F(FastXmlReaderTest, FileCutShortFailsAndChangesNothing)
+{
+    const QByteArray whole = "<Project><Name>cut</Name><Notes>n</Notes></Project>";
+    for (const qsizetype length : {qsizetype(9), qsizetype(21), whole.size() - 1}) {
+        TFxSettings settings;
+        settings.FName = "kept";
+        EXPECT_FALSE(FReader.LoadObjectFromFile("Project", Write(whole.left(length)), &settings)) << length;
+        EXPECT_TRUE(FReader.LastError().contains("ends before its content is complete")) << length;
+        EXPECT_EQ(settings.FName, "kept") << length;
+    }
+}
+
 TEST_F(FastXmlReaderTest, FindNodeIgnoresAsciiCase)
 {
     TLoadXML loader;
