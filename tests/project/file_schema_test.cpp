@@ -10,6 +10,7 @@
 #include "model/prop_info.h"
 #include "model/util/qstring_printer.h"
 #include "project/persist/fast_xml_classes.h"
+#include "project/persist/rtti_invoke.h"
 #include "project/snapshot_connections.h"
 
 #include <QDir>
@@ -37,9 +38,10 @@ void PrintTo(const FamilyCase& Case, std::ostream* os)
 const QString PlainPassword = QStringLiteral("Pl4in<pw>");
 
 // A new item of the class List holds, filled by Fill before it is added so
-// that the list files it by name.
+// that the list files it by name, then told its owner as a loader's items
+// are (a level may complete it then, as SQL Server's default partitions).
 template <class T, class Fill>
-T& AddNew(TBaseList* List, Fill&& FillItem)
+T& AddNew(TPersistent& Owner, TBaseList* List, Fill&& FillItem)
 {
     std::unique_ptr<TPersistent> made = TBaseList::GetNewObject(*List->StoreClass());
     auto* item = dynamic_cast<T*>(made.get());
@@ -48,6 +50,7 @@ T& AddNew(TBaseList* List, Fill&& FillItem)
     }
     FillItem(*item);
     List->AddItem(std::move(made));
+    InvokeSetTableView(item, &Owner, nullptr);
     return *item;
 }
 
@@ -67,13 +70,13 @@ QString PublishedText(const TPersistent& Object, const char* Name)
 
 TBaseTable& AddTable(TBaseSchema& Schema, int ID, const char* Name, std::initializer_list<const char*> Columns)
 {
-    return AddNew<TBaseTable>(Schema.Tables(), [&](TBaseTable& table) {
+    return AddNew<TBaseTable>(Schema, Schema.Tables(), [&](TBaseTable& table) {
         table.SetID(ID);
         table.SetOwner(QStringLiteral("APP"));
         table.SetName(QString::fromLatin1(Name));
         int position = 1;
         for (const char* column : Columns) {
-            AddNew<TColumn>(table.Columns(), [&](TColumn& made) {
+            AddNew<TColumn>(table, table.Columns(), [&](TColumn& made) {
                 made.SetColName(QString::fromLatin1(column));
                 made.SetColPos(position++);
                 made.DataType = QStringLiteral("int");
@@ -82,9 +85,9 @@ TBaseTable& AddTable(TBaseSchema& Schema, int ID, const char* Name, std::initial
     });
 }
 
-void AddKeyColumn(TBaseList* Columns, const char* Name)
+void AddKeyColumn(TPersistent& Owner, TBaseList* Columns, const char* Name)
 {
-    AddNew<TConstraintCol>(Columns, [&](TConstraintCol& column) { column.SetColName(QString::fromLatin1(Name)); });
+    AddNew<TConstraintCol>(Owner, Columns, [&](TConstraintCol& column) { column.SetColName(QString::fromLatin1(Name)); });
 }
 
 // Two tables joined by a foreign key, an index, a view, a procedure and a
@@ -102,33 +105,33 @@ std::unique_ptr<TBaseSchema> MakeSchema(const FamilyCase& Case)
 
     TBaseTable& customers = AddTable(*schema, 11, "CUSTOMERS", {"ID", "NAME"});
     TBaseTable& orders = AddTable(*schema, 12, "ORDERS", {"ID", "CUSTOMER_ID"});
-    AddNew<TIndex>(orders.Indexes(), [](TIndex& index) {
+    AddNew<TIndex>(orders, orders.Indexes(), [](TIndex& index) {
         index.SetIndexName(QStringLiteral("IX_ORDERS_CUSTOMER"));
         index.IndexType = itIndex;
-        AddKeyColumn(index.Columns(), "CUSTOMER_ID");
+        AddKeyColumn(index, index.Columns(), "CUSTOMER_ID");
     });
-    AddNew<TForeignKey>(orders.ForeignKeys(), [&](TForeignKey& key) {
+    AddNew<TForeignKey>(orders, orders.ForeignKeys(), [&](TForeignKey& key) {
         key.KeyName = QStringLiteral("FK_ORDERS_CUSTOMERS");
         key.RefTableID = customers.ID();
-        AddKeyColumn(key.Columns(), "CUSTOMER_ID");
-        AddKeyColumn(key.References(), "ID");
+        AddKeyColumn(key, key.Columns(), "CUSTOMER_ID");
+        AddKeyColumn(key, key.References(), "ID");
         // The servers that bind keys by names publish these.
         SetPublished(key, "RefTableOwner", customers.Owner());
         SetPublished(key, "RefTableName", customers.Name());
         SetPublished(key, "RefConstraintOwner", customers.Owner());
         SetPublished(key, "RefConstraintName", QStringLiteral("PK_CUSTOMERS"));
     });
-    AddNew<TBaseObject>(schema->Views(), [](TBaseObject& view) {
+    AddNew<TBaseObject>(*schema, schema->Views(), [](TBaseObject& view) {
         view.SetOwner(QStringLiteral("APP"));
         view.SetName(QStringLiteral("OPEN_ORDERS"));
         SetPublished(view, "Definition", QStringLiteral("CREATE VIEW OPEN_ORDERS AS SELECT ID FROM ORDERS"));
     });
-    AddNew<TBaseObject>(schema->Procedures(), [](TBaseObject& procedure) {
+    AddNew<TBaseObject>(*schema, schema->Procedures(), [](TBaseObject& procedure) {
         procedure.SetOwner(QStringLiteral("APP"));
         procedure.SetName(QStringLiteral("CLOSE_ORDER"));
         SetPublished(procedure, "Definition", QStringLiteral("CREATE PROCEDURE CLOSE_ORDER AS BEGIN NULL; END"));
     });
-    AddNew<TBaseObject>(schema->Users(), [](TBaseObject& user) {
+    AddNew<TBaseObject>(*schema, schema->Users(), [](TBaseObject& user) {
         user.SetName(QStringLiteral("REPORTER"));
         SetPublished(user, "Password", PlainPassword);
     });
@@ -206,7 +209,7 @@ TEST_P(FileSchemaRoundTrip, SchemaComesBackAsItsClassBound)
     auto* loaded = dynamic_cast<TBaseSchema*>(loader.Schema());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->ClassName(), QString::fromLatin1(GetParam().SchemaClass));
-    EXPECT_EQ(PropertyDifferences(*original, *loaded).join(u'\n'), QString());
+    EXPECT_EQ(PropertyDifferences(*original, *loaded).join(u'\n').toStdString(), "");
     ExpectBound(*loaded);
     EXPECT_EQ(loaded->Views()->Count(), 1);
     EXPECT_EQ(loaded->Procedures()->Count(), 1);
@@ -247,7 +250,7 @@ TEST_P(FileSchemaRoundTrip, AssignCopiesTheSchemaBound)
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, source.Schema());
     EXPECT_EQ(copied->ClassName(), source.Schema()->ClassName());
-    EXPECT_EQ(PropertyDifferences(*source.Schema(), *copied).join(u'\n'), QString());
+    EXPECT_EQ(PropertyDifferences(*source.Schema(), *copied).join(u'\n').toStdString(), "");
     ExpectBound(*copied);
     EXPECT_EQ(copy.ServerName, QStringLiteral("db1"));
     EXPECT_EQ(copy.LoadType, GetParam().LoadType);
@@ -260,7 +263,17 @@ INSTANTIATE_TEST_SUITE_P(Families, FileSchemaRoundTrip,
                                            FamilyCase{"TOracle9Schema", ltOracle},
                                            FamilyCase{"TOracle10Schema", ltOracle},
                                            FamilyCase{"TOracle11Schema", ltOracle},
-                                           FamilyCase{"TOracle12Schema", ltOracle}),
+                                           FamilyCase{"TOracle12Schema", ltOracle},
+                                           FamilyCase{"TSQL2000Schema", ltSQLServer},
+                                           FamilyCase{"TSQL2005Schema", ltSQLServer},
+                                           FamilyCase{"TSQL2008Schema", ltSQLServer},
+                                           FamilyCase{"TSQL2012Schema", ltSQLServer},
+                                           FamilyCase{"TSQL2014Schema", ltSQLServer},
+                                           FamilyCase{"TSQL2016Schema", ltSQLServer},
+                                           FamilyCase{"TSQL2017Schema", ltSQLServer},
+                                           FamilyCase{"TSQL2019Schema", ltSQLServer},
+                                           FamilyCase{"TSQLAzureSchema", ltSQLServer},
+                                           FamilyCase{"TSQLAzure12Schema", ltSQLServer}),
                          [](const auto& Info) { return std::string(Info.param.SchemaClass); });
 
 namespace {
