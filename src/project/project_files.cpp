@@ -11,7 +11,7 @@
 namespace {
 
 QMutex QueuedLookupLock;
-TQueuedProjectLookup QueuedLookup;
+TQueuedProjectCopier QueuedCopier;
 
 constexpr int MaxFileNameLength = 254;
 
@@ -46,32 +46,34 @@ int CreateProjectOfType(QObject* Owner, TProjectType Type, std::unique_ptr<TBase
     return ProjectOpened;
 }
 
-void SetQueuedProjectLookup(TQueuedProjectLookup Lookup)
+void SetQueuedProjectCopier(TQueuedProjectCopier Copier)
 {
     const QMutexLocker lock(&QueuedLookupLock);
-    QueuedLookup = std::move(Lookup);
+    QueuedCopier = std::move(Copier);
 }
 
-const TBaseProject* FindQueuedProject(const QString& FullFileName)
+bool CopyQueuedProject(const QString& FullFileName, TBaseProject& Target)
 {
-    const QMutexLocker lock(&QueuedLookupLock);
-    return QueuedLookup ? QueuedLookup(FullFileName) : nullptr;
+    TQueuedProjectCopier copier;
+    {
+        const QMutexLocker lock(&QueuedLookupLock);
+        copier = QueuedCopier;
+    }
+    return copier && copier(FullFileName, Target);
 }
 
 int OpenProjectFile(QObject* Owner, const QString& FileName, TProjectType Type,
                     std::unique_ptr<TBaseProject>& Project)
 {
-    const TBaseProject* queued = FindQueuedProject(FileName);
     if (const int code = CreateProjectOfType(Owner, Type, Project); code != ProjectOpened) {
         return code;
     }
-    if (queued) {
-        try {
-            Project->Assign(queued);
+    try {
+        if (CopyQueuedProject(FileName, *Project)) {
             return ProjectOpened;
-        } catch (const std::exception&) {
-            // The file is the fallback when the waiting copy cannot be taken.
         }
+    } catch (const std::exception&) {
+        // The file is the fallback when the waiting copy cannot be taken.
     }
     if (QFileInfo::exists(FileName)) {
         return LoadInto(*Project, FileName);

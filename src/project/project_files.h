@@ -28,13 +28,13 @@ int CreateProjectOfType(QObject* Owner, TProjectType Type, std::unique_ptr<TBase
 int OpenProjectFile(QObject* Owner, const QString& FileName, TProjectType Type,
                     std::unique_ptr<TBaseProject>& Project);
 
-// Answers the project waiting to be saved to a full file name, or nullptr.
-// The answer must stay valid while the caller copies it.
-using TQueuedProjectLookup = std::function<const TBaseProject*(const QString& FullFileName)>;
-// Installed by the background save queue while it exists; an empty
-// function (the default) finds nothing.
-void SetQueuedProjectLookup(TQueuedProjectLookup Lookup);
-const TBaseProject* FindQueuedProject(const QString& FullFileName);
+// Fills Target from the project waiting to be saved to FullFileName, under
+// the waiting queue's lock, and answers whether one waited.
+using TQueuedProjectCopier = std::function<bool(const QString& FullFileName, TBaseProject& Target)>;
+// Installed by the background save queue while it exists; an empty function
+// (the default) finds nothing.
+void SetQueuedProjectCopier(TQueuedProjectCopier Copier);
+bool CopyQueuedProject(const QString& FullFileName, TBaseProject& Target);
 
 // Text made fit to be a file name: without "<", ">", "|", the double quote,
 // "/", "*", "?", and, unless AllowPath, "\" and ":"; without "." when

@@ -264,10 +264,16 @@ TEST_F(ProjectFolderTest, AWaitingCopyIsPreferredToTheFile)
     waiting.SetProjectName(QStringLiteral("queued"));
     waiting.ColumnLoadFilter = QStringLiteral("not yet saved");
     const QString file = Path(QStringLiteral("queued.rqx"));
-    SetQueuedProjectLookup([&](const QString& Name) { return Name == file ? &waiting : nullptr; });
+    SetQueuedProjectCopier([&](const QString& Name, TBaseProject& Target) {
+        if (Name != file) {
+            return false;
+        }
+        Target.Assign(&waiting);
+        return true;
+    });
     std::unique_ptr<TBaseProject> project;
     const int code = OpenProjectFile(nullptr, file, ptSchemaView, project);
-    SetQueuedProjectLookup(nullptr);
+    SetQueuedProjectCopier(nullptr);
     EXPECT_EQ(code, ProjectOpened);
     EXPECT_EQ(project->ColumnLoadFilter, QStringLiteral("not yet saved"));
     EXPECT_EQ(project->SourceType(), QStringLiteral("TMySQLConnection"));

@@ -1,0 +1,260 @@
+#include "project/save_queue.h"
+
+#include "model/class_registry.h"
+#include "project/project.h"
+#include "project/project_files.h"
+#include "project/window_messages.h"
+
+#include <QMutexLocker>
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<TGlobalSaveList*> GlobalList{nullptr};
+
+// A copy of Project made through its own class.
+std::unique_ptr<TBaseProject> CopyOf(const TBaseProject& Project)
+{
+    std::unique_ptr<TPersistent> made = Project.ClassType().CreateInstance();
+    auto* copy = dynamic_cast<TBaseProject*>(made.get());
+    if (!copy) {
+        return nullptr;
+    }
+    made.release();
+    std::unique_ptr<TBaseProject> result(copy);
+    result->Assign(&Project);
+    return result;
+}
+
+bool SavesProject(int SaveType)
+{
+    return SaveType == 1 || SaveType == 3;
+}
+
+} // namespace
+
+struct TGlobalSaveList::TTaken {
+    const TGlobalSaveItem* Item = nullptr;
+    quint64 Version = 0;
+    std::unique_ptr<TBaseProject> Copy;
+};
+
+TGlobalSaveList::TGlobalSaveList() = default;
+TGlobalSaveList::~TGlobalSaveList() = default;
+
+void TGlobalSaveList::QueueProjectSave(const TBaseProject* Project, int SaveType, bool IsImmediate)
+{
+    if (SaveType == 2) {
+        const QMutexLocker lock(&FLock);
+        auto item = std::make_unique<TGlobalSaveItem>();
+        item->SaveType = SaveType;
+        item->IsImmediate = IsImmediate;
+        FItems.push_back(std::move(item));
+        return;
+    }
+    if (!SavesProject(SaveType) || !Project) {
+        return;
+    }
+    std::unique_ptr<TBaseProject> copy = CopyOf(*Project);
+    if (!copy) {
+        return;
+    }
+    const QMutexLocker lock(&FLock);
+    const auto found = std::find_if(FItems.begin(), FItems.end(), [&](const auto& Item) {
+        return Item->Origin == Project && !Item->FreeProject;
+    });
+    TGlobalSaveItem* item = found != FItems.end() ? found->get() : nullptr;
+    if (!item) {
+        FItems.push_back(std::make_unique<TGlobalSaveItem>());
+        item = FItems.back().get();
+        item->Origin = Project;
+        item->SaveType = SaveType;
+        item->IsImmediate = IsImmediate;
+    }
+    item->Project = std::move(copy);
+    item->Version = FNextVersion++;
+}
+
+int TGlobalSaveList::QueuedSaveCount(const TBaseProject* Project) const
+{
+    const QMutexLocker lock(&FLock);
+    return static_cast<int>(
+        std::count_if(FItems.begin(), FItems.end(), [&](const auto& Item) { return Item->Origin == Project; }));
+}
+
+bool TGlobalSaveList::CopyQueuedProject(const QString& FullFileName, TBaseProject& Target) const
+{
+    const QMutexLocker lock(&FLock);
+    for (const auto& item : FItems) {
+        if (item->Project && !item->Hidden && item->Project->GetFullFileName() == FullFileName) {
+            Target.Assign(item->Project.get());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TGlobalSaveList::ReleaseQueuedProject(const QString& FullFileName)
+{
+    const QMutexLocker lock(&FLock);
+    for (const auto& item : FItems) {
+        if (item->Project && !item->Hidden && item->Project->GetFullFileName() == FullFileName) {
+            item->Hidden = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TGlobalSaveList::FreeProjectAfterSave(std::unique_ptr<TBaseProject>& Project)
+{
+    if (!Project) {
+        return false;
+    }
+    const QMutexLocker lock(&FLock);
+    for (const auto& item : FItems) {
+        if (item->Origin == Project.get() && !item->FreeProject) {
+            // The live project is the newest version; it replaces the copy.
+            item->Project = std::move(Project);
+            item->FreeProject = true;
+            item->Version = FNextVersion++;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TGlobalSaveList::TakeNext(std::vector<const TGlobalSaveItem*>& Done, TTaken& Taken)
+{
+    const QMutexLocker lock(&FLock);
+    for (auto it = FItems.begin(); it != FItems.end();) {
+        TGlobalSaveItem* item = it->get();
+        if (std::find(Done.begin(), Done.end(), item) != Done.end()) {
+            ++it;
+            continue;
+        }
+        if (!item->Project || !SavesProject(item->SaveType)) {
+            it = FItems.erase(it);
+            continue;
+        }
+        Done.push_back(item);
+        Taken.Item = item;
+        Taken.Version = item->Version;
+        Taken.Copy = CopyOf(*item->Project);
+        return true;
+    }
+    return false;
+}
+
+void TGlobalSaveList::Finish(const TTaken& Taken, bool Saved, const QString& Error)
+{
+    const QMutexLocker lock(&FLock);
+    const auto found =
+        std::find_if(FItems.begin(), FItems.end(), [&](const auto& Item) { return Item.get() == Taken.Item; });
+    if (found == FItems.end()) {
+        return;
+    }
+    if (!Saved) {
+        (*found)->LastError = Error;
+    } else if ((*found)->Version == Taken.Version) {
+        FItems.erase(found);
+    }
+}
+
+int TGlobalSaveList::SaveAll()
+{
+    int failures = 0;
+    std::vector<const TGlobalSaveItem*> done;
+    TTaken taken;
+    while (TakeNext(done, taken)) {
+        bool saved = false;
+        QString error;
+        try {
+            saved = taken.Copy && taken.Copy->SaveProject();
+            if (!saved) {
+                error = taken.Copy ? taken.Copy->ProcessError() : QString();
+            }
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (!saved) {
+            ++failures;
+            const QString name = taken.Copy ? taken.Copy->GetFullFileName() : QString();
+            ReportErrorText(QStringLiteral("The project %1 could not be saved; it stays queued and is saved "
+                                           "again later.")
+                                .arg(name),
+                            error, teReport);
+        }
+        Finish(taken, saved, error);
+        taken = TTaken();
+    }
+    return failures;
+}
+
+int TGlobalSaveList::Count() const
+{
+    const QMutexLocker lock(&FLock);
+    return static_cast<int>(FItems.size());
+}
+
+QStringList TGlobalSaveList::Errors() const
+{
+    const QMutexLocker lock(&FLock);
+    QStringList errors;
+    for (const auto& item : FItems) {
+        errors << item->LastError;
+    }
+    return errors;
+}
+
+TGlobalSaveList* GlobalSaveList()
+{
+    return GlobalList.load();
+}
+
+void SetGlobalSaveList(TGlobalSaveList* Value)
+{
+    GlobalList.store(Value);
+    if (!Value) {
+        SetQueuedProjectCopier(nullptr);
+        return;
+    }
+    SetQueuedProjectCopier([Value](const QString& FullFileName, TBaseProject& Target) {
+        return Value->CopyQueuedProject(FullFileName, Target);
+    });
+}
+
+TProjectSaver::TProjectSaver() : FContext(std::make_unique<QObject>()) {}
+
+TProjectSaver::~TProjectSaver()
+{
+    Wait();
+}
+
+void TProjectSaver::SaveAll()
+{
+    Wait();
+    TS.reset(QThread::create([] {
+        if (TGlobalSaveList* list = GlobalSaveList()) {
+            list->SaveAll();
+        }
+    }));
+    QObject::connect(TS.get(), &QThread::finished, FContext.get(), [this] {
+        if (FOnFinished) {
+            FOnFinished();
+        }
+    });
+    TS->start();
+}
+
+void TProjectSaver::Wait()
+{
+    if (TS) {
+        TS->wait();
+    }
+}
