@@ -36,6 +36,7 @@ protected:
         kept->SourceType = TConnectType::ctSnapshot;
         kept->LastRun = TDateTime{45123.5};
         kept->Favourite = 1;
+        kept->SetAskTgtPassword(false);
         kept->ScriptDisplayCfg = "12Y Y";
         kept->FilterList()->Persist = true;
         kept->FilterList()->Add()->Value = QStringLiteral("Kept%");
@@ -101,6 +102,7 @@ TEST_F(ProjectListFileTest, RoundTripDropsTemporaryEntriesAndUnkeptFilters)
     ASSERT_EQ(servers.Count(), 2);
     EXPECT_EQ(servers.GetItem(0)->Password, QStringLiteral("KeptSecret1"));
     EXPECT_EQ(servers.GetItem(0)->Port, 1433);
+    EXPECT_TRUE(servers.GetItem(0)->SavePassword);
     EXPECT_TRUE(servers.GetItem(1)->Password.isEmpty());
 
     ASSERT_EQ(list.Count(), 1);
@@ -111,6 +113,8 @@ TEST_F(ProjectListFileTest, RoundTripDropsTemporaryEntriesAndUnkeptFilters)
     EXPECT_EQ(item->SourceType, TConnectType::ctSnapshot);
     EXPECT_DOUBLE_EQ(item->LastRun.Value, 45123.5);
     EXPECT_EQ(item->ScriptDisplayCfg, QByteArray("12Y Y"));
+    EXPECT_FALSE(item->GetAskTgtPassword());
+    EXPECT_EQ(item->Favourite, 1);
     ASSERT_EQ(item->FilterList()->Count(), 1);
     EXPECT_EQ(item->FilterList()->GetItem(0)->Value, QStringLiteral("Kept%"));
     EXPECT_TRUE(item->FilterList()->Persist);
