@@ -2,13 +2,16 @@
 
 #include "model/util/file_name_routines.h"
 #include "model/util/text_routines.h"
+#include "project/connection.h"
 #include "project/filter_list.h"
 #include "project/oncompletion.h"
 #include "project/persist/property_copier.h"
+#include "project/project.h"
 #include "project/project_list.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -18,6 +21,8 @@ const QString CopySuffix = QStringLiteral("_Copy");
 constexpr int CloseApplicationAction = 99;
 constexpr int LastCopyNumber = 99;
 constexpr int DefaultScriptFontSize = 9;
+// How long a running project is given to notice that its entry goes.
+constexpr unsigned long RunningGraceMSecs = 1000;
 
 QString FolderOf(const QString& FileName)
 {
@@ -52,7 +57,22 @@ TProjectListItem::TProjectListItem()
 {
 }
 
-TProjectListItem::~TProjectListItem() = default;
+TProjectListItem::~TProjectListItem()
+{
+    if (FRunProject && Running) {
+        QThread::msleep(RunningGraceMSecs);
+    }
+}
+
+void TProjectListItem::SetEditProject(std::unique_ptr<TBaseProject> Value)
+{
+    FEditProject = std::move(Value);
+}
+
+void TProjectListItem::SetRunProject(std::unique_ptr<TBaseProject> Value)
+{
+    FRunProject = std::move(Value);
+}
 
 void TProjectListItem::Assign(const TPersistent* Source)
 {
@@ -195,15 +215,39 @@ bool TProjectListItem::IsFileSource(TConnectType Type)
     return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
 }
 
-bool TProjectListItem::HasSourcePassword() const
+// A connection that needs a password takes the one typed for this run;
+// false when none was typed.
+bool TProjectListItem::TakeTypedPassword(TBaseConnection* Connection, const QString& Typed)
 {
-    return IsFileSource(SourceType) || !FAskSrcPassword || !SourcePassword.isEmpty();
+    if (!Connection || IsFileSource(Connection->ConnectType()) || !Connection->GetNeedsPassword()) {
+        return true;
+    }
+    if (Typed.isEmpty()) {
+        return false;
+    }
+    Connection->Password = Typed;
+    return true;
 }
 
-bool TProjectListItem::HasTargetPassword() const
+bool TProjectListItem::HasSourcePassword()
+{
+    if (IsFileSource(SourceType)) {
+        return true;
+    }
+    if (FRunProject) {
+        return TakeTypedPassword(FRunProject->SourceConnection(), SourcePassword);
+    }
+    return !FAskSrcPassword || !SourcePassword.isEmpty();
+}
+
+bool TProjectListItem::HasTargetPassword()
 {
     if (ProjectType == ptSchemaView || IsFileSource(TargetType)) {
         return true;
+    }
+    if (FRunProject && FRunProject->GetIsCompareProject()) {
+        const auto* compare = dynamic_cast<const TSchemaCompareProject*>(FRunProject.get());
+        return TakeTypedPassword(compare ? compare->TargetConnection() : nullptr, TargetPassword);
     }
     return !FAskTgtPassword || !TargetPassword.isEmpty();
 }

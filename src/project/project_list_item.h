@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class TBaseConnection;
+class TBaseProject;
 class TCompleteItem;
 class TFilterList;
 class TProjectList;
@@ -121,9 +123,16 @@ public:
     static QString ExtractServer(const QString& Value);
     static QString ExtractDB(const QString& Value);
 
-    // Whether a run has the passwords it needs.
-    bool HasSourcePassword() const;
-    bool HasTargetPassword() const;
+    // Whether a run has the passwords it needs; a connection of RunProject
+    // that needs one takes the password typed for this run.
+    bool HasSourcePassword();
+    bool HasTargetPassword();
+
+    // The copy being edited and the copy being run; the entry owns both.
+    TBaseProject* EditProject() const { return FEditProject.get(); }
+    void SetEditProject(std::unique_ptr<TBaseProject> Value);
+    TBaseProject* RunProject() const { return FRunProject.get(); }
+    void SetRunProject(std::unique_ptr<TBaseProject> Value);
 
     void ResetVariables();
 
@@ -251,6 +260,7 @@ private:
     friend class TProjectList;
 
     static bool IsFileSource(TConnectType Type);
+    static bool TakeTypedPassword(TBaseConnection* Connection, const QString& Typed);
 
     TDateTime FLastSaved;
     bool FSaved = false;
@@ -259,6 +269,8 @@ private:
     bool FSwitchActive = false;
     bool FEnditAll = false;
     TCompleteItem* FNextOnCom = nullptr;
+    std::unique_ptr<TBaseProject> FEditProject;
+    std::unique_ptr<TBaseProject> FRunProject;
     std::unique_ptr<TFilterList> FFilterList;
     std::unique_ptr<TFilterList> FDataFilterList;
     QSet<QString> FUnSelectedObjects;

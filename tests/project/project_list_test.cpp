@@ -3,6 +3,10 @@
 #include "project/filter_list.h"
 #include "project/oncompletion.h"
 #include "project/project_groups.h"
+#include "project/connection.h"
+#include "project/project.h"
+#include "project/project_files.h"
+#include "project/temp_home.h"
 
 #include <QDir>
 #include <QFile>
@@ -473,6 +477,44 @@ TEST_F(ProjectImportTest, RefusesMissingAndShortFiles)
     EXPECT_FALSE(Import(shortFile));
     EXPECT_EQ(Message, QStringLiteral("Cannot find the Project Name line - is this a valid SQL Zarvo project?"));
     EXPECT_EQ(List.Count(), 0);
+}
+
+TEST_F(ProjectImportTest, ListsAProjectFileWrittenByTheProjectClasses)
+{
+    TTempHome home;
+    std::unique_ptr<TBaseProject> project;
+    ASSERT_EQ(CreateProjectOfType(nullptr, ptSchemaView, project), ProjectOpened);
+    project->SetProjectName(QStringLiteral("Catalogue view"));
+    project->SetFilePath(Dir.path());
+    ASSERT_TRUE(project->SaveProject()) << project->ProcessError().toStdString();
+    ASSERT_TRUE(Import(project->GetFullFileName())) << Message.toStdString();
+    EXPECT_EQ(Item->ProjectName, QStringLiteral("Catalogue view"));
+    EXPECT_EQ(Item->ProjectType, ptSchemaView);
+}
+
+TEST(ProjectListItemTest, RunProjectConnectionsTakeTheTypedPasswords)
+{
+    TTempHome home;
+    std::unique_ptr<TBaseProject> project;
+    ASSERT_EQ(CreateProjectOfType(nullptr, ptSchemaCompare, project), ProjectOpened);
+    auto* compare = dynamic_cast<TSchemaCompareProject*>(project.get());
+    ASSERT_NE(compare, nullptr);
+    compare->SetSourceType(QStringLiteral("TSQLConnection"));
+    compare->SetTargetType(QStringLiteral("TSQLConnection"));
+    ASSERT_NE(compare->SourceConnection(), nullptr);
+    ASSERT_NE(compare->TargetConnection(), nullptr);
+    compare->SourceConnection()->SavePassword = false;
+    compare->TargetConnection()->SavePassword = true;
+    TProjectListItem item;
+    item.SetRunProject(std::move(project));
+    EXPECT_FALSE(item.HasSourcePassword());
+    item.SourcePassword = QStringLiteral("typed");
+    EXPECT_TRUE(item.HasSourcePassword());
+    EXPECT_EQ(compare->SourceConnection()->Password, QStringLiteral("typed"));
+    // A kept password needs nothing typed.
+    EXPECT_TRUE(item.HasTargetPassword());
+    compare->TargetConnection()->SavePassword = false;
+    EXPECT_FALSE(item.HasTargetPassword());
 }
 
 TEST(TagScannerTest, GivesUpAfterThirtyOneOpeningTags)
