@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/project_enums.h"
 #include "project/v5_options.h"
 #include "project/v5_project_records.h"
 
@@ -9,7 +10,11 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+class QObject;
+class TBaseProject;
 
 // Reads a project file of version 5 (".szp" for SQL Server, ".ozp" for
 // Oracle) into plain records and an old-style option holder, from which a
@@ -17,7 +22,8 @@
 // today's stored form.
 class TXML_V5_Project {
 public:
-    TXML_V5_Project() = default;
+    // Owner becomes the owner of the project that ConvertToV6 makes.
+    explicit TXML_V5_Project(QObject* Owner = nullptr) : FOwner(Owner) {}
     TXML_V5_Project(const TXML_V5_Project&) = delete;
     TXML_V5_Project& operator=(const TXML_V5_Project&) = delete;
 
@@ -28,6 +34,18 @@ public:
     bool LoadFile(const QString& Value);
     // Frees the records of all sections.
     void ClearAll();
+
+    // Results of ConvertToV6.
+    static constexpr int V5Converted = 0;
+    static constexpr int V5NoConnections = 10;
+    static constexpr int V5TypeUnsupported = 11;   // several connections, and no comparison or view suggested
+
+    // A new project in V6Project from the loaded file: a schema view for one
+    // connection (or when suggested), else a schema or data compare project
+    // as suggested; named after the file, with its first two connections
+    // and the options that have a current counterpart. Nothing is made for
+    // a result other than V5Converted.
+    int ConvertToV6(std::unique_ptr<TBaseProject>& V6Project, TProjectType SuggestProjectType) const;
 
     // The text to show for a failed LoadFile, and what was wrong.
     const QString& LoadError() const { return FLoadError; }
@@ -76,6 +94,7 @@ private:
     V5::TEmailItem ReadEmail(const QDomElement& Item);
     QString DefaultRandomName() const;
 
+    QObject* FOwner = nullptr;
     QDomDocument FDocument;
     QString FLoadError;
     QString FLoadErrorDetail;
