@@ -1,6 +1,8 @@
 #include "project/dc_tables.h"
 
+#include "model/base_list.h"
 #include "model/class_registry.h"
+#include "model/constraint_object.h"
 #include "model/util/text_hash.h"
 #include "project/persist/plain_list.h"
 #include "project/persist/property_copier.h"
@@ -334,6 +336,16 @@ int TDCTable::SelectedMappedCols() const
         count += column->Selected || column->IndexPos >= 0 ? 1 : 0;
     }
     return count;
+}
+
+TConstraintObject* TDCTable::FindMatchedPK(const TBaseList* AIndexList)
+{
+    for (int i = 0; AIndexList && i < AIndexList->Count(); ++i) {
+        if (auto* key = AIndexList->ItemAs<TConstraintObject>(i); key && key->IsPK()) {
+            return key;
+        }
+    }
+    return nullptr;
 }
 
 TDC_Tables::TDC_Tables() : TBaseCollection(RegisterClass<TDCTable>()) {}

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+class TBaseList;
+class TConstraintObject;
+
 namespace DCTableEnums {
 Q_NAMESPACE
 
@@ -206,6 +209,9 @@ public:
     bool IsActiveColumn(int ColNum);
     bool HasIdentity() const;
     int SelectedMappedCols() const;
+    // The first primary key among AIndexList's indexes and constraints;
+    // nullptr for a missing or empty list.
+    static TConstraintObject* FindMatchedPK(const TBaseList* AIndexList);
 
     QString TgtTable;
     bool IsUpdatable = true;

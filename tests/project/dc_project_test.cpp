@@ -2,6 +2,7 @@
 
 #include "model/base_list.h"
 #include "model/class_registry.h"
+#include "model/index.h"
 #include "model/util/text_hash.h"
 #include "project/dc_result.h"
 #include "temp_home.h"
@@ -188,6 +189,20 @@ TEST(DCTableTest, ACompareOnlyColumnTakesTwoPositionsOfWhichTheSecondIsActive)
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(table.IsActiveColumn(i), expected[i]) << i;
     }
+}
+
+TEST(DCTableTest, TheMatchedKeyIsTheFirstPrimaryKey)
+{
+    EXPECT_EQ(TDCTable::FindMatchedPK(nullptr), nullptr);
+    TBaseList indexes(QStringLiteral("Indexes"), &RegisterClass<TIndex>());
+    EXPECT_EQ(TDCTable::FindMatchedPK(&indexes), nullptr);
+    auto unique = std::make_unique<TIndex>();
+    unique->IndexType = itIndex;
+    indexes.Add(std::move(unique));
+    auto primary = std::make_unique<TIndex>();
+    TIndex* expected = primary.get();
+    indexes.Add(std::move(primary));
+    EXPECT_EQ(TDCTable::FindMatchedPK(&indexes), expected);
 }
 
 TEST(DCColumnTest, LargeAndUnscriptableColumnsAreNoKeys)
