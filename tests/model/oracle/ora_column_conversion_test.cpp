@@ -4,6 +4,7 @@
 
 #include "model/base_table.h"
 #include "model/class_registry.h"
+#include "model/sqlserver/sql_columns.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/map_parser.h"
@@ -25,7 +26,7 @@ protected:
         return Target.TransStr(Value, QString::fromLatin1(PropName), &Source, Map);
     }
 
-    TFixtureTSQLColumn FSqlServer;
+    TSQL2008Column FSqlServer;
     TFixtureMySQLColumn FMySql;
 };
 

@@ -5,7 +5,6 @@
 
 void RegisterOraObjectFixtures()
 {
-    RegisterClass<TFixtureTSQLColumn>();
     RegisterClass<TFixtureMySQLColumn>();
     RegisterClass<TFixtureTSQLConstraintCol>();
     RegisterClass<TFixtureTSQLForeignKey>();

@@ -7,11 +7,6 @@
 // Columns and keys of the other servers as sources of a conversion into
 // Oracle objects, where the other servers' own classes do not exist yet; the
 // Oracle hooks tell them apart by class name.
-class TFixtureTSQLColumn : public TColumn {
-    Q_GADGET
-    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
-};
-
 class TFixtureMySQLColumn : public TColumn {
     Q_GADGET
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
