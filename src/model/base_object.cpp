@@ -91,10 +91,14 @@ QString TBaseObject::TransStr(const QString& Value, const QString& PropName, con
 
 int TBaseObject::OraID() const
 {
-    const QString key = OraQuotedName().toUpper();
+    return OraHash(OraQuotedName().toUpper());
+}
+
+int TBaseObject::OraHash(const QString& Key)
+{
     QByteArray bytes;
-    bytes.reserve(key.size() * 2);
-    for (const QChar ch : key) {
+    bytes.reserve(Key.size() * 2);
+    for (const QChar ch : Key) {
         bytes.append(static_cast<char>(ch.unicode() & 0xff));
         bytes.append(static_cast<char>(ch.unicode() >> 8));
     }

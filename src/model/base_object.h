@@ -91,6 +91,9 @@ public:
     bool IsTgt = false;        // the object belongs to the target side
 
 protected:
+    // lookup3 over the UTF-16LE code units of Key: the identity behind OraID.
+    static int OraHash(const QString& Key);
+
     int FID = 0;
     QString FName;
     mutable QString FOwner;    // OnWantOwner may rewrite it on read

@@ -1,6 +1,7 @@
 #include "model/oracle/oracle_classes.h"
 
 #include "model/oracle/ora_cluster.h"
+#include "model/oracle/ora_code_classes.h"
 #include "model/oracle/ora_column.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_lob.h"
@@ -23,6 +24,7 @@ void RegisterOracleClasses()
     RegisterOracleKeyClasses();
     RegisterOraclePermissionClasses();
     RegisterOraclePrincipalClasses();
+    RegisterOracleCodeClasses();
     RegisterOracleTableClasses();
     RegisterOracleSchemaClasses();
 }
