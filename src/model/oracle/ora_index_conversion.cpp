@@ -7,6 +7,7 @@
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_name_quoting.h"
+#include "model/oracle/ora_table.h"
 
 // How an index of a SQL Server or MySQL table is placed on the Oracle table
 // a conversion made of it. Oracle enforces a primary key with a constraint
@@ -14,13 +15,6 @@
 // constraint and the index itself is dropped.
 
 namespace {
-
-bool IsOracleTable(const TPersistent& Object)
-{
-    const TClassInfo* oracleTable = TClassRegistry::Find(u"TOracleTable");
-    const TClassInfo* objectClass = TClassRegistry::Find(typeid(Object));
-    return oracleTable && objectClass && objectClass->InheritsFrom(*oracleTable);
-}
 
 template <class T>
 std::unique_ptr<T> CopyOf(const T& Source)
@@ -46,8 +40,8 @@ void TOracleIndex::SetTableView(TPersistent* TableViewObject, TPersistent* Origi
     const bool otherServer = ClassNameContains(OriginalObject, QLatin1StringView("tsql"))
         || ClassNameContains(OriginalObject, QLatin1StringView("mysql"));
     const auto* source = dynamic_cast<const TIndex*>(OriginalObject);
-    auto* table = dynamic_cast<TBaseTable*>(TableViewObject);
-    if (!otherServer || !source || !table || !IsOracleTable(*table)) {
+    auto* table = dynamic_cast<TOracleTable*>(TableViewObject);
+    if (!otherServer || !source || !table) {
         return;
     }
     TakeTable(*table);

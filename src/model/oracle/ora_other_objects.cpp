@@ -2,11 +2,13 @@
 
 #include "model/oracle/ora_list_helpers.h"
 #include "model/oracle/ora_name_rules.h"
+#include "model/oracle/ora_permission.h"
 
 TOracleSequence::TOracleSequence()
 {
     SetObjectType(otSequence);
     UseOraName = true;
+    SetOraItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 QString TOracleSequence::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -26,6 +28,7 @@ TOracleSynonym::TOracleSynonym()
 {
     SetObjectType(otSynonym);
     UseOraName = true;
+    SetOraItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 TOracleDBLink::TOracleDBLink()
@@ -48,6 +51,7 @@ TOraXMLSchemaCollection::TOraXMLSchemaCollection()
 {
     SetObjectType(otXMLSchemaCollection);
     UseOraName = true;
+    SetOraItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 QString TOraXMLSchemaCollection::GetDictName(const TPersistent* AObject) const

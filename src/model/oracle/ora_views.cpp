@@ -8,6 +8,7 @@
 #include "model/oracle/ora_extended_property.h"
 #include "model/oracle/ora_list_helpers.h"
 #include "model/oracle/ora_name_rules.h"
+#include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_routines.h"
 
 TOracleView::TOracleView() : FConstraints(MakeOraList<TOracleConstraint>("View Constraints"))
@@ -17,6 +18,7 @@ TOracleView::TOracleView() : FConstraints(MakeOraList<TOracleConstraint>("View C
     SetOraItemClass<TOracleIndex>(*Indexes(), true);
     SetOraItemClass<TOracleColumn>(*Columns(), true);
     SetOraItemClass<TOracleTrigger>(*Triggers(), true);
+    SetOraItemClass<TOraclePermission>(*Permissions(), false);
     SetOraItemClass<TOracleExtendedProperty>(*Properties(), true);
 }
 
@@ -59,6 +61,7 @@ void TOracleView::SetTableView(TPersistent*, TPersistent* OriginalObject)
 TOracleMaterializedView::TOracleMaterializedView()
 {
     SetObjectType(otMaterializedView);
+    UseOraName = true;
 }
 
 TOracleMaterializedView::~TOracleMaterializedView() = default;
@@ -81,6 +84,7 @@ QString TOracleMaterializedView::GetDictName(const TPersistent* AObject) const
 TOracleMaterializedViewLog::TOracleMaterializedViewLog()
 {
     SetObjectType(otMaterializedViewLog);
+    UseOraName = true;
 }
 
 TOracleMaterializedViewLog::~TOracleMaterializedViewLog() = default;

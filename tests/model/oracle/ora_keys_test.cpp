@@ -2,6 +2,7 @@
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_foreign_key.h"
 #include "model/oracle/ora_index.h"
+#include "model/oracle/ora_table.h"
 
 #include "model/base_table.h"
 #include "model/class_registry.h"
@@ -13,6 +14,7 @@
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_index.h"
 #include "ora_object_fixtures.h"
+#include "ora_source_fixtures.h"
 #include "ora_test_support.h"
 
 #include <gtest/gtest.h>
@@ -245,4 +247,92 @@ TEST_F(OracleKeysTest, OracleForeignKeyConvertsUnchanged)
     TOracleForeignKey key;
     EXPECT_EQ(Str(key, source, "KeyName", source.KeyName), "\"Fk\"");
     EXPECT_EQ(key.TransInt(raCascade, QStringLiteral("UpdateAction"), &source, nullptr), raCascade);
+}
+
+namespace {
+
+std::unique_ptr<TIndex> SourceIndex(std::unique_ptr<TIndex> Index, const char* Name, TIndexType Type,
+                                    const char* Column)
+{
+    Index->SetIndexName(QString::fromLatin1(Name));
+    Index->IndexType = Type;
+    auto column = std::make_unique<TConstraintCol>();
+    column->SetColName(QString::fromLatin1(Column));
+    Index->Columns()->Add(std::move(column));
+    return Index;
+}
+
+} // namespace
+
+TEST_F(OracleKeysTest, SqlServerPrimaryKeyIndexBecomesAConstraintWithItsOwnIndex)
+{
+    RegisterOraSourceFixtures();
+    TSourceTSQLTable source;
+    source.SetName(QStringLiteral("EMP"));
+    source.SetOwner(QStringLiteral("dbo"));
+    auto primary = SourceIndex(std::make_unique<TSQL2008Index>(), "PK_EMP", itPrimary, "EmpNo");
+    primary->IsClustered = true;
+    source.Indexes()->Add(std::move(primary));
+    source.Indexes()->Add(SourceIndex(std::make_unique<TSQL2008Index>(), "IX_NAME", itIndex, "Name"));
+    TOracleTable table;
+
+    ASSERT_TRUE(ConvertPublishedProperties(&source, &table, false, nullptr));
+
+    ASSERT_EQ(table.Indexes()->Count(), 1);   // the primary-key index itself is gone
+    const auto* unique = table.Indexes()->ItemAs<TOracleIndex>(0);
+    EXPECT_EQ(unique->IndexName(), "IX_NAME");
+    EXPECT_EQ(unique->IndexOwner, "dbo");
+    EXPECT_EQ(unique->OwnerName, "EMP");
+    EXPECT_EQ(unique->Columns()->ItemAs<TOracleConstraintCol>(0)->TableName, "EMP");
+    EXPECT_EQ(unique->Columns()->ItemAs<TOracleConstraintCol>(0)->TableOwner, "dbo");
+
+    ASSERT_EQ(table.Constraints()->Count(), 1);
+    auto* key = dynamic_cast<TOracleConstraint*>(table.Constraints()->GetDict(QStringLiteral("PK_EMP.dbo")));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->ConstraintType, ctPrimary);
+    EXPECT_EQ(key->ConstraintName, "PK_EMP");
+    EXPECT_EQ(key->IndexName, "PK_EMP");
+    EXPECT_EQ(key->IndexOwner, "dbo");
+    EXPECT_TRUE(key->Validated);
+    EXPECT_FALSE(key->Deferrable);
+    EXPECT_EQ(key->InTable, &table);
+    ASSERT_EQ(key->Columns()->Count(), 1);
+    EXPECT_EQ(key->Columns()->ItemAs<TOracleConstraintCol>(0)->ColName(), "\"EmpNo\"");
+
+    const TOracleIndex* index = key->Indexed();
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->IndexType, itIndex);
+    EXPECT_EQ(index->IndexName(), "PK_EMP");
+    EXPECT_EQ(index->InTableView, &table);
+    EXPECT_EQ(index->BufferPool, "DEFAULT");
+    EXPECT_EQ(index->PCTFree, 10);
+    EXPECT_EQ(index->Degree, "1");
+    EXPECT_EQ(index->Instances, "1");
+    EXPECT_EQ(index->MaxTrans, 255);
+    EXPECT_EQ(index->MinExtent, "1");
+    EXPECT_TRUE(index->Logging);
+    EXPECT_TRUE(index->Visible);
+    ASSERT_EQ(index->Columns()->Count(), 1);
+    const auto* indexColumn = index->Columns()->ItemAs<TOracleConstraintCol>(0);
+    EXPECT_EQ(indexColumn->ColName(), "\"EmpNo\"");
+    EXPECT_EQ(indexColumn->TableName, "EMP");
+    EXPECT_EQ(indexColumn->TableOwner, "\"dbo\"");
+}
+
+TEST_F(OracleKeysTest, MySqlPrimaryKeyIsNamedAfterItsTable)
+{
+    RegisterOraSourceFixtures();
+    TSourceMySQLTable source;
+    source.SetName(QStringLiteral("EMP"));
+    source.SetOwner(QStringLiteral("SHOP"));
+    source.Indexes()->Add(SourceIndex(std::make_unique<TFixtureMySQLIndex>(), "PRIMARY", itPrimary, "ID"));
+    TOracleTable table;
+
+    ASSERT_TRUE(ConvertPublishedProperties(&source, &table, false, nullptr));
+
+    EXPECT_EQ(table.Indexes()->Count(), 0);
+    auto* key = dynamic_cast<TOracleConstraint*>(table.Constraints()->GetDict(QStringLiteral("PK_EMP.SHOP")));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->ConstraintName, "PK_EMP");
+    EXPECT_EQ(key->Indexed()->IndexName(), "PK_EMP");
 }

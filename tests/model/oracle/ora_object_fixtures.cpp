@@ -8,5 +8,6 @@ void RegisterOraObjectFixtures()
     RegisterClass<TFixtureMySQLColumn>();
     RegisterClass<TFixtureTSQLConstraintCol>();
     RegisterClass<TFixtureTSQLForeignKey>();
+    RegisterClass<TFixtureTSQLExtendedProperty>();
     RegisterDialectFixtures();
 }

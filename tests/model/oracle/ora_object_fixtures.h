@@ -2,6 +2,7 @@
 
 #include "model/column.h"
 #include "model/constraint_col.h"
+#include "model/extended_property.h"
 #include "model/foreign_key.h"
 
 // Columns and keys of the other servers as sources of a conversion into
@@ -17,6 +18,10 @@ class TFixtureTSQLConstraintCol : public TConstraintCol {
 };
 
 class TFixtureTSQLForeignKey : public TForeignKey {
+    Q_GADGET
+};
+
+class TFixtureTSQLExtendedProperty : public TExtendedProperty {
     Q_GADGET
 };
 
