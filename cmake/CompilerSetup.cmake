@@ -16,8 +16,16 @@ if(SQLQRX_SANITIZE)
     add_link_options(${_sanitize_flags})
 endif()
 
+if(SQLQRX_TSAN)
+    if(SQLQRX_SANITIZE)
+        message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Sanitized test binaries carry about a million relative relocations; packing
-# them cuts the start-up of every test process, which CTest starts per test.
+# them cuts the start-up of every test process, which CTest starts per suite.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" SQLQRX_HAS_PACKED_RELOCS)
 if(SQLQRX_HAS_PACKED_RELOCS)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <typeinfo>
 
@@ -18,7 +19,7 @@ namespace {
 std::atomic<TWindowMessageRouter*> Router{nullptr};
 
 QMutex ErrorLock;
-TErrorRec SharedError;
+std::deque<TErrorRec> PendingErrors;   // guarded by ErrorLock
 
 TCLI_Data SharedCLIData;
 bool CommandLineRun = false;
@@ -35,17 +36,18 @@ QString ExceptionClassName(const std::exception& E)
 
 void StoreAndPost(const QString& Text, const std::exception* E, TErrorMode Mode, bool Silent)
 {
+    TErrorRec report;
+    report.EMsg = Text;
+    if (E) {
+        report.ExceptionClass = ExceptionClassName(*E);
+        report.ExceptionMessage = QString::fromUtf8(E->what());
+        report.EMsg += QStringLiteral("\r\n") + report.ExceptionMessage;
+    }
+    report.Mode = Mode;
+    report.Silent = Silent;
     {
         const QMutexLocker lock(&ErrorLock);
-        SharedError = TErrorRec{};
-        SharedError.EMsg = Text;
-        if (E) {
-            SharedError.ExceptionClass = ExceptionClassName(*E);
-            SharedError.ExceptionMessage = QString::fromUtf8(E->what());
-            SharedError.EMsg += QStringLiteral("\r\n") + SharedError.ExceptionMessage;
-        }
-        SharedError.Mode = Mode;
-        SharedError.Silent = Silent;
+        PendingErrors.push_back(std::move(report));
     }
     PostToMainForm(MakeMessage(WM_HANDLE_ERROR, 0, 0));
 }
@@ -125,16 +127,27 @@ void ReportException(const QString& Text, const std::exception& E)
     ReportError(Text, &E, teReport);
 }
 
-TErrorRec CurrentErrorRec()
+std::optional<TErrorRec> TakeErrorRec()
 {
     const QMutexLocker lock(&ErrorLock);
-    return SharedError;
+    if (PendingErrors.empty()) {
+        return std::nullopt;
+    }
+    TErrorRec report = std::move(PendingErrors.front());
+    PendingErrors.pop_front();
+    return report;
 }
 
-void ClearErrorSilent()
+int PendingErrorRecCount()
 {
     const QMutexLocker lock(&ErrorLock);
-    SharedError.Silent = false;
+    return static_cast<int>(PendingErrors.size());
+}
+
+void DiscardErrorRecs()
+{
+    const QMutexLocker lock(&ErrorLock);
+    PendingErrors.clear();
 }
 
 TCLI_Data& CLIData()

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QObject;
 class TPersistent;
@@ -141,9 +142,11 @@ using TZarvoDataEvent =
 using TLoadDataMsgEvent = std::function<void(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status,
                                              int RowsProcessed, int ProjectItemID)>;
 
-// The application's one error report, read by the main window when it
-// handles WM_HANDLE_ERROR. The exception's text and class are copied, since
-// the exception is gone by then.
+// Error reports for the main window. Each report is queued with its own
+// copies of the texts (the exception is gone by the time the main window
+// reads it) and announced by one WM_HANDLE_ERROR; the main window takes the
+// reports one by one, so reports from several threads never overwrite each
+// other.
 enum TErrorMode { teReport, teNoReport, teHidden };
 
 struct TErrorRec {
@@ -151,21 +154,22 @@ struct TErrorRec {
     QString ExceptionClass;    // empty when no exception was given
     QString ExceptionMessage;
     TErrorMode Mode = teReport;
-    bool Silent = false;
+    bool Silent = false;       // passed on in the background, not shown
 };
 
-// Fills the shared report and posts WM_HANDLE_ERROR to the main window. A
-// report made before the previous one was handled replaces it.
+// Queues a report and posts WM_HANDLE_ERROR to the main window.
 void ReportError(const QString& Text, const std::exception* E, TErrorMode Mode);
 void ReportErrorSilent(const QString& Text, const std::exception* E, TErrorMode Mode);
 // Text, or Text, two line breaks and Detail when Detail is not empty.
 void ReportErrorText(const QString& Text, const QString& Detail, TErrorMode Mode);
 void ReportException(const QString& Text, const std::exception& E);
 
-// A copy of the shared report; safe from any thread.
-TErrorRec CurrentErrorRec();
-// The main window clears the silent flag once it has handled a report.
-void ClearErrorSilent();
+// The oldest report not yet taken, removed from the queue; nothing when the
+// queue is empty. Safe from any thread.
+std::optional<TErrorRec> TakeErrorRec();
+int PendingErrorRecCount();
+// Drops every report not yet taken, as the application closes.
+void DiscardErrorRecs();
 
 // The connection values given on the command line, and whether the command
 // line asked for an unattended run.

@@ -16,8 +16,16 @@ namespace {
 
 class SaveQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetGlobalSaveList(&FList); }
-    void TearDown() override { SetGlobalSaveList(nullptr); }
+    void SetUp() override
+    {
+        DiscardErrorRecs();
+        SetGlobalSaveList(&FList);
+    }
+    void TearDown() override
+    {
+        SetGlobalSaveList(nullptr);
+        DiscardErrorRecs();
+    }
 
     std::unique_ptr<TBaseProject> Project(const QString& Name, const QString& Folder)
     {
@@ -79,7 +87,9 @@ TEST_F(SaveQueueTest, AFailedSaveStaysQueuedIsReportedAndSucceedsLater)
     EXPECT_EQ(FList.SaveAll(), 1);
     ASSERT_EQ(FList.Count(), 1);
     EXPECT_TRUE(FList.Errors().at(0).contains(QStringLiteral("no longer exists")));
-    EXPECT_TRUE(CurrentErrorRec().EMsg.contains(QStringLiteral("three.rqx")));
+    const std::optional<TErrorRec> report = TakeErrorRec();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_TRUE(report->EMsg.contains(QStringLiteral("three.rqx")));
 
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_EQ(FList.SaveAll(), 0);

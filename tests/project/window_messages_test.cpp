@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,10 +32,15 @@ public:
 
 class WindowMessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetWindowMessageRouter(&FRouter); }
+    void SetUp() override
+    {
+        DiscardErrorRecs();
+        SetWindowMessageRouter(&FRouter);
+    }
     void TearDown() override
     {
         SetWindowMessageRouter(nullptr);
+        DiscardErrorRecs();
         SetCLIRun(false);
     }
     TRecordingRouter FRouter;
@@ -62,7 +70,7 @@ TEST_F(WindowMessagesTest, WithoutARouterMessagesReachNobody)
     SendToProjectManager(message);
     EXPECT_EQ(message.Result, 0);
     ReportErrorText("No windows", "", teReport);
-    EXPECT_EQ(CurrentErrorRec().EMsg, "No windows");
+    EXPECT_EQ(TakeErrorRec().value_or(TErrorRec{}).EMsg, "No windows");
 }
 
 TEST_F(WindowMessagesTest, AnEventCarriesItsMessageAsItsType)
@@ -78,7 +86,9 @@ TEST_F(WindowMessagesTest, AnErrorReportKeepsTheExceptionsTextAndClassAndPostsTo
     const std::invalid_argument error("bad value");
     ReportError("Load failed", &error, teNoReport);
 
-    const TErrorRec report = CurrentErrorRec();
+    ASSERT_EQ(PendingErrorRecCount(), 1);
+    const TErrorRec report = TakeErrorRec().value();
+    EXPECT_FALSE(TakeErrorRec().has_value());
     EXPECT_EQ(report.EMsg, "Load failed\r\nbad value");
     EXPECT_EQ(report.ExceptionClass, "std::invalid_argument");
     EXPECT_EQ(report.ExceptionMessage, "bad value");
@@ -87,25 +97,61 @@ TEST_F(WindowMessagesTest, AnErrorReportKeepsTheExceptionsTextAndClassAndPostsTo
     EXPECT_EQ(FRouter.MainForm, std::vector<quint32>{WM_HANDLE_ERROR});
 }
 
-TEST_F(WindowMessagesTest, SilentReportsAndTheirClearing)
+// Reports queue up in the order made, each with its own texts, and each is
+// announced to the main window once.
+TEST_F(WindowMessagesTest, ReportsQueueUpInOrder)
 {
     ReportErrorSilent("Background failure", nullptr, teHidden);
-    EXPECT_TRUE(CurrentErrorRec().Silent);
-    EXPECT_TRUE(CurrentErrorRec().ExceptionClass.isEmpty());
-    ClearErrorSilent();
-    EXPECT_FALSE(CurrentErrorRec().Silent);
-    EXPECT_EQ(CurrentErrorRec().EMsg, "Background failure");
+    ReportErrorText("Headline", "", teReport);
+    ReportErrorText("Headline", "Detail", teNoReport);
+    ReportException("Headline", std::runtime_error("why"));
+    EXPECT_EQ(FRouter.MainForm.size(), 4u);
+
+    struct Expected {
+        const char* EMsg;
+        TErrorMode Mode;
+        bool Silent;
+    };
+    const Expected Reports[] = {
+        {"Background failure", teHidden, true},
+        {"Headline", teReport, false},
+        {"Headline\r\n\r\nDetail", teNoReport, false},
+        {"Headline\r\nwhy", teReport, false},
+    };
+    for (const Expected& expected : Reports) {
+        const std::optional<TErrorRec> report = TakeErrorRec();
+        ASSERT_TRUE(report.has_value()) << expected.EMsg;
+        EXPECT_EQ(report->EMsg, expected.EMsg);
+        EXPECT_EQ(report->Mode, expected.Mode);
+        EXPECT_EQ(report->Silent, expected.Silent);
+    }
+    EXPECT_FALSE(TakeErrorRec().has_value());
 }
 
-TEST_F(WindowMessagesTest, ReportErrorTextAddsTheDetailOnlyWhenGiven)
+// Workers report at the same time; every report arrives whole.
+TEST_F(WindowMessagesTest, ReportsFromSeveralThreadsAllArrive)
 {
-    ReportErrorText("Headline", "", teReport);
-    EXPECT_EQ(CurrentErrorRec().EMsg, "Headline");
-    ReportErrorText("Headline", "Detail", teReport);
-    EXPECT_EQ(CurrentErrorRec().EMsg, "Headline\r\n\r\nDetail");
-    ReportException("Headline", std::runtime_error("why"));
-    EXPECT_EQ(CurrentErrorRec().EMsg, "Headline\r\nwhy");
-    EXPECT_EQ(CurrentErrorRec().Mode, teReport);
+    SetWindowMessageRouter(nullptr);
+    constexpr int Threads = 8;
+    constexpr int PerThread = 200;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t) {
+        workers.emplace_back([t] {
+            for (int i = 0; i < PerThread; ++i) {
+                const std::runtime_error error(std::to_string(i));
+                ReportError(QStringLiteral("worker %1").arg(t), &error, teReport);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    std::set<QString> seen;
+    while (const std::optional<TErrorRec> report = TakeErrorRec()) {
+        EXPECT_TRUE(report->EMsg.endsWith(QStringLiteral("\r\n") + report->ExceptionMessage)) << report->EMsg.toStdString();
+        seen.insert(report->EMsg);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(Threads * PerThread));
 }
 
 TEST_F(WindowMessagesTest, AutoRunListWorksOnlyDuringACommandLineRun)
