@@ -2,6 +2,7 @@
 
 #include "model/class_name_match.h"
 #include "model/class_registry.h"
+#include "model/conversion_alert.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/util/name_quoting.h"
@@ -142,11 +143,16 @@ QString TMySQLUserFunction::TransStr(const QString& Value, const QString& PropNa
 }
 
 int TMySQLUserFunction::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
-                                 TDataMapList* /*FuncMapList*/)
+                                 TDataMapList* FuncMapList)
 {
     if (Is(PropName, "FunctionType") && Value > ftScalar &&
         ClassNameContains(ObjClass, QLatin1StringView("function"))) {
         AbortCopy = true;
+        const auto* source = dynamic_cast<const TBaseObject*>(ObjClass);
+        AddConversionWarning(FuncMapList,
+                             QStringLiteral("Function %1 returns a table or is not written in SQL; MySQL has no such "
+                                            "function and it is left out")
+                                 .arg(source ? source->Name() : Name()));
     }
     return Value;
 }

@@ -3,6 +3,7 @@
 #include "model/base_table.h"
 #include "model/class_name_match.h"
 #include "model/class_registry.h"
+#include "model/conversion_alert.h"
 #include "model/locale_compare.h"
 #include "model/mysql/mysql_table.h"
 
@@ -78,13 +79,15 @@ QString TMySQLIndex::TransStr(const QString& Value, const QString& PropName, con
 }
 
 int TMySQLIndex::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
-                          TDataMapList* /*FuncMapList*/)
+                          TDataMapList* FuncMapList)
 {
     if (FromMySQL(ObjClass) || PropName != QLatin1String("IndexType")) {
         return Value;
     }
     if ((Value >= itPXML && Value <= itReverse) || Value >= itBitmap) {
         AbortCopy = true;
+        AddConversionWarning(FuncMapList, QStringLiteral("Index %1 is of a kind MySQL does not have and is left out")
+                                              .arg(IndexName()));
     } else if (Value == itPrimary && !IndexName().isEmpty()) {
         SetIndexName(QStringLiteral("PRIMARY"));
     }
@@ -111,10 +114,13 @@ TMySQLConstraint::TMySQLConstraint()
 }
 
 int TMySQLConstraint::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
-                               TDataMapList* /*FuncMapList*/)
+                               TDataMapList* FuncMapList)
 {
     if (!FromMySQL(ObjClass) && PropName == QLatin1String("ConstraintType") && Value == ctCheck) {
         AbortCopy = true;
+        AddConversionWarning(FuncMapList,
+                             QStringLiteral("Check constraint %1 is left out: MySQL does not enforce checks")
+                                 .arg(ConstraintName));
     }
     return Value;
 }

@@ -4,6 +4,7 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 
+#include "model/alert_list.h"
 #include "model/constraint_col.h"
 #include "mysql_fixtures.h"
 #include "project/persist/property_copier.h"
@@ -157,9 +158,19 @@ TEST_F(MySQLConversion, IndexKindsMySQLLacksAreDropped)
     }
     TMySQLTable& table = Convert(source.Schema);
     EXPECT_NE(IndexNamed(table, "IX_5"), nullptr);   // spatial
+    // Each dropped index, and the dropped check constraint, is named in a
+    // warning of the converted schema.
+    QStringList warnings;
+    for (int i = 0; i < Target.SchemaAlerts()->Count(); ++i) {
+        warnings << Target.SchemaAlerts()->Items(i)->Msg;
+    }
+    const QString all = warnings.join(QLatin1Char('|'));
     for (const char* dropped : {"IX_2", "IX_3", "IX_4", "IX_6"}) {
         EXPECT_EQ(IndexNamed(table, dropped), nullptr) << dropped;
+        EXPECT_TRUE(all.contains(QLatin1String(dropped))) << dropped;
     }
+    EXPECT_FALSE(all.contains(QLatin1String("IX_5")));
+    EXPECT_TRUE(all.contains(QLatin1String("CK_T")));
 }
 
 TEST_F(MySQLConversion, OracleUniqueKeyBecomesAscendingUniqueIndex)
@@ -267,10 +278,14 @@ TEST(MySQLKeySorts, IndexesFullTextIndexesAndColumns)
 
 TEST(MySQLDefinitionHooks, DroppedKindsAndPrivileges)
 {
+    TMySQLSchema target;
     TUserFunction tableFunction;
+    tableFunction.SetName(QStringLiteral("fnRows"));
     TMySQLUserFunction function;
-    function.TransInt(ftTable, QStringLiteral("FunctionType"), &tableFunction, nullptr);
+    function.TransInt(ftTable, QStringLiteral("FunctionType"), &tableFunction, target.FuncMapList);
     EXPECT_TRUE(function.AbortCopy);
+    ASSERT_EQ(target.SchemaAlerts()->Count(), 1);
+    EXPECT_TRUE(target.SchemaAlerts()->Items(0)->Msg.contains(QStringLiteral("fnRows")));
     TMySQLUserFunction scalar;
     scalar.TransInt(ftScalar, QStringLiteral("FunctionType"), &tableFunction, nullptr);
     EXPECT_FALSE(scalar.AbortCopy);
