@@ -79,7 +79,7 @@ TEST(OracleSchema, ListsHaveTheirCaptionsItemClassesAndFlags)
     struct ListCase {
         const TBaseList* List;
         const char* Caption;
-        const char* ItemClass;   // nullptr: an Oracle class or its generic base
+        const char* ItemClass;
         bool Index;
         bool Visible;
         bool Owning;
@@ -90,23 +90,21 @@ TEST(OracleSchema, ListsHaveTheirCaptionsItemClassesAndFlags)
         {schema.Users(), "Users", "TOracleUser", false, true, true},
         {schema.Roles(), "Roles", "TRole", false, true, true},
         {schema.DDLTriggers(), "DDL Triggers", "TTrigger", false, true, true},
-        {schema.Views(), "Views", nullptr, true, true, true},
-        {schema.Sequences(), "Sequences", nullptr, true, true, true},
-        {schema.Packages(), "Packages", nullptr, true, true, true},
-        {schema.PackageBodies(), "Package Bodies", nullptr, true, true, true},
-        {schema.MaterializedViews(), "Materialized Views", nullptr, false, true, true},
-        {schema.DBLinks(), "DB Links", nullptr, true, false, true},
+        {schema.Views(), "Views", "TOracleView", true, true, true},
+        {schema.Sequences(), "Sequences", "TOracleSequence", true, true, true},
+        {schema.Packages(), "Packages", "TOraclePackage", true, true, true},
+        {schema.PackageBodies(), "Package Bodies", "TOraclePackageBody", true, true, true},
+        {schema.MaterializedViews(), "Materialized Views", "TOracleMaterializedView", false, true, true},
+        {schema.DBLinks(), "DB Links", "TOracleDBLink", true, false, true},
         {schema.Clusters(), "Clusters", "TOracleClusterColumn", true, true, true},
-        {schema.Triggers(), "Triggers", nullptr, true, true, false},
+        {schema.Triggers(), "Triggers", "TOracleTrigger", true, true, false},
         {schema.NestedTables(), "NestedTables", "TOracleColumn", true, true, false},
-        {schema.Queues(), "Queues", nullptr, true, true, true},
+        {schema.Queues(), "Queues", "TOracleQueue", true, true, true},
     };
     for (const ListCase& c : cases) {
         ASSERT_NE(c.List, nullptr) << c.Caption;
         EXPECT_EQ(c.List->ListName, c.Caption);
-        if (c.ItemClass) {
-            EXPECT_EQ(c.List->StoreClass()->Name(), c.ItemClass) << c.Caption;
-        }
+        EXPECT_EQ(c.List->StoreClass()->Name(), c.ItemClass) << c.Caption;
         EXPECT_EQ(c.List->UseHashList(), c.Index) << c.Caption;
         EXPECT_EQ(c.List->IsVisible, c.Visible) << c.Caption;
         EXPECT_EQ(c.List->OwnsObjects(), c.Owning) << c.Caption;
