@@ -591,8 +591,11 @@ QString TComplexDependAnalysis::ReferenceKey(const QString& Name, const TBaseObj
     if (parts.size() >= 2) {
         return InDoubleQuotes(parts.at(0)) + QLatin1Char('.') + InDoubleQuotes(parts.at(1));
     }
-    const QString owner = Referring ? OraOwnerKey(Referring->Owner()).toUpper() : QString();
-    return owner.isEmpty() ? InDoubleQuotes(upper) : owner + QLatin1Char('.') + InDoubleQuotes(upper);
+    const QString owner = Referring ? RemoveDoubleQuotes(Referring->Owner()).toUpper() : QString();
+    if (owner.isEmpty()) {
+        return InDoubleQuotes(upper);
+    }
+    return InDoubleQuotes(owner) + QLatin1Char('.') + InDoubleQuotes(upper);
 }
 
 TBaseObject* TComplexDependAnalysis::LookUp(const TStringListEx& Names, const QString& Key) const
@@ -645,8 +648,7 @@ bool TComplexDependAnalysis::ResolveNames(TStringListEx& References, const TStri
             TBaseObject* found = LookUp(Names, key);
             if (!found && FCvtTo == ctOracle && referring && name.contains(QLatin1Char('.'))) {
                 // A package member (pkg.routine) of the referring object's owner.
-                const QString package = InDoubleQuotes(RemoveDoubleQuotes(name).toUpper().section(QLatin1Char('.'), 0, 0));
-                found = LookUp(Names, OraOwnerKey(referring->Owner()).toUpper() + QLatin1Char('.') + package);
+                found = LookUp(Names, ReferenceKey(name.section(QLatin1Char('.'), 0, 0), referring));
             }
             if (!found && FCvtTo == ctSqlSvr && !name.contains(QLatin1Char('.'))) {
                 found = LookUp(Names, QLatin1String("dbo.") + name);

@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -365,10 +364,10 @@ TEST_P(SelfReferenceTest, IsRecordedOnlyOutsideSqlServer)
     case ctMySQL: schema = MakeSchema<TMySQLSchema>(); break;
     case ctOracle: schema = MakeSchema<TOracle12Schema>(); break;
     }
-    AddCode(schema->Procedures(), 30, {}, QStringLiteral("P"),
-            QStringLiteral("CREATE PROCEDURE P() BEGIN CALL P(); END"));
+    AddCode(schema->Views(), 30, {}, QStringLiteral("V"), QStringLiteral("CREATE VIEW V AS SELECT * FROM V"));
     ASSERT_TRUE(Analyse(*schema, GetParam().Dialect));
-    EXPECT_EQ(schema->ComplexDependencyList()->Count(), GetParam().Records) << ObjectRecords(*schema).join(u'|').toStdString();
+    EXPECT_EQ(schema->ComplexDependencyList()->Count(), GetParam().Records)
+        << ObjectRecords(*schema).join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SelfReferenceTest, ::testing::Values(
@@ -415,6 +414,15 @@ TEST_F(OracleAnalysisTest, NameWithItsOwnerResolvesInThatOwner)
             QStringLiteral("CREATE VIEW V AS SELECT * FROM scott.dept"));
     ASSERT_TRUE(Analyse(*Schema, ctOracle));
     EXPECT_EQ(ObjectRecords(*Schema), QStringList({"\"HR\".\"V\" -> \"SCOTT\".\"DEPT\" dtStd"}));
+}
+
+TEST_F(OracleAnalysisTest, PackageMemberResolvesToItsPackage)
+{
+    AddObject<TBaseDefinition>(Schema->Packages(), 1, QStringLiteral("HR"), QStringLiteral("PKG"));
+    AddCode(Schema->Views(), 2, QStringLiteral("HR"), QStringLiteral("V"),
+            QStringLiteral("CREATE VIEW V AS SELECT pkg.fn(1) AS x FROM dual"));
+    ASSERT_TRUE(Analyse(*Schema, ctOracle));
+    EXPECT_EQ(ObjectRecords(*Schema), QStringList({"\"HR\".\"V\" -> \"HR\".\"PKG\" dtStd"}));
 }
 
 TEST_F(OracleAnalysisTest, ServerRecordsAreMergedWithoutDuplicates)
