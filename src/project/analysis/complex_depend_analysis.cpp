@@ -156,12 +156,14 @@ bool TComplexDependAnalysis::Load(TSchema* ASchema, const TOptions* LoadOptions,
             HandOver();
         }
     } catch (const std::exception& e) {
+        RestoreServerRecords();
         FLists.reset();
         FDependList.reset();
         FSchemaDList.reset();
         Fail("CA Setup:", e);
         result = false;
     }
+    FMerged.clear();
     FLists.reset();
     FDependList.reset();
     FSchemaDList.reset();
@@ -832,8 +834,24 @@ void TComplexDependAnalysis::MergeSchemaDeplist()
             continue;   // freed here: the list already has the pair
         }
         pairs.insert(pairOf(*dep));
+        FMerged.insert(item.get());
         FDependList->Add(std::move(item));
     }
+}
+
+// A failed Load hands nothing over: the server's records go back to the
+// schema rather than being freed with the list they were merged into.
+void TComplexDependAnalysis::RestoreServerRecords()
+{
+    TBaseList* server = FSchema ? FSchema->DependencyList() : nullptr;
+    for (int i = 0; server && FDependList && i < FDependList->Count();) {
+        if (FMerged.contains(FDependList->Items(i))) {
+            server->Add(FDependList->Extract(i));
+        } else {
+            ++i;
+        }
+    }
+    FMerged.clear();
 }
 
 void TComplexDependAnalysis::RemoveDuplicates()

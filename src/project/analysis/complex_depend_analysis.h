@@ -4,6 +4,7 @@
 #include "model/persistent.h"
 #include "sqltext/cvt_type.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -110,6 +111,7 @@ private:
     bool ResolveReferences();
     bool ResolveServerObjects();
     void HandOver();
+    void RestoreServerRecords();
 
     QString ComposeTableText(const TBaseObject& Table) const;
     void Extract(TBaseObject* Object, const QString& Text);
@@ -145,4 +147,6 @@ private:
     std::unique_ptr<TBaseList> FDependList;
     std::unique_ptr<TBaseList> FSchemaDList;
     std::unique_ptr<TNameLists> FLists;
+    // The server's records MergeSchemaDeplist moved into FDependList.
+    QSet<const TPersistent*> FMerged;
 };

@@ -584,6 +584,22 @@ INSTANTIATE_TEST_SUITE_P(Steps, FaultTest, ::testing::Values(
     FaultCase{TFaultAt::ResolveNames, "DA Process Standard Depends:", true},
     FaultCase{TFaultAt::RemoveDuplicates, "CA Setup:", false}));
 
+TEST(OracleFault, FailedLoadGivesTheServerRecordsBack)
+{
+    auto schema = MakeSchema<TOracle12Schema>();
+    AddObject<TBaseTable>(schema->Tables(), 1, QStringLiteral("HR"), QStringLiteral("EMP"));
+    auto dep = std::make_unique<TDependency>();
+    dep->ReferencingName = QStringLiteral("\"HR\".\"P\"");
+    dep->ReferencedName = QStringLiteral("\"HR\".\"EMP\"");
+    schema->DependencyList()->Add(std::move(dep));
+
+    FaultyAnalysis analysis(TFaultAt::RemoveDuplicates, nullptr);
+    analysis.SetCvtTo(ctOracle);
+    EXPECT_FALSE(analysis.Load(schema.get(), nullptr, nullptr));
+    ASSERT_EQ(schema->DependencyList()->Count(), 1);
+    EXPECT_EQ(schema->DependencyList()->ItemAs<TDependency>(0)->ReferencingName, "\"HR\".\"P\"");
+}
+
 TEST(AnalysisWithoutSchema, AnswersFalseWithSetupLabel)
 {
     TComplexDependAnalysis analysis;
