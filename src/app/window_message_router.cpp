@@ -1,27 +1,33 @@
 #include "app/window_message_router.h"
 
 #include <QApplication>
-#include <QPointer>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
+#include <QWaitCondition>
 #include <QWidget>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+
 namespace {
+
+std::atomic<int> SendTimeoutMs{30000};
 
 bool OnMainThread()
 {
     return QThread::currentThread() == qApp->thread();
 }
 
-// Runs Body on the main thread, where the window list may be read, and waits
-// for it.
+// Runs Body later on the main thread, where the window list may be read;
+// the caller never waits for it.
 template <class Body>
-void OnMainThreadAndWait(Body&& Run)
+void QueueOnMainThread(Body&& Run)
 {
-    if (OnMainThread()) {
-        Run();
-    } else {
-        QMetaObject::invokeMethod(qApp, std::forward<Body>(Run), Qt::BlockingQueuedConnection);
-    }
+    QMetaObject::invokeMethod(qApp, std::forward<Body>(Run), Qt::QueuedConnection);
 }
 
 bool IsForm(const QWidget* Widget)
@@ -65,6 +71,99 @@ QWidget* MainForm()
     return FirstForm([](const QString& Name) { return Name.contains(QLatin1String("Master")); });
 }
 
+// Main thread only. The list is read again at every step: a window that a
+// sent message opens or closes shifts the walk.
+int BroadcastHere(TMessage& Message, bool PostIt)
+{
+    const bool closing = AppClosing;
+    int count = 0;
+    for (int i = 0;; ++i) {
+        const QWidgetList forms = LiveForms();
+        count = static_cast<int>(forms.size());
+        if (i >= count) {
+            break;
+        }
+        if (closing) {
+            continue;
+        }
+        if (PostIt) {
+            Post(forms[i], Message);
+        } else {
+            Send(forms[i], Message);
+        }
+    }
+    return count;
+}
+
+void SendToProjectManagerHere(TMessage& Message)
+{
+    if (QWidget* form = ProjectManager()) {
+        Send(form, Message);
+    }
+}
+
+// A send from a worker: the message travels in this shared block, so that
+// an answer arriving after the worker gave up writes nowhere dangerous.
+struct TPendingSend {
+    QMutex Lock;
+    QWaitCondition Answered;
+    bool Done = false;
+    bool Abandoned = false;
+    TMessage Message;
+    int Count = 0;
+};
+
+// Runs Body on the main thread for a worker and waits for its answer, but
+// never without bound: the main thread may itself be waiting for this
+// worker. When the answer does not come in time, or the application closes
+// meanwhile, the message is given up (Result 0) and, unless closing, a clear
+// error is reported. Answers whether Body ran.
+bool SendFromWorker(TMessage& Message, int& Count, std::function<int(TMessage&)> Body)
+{
+    auto pending = std::make_shared<TPendingSend>();
+    pending->Message = Message;
+    QueueOnMainThread([pending, Body] {
+        TMessage message;
+        {
+            const QMutexLocker lock(&pending->Lock);
+            if (pending->Abandoned) {
+                return;
+            }
+            message = pending->Message;
+        }
+        const int count = Body(message);
+        const QMutexLocker lock(&pending->Lock);
+        pending->Message = message;
+        pending->Count = count;
+        pending->Done = true;
+        pending->Answered.wakeAll();
+    });
+
+    // Waits in short steps so that the closing flag is seen soon.
+    const QDeadlineTimer deadline(SendTimeoutMs.load());
+    QMutexLocker lock(&pending->Lock);
+    while (!pending->Done && !AppClosing && !deadline.hasExpired()) {
+        pending->Answered.wait(&pending->Lock, QDeadlineTimer(std::min<qint64>(50, deadline.remainingTime())));
+    }
+    if (pending->Done) {
+        Message = pending->Message;
+        Count = pending->Count;
+        return true;
+    }
+    pending->Abandoned = true;
+    lock.unlock();
+    Message.Result = 0;
+    Count = 0;
+    if (!AppClosing) {
+        ReportErrorText(QStringLiteral("Window message %1 from a background thread was not answered within %2 ms "
+                                       "and was given up; the main thread was busy or waiting for that thread.")
+                            .arg(Message.Msg)
+                            .arg(SendTimeoutMs.load()),
+                        QString(), teReport);
+    }
+    return false;
+}
+
 } // namespace
 
 QWidgetList LiveForms()
@@ -78,29 +177,25 @@ QWidgetList LiveForms()
     return forms;
 }
 
+void SetWorkerSendTimeout(int Milliseconds)
+{
+    SendTimeoutMs = Milliseconds;
+}
+
 int TWidgetMessageRouter::Broadcast(TMessage& Message, bool PostIt)
 {
-    const bool closing = AppClosing;
+    if (OnMainThread()) {
+        return BroadcastHere(Message, PostIt);
+    }
+    if (AppClosing) {
+        return 0;
+    }
+    if (PostIt) {
+        QueueOnMainThread([Message]() mutable { BroadcastHere(Message, true); });
+        return 0;
+    }
     int count = 0;
-    OnMainThreadAndWait([&] {
-        // The list is read again at every step: a window that a sent message
-        // opens or closes shifts the walk.
-        for (int i = 0;; ++i) {
-            const QWidgetList forms = LiveForms();
-            count = static_cast<int>(forms.size());
-            if (i >= count) {
-                break;
-            }
-            if (closing) {
-                continue;
-            }
-            if (PostIt) {
-                Post(forms[i], Message);
-            } else {
-                Send(forms[i], Message);
-            }
-        }
-    });
+    SendFromWorker(Message, count, [](TMessage& Sent) { return BroadcastHere(Sent, false); });
     return count;
 }
 
@@ -109,10 +204,14 @@ void TWidgetMessageRouter::SendToProjectManager(TMessage& Message)
     if (AppClosing) {
         return;
     }
-    OnMainThreadAndWait([&] {
-        if (QWidget* form = ProjectManager()) {
-            Send(form, Message);
-        }
+    if (OnMainThread()) {
+        SendToProjectManagerHere(Message);
+        return;
+    }
+    int count = 0;
+    SendFromWorker(Message, count, [](TMessage& Sent) {
+        SendToProjectManagerHere(Sent);
+        return 1;
     });
 }
 
@@ -121,11 +220,16 @@ void TWidgetMessageRouter::PostToProjectManager(const TMessage& Message)
     if (AppClosing) {
         return;
     }
-    OnMainThreadAndWait([&] {
-        if (QWidget* form = ProjectManager()) {
+    const auto deliver = [Message] {
+        if (QWidget* form = ProjectManager(); form && !AppClosing) {
             Post(form, Message);
         }
-    });
+    };
+    if (OnMainThread()) {
+        deliver();
+    } else {
+        QueueOnMainThread(deliver);
+    }
 }
 
 void TWidgetMessageRouter::PostToMainForm(const TMessage& Message)
@@ -133,9 +237,14 @@ void TWidgetMessageRouter::PostToMainForm(const TMessage& Message)
     if (AppClosing) {
         return;
     }
-    OnMainThreadAndWait([&] {
-        if (QWidget* form = MainForm()) {
+    const auto deliver = [Message] {
+        if (QWidget* form = MainForm(); form && !AppClosing) {
             Post(form, Message);
         }
-    });
+    };
+    if (OnMainThread()) {
+        deliver();
+    } else {
+        QueueOnMainThread(deliver);
+    }
 }

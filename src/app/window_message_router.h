@@ -8,7 +8,14 @@
 // top-level windows and dialogs, in the application's order. The project
 // manager is the window named "fProjectManager", the main window the first
 // whose name contains "Master". Messages may be sent or posted from any
-// thread; the closing flag that silences them is the calling thread's.
+// thread; while the application closes they reach no window.
+//
+// From a worker, a post is queued for the main thread and never waits (a
+// posted broadcast then answers 0: the windows are counted later, on the
+// main thread). A send from a worker waits for the main thread's answer
+// only up to a bound (SetWorkerSendTimeout): the main thread may be waiting
+// for that very worker, and a send that cannot be answered is given up with
+// an error report instead of hanging both threads.
 class TWidgetMessageRouter : public TWindowMessageRouter {
 public:
     int Broadcast(TMessage& Message, bool Post) override;
@@ -19,3 +26,6 @@ public:
 
 // The live windows a message can reach.
 QWidgetList LiveForms();
+
+// How long a worker's send waits for the main thread's answer.
+void SetWorkerSendTimeout(int Milliseconds);

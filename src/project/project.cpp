@@ -271,7 +271,9 @@ bool TBaseProject::WriteProjectFile()
     if (FMapList->Active()) {
         FMapList->RemoveUnmapped();
     }
-    if (const TSystemSettings* settings = GlobalSystemSettings()) {
+    if (FFormatXML) {
+        FNewProject->SetAddCRLF(*FFormatXML);
+    } else if (const TSystemSettings* settings = GlobalSystemSettings()) {
         FNewProject->SetAddCRLF(settings->FormatProjectXML);
     }
     return FNewProject->SaveObjectToFile(QStringLiteral("Project"), GetFullFileName(), this);

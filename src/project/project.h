@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QObject;
@@ -119,6 +120,10 @@ public:
     int FMaxPacket = 0;
     QString FExtProjectFolder;   // external folder of a newly made option set
     bool FHasChanged = false;
+    // Whether the file is written formatted; without a value the system
+    // settings decide. The save thread's copies carry their own value and
+    // never read the settings.
+    std::optional<bool> FFormatXML;
 
 protected:
     // Checks the folder and the file name and empties the passwords not to

@@ -5,6 +5,10 @@
 #include "project/project_files.h"
 #include "project/window_messages.h"
 
+#include "project/system_settings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMutexLocker>
 #include <QObject>
 #include <QStringList>
@@ -36,6 +40,22 @@ bool SavesProject(int SaveType)
     return SaveType == 1 || SaveType == 3;
 }
 
+bool IsQueuedFor(const TGlobalSaveItem& Item, const TBaseProject& Project)
+{
+    if (Project.FProjectID >= 0 || Item.ProjectID >= 0) {
+        return Item.ProjectID == Project.FProjectID;
+    }
+    return !Item.OriginFile.isEmpty() && Item.OriginFile == Project.GetFullFileName();
+}
+
+std::optional<bool> FormatXMLSetting()
+{
+    if (const TSystemSettings* settings = GlobalSystemSettings()) {
+        return settings->FormatProjectXML;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 struct TGlobalSaveList::TTaken {
@@ -64,18 +84,21 @@ void TGlobalSaveList::QueueProjectSave(const TBaseProject* Project, int SaveType
     if (!copy) {
         return;
     }
+    const std::optional<bool> formatXML = FormatXMLSetting();
     const QMutexLocker lock(&FLock);
     const auto found = std::find_if(FItems.begin(), FItems.end(), [&](const auto& Item) {
-        return Item->Origin == Project && !Item->FreeProject;
+        return IsQueuedFor(*Item, *Project) && !Item->FreeProject;
     });
     TGlobalSaveItem* item = found != FItems.end() ? found->get() : nullptr;
     if (!item) {
         FItems.push_back(std::make_unique<TGlobalSaveItem>());
         item = FItems.back().get();
-        item->Origin = Project;
+        item->ProjectID = Project->FProjectID;
+        item->OriginFile = Project->GetFullFileName();
         item->SaveType = SaveType;
         item->IsImmediate = IsImmediate;
     }
+    item->FormatXML = formatXML;
     item->Project = std::move(copy);
     item->Version = FNextVersion++;
 }
@@ -84,7 +107,7 @@ int TGlobalSaveList::QueuedSaveCount(const TBaseProject* Project) const
 {
     const QMutexLocker lock(&FLock);
     return static_cast<int>(
-        std::count_if(FItems.begin(), FItems.end(), [&](const auto& Item) { return Item->Origin == Project; }));
+        std::count_if(FItems.begin(), FItems.end(), [&](const auto& Item) { return Project && IsQueuedFor(*Item, *Project); }));
 }
 
 bool TGlobalSaveList::CopyQueuedProject(const QString& FullFileName, TBaseProject& Target) const
@@ -118,7 +141,7 @@ bool TGlobalSaveList::FreeProjectAfterSave(std::unique_ptr<TBaseProject>& Projec
     }
     const QMutexLocker lock(&FLock);
     for (const auto& item : FItems) {
-        if (item->Origin == Project.get() && !item->FreeProject) {
+        if (IsQueuedFor(*item, *Project) && !item->FreeProject) {
             // The live project is the newest version; it replaces the copy.
             item->Project = std::move(Project);
             item->FreeProject = true;
@@ -146,6 +169,9 @@ bool TGlobalSaveList::TakeNext(std::vector<const TGlobalSaveItem*>& Done, TTaken
         Taken.Item = item;
         Taken.Version = item->Version;
         Taken.Copy = CopyOf(*item->Project);
+        if (Taken.Copy) {
+            Taken.Copy->FFormatXML = item->FormatXML;
+        }
         return true;
     }
     return false;
@@ -254,7 +280,19 @@ void TProjectSaver::SaveAll()
 
 void TProjectSaver::Wait()
 {
-    if (TS) {
-        TS->wait();
+    if (!TS) {
+        return;
     }
+    // The run reports failures to the windows; a main thread blocked in
+    // wait() could never take those reports. Its event loop runs instead
+    // until the thread has finished.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread() && !TS->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(TS.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (!TS->isFinished()) {
+            loop.exec();
+        }
+    }
+    TS->wait();
 }

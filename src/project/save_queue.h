@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -16,7 +17,14 @@ class TBaseProject;
 // FreeProjectAfterSave is saved itself and freed after its save.
 struct TGlobalSaveItem {
     std::unique_ptr<TBaseProject> Project;   // nullptr for save type 2
-    const TBaseProject* Origin = nullptr;    // the live project queued; identity only, never read
+    // Which project this is: its ID, or without one (-1) the file it was
+    // queued to be saved to. Never the object's address, which a later
+    // project may reuse.
+    int ProjectID = -1;
+    QString OriginFile;
+    // The system settings' choice of formatted XML as the project was
+    // queued: the save thread never reads the settings themselves.
+    std::optional<bool> FormatXML;
     int SaveType = 1;                        // 1 and 3 save; 2 is only removed
     bool IsImmediate = false;
     bool Hidden = false;        // no longer handed out to readers, still saved
@@ -35,8 +43,8 @@ public:
     TGlobalSaveList(const TGlobalSaveList&) = delete;
     TGlobalSaveList& operator=(const TGlobalSaveList&) = delete;
 
-    // Types 1 and 3 queue a copy of Project (a project queued already gets
-    // its copy refreshed); type 2 queues an entry without a project; other
+    // Types 1 and 3 queue a copy of Project (a project queued already, known
+    // by its ID, gets its copy refreshed); type 2 queues an entry without a project; other
     // types and nullptr do nothing.
     void QueueProjectSave(const TBaseProject* Project, int SaveType, bool IsImmediate);
     int QueuedSaveCount(const TBaseProject* Project) const;
@@ -85,7 +93,8 @@ public:
     // Starts a save run; FOnFinished runs on the thread that owns the
     // saver's context once it has ended.
     void SaveAll();
-    // Waits until the current run has ended.
+    // Waits until the current run has ended. On the main thread it runs an
+    // event loop meanwhile, so that what the run reports still arrives.
     void Wait();
 
     std::function<void()> FOnFinished;

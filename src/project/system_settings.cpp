@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -17,7 +18,7 @@ const QString SettingsRoot = QStringLiteral("SystemSettings");
 const char SetFlag = 'Y';
 const char ClearFlag = ' ';
 
-TSystemSettings* GlobalSettings = nullptr;
+std::atomic<TSystemSettings*> GlobalSettings{nullptr};
 
 QString LoadFailureText(const QString& FileName, const QString& Reason)
 {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <typeinfo>
 
-thread_local bool AppClosing = false;
-thread_local bool AppCloseRequested = false;
+std::atomic<bool> AppClosing{false};
+std::atomic<bool> AppCloseRequested{false};
 
 namespace {
 

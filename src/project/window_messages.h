@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QString>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -50,10 +51,10 @@ public:
     TMessage Message;
 };
 
-// Set by the main window as it closes, per thread: while set, the messages
-// of that thread reach no window and long loops of that thread stop.
-extern thread_local bool AppClosing;
-extern thread_local bool AppCloseRequested;
+// Set by the main window as it closes, for the whole program: while set,
+// messages reach no window, workers stop posting and long loops stop.
+extern std::atomic<bool> AppClosing;
+extern std::atomic<bool> AppCloseRequested;
 
 // Delivers messages to the windows. The window library installs one at
 // start-up; without one (the command line, tests) messages reach nobody.

@@ -1,6 +1,11 @@
 #include "app/window_message_router.h"
 
+#include "project/project.h"
+#include "project/save_queue.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -40,6 +45,7 @@ class WidgetMessageRouterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        DiscardErrorRecs();
         FMaster = std::make_unique<TRecordingForm>("fMaster");
         FManager = std::make_unique<TRecordingForm>("fProjectManager", 99);
         FOther = std::make_unique<TRecordingForm>("fSettings");
@@ -49,6 +55,8 @@ protected:
     {
         AppClosing = false;
         SetWindowMessageRouter(nullptr);
+        SetWorkerSendTimeout(30000);
+        DiscardErrorRecs();
     }
 
     TWidgetMessageRouter FRouter;
@@ -96,18 +104,104 @@ TEST_F(WidgetMessageRouterTest, WhileClosingABroadcastReachesNoWindowButCountsTh
     EXPECT_TRUE(FManager->Received.empty());
 }
 
-TEST_F(WidgetMessageRouterTest, AWorkerThreadsBroadcastIgnoresTheMainThreadsClosingFlag)
+TEST_F(WidgetMessageRouterTest, AWorkersSendIsAnsweredWhileTheMainThreadRunsItsEvents)
 {
-    AppClosing = true;
     std::atomic<int> count{-1};
+    std::atomic<qintptr> answer{0};
     std::thread worker([&] {
-        TMessage message = MakeMessage(WM_PROJECT_STATUS, 0, 0);
-        count = BroadcastMessage(message, false);
+        TMessage status = MakeMessage(WM_PROJECT_STATUS, 0, 0);
+        const int reached = BroadcastMessage(status, false);
+        TMessage run = MakeMessage(WM_RUN_PROJECT, 0, 1);
+        SendToProjectManager(run);
+        answer = run.Result;
+        count = reached;
     });
     while (count < 0) {
         QCoreApplication::processEvents();
     }
     worker.join();
     EXPECT_EQ(count, 3);
+    EXPECT_EQ(answer, 99);
     EXPECT_EQ(FOther->Received, std::vector<quint32>{WM_PROJECT_STATUS});
+}
+
+TEST_F(WidgetMessageRouterTest, OnceTheApplicationClosesAWorkersMessagesReachNoWindow)
+{
+    AppClosing = true;
+    std::thread worker([] {
+        TMessage message = MakeMessage(WM_PROJECT_STATUS, 0, 0);
+        BroadcastMessage(message, false);
+        PostToAllForms(message);
+        PostToMainForm(message);
+        SendToProjectManager(message);
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FMaster->Received.empty());
+    EXPECT_TRUE(FManager->Received.empty());
+    EXPECT_TRUE(FOther->Received.empty());
+    EXPECT_EQ(PendingErrorRecCount(), 0);
+}
+
+TEST_F(WidgetMessageRouterTest, AWorkersPostIsQueuedWhileTheMainThreadIsBlockedWaitingForIt)
+{
+    // The main thread joins without running events: a post that waited for
+    // the main thread would never return.
+    std::thread worker([] {
+        PostToMainForm(MakeMessage(WM_REPORT_THREAD_DONE, 0, 0));
+        PostToAllForms(MakeMessage(WM_PROJECT_STATUS, 0, 0));
+        ReportErrorText(QStringLiteral("From the worker"), QString(), teReport);
+    });
+    worker.join();
+    EXPECT_TRUE(FMaster->Received.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FMaster->Received,
+              (std::vector<quint32>{WM_REPORT_THREAD_DONE, WM_PROJECT_STATUS, WM_HANDLE_ERROR}));
+    EXPECT_EQ(FOther->Received, std::vector<quint32>{WM_PROJECT_STATUS});
+    EXPECT_EQ(TakeErrorRec().value_or(TErrorRec{}).EMsg, QStringLiteral("From the worker"));
+}
+
+TEST_F(WidgetMessageRouterTest, AWorkersSendToABlockedMainThreadIsGivenUpWithAnError)
+{
+    SetWorkerSendTimeout(50);
+    qintptr answer = -1;
+    std::thread worker([&answer] {
+        TMessage run = MakeMessage(WM_RUN_PROJECT, 0, 1);
+        SendToProjectManager(run);
+        answer = run.Result;
+    });
+    worker.join();
+    EXPECT_EQ(answer, 0);
+    const std::optional<TErrorRec> report = TakeErrorRec();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_TRUE(report->EMsg.contains(QString::number(WM_RUN_PROJECT))) << report->EMsg.toStdString();
+    // The late delivery finds the send given up and reaches no window.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FManager->Received.empty());
+}
+
+TEST_F(WidgetMessageRouterTest, AFailedBackgroundSaveIsReportedWhileTheMainThreadWaitsForTheSaver)
+{
+    QTemporaryDir dir;
+    TGlobalSaveList list;
+    SetGlobalSaveList(&list);
+    TSchemaViewProject project;
+    project.SetSourceType(QStringLiteral("TSQLConnection"));
+    project.SetProjectName(QStringLiteral("unsaved"));
+    project.SetFilePath(QDir(dir.path()).filePath(QStringLiteral("missing")));
+    list.QueueProjectSave(&project, 1, false);
+
+    {
+        TProjectSaver saver;
+        saver.SaveAll();
+        saver.Wait();
+        saver.SaveAll();
+        // The destructor waits for the second run.
+    }
+    SetGlobalSaveList(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FMaster->Received, (std::vector<quint32>{WM_HANDLE_ERROR, WM_HANDLE_ERROR}));
+    const std::optional<TErrorRec> report = TakeErrorRec();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_TRUE(report->EMsg.contains(QStringLiteral("unsaved.rqx"))) << report->EMsg.toStdString();
 }

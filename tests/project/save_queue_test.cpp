@@ -2,6 +2,7 @@
 
 #include "project/project.h"
 #include "project/project_files.h"
+#include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "temp_home.h"
 
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,55 @@ TEST_F(SaveQueueTest, AHandedOverProjectIsSavedOnTheSaveThreadAndFreed)
     EXPECT_EQ(FList.Count(), 0);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(SaveQueueTest, AProjectIsKnownByItsIDNotByTheAddressItOccupied)
+{
+    // A project freed after queueing leaves its address to the next one.
+    std::optional<TSchemaViewProject> slot;
+    slot.emplace();
+    slot->SetSourceType(QStringLiteral("TSQLConnection"));
+    slot->SetProjectName(QStringLiteral("first"));
+    slot->SetFilePath(FDir.path());
+    slot->FProjectID = 1;
+    FList.QueueProjectSave(&*slot, 1, false);
+    slot.reset();
+    slot.emplace();
+    slot->SetSourceType(QStringLiteral("TSQLConnection"));
+    slot->SetProjectName(QStringLiteral("second"));
+    slot->SetFilePath(FDir.path());
+    slot->FProjectID = 2;
+    FList.QueueProjectSave(&*slot, 1, false);
+    EXPECT_EQ(FList.QueuedSaveCount(&*slot), 1);
+
+    // A copy of a queued project is that project.
+    TSchemaViewProject copy;
+    copy.Assign(&*slot);
+    EXPECT_EQ(FList.QueuedSaveCount(&copy), 1);
+
+    EXPECT_EQ(FList.Count(), 2);
+    EXPECT_EQ(FList.SaveAll(), 0);
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("first.rqx"), QStringLiteral("second.rqx")}));
+}
+
+TEST_F(SaveQueueTest, TheSaveRunTakesTheSettingsHandedOverAtQueueingNotTheLiveOnes)
+{
+    auto settings = std::make_unique<TSystemSettings>();
+    settings->FormatProjectXML = true;
+    SetGlobalSystemSettings(settings.get());
+    std::unique_ptr<TBaseProject> project = Project(QStringLiteral("formatted"), FDir.path());
+    FList.QueueProjectSave(project.get(), 1, false);
+    // The settings go away (the main window closes) before the run.
+    SetGlobalSystemSettings(nullptr);
+    settings.reset();
+
+    TProjectSaver saver;
+    saver.SaveAll();
+    saver.Wait();
+    QFile file(project->GetFullFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GT(file.readAll().count('\n'), 3);
 }
 
 } // namespace
