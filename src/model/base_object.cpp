@@ -1,5 +1,6 @@
 #include "model/base_object.h"
 
+#include "model/alert_list.h"
 #include "model/util/lookup3.h"
 #include "sqltext/map_parser.h"
 
@@ -46,14 +47,24 @@ QString TBaseObject::Owner() const
 {
     if (OnWantOwner) {
         // A failing handler must not stop a load or a comparison: the stored
-        // owner stands. Faults in the program itself still surface.
+        // owner stands, and the alert tells that the mapping did not apply
+        // (the object may look missing on one side). With nowhere to record
+        // it, and for faults in the program itself, the error surfaces.
         try {
             OnWantOwner(const_cast<TBaseObject*>(this), FOwner, IsTgt);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::logic_error&) {
             throw;
-        } catch (...) {
+        } catch (const std::exception& e) {
+            if (!OwnerAlerts) {
+                throw;
+            }
+            OwnerAlerts->AddAlert(esBad, QStringLiteral("Owner mapping"),
+                                  QStringLiteral("The owner of %1 could not be mapped, so its stored owner %2 is "
+                                                 "used: %3")
+                                      .arg(FName, FOwner, QString::fromUtf8(e.what())),
+                                  FObjectType, FName);
         }
     }
     return FOwner;

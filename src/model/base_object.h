@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class TAlertList;
 class TMapParser;
 
 // "owner.name" when AOwner is not blank, else the trimmed name: the form in
@@ -87,6 +88,10 @@ public:
     TMapParser* MapParser() const;
 
     TOwnerEvent OnWantOwner;
+    // Where a failing OnWantOwner is recorded (the alerts of the schema or
+    // comparison that installed it); not owned. Without it the handler's
+    // error reaches the reader of Owner.
+    TAlertList* OwnerAlerts = nullptr;
     bool UseOraName = false;   // Oracle naming: names may carry double quotes
     bool IsTgt = false;        // the object belongs to the target side
 

@@ -3,6 +3,7 @@
 #include "model/base_table.h"
 #include "model/catalog.h"
 #include "model/class_registry.h"
+#include "model/conversion_alert.h"
 #include "model/principals.h"
 #include "model/routines.h"
 #include "model/sequence.h"
@@ -185,7 +186,12 @@ TBaseObject* TBaseSchema::FindActualSchemaObject(const TBaseObject* Value, const
                 return candidate;
             }
         }
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        // "Not found" would read as "absent" and could plan a DROP: the
+        // search fails instead, and the alert names what was looked for.
+        AddConversionError(const_cast<TBaseSchema*>(this),
+                           QStringLiteral("The search for %1 failed: %2").arg(Value->Name(), QString::fromUtf8(e.what())));
+        throw;
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/conversion_alert.h"
 #include "model/foreign_key.h"
 #include "model/udt.h"
 
@@ -28,11 +29,13 @@ using TNameOwner = QPair<QString, QString>;
 void TBaseSchema::SetFK(TPersistent*)
 {
     // A fault in one schema's data must not stop the conversion or load
-    // that binds it; whatever was bound stays bound.
+    // that binds it; whatever was bound stays bound, and the alert says what
+    // was not.
     try {
         BindForeignKeys();
         AssignUDTToObjects(true);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        AddBindingError(this, e);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "model/column.h"
 
 #include "model/base_table.h"
+#include "model/base_schema.h"
 #include "model/class_name_match.h"
+#include "model/conversion_alert.h"
 #include "model/locale_compare.h"
 #include "sqltext/map_parser.h"
 
@@ -69,13 +71,17 @@ void TColumn::BindTableView(TPersistent* TableViewObject)
 void TColumn::ConvertDefault(TCvtType From, TCvtType To)
 {
     // A default the mapper cannot read stays as loaded rather than being
-    // lost; the comparison then shows it as it is.
+    // lost; the comparison then shows it as it is, and the alert says why.
     if (!InTable) {
         return;
     }
     try {
         DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, From, To);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        AddConversionError(InTable->ParentSchema, FFunctionMapList,
+                           QStringLiteral("The default %1 of the column %2 of %3 could not be converted and is kept "
+                                          "as it was: %4")
+                               .arg(DefaultValue, ColName(), InTable->DisplayName(), QString::fromUtf8(e.what())));
     }
 }
 

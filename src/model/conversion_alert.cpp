@@ -15,3 +15,24 @@ void AddConversionWarning(const TDataMapList* FuncMapList, const QString& Detail
 {
     AddConversionWarning(FuncMapList ? FuncMapList->OwnerSchema : nullptr, Detail);
 }
+
+void AddConversionError(TSchema* Schema, const QString& Detail)
+{
+    if (Schema) {
+        Schema->SchemaAlerts()->AddAlert(esBad, QStringLiteral("Conversion"), Detail);
+    }
+}
+
+void AddBindingError(TSchema* Schema, const std::exception& E)
+{
+    if (Schema) {
+        AddConversionError(Schema, QStringLiteral("The foreign keys and user-defined types of %1 could not all be "
+                                                  "bound: %2")
+                                       .arg(Schema->DatabaseName, QString::fromUtf8(E.what())));
+    }
+}
+
+void AddConversionError(TSchema* Schema, const TDataMapList* FuncMapList, const QString& Detail)
+{
+    AddConversionError(Schema ? Schema : (FuncMapList ? FuncMapList->OwnerSchema : nullptr), Detail);
+}

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class TDataMapList;
 class TSchema;
 
@@ -12,3 +14,13 @@ class TSchema;
 // goes on either way.
 void AddConversionWarning(TSchema* Schema, const QString& Detail);
 void AddConversionWarning(const TDataMapList* FuncMapList, const QString& Detail);
+
+// An object that a conversion, copy or binding could not handle: an error
+// alert in Schema's alerts, whose Detail names the object and the error.
+// Without a schema nothing is recorded, so callers also answer failure.
+void AddConversionError(TSchema* Schema, const QString& Detail);
+// The same in Schema, or without one in the map list's owner.
+void AddConversionError(TSchema* Schema, const TDataMapList* FuncMapList, const QString& Detail);
+
+// A schema whose foreign keys or user-defined types could not all be bound.
+void AddBindingError(TSchema* Schema, const std::exception& E);

@@ -1,5 +1,6 @@
 #include "model/base_object.h"
 
+#include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/class_registry.h"
 #include "sqltext/data_map_list.h"
@@ -160,11 +161,23 @@ TEST_F(BaseObjectTest, OwnerAccessorLetsTheHandlerRewriteTheStoredOwner)
     EXPECT_EQ(obj->DisplayName(), "sales.T1");
 }
 
-TEST_F(BaseObjectTest, OwnerAccessorSwallowsAFailingHandler)
+TEST_F(BaseObjectTest, AFailingOwnerHandlerKeepsTheStoredOwnerAndLeavesAnAlertNamingObjectAndError)
 {
     auto obj = Named(QStringLiteral("dbo"), QStringLiteral("T1"));
     obj->OnWantOwner = [](TPersistent*, QString&, bool) { throw std::runtime_error("lost connection"); };
+    TAlertList alerts;
+    obj->OwnerAlerts = &alerts;
     EXPECT_EQ(obj->Owner(), "dbo");
+    ASSERT_EQ(alerts.Count(), 1);
+    EXPECT_TRUE(alerts.Items(0)->Msg.contains(QStringLiteral("T1")));
+    EXPECT_TRUE(alerts.Items(0)->Msg.contains(QStringLiteral("lost connection")));
+}
+
+TEST_F(BaseObjectTest, AFailingOwnerHandlerWithNowhereToRecordItSurfaces)
+{
+    auto obj = Named(QStringLiteral("dbo"), QStringLiteral("T1"));
+    obj->OnWantOwner = [](TPersistent*, QString&, bool) { throw std::runtime_error("lost connection"); };
+    EXPECT_THROW(obj->Owner(), std::runtime_error);
 }
 
 struct TransStrCase {

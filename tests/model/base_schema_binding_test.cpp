@@ -2,11 +2,16 @@
 
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/alert_list.h"
 #include "model/foreign_key.h"
+#include "model/oracle/ora_schema.h"
+#include "model/sqlserver/sql_schema.h"
 #include "model/udt.h"
 #include "project/persist/rtti_invoke.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -137,4 +142,45 @@ TEST_F(SchemaBindingTest, AssignUDTToObjectsWithoutKeepChangesNothing)
     EXPECT_EQ(typed->UDT, nullptr);
     EXPECT_TRUE(FSchema.AssignUDTToObjects(true));
     EXPECT_EQ(typed->UDT, FSchema.UDTs()->Items(0));
+}
+
+namespace {
+
+// A schema whose user-defined types cannot be bound.
+template <class TServerSchema>
+class TFailingTypes : public TServerSchema {
+public:
+    bool AssignUDTToObjects(bool) override { throw std::runtime_error("type 257 is damaged"); }
+};
+
+template <class TServerSchema>
+class FailingBindingTest : public ::testing::Test {};
+
+using TBindingSchemas = ::testing::Types<TBaseSchema, TSQL2019Schema, TOracle12Schema>;
+TYPED_TEST_SUITE(FailingBindingTest, TBindingSchemas);
+
+} // namespace
+
+TYPED_TEST(FailingBindingTest, AFailedBindingLeavesAnAlertNamingTheError)
+{
+    TFailingTypes<TypeParam> schema;
+    schema.DatabaseName = QStringLiteral("Sales");
+    schema.SetFK(nullptr);
+    ASSERT_EQ(schema.SchemaAlerts()->Count(), 1);
+    const QString alert = schema.SchemaAlerts()->Items(0)->Msg;
+    EXPECT_TRUE(alert.contains(QStringLiteral("Sales"))) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("type 257 is damaged"))) << alert.toStdString();
+}
+
+TEST_F(SchemaBindingTest, ASearchThatFailsSurfacesWithAnAlertInsteadOfAnsweringNotFound)
+{
+    AddTable("Orders", "dbo", 1);
+    TBaseTable wanted;
+    wanted.SetName(QStringLiteral("Orders"));
+    wanted.OnWantOwner = [](TPersistent*, QString&, bool) { throw std::runtime_error("owner map unreadable"); };
+    EXPECT_THROW(FSchema.FindTable(&wanted, false, QString()), std::runtime_error);
+    ASSERT_EQ(FSchema.SchemaAlerts()->Count(), 1);
+    const QString alert = FSchema.SchemaAlerts()->Items(0)->Msg;
+    EXPECT_TRUE(alert.contains(QStringLiteral("Orders"))) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("owner map unreadable"))) << alert.toStdString();
 }

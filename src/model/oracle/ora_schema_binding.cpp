@@ -3,6 +3,7 @@
 #include "model/base_table.h"
 #include "model/column.h"
 #include "model/constraint.h"
+#include "model/conversion_alert.h"
 #include "model/extended_property.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
@@ -80,7 +81,8 @@ void TOracleSchema::SetFK(TPersistent*)
             }
         }
         AssignUDTToObjects(true);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        AddBindingError(this, e);
     }
 }
 

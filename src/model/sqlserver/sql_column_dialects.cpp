@@ -1,5 +1,6 @@
 #include "model/sqlserver/sql_columns.h"
 
+#include "model/base_schema.h"
 #include "model/base_table.h"
 #include "model/class_name_match.h"
 #include "model/conversion_alert.h"
@@ -220,10 +221,15 @@ QString TSQLBaseColumn::OracleDefault(const QString& Value, const TPersistent* O
     const TColumn* source = SourceColumn(ObjClass);
     TBaseTable* table = source && source->InTable ? source->InTable : (FuncMapList ? InTable : nullptr);
     if (table && !text.isEmpty()) {
-        // A default the mapper cannot read stays as it is rather than being lost.
+        // A default the mapper cannot read stays as it is rather than being
+        // lost, and the alert says why.
         try {
             text = table->MapParser()->CvtForDefault(text, ctOracle, ctSqlSvr).trimmed();
-        } catch (const std::runtime_error&) {
+        } catch (const std::runtime_error& e) {
+            AddConversionError(InTable ? InTable->ParentSchema : nullptr, FuncMapList,
+                               QStringLiteral("The default %1 of the column %2 could not be converted from Oracle "
+                                              "and is kept as it was: %3")
+                                   .arg(text, ColName(), QString::fromUtf8(e.what())));
         }
     }
     if (text.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "model/base_list.h"
 #include "model/class_name_match.h"
 #include "model/column.h"
+#include "model/conversion_alert.h"
 #include "model/definition.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_definitions.h"
@@ -177,6 +178,8 @@ void TSQLSvrSchema::SnapshotLoad_Cleanup()
         for (const TBaseList* list : {Views(), Procedures(), Functions(), UDTs()}) {
             StripTrailingGo(list);
         }
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error& e) {
+        AddConversionError(this, QStringLiteral("The snapshot of %1 could not be tidied after reading: %2")
+                                     .arg(DatabaseName, QString::fromUtf8(e.what())));
     }
 }

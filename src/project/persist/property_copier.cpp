@@ -1,12 +1,15 @@
 #include "project/persist/property_copier.h"
 
 #include "model/base_list.h"
+#include "model/base_object.h"
 #include "model/basic_object.h"
 #include "model/class_registry.h"
 #include "model/collection.h"
+#include "model/conversion_alert.h"
 #include "model/schema.h"
 #include "model/util/string_list.h"
 #include "project/persist/rtti_invoke.h"
+#include "sqltext/data_map_list.h"
 
 #include <stdexcept>
 
@@ -84,15 +87,61 @@ TPersistent* NestedTarget(const TPropInfo& To, TPersistent* Target, const TPersi
     return made && To.SetObject(Target, std::move(made)) ? raw : nullptr;
 }
 
-// A run-time error while the items of one list are copied ends that list;
-// the copy goes on with the next property.
-template <class Body>
-void EndListOnRuntimeError(Body&& Run)
+// The item's class and, when it has one, its name as the user knows it.
+QString ItemName(const TPersistent& Item)
 {
-    try {
-        Run();
-    } catch (const std::runtime_error&) {
+    QString name;
+    if (const auto* object = dynamic_cast<const TBaseObject*>(&Item)) {
+        name = object->DisplayName();
+    } else if (const TPropInfo* prop = Item.ClassType().FindProperty(u"Name"); prop && IsStringKind(prop->Kind())) {
+        name = prop->GetStr(&Item);
     }
+    return name.isEmpty() ? Item.ClassName() : QStringLiteral("%1 %2").arg(Item.ClassName(), name);
+}
+
+// Every item that a copy or conversion could not carry over leaves an error
+// alert in the schema being filled: a list that silently lost objects would
+// later be scripted as DROPs. The walk goes on with the next item.
+class TLossRecorder {
+public:
+    explicit TLossRecorder(TSchema* Schema) : FSchema(Schema) {}
+
+    void Lost(const TPersistent& Item, const QString& Error)
+    {
+        FLost = true;
+        AddConversionError(FSchema, QStringLiteral("%1 could not be carried over and is missing from the result: %2")
+                                        .arg(ItemName(Item), Error));
+    }
+    void HookFailed(const TPersistent& Item, const QString& Error)
+    {
+        if (!Error.isEmpty()) {
+            AddConversionError(FSchema,
+                               QStringLiteral("%1 was carried over but not bound to its table: %2").arg(ItemName(Item), Error));
+        }
+    }
+    // Runs one item's copy; a run-time error loses that item only.
+    template <class Body>
+    void Guard(const TPersistent& Item, Body&& Run)
+    {
+        try {
+            Run();
+        } catch (const std::runtime_error& e) {
+            Lost(Item, QString::fromUtf8(e.what()));
+        }
+    }
+    bool LostAny() const { return FLost; }
+
+private:
+    TSchema* FSchema;
+    bool FLost = false;
+};
+
+TSchema* SchemaBeingFilled(TPersistent* Target, const TDataMapList* FuncMapList)
+{
+    if (auto* schema = dynamic_cast<TSchema*>(Target)) {
+        return schema;
+    }
+    return FuncMapList ? FuncMapList->OwnerSchema : nullptr;
 }
 
 void AppendStrings(const TStringList& From, TStringList& To)
@@ -111,6 +160,8 @@ void InvokeSetFKForSchemas(const TPersistent* Source, TPersistent* Target)
 
 class TPropertyCopier {
 public:
+    explicit TPropertyCopier(TLossRecorder& Losses) : FLosses(Losses) {}
+
     void Copy(const TPersistent* Source, TPersistent* Target) const
     {
         if (!Source || !Target) {
@@ -164,29 +215,32 @@ private:
     // added, so that the list files it under its name.
     void CopyListItems(const TBaseList& From, TBaseList& To, const TPersistent* Source, TPersistent* Target) const
     {
-        EndListOnRuntimeError([&] {
-            for (int i = 0; i < From.Count(); ++i) {
-                TPersistent* item = From.Items(i);
-                if (!item) {
-                    continue;
-                }
+        for (int i = 0; i < From.Count(); ++i) {
+            TPersistent* item = From.Items(i);
+            if (!item) {
+                continue;
+            }
+            FLosses.Guard(*item, [&] {
                 std::unique_ptr<TPersistent> copy = TBaseList::GetNewObject(item->ClassType());
                 if (!copy) {
+                    FLosses.Lost(*item, QStringLiteral("no object of its class can be made"));
                     return;
                 }
                 Copy(item, copy.get());
                 TPersistent* added = copy.get();
                 To.AddItem(std::move(copy));
-                InvokeSetTableView(added, Target, const_cast<TPersistent*>(Source));
-            }
-        });
+                FLosses.HookFailed(*added, InvokeSetTableView(added, Target, const_cast<TPersistent*>(Source)));
+            });
+        }
     }
+
+    TLossRecorder& FLosses;
 };
 
 class TPropertyConverter {
 public:
-    TPropertyConverter(bool InCompatMode, TDataMapList* FuncMapList)
-        : FInCompatMode(InCompatMode), FFuncMapList(FuncMapList)
+    TPropertyConverter(bool InCompatMode, TDataMapList* FuncMapList, TLossRecorder& Losses)
+        : FInCompatMode(InCompatMode), FFuncMapList(FuncMapList), FLosses(Losses)
     {
     }
 
@@ -260,7 +314,7 @@ private:
                 for (int i = 0; i < collection->Count(); ++i) {
                     Convert(collection->Items(i), toCollection->Add());
                 }
-                CopyPublishedProperties(collection, toCollection);
+                TPropertyCopier(FLosses).Copy(collection, toCollection);
             }
         } else if (auto* strings = dynamic_cast<const TStringList*>(fromValue)) {
             // A string list publishes nothing, so converting it as an object
@@ -291,55 +345,56 @@ private:
         if (!itemClass) {
             return;
         }
-        EndListOnRuntimeError([&] {
-            for (int i = 0; i < From.Count(); ++i) {
-                if (const TPersistent* item = From.Items(i)) {
-                    if (!ConvertListItem(*item, *itemClass, To, Target)) {
-                        return;
-                    }
-                }
+        for (int i = 0; i < From.Count(); ++i) {
+            if (const TPersistent* item = From.Items(i)) {
+                FLosses.Guard(*item, [&] { ConvertListItem(*item, *itemClass, To, Target); });
             }
-        });
+        }
     }
 
-    // False when no item of ItemClass can be made, which ends the list.
-    bool ConvertListItem(const TPersistent& Item, const TClassInfo& ItemClass, TBaseList& To, TPersistent* Target) const
+    void ConvertListItem(const TPersistent& Item, const TClassInfo& ItemClass, TBaseList& To, TPersistent* Target) const
     {
         std::unique_ptr<TPersistent> made = TBaseList::GetNewObject(ItemClass);
         if (!made) {
-            return false;
+            FLosses.Lost(Item, QStringLiteral("no object of the class %1 can be made").arg(ItemClass.Name()));
+            return;
         }
         auto* model = dynamic_cast<TBasicObject*>(made.get());
         if (model) {
             model->InCompatMode = FInCompatMode;
         }
         if (!Convert(&Item, made.get())) {
-            return true;
+            return;
         }
         TPersistent* added = made.get();
         const int index = To.AddItem(std::move(made));
-        InvokeSetTableView(added, Target, const_cast<TPersistent*>(&Item));
+        const QString hookError = InvokeSetTableView(added, Target, const_cast<TPersistent*>(&Item));
         // The hook may have moved entries; only the item itself is removed.
         if (model && model->AbortCopy && index < To.Count() && To.Items(index) == added) {
             To.Delete(index);
+        } else {
+            FLosses.HookFailed(*added, hookError);
         }
-        return true;
     }
 
     bool FInCompatMode;
     TDataMapList* FFuncMapList;
+    TLossRecorder& FLosses;
 };
 
 } // namespace
 
 bool CopyPublishedProperties(const TPersistent* Source, TPersistent* Target)
 {
-    TPropertyCopier().Copy(Source, Target);
-    return true;
+    TLossRecorder losses(SchemaBeingFilled(Target, nullptr));
+    TPropertyCopier(losses).Copy(Source, Target);
+    return !losses.LostAny();
 }
 
 bool ConvertPublishedProperties(const TPersistent* Source, TPersistent* Target, bool InCompatMode,
                                 TDataMapList* FuncMapList)
 {
-    return TPropertyConverter(InCompatMode, FuncMapList).Convert(Source, Target);
+    TLossRecorder losses(SchemaBeingFilled(Target, FuncMapList));
+    const bool converted = TPropertyConverter(InCompatMode, FuncMapList, losses).Convert(Source, Target);
+    return converted && !losses.LostAny();
 }

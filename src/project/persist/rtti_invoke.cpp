@@ -8,15 +8,18 @@
 
 namespace {
 
-void InvokeIgnoringRuntimeErrors(TPersistent* Item, QByteArrayView Method, const QVariantList& Args = {})
+// The hook's run-time error as text, empty when it ran (or is absent).
+QString InvokeCatchingRuntimeErrors(TPersistent* Item, QByteArrayView Method, const QVariantList& Args = {})
 {
     if (!Item) {
-        return;
+        return {};
     }
     try {
         InvokeMethod(Item, Method, Args);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        return QString::fromUtf8(e.what());
     }
+    return {};
 }
 
 QVariant ObjectArg(TPersistent* Object)
@@ -35,19 +38,20 @@ std::unique_ptr<TPersistent> RttiCreateInstance(const TClassInfo& Cls)
     }
 }
 
-void InvokeSetTableView(TPersistent* Item, TPersistent* TableViewObject, TPersistent* OriginalObject)
+QString InvokeSetTableView(TPersistent* Item, TPersistent* TableViewObject, TPersistent* OriginalObject)
 {
-    InvokeIgnoringRuntimeErrors(Item, "SetTableView", {ObjectArg(TableViewObject), ObjectArg(OriginalObject)});
+    return InvokeCatchingRuntimeErrors(Item, "SetTableView", {ObjectArg(TableViewObject), ObjectArg(OriginalObject)});
 }
 
-void InvokeFixUpSnapshot(TPersistent* Item)
+QString InvokeFixUpSnapshot(TPersistent* Item)
 {
-    InvokeIgnoringRuntimeErrors(Item, "FixUpSnapshot");
+    return InvokeCatchingRuntimeErrors(Item, "FixUpSnapshot");
 }
 
-void InvokeSetFK(TPersistent* SourceSchema, TPersistent* TargetSchema)
+QString InvokeSetFK(TPersistent* SourceSchema, TPersistent* TargetSchema)
 {
     if (dynamic_cast<TSchema*>(SourceSchema)) {
-        InvokeIgnoringRuntimeErrors(TargetSchema, "SetFK", {ObjectArg(SourceSchema)});
+        return InvokeCatchingRuntimeErrors(TargetSchema, "SetFK", {ObjectArg(SourceSchema)});
     }
+    return {};
 }

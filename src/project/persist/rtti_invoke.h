@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class TClassInfo;
@@ -10,14 +12,15 @@ class TPersistent;
 //   SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject)
 //   FixUpSnapshot()
 //   SetFK(TPersistent* SourceObject)
-// A hook that fails with a run-time error is ignored: the copy or load goes
-// on without it. Faults in the program (std::logic_error) still surface.
+// A hook that fails with a run-time error does not stop the copy or load: its
+// error comes back as text (empty when it ran or is absent) for the caller to
+// record. Faults in the program (std::logic_error) still surface.
 
 // A new object of Cls made by its parameterless constructor; nullptr when the
 // class has none or the constructor fails.
 std::unique_ptr<TPersistent> RttiCreateInstance(const TClassInfo& Cls);
 
-void InvokeSetTableView(TPersistent* Item, TPersistent* TableViewObject, TPersistent* OriginalObject);
-void InvokeFixUpSnapshot(TPersistent* Item);
+QString InvokeSetTableView(TPersistent* Item, TPersistent* TableViewObject, TPersistent* OriginalObject);
+QString InvokeFixUpSnapshot(TPersistent* Item);
 // TargetSchema.SetFK(SourceSchema), when the source is a schema.
-void InvokeSetFK(TPersistent* SourceSchema, TPersistent* TargetSchema);
+QString InvokeSetFK(TPersistent* SourceSchema, TPersistent* TargetSchema);

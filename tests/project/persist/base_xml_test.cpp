@@ -299,3 +299,27 @@ TEST(TypedGetterTest, FloatsReadTheSameUnderACommaLocale)
 }
 
 } // namespace
+
+// Dates and upper case read alike whatever the machine's locale.
+class LocaleFreeReadingTest : public ::testing::TestWithParam<QLocale> {
+protected:
+    void SetUp() override { QLocale::setDefault(GetParam()); }
+    void TearDown() override { QLocale::setDefault(FSaved); }
+    const QLocale FSaved;
+};
+
+TEST_P(LocaleFreeReadingTest, OnlyTheStoredDateFormReadsAndUpperCaseIgnoresTheLocale)
+{
+    const QString shortDate = GetParam().toString(QDate(2026, 3, 4), QLocale::ShortFormat);
+    TBaseXML xml;
+    xml.LoadText(QStringLiteral("<R><Iso>1900-01-01</Iso><Short>%1</Short><Name>idx_list</Name></R>").arg(shortDate));
+    EXPECT_EQ(xml.FindNodeDate(xml.Start("R"), "Iso", TDateTime{-1}).Value, 2);
+    EXPECT_EQ(xml.FindNodeDate(xml.Start("R"), "Short", TDateTime{-1}).Value, -1) << shortDate.toStdString();
+    EXPECT_EQ(xml.FindNodeUpperText(xml.Start("R"), "Name", QString()), QStringLiteral("IDX_LIST"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleFreeReadingTest,
+                         ::testing::Values(QLocale(QLocale::English, QLocale::UnitedStates),
+                                           QLocale(QLocale::German, QLocale::Germany),
+                                           QLocale(QLocale::Turkish, QLocale::Turkey)),
+                         [](const auto& Info) { return Info.param.name().toStdString(); });

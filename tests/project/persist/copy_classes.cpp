@@ -25,6 +25,9 @@ QString TTgtColumn::TransStr(const QString& Value, const QString& PropName, cons
     if (PropName == "Name" && Value.startsWith("drop")) {
         AbortCopy = true;
     }
+    if (PropName == "Name" && Value.startsWith("fail")) {
+        throw std::runtime_error("no such type in the target");
+    }
     return TBasicObject::TransStr(Value, PropName, ObjClass, FuncMapList);
 }
 

@@ -1,6 +1,7 @@
 #include "project/persist/property_copier.h"
 
 #include "project/persist/copy_classes.h"
+#include "model/alert_list.h"
 #include "sqltext/data_map_list.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,26 @@ TEST_F(PropertyConverterTest, MakesListItemsOfTheTargetClassAndDropsAbortedOnes)
     EXPECT_EQ(FTarget.Items()->GetDict("drop me"), nullptr);
     EXPECT_EQ(first->FTableView, &FTarget);
     EXPECT_EQ(first->FOriginal, FSource.Items()->Items(0));
+}
+
+TEST_F(PropertyConverterTest, AnItemThatFailsIsLeftOutWithAnAlertAndTheRestOfTheListIsConverted)
+{
+    TCopySchema schema;
+    FMapList.OwnerSchema = &schema;
+    FSource.Items()->Clear();
+    AddItem(*FSource.Items(), "a", 2);
+    AddItem(*FSource.Items(), "fail here", 3);
+    AddItem(*FSource.Items(), "c", 7);
+
+    EXPECT_FALSE(ConvertPublishedProperties(&FSource, &FTarget, false, &FMapList));
+
+    ASSERT_EQ(FTarget.Items()->Count(), 2);
+    EXPECT_EQ(FTarget.Items()->ItemAs<TTgtColumn>(0)->FName, "a");
+    EXPECT_EQ(FTarget.Items()->ItemAs<TTgtColumn>(1)->FName, "c");
+    ASSERT_EQ(schema.SchemaAlerts()->Count(), 1);
+    const QString alert = schema.SchemaAlerts()->Items(0)->Msg;
+    EXPECT_TRUE(alert.contains("fail here")) << alert.toStdString();
+    EXPECT_TRUE(alert.contains("no such type in the target")) << alert.toStdString();
 }
 
 TEST_F(PropertyConverterTest, DropsANestedObjectThatAborts)
