@@ -51,6 +51,28 @@ QString SkippedElementsText(const QString& Filename, const QStringList& Messages
     return text;
 }
 
+QString FamilyText(TLoadType Type)
+{
+    switch (Type) {
+    case ltOracle:
+        return QStringLiteral("Oracle");
+    case ltMySQL:
+        return QStringLiteral("MySQL");
+    case ltSQLServer:
+        break;
+    }
+    return QStringLiteral("SQL Server");
+}
+
+// A file whose stated server family is not its schema's would hand the
+// connection one dialect and the comparison another.
+QString FamilyMismatchText(const QString& Filename, TLoadType Stated, const TSchema& Schema)
+{
+    return QStringLiteral("The snapshot file %1 names the server family %2, but its schema %3 is of the family %4; "
+                          "it was not loaded.")
+        .arg(Filename, FamilyText(Stated), Schema.ClassName(), FamilyText(Schema.SchemaType()));
+}
+
 } // namespace
 
 TFileSchema::TFileSchema(QObject* AOwner, TSnapshotConnection* AOwnerSnapshot)
@@ -83,6 +105,9 @@ bool TFileSchema::Load(const QString& Filename)
     } else if (read && !loaded.Schema()) {
         read = false;
         FErrorMsg = QStringLiteral("The snapshot file %1 holds no schema.").arg(Filename);
+    } else if (read && loaded.Schema()->SchemaType() != loaded.LoadType) {
+        read = false;
+        FErrorMsg = FamilyMismatchText(Filename, loaded.LoadType, *loaded.Schema());
     }
     FIsLoaded = read;
     if (!read) {

@@ -39,7 +39,8 @@ public:
     std::unique_ptr<TSchema> ReleaseSchema() { return std::move(FSchema); }
 
     // Reads a snapshot file. Only a complete file whose every element could
-    // be made and that holds a schema replaces what this object holds; any
+    // be made and that holds a schema of the server family it states
+    // replaces what this object holds; any
     // other gives false with the reason in FErrorMsg and keeps the schema
     // and details held before. Binds the columns and keys of the new schema
     // and tells the owning connection the snapshot's server kind.

@@ -211,19 +211,50 @@ bool TBaseProject::LoadProject()
         FProcessError = QStringLiteral("The project file %1 no longer exists").arg(FFilePath + FFilename);
         return false;
     }
-    bool loaded = false;
+    // The file is read into a fresh project of this class and taken over
+    // only once it was read whole: a file that fails midway leaves this
+    // project as it was, never partly filled.
+    std::unique_ptr<TBaseProject> loaded = FreshCopyForLoad();
+    bool read = false;
     try {
-        loaded = FNewProject->LoadObjectFromFile(QStringLiteral("Project"), GetFullFileName(), this);
-        if (!loaded) {
-            FProcessError = FNewProject->LastError();
+        read = loaded && loaded->FNewProject->LoadObjectFromFile(QStringLiteral("Project"), GetFullFileName(),
+                                                                 loaded.get());
+        if (!read) {
+            FProcessError = loaded ? loaded->FNewProject->LastError()
+                                   : QStringLiteral("No project of the class %1 can be made").arg(ClassName());
         }
     } catch (const std::exception& e) {
         FProcessError = QString::fromUtf8(e.what());
-        loaded = false;
+        read = false;
     }
+    if (!read) {
+        FIsLoaded = false;
+        return false;
+    }
+    loaded->FIsLoaded = true;
+    Assign(loaded.get());
     FMapList->Validate();
-    FIsLoaded = loaded;
-    return loaded;
+    return true;
+}
+
+std::unique_ptr<TBaseProject> TBaseProject::FreshCopyForLoad() const
+{
+    std::unique_ptr<TPersistent> made = ClassType().CreateInstance();
+    auto* project = dynamic_cast<TBaseProject*>(made.get());
+    if (!project) {
+        return nullptr;
+    }
+    made.release();
+    std::unique_ptr<TBaseProject> result(project);
+    // What the file does not hold stays as this project has it.
+    result->FOwner = FOwner;
+    result->FFilePath = FFilePath;
+    result->FFilename = FFilename;
+    result->FLastRun = FLastRun;
+    result->FProjectID = FProjectID;
+    result->FRunAsCmdLine = FRunAsCmdLine;
+    result->FRunAction = FRunAction;
+    return result;
 }
 
 void TBaseProject::HoldSecrets(TBaseConnection* Connection)

@@ -53,7 +53,9 @@ public:
     // The project's display text of its type; empty for ptNone.
     QString ProjectTypeText() const;
 
-    // Reads GetFullFileName; false with ProcessError on failure.
+    // Reads GetFullFileName into a project not loaded before (as
+    // OpenProjectFile makes it); false with ProcessError on failure, and then
+    // the project is left as it was.
     virtual bool LoadProject();
     // Writes GetFullFileName; false with ProcessError (empty for a failed
     // write) on failure. Passwords not to be saved are never written.
@@ -140,6 +142,9 @@ protected:
     // project's owner when it keeps a snapshot; EProjectError otherwise.
     std::unique_ptr<TBaseConnection> MakeConnection(const QString& Value) const;
     void RefreshCompletionProject();
+    // A new project of this class carrying what a project file does not hold
+    // (owner, place, identity, run state).
+    std::unique_ptr<TBaseProject> FreshCopyForLoad() const;
 
     TSchemaSide FSource;
     QString FProcessError;
