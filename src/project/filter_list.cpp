@@ -1,6 +1,7 @@
 #include "project/filter_list.h"
 
 #include "model/class_registry.h"
+#include "model/util/text_routines.h"
 
 namespace {
 
@@ -28,6 +29,19 @@ int ResultOfConditionValue(int Value)
     case 3: return 1;
     default: return Value;
     }
+}
+
+QString FilterObjectText(TFilterObject Object)
+{
+    switch (Object) {
+    case fioObjectType: return QStringLiteral("object type");
+    case fioObject: return QStringLiteral("object");
+    case fioObjectName: return QStringLiteral("object name");
+    case fioSchemaName: return QStringLiteral("schema name");
+    case fioData: return QStringLiteral("data");
+    case fioResult: return QStringLiteral("result");
+    }
+    return QStringLiteral("object");
 }
 
 } // namespace
@@ -122,8 +136,8 @@ bool TFilterItem::MatchesOperator(const QString& TestValue, const QString& Subje
     case foNotStartsWith: return !Subject.startsWith(TestValue);
     case foEndsWith: return Subject.endsWith(TestValue);
     case foNotEndsWith: return !Subject.endsWith(TestValue);
-    case foEqual: return QString::localeAwareCompare(Subject, TestValue) == 0;
-    case foNotEqual: return QString::localeAwareCompare(Subject, TestValue) != 0;
+    case foEqual: return CompareNames(Subject, TestValue, Qt::CaseSensitive) == 0;
+    case foNotEqual: return CompareNames(Subject, TestValue, Qt::CaseSensitive) != 0;
     case foRegEx: return MatchesPattern(TestValue, Subject);
     case foInList: return !Subject.isEmpty() && InCommaList(TestValue, Subject);
     case foNotInList: return Subject.isEmpty() || !InCommaList(TestValue, Subject);
@@ -131,17 +145,20 @@ bool TFilterItem::MatchesOperator(const QString& TestValue, const QString& Subje
     return false;
 }
 
-// A pattern that does not compile is searched for as plain text, so a
-// mistyped pattern still filters sensibly and never fails.
+// A pattern that does not compile is refused: taken as plain text it would
+// quietly select other objects than the user meant.
 bool TFilterItem::MatchesPattern(const QString& Pattern, const QString& Subject) const
 {
-    const Qt::CaseSensitivity sensitivity = IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const auto* list = dynamic_cast<const TFilterList*>(Collection());
     const QRegularExpression own = list ? QRegularExpression() : QRegularExpression(
         Pattern, IgnoreCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
     const QRegularExpression& expression = list ? list->Pattern(Pattern, IgnoreCase) : own;
     if (!expression.isValid()) {
-        return Subject.contains(Pattern, sensitivity);
+        throw EFilterListError(QStringLiteral("The filter condition on the %1 with the pattern \"%2\" is not a valid "
+                                              "regular expression: %3 at position %4.")
+                                   .arg(FilterObjectText(FilterObject), Value, expression.errorString())
+                                   .arg(expression.patternErrorOffset())
+                                   .toStdString());
     }
     return expression.match(Subject).hasMatch();
 }

@@ -46,7 +46,8 @@ using enum FilterListEnums::TFilterAction;
 using FilterListEnums::TSelectAction;
 using enum FilterListEnums::TSelectAction;
 
-// Raised for a filter file that cannot be named or found.
+// Raised for a filter file that cannot be named or found, and for a
+// condition whose pattern does not compile (the text names the condition).
 class EFilterListError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -98,7 +99,8 @@ public:
     // Value as tested: lower case with IgnoreCase, without blanks with
     // IgnoreSpaces.
     QString GetTestValue() const;
-    // Whether SearchValue meets this condition (see the operators).
+    // Whether SearchValue meets this condition (see the operators);
+    // EFilterListError when its pattern does not compile.
     bool EvalItem(const QString& SearchValue) const;
 
     bool IgnoreSpaces = false;
@@ -152,7 +154,8 @@ public:
     // another object type counts as not met; with ObjectTypeOnly the other
     // conditions are skipped. A false result before an AND condition ends
     // with false, a true one before an OR condition ends with true;
-    // otherwise the next condition decides. An empty list matches.
+    // otherwise the next condition decides. An empty list matches. A pattern
+    // that does not compile throws EFilterListError naming its condition.
     bool Eval(const TFilterCompareValues& SearchValues);
 
     // Writes the list to Filename, replacing it only once complete. Throws

@@ -71,9 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Operators, FilterOperatorTest, ::testing::Values(
     OperatorCase{foNotInList, "dbo,sales", true, false, "", true},
     OperatorCase{foRegEx, "^cust.*s$", true, false, "CustOrders", true},
     OperatorCase{foRegEx, "^ord", true, false, "CustOrders", false},
-    // An invalid pattern is searched for as plain text.
-    OperatorCase{foRegEx, "[", true, false, "a[b", true},
-    OperatorCase{foRegEx, "[", true, false, "ab", false},
     OperatorCase{foContains, "", true, false, "anything", false}));
 
 TEST(FilterItemTest, ForcedPatternsReplaceTheFirstFourOperators)
@@ -91,6 +88,23 @@ TEST(FilterItemTest, ForcedPatternsReplaceTheFirstFourOperators)
     types.ForceRegEx = true;
     AddCondition(types, fioObjectType, foEqual, QStringLiteral("tab.e"));
     EXPECT_FALSE(types.Eval(Named(QStringLiteral("x"))));
+}
+
+TEST(FilterItemTest, APatternThatDoesNotCompileIsRefusedNamingTheCondition)
+{
+    for (const bool forced : {false, true}) {
+        TFilterList list;
+        list.ForceRegEx = forced;
+        AddCondition(list, fioSchemaName, forced ? foContains : foRegEx, QStringLiteral("sales[0-9"));
+        try {
+            list.Eval(Named(QStringLiteral("Orders"), QStringLiteral("sales[0-9")));
+            ADD_FAILURE() << "the pattern was taken as plain text";
+        } catch (const EFilterListError& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains(QStringLiteral("schema name"))) << e.what();
+            EXPECT_TRUE(text.contains(QStringLiteral("\"sales[0-9\""))) << e.what();
+        }
+    }
 }
 
 TEST(FilterItemTest, ResultFlagsAreFourCharacters)
