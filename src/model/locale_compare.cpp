@@ -1,14 +1,8 @@
 #include "model/locale_compare.h"
 
-#include <QCollator>
+#include "model/util/text_routines.h"
 
 int CompareTextLocale(const QString& A, const QString& B)
 {
-    // A collator is costly to build and not safe to share between threads.
-    thread_local const QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(A, B);
+    return CompareNames(A, B);
 }

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// Case-insensitive, locale-aware comparison, as the windows order names:
-// negative, zero or positive.
+// Case-insensitive comparison by the model's one fixed collation (see
+// CompareNames), as the windows order names: negative, zero or positive.
 int CompareTextLocale(const QString& A, const QString& B);

@@ -1,10 +1,8 @@
 #include "model/util/string_list_ex.h"
 
+#include "model/util/text_routines.h"
+
 int TStringListEx::CompareStrings(const QString& S1, const QString& S2) const
 {
-    const Qt::CaseSensitivity sensitivity = CaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (FCollator.caseSensitivity() != sensitivity) {
-        FCollator.setCaseSensitivity(sensitivity);
-    }
-    return FCollator.compare(S1, S2);
+    return CompareNames(S1, S2, CaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }

@@ -2,10 +2,9 @@
 
 #include "model/util/string_list.h"
 
-#include <QCollator>
-
-// A string list that sorts and searches in the order of the user's locale,
-// as reserved-word and name lists shown to the user expect.
+// A string list that sorts and searches by the fixed name collation
+// (CompareNames), as reserved-word and name lists shown to the user expect,
+// alike on every machine.
 class TStringListEx : public TStringList {
     Q_GADGET
 
@@ -14,9 +13,4 @@ public:
 
 protected:
     int CompareStrings(const QString& S1, const QString& S2) const override;
-
-private:
-    // The locale in force when the list was made; a list is used by one
-    // thread at a time, so the lazily adjusted case setting needs no lock.
-    mutable QCollator FCollator;
 };

@@ -1,5 +1,8 @@
 #include "model/util/text_routines.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -277,4 +280,17 @@ bool IsHexText(QStringView Text, int Limit)
         }
     }
     return true;
+}
+
+int CompareNames(const QString& A, const QString& B, Qt::CaseSensitivity Sensitivity)
+{
+    // A collator is costly to build and not safe to share between threads.
+    const auto make = [](Qt::CaseSensitivity Case) {
+        QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+        collator.setCaseSensitivity(Case);
+        return collator;
+    };
+    thread_local const QCollator insensitive = make(Qt::CaseInsensitive);
+    thread_local const QCollator sensitive = make(Qt::CaseSensitive);
+    return (Sensitivity == Qt::CaseSensitive ? sensitive : insensitive).compare(A, B);
 }

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
-// Small text routines shared by every subsystem. None keeps state. Positions
+// Small text routines shared by every subsystem. None keeps state (beyond a
+// per-thread collator). Positions
 // returned as "1-based" follow the stored formats that count from 1; every
 // routine reads the whole text, NUL characters included.
 
@@ -62,3 +63,8 @@ bool IsNumericText(QStringView Text);
 // Non-empty, an optional "0x", then hexadecimal digits to the end or for at
 // least the first Limit + 1 characters.
 bool IsHexText(QStringView Text, int Limit);
+
+// Orders names by one fixed collation (English, United States), whatever
+// the machine's locale, so that every list sorts alike on every machine:
+// negative, zero or positive. Case-insensitive unless Sensitivity says so.
+int CompareNames(const QString& A, const QString& B, Qt::CaseSensitivity Sensitivity = Qt::CaseInsensitive);

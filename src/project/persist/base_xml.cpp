@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
 
 namespace {
@@ -83,16 +82,11 @@ TDateTime ToDateTime(const QDate& Date)
     return TDateTime{static_cast<double>(QDate(1899, 12, 30).daysTo(Date))};
 }
 
+// Only the stored form (ISO 8601): the machine's short date format would
+// read the same file differently on another machine.
 QDate ParseDate(const QString& Text)
 {
-    QDate date = QDate::fromString(Text, Qt::ISODate);
-    if (!date.isValid()) {
-        date = QLocale::system().toDate(Text, QLocale::ShortFormat);
-    }
-    if (!date.isValid()) {
-        date = QLocale().toDate(Text, QLocale::ShortFormat);
-    }
-    return date;
+    return QDate::fromString(Text, Qt::ISODate);
 }
 
 } // namespace
@@ -255,7 +249,8 @@ QString TBaseXML::FindNodeText(const QDomNode& BaseNode, const QString& Value, c
 
 QString TBaseXML::FindNodeUpperText(const QDomNode& BaseNode, const QString& Value, const QString& DefaultVal) const
 {
-    return QLocale().toUpper(FindNodeText(BaseNode, Value, DefaultVal));
+    // Locale-free, so that "i" is "I" on every machine.
+    return FindNodeText(BaseNode, Value, DefaultVal).toUpper();
 }
 
 int TBaseXML::FindNodeInt(const QDomNode& BaseNode, const QString& Value, int DefaultVal) const

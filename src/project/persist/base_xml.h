@@ -115,7 +115,7 @@ public:
     qint64 FindNodeInt64(const QDomNode& BaseNode, const QString& Value, qint64 DefaultVal) const;
     // "." or "," as decimal separator.
     double FindNodeFloat(const QDomNode& BaseNode, const QString& Value, double DefaultVal) const;
-    // A date as "yyyy-MM-dd" or in the locale's short date format.
+    // A date as stored, "yyyy-MM-dd"; any other text gives DefaultVal.
     TDateTime FindNodeDate(const QDomNode& BaseNode, const QString& Value, TDateTime DefaultVal) const;
     // A number (non-zero is true) or "True" / "False" in any letter case.
     bool FindNodeBool(const QDomNode& BaseNode, const QString& Value, bool DefaultVal) const;
