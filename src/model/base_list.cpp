@@ -3,8 +3,8 @@
 #include "model/base_object.h"
 #include "model/class_registry.h"
 #include "model/property_assign.h"
+#include "model/util/text_routines.h"
 
-#include <QCollator>
 #include <QSet>
 #include <QUuid>
 
@@ -19,15 +19,10 @@ const TBaseObject* AsBaseObject(const TPersistent* Item)
     return dynamic_cast<const TBaseObject*>(Item);
 }
 
-// Case-insensitive and locale-aware, as names sort in the windows.
+// Case-insensitive by the fixed collation, as names sort in the windows.
 int CompareText(const QString& A, const QString& B)
 {
-    thread_local const QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(A, B);
+    return CompareNames(A, B);
 }
 
 } // namespace
@@ -61,65 +56,61 @@ void TBaseList::RequireOwning(bool Owning) const
 TPersistent* TBaseList::Items(int Index) const
 {
     CheckIndex(Index, Count());
-    return FItems[static_cast<size_t>(Index)].get();
+    return FItems[static_cast<size_t>(Index)].Item;
 }
 
 int TBaseList::IndexOf(const TPersistent* AObject) const
 {
-    const auto found = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == AObject; });
+    const auto found =
+        std::find_if(FItems.begin(), FItems.end(), [&](const TEntry& Entry) { return Entry.Item == AObject; });
     return found == FItems.end() ? -1 : static_cast<int>(found - FItems.begin());
 }
 
-int TBaseList::Append(std::unique_ptr<TPersistent> AObject)
+int TBaseList::Append(TEntry Entry)
 {
-    FItems.push_back(std::move(AObject));
+    FItems.push_back(std::move(Entry));
     return Count() - 1;
 }
 
 int TBaseList::Add(std::unique_ptr<TPersistent> AObject)
 {
     RequireOwning(true);
-    return Append(std::move(AObject));
+    TPersistent* item = AObject.get();
+    return Append(TEntry{item, std::move(AObject)});
 }
 
 int TBaseList::AddRef(TPersistent* AObject)
 {
     RequireOwning(false);
-    return Append(std::unique_ptr<TPersistent>(AObject));
+    return Append(TEntry{AObject, nullptr});
 }
 
 void TBaseList::Insert(int Index, std::unique_ptr<TPersistent> AObject)
 {
     RequireOwning(true);
     CheckIndex(Index, Count() + 1);
-    FItems.insert(FItems.begin() + Index, std::move(AObject));
+    TPersistent* item = AObject.get();
+    FItems.insert(FItems.begin() + Index, TEntry{item, std::move(AObject)});
 }
 
-std::unique_ptr<TPersistent> TBaseList::TakeOut(int Index)
+TBaseList::TEntry TBaseList::TakeOut(int Index)
 {
     CheckIndex(Index, Count());
-    std::unique_ptr<TPersistent> item = std::move(FItems[static_cast<size_t>(Index)]);
+    TEntry entry = std::move(FItems[static_cast<size_t>(Index)]);
     FItems.erase(FItems.begin() + Index);
-    Unfile(item.get());
-    return item;
-}
-
-void TBaseList::Discard(std::unique_ptr<TPersistent> Item) const
-{
-    if (!FOwnsObjects) {
-        (void)Item.release();
-    }
+    Unfile(entry.Item);
+    return entry;
 }
 
 void TBaseList::Delete(int Index)
 {
-    Discard(TakeOut(Index));
+    TakeOut(Index);
 }
 
 std::unique_ptr<TPersistent> TBaseList::Extract(int Index)
 {
     RequireOwning(true);
-    return TakeOut(Index);
+    return TakeOut(Index).Owned;
 }
 
 void TBaseList::Clear()
@@ -128,16 +119,15 @@ void TBaseList::Clear()
     // keys of objects that are not in the list stay, as with Delete.
     if (FIndex) {
         QSet<const TPersistent*> items;
-        for (const auto& item : FItems) {
-            items.insert(item.get());
+        for (const TEntry& entry : FItems) {
+            items.insert(entry.Item);
         }
         FIndex->removeIf([&items](const auto& entry) { return items.contains(entry.value()); });
     }
-    std::vector<std::unique_ptr<TPersistent>> items = std::move(FItems);
+    // The entries leave the list before an owned object is freed, so that a
+    // destructor looking at the list finds it empty.
+    std::vector<TEntry> entries = std::move(FItems);
     FItems.clear();
-    for (auto& item : items) {
-        Discard(std::move(item));
-    }
 }
 
 void TBaseList::SetUseHashList(bool Value)
@@ -195,7 +185,7 @@ int TBaseList::AddItem(std::unique_ptr<TPersistent> AObject)
 
 int TBaseList::AddNilDict()
 {
-    const int index = Append(nullptr);
+    const int index = Append(TEntry{});
     File(QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), nullptr);
     return index;
 }
@@ -236,31 +226,32 @@ void TBaseList::RemoveByDict(const QString& Value, bool FreeObj)
     if (index < 0) {
         return;
     }
-    std::unique_ptr<TPersistent> item = TakeOut(index);
-    if (!FOwnsObjects && !FreeObj) {
-        (void)item.release();
+    TEntry entry = TakeOut(index);
+    if (!FOwnsObjects && FreeObj) {
+        std::unique_ptr<TPersistent> handedOver(entry.Item);
     }
 }
 
 bool TBaseList::Copy(const TBaseList* AList)
 {
     RequireOwning(true);
-    if (!AList || AList->FItems.empty() || !AList->FItems.front()) {
+    if (!AList || AList->FItems.empty() || !AList->FItems.front().Item) {
         return true;
     }
-    const TPersistent& first = *AList->FItems.front();
+    const TPersistent& first = *AList->FItems.front().Item;
     const TClassInfo* cls = TClassRegistry::Find(typeid(first));
     if (!cls || !cls->CanCreate()) {
         return true;
     }
-    for (const auto& source : AList->FItems) {
+    for (const TEntry& entry : AList->FItems) {
+        const TPersistent* source = entry.Item;
         std::unique_ptr<TPersistent> copy = cls->CreateInstance();
         if (auto* model = dynamic_cast<TBasicObject*>(copy.get())) {
-            model->Assign(source.get());
+            model->Assign(source);
         } else if (source) {
             AssignPublishedProperties(*source, *copy);
         }
-        Append(std::move(copy));
+        Add(std::move(copy));
     }
     return true;
 }
@@ -315,8 +306,7 @@ int TBaseList::SortOwnerName(const TPersistent* Item1, const TPersistent* Item2)
 
 void TBaseList::Sort(TCompare Compare)
 {
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [Compare](const auto& a, const auto& b) { return Compare(a.get(), b.get()) < 0; });
+    CustomSort(Compare);
 }
 
 void TBaseList::SortIDList()
@@ -341,6 +331,18 @@ void TBaseList::SortOwnerNameList()
 
 void TBaseList::CustomSort(const TListSortCompare& Compare)
 {
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [&Compare](const auto& a, const auto& b) { return Compare(a.get(), b.get()) < 0; });
+    // The order is worked out on positions and applied only once the sort
+    // has succeeded: a compare that throws midway leaves every entry in place.
+    std::vector<size_t> order(FItems.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t A, size_t B) { return Compare(FItems[A].Item, FItems[B].Item) < 0; });
+    std::vector<TEntry> sorted;
+    sorted.reserve(FItems.size());
+    for (const size_t i : order) {
+        sorted.push_back(std::move(FItems[i]));
+    }
+    FItems = std::move(sorted);
 }

@@ -80,7 +80,8 @@ public:
     // it moved (not when OldValue is absent or NewValue taken).
     bool RenameDict(const QString& OldValue, const QString& NewValue);
     // Deletes the first entry holding the object filed under Value. A mirror
-    // list frees that object too when FreeObj is set.
+    // list frees that object too when FreeObj is set: the caller hands the
+    // borrowed object over to be freed.
     void RemoveByDict(const QString& Value, bool FreeObj);
 
     // Appends copies of AList's items, all made from the class of its first
@@ -103,25 +104,30 @@ public:
     void SortNameOwnerList();
     void SortOwnerNameList();
     // Stable sort of the entries by any such compare function; the name
-    // index keeps its keys.
+    // index keeps its keys. A compare that throws leaves the order as it was.
     using TListSortCompare = std::function<int(const TPersistent* Item1, const TPersistent* Item2)>;
     void CustomSort(const TListSortCompare& Compare);
 
 private:
     using TCompare = int (*)(const TPersistent*, const TPersistent*);
 
+    // One entry: the item, and for an owning list its ownership. A mirror
+    // list's entries hold plain borrowed pointers and never free anything.
+    struct TEntry {
+        TPersistent* Item = nullptr;
+        std::unique_ptr<TPersistent> Owned;
+    };
+
     void CheckIndex(int Index, int Limit) const;
     void RequireOwning(bool Owning) const;
-    int Append(std::unique_ptr<TPersistent> AObject);
+    int Append(TEntry Entry);
     void File(const QString& Key, TPersistent* AObject);
     void Unfile(const TPersistent* AObject);
-    std::unique_ptr<TPersistent> TakeOut(int Index);
-    void Discard(std::unique_ptr<TPersistent> Item) const;
+    TEntry TakeOut(int Index);
     void Sort(TCompare Compare);
 
     bool FOwnsObjects;
     const TClassInfo* FStoreClass;
-    // A mirror list releases its pointers instead of freeing them.
-    std::vector<std::unique_ptr<TPersistent>> FItems;
+    std::vector<TEntry> FItems;
     std::optional<QHash<QString, TPersistent*>> FIndex;
 };

@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -224,6 +225,37 @@ TEST_F(BaseListTest, MirrorListFreesOnlyWhenAskedTo)
         EXPECT_THROW(mirror.Copy(&mirror), std::logic_error);
     }
     EXPECT_EQ(TCountedObject::Live, 1);
+}
+
+// A compare that fails midway must neither free a mirror's borrowed
+// objects nor lose or reorder an owning list's entries.
+TEST_F(BaseListTest, ASortWhoseCompareThrowsLeavesEveryEntryInPlace)
+{
+    std::vector<std::unique_ptr<TCountedObject>> owned;
+    TBaseList mirror(QStringLiteral("Mirror"), nullptr, false);
+    TBaseList list;
+    for (int i = 0; i < 20; ++i) {
+        owned.push_back(Make<TCountedObject>(QString::number(i), 20 - i));
+        mirror.AddRef(owned.back().get());
+        list.Add(Make<TCountedObject>(QString::number(i), 20 - i));
+    }
+    const QStringList before = Names(list);
+    for (TBaseList* sorted : {&mirror, &list}) {
+        int calls = 0;
+        EXPECT_THROW(sorted->CustomSort([&calls](const TPersistent* Item1, const TPersistent* Item2) {
+            if (++calls == 25) {
+                throw std::runtime_error("compare failed");
+            }
+            return TBaseList::SortID(Item1, Item2);
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(sorted->Count(), 20);
+        EXPECT_EQ(Names(*sorted), before);
+    }
+    EXPECT_EQ(TCountedObject::Live, 40);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(mirror.Items(i), owned[static_cast<size_t>(i)].get());
+    }
 }
 
 TEST_F(BaseListTest, ExtractHandsTheObjectBackUnfiled)
