@@ -38,12 +38,17 @@ T* AddNamed(TBaseList& AList, const QString& Owner, const QString& Name)
 }
 
 // Runs a test body under a German number format, in Qt and in the C library.
+// Without the German locale the C library would keep its "." and the test
+// would prove nothing, so that fails the test (tools/install-deps
+// generates the locale).
 class GermanLocale {
 public:
     GermanLocale() : FSaved(std::setlocale(LC_NUMERIC, nullptr))
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+            ADD_FAILURE() << "the locale de_DE.UTF-8 is not available";
+        }
     }
     ~GermanLocale()
     {

@@ -111,9 +111,9 @@ TEST(FormatInvariant, IgnoresTheProcessLocale)
 {
     const std::string savedC = std::setlocale(LC_ALL, nullptr);
     const QLocale savedQt;
-    // Not every machine has the German locale installed; Qt's own copy of
-    // it is always there.
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    // Without the German locale the C library would keep its "." and the
+    // test would prove nothing; tools/install-deps generates it.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the locale de_DE.UTF-8 is not available";
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     EXPECT_EQ(FormatInvariant("%n", 1234.5), "1,234.50");
