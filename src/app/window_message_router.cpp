@@ -1,17 +1,16 @@
 #include "app/window_message_router.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
-#include <QWaitCondition>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -103,10 +102,11 @@ void SendToProjectManagerHere(TMessage& Message)
 }
 
 // A send from a worker: the message travels in this shared block, so that
-// an answer arriving after the worker gave up writes nowhere dangerous.
+// an answer arriving after the worker gave up writes nowhere dangerous. The
+// standard library's lock is one that ThreadSanitizer sees.
 struct TPendingSend {
-    QMutex Lock;
-    QWaitCondition Answered;
+    std::mutex Lock;
+    std::condition_variable Answered;
     bool Done = false;
     bool Abandoned = false;
     TMessage Message;
@@ -125,25 +125,26 @@ bool SendFromWorker(TMessage& Message, int& Count, std::function<int(TMessage&)>
     QueueOnMainThread([pending, Body] {
         TMessage message;
         {
-            const QMutexLocker lock(&pending->Lock);
+            const std::lock_guard lock(pending->Lock);
             if (pending->Abandoned) {
                 return;
             }
             message = pending->Message;
         }
         const int count = Body(message);
-        const QMutexLocker lock(&pending->Lock);
+        const std::lock_guard lock(pending->Lock);
         pending->Message = message;
         pending->Count = count;
         pending->Done = true;
-        pending->Answered.wakeAll();
+        pending->Answered.notify_all();
     });
 
     // Waits in short steps so that the closing flag is seen soon.
-    const QDeadlineTimer deadline(SendTimeoutMs.load());
-    QMutexLocker lock(&pending->Lock);
-    while (!pending->Done && !AppClosing && !deadline.hasExpired()) {
-        pending->Answered.wait(&pending->Lock, QDeadlineTimer(std::min<qint64>(50, deadline.remainingTime())));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SendTimeoutMs.load());
+    std::unique_lock lock(pending->Lock);
+    while (!pending->Done && !AppClosing && std::chrono::steady_clock::now() < deadline) {
+        pending->Answered.wait_until(
+            lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
     }
     if (pending->Done) {
         Message = pending->Message;

@@ -143,6 +143,11 @@ bool TFileSchema::Save(const QString& Filename)
         FErrorMsg = QStringLiteral("There is no schema to save.");
         return false;
     }
+    if (FSchema->SchemaType() != LoadType) {
+        FErrorMsg = QStringLiteral("The %1 schema %2 cannot be saved as a %3 snapshot.")
+                        .arg(FamilyText(FSchema->SchemaType()), FSchema->ClassName(), FamilyText(LoadType));
+        return false;
+    }
     TPFXML writer;
     if (!writer.SaveObjectToFile(TopNodeName, Filename, this)) {
         FErrorMsg = writer.LastError();

@@ -46,7 +46,9 @@ public:
     // and tells the owning connection the snapshot's server kind.
     bool Load(const QString& Filename);
     // Writes the schema and its details; an existing file is replaced only
-    // once the new one is complete. False with the reason in FErrorMsg.
+    // once the new one is complete. False with the reason in FErrorMsg, also
+    // for a schema of another server family than LoadType (such a file could
+    // not be read back).
     bool Save(const QString& Filename);
     // A copy of Source's schema (made of its classes) and details; the
     // schema held before is freed.

@@ -65,6 +65,14 @@ protected:
     std::unique_ptr<TRecordingForm> FOther;
 };
 
+// A worker's post first reaches the main thread, which then posts to the
+// window: two rounds of events.
+void DeliverWorkersPosts()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 TEST_F(WidgetMessageRouterTest, ABroadcastReachesEveryWindow)
@@ -136,7 +144,7 @@ TEST_F(WidgetMessageRouterTest, OnceTheApplicationClosesAWorkersMessagesReachNoW
         SendToProjectManager(message);
     });
     worker.join();
-    QCoreApplication::processEvents();
+    DeliverWorkersPosts();
     EXPECT_TRUE(FMaster->Received.empty());
     EXPECT_TRUE(FManager->Received.empty());
     EXPECT_TRUE(FOther->Received.empty());
@@ -154,7 +162,7 @@ TEST_F(WidgetMessageRouterTest, AWorkersPostIsQueuedWhileTheMainThreadIsBlockedW
     });
     worker.join();
     EXPECT_TRUE(FMaster->Received.empty());
-    QCoreApplication::processEvents();
+    DeliverWorkersPosts();
     EXPECT_EQ(FMaster->Received,
               (std::vector<quint32>{WM_REPORT_THREAD_DONE, WM_PROJECT_STATUS, WM_HANDLE_ERROR}));
     EXPECT_EQ(FOther->Received, std::vector<quint32>{WM_PROJECT_STATUS});
@@ -176,7 +184,7 @@ TEST_F(WidgetMessageRouterTest, AWorkersSendToABlockedMainThreadIsGivenUpWithAnE
     ASSERT_TRUE(report.has_value());
     EXPECT_TRUE(report->EMsg.contains(QString::number(WM_RUN_PROJECT))) << report->EMsg.toStdString();
     // The late delivery finds the send given up and reaches no window.
-    QCoreApplication::processEvents();
+    DeliverWorkersPosts();
     EXPECT_TRUE(FManager->Received.empty());
 }
 
@@ -199,7 +207,7 @@ TEST_F(WidgetMessageRouterTest, AFailedBackgroundSaveIsReportedWhileTheMainThrea
         // The destructor waits for the second run.
     }
     SetGlobalSaveList(nullptr);
-    QCoreApplication::processEvents();
+    DeliverWorkersPosts();
     EXPECT_EQ(FMaster->Received, (std::vector<quint32>{WM_HANDLE_ERROR, WM_HANDLE_ERROR}));
     const std::optional<TErrorRec> report = TakeErrorRec();
     ASSERT_TRUE(report.has_value());

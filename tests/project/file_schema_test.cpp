@@ -301,6 +301,7 @@ protected:
     {
         TFileSchema saver;
         saver.SetSchema(MakeSchema(FamilyCase{"TMySQLSchema", ltMySQL}).release());
+        saver.LoadType = ltMySQL;
         ASSERT_TRUE(saver.Save(FDir.filePath(QStringLiteral("good.xml")))) << saver.FErrorMsg.toStdString();
         ASSERT_TRUE(FHolder.Load(FDir.filePath(QStringLiteral("good.xml")))) << FHolder.FErrorMsg.toStdString();
         FHeld = FHolder.Schema();
@@ -391,6 +392,13 @@ TEST(FileSchemaPaths, FailedSaveKeepsTheOldFile)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.xml")));
     TFileSchema file;
     file.SetSchema(MakeSchema(FamilyCase{"TMySQLSchema", ltMySQL}).release());
+    file.LoadType = ltMySQL;
     EXPECT_FALSE(file.Save(folderInTheWay));
     EXPECT_FALSE(file.FErrorMsg.isEmpty());
+
+    // A file naming another family than its schema's could not be read back.
+    file.LoadType = ltOracle;
+    EXPECT_FALSE(file.Save(path));
+    EXPECT_TRUE(file.FErrorMsg.contains(QStringLiteral("TMySQLSchema"))) << file.FErrorMsg.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
 }

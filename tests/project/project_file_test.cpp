@@ -184,6 +184,32 @@ TEST_P(ProjectFileTest, AnUnsavedPasswordNeverReachesTheFileAndStaysInMemory)
     }
 }
 
+TEST_P(ProjectFileTest, AFileThatFailsMidwayLeavesTheProjectAsItWas)
+{
+    std::unique_ptr<TBaseProject> project = Filled(GetParam().Type);
+    project->SetFilePath(FDir.path());
+    ASSERT_TRUE(project->SaveProject());
+    const QString file = project->GetFullFileName();
+    // The name, the connection and the filters come before the cut.
+    const QByteArray whole = ReadAll(file);
+    QFile cut(file);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(whole.left(whole.indexOf("<OnCompletion")));
+    cut.close();
+
+    std::unique_ptr<TBaseProject> reader;
+    CreateProjectOfType(nullptr, GetParam().Type, reader);
+    reader->SetFullFileName(file);
+    reader->ColumnLoadFilter = QStringLiteral("kept");
+    EXPECT_FALSE(reader->LoadProject());
+    EXPECT_FALSE(reader->ProcessError().isEmpty());
+    EXPECT_FALSE(reader->IsLoaded());
+    EXPECT_EQ(reader->ColumnLoadFilter, QStringLiteral("kept"));
+    EXPECT_TRUE(reader->ProjectName().isEmpty()) << reader->ProjectName().toStdString();
+    EXPECT_EQ(reader->SourceConnection(), nullptr);
+    EXPECT_EQ(reader->OnCompletion()->Count(), 0);
+}
+
 const TProjectCase ProjectCases[] = {
     {ptSchemaView, CommonElements + QStringList{QStringLiteral("GroupID"), QStringLiteral("MapList"),
                                                 QStringLiteral("SchemaFilterActive")}},
