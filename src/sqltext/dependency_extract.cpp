@@ -1,23 +1,14 @@
 #include "sqltext/dependency_extract.h"
 
-#include "sqltext/sql_tokenizer.h"
-
 #include <QHash>
 #include <QStringList>
 
-using namespace SqlToken;
 using TProcessedMode = TDependencyExtract::TProcessedMode;
 using enum TDependencyExtract::TProcessedMode;
 
 namespace {
 
-struct TBinding {
-    const char* Handler;
-    // Separated by single blanks.
-    const char* Keywords;
-};
-
-const TBinding Bindings[] = {
+const TKeywordBinding Bindings[] = {
     {"FunctionMode", "("},
     {"CreateAlterMode", "alter create"},
     {"FromMode", "add apply from join using"},
@@ -104,13 +95,6 @@ const char* const SystemFunctions[] = {
     "verifysignedbyasymkey", "verifysignedbycert", "xact_state", "year", "isnull",
 };
 
-bool IsOperatorWord(const QString& Token)
-{
-    static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",
-                                      "AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"};
-    return words.contains(Token, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 void TDependencyExtract::TNameBuffer::Take(const QString& Token)
@@ -153,17 +137,9 @@ bool TDependencyExtract::LoadReservedWords()
     if (!TBaseDependencyExtract::LoadReservedWords()) {
         return false;
     }
-    for (const TBinding& binding : Bindings) {
-        const QStringList keywords = QString::fromLatin1(binding.Keywords).split(u' ');
-        for (const QString& keyword : keywords) {
-            FReserved->Add(keyword, binding.Handler);
-        }
-    }
-    for (const char* keyword : SystemFunctions) {
-        FReserved->Add(QString::fromLatin1(keyword), "SystemFunction");
-    }
-    FReserved->Sort();
-    FBound.clear();
+    static const TKeywordTable table = MakeKeywordTable(Bindings, SystemFunctions, "SystemFunction");
+    *FReserved = table;
+    FBound.Clear();
     return true;
 }
 
@@ -224,36 +200,28 @@ TDependencyExtract::THandler TDependencyExtract::HandlerNamed(QStringView Name) 
     return handlers.value(Name.toString(), nullptr);
 }
 
-void TDependencyExtract::BindHandlers()
-{
-    if (!FReserved || int(FBound.size()) == FReserved->Count()) {
-        return;
-    }
-    FBound.clear();
-    for (int i = 0; i < FReserved->Count(); ++i) {
-        FBound.push_back(HandlerNamed(QString::fromLatin1(FReserved->Handler(i))));
-    }
-}
-
 TDependencyExtract::THandler TDependencyExtract::WordTest(const QString& word)
 {
-    if (!FReserved) {
-        return nullptr;
-    }
-    BindHandlers();
-    const int index = FReserved->IndexOf(word);
-    return index < 0 ? nullptr : FBound[size_t(index)];
+    return FBound.Find(FReserved.get(), word,
+                       [this](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
 }
 
 bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script)
 {
-    AtEOF = false;
+    const bool walked = WalkText(QuoteIdentifier, Script);
+    PopOffAll(QStringView());
+    return walked;
+}
+
+void TDependencyExtract::ResetRunState()
+{
     EndFlagged = false;
     asFound = false;
     WithTable.clear();
-    PopOffAll(QStringView());
-    const TRun run(*this, QuoteIdentifier, Script);
-    BindHandlers();
+}
+
+void TDependencyExtract::TokenLoop()
+{
     TProcessedMode processed = pmCheck;
     QString token;
     while (!AtEOF) {
@@ -266,50 +234,11 @@ bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Scri
         }
         processed = pmCheck;
     }
-    PopOffAll(QStringView());
-    return true;
 }
 
 void TDependencyExtract::ReadToken(QString& Token)
 {
-    userVariable = false;
-    Token = QString(QChar(u'\0'));
-    if (!FLex) {
-        return;
-    }
-    for (;;) {
-        FToken = FLex->NextToken();
-        switch (FToken) {
-        case tkEnd:
-            AtEOF = true;
-            return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
-            continue;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            Token.clear();
-            return;
-        case tkVariable:
-            Token.clear();
-            userVariable = true;
-            return;
-        default:
-            break;
-        }
-        const QString text = FLex->TokenString();
-        if (FToken != tkQuotedIdentifier && text == u"$") {
-            continue;
-        }
-        Token = FToken != tkQuotedIdentifier && IsOperatorWord(text) ? QStringLiteral(",") : text;
-        return;
-    }
+    userVariable = ReadSignificantToken(Token, false) == TTokenClass::tcVariable;
 }
 
 void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,

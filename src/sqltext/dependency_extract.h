@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <vector>
 
 // The older dependency reader, used for SQL Server and MySQL text when the
 // load options ask for it, and the base of the Oracle reader.
@@ -52,8 +51,6 @@ public:
     void AddIndex(const QString& Name);
     void AddColumn(const QString& Name);
 
-    // The end of the text was reached.
-    bool AtEOF = false;
     // An end token or the end of the text was just read.
     bool EndFlagged = false;
     // The last token was a variable.
@@ -115,6 +112,9 @@ public:
     void WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
 
 protected:
+    void ResetRunState() override;
+    void TokenLoop() override;
+
     // For a subclass that fills the table itself once it is constructed.
     TDependencyExtract(TCvtType CvtFrom, bool LoadWords);
 
@@ -140,11 +140,9 @@ private:
     void DataChangeTarget(QStringView Word, TCurrentMode Mode, QString& currentToken, TProcessedMode& Processed);
     void ReadCallArguments(QString& currentToken, TProcessedMode& Processed);
     void ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma);
-    void BindHandlers();
 
-    char16_t FToken = 0;
     // The token before the current one, and the current one.
     QString FPrevToken;
     QString FLastToken;
-    std::vector<THandler> FBound;
+    TBoundHandlers<THandler> FBound;
 };

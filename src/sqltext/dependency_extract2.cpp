@@ -1,10 +1,5 @@
 #include "sqltext/dependency_extract2.h"
 
-#include "sqltext/sql_tokenizer.h"
-
-#include <QStringList>
-
-using namespace SqlToken;
 using TProcessedMode = TDependencyExtract2::TProcessedMode;
 using TTokenState = TDependencyExtract2::TTokenState;
 using enum TDependencyExtract2::TProcessedMode;
@@ -14,13 +9,6 @@ namespace {
 // Beyond this many open constructs every token ends the open loops, so that
 // deeply nested text unwinds instead of exhausting the stack.
 constexpr int MaxOpenConstructs = 1500;
-
-bool IsOperatorWord(const QString& Token)
-{
-    static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",
-                                      "AND", "BETWEEN", "LIKE", "OR", "IN", "NOT", "NULL"};
-    return words.contains(Token, Qt::CaseInsensitive);
-}
 
 } // namespace
 
@@ -47,14 +35,19 @@ TDependencyExtract2::~TDependencyExtract2()
 
 bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Script)
 {
-    AtEOF = false;
+    return WalkText(QuoteIdentifier, Script);
+}
+
+void TDependencyExtract2::ResetRunState()
+{
     FActiveSysFunc = false;
     FSysFuncName.clear();
     FFromName = false;
     FCurTokenState = TTokenState::tsIgnoreToken;
-    PopOffAll(QStringView());
-    const TRun run(*this, QuoteIdentifier, Script);
-    BindHandlers();
+}
+
+void TDependencyExtract2::TokenLoop()
+{
     TProcessedMode processed = pmCheck;
     QString token;
     const TConstruct block(*this, u"begin");
@@ -62,79 +55,32 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
         ProcessNextToken(QString(), processed, false, token);
         processed = pmCheck;
     }
-    return true;
-}
-
-void TDependencyExtract2::BindHandlers()
-{
-    if (!FReserved || int(FBound.size()) == FReserved->Count()) {
-        return;
-    }
-    FBound.clear();
-    for (int i = 0; i < FReserved->Count(); ++i) {
-        FBound.push_back(HandlerNamed(QString::fromLatin1(FReserved->Handler(i))));
-    }
 }
 
 TDependencyExtract2::THandler TDependencyExtract2::WordTest(const QString& word)
 {
-    if (!FReserved) {
-        return nullptr;
-    }
-    BindHandlers();
-    const int index = FReserved->IndexOf(word);
-    return index < 0 ? nullptr : FBound[size_t(index)];
+    return FBound.Find(FReserved.get(), word,
+                       [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
 }
 
 void TDependencyExtract2::ReadToken(QString& Token)
 {
-    Token = QString(QChar(u'\0'));
-    if (!FLex) {
-        return;
-    }
-    for (;;) {
-        FToken = FLex->NextToken();
-        switch (FToken) {
-        case tkEnd:
-            AtEOF = true;
-            return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
-            continue;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            Token.clear();
-            FCurTokenState = TTokenState::tsIgnoreToken;
-            return;
-        case tkVariable:
-            Token.clear();
-            FCurTokenState = TTokenState::tsUserVar;
-            return;
-        case tkQuotedIdentifier:
-            Token = FLex->TokenString();
-            FCurTokenState = TTokenState::tsIdentifier;
-            return;
-        default:
-            break;
-        }
-        const QString text = FLex->TokenString();
-        if (text == u"$") {
-            continue;
-        }
-        if (IsOperatorWord(text)) {
-            Token = QStringLiteral(",");
-            FCurTokenState = TTokenState::tsIgnoreToken;
-        } else {
-            Token = text;
-            FCurTokenState = text == u"," ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
-        }
-        return;
+    switch (ReadSignificantToken(Token, true)) {
+    case TTokenClass::tcEnd:
+        break;
+    case TTokenClass::tcLiteral:
+    case TTokenClass::tcOperator:
+        FCurTokenState = TTokenState::tsIgnoreToken;
+        break;
+    case TTokenClass::tcVariable:
+        FCurTokenState = TTokenState::tsUserVar;
+        break;
+    case TTokenClass::tcQuoted:
+        FCurTokenState = TTokenState::tsIdentifier;
+        break;
+    case TTokenClass::tcWord:
+        FCurTokenState = Token == u"," ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
+        break;
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <vector>
 
 // The dependency reader for SQL Server and MySQL text.
 //
@@ -62,9 +61,6 @@ public:
     void AddIndex(const QString& Name);
     void AddOther(const QString& Name);
     static bool IsHierarchyMethod(const QString& Name);
-
-    // The end of the text was reached.
-    bool AtEOF = false;
 
     // Keyword handlers, bound by name in the keyword table.
     void OpenBracket(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -143,6 +139,10 @@ public:
     void IgnoreToken(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
 
+protected:
+    void ResetRunState() override;
+    void TokenLoop() override;
+
 private:
     // Helpers that handlers run; no keyword is bound to them.
     void FunctionArgsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -173,7 +173,6 @@ private:
     void SkipTypeArguments(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void RecordName(const QString& Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
     bool LastWasRealComma(const QString& currentToken) const;
-    void BindHandlers();
 
     // Pushes a construct word and pops it again when the scope ends.
     class TConstruct {
@@ -193,7 +192,5 @@ private:
     QString FSysFuncName;
     bool FFromName = false;
     bool FFoundSysType = false;
-    char16_t FToken = 0;
-    // The handler of each keyword table entry, resolved on first use.
-    std::vector<THandler> FBound;
+    TBoundHandlers<THandler> FBound;
 };

@@ -9,18 +9,12 @@
 
 namespace {
 
-struct TBinding {
-    const char* Handler;
-    // Separated by single blanks.
-    const char* Keywords;
-};
-
 // In table order. Two keywords are bound twice, and the binding added last
 // is the one a look-up finds: "partition" skips as a plain word, and
 // "database" clears the word after the ON of a trigger (ON DATABASE) rather
 // than skipping a whole statement, which inside a trigger would pass over
 // the body's first statement.
-const TBinding Bindings[] = {
+const TKeywordBinding Bindings[] = {
     {"OpenBracket", "("},
     {"TriggerActionMode", "after instead"},
     {"CreateAlterMode", "alter create drop"},
@@ -152,17 +146,9 @@ bool TDependencyExtract2::LoadReservedWords()
     if (!TBaseDependencyExtract::LoadReservedWords()) {
         return false;
     }
-    for (const TBinding& binding : Bindings) {
-        const QStringList keywords = QString::fromLatin1(binding.Keywords).split(u' ');
-        for (const QString& keyword : keywords) {
-            FReserved->Add(keyword, binding.Handler);
-        }
-    }
-    for (const char* keyword : SystemFunctions) {
-        FReserved->Add(QString::fromLatin1(keyword), "SystemFunction");
-    }
-    FReserved->Sort();
-    FBound.clear();
+    static const TKeywordTable table = MakeKeywordTable(Bindings, SystemFunctions, "SystemFunction");
+    *FReserved = table;
+    FBound.Clear();
     return true;
 }
 

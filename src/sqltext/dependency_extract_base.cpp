@@ -41,6 +41,14 @@ const QStringList& OracleTypes()
     return types;
 }
 
+bool IsOperatorWord(const QString& Token, bool NullIsOperator)
+{
+    static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",
+                                      "AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"};
+    return words.contains(Token, Qt::CaseInsensitive) ||
+           (NullIsOperator && Token.compare(u"NULL", Qt::CaseInsensitive) == 0);
+}
+
 } // namespace
 
 TBaseDependencyExtract::TRun::TRun(TBaseDependencyExtract& Owner, bool QuoteIdentifier, const QString& Script)
@@ -76,6 +84,82 @@ bool TBaseDependencyExtract::LoadReservedWords()
 bool TBaseDependencyExtract::ProcessObject(bool, const QString&)
 {
     return false;
+}
+
+bool TBaseDependencyExtract::WalkText(bool QuoteIdentifier, const QString& Script)
+{
+    AtEOF = false;
+    PopOffAll(QStringView());
+    ResetRunState();
+    const TRun run(*this, QuoteIdentifier, Script);
+    TokenLoop();
+    return true;
+}
+
+TKeywordTable TBaseDependencyExtract::MakeKeywordTable(std::span<const TKeywordBinding> Bindings,
+                                                       std::span<const char* const> SystemFunctions,
+                                                       const char* SystemHandler)
+{
+    TKeywordTable table;
+    for (const TKeywordBinding& binding : Bindings) {
+        const QStringList keywords = QString::fromLatin1(binding.Keywords).split(u' ');
+        for (const QString& keyword : keywords) {
+            table.Add(keyword, binding.Handler);
+        }
+    }
+    for (const char* keyword : SystemFunctions) {
+        table.Add(QString::fromLatin1(keyword), SystemHandler);
+    }
+    table.Sort();
+    return table;
+}
+
+TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken(QString& Token,
+                                                                                 bool NullIsOperator)
+{
+    using namespace SqlToken;
+    Token = QString(QChar(u'\0'));
+    if (!FLex) {
+        return TTokenClass::tcEnd;
+    }
+    for (;;) {
+        FToken = FLex->NextToken();
+        switch (FToken) {
+        case tkEnd:
+            AtEOF = true;
+            return TTokenClass::tcEnd;
+        case tkWhiteSpace:
+        case tkLineComment:
+        case tkBlockComment:
+            continue;
+        case tkString:
+        case tkInteger:
+        case tkFloat:
+        case tkHexNumber:
+        case tkSystemVariable:
+        case tkHexString:
+        case tkNationalString:
+            Token.clear();
+            return TTokenClass::tcLiteral;
+        case tkVariable:
+            Token.clear();
+            return TTokenClass::tcVariable;
+        case tkQuotedIdentifier:
+            Token = FLex->TokenString();
+            return TTokenClass::tcQuoted;
+        default:
+            break;
+        }
+        Token = FLex->TokenString();
+        if (Token == u"$") {
+            continue;
+        }
+        if (IsOperatorWord(Token, NullIsOperator)) {
+            Token = QStringLiteral(",");
+            return TTokenClass::tcOperator;
+        }
+        return TTokenClass::tcWord;
+    }
 }
 
 void TBaseDependencyExtract::ClearLists()

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 class TSQLTokenizer;
 class TStringStream;
@@ -56,7 +58,74 @@ public:
     // A built-in type of the text's dialect (an empty name counts as one).
     bool IsSystemType(const QString& Name) const;
 
+    // The end of the text was reached.
+    bool AtEOF = false;
+
 protected:
+    // How ReadSignificantToken classed the token it read.
+    enum class TTokenClass {
+        tcEnd,      // the text has ended; the token is U+0000
+        tcLiteral,  // a string, number or system variable; the token is empty
+        tcVariable, // a variable; the token is empty
+        tcQuoted,   // a quoted identifier, as written
+        tcOperator, // an operator or operator word; the token is ","
+        tcWord      // any other word or one-character token, as written
+    };
+    // Reads the next token that is neither blank nor a comment; its value
+    // stays in FToken. Literals and variables become empty tokens and
+    // operators a comma that separates names, so the handlers see only
+    // words and punctuation. NullIsOperator makes NULL an operator word.
+    TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator);
+
+    // A keyword table: the bindings in order, then every built-in function
+    // word bound to SystemHandler; sorted. Each reader builds its table once
+    // and gives every object a copy that shares it.
+    static TKeywordTable MakeKeywordTable(std::span<const TKeywordBinding> Bindings,
+                                          std::span<const char* const> SystemFunctions, const char* SystemHandler);
+
+    // The frame every reader's ProcessObject runs: the run state is reset,
+    // the text is walked by TokenLoop over a tokenizer of the dialect, and
+    // the tokenizer and stream are freed, also when an exception passes.
+    bool WalkText(bool QuoteIdentifier, const QString& Script);
+    virtual void ResetRunState() {}
+    virtual void TokenLoop() {}
+
+    // The handler bound to each keyword table entry, resolved by name on
+    // the running class the first time the entry is looked up.
+    template <class THandler>
+    class TBoundHandlers {
+    public:
+        template <class TResolve>
+        THandler Find(const TKeywordTable* Table, const QString& Word, TResolve Resolve)
+        {
+            if (Table == nullptr) {
+                return nullptr;
+            }
+            if (FHandlers.size() != size_t(Table->Count())) {
+                FHandlers.assign(size_t(Table->Count()), nullptr);
+                FResolved.assign(size_t(Table->Count()), false);
+            }
+            const int index = Table->IndexOf(Word);
+            if (index < 0) {
+                return nullptr;
+            }
+            if (!FResolved[size_t(index)]) {
+                FHandlers[size_t(index)] = Resolve(Table->Handler(index));
+                FResolved[size_t(index)] = true;
+            }
+            return FHandlers[size_t(index)];
+        }
+        void Clear()
+        {
+            FHandlers.clear();
+            FResolved.clear();
+        }
+
+    private:
+        std::vector<THandler> FHandlers;
+        std::vector<bool> FResolved;
+    };
+
     // The stream and tokenizer of one ProcessObject; both are freed when it
     // ends, also by an exception.
     class TRun {
@@ -81,6 +150,8 @@ protected:
     TStringList FIndexes;
     TStringList FOthers;
     std::unique_ptr<TKeywordTable> FReserved;
+    // The value of the last token read.
+    char16_t FToken = 0;
     std::unique_ptr<TStringStream> FProcStream;
     std::unique_ptr<TSQLTokenizer> FLex;
 };

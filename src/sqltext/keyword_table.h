@@ -3,7 +3,41 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
+
+// One line of a reader's keyword table as written in its source: a handler
+// and the keywords bound to it, separated by single blanks.
+struct TKeywordBinding {
+    const char* Handler;
+    const char* Keywords;
+};
+
+// Looks words up ignoring the case of ASCII letters, without allocating:
+// the readers ask it once per token. Keys are ASCII.
+class TAsciiWordIndex {
+public:
+    // Binds Word to Value; a word bound again takes the new value.
+    void Set(QStringView Word, int Value);
+    // Adds one to every value from Value on.
+    void ShiftFrom(int Value);
+    // The value bound to Word, -1 when none is. A word with a character
+    // outside ASCII is not answered: Ascii is then false (and the result
+    // -1), and the caller compares it its own way.
+    int Find(QStringView Word, bool& Ascii) const;
+
+    static bool IsAscii(QStringView Word);
+
+private:
+    static size_t HashOf(QStringView Word, bool& Ascii);
+    bool SameKey(size_t Key, QStringView Word) const;
+    void Rehash(size_t Slots);
+
+    std::vector<QString> FKeys; // lower case
+    std::vector<int> FValues;
+    // Open addressing: index into FKeys, -1 when empty.
+    std::vector<int> FSlots;
+};
 
 // The keyword table of a keyword-driven reader: each keyword names the
 // handler that takes over at it. Handlers are named, not bound: the reader
@@ -13,24 +47,39 @@
 // Entries are added in any order and then sorted; keywords compare ignoring
 // case in the user's locale, and look-ups are binary searches. A keyword
 // added twice keeps both entries; a look-up finds the one added last.
+//
+// Copies share their entries until one of them changes, so that a reader
+// built for every object can take a table built once.
 class TKeywordTable {
 public:
     void Add(const QString& Keyword, const char* Handler);
     // Adds the entry at its sorted place (the table must be sorted).
     void Insert(const QString& Keyword, const char* Handler);
     void Sort();
-    void Clear() { FEntries.clear(); }
+    void Clear() { FData.reset(); }
 
     // The index of the keyword's entry, -1 when there is none.
-    int IndexOf(const QString& Keyword) const;
-    int Count() const { return int(FEntries.size()); }
-    const QString& Keyword(int Index) const { return FEntries.at(size_t(Index)).Keyword; }
-    const char* Handler(int Index) const { return FEntries.at(size_t(Index)).Handler; }
+    int IndexOf(QStringView Keyword) const;
+    int Count() const { return FData ? int(FData->Entries.size()) : 0; }
+    const QString& Keyword(int Index) const { return FData->Entries.at(size_t(Index)).Keyword; }
+    const char* Handler(int Index) const { return FData->Entries.at(size_t(Index)).Handler; }
 
 private:
     struct TEntry {
         QString Keyword;
         const char* Handler;
     };
-    std::vector<TEntry> FEntries;
+    struct TData {
+        std::vector<TEntry> Entries;
+        // The answer of the locale-aware search for every ASCII keyword of
+        // a sorted table; other words take the search itself.
+        TAsciiWordIndex Index;
+        bool Indexed = false;
+    };
+
+    TData& Write();
+    int SearchIndexOf(QStringView Keyword) const;
+    void BuildIndex();
+
+    std::shared_ptr<TData> FData;
 };

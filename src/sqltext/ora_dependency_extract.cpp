@@ -1,5 +1,7 @@
 #include "sqltext/ora_dependency_extract.h"
 
+#include "sqltext/sql_tokenizer.h"
+
 #include <QStringList>
 
 using TProcessedMode = TDependencyExtract::TProcessedMode;
@@ -44,12 +46,17 @@ bool TOraDependencyExtract::LoadReservedWords()
     if (!TDependencyExtract::LoadReservedWords()) {
         return false;
     }
-    for (const TOraBinding& binding : OraBindings) {
-        const QString keyword = QString::fromLatin1(binding.Keyword);
-        if (FReserved->IndexOf(keyword) < 0) {
-            FReserved->Insert(keyword, binding.Handler);
+    static const TKeywordTable table = [this] {
+        TKeywordTable oracle = *FReserved;
+        for (const TOraBinding& binding : OraBindings) {
+            const QString keyword = QString::fromLatin1(binding.Keyword);
+            if (oracle.IndexOf(keyword) < 0) {
+                oracle.Insert(keyword, binding.Handler);
+            }
         }
-    }
+        return oracle;
+    }();
+    *FReserved = table;
     return true;
 }
 
@@ -67,8 +74,31 @@ TDependencyExtract::THandler TOraDependencyExtract::HandlerNamed(QStringView Nam
     return TDependencyExtract::HandlerNamed(Name);
 }
 
-void TOraDependencyExtract::UnderMode(const QString&, QString&, TProcessedMode&)
+void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
+    TNameBuffer name;
+    for (;;) {
+        ProcessNextToken(QString(), Processed, true, currentToken);
+        if (EndFlagged) {
+            // The end token stays for the caller.
+            AddDataType(name.Text);
+            Processed = pmCheck;
+            return;
+        }
+        if (currentToken != u"." && !name.Append) {
+            break;
+        }
+        name.Take(currentToken);
+    }
+    AddDataType(name.Text);
+    // The token after the name was read without its handler: read it again.
+    FLex->RevertToStart();
+    if (currentToken == u"(") {
+        ObjectMode(buffer, currentToken, Processed);
+        return;
+    }
+    currentToken.clear();
+    Processed = pmCheck;
 }
 
 bool TOraDependencyExtract::CloseBracketPair()

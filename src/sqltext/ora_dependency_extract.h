@@ -18,7 +18,8 @@ public:
 
     void TypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ObjectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    // The supertype after UNDER is not recorded.
+    // The supertype after UNDER is a data type the subtype depends on; the
+    // attribute list that may follow is read as that of an object type.
     void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
 
 private:

@@ -409,11 +409,28 @@ QString TSQLTokenizer::TokenString() const
 {
     const QStringView window(FTokenPtr, FSourcePtr);
     if (FHeldBuffer.isEmpty()) {
-        return window.toString();
+        return window.isEmpty() || window.size() > MaxCachedChars ? window.toString() : CachedText(window);
     }
     QString text = FHeldBuffer;
     text.append(window);
     return text;
+}
+
+QString TSQLTokenizer::CachedText(QStringView Text) const
+{
+    if (!FTextCache) {
+        FTextCache = std::make_unique<QString[]>(TextCacheSlots);
+    }
+    size_t hash = size_t(Text.size());
+    for (const QChar c : Text) {
+        hash = hash * 31 + c.unicode();
+    }
+    QString& slot = FTextCache[(hash ^ (hash >> 10)) & (TextCacheSlots - 1)];
+    if (slot != Text) {
+        slot = Text.toString();
+    }
+    // A copy shares the slot's text; a caller that changes it gets its own.
+    return slot;
 }
 
 QStringView TSQLTokenizer::TokenView()

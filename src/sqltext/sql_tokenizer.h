@@ -141,6 +141,13 @@ private:
     char16_t* FTokenPtr = FNoText;
     char16_t FToken = SqlToken::tkEnd;
     TTokenizerState FState = TTokenizerState::tsNormal;
+    // The texts of recent short tokens, so that taking a token's text seldom
+    // allocates: SQL repeats its words, blanks and punctuation. Each slot
+    // keeps the last text that hashed to it.
+    static constexpr qsizetype MaxCachedChars = 32;
+    static constexpr size_t TextCacheSlots = 1024;
+    mutable std::unique_ptr<QString[]> FTextCache;
+    QString CachedText(QStringView Text) const;
     bool FQuotedIdentifier = false;
     TLangType FLanguage = TLangType::ltSQLSvr;
     QString FHeldBuffer;

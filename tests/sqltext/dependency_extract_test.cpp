@@ -106,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
     LegacyCase{"ObjectAttributes", "CREATE TYPE addr_t AS OBJECT (street VARCHAR2(30), owner person_t, n NUMBER(5));",
                {}, {}, {"person_t"}},
     LegacyCase{"LastAttributeNeedsTheSemicolon", "CREATE TYPE addr_t AS OBJECT (street VARCHAR2(30), owner person_t)", {}},
-    LegacyCase{"UnderIsPassedOver", "CREATE TYPE t UNDER super_t", {}},
+    LegacyCase{"UnderRecordsTheSupertype", "CREATE TYPE t UNDER super_t", {}, {}, {"super_t"}},
+    LegacyCase{"SubtypeWithAttributes",
+               "CREATE OR REPLACE TYPE hr.manager_t UNDER hr.employee_t (bonus NUMBER(8,2), office hr.office_t) "
+               "NOT FINAL;",
+               {}, {}, {"hr.employee_t", "hr.office_t"}},
+    LegacyCase{"QuotedSupertype", "CREATE TYPE \"HR\".\"SUB_T\" UNDER \"HR\".\"SUPER_T\";", {}, {}, {"HR.SUPER_T"}},
     LegacyCase{"PackageBodyFunction",
                "CREATE OR REPLACE PACKAGE BODY pkg IS FUNCTION f RETURN NUMBER IS BEGIN SELECT a INTO b FROM hr.emp; "
                "RETURN 1; END; END pkg;",
