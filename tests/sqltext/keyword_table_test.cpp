@@ -1,0 +1,91 @@
+#include "sqltext/keyword_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TKeywordTable SmallTable()
+{
+    TKeywordTable table;
+    table.Add("select", "SelectMode");
+    table.Add("from", "FromMode");
+    table.Add("(", "OpenBracket");
+    table.Add("role", "BlankMode");
+    table.Add("partition", "BlankMode");
+    table.Add("partition", "IgnoreToken");
+    table.Add("straße", "WordMode");
+    table.Sort();
+    return table;
+}
+
+const char* HandlerOf(const TKeywordTable& Table, QStringView Word)
+{
+    const int index = Table.IndexOf(Word);
+    return index < 0 ? "" : Table.Handler(index);
+}
+
+TEST(KeywordTable, FindsKeywordsIgnoringCase)
+{
+    const TKeywordTable table = SmallTable();
+    EXPECT_STREQ(HandlerOf(table, u"SELECT"), "SelectMode");
+    EXPECT_STREQ(HandlerOf(table, u"From"), "FromMode");
+    EXPECT_STREQ(HandlerOf(table, u"("), "OpenBracket");
+    EXPECT_STREQ(HandlerOf(table, u"STRAßE"), "WordMode") << "a word outside ASCII takes the locale's comparison";
+    EXPECT_EQ(table.IndexOf(u"selec"), -1);
+    EXPECT_EQ(table.IndexOf(u"selects"), -1);
+    EXPECT_EQ(table.IndexOf(u""), -1);
+    EXPECT_EQ(TKeywordTable().IndexOf(u"select"), -1);
+}
+
+TEST(KeywordTable, AKeywordAddedTwiceFindsTheLastBinding)
+{
+    const TKeywordTable table = SmallTable();
+    EXPECT_EQ(table.Count(), 7);
+    EXPECT_STREQ(HandlerOf(table, u"PARTITION"), "IgnoreToken");
+}
+
+TEST(KeywordTable, InsertKeepsLookUpsRight)
+{
+    TKeywordTable table = SmallTable();
+    table.Insert("is", "AsMode");
+    table.Insert("ROLE", "RoleMode");
+    EXPECT_STREQ(HandlerOf(table, u"is"), "AsMode");
+    EXPECT_STREQ(HandlerOf(table, u"role"), "RoleMode");
+    EXPECT_STREQ(HandlerOf(table, u"select"), "SelectMode");
+    EXPECT_STREQ(HandlerOf(table, u"partition"), "IgnoreToken");
+    for (int i = 0; i < table.Count(); ++i) {
+        const int found = table.IndexOf(table.Keyword(i));
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(table.Keyword(found).compare(table.Keyword(i), Qt::CaseInsensitive), 0);
+    }
+}
+
+TEST(KeywordTable, ACopyChangesAloneAndTheOriginalStays)
+{
+    const TKeywordTable original = SmallTable();
+    TKeywordTable copy = original;
+    copy.Insert("type", "TypeMode");
+    EXPECT_STREQ(HandlerOf(copy, u"type"), "TypeMode");
+    EXPECT_EQ(original.IndexOf(u"type"), -1);
+    EXPECT_EQ(original.Count() + 1, copy.Count());
+}
+
+TEST(AsciiWordIndex, AnswersAsciiWordsOnly)
+{
+    TAsciiWordIndex index;
+    for (int i = 0; i < 300; ++i) {
+        index.Set(QString("word%1").arg(i), i);
+    }
+    index.Set(u"WORD7", 70);
+    index.ShiftFrom(299);
+    bool ascii = false;
+    EXPECT_EQ(index.Find(u"Word7", ascii), 70);
+    EXPECT_TRUE(ascii);
+    EXPECT_EQ(index.Find(u"word298", ascii), 298);
+    EXPECT_EQ(index.Find(u"word299", ascii), 300);
+    EXPECT_EQ(index.Find(u"word300", ascii), -1);
+    EXPECT_EQ(index.Find(u"wörd1", ascii), -1);
+    EXPECT_FALSE(ascii);
+}
+
+} // namespace
