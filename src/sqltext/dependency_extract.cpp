@@ -1,5 +1,7 @@
 #include "sqltext/dependency_extract.h"
 
+#include "sqltext/sql_tokenizer.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -265,6 +267,84 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
     }
 }
 
+void TDependencyExtract::UnreadToken(const QString& Token)
+{
+    if (EndFlagged) {
+        PopOff(AtEOF ? QStringLiteral("eof") : Token.toLower());
+        EndFlagged = false;
+    }
+    // At the end of the text the tokenizer answers the end again.
+    FLex->RevertToStart();
+    AtEOF = false;
+}
+
+QStringView TDependencyExtract::RawToken() const
+{
+    return FLex->TokenView();
+}
+
+void TDependencyExtract::SkipIntoTargets()
+{
+    QString token;
+    TProcessedMode processed = pmCheck;
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged || token.compare(u"from", Qt::CaseInsensitive) == 0 ||
+            (token != u"(" && WordTest(token) != nullptr)) {
+            UnreadToken(token);
+            return;
+        }
+    }
+}
+
+void TDependencyExtract::NoteSequence(const QString& Name, const QString& Token)
+{
+    if (FCvtFrom == ctOracle && Name.size() > Token.size() + 1 && Name.endsWith(Token) &&
+        Name[Name.size() - Token.size() - 1] == u'.' &&
+        (Token.compare(u"nextval", Qt::CaseInsensitive) == 0 || Token.compare(u"currval", Qt::CaseInsensitive) == 0)) {
+        AddTable(Name.left(Name.size() - Token.size() - 1));
+    }
+}
+
+bool TDependencyExtract::IsWordToken() const
+{
+    return FToken == SqlToken::tkIdentifier || FToken == SqlToken::tkQuotedIdentifier;
+}
+
+bool TDependencyExtract::IsBareStatementWord(const QString& Word)
+{
+    static const QStringList words = {"null", "commit", "rollback", "exit", "continue", "raise"};
+    return words.contains(Word, Qt::CaseInsensitive);
+}
+
+bool TDependencyExtract::IsOuterJoinMarker()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    ProcessNextToken(QString(), processed, true, token);
+    if (RawToken() != u"+") {
+        UnreadToken(token);
+        return false;
+    }
+    ProcessNextToken(QString(), processed, true, token);
+    if (token != u")") {
+        UnreadToken(token);
+        return false;
+    }
+    PopEndToken(token);
+    return true;
+}
+
+bool TDependencyExtract::IsCreateOption(const QString& Token) const
+{
+    if (FCvtFrom != ctOracle) {
+        return false;
+    }
+    static const QStringList options = {"or", "replace", "force", "no", "editionable", "noneditionable",
+                                        "editioning"};
+    return options.contains(RawToken().toString(), Qt::CaseInsensitive) && !Token.isEmpty();
+}
+
 void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)
 {
     PopOn(Word, Mode, -1);
@@ -308,7 +388,7 @@ void TDependencyExtract::AddTable(const QString& Name)
 
 void TDependencyExtract::AddFunction(const QString& Name)
 {
-    if (!Name.isEmpty()) {
+    if (!Name.isEmpty() && !IsDialectBuiltIn(Name)) {
         AddUnique(FFunctions, StripQuotes(Name));
     }
 }

@@ -127,6 +127,28 @@ protected:
         void Clear();
     };
 
+    // The token just read is read again by the next token routine; an end
+    // token it pushed is taken back.
+    void UnreadToken(const QString& Token);
+    // The text of the token just read, as written (operators included).
+    QStringView RawToken() const;
+    // The names after INTO of a query of MySQL or PL/SQL, which are
+    // variables: read up to FROM or the end of the statement.
+    void SkipIntoTargets();
+    // seq.NEXTVAL and seq.CURRVAL name a sequence.
+    void NoteSequence(const QString& Name, const QString& Token);
+    // The token just read is a word (a name or keyword as written).
+    bool IsWordToken() const;
+    // PL/SQL statements of one word that call nothing (NULL, COMMIT...).
+    static bool IsBareStatementWord(const QString& Word);
+    // After "(": the rest of Oracle's outer-join marker (+) is read.
+    bool IsOuterJoinMarker();
+    // A word such as OR REPLACE or FORCE between CREATE and the kind.
+    bool IsCreateOption(const QString& Token) const;
+
+    // The last token the token routine read, as it took it.
+    QString FLastToken;
+
     // Reads up to the next end token, passing over calls and tables.
     void ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     // Pops the end token just read when it stands on top; a ")" is the
@@ -141,8 +163,7 @@ private:
     void ReadCallArguments(QString& currentToken, TProcessedMode& Processed);
     void ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma);
 
-    // The token before the current one, and the current one.
+    // The token before the last one.
     QString FPrevToken;
-    QString FLastToken;
     TBoundHandlers<THandler> FBound;
 };

@@ -1,5 +1,7 @@
 #include "sqltext/dependency_extract2.h"
 
+#include "sqltext/sql_tokenizer.h"
+
 using TProcessedMode = TDependencyExtract2::TProcessedMode;
 using TTokenState = TDependencyExtract2::TTokenState;
 using enum TDependencyExtract2::TProcessedMode;
@@ -199,6 +201,18 @@ void TDependencyExtract2::RecordName(const QString& Name, TNameKind Kind, QStrin
     }
 }
 
+void TDependencyExtract2::UnreadToken()
+{
+    // At the end of the text the tokenizer answers the end again.
+    FLex->RevertToStart();
+    AtEOF = false;
+}
+
+QStringView TDependencyExtract2::RawToken() const
+{
+    return FLex->TokenView();
+}
+
 bool TDependencyExtract2::LastWasRealComma(const QString& currentToken) const
 {
     return FCurTokenState == TTokenState::tsRealComma && currentToken == u",";
@@ -231,6 +245,9 @@ void TDependencyExtract2::AddFunction(const QString& Name)
     if (name.isEmpty()) {
         return;
     }
+    if (IsDialectBuiltIn(name)) {
+        return;
+    }
     if (IsHierarchyMethod(name)) {
         // A method of a hierarchyid or xml column: the column is the reference.
         const qsizetype dot = name.lastIndexOf(u'.');
@@ -244,6 +261,11 @@ void TDependencyExtract2::AddFunction(const QString& Name)
 
 void TDependencyExtract2::AddDataType(const QString& Name)
 {
+    // MySQL has no user-defined types: every name in a type's place is a
+    // built-in type, a parameter or a routine characteristic.
+    if (FCvtFrom == ctMySQL) {
+        return;
+    }
     const QString name = StripQuotes(Name);
     if (!IsSystemType(name)) {
         AddUnique(FDataTypes, name);
@@ -268,9 +290,11 @@ void TDependencyExtract2::AddOther(const QString& Name)
 
 bool TDependencyExtract2::IsHierarchyMethod(const QString& Name)
 {
+    // The methods of the hierarchyid and xml types.
     static const char* const methods[] = {".getancestor", ".getdescendant", ".getlevel", ".getroot",
                                           ".getreparentedvalue", ".isdescendantof", ".parse", ".read",
-                                          ".tostring", ".write", ".value"};
+                                          ".tostring", ".write", ".value", ".exist", ".modify", ".nodes",
+                                          ".query"};
     for (const char* method : methods) {
         if (Name.endsWith(QLatin1StringView(method), Qt::CaseInsensitive)) {
             return true;

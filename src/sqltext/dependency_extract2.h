@@ -131,6 +131,7 @@ public:
     void UnionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ValueMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void CallMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void WhereMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -148,6 +149,7 @@ private:
     void FunctionArgsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void SubItemMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void TableSourceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ParamsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ColumnDefinitionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ColumnTypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -173,6 +175,17 @@ private:
     void SkipTypeArguments(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void RecordName(const QString& Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
     bool LastWasRealComma(const QString& currentToken) const;
+    // The token just read is read again by the next ReadToken.
+    void UnreadToken();
+    // The text of the token just read, as written (operators included).
+    QStringView RawToken() const;
+    // The clauses that FOR opens after a table or a query, which name no
+    // object: a period of a temporal table, FOR XML, FOR JSON, FOR UPDATE.
+    void SkipPeriod();
+    void SkipValue();
+    void SkipBracketed();
+    void SkipQueryOptions();
+    void SkipColumnAliases();
 
     // Pushes a construct word and pops it again when the scope ends.
     class TConstruct {

@@ -16,7 +16,8 @@ namespace {
 // the body's first statement.
 const TKeywordBinding Bindings[] = {
     {"OpenBracket", "("},
-    {"TriggerActionMode", "after instead"},
+    {"TriggerActionMode", "after before instead"},
+    {"CallMode", "call"},
     {"CreateAlterMode", "alter create drop"},
     {"FromMode", "apply from join using"},
     {"AsMode", "as"},
@@ -159,6 +160,7 @@ TDependencyExtract2::THandler TDependencyExtract2::HandlerNamed(QStringView Name
         {"AsMode", &T::AsMode},
         {"BeginMode", &T::BeginMode},
         {"BlankMode", &T::BlankMode},
+        {"CallMode", &T::CallMode},
         {"CaseMode", &T::CaseMode},
         {"CastFunction", &T::CastFunction},
         {"CheckMode", &T::CheckMode},

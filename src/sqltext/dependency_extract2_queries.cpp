@@ -85,6 +85,11 @@ void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProce
         currentToken.clear();
         return;
     }
+    if (FCvtFrom == ctMySQL && IsLastPop(u"select")) {
+        // SELECT ... INTO of MySQL fills variables.
+        ClauseLoop(QStringLiteral("into"), nkOwnName, QString(), currentToken, Processed);
+        return;
+    }
     ClauseLoop(QStringLiteral("into"), nkTable, QString(), currentToken, Processed);
     if (IsLastPop(u"deletefrom")) {
         Processed = pmIgnore;
@@ -94,7 +99,8 @@ void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract2::OnMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
     if (!InPopList(u"from", false)) {
-        if (IsLastPop(u"trigger") || IsLastPop(u"index")) {
+        if (IsLastPop(u"trigger") || IsLastPop(u"index") ||
+            (IsLastPop(u"triggeraction") && InPopList(u"trigger", false))) {
             // The table of a trigger or an index.
             do {
                 ProcessNextToken(QString(), Processed, false, currentToken);
@@ -198,6 +204,9 @@ void TDependencyExtract2::AsMode(const QString& buffer, QString& currentToken, T
         IsLastPop(u"merge") || IsLastPop(u"subitem")) {
         // The alias.
         ProcessNextToken(buffer, Processed, true, currentToken);
+        if (IsLastPop(u"from") && Processed != pmEnd && !AtEOF) {
+            SkipColumnAliases();
+        }
         currentToken.clear();
     } else if (IsLastPop(u"column")) {
         ComputedColumnMode(buffer, currentToken, Processed);
@@ -393,6 +402,11 @@ void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToke
 
 void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
+    // FETCH NEXT FROM a cursor, OFFSET ... FETCH NEXT n ROWS.
+    if (IsLastPop(u"fetch")) {
+        currentToken.clear();
+        return;
+    }
     ClauseLoop(QStringLiteral("next"), nkTable, QString(), currentToken, Processed, true);
 }
 
@@ -401,10 +415,8 @@ void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProc
     if (IsLastPop(u"next")) {
         // NEXT VALUE FOR: the sequence.
         ClauseLoop(QStringLiteral("value"), nkTable, QString(), currentToken, Processed, true);
-        return;
     }
-    Processed = pmIgnore;
-    currentToken.clear();
+    // Elsewhere a name: a column called value, the xml method .value.
 }
 
 void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
@@ -527,6 +539,8 @@ void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentTok
         Processed = pmIgnore;
     } else if (IsLastPop(u"from") && !buffer.isEmpty()) {
         FromToFunction(buffer, currentToken, Processed);
+    } else if (IsLastPop(u"from")) {
+        TableSourceMode(buffer, currentToken, Processed);
     } else if (IsLastPop(u"select") || IsLastPop(u"subitem") || IsLastPop(u"case") || IsLastPop(u"cast") ||
                IsLastPop(u"computed") || IsLastPop(u"update") || IsLastPop(u"set") || IsLastPop(u"declareinit") ||
                IsLastPop(u"sysfunction") || IsLastPop(u"function")) {
@@ -582,6 +596,40 @@ void TDependencyExtract2::SubItemMode(const QString& buffer, QString& currentTok
         Processed = pmBreak;
     }
     currentToken.clear();
+}
+
+void TDependencyExtract2::TableSourceMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // A bracket where a table stands holds a join group or a derived table:
+    // a FROM list of its own up to its closing bracket.
+    {
+        const TConstruct group(*this, u"from");
+        ClauseLoopBody(nkTable, QString(), currentToken, Processed);
+    }
+    if (AtEOF) {
+        return;
+    }
+    // The alias of a derived table is no table; AS before it reads it as
+    // after any table name.
+    Processed = pmCheck;
+    ProcessNextToken(QString(), Processed, false, currentToken);
+    if (Processed == pmCheck && FCurTokenState == TTokenState::tsIdentifier && currentToken != u"," &&
+        currentToken != u"(") {
+        SkipColumnAliases();
+        currentToken.clear();
+    }
+}
+
+void TDependencyExtract2::SkipColumnAliases()
+{
+    // The column names after a table alias: AS n(c).
+    QString word;
+    ReadToken(word);
+    if (word == u"(") {
+        SkipBracketed();
+    } else {
+        UnreadToken();
+    }
 }
 
 void TDependencyExtract2::FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)

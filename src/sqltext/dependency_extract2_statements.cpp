@@ -1,5 +1,8 @@
 #include "sqltext/dependency_extract2.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 // The handlers of whole statements and object definitions: CREATE, ALTER and
 // DROP of code objects, types, tables, synonyms, sequences and indexes,
 // table constraints and column options, declarations and control flow.
@@ -143,6 +146,10 @@ void TDependencyExtract2::TriggerOnNameMode(const QString& buffer, QString& curr
 
 void TDependencyExtract2::TriggerActionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
+    // BEFORE is a word of MySQL trigger headers only.
+    if (Is(currentToken, u"before") && !IsLastPop(u"trigger")) {
+        return;
+    }
     const TConstruct action(*this, u"triggeraction");
     do {
         ProcessNextToken(buffer, Processed, false, currentToken);
@@ -156,11 +163,18 @@ void TDependencyExtract2::TriggerActionMode(const QString& buffer, QString& curr
 
 void TDependencyExtract2::UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
+    // Elsewhere TYPE is a name (a column called type) or an option word.
+    if (!IsLastPop(u"create")) {
+        return;
+    }
     DefinitionLoop(QStringLiteral("udt"), buffer, currentToken, Processed, [] {});
 }
 
 void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
+    if (!IsLastPop(u"create")) {
+        return;
+    }
     const TConstruct synonym(*this, u"synonym");
     do {
         ProcessNextToken(buffer, Processed, false, currentToken);
@@ -180,6 +194,9 @@ void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentTok
 
 void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
+    if (!IsLastPop(u"create")) {
+        return;
+    }
     const TConstruct sequence(*this, u"sequence");
     do {
         ProcessNextToken(buffer, Processed, false, currentToken);
@@ -210,8 +227,9 @@ void TDependencyExtract2::FullTextMode(const QString& buffer, QString& currentTo
 
 void TDependencyExtract2::BlankMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    // A word right after a name being read is an alias or a name part.
-    if (FFromName) {
+    // Only a statement on such an object kind is passed over; elsewhere the
+    // word is a name (a column called name or role), or a name part.
+    if (FFromName || !(IsLastPop(u"create") || IsLastPop(u"begin"))) {
         return;
     }
     Processed = pmIgnore;
@@ -517,7 +535,8 @@ void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentTok
 
 void TDependencyExtract2::ContentMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    // Only inside the brackets of an xml type; elsewhere a name.
+    if (currentToken == u"," || currentToken.isEmpty() || !IsLastPop(u"datatypedetail")) {
         return;
     }
     const TConstruct content(*this, u"content");
@@ -555,6 +574,10 @@ void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken,
                 ReadReferenceName(Processed, currentToken, nkColumn);
                 state = 1;
             } else if (state == 1) {
+                // DECLARE @x AS type
+                if (Is(currentToken, u"as")) {
+                    continue;
+                }
                 ReadReferenceName(Processed, currentToken, nkDataType);
                 state = 2;
             } else {
@@ -584,6 +607,37 @@ void TDependencyExtract2::FetchMode(const QString& buffer, QString& currentToken
 
 void TDependencyExtract2::ForMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
+    if (InPopList(u"trigger", false)) {
+        // FOR EACH ROW ends the header of a MySQL trigger.
+        QString word;
+        ReadToken(word);
+        if (Is(word, u"each")) {
+            ReadToken(word);
+            currentToken.clear();
+            Processed = pmEnd;
+            return;
+        }
+        UnreadToken();
+    }
+    if ((InPopList(u"from", false) || InPopList(u"select", false)) && !IsLastPop(u"synonym")) {
+        QString word;
+        ReadToken(word);
+        if (Is(word, u"system_time")) {
+            SkipPeriod();
+        } else if (Is(word, u"xml") || Is(word, u"json") || Is(word, u"browse") || Is(word, u"update") ||
+                   Is(word, u"read")) {
+            SkipQueryOptions();
+        } else {
+            UnreadToken();
+            word.clear();
+        }
+        if (!word.isEmpty()) {
+            // The table or query before FOR reads on.
+            currentToken.clear();
+            Processed = pmCheck;
+            return;
+        }
+    }
     if (IsLastPop(u"trigger") || IsLastPop(u"triggeraction") || (IsLastPop(u"with") && InPopList(u"trigger", false))) {
         TriggerActionMode(QString(), currentToken, Processed);
     } else if (!IsLastPop(u"synonym")) {
@@ -643,6 +697,104 @@ void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken,
     }
     Processed = pmCheck;
     currentToken.clear();
+}
+
+void TDependencyExtract2::CallMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    // CALL of a MySQL procedure, where a statement starts.
+    if (FCvtFrom == ctMySQL && !FFromName &&
+        (IsLastPop(u"begin") || IsLastPop(u"procbody") || IsLastPop(u"func") || IsLastPop(u"trigger"))) {
+        ExecMode(buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract2::SkipPeriod()
+{
+    QString word;
+    ReadToken(word);
+    if (Is(word, u"as")) {
+        ReadToken(word); // OF
+        SkipValue();
+    } else if (Is(word, u"from")) {
+        SkipValue();
+        ReadToken(word); // TO
+        SkipValue();
+    } else if (RawToken().compare(u"between", Qt::CaseInsensitive) == 0) {
+        SkipValue();
+        ReadToken(word); // AND
+        SkipValue();
+    } else if (Is(word, u"contained")) {
+        ReadToken(word); // IN
+        ReadToken(word);
+        if (word == u"(") {
+            SkipBracketed();
+        }
+    } else if (!Is(word, u"all")) {
+        UnreadToken();
+    }
+}
+
+void TDependencyExtract2::SkipValue()
+{
+    QString word;
+    ReadToken(word);
+    if (word == u"(") {
+        SkipBracketed();
+        return;
+    }
+    if (word.isEmpty() || AtEOF) {
+        return;
+    }
+    // A call such as SYSUTCDATETIME().
+    ReadToken(word);
+    if (word == u"(") {
+        SkipBracketed();
+    } else {
+        UnreadToken();
+    }
+}
+
+void TDependencyExtract2::SkipBracketed()
+{
+    int depth = 1;
+    QString word;
+    while (depth > 0 && !AtEOF) {
+        ReadToken(word);
+        if (word == u"(") {
+            ++depth;
+        } else if (word == u")") {
+            --depth;
+        }
+    }
+}
+
+void TDependencyExtract2::SkipQueryOptions()
+{
+    static const std::initializer_list<QStringView> options = {
+        u"raw", u"auto", u"explicit", u"path", u"elements", u"xsinil", u"absent", u"type", u"root",
+        u"binary", u"base64", u"xmldata", u"xmlschema", u"include_null_values", u"without_array_wrapper",
+        u"of", u"only"};
+    QString word;
+    for (;;) {
+        ReadToken(word);
+        if (AtEOF) {
+            return;
+        }
+        if (word == u"(") {
+            SkipBracketed();
+            continue;
+        }
+        const bool option = word == u"," && FCurTokenState == TTokenState::tsRealComma;
+        if (option || std::any_of(options.begin(), options.end(), [&word](QStringView O) { return Is(word, O); })) {
+            continue;
+        }
+        // The column list of FOR UPDATE OF.
+        if (FCurTokenState == TTokenState::tsIdentifier && !IsEndToken(word) && WordTest(word) == nullptr) {
+            continue;
+        }
+        UnreadToken();
+        return;
+    }
 }
 
 void TDependencyExtract2::GotoMode(const QString&, QString& currentToken, TProcessedMode& Processed)

@@ -37,7 +37,11 @@ const QStringList& OracleTypes()
     static const QStringList types = {
         "binary_float", "binary_double", "bfile", "blob", "clob", "long", "long raw", "nclob", "raw", "char",
         "nchar", "nvarchar2", "varchar", "varchar2", "date", "datetime", "timestamp", "timestamp with time zone",
-        "timestamp with local time zone", "rowid", "urowid", "universal rowid", "xmltype"};
+        "timestamp with local time zone", "rowid", "urowid", "universal rowid", "xmltype",
+        // The numeric, PL/SQL and ANSI names Oracle knows as well.
+        "number", "float", "integer", "int", "smallint", "real", "decimal", "numeric", "dec", "double precision",
+        "pls_integer", "binary_integer", "simple_integer", "natural", "naturaln", "positive", "positiven",
+        "signtype", "boolean", "sys_refcursor", "string", "character", "interval", "nvarchar", "exception"};
     return types;
 }
 
@@ -118,6 +122,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
                                                                                  bool NullIsOperator)
 {
     using namespace SqlToken;
+    FPrevTokenValue = FToken;
     Token = QString(QChar(u'\0'));
     if (!FLex) {
         return TTokenClass::tcEnd;

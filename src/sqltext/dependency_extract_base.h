@@ -57,6 +57,8 @@ public:
     static bool IsEndToken(const QString& Token);
     // A built-in type of the text's dialect (an empty name counts as one).
     bool IsSystemType(const QString& Name) const;
+    // A built-in function of MySQL or Oracle text, called without an owner.
+    bool IsDialectBuiltIn(const QString& Name) const;
 
     // The end of the text was reached.
     bool AtEOF = false;
@@ -150,8 +152,9 @@ protected:
     TStringList FIndexes;
     TStringList FOthers;
     std::unique_ptr<TKeywordTable> FReserved;
-    // The value of the last token read.
+    // The value of the last token read, and of the one before it.
     char16_t FToken = 0;
+    char16_t FPrevTokenValue = 0;
     std::unique_ptr<TStringStream> FProcStream;
     std::unique_ptr<TSQLTokenizer> FLex;
 };

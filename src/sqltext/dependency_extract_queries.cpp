@@ -31,9 +31,10 @@ bool IsHierarchyCall(const QString& Name)
 
 void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    // OUTPUT marking a parameter; Oracle function text.
+    // OUTPUT marking a parameter; the RETURN clause of an Oracle function's
+    // header (a query inside a call's arguments is read as any other).
     if ((Is(currentToken, u"output") && CurrentPopMode() == cmDeclare) ||
-        (FCvtFrom == ctOracle && InPopList(u"function", false))) {
+        (FCvtFrom == ctOracle && IsLastPop(u"function") && CurrentPopMode() == cmCreateProc)) {
         return;
     }
     const QString starter = currentToken.toLower();
@@ -41,7 +42,11 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     PushConstruct(u"select", cmSelect);
     int depth = 0;
     TNameBuffer name;
+    // PL/SQL: the statement after THEN is a call while it is a name alone.
+    const bool callsAfterThen = FCvtFrom == ctOracle && starter == u"if";
+    bool callable = false;
     for (;;) {
+        const bool afterThen = callsAfterThen && (Is(FLastToken, u"then") || Is(FLastToken, u"else"));
         ProcessNextToken(name.Text, Processed, false, currentToken);
         if (EndFlagged) {
             const QString end = AtEOF ? QStringLiteral("eof") : currentToken.toLower();
@@ -52,6 +57,9 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 break;
             }
             if (starter == u"if" && (end == u";" || end == u"end")) {
+                if (callable && end == u";" && !IsBareStatementWord(name.Text)) {
+                    AddFunction(name.Text);
+                }
                 EndFlagged = false;
                 break;
             }
@@ -59,11 +67,13 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 PopOff(u"union");
                 break;
             }
-            if (starter == u"select") {
-                EndFlagged = false;
-            }
             if (end == u")") {
                 --depth;
+            }
+            // A ")" that closes the bracket an Oracle query stands in is
+            // also the end of the construct around it (MULTISET(SELECT ...)).
+            if (starter == u"select" && !(depth < 0 && FCvtFrom == ctOracle)) {
+                EndFlagged = false;
             }
             if (depth < 0 || (depth == 0 && end != u")")) {
                 break;
@@ -71,8 +81,20 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             EndFlagged = false;
             continue;
         }
+        if (afterThen) {
+            callable = Processed == pmCheck && IsWordToken();
+        } else if (callable && currentToken != u"." && !name.Text.endsWith(u'.')) {
+            callable = false;
+        }
         if (currentToken == u"(") {
             ++depth;
+        }
+        if (Is(currentToken, u"into") && (FCvtFrom == ctOracle || FCvtFrom == ctMySQL)) {
+            // SELECT ... INTO fills variables (:NEW.id, v_count).
+            SkipIntoTargets();
+            name.Clear();
+            Processed = pmCheck;
+            continue;
         }
         if (Is(currentToken, u"into")) {
             FromMode(QString(), currentToken, Processed);
@@ -92,6 +114,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             name.Take(currentToken);
         } else if (Processed == pmCheck) {
             name.Take(currentToken);
+            NoteSequence(name.Text, currentToken);
             if (currentToken == u",") {
                 name.Clear();
             }
@@ -215,6 +238,11 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
         }
         // A built-in function's arguments.
         PopOff(u"systemfunc");
+    }
+    if (FCvtFrom == ctOracle && !buffer.isEmpty() && IsOuterJoinMarker()) {
+        Processed = pmContinue;
+        currentToken.clear();
+        return;
     }
     switch (CurrentPopMode()) {
     case cmIndex:

@@ -22,6 +22,10 @@ void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, 
     PushConstruct(u"create", cmCreate);
     Processed = pmCheck;
     ProcessNextToken(QString(), Processed, true, currentToken);
+    // CREATE OR REPLACE FORCE VIEW and the like.
+    while (!EndFlagged && IsCreateOption(currentToken)) {
+        ProcessNextToken(QString(), Processed, true, currentToken);
+    }
     const QString kind = currentToken.toLower();
     // A kind word bound in the keyword table (the Oracle reader binds
     // several) runs its own handler.
@@ -186,6 +190,11 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
             Processed = pmCheck;
             continue;
         }
+        if (FCvtFrom == ctOracle && (RawToken().compare(u"in", Qt::CaseInsensitive) == 0 ||
+                                     Is(currentToken, u"out") || Is(currentToken, u"nocopy"))) {
+            // The mode of a PL/SQL parameter.
+            continue;
+        }
         if (currentToken == u",") {
             AddDataType(type.Text);
             type.Clear();
@@ -221,6 +230,18 @@ void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProces
         return;
     }
     PushConstruct(u"exec", cmExec);
+    if (FCvtFrom == ctOracle) {
+        // EXECUTE IMMEDIATE runs a text; its INTO and USING name variables.
+        ProcessNextToken(QString(), Processed, true, currentToken);
+        if (Is(currentToken, u"immediate")) {
+            while (!EndFlagged) {
+                ProcessNextToken(QString(), Processed, true, currentToken);
+            }
+            Processed = pmCheck;
+            return;
+        }
+        UnreadToken(currentToken);
+    }
     QString name;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
@@ -453,7 +474,10 @@ void TDependencyExtract::OpenQueryMode(const QString&, QString& currentToken, TP
 
 void TDependencyExtract::ForMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    if (CurrentPopMode() == cmOption || InPopList(u"value", false) || InPopList(u"starttable", false)) {
+    // In a PL/SQL block, FOR starts a loop or the query of OPEN ... FOR,
+    // whose statements the block reads itself.
+    if (CurrentPopMode() == cmOption || InPopList(u"value", false) || InPopList(u"starttable", false) ||
+        (FCvtFrom == ctOracle && InPopList(u"begin", false))) {
         Processed = pmContinue;
         return;
     }

@@ -71,6 +71,9 @@ TDependencyExtract::THandler TOraDependencyExtract::HandlerNamed(QStringView Nam
     if (Name == u"UnderMode") {
         return static_cast<THandler>(&TOraDependencyExtract::UnderMode);
     }
+    if (Name == u"BeginMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::BeginMode);
+    }
     return TDependencyExtract::HandlerNamed(Name);
 }
 
@@ -101,6 +104,93 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
     Processed = pmCheck;
 }
 
+namespace {
+
+bool StartsStatement(const QString& Token)
+{
+    return Token == u";" || Is(Token, u"begin") || Is(Token, u"then") || Is(Token, u"else") ||
+           Is(Token, u"loop") || Is(Token, u"exception");
+}
+
+} // namespace
+
+void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // A trigger without AS starts its body here: from now on INSERT,
+    // UPDATE and DELETE are statements, not events.
+    if (InPopList(u"trigger", false)) {
+        asFound = true;
+    }
+    PushConstruct(u"begin", TCurrentMode::cmNone);
+    // The name read since the statement began, handed to "(" as the name
+    // of a call; while Callable, nothing but that name was read.
+    TNameBuffer name;
+    bool callable = false;
+    bool atStart = true;
+    // A routine recorded by the statement's first "(": l_tab(i) := x
+    // assigns to an element instead.
+    QString called;
+    while (!AtEOF) {
+        const bool start = atStart;
+        const int functions = FFunctions.Count();
+        ProcessNextToken(name.Text, Processed, false, currentToken);
+        atStart = StartsStatement(FLastToken);
+        if (EndFlagged) {
+            if (callable && currentToken == u";" && !IsBareStatementWord(name.Text)) {
+                AddFunction(name.Text);
+            }
+            name.Clear();
+            callable = false;
+            called.clear();
+            EndFlagged = false;
+            const QString top = FirstPopItem();
+            PopOff(top);
+            if (top == u"end" && !EndsInnerBlock()) {
+                break;
+            }
+            continue;
+        }
+        if (!called.isEmpty() && currentToken == u":") {
+            FFunctions.Delete(FFunctions.IndexOf(called));
+        }
+        called.clear();
+        if (IsResetMode(Processed)) {
+            // A handler read a construct.
+            if (Processed == pmFunction && callable && FFunctions.Count() > functions) {
+                called = FFunctions[FFunctions.Count() - 1];
+            }
+            name.Clear();
+            callable = false;
+            Processed = pmCheck;
+        } else if (currentToken == u",") {
+            name.Clear();
+            callable = false;
+        } else {
+            if (start) {
+                name.Clear();
+                callable = IsWordToken();
+            } else if (callable && currentToken != u"." && !name.Text.endsWith(u'.')) {
+                callable = false;
+            }
+            name.Take(currentToken);
+            NoteSequence(name.Text, currentToken);
+        }
+    }
+    Processed = pmContinue;
+}
+
+bool TOraDependencyExtract::EndsInnerBlock()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    ProcessNextToken(QString(), processed, true, token);
+    if (Is(token, u"if") || Is(token, u"loop") || Is(token, u"case")) {
+        return true;
+    }
+    UnreadToken(token);
+    return false;
+}
+
 bool TOraDependencyExtract::CloseBracketPair()
 {
     if (IsLastPop(u")") && InPopList(u"(", false)) {
@@ -114,6 +204,11 @@ bool TOraDependencyExtract::CloseBracketPair()
 void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
     Processed = pmCheck;
+    // The anchor of hr.employees.salary%TYPE defines nothing.
+    if (FPrevTokenValue == u'%') {
+        currentToken.clear();
+        return;
+    }
     PushConstruct(u"type", TCurrentMode::cmTable);
     // The type's own name, then the name after it (a collection's base type).
     TNameBuffer first;

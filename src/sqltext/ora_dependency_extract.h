@@ -21,8 +21,14 @@ public:
     // The supertype after UNDER is a data type the subtype depends on; the
     // attribute list that may follow is read as that of an object type.
     void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    // A PL/SQL block: besides what the handlers read, a statement that is a
+    // routine's name alone, or its name with arguments, calls it.
+    void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
 
 private:
+    // After END: END IF, END LOOP and END CASE close a construct inside
+    // the block (the word after END is read), not the block.
+    bool EndsInnerBlock();
     // At an end token inside a type: true when it closed a bracket pair.
     bool CloseBracketPair();
 };

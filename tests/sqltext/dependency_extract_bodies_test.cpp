@@ -1,0 +1,325 @@
+#include "sqltext/dependency_extract2.h"
+#include "sqltext/ora_dependency_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+// Stored code as users' databases hold it, read by the reader that the
+// dependency analysis chooses for the dialect. The lists decide the order of
+// every generated script, so each body states the exact references: what
+// the text names as tables (views, sequences), routines called, and
+// user-defined types, in any order.
+
+namespace {
+
+using Names = QStringList;
+
+struct BodyCase {
+    const char* Name;
+    QString Sql;
+    Names Tables;
+    Names Functions = {};
+    Names DataTypes = {};
+};
+
+void PrintTo(const BodyCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<BodyCase>& Info)
+{
+    return Info.param.Name;
+}
+
+std::string Sorted(QStringList Names)
+{
+    std::sort(Names.begin(), Names.end(),
+              [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+    return Names.join(u'|').toStdString();
+}
+
+std::unique_ptr<TBaseDependencyExtract> ReaderFor(TCvtType Dialect)
+{
+    if (Dialect == ctOracle) {
+        return std::make_unique<TOraDependencyExtract>(ctOracle);
+    }
+    return std::make_unique<TDependencyExtract2>(Dialect);
+}
+
+void ExpectBody(TCvtType Dialect, const BodyCase& Case)
+{
+    const std::unique_ptr<TBaseDependencyExtract> reader = ReaderFor(Dialect);
+    ASSERT_TRUE(reader->ProcessObject(true, Case.Sql));
+    EXPECT_EQ(Sorted(reader->Tables().ToStringList()), Sorted(Case.Tables));
+    EXPECT_EQ(Sorted(reader->Functions().ToStringList()), Sorted(Case.Functions));
+    EXPECT_EQ(Sorted(reader->DataTypes().ToStringList()), Sorted(Case.DataTypes));
+}
+
+class SQLServerBodyTest : public ::testing::TestWithParam<BodyCase> {};
+class MySQLBodyTest : public ::testing::TestWithParam<BodyCase> {};
+class OracleBodyTest : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(SQLServerBodyTest, RecordsExactlyTheReferences)
+{
+    ExpectBody(ctSqlSvr, GetParam());
+}
+
+TEST_P(MySQLBodyTest, RecordsExactlyTheReferences)
+{
+    ExpectBody(ctMySQL, GetParam());
+}
+
+TEST_P(OracleBodyTest, RecordsExactlyTheReferences)
+{
+    ExpectBody(ctOracle, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SQLServerBodyTest, ::testing::Values(
+    BodyCase{"ParenthesisedJoin",
+             "CREATE VIEW sales.OrderSummary AS\r\n"
+             "SELECT o.OrderID, c.CompanyName, SUM(l.Quantity * l.UnitPrice) AS Total\r\n"
+             "FROM (sales.Orders AS o\r\n"
+             "      INNER JOIN sales.Customers AS c ON c.CustomerID = o.CustomerID)\r\n"
+             "     LEFT JOIN sales.OrderLines l ON l.OrderID = o.OrderID\r\n"
+             "GROUP BY o.OrderID, c.CompanyName",
+             {"sales.Orders", "sales.Customers", "sales.OrderLines"}},
+    BodyCase{"NestedJoinGroups",
+             "CREATE VIEW dbo.ShipmentLines AS SELECT s.ShipmentID, p.Name FROM ((dbo.Shipments s "
+             "JOIN dbo.ShipmentItems i ON i.ShipmentID = s.ShipmentID) JOIN dbo.Products p ON p.ProductID = i.ProductID) "
+             "WHERE s.ShippedOn IS NOT NULL",
+             {"dbo.Shipments", "dbo.ShipmentItems", "dbo.Products"}},
+    BodyCase{"DerivedTableWithAlias",
+             "CREATE VIEW hr.DepartmentHeadcount AS\n"
+             "SELECT d.DeptName, x.Heads\n"
+             "FROM hr.Departments d\n"
+             "JOIN (SELECT e.DeptID, COUNT(*) AS Heads FROM hr.Employees e WHERE e.EndDate IS NULL GROUP BY e.DeptID) AS x\n"
+             "  ON x.DeptID = d.DeptID\n"
+             "CROSS JOIN (SELECT MAX(r.RunDate) AS LastRun FROM hr.PayrollRuns r) lr",
+             {"hr.Departments", "hr.Employees", "hr.PayrollRuns"}},
+    BodyCase{"ColumnsNamedLikeKeywords",
+             "CREATE VIEW dbo.TitleTypes AS SELECT type, name, value, COUNT(*) AS Titles FROM dbo.titles "
+             "GROUP BY type, name, value",
+             {"dbo.titles"}},
+    BodyCase{"TemporalQuery",
+             "CREATE PROCEDURE dbo.PricesAsOf @AsOf datetime2 AS SELECT p.ProductID, p.ListPrice "
+             "FROM dbo.Products FOR SYSTEM_TIME AS OF @AsOf AS p JOIN dbo.Brands b ON b.BrandID = p.BrandID",
+             {"dbo.Products", "dbo.Brands"}},
+    BodyCase{"TemporalRangeWithoutAlias",
+             "CREATE VIEW dbo.PriceHistory AS SELECT ProductID, ListPrice, ValidFrom "
+             "FROM dbo.Products FOR SYSTEM_TIME BETWEEN '2023-01-01' AND SYSUTCDATETIME() WHERE ListPrice > 0",
+             {"dbo.Products"}},
+    BodyCase{"ForXmlPathConcatenation",
+             "CREATE VIEW dbo.CustomerTags AS\r\n"
+             "SELECT c.CustomerID,\r\n"
+             "       STUFF((SELECT ', ' + t.TagName\r\n"
+             "              FROM dbo.CustomerTagLinks AS l JOIN dbo.Tags AS t ON t.TagID = l.TagID\r\n"
+             "              WHERE l.CustomerID = c.CustomerID\r\n"
+             "              FOR XML PATH(''), TYPE).value('.', 'nvarchar(max)'), 1, 2, '') AS Tags\r\n"
+             "FROM dbo.Customers AS c",
+             {"dbo.CustomerTagLinks", "dbo.Tags", "dbo.Customers"}},
+    BodyCase{"CommonTableExpressionsAndApply",
+             "CREATE VIEW sales.TopProducts AS WITH ranked AS (SELECT l.ProductID, SUM(l.Quantity) AS Sold, "
+             "RANK() OVER (ORDER BY SUM(l.Quantity) DESC) AS Pos FROM sales.OrderLines l GROUP BY l.ProductID) "
+             "SELECT p.Name, r.Sold, lp.LastPrice FROM ranked r JOIN sales.Products p ON p.ProductID = r.ProductID "
+             "OUTER APPLY sales.LastPrice(p.ProductID) lp WHERE r.Pos <= 10",
+             {"sales.OrderLines", "ranked", "sales.Products"}, {"sales.LastPrice"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Routines, SQLServerBodyTest, ::testing::Values(
+    BodyCase{"ForJsonInAFunction",
+             "CREATE FUNCTION dbo.OrderJson (@OrderID int) RETURNS nvarchar(max) AS\n"
+             "BEGIN\n"
+             "  RETURN (SELECT o.OrderID, o.OrderDate,\n"
+             "                (SELECT l.ProductID, l.Quantity FROM dbo.OrderLines l WHERE l.OrderID = o.OrderID\n"
+             "                 FOR JSON PATH) AS Lines\n"
+             "         FROM dbo.Orders o WHERE o.OrderID = @OrderID FOR JSON PATH, WITHOUT_ARRAY_WRAPPER)\n"
+             "END",
+             {"dbo.OrderLines", "dbo.Orders"}},
+    BodyCase{"CursorLoop",
+             "CREATE PROCEDURE dbo.ArchiveOldOrders @Before date AS\n"
+             "BEGIN\n"
+             "  SET NOCOUNT ON;\n"
+             "  DECLARE @id int, @note AS nvarchar(200), @batch AS dbo.OrderIdList;\n"
+             "  DECLARE old_orders CURSOR LOCAL FAST_FORWARD FOR\n"
+             "    SELECT OrderID FROM dbo.Orders WHERE OrderDate < @Before;\n"
+             "  OPEN old_orders;\n"
+             "  FETCH NEXT FROM old_orders INTO @id;\n"
+             "  WHILE @@FETCH_STATUS = 0\n"
+             "  BEGIN\n"
+             "    INSERT INTO archive.Orders (OrderID, Note)\n"
+             "      SELECT OrderID, dbo.OrderNote(OrderID) FROM dbo.Orders WHERE OrderID = @id;\n"
+             "    DELETE FROM dbo.Orders WHERE OrderID = @id;\n"
+             "    FETCH NEXT FROM old_orders INTO @id;\n"
+             "  END\n"
+             "  CLOSE old_orders;\n"
+             "  DEALLOCATE old_orders;\n"
+             "  EXEC dbo.LogEvent 'archive', @Before;\n"
+             "END",
+             {"dbo.Orders", "archive.Orders"}, {"dbo.OrderNote", "dbo.LogEvent"}, {"dbo.OrderIdList"}},
+    BodyCase{"XmlDataTypeMethods",
+             "CREATE PROCEDURE dbo.SetOption @Key nvarchar(50), @Value nvarchar(50) AS\n"
+             "UPDATE dbo.Settings SET Doc.modify('replace value of (/o/@v)[1] with sql:variable(\"@Value\")')\n"
+             "WHERE Doc.exist('/o[@k=sql:variable(\"@Key\")]') = 1;\n"
+             "SELECT n.c.value('@k', 'nvarchar(50)') AS k, Doc.query('/o') AS q\n"
+             "FROM dbo.Settings CROSS APPLY Doc.nodes('/o') AS n(c)",
+             {"dbo.Settings"}},
+    BodyCase{"SequenceAndTableType",
+             "CREATE PROCEDURE dbo.AddTickets @Titles dbo.TitleList READONLY AS\n"
+             "INSERT INTO dbo.Tickets (TicketNo, Title)\n"
+             "SELECT NEXT VALUE FOR dbo.TicketNumbers, t.Title FROM @Titles AS t;\n"
+             "RETURN @@ROWCOUNT",
+             {"dbo.Tickets", "dbo.TicketNumbers"}, {}, {"dbo.TitleList"}},
+    BodyCase{"TriggerAudit",
+             "CREATE TRIGGER sales.trOrderAudit ON sales.Orders AFTER UPDATE, DELETE AS\n"
+             "BEGIN\n"
+             "  SET NOCOUNT ON;\n"
+             "  INSERT INTO audit.OrderChanges (OrderID, ChangedAt, ChangedBy)\n"
+             "  SELECT d.OrderID, SYSDATETIME(), SUSER_SNAME() FROM deleted d;\n"
+             "END",
+             {"sales.Orders", "audit.OrderChanges", "deleted"}},
+    BodyCase{"MergeWithOutput",
+             "CREATE PROCEDURE stock.SyncLevels AS\n"
+             "MERGE stock.Levels AS t\n"
+             "USING (SELECT ProductID, SUM(Qty) AS Qty FROM stock.Movements GROUP BY ProductID) AS s\n"
+             "   ON t.ProductID = s.ProductID\n"
+             "WHEN MATCHED THEN UPDATE SET t.Qty = s.Qty\n"
+             "WHEN NOT MATCHED THEN INSERT (ProductID, Qty) VALUES (s.ProductID, s.Qty)\n"
+             "OUTPUT $action, inserted.ProductID INTO stock.LevelLog (Action, ProductID);",
+             {"stock.Levels", "stock.Movements", "stock.LevelLog"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Bodies, MySQLBodyTest, ::testing::Values(
+    BodyCase{"StoredViewWithJoins",
+             "CREATE ALGORITHM=UNDEFINED DEFINER=`app`@`%` SQL SECURITY DEFINER VIEW `shop`.`order_totals` AS "
+             "select `o`.`id` AS `id`,`c`.`name` AS `name`,sum((`l`.`qty` * `l`.`price`)) AS `total` "
+             "from ((`shop`.`orders` `o` join `shop`.`customers` `c` on((`c`.`id` = `o`.`customer_id`))) "
+             "left join `shop`.`order_lines` `l` on((`l`.`order_id` = `o`.`id`))) group by `o`.`id`,`c`.`name`",
+             {"shop.orders", "shop.customers", "shop.order_lines"}},
+    BodyCase{"ViewWithBuiltInFunctions",
+             "CREATE VIEW `shop`.`customer_names` AS select `c`.`id` AS `id`,"
+             "concat(ucase(left(`c`.`first_name`,1)),' ',`c`.`last_name`) AS `label`,"
+             "ifnull(date_format(`c`.`joined`,'%Y-%m'),'') AS `since`,`shop`.`tier_of`(`c`.`id`) AS `tier` "
+             "from `shop`.`customers` `c`",
+             {"shop.customers"}, {"shop.tier_of"}},
+    BodyCase{"TriggerWithBlock",
+             "CREATE DEFINER=`app`@`localhost` TRIGGER `shop`.`orders_before_insert` BEFORE INSERT ON `shop`.`orders`\n"
+             "FOR EACH ROW\n"
+             "BEGIN\n"
+             "  SET NEW.created_at = NOW();\n"
+             "  IF NEW.status IS NULL THEN SET NEW.status = 'new'; END IF;\n"
+             "  INSERT INTO `shop`.`order_log` (order_ref, action) VALUES (NEW.ref, 'insert');\n"
+             "END",
+             {"shop.orders", "shop.order_log"}},
+    BodyCase{"TriggerWithOneStatement",
+             "CREATE TRIGGER stock_after_line AFTER INSERT ON order_lines FOR EACH ROW "
+             "UPDATE products SET stock = stock - NEW.qty WHERE id = NEW.product_id",
+             {"order_lines", "products"}},
+    BodyCase{"ProcedureWithCursorAndCall",
+             "CREATE DEFINER=`app`@`%` PROCEDURE `shop`.`close_month`(IN p_month DATE, OUT p_count INT, INOUT p_note VARCHAR(200))\n"
+             "    MODIFIES SQL DATA\n"
+             "    COMMENT 'Closes the open orders of a month'\n"
+             "BEGIN\n"
+             "  DECLARE v_done INT DEFAULT 0;\n"
+             "  DECLARE v_id BIGINT;\n"
+             "  DECLARE cur CURSOR FOR SELECT id FROM shop.orders WHERE order_month = p_month AND closed = 0;\n"
+             "  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_done = 1;\n"
+             "  SELECT COUNT(*) INTO p_count FROM shop.orders WHERE order_month = p_month;\n"
+             "  OPEN cur;\n"
+             "  read_loop: LOOP\n"
+             "    FETCH cur INTO v_id;\n"
+             "    IF v_done THEN LEAVE read_loop; END IF;\n"
+             "    UPDATE shop.orders SET closed = 1 WHERE id = v_id;\n"
+             "    CALL shop.write_audit(v_id, 'closed');\n"
+             "  END LOOP;\n"
+             "  CLOSE cur;\n"
+             "END",
+             {"shop.orders"}, {"shop.write_audit"}},
+    BodyCase{"FunctionWithCharacteristics",
+             "CREATE DEFINER=`app`@`%` FUNCTION `shop`.`customer_level`(p_customer_id INT) "
+             "RETURNS varchar(10) CHARSET utf8mb4\n"
+             "    READS SQL DATA\n"
+             "    DETERMINISTIC\n"
+             "BEGIN\n"
+             "  DECLARE v_total DECIMAL(12,2);\n"
+             "  SELECT IFNULL(SUM(total), 0) INTO v_total FROM shop.order_totals WHERE customer_id = p_customer_id;\n"
+             "  RETURN CASE WHEN v_total > 10000 THEN 'gold' WHEN v_total > 1000 THEN 'silver' ELSE 'bronze' END;\n"
+             "END",
+             {"shop.order_totals"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Bodies, OracleBodyTest, ::testing::Values(
+    BodyCase{"TriggerWithSequenceAndCalls",
+             "CREATE OR REPLACE TRIGGER hr.emp_bi BEFORE INSERT ON hr.employees FOR EACH ROW\n"
+             "BEGIN\n"
+             "  IF :NEW.employee_id IS NULL THEN\n"
+             "    SELECT hr.employees_seq.NEXTVAL INTO :NEW.employee_id FROM DUAL;\n"
+             "  END IF;\n"
+             "  check_work_hours;\n"
+             "  log_change('INSERT', :NEW.employee_id);\n"
+             "END;",
+             {"hr.employees", "hr.employees_seq", "DUAL"}, {"check_work_hours", "log_change"}},
+    BodyCase{"ProcedureWithOuterJoinAndListagg",
+             "CREATE OR REPLACE PROCEDURE hr.report_departments (p_region IN NUMBER, p_out OUT SYS_REFCURSOR) IS\n"
+             "  v_count NUMBER;\n"
+             "BEGIN\n"
+             "  SELECT COUNT(*) INTO v_count FROM hr.departments d, hr.locations l\n"
+             "   WHERE d.location_id = l.location_id(+) AND l.region_id = p_region;\n"
+             "  OPEN p_out FOR\n"
+             "    SELECT d.department_name,\n"
+             "           LISTAGG(e.last_name, ', ') WITHIN GROUP (ORDER BY e.last_name) AS staff\n"
+             "      FROM hr.departments d JOIN hr.employees e ON e.department_id = d.department_id\n"
+             "     GROUP BY d.department_name;\n"
+             "  add_job_history(p_region, SYSDATE);\n"
+             "END report_departments;",
+             {"hr.departments", "hr.locations", "hr.employees"}, {"add_job_history"}},
+    BodyCase{"PackageBody",
+             "CREATE OR REPLACE PACKAGE BODY hr.staff_pkg IS\n"
+             "  FUNCTION team_of (p_manager_id NUMBER) RETURN hr.emp_list_t IS\n"
+             "    v_team hr.emp_list_t;\n"
+             "  BEGIN\n"
+             "    SELECT CAST(MULTISET(SELECT e.employee_id, e.last_name FROM hr.employees e\n"
+             "                         WHERE e.manager_id = p_manager_id) AS hr.emp_list_t)\n"
+             "      INTO v_team FROM DUAL;\n"
+             "    RETURN v_team;\n"
+             "  END team_of;\n"
+             "\n"
+             "  PROCEDURE raise_salary (p_id NUMBER, p_pct NUMBER) IS\n"
+             "  BEGIN\n"
+             "    UPDATE hr.employees SET salary = salary * (1 + p_pct / 100) WHERE employee_id = p_id;\n"
+             "    hr.audit_pkg.log_change('RAISE', p_id);\n"
+             "    secure_dml;\n"
+             "    COMMIT;\n"
+             "  END raise_salary;\n"
+             "END staff_pkg;",
+             {"hr.employees", "DUAL"}, {"hr.audit_pkg.log_change", "secure_dml"}, {"hr.emp_list_t"}},
+    BodyCase{"ObjectTypeWithMethod",
+             "CREATE OR REPLACE TYPE hr.address_t AS OBJECT (\n"
+             "  street VARCHAR2(60),\n"
+             "  city   VARCHAR2(30),\n"
+             "  geo    hr.geo_point_t,\n"
+             "  MEMBER FUNCTION label RETURN VARCHAR2\n"
+             ");",
+             {}, {}, {"hr.geo_point_t"}},
+    BodyCase{"ViewWithOuterJoinMarkers",
+             "CREATE OR REPLACE FORCE VIEW hr.emp_details_v AS\n"
+             "SELECT e.employee_id, e.last_name, d.department_name, l.city, e.address.city AS home_city\n"
+             "  FROM hr.employees e, hr.departments d, hr.locations l\n"
+             " WHERE e.department_id = d.department_id(+)\n"
+             "   AND d.location_id = l.location_id(+)",
+             {"hr.employees", "hr.departments", "hr.locations"}},
+    BodyCase{"AssignmentsAndBuiltIns",
+             "CREATE OR REPLACE FUNCTION hr.bonus_for (p_id IN hr.employees.employee_id%TYPE) RETURN NUMBER IS\n"
+             "  v_sal NUMBER;\n"
+             "  v_rate NUMBER := 0;\n"
+             "BEGIN\n"
+             "  SELECT NVL(salary, 0) INTO v_sal FROM hr.employees WHERE employee_id = p_id;\n"
+             "  v_rate := hr.rate_for(p_id);\n"
+             "  RETURN ROUND(v_sal * v_rate, 2);\n"
+             "EXCEPTION\n"
+             "  WHEN NO_DATA_FOUND THEN\n"
+             "    RETURN 0;\n"
+             "END bonus_for;",
+             {"hr.employees"}, {"hr.rate_for"}, {"hr.employees.employee_id"}}), CaseName);
+
+} // namespace
