@@ -4,13 +4,119 @@
 #include "sqltext/stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 using namespace SqlToken;
 using enum TTokenizerState;
 using enum TLangType;
 
+// A slot holds the last kept text that hashed to it.
+struct TTokenTextSlot {
+    const char16_t* Text = nullptr;
+    qsizetype Size = -1;
+};
+
 namespace {
+
+// The texts of short tokens that SQL repeats (names, keywords, numbers,
+// blanks, punctuation), kept for the life of the program: a token's text is then
+// handed out as a string over the kept characters, which costs neither an
+// allocation nor a reference count, and stays valid however long the caller
+// keeps it. A string that is changed copies its characters first.
+class TTokenTextPool {
+public:
+    static constexpr qsizetype MaxChars = 32;
+
+    // The kept copy of Text, nullptr once the pool is full.
+    const char16_t* Keep(QStringView Text)
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (FKept + Text.size() > MaxPoolChars) {
+            return nullptr;
+        }
+        if (FChunks.empty() || FChunkUsed + Text.size() > ChunkChars) {
+            FChunks.push_back(std::make_unique_for_overwrite<char16_t[]>(ChunkChars));
+            FChunkUsed = 0;
+        }
+        char16_t* kept = FChunks.back().get() + FChunkUsed;
+        std::copy(Text.utf16(), Text.utf16() + Text.size(), kept);
+        FChunkUsed += Text.size();
+        FKept += Text.size();
+        return kept;
+    }
+
+private:
+    static constexpr qsizetype ChunkChars = 64 * 1024;
+    // A bound for texts that never repeat, such as generated names.
+    static constexpr qsizetype MaxPoolChars = 16 * 1024 * 1024;
+
+    std::mutex FLock;
+    std::vector<std::unique_ptr<char16_t[]>> FChunks;
+    qsizetype FChunkUsed = 0;
+    qsizetype FKept = 0;
+};
+
+TTokenTextPool& TokenTextPool()
+{
+    static TTokenTextPool pool;
+    return pool;
+}
+
+// Each thread finds the kept texts through its own table (TTokenTextSlot).
+constexpr size_t TokenTextSlots = 4096;
+
+// The characters of one-character ASCII tokens, handed out without a look-up.
+constexpr auto AsciiChars = [] {
+    std::array<char16_t, 128> chars{};
+    for (size_t c = 0; c < chars.size(); ++c) {
+        chars[c] = char16_t(c);
+    }
+    return chars;
+}();
+
+TTokenTextSlot* ThreadTokenTexts()
+{
+    thread_local std::unique_ptr<TTokenTextSlot[]> table = std::make_unique<TTokenTextSlot[]>(TokenTextSlots);
+    return table.get();
+}
+
+// A string over kept characters; it counts no references.
+QString KeptText(const char16_t* Text, qsizetype Size)
+{
+    return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
+}
+
+QString SharedTokenText(TTokenTextSlot* Table, QStringView Text)
+{
+    const qsizetype size = Text.size();
+    const char16_t* text = Text.utf16();
+    if (size == 1 && text[0] < AsciiChars.size()) {
+        return KeptText(&AsciiChars[text[0]], 1);
+    }
+    if (size == 0 || size > TTokenTextPool::MaxChars) {
+        return Text.toString();
+    }
+    size_t hash = size_t(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        hash = hash * 31 + text[i];
+    }
+    TTokenTextSlot& slot = Table[(hash ^ (hash >> 12)) & (TokenTextSlots - 1)];
+    bool same = slot.Size == size;
+    for (qsizetype i = 0; same && i < size; ++i) {
+        same = slot.Text[i] == text[i];
+    }
+    if (!same) {
+        const char16_t* kept = TokenTextPool().Keep(Text);
+        if (kept == nullptr) {
+            return Text.toString();
+        }
+        slot = {kept, size};
+    }
+    return KeptText(slot.Text, size);
+}
 
 // Small texts get a window of their own size; this floor leaves room for the
 // two characters of look-ahead and the carried-over unread ones.
@@ -409,28 +515,22 @@ QString TSQLTokenizer::TokenString() const
 {
     const QStringView window(FTokenPtr, FSourcePtr);
     if (FHeldBuffer.isEmpty()) {
-        return window.isEmpty() || window.size() > MaxCachedChars ? window.toString() : CachedText(window);
+        // Names, keywords, numbers, blanks and punctuation repeat throughout
+        // SQL; string literals and comments are the user's own texts.
+        const bool repeats = FToken == tkIdentifier || FToken == tkQuotedIdentifier || FToken == tkWhiteSpace ||
+                             FToken == tkInteger || FToken == tkFloat || FToken == tkHexNumber ||
+                             FToken > tkQuotedIdentifier;
+        if (!repeats) {
+            return window.toString();
+        }
+        if (FTokenTexts == nullptr) {
+            FTokenTexts = ThreadTokenTexts();
+        }
+        return SharedTokenText(FTokenTexts, window);
     }
     QString text = FHeldBuffer;
     text.append(window);
     return text;
-}
-
-QString TSQLTokenizer::CachedText(QStringView Text) const
-{
-    if (!FTextCache) {
-        FTextCache = std::make_unique<QString[]>(TextCacheSlots);
-    }
-    size_t hash = size_t(Text.size());
-    for (const QChar c : Text) {
-        hash = hash * 31 + c.unicode();
-    }
-    QString& slot = FTextCache[(hash ^ (hash >> 10)) & (TextCacheSlots - 1)];
-    if (slot != Text) {
-        slot = Text.toString();
-    }
-    // A copy shares the slot's text; a caller that changes it gets its own.
-    return slot;
 }
 
 QStringView TSQLTokenizer::TokenView()

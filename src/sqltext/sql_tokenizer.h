@@ -8,6 +8,7 @@
 #include <memory>
 
 class TStream;
+struct TTokenTextSlot;
 
 // What the scanner is inside of when a call ends: normal text, or an item the
 // text ended in (or, on Initialize, the item the text starts in).
@@ -141,14 +142,9 @@ private:
     char16_t* FTokenPtr = FNoText;
     char16_t FToken = SqlToken::tkEnd;
     TTokenizerState FState = TTokenizerState::tsNormal;
-    // The texts of recent short tokens, so that taking a token's text seldom
-    // allocates: SQL repeats its words, blanks and punctuation. Each slot
-    // keeps the last text that hashed to it.
-    static constexpr qsizetype MaxCachedChars = 32;
-    static constexpr size_t TextCacheSlots = 1024;
-    mutable std::unique_ptr<QString[]> FTextCache;
-    QString CachedText(QStringView Text) const;
     bool FQuotedIdentifier = false;
+    // The calling thread's table of shared token texts, found on first use.
+    mutable TTokenTextSlot* FTokenTexts = nullptr;
     TLangType FLanguage = TLangType::ltSQLSvr;
     QString FHeldBuffer;
     bool FReplayToken = false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -217,6 +218,34 @@ TEST(SqlTokenizer, TokenSymbolIsComparesWordsIgnoringCase)
     lex.NextToken();
     lex.NextToken();
     EXPECT_FALSE(lex.TokenSymbolIs(u"select"));
+}
+
+// Token texts may be shared between tokens and tokenizers; each stays the
+// token's own text after the source and the tokenizer are gone, and
+// changing one changes no other.
+TEST(SqlTokenizer, TokenTextsOutliveTheTokenizer)
+{
+    std::vector<QString> texts;
+    {
+        QString source = "SELECT [Name], name, 'it''s' FROM dbo.T WHERE x = 1; SELECT [Name] FROM dbo.T";
+        TStringStream stream(source);
+        TSQLTokenizer lex;
+        lex.Initialize(&stream);
+        while (lex.NextToken() != SqlToken::tkEnd) {
+            texts.push_back(lex.TokenString());
+        }
+        source.fill(u'#');
+    }
+    QString joined;
+    for (const QString& text : texts) {
+        joined += text;
+    }
+    EXPECT_EQ(joined, "SELECT [Name], name, 'it''s' FROM dbo.T WHERE x = 1; SELECT [Name] FROM dbo.T");
+    ASSERT_EQ(texts[2], "[Name]");
+    QString changed = texts[2];
+    changed[1] = u'X';
+    EXPECT_EQ(changed, "[Xame]");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QString("[Name]")), 2);
 }
 
 TEST(SqlTokenizer, RevertToStartGivesTheTokenAgain)
