@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/persist/buffered_lex.h"
+#include "sqltext/buffered_lex.h"
 
 #include <QSet>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "project/persist/buffered_lex.h"
+#include "sqltext/buffered_lex.h"
 
 #include "sqltext/mem_file_stream.h"
 #include "sqltext/string_stream.h"

@@ -1,4 +1,4 @@
-#include "project/persist/buffered_lex.h"
+#include "sqltext/buffered_lex.h"
 
 #include "model/util/code_page.h"
 #include "model/util/text_routines.h"
@@ -75,7 +75,8 @@ void TBufferredLex::ReadWhole()
     if (!bytes.isEmpty() && FStream->Read(bytes.data(), bytes.size()) < bytes.size()) {
         throw EBufferedLexError(ShortReadMessage);
     }
-    const int kind = bytes.size() < HeadSize ? SingleByte : DetectTextEncoding(QByteArrayView(bytes).first(HeadSize));
+    // A byte-order mark counts even when nothing follows it.
+    const int kind = DetectTextEncoding(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), HeadSize)));
     QByteArrayView text(bytes);
     switch (kind) {
     case MarkedUtf8:
