@@ -105,12 +105,13 @@ double SplitPass(const QString& Path, TLoadType Lang, qint64& Batches, double& P
     exec.SetLang(Lang);
     exec.OnRunScript = [&](TScriptExec2*, const QString& Script, bool, bool&, int, QString&) {
         benchmark::DoNotOptimize(Script.size());
-        if (++Batches % 1024 == 0) {
+        if (++Batches % 256 == 0) {
             PeakMegaBytes = std::max(PeakMegaBytes, ResidentMegaBytes());
         }
     };
     exec.LoadFromFile(Path);
     exec.ProcessScript();
+    PeakMegaBytes = std::max(PeakMegaBytes, ResidentMegaBytes());
     exec.Finish();
     return Seconds(start);
 }
