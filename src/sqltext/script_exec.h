@@ -132,6 +132,13 @@ private:
     void EndStep();
     void PrintBufferedRowsMessage();
 
+    // MySQL DELIMITER blocks.
+    bool IsDelimiterCommand() const;
+    TStep HandleDelimiterCommand();
+    QString ReadMySQLDelimiter();
+    TStep RunDelimitedBlock();
+    bool EndsWithMySQLDelimiter();
+
     // Statement readers.
     bool ReadDDLStatement();
     bool ReadSQLServerStatement();

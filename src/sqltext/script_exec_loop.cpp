@@ -60,7 +60,9 @@ bool TScriptExec2::RunLoop()
             continue;
         }
         TStep step = TStep::Next;
-        if (CurIsDelimiter() || IsSemicolon()) {
+        if (IsDelimiterCommand()) {
+            step = HandleDelimiterCommand();
+        } else if (CurIsDelimiter() || IsSemicolon()) {
             step = HandleDelimiter();
         } else if (FToken == LexToken::EndOfText) {
             FEOF = true;

@@ -226,7 +226,29 @@ INSTANTIATE_TEST_SUITE_P(Scripts, MySQLSplitTest, ::testing::Values(
     SplitCase{"DMLStatementKeepsASemicolonThatEndsItsLastWord", "DELETE FROM t; DELETE FROM u;\r\n",
               {Ran("DELETE FROM t;"), Ran("DELETE FROM u;")}},
     SplitCase{"StatementAfterASemicolonOnItsLineRuns", "DROP TABLE x; DROP TABLE y; # done\r\n",
-              {Ran("DROP TABLE x;"), Ran("DROP TABLE y;")}}),
+              {Ran("DROP TABLE x;"), Ran("DROP TABLE y;")}},
+    SplitCase{"ProcedureInADelimiterBlockIsOneBatch",
+              "DELIMITER $$\r\nCREATE PROCEDURE p()\r\nBEGIN\r\n  SELECT 1;\r\n  SELECT 2;\r\nEND$$\r\n"
+              "DELIMITER ;\r\nDROP TABLE x;\r\n",
+              {Ran("CREATE PROCEDURE p()\r\nBEGIN\r\n  SELECT 1;\r\n  SELECT 2;\r\nEND"), Ran("DROP TABLE x;")}},
+    SplitCase{"EachStatementOfABlockIsABatch",
+              "DELIMITER $$\r\nCREATE PROCEDURE a() BEGIN END$$\r\n\r\nCREATE PROCEDURE b() BEGIN END $$\r\n"
+              "DELIMITER ;\r\n",
+              {Ran("CREATE PROCEDURE a() BEGIN END"), Ran("\r\nCREATE PROCEDURE b() BEGIN END ")}},
+    SplitCase{"DelimiterSemicolonOutsideABlockChangesNothing", "DELIMITER ;\r\nDROP TABLE x;\r\n",
+              {Ran("DROP TABLE x;")}},
+    SplitCase{"TextAfterTheLastDelimiterRuns", "DELIMITER $$\r\nDROP TABLE a$$\r\nDROP TABLE b",
+              {Ran("DROP TABLE a"), Ran("DROP TABLE b")}},
+    SplitCase{"DelimiterSwitchesInsideABlock",
+              "DELIMITER $$\r\nDROP TABLE a$$\r\nDELIMITER //\r\nDROP TABLE b//\r\nDELIMITER ;\r\n",
+              {Ran("DROP TABLE a"), Ran("DROP TABLE b")}},
+    SplitCase{"ShorterDelimiterAfterALongerOne", "DELIMITER $$\r\nDELIMITER |\r\nDROP TABLE a|\r\nDELIMITER ;\r\n",
+              {Ran("DROP TABLE a")}},
+    SplitCase{"DelimiterIsComparedExactly", "DELIMITER $$\r\nSELECT 1 $ $\r\nSELECT 2$$\r\nDELIMITER ;\r\n",
+              {Ran("SELECT 1 $ $\r\nSELECT 2")}},
+    SplitCase{"DelimiterInACommentEndsNothing", "DELIMITER $$\r\nDROP TABLE a -- $$\r\n$$\r\n",
+              {Ran("DROP TABLE a -- $$\r\n")}},
+    SplitCase{"DelimiterAsANameIsText", "DROP TABLE delimiter;\r\n", {Ran("DROP TABLE delimiter;")}}),
     CaseName);
 
 QString InsertScript(int Count, const QString& Tail)
@@ -311,6 +333,18 @@ TEST(ScriptExecAnswerTest, StopAnsweredToAGrantStopsTheRun)
     exec.Load("GRANT SELECT ON t TO u;\r\nDROP TABLE t;\r\n");
     EXPECT_TRUE(exec.ProcessScript());
     EXPECT_EQ(recorder.Calls.size(), 1U);
+}
+
+TEST(ScriptExecAnswerTest, StopInsideADelimiterBlockStopsAtOnce)
+{
+    TScriptExec2 exec;
+    exec.SetLang(ltMySQL);
+    Recorder recorder;
+    recorder.StopAt = 0;
+    recorder.Bind(exec);
+    exec.Load("DELIMITER $$\r\nDROP TABLE a$$\r\nDROP TABLE b$$\r\nDELIMITER ;\r\n");
+    EXPECT_FALSE(exec.ProcessScript());
+    EXPECT_EQ(recorder.Calls, (std::vector<Call>{Ran("DROP TABLE a")}));
 }
 
 TEST(ScriptExecAnswerTest, NothingLoadedAnswersFalseWithoutCalls)
