@@ -44,8 +44,8 @@ void BM_SetFK(benchmark::State& State)
 }
 BENCHMARK(BM_SetFK)->Args({1000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
 
-// One look-up scans the list; pairing every table of two schemas this way
-// grows with the square of their size.
+// Pairing every table of two schemas looks each one up: a look-up must not
+// grow with the size of the list.
 void BM_FindTableIgnoringCase(benchmark::State& State)
 {
     RegisterCoreClasses();

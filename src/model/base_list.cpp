@@ -89,6 +89,7 @@ void TBaseList::Insert(int Index, std::unique_ptr<TPersistent> AObject)
 {
     RequireOwning(true);
     CheckIndex(Index, Count() + 1);
+    ForgetNames();
     TPersistent* item = AObject.get();
     FItems.insert(FItems.begin() + Index, TEntry{item, std::move(AObject)});
 }
@@ -96,6 +97,7 @@ void TBaseList::Insert(int Index, std::unique_ptr<TPersistent> AObject)
 TBaseList::TEntry TBaseList::TakeOut(int Index)
 {
     CheckIndex(Index, Count());
+    ForgetNames();
     TEntry entry = std::move(FItems[static_cast<size_t>(Index)]);
     FItems.erase(FItems.begin() + Index);
     Unfile(entry.Item);
@@ -124,6 +126,7 @@ void TBaseList::Clear()
         }
         FIndex->removeIf([&items](const auto& entry) { return items.contains(entry.value()); });
     }
+    ForgetNames();
     // The entries leave the list before an owned object is freed, so that a
     // destructor looking at the list finds it empty.
     std::vector<TEntry> entries = std::move(FItems);
@@ -306,6 +309,7 @@ int TBaseList::SortOwnerName(const TPersistent* Item1, const TPersistent* Item2)
 
 void TBaseList::Sort(TCompare Compare)
 {
+    ForgetNames();
     CustomSort(Compare);
 }
 
@@ -331,6 +335,7 @@ void TBaseList::SortOwnerNameList()
 
 void TBaseList::CustomSort(const TListSortCompare& Compare)
 {
+    ForgetNames();
     // The order is worked out on positions and applied only once the sort
     // has succeeded: a compare that throws midway leaves every entry in place.
     std::vector<size_t> order(FItems.size());
@@ -345,4 +350,33 @@ void TBaseList::CustomSort(const TListSortCompare& Compare)
         sorted.push_back(std::move(FItems[i]));
     }
     FItems = std::move(sorted);
+}
+
+void TBaseList::ForgetNames()
+{
+    const QMutexLocker lock(&FNamesLock);
+    FNames.reset();
+}
+
+std::vector<TPersistent*> TBaseList::NamedCandidates(QStringView AName) const
+{
+    const QMutexLocker lock(&FNamesLock);
+    // Read the stamp before filing: a rename while filing then shows on the
+    // next call.
+    const quint64 stamp = TBaseObject::FiledRenameStamp();
+    if (FNames && FNames->RenameStamp != stamp) {
+        FNames.reset();
+    }
+    if (!FNames) {
+        FNames.emplace();
+        FNames->RenameStamp = stamp;
+    }
+    for (; FNames->Filed < FItems.size(); ++FNames->Filed) {
+        auto* object = dynamic_cast<TBaseObject*>(FItems[FNames->Filed].Item);
+        if (object) {
+            object->MarkFiledByName();
+            FNames->ByName[LowerCaseIf(object->Name(), true)].push_back(object);
+        }
+    }
+    return FNames->ByName.value(LowerCaseIf(AName, true));
 }

@@ -3,6 +3,7 @@
 #include "model/persistent.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -108,6 +109,15 @@ public:
     using TListSortCompare = std::function<int(const TPersistent* Item1, const TPersistent* Item2)>;
     void CustomSort(const TListSortCompare& Compare);
 
+    // The model objects of the list whose Name equals AName with the letters
+    // A to Z folded, in list order: the candidates of a look-up by name,
+    // which the caller checks further (exact case, owner). Answered from a
+    // look-up table that the list builds on first use and keeps up to date
+    // as entries are appended; any other change of the entries, or a rename
+    // of an object filed in it, has it built again on the next call. Safe to
+    // call from several threads while nobody changes the list.
+    std::vector<TPersistent*> NamedCandidates(QStringView AName) const;
+
 private:
     using TCompare = int (*)(const TPersistent*, const TPersistent*);
 
@@ -125,9 +135,21 @@ private:
     void Unfile(const TPersistent* AObject);
     TEntry TakeOut(int Index);
     void Sort(TCompare Compare);
+    void ForgetNames();
 
     bool FOwnsObjects;
     const TClassInfo* FStoreClass;
     std::vector<TEntry> FItems;
     std::optional<QHash<QString, TPersistent*>> FIndex;
+
+    // The look-up table behind NamedCandidates: the entries [0, Filed) under
+    // their folded names, valid while no filed object was renamed since
+    // RenameStamp.
+    struct TNameLookup {
+        QHash<QString, std::vector<TPersistent*>> ByName;
+        size_t Filed = 0;
+        quint64 RenameStamp = 0;
+    };
+    mutable QMutex FNamesLock;
+    mutable std::optional<TNameLookup> FNames;
 };

@@ -29,6 +29,10 @@ bool IsPasswordCharacter(quint32 Code)
         || (Code >= 'a' && Code <= 'z');
 }
 
+// Moves on whenever an object that a list's name look-up has filed changes
+// its name.
+std::atomic<quint64> FiledRenames{0};
+
 } // namespace
 
 QString JoinOwnerAndName(const QString& AOwner, const QString& AName)
@@ -141,6 +145,19 @@ QString TBaseObject::OraQuotedName() const
         return Quoted(OraName());
     }
     return Quoted(owner) + QLatin1Char('.') + Quoted(OraName());
+}
+
+void TBaseObject::SetName(const QString& Value)
+{
+    if (FFiledByName.load(std::memory_order_relaxed) && Value != FName) {
+        FiledRenames.fetch_add(1, std::memory_order_relaxed);
+    }
+    FName = Value;
+}
+
+quint64 TBaseObject::FiledRenameStamp()
+{
+    return FiledRenames.load(std::memory_order_relaxed);
 }
 
 QString TBaseObject::IDAsStr() const

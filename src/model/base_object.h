@@ -4,6 +4,7 @@
 #include "model/date_time.h"
 #include "model/model_enums.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -38,7 +39,7 @@ public:
     int ID() const { return FID; }
     void SetID(int Value) { FID = Value; }
     virtual QString Name() const { return FName; }
-    void SetName(const QString& Value) { FName = Value; }
+    void SetName(const QString& Value);
     // The stored owner, after OnWantOwner (when set) has had its say; an
     // exception from the handler leaves the stored owner as it was.
     QString Owner() const;
@@ -87,6 +88,12 @@ public:
     // Made on first use and freed with the object.
     TMapParser* MapParser() const;
 
+    // Name look-ups of lists (TBaseList::NamedCandidates) file objects by
+    // name; renaming a filed object moves this stamp on, which tells every
+    // look-up table that it may be stale.
+    static quint64 FiledRenameStamp();
+    void MarkFiledByName() const { FFiledByName.store(true, std::memory_order_relaxed); }
+
     TOwnerEvent OnWantOwner;
     // Where a failing OnWantOwner is recorded (the alerts of the schema or
     // comparison that installed it); not owned. Without it the handler's
@@ -109,4 +116,5 @@ protected:
 
 private:
     mutable std::unique_ptr<TMapParser> FMapParser;
+    mutable std::atomic<bool> FFiledByName{false};
 };

@@ -179,10 +179,11 @@ TBaseObject* TBaseSchema::FindActualSchemaObject(const TBaseObject* Value, const
     try {
         const QString owner = MapOwnerName.isEmpty() ? Value->Owner() : MapOwnerName;
         const QString name = Value->Name();
-        for (int i = 0; i < SrchList->Count(); ++i) {
-            auto* candidate = SrchList->ItemAs<TBaseObject>(i);
-            if (candidate && SameName(candidate->Name(), name, IgnoreCase)
-                && SameName(candidate->Owner(), owner, IgnoreCase)) {
+        // The list's name look-up answers the objects of that name in list
+        // order, so the first that matches is the one a full scan would find.
+        for (TPersistent* item : SrchList->NamedCandidates(name)) {
+            auto* candidate = static_cast<TBaseObject*>(item);
+            if (SameName(candidate->Name(), name, IgnoreCase) && SameName(candidate->Owner(), owner, IgnoreCase)) {
                 return candidate;
             }
         }

@@ -65,6 +65,9 @@ TPropKind KindOf(const QMetaProperty& Property)
     if (type == QMetaType::fromType<TDateTime>()) {
         return TPropKind::DateTime;
     }
+    if (type == QMetaType::fromType<TBytes>()) {
+        return TPropKind::Bytes;
+    }
     if (const TPropKind builtin = KindOfBuiltin(type.id()); builtin != TPropKind::Unknown) {
         return builtin;
     }
@@ -290,6 +293,18 @@ bool TPropInfo::SetStr(TPersistent* Instance, const QString& Value) const
         return Write(Instance, QVariant(UnicodeToAnsi(Value)));
     }
     return Write(Instance, QVariant(Value));
+}
+
+TBytes TPropInfo::GetBytes(const TPersistent* Instance) const
+{
+    RequireKind(FKind == TPropKind::Bytes, "GetBytes");
+    return GetValue(Instance).value<TBytes>();
+}
+
+bool TPropInfo::SetBytes(TPersistent* Instance, const TBytes& Value) const
+{
+    RequireKind(FKind == TPropKind::Bytes, "SetBytes");
+    return Write(Instance, QVariant::fromValue(Value));
 }
 
 TPersistent* TPropInfo::GetObject(const TPersistent* Instance) const

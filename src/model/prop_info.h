@@ -12,6 +12,14 @@
 class TClassInfo;
 class TPersistent;
 
+// Binary data published as a property (a byte array, not single-byte text):
+// files hold it as hexadecimal digits, two per byte.
+struct TBytes : QByteArray {
+    TBytes() = default;
+    TBytes(const QByteArray& Value) : QByteArray(Value) {}   // NOLINT: converts as QByteArray does
+};
+Q_DECLARE_METATYPE(TBytes)
+
 // The kinds of published properties the engines tell apart. Booleans count
 // as ordinals and date-times as floats wherever a rule speaks of
 // "enumerations" or "floats"; see IsOrdinalKind and IsFloatKind.
@@ -28,6 +36,7 @@ enum class TPropKind {
     String,       // QString
     AnsiString,   // QByteArray holding single-byte text in the system code page
     Variant,
+    Bytes,        // TBytes
     Record,       // a value type such as TGUID
     Class,        // a pointer to a reflected class
     Method,       // an event
@@ -80,6 +89,8 @@ public:
     // Class properties. SetObject hands Value to the property's setter, which
     // takes ownership; on false (no setter, or Value is not of the declared
     // class) Value is freed.
+    TBytes GetBytes(const TPersistent* Instance) const;
+    bool SetBytes(TPersistent* Instance, const TBytes& Value) const;
     TPersistent* GetObject(const TPersistent* Instance) const;
     bool SetObject(TPersistent* Instance, std::unique_ptr<TPersistent> Value) const;
 

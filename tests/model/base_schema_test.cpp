@@ -137,6 +137,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindTableTest, ::testing::Values(
     FindCase{"MappedOwnerCaseCounts", "Orders", "DBO", false, "SALES", ""},
     FindCase{"UnknownOwner", "Orders", "nobody", false, "", ""}));
 
+// A look-up answers from the list's name look-up table: every change of the
+// list or of a name after the table was built must show in the next answer,
+// and the first matching table in list order must win.
+TEST_F(BaseSchemaTest, FindTableFollowsChangesOfTheListAndOfNames)
+{
+    TBaseTable probe;
+    probe.SetName(QStringLiteral("orders"));
+    probe.SetOwner(QStringLiteral("sales"));
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), FOrdersSales);
+
+    // Appended after the table was built: an exact match with a later
+    // position loses to the earlier one that matches ignoring case.
+    TBaseTable* later = AddObject<TBaseTable>(FSchema.Tables(), "orders", "sales");
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), FOrdersSales);
+    EXPECT_EQ(FSchema.FindTable(&probe, false, {}), later);
+
+    // Renamed after it was filed.
+    FOrdersSales->SetName(QStringLiteral("OldOrders"));
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), later);
+    probe.SetName(QStringLiteral("OLDORDERS"));
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), FOrdersSales);
+
+    // Deleted, inserted at the front, sorted.
+    FSchema.Tables()->Delete(FSchema.Tables()->IndexOf(FOrdersSales));
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), nullptr);
+    auto front = std::make_unique<TBaseTable>();
+    front->SetName(QStringLiteral("OldOrders"));
+    front->SetOwner(QStringLiteral("SALES"));
+    TBaseTable* first = front.get();
+    FSchema.Tables()->Insert(0, std::move(front));
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), first);
+    TBaseTable* lowerOwner = AddObject<TBaseTable>(FSchema.Tables(), "OldOrders", "sales");
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), first);
+    FSchema.Tables()->CustomSort([](const TPersistent* A, const TPersistent* B) {
+        return -QString::compare(static_cast<const TBaseObject*>(A)->Owner(),
+                                 static_cast<const TBaseObject*>(B)->Owner());
+    });
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), lowerOwner);
+
+    // An empty entry is skipped; a cleared list finds nothing.
+    FSchema.Tables()->Add(nullptr);
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), lowerOwner);
+    FSchema.Tables()->Clear();
+    EXPECT_EQ(FSchema.FindTable(&probe, true, {}), nullptr);
+}
+
+// The owner is read through its accessor at every look-up, so an owner
+// handler that maps owners is followed.
+TEST_F(BaseSchemaTest, FindTableAsksTheOwnerHandlerEveryTime)
+{
+    TBaseTable probe;
+    probe.SetName(QStringLiteral("Orders"));
+    probe.SetOwner(QStringLiteral("mapped"));
+    EXPECT_EQ(FSchema.FindTable(&probe, false, {}), nullptr);
+    FOrdersSales->OnWantOwner = [](TPersistent*, QString& AOwner, bool) { AOwner = QStringLiteral("mapped"); };
+    EXPECT_EQ(FSchema.FindTable(&probe, false, {}), FOrdersSales);
+}
+
 struct IDCase {
     int ID;
     bool PartOfSchema;

@@ -111,8 +111,8 @@ TSQLRepPublish::TSQLRepPublish()
     : FPubs(std::make_unique<TBaseList>(QStringLiteral("Pubs"), &TClassRegistry::ClassOf(typeid(TSQLRepPubs)))),
       FArticles(std::make_unique<TBaseList>(QStringLiteral("Articles"),
                                             &TClassRegistry::ClassOf(typeid(TSQLRepArticle)))),
-      // Subscriptions are made here only, never by class name.
-      FSubscriptions(std::make_unique<TBaseList>(QStringLiteral("Subscriptions")))
+      FSubscriptions(std::make_unique<TBaseList>(QStringLiteral("Subscriptions"),
+                                                 &TClassRegistry::ClassOf(typeid(TSQLRepSubs))))
 {
 }
 
@@ -182,5 +182,6 @@ void RegisterSQLServerReplicationClasses()
 {
     RegisterClass<TSQLRepPubs>();
     RegisterClass<TSQLRepArticle>();
+    RegisterClass<TSQLRepSubs>();
     RegisterClass<TSQLRepPublish>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/basic_object.h"
+#include "model/prop_info.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,8 +56,7 @@ class TSQLRepArticle : public TBasicObject {
     Q_PROPERTY(QString Creation_Script MEMBER Creation_Script)
     Q_PROPERTY(bool Vertical_Partition MEMBER Vertical_Partition)
     Q_PROPERTY(int Pre_Creation_Cmd MEMBER Pre_Creation_Cmd)
-    // Binary: no file stores it, as single-byte text could not hold every byte.
-    Q_PROPERTY(QByteArray Schema_Option MEMBER Schema_Option STORED false)
+    Q_PROPERTY(TBytes Schema_Option MEMBER Schema_Option)
     Q_PROPERTY(int PubID MEMBER PubID)
     Q_PROPERTY(QString PubName MEMBER PubName)
     Q_PROPERTY(bool AutoID_Range MEMBER AutoID_Range)
@@ -97,7 +97,7 @@ public:
     QString Creation_Script;
     bool Vertical_Partition = false;
     int Pre_Creation_Cmd = 0;
-    QByteArray Schema_Option;   // schema option bit mask
+    TBytes Schema_Option;   // schema option bit mask
     int PubID = 0;
     QString PubName;
     bool AutoID_Range = false;
@@ -108,8 +108,7 @@ public:
     bool Fire_Triggers_On_Snapshot = false;
 };
 
-// One subscription to a publication. It is the one class of the SQL Server
-// model that files never name, so it is not registered.
+// One subscription to a publication.
 class TSQLRepSubs : public TBasicObject {
     Q_GADGET
     Q_PROPERTY(QString SubName MEMBER SubName)
@@ -213,5 +212,6 @@ private:
     std::unique_ptr<TBaseList> FSubscriptions;
 };
 
-// Registers TSQLRepPublish, TSQLRepPubs and TSQLRepArticle.
+// Registers TSQLRepPublish, TSQLRepPubs, TSQLRepArticle and TSQLRepSubs:
+// snapshots hold them.
 void RegisterSQLServerReplicationClasses();

@@ -1,5 +1,6 @@
 #include "model/sqlserver/sql_principals.h"
 
+#include "model/alert_list.h"
 #include "model/class_registry.h"
 #include "model/sqlserver/sql_permission.h"
 
@@ -12,7 +13,7 @@ QMutex PasswordLock;
 
 QString& PasswordSetting()
 {
-    static QString value = QString::fromUtf16(DefaultGeneratedLoginPassword);
+    static QString value;
     return value;
 }
 
@@ -27,7 +28,7 @@ QString GeneratedLoginPassword()
 void SetGeneratedLoginPassword(const QString& Value)
 {
     const QMutexLocker lock(&PasswordLock);
-    PasswordSetting() = Value.isEmpty() ? QString::fromUtf16(DefaultGeneratedLoginPassword) : Value;
+    PasswordSetting() = Value;
 }
 
 QString TSQLLogin::NoCompareList() const
@@ -51,10 +52,19 @@ QString TSQL2005Login::NoCompareList() const
     return TSQLLogin::NoCompareList() + QStringLiteral(" Password, ");
 }
 
-void TSQL2005Login::GeneratePassword()
+void TSQL2005Login::GeneratePassword(TAlertList* Alerts)
 {
-    if (Password.isEmpty()) {
-        Password = GeneratedLoginPassword();
+    if (!Password.isEmpty()) {
+        return;
+    }
+    const QString setting = GeneratedLoginPassword();
+    Password = setting.isEmpty() ? GenPassword() : setting;
+    if (Alerts) {
+        Alerts->AddAlert(esWarning, QStringLiteral("Login password"),
+                         QStringLiteral("The login %1 is created with a temporary password; change it after the "
+                                        "script has run.")
+                             .arg(Name()),
+                         otLogin, Name());
     }
 }
 

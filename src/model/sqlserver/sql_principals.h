@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class TAlertList;
+
 // A server login as the users of a SQL Server 2000 database name it.
 class TSQLLogin : public TSQLBaseObject {
     Q_GADGET
@@ -40,9 +42,12 @@ public:
     QString NoCompareList() const override;
     int Get_ObjectScriptPosition() const override { return 1; }
 
-    // Gives a login without a password the placeholder of generated CREATE
-    // LOGIN scripts (GeneratedLoginPassword); a set password stays.
-    void GeneratePassword();
+    // Gives a login without a password, for a generated CREATE LOGIN
+    // script, the password the user set in the settings
+    // (GeneratedLoginPassword) or else one of its own from the system's
+    // secure generator (GenPassword), and adds a warning naming the login to
+    // Alerts (when given) so that the user changes it. A set password stays.
+    void GeneratePassword(TAlertList* Alerts = nullptr);
 
     TUserType LoginType = utSQL;
     QString Language;
@@ -57,11 +62,11 @@ public:
     QString Password;
 };
 
-// The placeholder password generated CREATE LOGIN scripts give a login
-// whose password the catalog does not reveal. A setting of the user's: the
-// system settings set it; until then, and when set empty, it is
-// DefaultGeneratedLoginPassword. Safe from any thread.
-inline constexpr char16_t DefaultGeneratedLoginPassword[] = u"Qm7vR@wz2";
+// The password the user wants generated CREATE LOGIN scripts to give a login
+// whose password the catalog does not reveal; empty (the default) when the
+// user set none, and each such login then gets a password of its own. There
+// is no built-in password: one known to every copy of the program would open
+// every server it was used on. Safe from any thread.
 QString GeneratedLoginPassword();
 void SetGeneratedLoginPassword(const QString& Value);
 

@@ -2,6 +2,7 @@
 
 #include "model/base_schema.h"
 #include "model/model_enums.h"
+#include "model/sqlserver/replication.h"
 #include "model/sqlserver/sqlserver_enums.h"
 
 #include <QHash>
@@ -13,7 +14,6 @@ class TAssembly;
 class TColumn;
 class TUDT;
 class TBaseList;
-class TSQLRepPublish;
 class TSQLTable;
 class TStringList;
 
@@ -109,6 +109,10 @@ class TSQL2000Schema : public TSQLSvrBaseSchema {
     Q_PROPERTY(TBaseList* Properties READ Properties)
     Q_PROPERTY(TBaseList* Diagrams READ Diagrams)
     Q_PROPERTY(bool HasSysDiagrams MEMBER HasSysDiagrams)
+    // The replication setup, so that a snapshot of a publisher keeps it.
+    Q_PROPERTY(bool IsPublisher MEMBER IsPublisher)
+    Q_PROPERTY(bool IsSubscriber MEMBER IsSubscriber)
+    Q_PROPERTY(TSQLRepPublish* PublisherInfo READ PublisherInfo)
 
 public:
     TSQL2000Schema();
@@ -244,6 +248,10 @@ class TSQL2005Schema : public TSQLSvrSchema {
     Q_PROPERTY(TBaseList* SymmetricKeys READ SymmetricKeys)
     Q_PROPERTY(TBaseList* EventNotifications READ EventNotifications)
     Q_PROPERTY(TBaseList* FileSpaces READ FileSpaces)
+    // The replication setup, so that a snapshot of a publisher keeps it.
+    Q_PROPERTY(bool IsPublisher MEMBER IsPublisher)
+    Q_PROPERTY(bool IsSubscriber MEMBER IsSubscriber)
+    Q_PROPERTY(TSQLRepPublish* PublisherInfo READ PublisherInfo)
 
 public:
     TSQL2005Schema() = default;

@@ -92,6 +92,36 @@ QString BytesToHex(QByteArrayView Bytes, qsizetype Count, bool BreakLines)
     return result;
 }
 
+std::optional<QByteArray> HexToBytes(QStringView Text)
+{
+    if (Text.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    const auto digit = [](QChar Ch) {
+        const char16_t c = Ch.unicode();
+        if (c >= u'0' && c <= u'9') {
+            return int(c - u'0');
+        }
+        if (c >= u'A' && c <= u'F') {
+            return int(c - u'A' + 10);
+        }
+        if (c >= u'a' && c <= u'f') {
+            return int(c - u'a' + 10);
+        }
+        return -1;
+    };
+    QByteArray bytes(Text.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int high = digit(Text[2 * i]);
+        const int low = digit(Text[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
 QString AnsiToHex(QByteArrayView Ansi)
 {
     return BytesToHex(Ansi, Ansi.size(), false);

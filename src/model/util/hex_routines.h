@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Hexadecimal forms of texts and binary values, as scripts write them. All
 // digits are upper case. With BreakLines, a backslash and CR LF follow the
 // unit at every index i > 0 that is a multiple of 127 when another unit
@@ -20,5 +22,9 @@ unsigned char HexPairToByte(QString& Text);
 QString StringToHex(QStringView Text, bool BreakLines);
 // The first Count bytes (at most all of them), two digits each.
 QString BytesToHex(QByteArrayView Bytes, qsizetype Count, bool BreakLines);
+// The bytes of a text of digit pairs as BytesToHex writes it (without line
+// breaks; a-f read too); nothing when a character is not a digit or the
+// last pair is incomplete.
+std::optional<QByteArray> HexToBytes(QStringView Text);
 QString AnsiToHex(QByteArrayView Ansi);
 QByteArray FillAnsiString(qsizetype Count, char Char);

@@ -8,6 +8,7 @@
 #include "model/basic_object.h"
 #include "model/class_registry.h"
 #include "model/collection.h"
+#include "model/util/hex_routines.h"
 #include "model/util/stored_password.h"
 #include "model/util/string_list.h"
 #include "project/persist/plain_list.h"
@@ -191,6 +192,11 @@ void TBaseXML::SaveProperty(const TPropInfo& Prop, const TPersistent* SaveObject
     case TPropKind::Variant:
         SetElementText(Element, WrittenText(Prop.Name(), Prop.GetValue(SaveObject).toString()));
         break;
+    case TPropKind::Bytes: {
+        const TBytes bytes = Prop.GetBytes(SaveObject);
+        SetElementText(Element, BytesToHex(bytes, bytes.size(), false));
+        break;
+    }
     case TPropKind::Class:
         SaveObjectProperty(Prop, SaveObject, Element);
         break;
@@ -328,6 +334,12 @@ void TBaseXML::LoadProperty(const TPropInfo& Prop, TPersistent* LoadObject, cons
     case TPropKind::Variant:
         if (const std::optional<QString> text = StoredText(Prop, Element)) {
             Prop.SetValue(LoadObject, QVariant(*text));
+        }
+        break;
+    case TPropKind::Bytes:
+        if (const std::optional<QByteArray> bytes =
+                HexToBytes(StrippedText(Element, Prop.Name()).value_or(QString()).trimmed())) {
+            Prop.SetBytes(LoadObject, *bytes);
         }
         break;
     case TPropKind::Class:

@@ -3,6 +3,7 @@
 #include "model/base_collection.h"
 #include "model/base_list.h"
 #include "model/class_registry.h"
+#include "model/util/hex_routines.h"
 #include "model/util/stored_password.h"
 #include "model/util/string_list.h"
 #include "model/util/xml_text.h"
@@ -221,6 +222,11 @@ void TPXMLMapList::ReadProperty(TPersistent* AObject, const TPropInfo& Prop, con
     case TPropKind::String:
     case TPropKind::AnsiString:
         Prop.SetStr(AObject, PasswordRule(Prop.Name(), Element, Element->NodeContent));
+        break;
+    case TPropKind::Bytes:
+        if (const std::optional<QByteArray> bytes = HexToBytes(text)) {
+            Prop.SetBytes(AObject, *bytes);
+        }
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "model/base_list.h"
 #include "model/class_registry.h"
 #include "model/collection.h"
+#include "model/util/hex_routines.h"
 #include "model/util/stored_password.h"
 #include "model/util/string_list.h"
 #include "model/util/text_routines.h"
@@ -328,6 +329,11 @@ void TPFXMLNodes::WriteProperty(const TPersistent* AObject, int Index)
     case TPropKind::Variant:
         AddNode(name, PasswordRule(name, prop.GetValue(AObject).toString()));
         break;
+    case TPropKind::Bytes: {
+        const TBytes bytes = prop.GetBytes(AObject);
+        AddNode(name, BytesToHex(bytes, bytes.size(), false));
+        break;
+    }
     case TPropKind::Record:
         if (prop.TypeName().toUpper() == QLatin1String("TGUID")) {
             AddNode(name, QString());

@@ -27,6 +27,7 @@ bool IsScalarKind(TPropKind Kind)
     case TPropKind::String:
     case TPropKind::AnsiString:
     case TPropKind::Variant:
+    case TPropKind::Bytes:
         return true;
     default:
         return false;

@@ -79,13 +79,6 @@ TEST(SQLRepArticle, SchemaOptionsAreHexDigitsOnOneLine)
     EXPECT_EQ(article.SchemaOptionsStr(), QStringLiteral("AB").repeated(200));
 }
 
-TEST(SQLRepArticle, SchemaOptionIsNeverStored)
-{
-    const TPropInfo* prop = TClassRegistry::ClassOf(typeid(TSQLRepArticle)).FindProperty(u"Schema_Option");
-    ASSERT_NE(prop, nullptr);
-    EXPECT_EQ(prop->StoredRule(), TStoredRule::Never);
-}
-
 TEST(SQLRepSubs, CodeTexts)
 {
     TSQLRepSubs sub;
@@ -151,10 +144,11 @@ TEST(SQLRepPublish, PullPublicationFollowsTheFirstMatchingSubscription)
     EXPECT_FALSE(publish.IsPullPublish(QStringLiteral("Stock")));
 }
 
-TEST(SQLRepPublish, SubscriptionsAreTheOnlyUnregisteredClass)
+// A snapshot names each of them by class, so each must be registered to be
+// read back.
+TEST(SQLRepPublish, EveryClassIsRegistered)
 {
-    EXPECT_NE(TClassRegistry::Find(u"TSQLRepPublish"), nullptr);
-    EXPECT_NE(TClassRegistry::Find(u"TSQLRepPubs"), nullptr);
-    EXPECT_NE(TClassRegistry::Find(u"TSQLRepArticle"), nullptr);
-    EXPECT_EQ(TClassRegistry::Find(u"TSQLRepSubs"), nullptr);
+    for (const char16_t* name : {u"TSQLRepPublish", u"TSQLRepPubs", u"TSQLRepArticle", u"TSQLRepSubs"}) {
+        EXPECT_NE(TClassRegistry::Find(QStringView(name)), nullptr) << QString::fromUtf16(name).toStdString();
+    }
 }

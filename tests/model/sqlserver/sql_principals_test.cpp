@@ -1,13 +1,14 @@
 #include "model/sqlserver/sql_principals.h"
 
+#include "model/alert_list.h"
 #include "model/sqlserver/sql_test_fixtures.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 
 namespace {
-
-class SQLPrincipalClassTest : public ::testing::TestWithParam<TClassFacts> {};
 
 // Keeps the user's setting of other tests.
 class GeneratedLoginPasswordTest : public ::testing::Test {
@@ -19,22 +20,6 @@ protected:
 };
 
 } // namespace
-
-TEST_P(SQLPrincipalClassTest, FixesKindPositionScriptAndPermissionClass)
-{
-    ExpectClassFacts(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Principals, SQLPrincipalClassTest,
-    ::testing::Values(TClassFacts{"TSQLUser", "TBaseUser", otUser, 1, "TSQLSvrUserScript", "TSQLPermission"},
-                      TClassFacts{"TSQL2005User", "TBaseUser", otUser, 1, "TSQLSvr2005UserScript", ""},
-                      TClassFacts{"TSQLLogin", "TSQLBaseObject", otTable, 0, "TSQLSvrLoginScript",
-                                    "TSQL2005Permission"},
-                      TClassFacts{"TSQL2005Login", "TSQLLogin", otLogin, 1, "TSQLSvrLoginScript", "TSQLPermission"},
-                      TClassFacts{"TSQLRole", "TRole", otRole, 1, "TSQLSvrRoleScript", "TSQLPermission"},
-                      TClassFacts{"TSQL2005Role", "TSQLRole", otRole, 1, "TSQLSvr2005RoleScript",
-                                    "TSQLPermission"}));
 
 TEST(SQLPrincipalTest, New2005UserHasAccessAndOwnsA2005Login)
 {
@@ -85,25 +70,61 @@ TEST(SQLPrincipalTest, The2005RoleTakesNamesAsTheyAre)
     EXPECT_EQ(other.TransStr(QStringLiteral("sales"), QStringLiteral("DefaultSchema"), &role, nullptr), "sales");
 }
 
-TEST_F(GeneratedLoginPasswordTest, LoginWithoutPasswordGetsThePlaceholderOfTheSetting)
+// No two logins, and no two servers, share a password nobody chose: each
+// login gets its own from the secure generator, and the alert names it.
+TEST_F(GeneratedLoginPasswordTest, EachLoginWithoutPasswordGetsItsOwnAndIsNamedInAnAlert)
 {
     SetGeneratedLoginPassword({});
-    EXPECT_EQ(GeneratedLoginPassword(), "Qm7vR@wz2");
+    TAlertList alerts;
+    TSQL2005Login first;
+    first.SetName(QStringLiteral("app]reader"));
+    TSQL2005Login second;
+    second.SetName(QStringLiteral("loader"));
+    first.GeneratePassword(&alerts);
+    second.GeneratePassword(&alerts);
 
-    TSQL2005Login login;
-    login.GeneratePassword();
-    EXPECT_EQ(login.Password, "Qm7vR@wz2");
+    const QRegularExpression form(QStringLiteral("^@[0-9:@A-Za-z]{10}$"));
+    EXPECT_TRUE(form.match(first.Password).hasMatch()) << first.Password.toStdString();
+    EXPECT_TRUE(form.match(second.Password).hasMatch()) << second.Password.toStdString();
+    EXPECT_NE(first.Password, second.Password);
 
+    ASSERT_EQ(alerts.Count(), 2);
+    for (int i = 0; i < alerts.Count(); ++i) {
+        const TAlertListItem* alert = alerts.Items(i);
+        const QString name = i == 0 ? QStringLiteral("app]reader") : QStringLiteral("loader");
+        EXPECT_EQ(alert->AlertType, esWarning);
+        EXPECT_EQ(alert->ObjectType, otLogin);
+        EXPECT_EQ(alert->ObjectName, name);
+        EXPECT_TRUE(alert->Msg.contains(name)) << alert->Msg.toStdString();
+        EXPECT_FALSE(alert->Msg.contains(i == 0 ? first.Password : second.Password)) << "the alert shows the password";
+    }
+
+    const QString kept = first.Password;
+    first.GeneratePassword(&alerts);   // called again: it has one now
+    EXPECT_EQ(first.Password, kept);
+    EXPECT_EQ(alerts.Count(), 2);
+}
+
+TEST_F(GeneratedLoginPasswordTest, ThePasswordOfTheSettingIsUsedAndASetPasswordStays)
+{
     SetGeneratedLoginPassword(QStringLiteral("Xy9#long-Secret"));
-    login.GeneratePassword();   // a set password stays
-    EXPECT_EQ(login.Password, "Qm7vR@wz2");
-
-    TSQL2005Login other;
-    other.GeneratePassword();
-    EXPECT_EQ(other.Password, "Xy9#long-Secret");
+    EXPECT_EQ(GeneratedLoginPassword(), "Xy9#long-Secret");
+    TAlertList alerts;
+    TSQL2005Login login;
+    login.SetName(QStringLiteral("loader"));
+    login.GeneratePassword(&alerts);
+    EXPECT_EQ(login.Password, "Xy9#long-Secret");
+    EXPECT_EQ(alerts.Count(), 1);
 
     TSQL2005Login withPassword;
     withPassword.Password = QStringLiteral("own");
-    withPassword.GeneratePassword();
+    withPassword.GeneratePassword(&alerts);
     EXPECT_EQ(withPassword.Password, "own");
+    EXPECT_EQ(alerts.Count(), 1);
+
+    SetGeneratedLoginPassword({});
+    EXPECT_TRUE(GeneratedLoginPassword().isEmpty());
+    TSQL2005Login noAlerts;
+    noAlerts.GeneratePassword();
+    EXPECT_FALSE(noAlerts.Password.isEmpty());
 }

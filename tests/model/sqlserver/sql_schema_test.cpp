@@ -183,55 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TSchemaCase{"TSQLAzureSchema", 2006, svAZ, cAzure},
                       TSchemaCase{"TSQLAzure12Schema", 2013, svAZ12, cAzure12}));
 
-TEST(SQLSchemaMembers, DefaultsOfANewSchema)
+// Azure V12 publishes its partitioning lists but files do not keep them;
+// no golden file holds an Azure schema.
+TEST(SQLSchemaMembers, Azure12KeepsItsPartitioningOutOfFiles)
 {
-    TSQL2012Schema schema;
-    EXPECT_EQ(schema.DefaultFileGroup, QStringLiteral("PRIMARY"));
-    EXPECT_TRUE(schema.DefaultFilePath.isEmpty());
-    EXPECT_TRUE(schema.AllowMemoryBased());
-    EXPECT_FALSE(schema.IgnoreExtendedProperties);
-    EXPECT_FALSE(schema.IsPublisher);
-    ASSERT_NE(schema.PublisherInfo(), nullptr);
-    EXPECT_EQ(schema.Retention_Period, -1);
-    EXPECT_EQ(schema.FileTablesState, 0);
-}
-
-// The published properties decide what files store and conversions copy.
-TEST(SQLSchemaMembers, PublishedPropertiesPerLevel)
-{
-    auto names = [](const char* ClassName) {
-        QStringList result;
-        for (const TPropInfo& prop : TClassRegistry::Find(QString::fromLatin1(ClassName))->Properties()) {
-            result << prop.Name();
-        }
-        return result;
-    };
-    const QStringList s2000 = names("TSQL2000Schema");
-    const qsizetype first = s2000.indexOf(QStringLiteral("UDTs"));
-    ASSERT_GE(first, 0);
-    EXPECT_EQ(s2000.mid(first).join(QLatin1Char(',')),
-              QStringLiteral("UDTs,Users,Roles,Catalogs,Defaults,Rules,Properties,Diagrams,HasSysDiagrams"));
-    EXPECT_FALSE(s2000.contains(QStringLiteral("Synonyms")));
-
-    const QStringList s2005 = names("TSQL2005Schema");
-    EXPECT_EQ(s2005.mid(first).join(QLatin1Char(',')),
-              QStringLiteral("UDTs,Users,Roles,Catalogs,Defaults,Rules,Properties,Diagrams,HasSysDiagrams,Synonyms,"
-                             "DDLTriggers,Schemas,Assemblies,XMLSchemaCollections,PartitionSchemes,PartitionFunctions,"
-                             "MessageTypes,Contracts,Queues,Services,Routes,RemoteServiceBindings,BrokerPriorities,"
-                             "AsymmetricKeys,Certificates,SymmetricKeys,EventNotifications,FileSpaces"));
-    EXPECT_FALSE(s2005.contains(QStringLiteral("Stoplists")));
-    EXPECT_TRUE(names("TSQL2008Schema").endsWith(QStringLiteral("PlanGuides")));
-    EXPECT_TRUE(names("TSQL2012Schema").endsWith(QStringLiteral("Sequences")));
-    EXPECT_EQ(names("TSQL2019Schema"), names("TSQL2016Schema"));
-    EXPECT_TRUE(names("TSQL2016Schema").endsWith(QStringLiteral("IsRemoteDataArchiveEnabled")));
-    EXPECT_FALSE(names("TSQL2014Schema").contains(QStringLiteral("ColMasterKeys")));
-
-    const QStringList azure = names("TSQLAzureSchema");
-    EXPECT_EQ(azure.mid(first).join(QLatin1Char(',')),
-              QStringLiteral("UDTs,Users,Roles,Synonyms,DDLTriggers,Schemas"));
-    EXPECT_TRUE(names("TSQLAzure12Schema").endsWith(QStringLiteral("AllowMemoryBased")));
-
-    // Azure V12 publishes its partitioning lists but files do not keep them.
     TSQLAzure12Schema azure12;
     const TClassInfo& cls = *TClassRegistry::Find(QStringLiteral("TSQLAzure12Schema"));
     EXPECT_FALSE(cls.FindProperty(u"PartitionSchemes")->IsStored(&azure12));

@@ -55,3 +55,32 @@ TEST(HexRoutines, AnsiTexts)
     EXPECT_EQ(FillAnsiString(3, 'x'), "xxx");
     EXPECT_EQ(FillAnsiString(-1, 'x'), "");
 }
+
+struct HexToBytesCase {
+    const char* Text;
+    bool Valid;
+    QByteArray Bytes;
+};
+
+class HexToBytesTest : public ::testing::TestWithParam<HexToBytesCase> {};
+
+// The inverse of BytesToHex without line breaks; anything else is refused
+// whole, never read in part.
+TEST_P(HexToBytesTest, ReadsDigitPairsOrNothing)
+{
+    const std::optional<QByteArray> bytes = HexToBytes(QString::fromLatin1(GetParam().Text));
+    ASSERT_EQ(bytes.has_value(), GetParam().Valid);
+    if (bytes) {
+        EXPECT_EQ(*bytes, GetParam().Bytes);
+        EXPECT_EQ(BytesToHex(*bytes, bytes->size(), false), QString::fromLatin1(GetParam().Text).toUpper());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HexToBytesTest, ::testing::Values(
+    HexToBytesCase{"", true, QByteArray()},
+    HexToBytesCase{"00000000080350DF", true, QByteArray::fromHex("00000000080350DF")},
+    HexToBytesCase{"ff0a", true, QByteArray("\xFF\x0A", 2)},
+    HexToBytesCase{"ABC", false, {}},
+    HexToBytesCase{"0G", false, {}},
+    HexToBytesCase{"00 11", false, {}},
+    HexToBytesCase{"00\\\r\n11", false, {}}));

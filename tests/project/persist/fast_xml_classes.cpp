@@ -196,6 +196,9 @@ QStringList PropertyDifferences(const TPersistent& A, const TPersistent& B, cons
             break;
         default: {
             const auto text = [&prop](const TPersistent& Object) {
+                if (prop.Kind() == TPropKind::Bytes) {
+                    return QString::fromLatin1(prop.GetBytes(&Object).toHex());
+                }
                 return IsFloatKind(prop.Kind()) ? QString::number(prop.GetFloat(&Object), 'g', 17)
                                                 : prop.GetValue(&Object).toString();
             };

@@ -1,5 +1,6 @@
 #include "project/persist/fast_xml_reader.h"
 
+#include "model/sqlserver/replication.h"
 #include "model/util/stored_password.h"
 #include "project/persist/fast_xml_classes.h"
 #include "project/persist/fast_xml_writer.h"
@@ -309,3 +310,33 @@ TEST_F(FastXmlReaderTest, FindNodeIgnoresAsciiCase)
 }
 
 } // namespace
+
+// Binary values are stored as hexadecimal digits, so every byte, a zero, a
+// "<" or a line break included, comes back; a text that is not such digits
+// keeps the value, as an unreadable number does.
+TEST_F(FastXmlReaderTest, BinaryValuesComeBackFromHexadecimalDigits)
+{
+    RegisterSQLServerReplicationClasses();
+    TSQLRepArticle article;
+    article.ArtName = QStringLiteral("orders");
+    article.Schema_Option = QByteArray::fromHex("003C26FF0D0A80350DF0");
+    const QString path = RoundTripPath(article, false);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<Schema_Option>003C26FF0D0A80350DF0</Schema_Option>"));
+
+    TSQLRepArticle loaded;
+    ASSERT_TRUE(Load(path, loaded));
+    EXPECT_EQ(loaded.Schema_Option, article.Schema_Option);
+    EXPECT_EQ(PropertyDifferences(article, loaded).join(u'\n').toStdString(), "");
+
+    for (const QByteArray& bad : {QByteArray("ABC"), QByteArray("0G"), QByteArray("00 11")}) {
+        TSQLRepArticle kept;
+        kept.Schema_Option = QByteArray::fromHex("0102");
+        ASSERT_TRUE(Load(Write("<P><Schema_Option>" + bad + "</Schema_Option></P>"), kept));
+        EXPECT_EQ(kept.Schema_Option, QByteArray::fromHex("0102")) << bad.toStdString();
+    }
+    TSQLRepArticle lower;
+    ASSERT_TRUE(Load(Write("<P><Schema_Option>0a0B</Schema_Option></P>"), lower));
+    EXPECT_EQ(lower.Schema_Option, QByteArray::fromHex("0A0B"));
+}
