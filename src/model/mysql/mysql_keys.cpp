@@ -28,18 +28,24 @@ void UseMySQLKeyColumns(TConstraintObject& Key)
 }
 
 // A new plain BTREE index of Table named AName, with a copy of Key's
-// columns made ascending; the caller sets what differs.
+// columns made ascending; the caller sets what differs. The copies are of
+// the index's own column class, whatever the key's is, so that a snapshot
+// that holds the index reads back.
 TMySQLIndex& AppendIndexFor(TBaseTable& Table, const TConstraintObject& Key, const QString& AName, int AIndexID)
 {
     auto index = std::make_unique<TMySQLIndex>();
     index->IndexID = AIndexID;
     index->SetIndexName(AName);
     index->InTableView = &Table;
-    index->Columns()->Copy(Key.Columns());
-    for (int i = 0; i < index->Columns()->Count(); ++i) {
-        if (auto* column = index->Columns()->ItemAs<TConstraintCol>(i)) {
-            column->SortDir = sdAsc;
+    for (int i = 0; i < Key.Columns()->Count(); ++i) {
+        const auto* source = Key.Columns()->ItemAs<TConstraintCol>(i);
+        if (!source) {
+            continue;
         }
+        auto column = std::make_unique<TMySQLConstraintCol>();
+        column->Assign(source);
+        column->SortDir = sdAsc;
+        index->Columns()->Add(std::move(column));
     }
     TMySQLIndex& added = *index;
     Table.Indexes()->Add(std::move(index));
