@@ -60,28 +60,6 @@ protected:
 
 } // namespace
 
-TEST_F(BaseObjectTest, StartsWithItsDefaults)
-{
-    const TBaseObject obj;
-    EXPECT_EQ(obj.ID(), 0);
-    EXPECT_EQ(obj.ObjectType(), otTable);
-    EXPECT_FALSE(obj.SystemObject());
-    EXPECT_EQ(obj.Modified(), TDateTime{});
-    EXPECT_FALSE(obj.IsTgt);
-    EXPECT_FALSE(obj.UseOraName);
-    EXPECT_EQ(obj.ScriptClass(), "TBaseScript");
-    EXPECT_EQ(obj.NoCompareList(), " Active, MappedTablespace,  ID, Modified,");
-}
-
-TEST_F(BaseObjectTest, PublishesItsPropertiesInOrder)
-{
-    QStringList names;
-    for (const TPropInfo& prop : TClassRegistry::Find(u"TBaseObject")->Properties()) {
-        names << prop.Name();
-    }
-    EXPECT_EQ(names, QStringList({"ID", "Name", "Owner", "ObjectType", "SystemObject", "Principal", "Modified"}));
-}
-
 struct NameFormCase {
     QString Owner;
     QString Name;

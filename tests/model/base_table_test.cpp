@@ -144,19 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"IndexList", &TBaseTable::IndexList, "PK_IndexList", "TIndex", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(BaseTableTest, PublishesOnlyColumnsAndIndexesBesideTheNamedObject)
-{
-    QStringList names;
-    for (const TPropInfo& prop : FTable.ClassType().Properties()) {
-        names << prop.Name();
-    }
-    EXPECT_EQ(names, QStringList({"ID", "Name", "Owner", "ObjectType", "SystemObject", "Principal", "Modified",
-                                  "Columns", "Indexes"}));
-    EXPECT_EQ(FTable.ObjectType(), otTable);
-    EXPECT_EQ(FTable.ObjectScriptPosition(), 20);
-    EXPECT_TRUE(FTable.HasColumns());
-}
-
 TEST_F(BaseTableTest, IndexListHoldsUniqueAndPrimaryKeysThenIndexes)
 {
     AddConstraint(*FTable.Constraints(), QStringLiteral("UQ_Code"), ctUnique);

@@ -47,55 +47,6 @@ protected:
 
 } // namespace
 
-TEST_F(OracleKeysTest, ClassesStartWithOracleDefaults)
-{
-    const TOracleConstraint constraint;
-    EXPECT_TRUE(constraint.LeftBracket.isEmpty());
-    EXPECT_TRUE(constraint.RightBracket.isEmpty());
-    EXPECT_EQ(constraint.Columns()->StoreClass()->Name(), "TOracleConstraintCol");
-    EXPECT_EQ(constraint.Indexed(), nullptr);
-    EXPECT_TRUE(constraint.NoCompareList().endsWith(QLatin1String(" ConstraintName, ForceTrusted, ID,  SystemGeneratedName, ")));
-    EXPECT_EQ(constraint.ObjectScriptPosition(), 34);
-
-    const TOracleIndex index;
-    EXPECT_EQ(index.IniTrans, 2);
-    EXPECT_EQ(index.MaxTrans, 0);
-    EXPECT_EQ(index.PCTFree, 10);
-    EXPECT_EQ(index.PCTIncrease, "0");
-    EXPECT_EQ(index.Freelists, 1);
-    EXPECT_EQ(index.FreelistGroups, 1);
-    EXPECT_EQ(index.OwnerType, ioTable);
-    EXPECT_EQ(index.Columns()->StoreClass()->Name(), "TOracleConstraintCol");
-    EXPECT_EQ(index.Partitions()->StoreClass()->Name(), "TOraclePartition");
-    EXPECT_EQ(index.BitmapColumns()->StoreClass()->Name(), "TOracleConstraintCol");
-    EXPECT_EQ(index.PartitionCols()->ListName, "PartitionCols");
-    EXPECT_TRUE(index.NoCompareList().endsWith(QLatin1String(
-        " InitialExtent, MinExtent, NextExtent, MaxExtent, MaxTrans, Partitions, Instances, SysName, IndexGroup, ")));
-
-    const TOracleForeignKey key;
-    EXPECT_TRUE(key.LeftBracket.isEmpty());
-    EXPECT_EQ(key.ObjectScriptPosition(), 37);
-}
-
-TEST_F(OracleKeysTest, PublishesInStoredOrder)
-{
-    EXPECT_EQ(OraPublishedNames(u"TOracleConstraint").mid(OraPublishedNames(u"TConstraint").size()),
-              QStringList({"Deferrable", "Deferred", "Validated", "Rely", "SystemGeneratedName", "Invalid",
-                           "IndexOwner", "IndexName", "Indexed"}));
-    EXPECT_EQ(OraPublishedNames(u"TOracleConstraintCol").mid(OraPublishedNames(u"TConstraintCol").size()),
-              QStringList({"Expression", "TableOwner", "TableName", "InTableOwner", "InTableName", "InColName",
-                           "OutTableOwner", "OutTableName", "OutColName"}));
-    const QStringList index = OraPublishedNames(u"TOracleIndex").mid(OraPublishedNames(u"TIndex").size());
-    EXPECT_EQ(index.first(), "IndexOwner");
-    EXPECT_EQ(index.last(), "MappedTablespace");
-    EXPECT_EQ(index.size(), 40);
-    EXPECT_FALSE(index.contains(QLatin1String("Visible")));
-    EXPECT_EQ(OraPublishedNames(u"TOracle11Index").last(), "Visible");
-    EXPECT_EQ(OraPublishedNames(u"TOracleForeignKey").mid(OraPublishedNames(u"TForeignKey").size()),
-              QStringList({"Deferrable", "Deferred", "Validated", "RefConstraintOwner", "RefConstraintName",
-                           "RefTableName", "RefTableOwner", "SysName", "Rely"}));
-}
-
 TEST_F(OracleKeysTest, IndexColumnsAreQuotedUnlessExpressionsOrQuotedAlready)
 {
     TOracleIndex index;

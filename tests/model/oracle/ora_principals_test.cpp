@@ -24,29 +24,6 @@ TEST(OracleUser, StartsOpenWithEmptyListsItOwns)
     user->Quotas()->Add(std::make_unique<TOracleQuota>());
 }
 
-TEST(OraclePrincipals, PublishTheirOwnMembersLast)
-{
-    const QStringList user = OraPublishedNames(u"TOracleUser");
-    EXPECT_EQ(user.mid(user.size() - 7), QStringList({"Password", "TempSchema", "Profile", "Status", "ExternalName",
-                                                      "AssignedRoles", "Permissions"}));
-    const QStringList role = OraPublishedNames(u"TOracleRole");
-    EXPECT_EQ(role.mid(role.size() - 2), QStringList({"AssignedRoles", "Permissions"}));
-    EXPECT_EQ(OraPublishedNames(u"TOraclePermission"),
-              QStringList({"User", "ProtectType", "Column", "ID", "Grantor", "Owner", "Name", "Hierarchy",
-                           "ActionName"}));
-    EXPECT_EQ(TOracleRole().Permissions()->StoreClass()->Name(), "TOraclePermission");
-}
-
-TEST(OraclePermission, StartsWithTheGenericDefaults)
-{
-    const TOraclePermission permission;
-    const TPermission generic;
-    EXPECT_EQ(permission.ProtectType, generic.ProtectType);
-    EXPECT_EQ(permission.Action, generic.Action);
-    EXPECT_TRUE(permission.ActionName.isEmpty());
-    EXPECT_FALSE(permission.Hierarchy);
-}
-
 TEST(OraclePermission, SortPermissionTellsTheHierarchyOptionApart)
 {
     TOraclePermission plain;

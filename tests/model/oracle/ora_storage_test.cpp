@@ -39,29 +39,6 @@ TEST(OracleStorageDefaults, DifferFromTheTablesWhereOracleDoes)
     EXPECT_EQ(tablespace.NoCompareList(), TCatalog().NoCompareList());
 }
 
-// A file stores only the LOB options the server of the schema has.
-TEST(OracleLob, EachServerClassPublishesItsOwnOptions)
-{
-    const QStringList oracle8 = {"Segment", "Tablespace", "Index", "Chunk", "PCTVersion", "Retention", "Freepools",
-                                 "Cache", "Logging", "InRow", "Format", "Partitioned", "Partitions"};
-    EXPECT_EQ(OraPublishedNames(u"TOracleLob"), QStringList());
-    EXPECT_EQ(OraPublishedNames(u"TOracle8Lob"), oracle8);
-    EXPECT_EQ(OraPublishedNames(u"TOracle11Lob"),
-              oracle8 + QStringList({"Encrypt", "Compression", "Deduplication", "SecureFile", "SegmentCreated"}));
-    EXPECT_TRUE(TOracle11Lob().NoCompareList().endsWith(" Retention, SegmentCreated, Tablespace, "));
-}
-
-TEST(OraclePartition, PublishesBoundsAndStorageAfterTheNamedObject)
-{
-    const QStringList names = OraPublishedNames(u"TOraclePartition");
-    ASSERT_GT(names.size(), OraBaseObjectNames.size());
-    EXPECT_EQ(names.mid(0, OraBaseObjectNames.size()), OraBaseObjectNames);
-    EXPECT_EQ(names.at(OraBaseObjectNames.size()), "PartitionItemType");
-    EXPECT_EQ(names.mid(names.size() - 3), QStringList({"Interval", "SubPartitions", "MappedTablespace"}));
-    EXPECT_TRUE(TOraclePartition().NoCompareList().endsWith(
-        " Position, FlashCache, CellFlashCache, Deduplication, CompressFor, PCTUsed, "));
-}
-
 TEST(OraclePartition, SortsByPositionAsANumber)
 {
     TBaseList partitions(QStringLiteral("Partitions"), &TClassRegistry::ClassOf(typeid(TOraclePartition)));

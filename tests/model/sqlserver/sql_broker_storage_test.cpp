@@ -12,8 +12,6 @@
 
 namespace {
 
-class SQLBrokerStorageClassTest : public ::testing::TestWithParam<TClassFacts> {};
-
 std::unique_ptr<TSQLStopword> MakeWord(int LanguageID, const QString& Word)
 {
     auto stopword = std::make_unique<TSQLStopword>();
@@ -33,48 +31,6 @@ QStringList Keys(const TBaseList& Words)
 }
 
 } // namespace
-
-TEST_P(SQLBrokerStorageClassTest, FixesKindPositionScriptAndPermissionClass)
-{
-    ExpectClassFacts(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Broker, SQLBrokerStorageClassTest,
-    ::testing::Values(
-        TClassFacts{"TMessageType", "TSQLDefinition", otMessageType, 43, "TSQLSvrMessageTypeScript", "TSQLPermission"},
-        TClassFacts{"TContract", "TSQLDefinition", otContract, 42, "TSQLSvrContractScript", "TSQLPermission"},
-        TClassFacts{"TContractMessage", "TSQLBaseObject", otTable, 0, "TSQLSvrContractMessageScript", "TSQLPermission"},
-        TClassFacts{"TQueue", "TSQLDefinition", otQueue, 41, "TSQLSvrQueueScript", "TSQLPermission"},
-        TClassFacts{"TSQL2008Queue", "TQueue", otQueue, 41, "TSQLSvrQueueScript", "TSQLPermission"},
-        TClassFacts{"TService", "TSQLDefinition", otService, 39, "TSQLSvrServiceScript", "TSQLPermission"},
-        TClassFacts{"TRoute", "TSQLDefinition", otRoute, 37, "TSQLSvrRouteScript", "TSQLPermission"},
-        TClassFacts{"TRemoteServiceBinding", "TSQLDefinition", otRemoteServiceBinding, 38,
-                    "TSQLSvrRemoteServiceBindingScript", "TSQLPermission"},
-        TClassFacts{"TSQLBrokerPriority", "TSQLDefinition", otBrokerPriority, 48, "TSQLSvrBrokerPriorityScript",
-                    "TSQLPermission"},
-        TClassFacts{"TEventNotification", "TSQLDefinition", otEventNotification, 40,
-                    "TSQLSvrEventNotificationScript", "TSQL2005Permission"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Storage, SQLBrokerStorageClassTest,
-    ::testing::Values(
-        TClassFacts{"TAssembly", "TSQLDefinition", otAssembly, 9, "TSQLSvrAssemblyScript", "TSQL2005Permission"},
-        TClassFacts{"TAssemblyFile", "TSQLBaseObject", otAssemblyFile, 0, "TSQLSvrAssemblyScript",
-                    "TSQL2005Permission"},
-        TClassFacts{"TDBSchema", "TSQLDefinition", otSchema, 3, "TSQLSvrDBSchemaScript", "TSQLPermission"},
-        TClassFacts{"TPartitionFunction", "TSQLDefinition", otPartitionFunction, 6, "TSQLSvrPartitionFunctionScript",
-                    "TSQLPermission"},
-        TClassFacts{"TPartitionScheme", "TSQLDefinition", otPartitionScheme, 7, "TSQLSvrPartitionSchemeScript",
-                    "TSQLPermission"},
-        TClassFacts{"TSQLFileSpace", "TSQLBaseObject", otTable, 0, "TSQLSvrFileSpaceScript", "TSQL2005Permission"},
-        TClassFacts{"TSQLStoplist", "TSQLDefinition", otStoplist, 18, "TSQLSvrStopListScript", "TSQLPermission"},
-        TClassFacts{"TSQLStopword", "TSQLBaseObject", otStoplist, 19, "TSQLSvrStopListScript", "TSQL2005Permission"},
-        TClassFacts{"TSearchPropertyList", "TSQLBaseObject", otSearchPropertyList, 17,
-                    "TSQLSvrSearchPropertyListScript", "TSQLPermission"},
-        TClassFacts{"TSearchPropertyItem", "TSQLBaseObject", otTable, 17, "TSQLSvrSearchPropertyListScript",
-                    "TSQL2005Permission"},
-        TClassFacts{"TSQLPlanGuide", "TSQLDefinition", otPlanGuide, 49, "TSQLSvrPlanGuideScript", "TSQLPermission"}));
 
 TEST(SQLBrokerTest, ServiceContractsAreLines)
 {

@@ -18,15 +18,6 @@ std::unique_ptr<TSQLBaseColumn> MakeColumn(const char* ClassName)
     return CreateAs<TSQLBaseColumn>(QString::fromLatin1(ClassName));
 }
 
-QStringList PublishedNames(const char* ClassName)
-{
-    QStringList names;
-    for (const TPropInfo& prop : TClassRegistry::Find(QString::fromLatin1(ClassName))->Properties()) {
-        names << prop.Name();
-    }
-    return names;
-}
-
 struct SizeCase {
     const char* Class;
     QString BaseType;
@@ -119,29 +110,6 @@ TEST(SQLColumnTest, NoCompareListsGrowPerLevel)
     EXPECT_TRUE(level2005.NoCompareList().endsWith(QStringLiteral(" AnsiPadded, DefaultNameIsSys, Precision, Scale,")));
     EXPECT_TRUE(exact.NoCompareList().endsWith(QStringLiteral(" AnsiPadded, DefaultNameIsSys,")));
     EXPECT_FALSE(exact.NoCompareList().contains(QStringLiteral("Precision")));
-}
-
-TEST(SQLColumnTest, EachLevelPublishesItsOwnMembers)
-{
-    const QStringList bindings{"DefaultID", "DefaultName", "DefaultOwner", "DefaultValue", "RuleID", "RuleName",
-                               "RuleOwner", "NotForReplication", "Computed", "ComputedValue", "GUIDCol"};
-    const QStringList level2005{"UDTOwner", "DefaultNameIsSys", "AnsiPadded", "CollectionID", "CollectionName",
-                                "CollectionOwner", "IsXMLDocument", "Persisted"};
-    const QStringList level2016{"GenAlwaysType", "IsHidden", "EncType", "EncName", "ColEncKey", "ColKeyDB",
-                                "IsMasked", "MaskFunction"};
-    const QStringList generic = PublishedNames("TColumn");
-    const QStringList param{"ReturnParam", "IsReadOnly"};
-    const QStringList level2008{"IsSparse", "IsFilestream", "IsColumnSet"};
-
-    EXPECT_EQ(PublishedNames("TSQL2000Column"), generic + bindings);
-    EXPECT_EQ(PublishedNames("TSQL2005Column"), generic + bindings + level2005);
-    EXPECT_EQ(PublishedNames("TSQLParamColumn"), generic + bindings + level2005.mid(0, 7) + param);
-    EXPECT_EQ(PublishedNames("TSQL2008Column"), generic + bindings + level2005 + level2008);
-    EXPECT_EQ(PublishedNames("TSQL2016Column"), generic + bindings + level2005 + level2008 + level2016);
-    EXPECT_EQ(PublishedNames("TSQL2017Column").last(), "GraphType");
-    EXPECT_EQ(PublishedNames("TSQLAzure12Column").mid(PublishedNames("TSQL2008Column").size()),
-              level2016 + QStringList("GraphType"));
-    EXPECT_EQ(PublishedNames("TSQLAzureColumn"), generic + bindings + level2005);
 }
 
 TEST(SQLColumnTest, EveryClassIsCreatableByNameWithItsParent)

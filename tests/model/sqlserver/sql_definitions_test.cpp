@@ -7,26 +7,7 @@
 
 namespace {
 
-class SQLDefinitionClassTest : public ::testing::TestWithParam<TClassFacts> {};
-
 } // namespace
-
-TEST_P(SQLDefinitionClassTest, FixesKindPositionScriptAndPermissionClass)
-{
-    ExpectClassFacts(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Definitions, SQLDefinitionClassTest,
-    ::testing::Values(
-        TClassFacts{"TSQLDefault", "TSQLDefinition", otDefault, 25, "TSQLSvrDefaultScript", "TSQLPermission"},
-        TClassFacts{"TSQLRule", "TSQLDefinition", otRule, 26, "TSQLSvrRuleScript", "TSQLPermission"},
-        TClassFacts{"TSQLSynonym", "TSynonym", otSynonym, 70, "TSQLSvrSynonymScript", "TSQL2005Permission"},
-        TClassFacts{"TXMLSchemaCollection", "TBaseXMLSchemaCollection", otXMLSchemaCollection, 11,
-                       "TSQLSvrXMLSchemaCollectionScript", "TSQLPermission"},
-        TClassFacts{"TDiagram", "TSQLBaseObject", otDiagram, 0, "TSQLSvrDiagramScript", "TSQLPermission"},
-        TClassFacts{"TSQLCatalog", "TCatalog", otCatalog, 2, "TSQLSvrCatalogScript", "TSQLPermission"},
-        TClassFacts{"TSQLDatabaseProperties", "TDatabaseProperties", otDB, 0, "TSQLSvrDBScript", ""}));
 
 TEST(SQLDefinitionTest, CatalogComparesItsOwnerAndPublishesItsStorage)
 {

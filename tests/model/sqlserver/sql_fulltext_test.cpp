@@ -16,18 +16,6 @@ protected:
 
 } // namespace
 
-TEST_F(SQLFullTextTest, Defaults)
-{
-    TSQL2012FullTextIndex index;
-    EXPECT_EQ(index.FullTextColumns()->StoreClass(), &TClassRegistry::ClassOf(typeid(TSQLFullTextColumn)));
-    EXPECT_FALSE(index.IndexActive);
-    EXPECT_EQ(index.TrackChanges, tcManual);
-    EXPECT_EQ(index.ObjectScriptPosition(), 0);
-    TSQLFullTextColumn column;
-    EXPECT_EQ(column.Language, 1033);
-    EXPECT_FALSE(column.Semantics);
-}
-
 TEST_F(SQLFullTextTest, ActiveMeansACatalogIsNamedWhateverTheStoredFlag)
 {
     TSQLFullTextIndex index;

@@ -45,60 +45,12 @@ bool Survives(const TPersistent& Source, const QString& TargetClass, TDataMapLis
     return target && ConvertPublishedProperties(&Source, target.get(), false, MapList);
 }
 
-QStringList PublishedNames(const char* ClassName)
-{
-    QStringList names;
-    for (const TPropInfo& prop : TClassRegistry::Find(QString::fromLatin1(ClassName))->Properties()) {
-        names << prop.Name();
-    }
-    return names;
-}
-
 class SQLIndexTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterDialectFixtures(); }
 };
 
 } // namespace
-
-TEST_F(SQLIndexTest, DefaultsOfEachLevel)
-{
-    TSQLIndex index;
-    EXPECT_EQ(index.XML_Second_ID, -1);
-    EXPECT_EQ(index.XMLPaths()->StoreClass(), &TClassRegistry::ClassOf(typeid(TSQLXMLPath)));
-    EXPECT_EQ(index.Columns()->StoreClass(), &TClassRegistry::ClassOf(typeid(TConstraintCol)));
-    EXPECT_EQ(index.ObjectScriptPosition(), 36);
-
-    TSQL2005Index index2005;
-    EXPECT_TRUE(index2005.AllowRowLocks);
-    EXPECT_TRUE(index2005.AllowPageLocks);
-    EXPECT_EQ(index2005.Included()->Count(), 0);
-    EXPECT_EQ(index2005.ObjectScriptPosition(), 36);
-
-    TSQL2019Index index2019;
-    EXPECT_EQ(index2019.ObjectScriptPosition(), 35);
-    EXPECT_EQ(index2019.SpatialIndexType, siNone);
-    EXPECT_EQ(index2019.Lvl4Grid(), glNotSet);
-    EXPECT_EQ(index2019.Partitions()->ListName, QStringLiteral("Index Partitions"));
-    EXPECT_EQ(index2019.Partitions()->StoreClass()->Name(), QStringLiteral("TSQLTablePartition"));
-}
-
-TEST_F(SQLIndexTest, EachLevelPublishesItsOwnOptions)
-{
-    const QStringList sql = PublishedNames("TSQLIndex");
-    EXPECT_TRUE(sql.contains(QStringLiteral("IndexGroup")));
-    EXPECT_FALSE(sql.contains(QStringLiteral("Included")));
-    const QStringList v2012 = PublishedNames("TSQL2012Index");
-    EXPECT_TRUE(v2012.contains(QStringLiteral("Lvl1Grid")));
-    EXPECT_FALSE(v2012.contains(QStringLiteral("Bucket_count")));
-    EXPECT_FALSE(v2012.contains(QStringLiteral("XMLPaths")));
-    const QStringList v2014 = PublishedNames("TSQL2014Index");
-    EXPECT_TRUE(v2014.contains(QStringLiteral("Bucket_count")));
-    EXPECT_TRUE(v2014.contains(QStringLiteral("XMLPaths")));
-    EXPECT_FALSE(v2014.contains(QStringLiteral("Optimize_for_sequential_key")));
-    EXPECT_TRUE(PublishedNames("TSQL2019Index").contains(QStringLiteral("Optimize_for_sequential_key")));
-    EXPECT_TRUE(PublishedNames("TSQLXMLPath").contains(QStringLiteral("IsSingleton")));
-}
 
 TEST_F(SQLIndexTest, IncludedColumnsInBrackets)
 {

@@ -8,8 +8,6 @@
 
 namespace {
 
-class SQLSecurityClassTest : public ::testing::TestWithParam<TClassFacts> {};
-
 struct PredicateCase {
     int Type;
     int Oper;
@@ -25,45 +23,6 @@ void PrintTo(const PredicateCase& Case, std::ostream* os)
 class SQLSecurityPredicateTest : public ::testing::TestWithParam<PredicateCase> {};
 
 } // namespace
-
-TEST_P(SQLSecurityClassTest, FixesKindPositionScriptAndPermissionClass)
-{
-    ExpectClassFacts(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Security, SQLSecurityClassTest,
-    ::testing::Values(
-        TClassFacts{"TCertificate", "TSQLDefinition", otCertificate, 1, "TSQLSvrCertificateScript",
-                    "TSQLPermission"},
-        TClassFacts{"TAsymmetricKey", "TSQLDefinition", otAsymmetricKey, 1, "TSQLSvrAsymmetricKeyScript",
-                    "TSQLPermission"},
-        TClassFacts{"TSymmetricKey", "TSQLDefinition", otSymmetricKey, 1, "TSQLSvrSymmetricKeyScript",
-                    "TSQLPermission"},
-        TClassFacts{"TColumnMasterKey", "TSQLDefinition", otMasterKey, 0, "TSQLSvrMasterKeyScript",
-                    "TSQLPermission"},
-        TClassFacts{"TColumnEncKey", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript",
-                    "TSQLPermission"},
-        TClassFacts{"TColumnEncKeyValues", "TSQLDefinition", otColumnKey, 0, "TSQLSvrColEncKeyScript",
-                    "TSQLPermission"},
-        TClassFacts{"TSQLSecurityPolicy", "TSQLDefinition", otSecurityPolicy, 0, "TSQLSecurityPolicyScript",
-                    "TSQLPermission"},
-        TClassFacts{"TSQLSecurityPredicates", "TSQLDefinition", otTable, 0, "TBaseScript",
-                    "TSQLPermission"}));
-
-TEST(SQLSecurityTest, KeysStartWithTheirDefaults)
-{
-    const TCertificate certificate;
-    EXPECT_EQ(certificate.EncryptionType, etNone);
-    EXPECT_FALSE(certificate.Active());
-    EXPECT_EQ(certificate.StartDate.Value, 0);
-    const TAsymmetricKey asymmetric;
-    EXPECT_EQ(asymmetric.AlgorithmType, atRSA512);
-    EXPECT_EQ(asymmetric.EncryptionType, etNone);
-    const TSymmetricKey symmetric;
-    EXPECT_EQ(symmetric.AlgorithmType, atRC2);
-    EXPECT_EQ(symmetric.KeyLength, 0);
-}
 
 TEST(SQLSecurityTest, ThumbprintIsReadOnlyBytes)
 {

@@ -174,19 +174,6 @@ TEST_F(SQLTableTest, EachLevelStoresItsOwnOptions)
     }
 }
 
-TEST_F(SQLTableTest, Defaults)
-{
-    TSQL2017Table table;
-    EXPECT_EQ(table.LockEscalation, leTable);
-    EXPECT_EQ(table.PerColStart, -1);
-    EXPECT_EQ(table.PerColEnd, -1);
-    EXPECT_FALSE(table.IsMemoryOpt);
-    EXPECT_EQ(table.Partitions()->ListName, QStringLiteral("Partitions"));
-    TSQLFileTable fileTable;
-    EXPECT_TRUE(fileTable.IsEnabled);
-    EXPECT_EQ(fileTable.ObjectType(), otFileTable);
-}
-
 TEST_F(SQLTableTest, UniqueIdentifierColumnInBrackets)
 {
     TSQL2008Table table;

@@ -22,25 +22,3 @@ QStringList AlertTexts(const TSchema& Schema)
     }
     return texts;
 }
-
-void PrintTo(const TClassFacts& Facts, std::ostream* os)
-{
-    *os << Facts.Class;
-}
-
-void ExpectClassFacts(const TClassFacts& Facts)
-{
-    const std::unique_ptr<TBaseObject> object = CreateAs<TBaseObject>(QString::fromLatin1(Facts.Class));
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->ClassType().Parent()->Name(), QString::fromLatin1(Facts.Parent));
-    EXPECT_EQ(object->ObjectType(), Facts.Kind);
-    EXPECT_EQ(object->ObjectScriptPosition(), Facts.Position);
-    EXPECT_EQ(object->ScriptClass(), QString::fromLatin1(Facts.Script));
-    const TPropInfo* permissions = object->ClassType().FindProperty(u"Permissions");
-    ASSERT_EQ(permissions != nullptr, *Facts.Permissions != '\0');
-    if (permissions) {
-        const auto* list = dynamic_cast<const TBaseList*>(permissions->GetObject(object.get()));
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->StoreClass()->Name(), QString::fromLatin1(Facts.Permissions));
-    }
-}

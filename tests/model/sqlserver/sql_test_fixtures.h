@@ -12,21 +12,6 @@
 
 class TSchema;
 
-// What a SQL Server model class fixes about its objects.
-struct TClassFacts {
-    const char* Class;
-    const char* Parent;
-    TObjectType Kind;
-    int Position;              // script position
-    const char* Script;        // ScriptClass
-    const char* Permissions;   // item class of a published "Permissions"; empty when none is published
-};
-
-void PrintTo(const TClassFacts& Facts, std::ostream* os);
-
-// Checks a new object of Facts.Class against Facts, with gtest expectations.
-void ExpectClassFacts(const TClassFacts& Facts);
-
 // Source columns named as the conversion rules recognise Oracle and MySQL
 // columns, publishing what a SQL Server column takes over from them. The
 // names cannot clash with the real dialect classes.

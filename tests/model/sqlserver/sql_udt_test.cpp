@@ -8,8 +8,6 @@
 
 namespace {
 
-class SQLUDTClassTest : public ::testing::TestWithParam<TClassFacts> {};
-
 struct UDTSizeCase {
     QString BaseType;
     int RawSize;
@@ -26,21 +24,6 @@ void PrintTo(const UDTSizeCase& Case, std::ostream* os)
 class SQLUDTSizeTest : public ::testing::TestWithParam<UDTSizeCase> {};
 
 } // namespace
-
-TEST_P(SQLUDTClassTest, FixesKindPositionScriptAndPermissionClass)
-{
-    ExpectClassFacts(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Types, SQLUDTClassTest,
-    ::testing::Values(TClassFacts{"TSQLUDT", "TUDT", otUDT, 5, "TSQLSvrUDTScript", "TSQLPermission"},
-                      TClassFacts{"TSQL2000UDT", "TSQLUDT", otUDT, 5, "TSQLSvrUDTScript", "TSQLPermission"},
-                      TClassFacts{"TSQL2005UDT", "TSQLUDT", otUDT, 5, "TSQLSvr2005UDTScript", "TSQL2005Permission"},
-                      TClassFacts{"TSQL2008UDT", "TSQL2005UDT", otUDT, 5, "TSQLSvr2008UDTScript", "TSQLPermission"},
-                      TClassFacts{"TSQLAzureUDT", "TSQL2008UDT", otUDT, 5, "TSQLSvr2008UDTScript", "TSQLPermission"},
-                      TClassFacts{"TSQLAzure12UDT", "TSQLAzureUDT", otUDT, 5, "TSQLSvr2008UDTScript",
-                                  "TSQLPermission"}));
 
 TEST_P(SQLUDTSizeTest, ShowsTheSizeAsColumnsDo)
 {

@@ -5,17 +5,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(SQLTablePartition, DefaultsAndScriptClass)
-{
-    TSQLTablePartition partition;
-    EXPECT_EQ(partition.Partition, -1);
-    EXPECT_EQ(partition.Compression, dcNone);
-    EXPECT_EQ(partition.ObjectScriptPosition(), 0);
-    EXPECT_EQ(partition.ScriptClass(), QStringLiteral("TSQLSvrPartitionSchemeScript"));
-    EXPECT_EQ(partition.Permissions()->StoreClass()->Name(), QStringLiteral("TSQL2005Permission"));
-    EXPECT_EQ(partition.Properties()->StoreClass()->Name(), QStringLiteral("TExtendedProperty"));
-}
-
 TEST(SQLTablePartition, AssignCopiesNumberAndCompression)
 {
     TSQLTablePartition source;

@@ -10,11 +10,7 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(DataExportOptions, OptionDefaultsTest, ::testing::Values(
-    TOptionDefaultsCase{"TBaseDataExportOptions",
-        {"RowDelimiter=0", "ColumnDelimiter=0", "TextQualifier=0", "OutputFormat=0", "NullAs=(Null)",
-         "AddTypeToHeader=0"},
-        {"#Data Export Options", "RowDelimiter", "ColumnDelimiter", "TextQualifier", "OutputFormat", "NullAs",
-         "AddTypeToHeader"}}),
+    TOptionDefaultsCase{"TBaseDataExportOptions"}),
     OptionDefaultsCaseName);
 
 // The text each index of the three delimiter options writes; "" past the

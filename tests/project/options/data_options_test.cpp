@@ -10,29 +10,15 @@
 
 namespace {
 
-const QStringList MapPublished = {"IgnoreObjectNameCase=1", "IgnoreSpace_inName=0", "IgnoreUnderscore_inName=0",
-    "IncludeViews=0", "IgnoreTimestamps=1", "IgnoreBinary=0"};
-const QStringList MapHelp = {"#SQL Server Load Options", "IgnoreObjectNameCase", "IgnoreSpace_inName",
-    "IgnoreUnderscore_inName", "IncludeViews", "IgnoreTimestamps", "IgnoreBinary"};
 
-const QStringList ComparePublished = {"IgnoreCase=1", "IgnoreKeyCase=0", "ForceBinaryCollation=0",
-    "RightTrimColumns=0", "ConvertToCRLF=0", "MatchNull_toString=0", "CompressTempFiles=0"};
-const QStringList CompareHelp = {"#General Data Compare Options", "IgnoreCase", "IgnoreKeyCase",
-    "RightTrimColumns", "ForceBinaryCollation", "ConvertToCRLF", "MatchNull_toString",
-    "ConvertCLRDataTypes_ToBinary", "CompressTempFiles"};
 
 INSTANTIATE_TEST_SUITE_P(DataMapAndCompareOptions, OptionDefaultsTest, ::testing::Values(
-    TOptionDefaultsCase{"TSQLSvrDataMapOptions",
-        MapPublished + QStringList{"IgnoreIdentityColumns=0", "IgnoreGUID_Columns=0"},
-        MapHelp + QStringList{"#SQL Server Data Map Options", "IgnoreIdentityColumns", "IgnoreGUID_Columns"}},
-    TOptionDefaultsCase{"TOraDataMapOptions", MapPublished, MapHelp + QStringList{"#Oracle Data Map Options"}},
-    TOptionDefaultsCase{"TMySQLDataMapOptions", MapPublished, MapHelp + QStringList{"#MySQL Data Map Options"}},
-    TOptionDefaultsCase{"TSQLDataCompareOptions", ComparePublished,
-        CompareHelp + QStringList{"#SQL Server Data Compare Options"}},
-    TOptionDefaultsCase{"TOraDataCompareOptions", ComparePublished,
-        CompareHelp + QStringList{"#Oracle Data Compare Options"}},
-    TOptionDefaultsCase{"TMySQLDataCompareOptions", ComparePublished,
-        CompareHelp + QStringList{"#MySQL Data Compare Options"}}),
+    TOptionDefaultsCase{"TSQLSvrDataMapOptions"},
+    TOptionDefaultsCase{"TOraDataMapOptions"},
+    TOptionDefaultsCase{"TMySQLDataMapOptions"},
+    TOptionDefaultsCase{"TSQLDataCompareOptions"},
+    TOptionDefaultsCase{"TOraDataCompareOptions"},
+    TOptionDefaultsCase{"TMySQLDataCompareOptions"}),
     OptionDefaultsCaseName);
 
 // How the automatic column mapper tests a column's type against a list.

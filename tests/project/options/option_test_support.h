@@ -18,17 +18,11 @@ std::unique_ptr<TBaseOptions> MakeLoadedOptions(const QString& ClassName);
 // ordinals as numbers, texts as they are.
 QStringList PublishedValues(const TPersistent& Object);
 
-// The names of the help entries in order, headings marked with "#".
-QStringList HelpNames(const TBaseOptions& Options);
-
-// What a new object of one option class holds after LoadDefaults: its
-// published options in order with their factory values (as
-// PublishedValues gives them) and its help entries in order (as HelpNames).
-// Each option family's test instantiates OptionDefaultsTest with its classes.
+// One registered option class whose defaults and help the shared tests
+// check; each option family's test instantiates OptionDefaultsTest with its
+// classes. The defaults themselves are pinned by the golden option files.
 struct TOptionDefaultsCase {
     const char* ClassName;
-    QStringList Published;
-    QStringList Help;
 };
 
 void PrintTo(const TOptionDefaultsCase& Case, std::ostream* os);

@@ -8,13 +8,11 @@
 
 namespace {
 
-const QStringList ViewPublished = {"AddComments=1", "IndentSpaces=3", "RecordsToLoad=1000"};
-const QStringList ViewHelp = {"#Script Display Options", "AddComments", "RecordsToLoad", "IndentSpaces"};
 
 INSTANTIATE_TEST_SUITE_P(ViewOptions, OptionDefaultsTest, ::testing::Values(
-    TOptionDefaultsCase{"TSQLSvrViewOptions", ViewPublished + QStringList{"AddGO=1", "ShowBrackets=1"}, ViewHelp},
-    TOptionDefaultsCase{"TMySQLViewOptions", ViewPublished + QStringList{"AddSemi=1", "ShowBrackets=1"}, ViewHelp},
-    TOptionDefaultsCase{"TOraViewOptions", ViewPublished + QStringList{"AddSemi=1", "ShowBrackets=1"}, ViewHelp}),
+    TOptionDefaultsCase{"TSQLSvrViewOptions"},
+    TOptionDefaultsCase{"TMySQLViewOptions"},
+    TOptionDefaultsCase{"TOraViewOptions"}),
     OptionDefaultsCaseName);
 
 TEST(ViewOptions, HelpTextsSpeakOfScriptsAndData)
