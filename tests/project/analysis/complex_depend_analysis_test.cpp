@@ -10,11 +10,13 @@
 #include "model/definition.h"
 #include "model/dependency.h"
 #include "model/foreign_key.h"
+#include "model/fulltext_index.h"
 #include "model/principals.h"
 #include "model/sequence.h"
 #include "model/udt.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/oracle/ora_schema.h"
+#include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_storage.h"
 #include "model/util/qstring_printer.h"
@@ -217,6 +219,20 @@ TEST_F(SqlServerAnalysisTest, ComputedColumnAndDefaultFindTheirFunctionsThroughT
 
     ASSERT_TRUE(Analyse(*Schema));
     EXPECT_EQ(ObjectRecords(*Schema), QStringList({"dbo.T -> dbo.fnTotal dtStd", "dbo.T -> dbo.fnNow dtStd"}));
+}
+
+TEST_F(SqlServerAnalysisTest, TableTextNamesItsFullTextCatalogAndXMLSchemaCollection)
+{
+    AddObject<TBaseObject>(Schema->Catalogs(), 200, {}, QStringLiteral("FTC"));
+    AddObject<TBaseObject>(Schema->XMLSchemaCollections(), 210, QStringLiteral("Sales"), QStringLiteral("Coll"));
+    AddNew<TFullTextIndex>(Table->FullTextIndexes()).Catalog = QStringLiteral("FTC");
+    auto& xml = AddNew<TSQLColumn>(Table->Columns());
+    xml.SetColName(QStringLiteral("Doc"));
+    xml.CollectionOwner = QStringLiteral("Sales");
+    xml.CollectionName = QStringLiteral("Coll");
+
+    ASSERT_TRUE(Analyse(*Schema));
+    EXPECT_EQ(ObjectRecords(*Schema), QStringList({"dbo.T -> FTC dtStd", "dbo.T -> Sales.Coll dtStd"}));
 }
 
 TEST_F(SqlServerAnalysisTest, ObjectOwnedBySalesDependsOnItsSchemaAndDboOnNothing)
