@@ -36,3 +36,12 @@ void AddConversionError(TSchema* Schema, const TDataMapList* FuncMapList, const 
 {
     AddConversionError(Schema ? Schema : (FuncMapList ? FuncMapList->OwnerSchema : nullptr), Detail);
 }
+void AddConstructWarnings(const TDataMapList* FuncMapList, const QString& ObjectName, const QStringList& Constructs)
+{
+    for (const QString& construct : Constructs) {
+        AddConversionWarning(FuncMapList,
+                             QStringLiteral("The definition of %1 holds %2, which is not converted with the same "
+                                            "meaning; check the converted text")
+                                 .arg(ObjectName, construct));
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 
@@ -24,3 +25,6 @@ void AddConversionError(TSchema* Schema, const TDataMapList* FuncMapList, const 
 
 // A schema whose foreign keys or user-defined types could not all be bound.
 void AddBindingError(TSchema* Schema, const std::exception& E);
+// One warning per construct that the conversion of ObjectName's definition
+// could not carry over with the same meaning (the mapper's list).
+void AddConstructWarnings(const TDataMapList* FuncMapList, const QString& ObjectName, const QStringList& Constructs);

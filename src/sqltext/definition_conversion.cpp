@@ -2,6 +2,7 @@
 
 #include "sqltext/data_map_list.h"
 #include "sqltext/dialect_quotes.h"
+#include "sqltext/dialect_rewrites.h"
 #include "sqltext/converter_text.h"
 #include "sqltext/sql_tokenizer.h"
 
@@ -39,14 +40,28 @@ QString TMapParser::CvtSrcToTgtDef(const QString& Script, TCvtType CvtFrom, TCvt
                                    const QStringList& ASchemaList)
 {
     CvtUserVar.clear();
-    CvtMapList = MapNames;
-    CvtOwnerList = &ASchemaList;
+    FConversionAlerts.clear();
+    FDefinitionKind.clear();
     QString result;
     try {
-        TRun run(*this, Script, CvtFrom, true);
+        // Whole-statement rewrites first: they need to see a whole
+        // expression or query, which the token-by-token converters never do.
+        const QString source = CvtFrom == ctSqlSvr && CvtTo != ctSqlSvr ? PrepareSqlServerText(Script, CvtTo, FConversionAlerts)
+            : CvtFrom == ctOracle                                   ? PrepareOracleText(Script, CvtTo, FConversionAlerts)
+                                                                    : Script;
+        CvtMapList = MapNames;
+        CvtOwnerList = &ASchemaList;
+        TRun run(*this, source, CvtFrom, true);
         result = ConvertDefinition(CvtFrom, CvtTo);
     } catch (...) {
         RethrowAsParserError();
+    }
+    const bool routine = IsOneOf(FDefinitionKind, {QLatin1StringView("procedure"), QLatin1StringView("proc"),
+                                                   QLatin1StringView("function"), QLatin1StringView("func"),
+                                                   QLatin1StringView("trigger")});
+    if (CvtFrom == ctSqlSvr && CvtTo == ctMySQL && routine) {
+        const bool procedure = IsOneOf(FDefinitionKind, {QLatin1StringView("procedure"), QLatin1StringView("proc")});
+        result = FinishMySqlRoutine(result, procedure, FConversionAlerts);
     }
     return result;
 }
@@ -108,6 +123,12 @@ QString TMapParser::ConvertDefinition(TCvtType CvtFrom, TCvtType CvtTo)
 
 bool TMapParser::DispatchKindWord(TCvtType CvtFrom, TCvtType CvtTo)
 {
+    if (FDefinitionKind.isEmpty() && IsOneOf(CurValue, {QLatin1StringView("view"), QLatin1StringView("trigger"),
+                                                         QLatin1StringView("procedure"), QLatin1StringView("proc"),
+                                                         QLatin1StringView("function"), QLatin1StringView("func"),
+                                                         QLatin1StringView("type")})) {
+        FDefinitionKind = CurValue.toLower();
+    }
     if (SameText(CurValue, QLatin1StringView("view"))) {
         return CvtTo == ctOracle ? ConvertViewToOracle(CvtFrom, CvtTo) : ConvertView(CvtFrom, CvtTo);
     }

@@ -1,5 +1,7 @@
 #include "sqltext/map_parser.h"
 
+#include "model/util/name_quoting.h"
+#include "sqltext/dialect_quotes.h"
 #include "sqltext/sql_tokenizer.h"
 
 
@@ -26,41 +28,17 @@ bool InWordList(QLatin1StringView List, const QString& Word)
 constexpr QLatin1StringView NameEndWords(",as,authorization,begin,external,for,from,on,returns,with,");
 constexpr QLatin1StringView KindWords(",assembly,func,function,proc,procedure,trigger,type,view,");
 
-bool IsNameBlank(QChar C)
+// ExpectedName written the way the replaced token was: inside the same
+// delimiters, with the closing one doubled, so that no name can end its
+// quoting early. A bare name that is no plain identifier gets brackets.
+QString QuotedLike(const QString& Token, const QString& ExpectedName)
 {
-    return C == QLatin1Char(' ') || C == QLatin1Char('\t') || C == QLatin1Char('\n') || C == QLatin1Char('\r');
-}
-
-// The name part with its last name replaced; unchanged when it holds none.
-QString ReplaceLastName(const QString& NamePart, const QString& ExpectedName)
-{
-    qsizetype end = NamePart.size() - 1;
-    bool bracketed = false;
-    while (end >= 0 && (IsNameBlank(NamePart[end]) || NamePart[end] == QLatin1Char(']'))) {
-        bracketed = bracketed || NamePart[end] == QLatin1Char(']');
-        --end;
+    if (IsQuotedName(Token)) {
+        return QuoteWith(ExpectedName, Token.front());
     }
-    bool quoted = false;
-    if (end >= 0 && NamePart[end] == QLatin1Char('"')) {
-        quoted = true;
-        --end;
-    }
-    if (end < 0) {
-        return NamePart;
-    }
-    qsizetype start = end;
-    while (start > 0) {
-        const QChar c = NamePart[start - 1];
-        const bool stop = quoted      ? c == QLatin1Char('"')
-                          : bracketed ? c == QLatin1Char('[')
-                                      : (IsNameBlank(c) || c == QLatin1Char('.'));
-        if (stop) {
-            break;
-        }
-        --start;
-    }
-    QString result = NamePart;
-    return result.replace(start, end - start + 1, ExpectedName);
+    return HasNonNameChars(ExpectedName) || ExpectedName.contains(QLatin1Char('.'))
+        ? QuoteWith(ExpectedName, QLatin1Char('['))
+        : ExpectedName;
 }
 
 } // namespace
@@ -69,10 +47,17 @@ QString TMapParser::DefinitionNameFixUp(const QString& Script, const QString& Ex
 {
     QString head;
     QString namePart;
+    // The last name token of the name part: where it starts and its text.
+    qsizetype nameAt = -1;
+    QString nameToken;
     const auto place = [&] {
         if (PopCount() < 2) {
             head += CurValue;
         } else if (PopCount() == 2) {
+            if (FToken == tkIdentifier || FToken == tkQuotedIdentifier) {
+                nameAt = namePart.size();
+                nameToken = CurValue;
+            }
             namePart += CurValue;
         } else {
             FProcessedScript += CurValue;
@@ -80,7 +65,9 @@ QString TMapParser::DefinitionNameFixUp(const QString& Script, const QString& Ex
     };
     const auto endName = [&] {
         if (PopCount() == 2) {
-            namePart = ReplaceLastName(namePart, ExpectedName);
+            if (nameAt >= 0) {
+                namePart.replace(nameAt, nameToken.size(), QuotedLike(nameToken, ExpectedName));
+            }
             PopOn(u"done", TCurrentMode::cmNone, 0);
         }
     };

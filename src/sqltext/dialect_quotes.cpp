@@ -28,6 +28,15 @@ QString StripDialectQuotes(const QString& Name, TCvtType Dialect)
     return StripEnclosingChars(Name, quotes.Open, quotes.Close);
 }
 
+QString UnquoteWith(QStringView Name, QChar Open)
+{
+    const QChar close = ClosingQuote(Open);
+    if (Name.size() < 2 || Name.front() != Open || Name.back() != close) {
+        return Name.toString();
+    }
+    return Name.mid(1, Name.size() - 2).toString().replace(QString(2, close), QString(close));
+}
+
 namespace {
 
 // The quotes a name converted from Src into Tgt is written with.
@@ -52,6 +61,10 @@ QString RequoteName(const QString& Name, TCvtType Src, TCvtType Tgt)
     }
     const TQuotePair source = DialectQuotes(Src);
     const TQuotePair target = TargetQuotes(Src, Tgt);
+    if (Src == ctSqlSvr && Tgt == ctMySQL && result.front() == QLatin1Char('"') && result.back() == QLatin1Char('"')) {
+        // A SQL Server name in double quotes is a name, not a MySQL string.
+        return QuoteWith(UnquoteWith(result, QLatin1Char('"')), target.Open);
+    }
     if (result.front() == source.Open && result.back() == source.Close) {
         // Requoted whole, so that a target quote inside the name is doubled
         // and cannot end the name early.

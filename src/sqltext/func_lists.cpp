@@ -108,9 +108,10 @@ constexpr TFuncRow OracleToMySql[] = {
     {"user", "user()", 0, "", false},
 };
 
+// DATEADD, DATEDIFF, DATEPART, CAST and CONVERT have converters of their
+// own (the parser adds them).
 constexpr TFuncRow SqlServerToMySql[] = {
     {"date_format", "CONVERT", 0, "varchar(25)", true},
-    {"DATEDIFF", "/*DATEDIFF not supported*/", 0, "", true},
     {"atn2", "ATAN2", 0, "", true},
     {"ceiling", "CEIL", 0, "", true},
     {"conv", "/*conv not supported*/", 0, "", true},
@@ -120,7 +121,8 @@ constexpr TFuncRow SqlServerToMySql[] = {
     {"log", "LN", 0, "", true},
     {"power", "POW", 0, "", true},
     {"trunc", "TRUNCATE", 0, "", true},
-    {"DATE_ADD", "/*DATE_ADD not supported*/", 0, "", true},
+    {"GETDATE", "NOW", 0, "", true},
+    {"SYSDATETIME", "NOW", 0, "", true},
     {"GETUTCDATE", "UTC_TIMESTAMP", 0, "", true},
     {"LEN", "CHAR_LENGTH", 0, "", true},
     {"STR", "CONVERT", 1, "CHAR", true},
@@ -132,7 +134,6 @@ constexpr TFuncRow SqlServerToMySql[] = {
     {"replicate", "REPEAT", 0, "", true},
     {"charindex", "locate", 0, "", true},
     {"replace", "REPLACE", 0, "", true},
-    {"dateadd", "/*dateadd not supported*/", 0, "", true},
     {"STDEV", "STDDEV_SAMP", 0, "", true},
 };
 

@@ -107,8 +107,11 @@ QString TMapParser::MapQualifier(const QString& Name, TCvtType SrcDialect, TCvtT
     if (Name.isEmpty()) {
         return {};
     }
-    const QString key = StripDialectQuotes(Name, TgtDialect);
     TQuotePair quotes = DialectQuotes(TgtDialect);
+    // The name as the catalog holds it, so that a pair matches a quoted
+    // qualifier and a doubled closing quote inside it counts once.
+    const QString key = Name.startsWith(QLatin1Char('"')) ? UnquoteWith(Name, QLatin1Char('"'))
+                                                           : UnquoteWith(Name, quotes.Open);
     bool drop = false;
     switch (TgtDialect) {
     case ctSqlSvr:
@@ -131,7 +134,7 @@ QString TMapParser::MapQualifier(const QString& Name, TCvtType SrcDialect, TCvtT
         return RequoteName(Name, SrcDialect, TgtDialect);
     }
     if (const TMapNameItem* pair = CvtMapList->FindSource(key)) {
-        return quotes.Open + pair->TgtName + quotes.Close;
+        return QuoteWith(pair->TgtName, quotes.Open);
     }
     return Name;
 }
@@ -304,6 +307,32 @@ QString TMapParser::WriteArguments(TFuncMap& WorkMap)
 void TMapParser::LoadSSFuncs()
 {
     LoadSqlServerToMySqlFuncs(MasterFuncMap);
+    // The parser is neither copied nor moved, so the entries may keep it.
+    MasterFuncMap.AddMap(QStringLiteral("cast"), QStringLiteral("CAST"), TLangType::ltSQLSvr, 0, QString(), true,
+                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap); });
+    MasterFuncMap.AddMap(QStringLiteral("convert"), QStringLiteral("CONVERT"), TLangType::ltSQLSvr, 0, QString(),
+                         true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                             CvtConvert_ToMySQL(CoreItem, AFuncMap);
+                         });
+    MasterFuncMap.AddMap(QStringLiteral("dateadd"), QStringLiteral("DATE_ADD"), TLangType::ltSQLSvr, 0, QString(),
+                         true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                             CvtDateAdd_ToMySQL(CoreItem, AFuncMap);
+                         });
+    MasterFuncMap.AddMap(QStringLiteral("datediff"), QStringLiteral("DATEDIFF"), TLangType::ltSQLSvr, 0, QString(),
+                         true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                             CvtDateDiff_ToMySQL(CoreItem, AFuncMap);
+                         });
+    MasterFuncMap.AddMap(QStringLiteral("datepart"), QStringLiteral("EXTRACT"), TLangType::ltSQLSvr, 0, QString(),
+                         true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                             CvtDatePart_ToMySQL(CoreItem, AFuncMap);
+                         });
+}
+
+void TMapParser::AddConversionAlert(const QString& Construct)
+{
+    if (!FConversionAlerts.contains(Construct)) {
+        FConversionAlerts.append(Construct);
+    }
 }
 
 void TMapParser::LoadSSFuncsToORa()
@@ -338,6 +367,8 @@ void TMapParser::LoadOraFuncsToSS()
 void TMapParser::LoadOraFuncsToMySQL()
 {
     LoadOracleToMySqlFuncs(MasterFuncMap);
+    MasterFuncMap.AddMap(QStringLiteral("cast"), QStringLiteral("CAST"), TLangType::ltOracle, 0, QString(), true,
+                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap); });
 }
 
 void TMapParser::RethrowAsParserError()

@@ -96,6 +96,19 @@ public:
     // left in the current token text, where the function-call mapping
     // takes it from.
     void CvtDateFormat_Convert(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    // The converters of CAST and CONVERT towards MySQL: the type becomes
+    // the cast word MySQL reads, a CONVERT date style a DATE_FORMAT.
+    void CvtCast_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    void CvtConvert_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    // DATEADD, DATEDIFF and DATEPART towards MySQL, counting as SQL Server
+    // counts (DATEDIFF counts the boundaries crossed).
+    void CvtDateAdd_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    void CvtDateDiff_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    void CvtDatePart_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+
+    // The constructs of the last CvtSrcToTgtDef that could not be carried
+    // over with the same meaning, one text each; empty when everything was.
+    const QStringList& ConversionAlerts() const { return FConversionAlerts; }
 
     const QString& ProcessedScript() const { return FProcessedScript; }
     const TFuncMap& FunctionMap() const { return MasterFuncMap; }
@@ -168,6 +181,10 @@ protected:
     std::unique_ptr<TDataMapList> DataMapList;
     const TMapName* CvtMapList = nullptr;
     const QStringList* CvtOwnerList = nullptr;
+    QStringList FConversionAlerts;
+    // The kind word of the definition being converted, lower-cased.
+    QString FDefinitionKind;
+    void AddConversionAlert(const QString& Construct);
     QString InsertBreak;
     QString Spacer;
     int OpenBracket = 0;

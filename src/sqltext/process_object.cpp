@@ -47,6 +47,17 @@ bool IsComment(char16_t Kind)
     return Kind == tkLineComment || Kind == tkBlockComment;
 }
 
+// An owner name given by the caller, written before a name: as it stands
+// when already quoted or a plain name, else enclosed in Quotes with the
+// closing one doubled.
+QString OwnerForText(const QString& Owner, QChar Open)
+{
+    if (IsQuotedName(Owner) || (!HasNonNameChars(Owner) && !Owner.contains(QLatin1Char('.')))) {
+        return Owner;
+    }
+    return QuoteWith(Owner, Open);
+}
+
 // ExpectedOwner as MySQL compares it: without its brackets or double quotes.
 QString BareExpectedOwner(const QString& Owner)
 {
@@ -166,14 +177,12 @@ private:
         Pending.clear();
     }
 
+    // The qualifier as the catalog holds it: without its quotes, a doubled
+    // closing quote inside counted once.
     QString OwnerName(const QString& OwnerText) const
     {
-        if (OwnerText.size() > 1
-            && ((OwnerText.front() == Quotes.Open && OwnerText.back() == Quotes.Close)
-                || (OwnerText.front() == QLatin1Char('"') && OwnerText.back() == QLatin1Char('"')))) {
-            return OwnerText.mid(1, OwnerText.size() - 2);
-        }
-        return OwnerText;
+        return OwnerText.startsWith(QLatin1Char('"')) ? UnquoteWith(OwnerText, QLatin1Char('"'))
+                                                      : UnquoteWith(OwnerText, Quotes.Open);
     }
 
     // Writes the qualifier with its ".", mapped, or nothing when it is dropped.
@@ -198,18 +207,23 @@ private:
         if (A.LangFrom == ctMySQL && ownerName.compare(BareExpectedOwner(A.ExpectedOwner), Qt::CaseInsensitive) == 0) {
             return;
         }
-        Write(AsTable ? Quotes.Open + ownerName + Quotes.Close + dot : OwnerText + dot);
+        Write(AsTable ? QuoteWith(ownerName, Quotes.Open) + dot : OwnerText + dot);
     }
 
     QString MappedOwner(const QString& OwnerText, const QString& Target) const
     {
         if (OwnerText.startsWith(Quotes.Open) || P.FForceBrackets) {
-            return Quotes.Open + Target + Quotes.Close;
+            return QuoteWith(Target, Quotes.Open);
         }
         if (OwnerText.startsWith(QLatin1Char('"')) || P.FForceQuote) {
-            return QLatin1Char('"') + Target + QLatin1Char('"');
+            return QuoteWith(Target, QLatin1Char('"'));
         }
-        return Target.trimmed().contains(QLatin1Char(' ')) ? Quotes.Open + Target + Quotes.Close : Target;
+        // A bare target that is no plain name (a blank, a quote, a dot)
+        // must be quoted to stay one name.
+        return Target.trimmed().contains(QLatin1Char(' ')) || HasNonNameChars(Target)
+                || Target.contains(QLatin1Char('.'))
+            ? QuoteWith(Target, Quotes.Open)
+            : Target;
     }
 
     void Word()
@@ -299,7 +313,7 @@ private:
         QString unquoted = T;
         unquoted.remove(QLatin1Char('"'));
         const bool withOwner = !A.ExpectedOwner.isEmpty() && AfterNameBreak();
-        const QString owned = Pending + A.ExpectedOwner + QLatin1Char('.') + T;
+        const QString owned = Pending + OwnerForText(A.ExpectedOwner, Quotes.Open) + QLatin1Char('.') + T;
         bool handled = true;
         if (A.LangFrom == ctOracle && withOwner && !InBody && unquoted.compare(A.ExpectedName, Qt::CaseInsensitive) == 0) {
             Write(owned);
@@ -350,7 +364,7 @@ private:
                     Write(name + P.CurValue);
                     return;
                 }
-                name = name.startsWith(Quotes.Open) ? name + P.CurValue : Quotes.Open + name + Quotes.Close + P.CurValue;
+                name = name.startsWith(Quotes.Open) ? name + P.CurValue : QuoteWith(name, Quotes.Open) + P.CurValue;
                 if (qualified) {
                     Write(name);
                     return;
@@ -363,10 +377,7 @@ private:
                                             QLatin1StringView("INSTEAD"), QLatin1StringView("WITH"),
                                             QLatin1StringView("NOT")})) {
                 if (!qualified && !A.ExpectedOwner.isEmpty()) {
-                    const QString owner = A.ExpectedOwner.size() > 2
-                        ? StripEnclosingChars(A.ExpectedOwner, QLatin1Char('['), QLatin1Char(']'))
-                        : A.ExpectedOwner;
-                    Write(Quotes.Open + owner + Quotes.Close + QLatin1Char('.'));
+                    Write(QuoteWith(UnquoteWith(A.ExpectedOwner, QLatin1Char('[')), Quotes.Open) + QLatin1Char('.'));
                 }
                 Write(name + P.CurValue);
                 LastToken = P.CurValue;

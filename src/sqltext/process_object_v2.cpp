@@ -1,5 +1,6 @@
 #include "sqltext/map_parser.h"
 
+#include "model/util/name_quoting.h"
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/map_name.h"
 #include "sqltext/sql_tokenizer.h"
@@ -148,7 +149,9 @@ public:
         if (A.LangFrom != ctOracle) {
             A.ExpectedOwner = A.ExpectedOwner.trimmed();
             if (StartsWithQuote(A.ExpectedOwner) && A.ExpectedOwner.size() > 2) {
-                A.ExpectedOwner = A.ExpectedOwner.mid(1, A.ExpectedOwner.size() - 2);
+                // The bare name: a doubled closing quote inside counts once.
+                const QString bare = UnquoteWith(A.ExpectedOwner, A.ExpectedOwner.front());
+                A.ExpectedOwner = bare != A.ExpectedOwner ? bare : A.ExpectedOwner.mid(1, A.ExpectedOwner.size() - 2);
             }
         }
         const QString compact = WithoutBlanks(Script);
@@ -309,17 +312,18 @@ private:
             Write(Parts[0]);
             return;
         }
-        const QString owner = StartsWithQuote(A.ExpectedOwner) ? A.ExpectedOwner
-                                                               : Quotes.Open + A.ExpectedOwner + Quotes.Close;
+        // Outside Oracle the owner is a bare name by now (see Prepare), so
+        // it is always quoted, whatever characters it starts with.
+        const QString owner = A.LangFrom == ctOracle && StartsWithQuote(A.ExpectedOwner)
+            ? A.ExpectedOwner
+            : QuoteWith(A.ExpectedOwner, Quotes.Open);
         Write(owner + QLatin1Char('.') + Parts[0]);
     }
 
     QString Unquoted(const QString& Part) const
     {
-        QString result = StripDialectQuotes(Part, A.LangFrom);
-        return result.size() > 2 && result.startsWith(QLatin1Char('"')) && result.endsWith(QLatin1Char('"'))
-            ? result.mid(1, result.size() - 2)
-            : result;
+        return Part.startsWith(QLatin1Char('"')) ? UnquoteWith(Part, QLatin1Char('"'))
+                                                 : UnquoteWith(Part, Quotes.Open);
     }
 
     // Parts From to To (0-based, inclusive) joined with dots; an empty
@@ -372,7 +376,7 @@ private:
                 }
                 for (int i = 0; i < Last; ++i) {
                     if (SameText(Unquoted(Parts[size_t(i)]), pair->SrcName)) {
-                        Parts[size_t(i)] = Quotes.Open + pair->TgtName + Quotes.Close;
+                        Parts[size_t(i)] = QuoteWith(pair->TgtName, Quotes.Open);
                         return Joined(0, Last);
                     }
                 }

@@ -49,3 +49,37 @@ TEST(DialectQuotes, StripsOnlyTheDialectsOwnQuotes)
 }
 
 } // namespace
+
+namespace {
+
+struct UnquoteCase {
+    QString Quoted;
+    QChar Open;
+    QString Name;
+};
+
+void PrintTo(const UnquoteCase& Case, std::ostream* os)
+{
+    *os << Case.Quoted.toStdString();
+}
+
+class UnquoteWithTest : public ::testing::TestWithParam<UnquoteCase> {};
+
+TEST_P(UnquoteWithTest, GivesTheNameAsTheCatalogHoldsIt)
+{
+    EXPECT_EQ(UnquoteWith(GetParam().Quoted, GetParam().Open), GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnquoteWithTest, ::testing::Values(
+    UnquoteCase{"[x]]y]", u'[', "x]y"},
+    UnquoteCase{"`a``b`", u'`', "a`b"},
+    UnquoteCase{"\"a\"\"b\"", u'"', "a\"b"},
+    UnquoteCase{"[a[b]", u'[', "a[b"},
+    UnquoteCase{"[]", u'[', ""},
+    // anything not enclosed in the given quotes stays as it is
+    UnquoteCase{"a]]b", u'[', "a]]b"},
+    UnquoteCase{"[ab", u'[', "[ab"},
+    UnquoteCase{"`ab`", u'[', "`ab`"},
+    UnquoteCase{"[", u'[', "["}));
+
+} // namespace

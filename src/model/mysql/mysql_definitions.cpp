@@ -34,7 +34,10 @@ QString RewriteDefinition(const TBaseObject& Target, const QString& Text, TCvtTy
 {
     const TMapName* names = FuncMapList ? FuncMapList->MapNames() : nullptr;
     const QStringList owners = FuncMapList ? FuncMapList->SchemaList : QStringList();
-    return Target.MapParser()->CvtSrcToTgtDef(Text, From, ctMySQL, names, owners);
+    TMapParser* parser = Target.MapParser();
+    const QString result = parser->CvtSrcToTgtDef(Text, From, ctMySQL, names, owners);
+    AddConstructWarnings(FuncMapList, Target.DisplayName(), parser->ConversionAlerts());
+    return result;
 }
 
 // The common hook of MySQL triggers and routines; AppendGo ends a rewritten

@@ -34,8 +34,12 @@ QString WithCreateHeader(TSQLCodeKind Kind, const QString& Value, const TPersist
 QString Mapped(TBaseDefinition& Target, const QString& Text, TCvtType From, TDataMapList* FuncMapList)
 {
     try {
-        return Target.MapParser()->CvtSrcToTgtDef(Text, From, ctSqlSvr, FuncMapList ? FuncMapList->MapNames() : nullptr,
-                                                  FuncMapList ? FuncMapList->SchemaList : QStringList());
+        TMapParser* parser = Target.MapParser();
+        const QString result = parser->CvtSrcToTgtDef(Text, From, ctSqlSvr,
+                                                      FuncMapList ? FuncMapList->MapNames() : nullptr,
+                                                      FuncMapList ? FuncMapList->SchemaList : QStringList());
+        AddConstructWarnings(FuncMapList, Target.DisplayName(), parser->ConversionAlerts());
+        return result;
     } catch (const std::runtime_error& Error) {
         AddConversionWarning(FuncMapList,
                              FormatInvariant(QStringLiteral("The definition of %s could not be converted: %s"),

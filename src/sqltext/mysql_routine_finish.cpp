@@ -1,0 +1,469 @@
+#include "sqltext/dialect_rewrites.h"
+
+#include "sqltext/sql_token_list.h"
+#include "sqltext/sql_tokenizer.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace SqlToken;
+
+// A SQL Server routine, already converted token by token into MySQL words,
+// restructured into MySQL's compound statements. SQL Server needs no
+// statement terminators and lets IF and WHILE govern one statement or a
+// BEGIN ... END block; MySQL ends every statement with ";", closes IF and
+// WHILE with END IF / END WHILE and wants every DECLARE at the start of
+// its block, variables before cursors before handlers.
+
+namespace {
+
+using std::size_t;
+
+const QString LineBreak = QStringLiteral("\r\n");
+const QString FetchStatus = QStringLiteral("sqlqrx_fetch_status");
+const QString BodyLabel = QStringLiteral("sqlqrx_body");
+
+bool IsStatementStart(const TSqlTokenList& T, size_t I)
+{
+    return T.IsWord(I, {"select", "insert", "update", "delete", "set", "declare", "if", "else", "while", "return",
+                        "begin", "end", "open", "fetch", "close", "deallocate", "call", "break", "continue",
+                        "commit", "rollback", "truncate", "drop", "create", "leave", "iterate", "print"});
+}
+
+class TMySqlRoutineFinisher {
+public:
+    TMySqlRoutineFinisher(const QString& Converted, bool IsProcedure, QStringList& Alerts)
+        : T(Converted, ctMySQL), FIsProcedure(IsProcedure), FAlerts(Alerts)
+    {
+    }
+
+    QString Run()
+    {
+        size_t begin = 0;
+        int depth = 0;
+        for (; begin < T.Size(); ++begin) {
+            depth += T.IsChar(begin, u'(') ? 1 : T.IsChar(begin, u')') ? -1 : 0;
+            if (depth == 0 && T.IsWord(begin, {"begin"})) {
+                break;
+            }
+        }
+        if (begin >= T.Size()) {
+            return T.Join();
+        }
+        QString header = T.Join(0, begin).trimmed();
+        if (T.IsWord(T.Next(0), {"trigger"}) || T.IsWord(0, {"trigger"})) {
+            header = TriggerHeader(begin);
+        }
+        size_t i = begin;
+        QString body = Block(i, 0);
+        if (FLeaveBody) {
+            body = BodyLabel + QStringLiteral(": ") + body + QLatin1Char(' ') + BodyLabel;
+        }
+        return header + LineBreak + body + LineBreak;
+    }
+
+private:
+    void Alert(const QString& Construct)
+    {
+        if (!FAlerts.contains(Construct)) {
+            FAlerts.append(Construct);
+        }
+    }
+
+    // CREATE TRIGGER name ON table FOR|AFTER|INSTEAD OF events: MySQL names
+    // the time and one event before the table and fires for each row.
+    QString TriggerHeader(size_t Begin)
+    {
+        size_t on = 0;
+        while (on < Begin && !T.IsWord(on, {"on"})) {
+            ++on;
+        }
+        size_t when = on;
+        while (when < Begin && !T.IsWord(when, {"for", "after", "instead"})) {
+            ++when;
+        }
+        if (on >= Begin || when >= Begin) {
+            return T.Join(0, Begin).trimmed();
+        }
+        const QString head = T.Join(0, on).trimmed();
+        const QString table = T.Join(on + 1, when).trimmed();
+        QString time = QStringLiteral("AFTER");
+        size_t e = T.Next(when);
+        if (T.IsWord(when, {"instead"})) {
+            Alert(QStringLiteral("INSTEAD OF trigger"));
+            time = QStringLiteral("BEFORE");
+            e = T.Next(e);
+        }
+        QStringList events;
+        for (; e < Begin; e = T.Next(e)) {
+            if (T.IsWord(e, {"insert", "update", "delete"})) {
+                events.append(T.Text(e).toUpper());
+            }
+        }
+        if (events.isEmpty()) {
+            return T.Join(0, Begin).trimmed();
+        }
+        if (events.size() > 1) {
+            Alert(QStringLiteral("trigger for more than one event (%1)").arg(events.join(QLatin1String(", "))));
+        }
+        FTriggerRows = true;
+        return QStringLiteral("%1 %2 %3 ON %4 FOR EACH ROW").arg(head, time, events.front(), table);
+    }
+
+    static QString Indent(int Level) { return QString(Level * 2, QLatin1Char(' ')); }
+
+    // BEGIN at I ... END; I ends past the END (and a TRY or CATCH after it).
+    QString Block(size_t& I, int Level)
+    {
+        const bool outer = Level == 0;
+        I = T.Next(I);
+        if (T.IsWord(I, {"try"})) {
+            I = T.Next(I);
+        }
+        QStringList statements;
+        while (I < T.Size() && !T.IsWord(I, {"end"})) {
+            const QString statement = Statement(I, Level + 1);
+            if (!statement.isEmpty()) {
+                statements.append(Indent(Level + 1) + statement);
+            }
+        }
+        I = T.Next(I);
+        if (T.IsWord(I, {"try", "catch"})) {
+            I = T.Next(I);
+        }
+        if (T.IsChar(I, u';')) {
+            I = T.Next(I);
+        }
+        if (outer) {
+            QStringList declarations;
+            for (const QString& d : FDeclarations) {
+                declarations.append(Indent(1) + d);
+            }
+            if (FCursors) {
+                declarations.append(Indent(1) + QStringLiteral("DECLARE %1 INT DEFAULT 0;").arg(FetchStatus));
+            }
+            for (const QString& c : FCursorDeclarations) {
+                declarations.append(Indent(1) + c);
+            }
+            if (FCursors) {
+                declarations.append(Indent(1)
+                                    + QStringLiteral("DECLARE CONTINUE HANDLER FOR NOT FOUND SET %1 = -1;").arg(FetchStatus));
+            }
+            statements = declarations + statements;
+        }
+        QString result = QStringLiteral("BEGIN") + LineBreak;
+        for (const QString& s : statements) {
+            result += s + LineBreak;
+        }
+        return result + Indent(Level) + QStringLiteral("END");
+    }
+
+    // The text of tokens From to To, with the words MySQL spells otherwise.
+    QString Text(size_t From, size_t To) const
+    {
+        QString result;
+        for (size_t k = From; k < To && k < T.Size(); ++k) {
+            if (T.Kind(k) == tkSystemVariable && T.Text(k).compare(u"@@fetch_status", Qt::CaseInsensitive) == 0) {
+                result += FetchStatus;
+            } else if (T.IsBlank(k)) {
+                // Comments go; blanks between tokens become one space.
+                if (!result.endsWith(QLatin1Char(' '))) {
+                    result += QLatin1Char(' ');
+                }
+            } else {
+                result += T.Text(k);
+            }
+        }
+        return result.trimmed();
+    }
+
+    // The end of a simple statement that starts at From: the first ";",
+    // END, ELSE or word starting another statement, outside parentheses and
+    // CASE ... END.
+    size_t SimpleEnd(size_t From) const
+    {
+        bool selectSeen = T.IsWord(From, {"select"});
+        const bool insert = T.IsWord(From, {"insert"});
+        const bool update = T.IsWord(From, {"update"});
+        const bool declare = T.IsWord(From, {"declare"});
+        bool setSeen = false;
+        size_t i = T.Next(From);
+        while (i < T.Size()) {
+            if (T.IsChar(i, u'(') || T.IsWord(i, {"case"})) {
+                i = T.Next(T.PastGroup(i) - 1);
+                continue;
+            }
+            if (T.IsChar(i, u';') || T.IsChar(i, u')')) {
+                return i;
+            }
+            if (IsStatementStart(T, i)) {
+                const size_t prev = T.Prev(i);
+                const bool continues =
+                    (T.IsWord(i, {"select"}) && ((insert && !selectSeen) || (declare && T.IsWord(prev, {"for"}))
+                                                 || T.IsWord(prev, {"union", "all", "except", "intersect"})))
+                    || (T.IsWord(i, {"set"}) && update && !setSeen)
+                    || (T.IsWord(i, {"update"}) && T.IsWord(prev, {"for"}));
+                if (!continues) {
+                    return i;
+                }
+                selectSeen = selectSeen || T.IsWord(i, {"select"});
+                setSeen = setSeen || T.IsWord(i, {"set"});
+            }
+            i = T.Next(i);
+        }
+        return T.Size();
+    }
+
+    // Past a statement's end: its ";" when it has one.
+    size_t PastEnd(size_t End) const { return T.IsChar(End, u';') ? T.Next(End) : End; }
+
+    QString Statement(size_t& I, int Level)
+    {
+        if (T.IsChar(I, u';')) {
+            I = T.Next(I);
+            return {};
+        }
+        if (T.IsBlank(I)) {
+            I = T.Next(I);
+            return {};
+        }
+        if (T.IsWord(I, {"begin"})) {
+            return BeginStatement(I, Level);
+        }
+        if (T.IsWord(I, {"if"})) {
+            return IfStatement(I, Level);
+        }
+        if (T.IsWord(I, {"while"})) {
+            return WhileStatement(I, Level);
+        }
+        if (T.IsWord(I, {"declare"})) {
+            return Declare(I);
+        }
+        if (T.IsWord(I, {"break", "continue"})) {
+            const bool leave = T.IsWord(I, {"break"});
+            I = PastEnd(T.Next(I));
+            if (FLoops.empty()) {
+                Alert(QStringLiteral("BREAK or CONTINUE outside a loop"));
+                return {};
+            }
+            return (leave ? QStringLiteral("LEAVE ") : QStringLiteral("ITERATE ")) + FLoops.back() + QLatin1Char(';');
+        }
+        const size_t end = SimpleEnd(I);
+        const size_t start = I;
+        I = PastEnd(end);
+        if (end == start) {
+            // A stray word that ends nothing (an unmatched ")"): skipped.
+            I = T.Next(start);
+            return {};
+        }
+        return Simple(start, end);
+    }
+
+    QString Simple(size_t Start, size_t End)
+    {
+        const size_t second = T.Next(Start);
+        if (T.IsWord(Start, {"set"})
+            && T.IsWord(second, {"nocount", "ansi_nulls", "quoted_identifier", "xact_abort", "rowcount",
+                                 "ansi_warnings", "arithabort", "ansi_padding", "concat_null_yields_null",
+                                 "numeric_roundabort", "dateformat", "datefirst", "language", "deadlock_priority",
+                                 "lock_timeout", "transaction", "implicit_transactions", "fmtonly"})) {
+            return {};
+        }
+        if (T.IsWord(Start, {"deallocate"})) {
+            return {};
+        }
+        if (T.IsWord(Start, {"commit", "rollback"})) {
+            return T.Text(Start).toUpper() + QLatin1Char(';');
+        }
+        if (T.IsWord(Start, {"return"}) && FIsProcedure) {
+            if (second < End) {
+                Alert(QStringLiteral("RETURN of a status value from a procedure"));
+            }
+            FLeaveBody = true;
+            return QStringLiteral("LEAVE %1;").arg(BodyLabel);
+        }
+        QString text = FTriggerRows ? RowReferences(Start, End) : Text(Start, End);
+        if (T.IsWord(Start, {"fetch"})) {
+            // The handler sets the status when no row is left; a fetch that
+            // finds one must leave it at 0.
+            return QStringLiteral("SET %1 = 0;").arg(FetchStatus) + LineBreak + Indent(1) + text + QLatin1Char(';');
+        }
+        return text + QLatin1Char(';');
+    }
+
+    // A statement of a row trigger reading the inserted or deleted table:
+    // "FROM inserted i" goes, and "i.col" becomes NEW.col (OLD for deleted).
+    QString RowReferences(size_t Start, size_t End)
+    {
+        size_t from = Start;
+        while (from < End && !(T.IsWord(from, {"from"}) && T.IsWord(T.Next(from), {"inserted", "deleted"}))) {
+            from = T.PastGroup(from);
+        }
+        if (from >= End) {
+            return Text(Start, End);
+        }
+        const size_t table = T.Next(from);
+        const QString row = T.IsWord(table, {"inserted"}) ? QStringLiteral("NEW") : QStringLiteral("OLD");
+        size_t after = T.Next(table);
+        QString alias = T.Text(table);
+        if (T.IsWord(after, {"as"})) {
+            after = T.Next(after);
+        }
+        if (T.Kind(after) == tkIdentifier && !T.IsWord(after, {"where", "group", "order", "having", "union"})) {
+            alias = T.Text(after);
+            after = T.Next(after);
+        }
+        if (after < End && (T.IsChar(after, u',') || T.IsWord(after, {"join", "inner", "left", "right", "cross",
+                                                                      "full", "outer"}))) {
+            Alert(QStringLiteral("a join with the %1 table of a trigger").arg(T.Text(table)));
+            return Text(Start, End);
+        }
+        QString result;
+        for (size_t k = Start; k < End; ++k) {
+            if (k == from) {
+                const bool where = after < End;
+                result += where ? QStringLiteral(" FROM DUAL ") : QStringLiteral(" ");
+                k = after - 1;
+                continue;
+            }
+            const size_t dot = k + 1;
+            if (T.Text(k).compare(alias, Qt::CaseInsensitive) == 0 && T.IsChar(dot, u'.')) {
+                result += row;
+                continue;
+            }
+            if (!T.IsBlank(k)) {
+                result += T.Text(k);
+            } else if (!result.endsWith(QLatin1Char(' '))) {
+                result += QLatin1Char(' ');
+            }
+        }
+        return result.trimmed();
+    }
+
+    QString BeginStatement(size_t& I, int Level)
+    {
+        const size_t next = T.Next(I);
+        if (T.IsWord(next, {"tran", "transaction"})) {
+            I = T.Next(next);
+            if (T.Kind(I) == tkIdentifier && !IsStatementStart(T, I)) {
+                I = T.Next(I);
+            }
+            I = PastEnd(I);
+            return QStringLiteral("START TRANSACTION;");
+        }
+        if (T.IsWord(next, {"catch"})) {
+            // The error handler has no equivalent (reported); its block goes.
+            Block(I, Level);
+            return {};
+        }
+        return Block(I, Level) + QLatin1Char(';');
+    }
+
+    // The condition of an IF or WHILE: up to the statement it governs.
+    QString Condition(size_t& I)
+    {
+        const size_t start = T.Next(I);
+        size_t i = start;
+        while (i < T.Size() && !IsStatementStart(T, i)) {
+            i = T.Next(T.PastGroup(i) - 1);
+        }
+        I = i;
+        return Text(start, i);
+    }
+
+    // The one statement an IF, ELSE or WHILE governs.
+    QString Governed(size_t& I, int Level)
+    {
+        QString statement;
+        while (I < T.Size() && statement.isEmpty() && !T.IsWord(I, {"end", "else"})) {
+            statement = Statement(I, Level);
+        }
+        return Indent(Level) + statement;
+    }
+
+    QString IfStatement(size_t& I, int Level)
+    {
+        const QString condition = Condition(I);
+        QString result = QStringLiteral("IF ") + condition + QStringLiteral(" THEN") + LineBreak
+            + Governed(I, Level + 1) + LineBreak;
+        if (T.IsWord(I, {"else"})) {
+            I = T.Next(I);
+            result += Indent(Level) + QStringLiteral("ELSE") + LineBreak + Governed(I, Level + 1) + LineBreak;
+        }
+        return result + Indent(Level) + QStringLiteral("END IF;");
+    }
+
+    QString WhileStatement(size_t& I, int Level)
+    {
+        const QString label = QStringLiteral("sqlqrx_loop%1").arg(++FLoopCount);
+        const QString condition = Condition(I);
+        FLoops.push_back(label);
+        const QString body = Governed(I, Level + 1);
+        FLoops.pop_back();
+        return QStringLiteral("%1: WHILE %2 DO").arg(label, condition) + LineBreak + body + LineBreak + Indent(Level)
+            + QStringLiteral("END WHILE %1;").arg(label);
+    }
+
+    // DECLARE a type [= value], b type ...; DECLARE c CURSOR FOR query.
+    // The declarations move to the start of the body; a value is set where
+    // the DECLARE stood.
+    QString Declare(size_t& I)
+    {
+        const size_t end = SimpleEnd(I);
+        const size_t start = T.Next(I);
+        I = PastEnd(end);
+        QStringList sets;
+        size_t item = start;
+        for (size_t k = start; k <= end; k = k < end ? T.PastGroup(k) : end + 1) {
+            if (k < end && !T.IsChar(k, u',')) {
+                continue;
+            }
+            const size_t name = item;
+            size_t typeAt = T.Next(name);
+            if (T.IsWord(typeAt, {"as"})) {
+                typeAt = T.Next(typeAt);
+            }
+            if (T.IsWord(typeAt, {"cursor"})) {
+                FCursors = true;
+                size_t forAt = typeAt;
+                while (forAt < end && !T.IsWord(forAt, {"for"})) {
+                    forAt = T.Next(forAt);
+                }
+                FCursorDeclarations.append(QStringLiteral("DECLARE %1 CURSOR FOR %2;")
+                                               .arg(T.Text(name), Text(T.Next(forAt), end)));
+                break;
+            }
+            if (T.IsWord(typeAt, {"table"})) {
+                Alert(QStringLiteral("table variable %1").arg(T.Text(name)));
+            }
+            size_t eq = typeAt;
+            while (eq < k && !T.IsChar(eq, u'=')) {
+                eq = T.PastGroup(eq);
+            }
+            FDeclarations.append(QStringLiteral("DECLARE %1 %2;").arg(T.Text(name), Text(typeAt, std::min(eq, k))));
+            if (eq < k) {
+                sets.append(QStringLiteral("SET %1 = %2;").arg(T.Text(name), Text(T.Next(eq), k)));
+            }
+            item = T.Next(k);
+        }
+        return sets.join(LineBreak);
+    }
+
+    TSqlTokenList T;
+    bool FIsProcedure;
+    QStringList& FAlerts;
+    QStringList FDeclarations;
+    QStringList FCursorDeclarations;
+    bool FCursors = false;
+    bool FLeaveBody = false;
+    bool FTriggerRows = false;
+    int FLoopCount = 0;
+    std::vector<QString> FLoops;
+};
+
+} // namespace
+
+QString FinishMySqlRoutine(const QString& Converted, bool IsProcedure, QStringList& Alerts)
+{
+    return TMySqlRoutineFinisher(Converted, IsProcedure, Alerts).Run();
+}

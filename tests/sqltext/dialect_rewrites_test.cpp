@@ -1,0 +1,163 @@
+#include "sqltext/map_parser.h"
+
+#include "model/util/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Definitions of SQL Server and Oracle converted for MySQL: what used to
+// reach MySQL unchanged and run with another meaning (a "+" that adds
+// names up to 0, a TOP that is dropped), or not run at all (a cast to
+// int(11), a body without terminators), and the constructs that cannot be
+// carried over and must be reported instead of passing silently.
+
+namespace {
+
+struct RewriteCase {
+    const char* Name;
+    QString Source;
+    TCvtType From;
+    TCvtType To;
+    QString Expected;
+};
+
+void PrintTo(const RewriteCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class DialectRewriteTest : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(DialectRewriteTest, ConvertsWithTheSameMeaning)
+{
+    TMapParser parser;
+    const QString result = parser.CvtSrcToTgtDef(GetParam().Source, GetParam().From, GetParam().To, nullptr,
+                                                 {QStringLiteral("dbo")});
+    EXPECT_EQ(result.toStdString(), GetParam().Expected.toStdString());
+    EXPECT_TRUE(parser.ConversionAlerts().isEmpty()) << parser.ConversionAlerts().join(QLatin1String("; ")).toStdString();
+}
+
+const auto Name = [](const auto& Info) { return std::string(Info.param.Name); };
+
+INSTANTIATE_TEST_SUITE_P(SqlServerViews, DialectRewriteTest, ::testing::Values(
+    RewriteCase{"ConcatenationOfTexts",
+                "CREATE VIEW v AS SELECT c.id, c.first_name + ' ' + c.last_name AS full_name FROM dbo.customers c",
+                ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT c.id, CONCAT(c.first_name, ' ', c.last_name) AS full_name FROM customers c"},
+    RewriteCase{"ConcatenationInsideAFunction", "CREATE VIEW v AS SELECT UPPER(a + N'x') AS u FROM t", ctSqlSvr,
+                ctMySQL, "CREATE VIEW v AS SELECT UPPER(CONCAT(a, N'x')) AS u FROM t"},
+    RewriteCase{"NumbersStillAdd", "CREATE VIEW v AS SELECT a + 1 AS n, (b * 2) + 3 AS m FROM t", ctSqlSvr,
+                ctMySQL, "CREATE VIEW v AS SELECT a + 1 AS n, (b * 2) + 3 AS m FROM t"},
+    RewriteCase{"TopBecomesLimit", "CREATE VIEW v AS SELECT TOP 3 o.id FROM orders o ORDER BY o.amount DESC",
+                ctSqlSvr, ctMySQL, "CREATE VIEW v AS SELECT o.id FROM orders o ORDER BY o.amount DESC LIMIT 3"},
+    RewriteCase{"TopInParenthesesInASubquery",
+                "CREATE VIEW v AS SELECT a FROM (SELECT TOP (1) b FROM u ORDER BY b) x", ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT a FROM (SELECT b FROM u ORDER BY b LIMIT 1) x"},
+    RewriteCase{"TopHundredPercentIsNoLimit", "CREATE VIEW v AS SELECT TOP 100 PERCENT a FROM t", ctSqlSvr,
+                ctMySQL, "CREATE VIEW v AS SELECT a FROM t"},
+    RewriteCase{"TopForOracle", "CREATE VIEW v AS SELECT TOP 5 a FROM t ORDER BY a", ctSqlSvr, ctOracle,
+                "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS ONLY"},
+    RewriteCase{"EqualsAliases",
+                "CREATE VIEW v AS SELECT c.city, Total = SUM(o.amount), [Order Count] = COUNT(*) FROM c GROUP BY c.city",
+                ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT c.city, SUM(o.amount) AS Total, COUNT(*) AS `Order Count` FROM c GROUP BY c.city"},
+    RewriteCase{"DoubleQuotedNames", "CREATE VIEW v AS SELECT \"order id\" FROM \"my\"\"table\"", ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT `order id` FROM `my\"table`"},
+    RewriteCase{"CastToACastType", "CREATE VIEW v AS SELECT CAST(x AS int) AS a, CAST(y AS [nvarchar](20)) AS b FROM t",
+                ctSqlSvr, ctMySQL, "CREATE VIEW v AS SELECT CAST(x AS SIGNED) AS a, CAST(y AS CHAR(20)) AS b FROM t"},
+    RewriteCase{"ConvertWithAndWithoutStyle",
+                "CREATE VIEW v AS SELECT CONVERT(varchar(10), d, 120) AS a, CONVERT(decimal(9,2), x) AS b FROM t",
+                ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT LEFT(DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s'), 10) AS a, CAST(x AS DECIMAL(9,2)) AS b FROM t"},
+    RewriteCase{"DateFunctions",
+                "CREATE VIEW v AS SELECT DATEADD(day, 7, d) AS a, DATEDIFF(month, d, e) AS b, GETDATE() AS c FROM t",
+                ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT DATE_ADD(d, INTERVAL 7 DAY) AS a, ((YEAR(e) - YEAR(d)) * 12 + MONTH(e) - "
+                "MONTH(d)) AS b, NOW() AS c FROM t"},
+    RewriteCase{"OracleTableAliasLosesAs", "CREATE VIEW v AS SELECT x.a AS b FROM t AS x JOIN u AS y ON x.a = y.a",
+                ctSqlSvr, ctOracle, "SELECT x.a AS b FROM t x JOIN u y ON x.a = y.a"},
+    RewriteCase{"ConcatenationForOracle", "CREATE VIEW v AS SELECT a + 'x' AS b FROM t", ctSqlSvr, ctOracle,
+                "SELECT a || 'x' AS b FROM t"}),
+    Name);
+
+INSTANTIATE_TEST_SUITE_P(OracleViews, DialectRewriteTest, ::testing::Values(
+    RewriteCase{"PipesBecomeConcat", "CREATE VIEW v AS SELECT first_name || ' ' || last_name AS n FROM customers",
+                ctOracle, ctMySQL, "CREATE VIEW v AS SELECT CONCAT_WS('', first_name, ' ', last_name) AS n FROM customers"}),
+    Name);
+
+INSTANTIATE_TEST_SUITE_P(SqlServerRoutines, DialectRewriteTest, ::testing::Values(
+    RewriteCase{"TerminatorsAndIfElse",
+                "CREATE PROCEDURE p @a int AS\r\nSET NOCOUNT ON\r\nDECLARE @n int = 0\r\nIF @a > 0\r\n  SET @n = 1\r\n"
+                "ELSE\r\nBEGIN\r\n  SET @n = 2\r\n  SELECT @n\r\nEND\r\nSELECT @n",
+                ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p(at_a int(11))\r\nBEGIN\r\n  DECLARE at_n int(11);\r\n  SET at_n = 0;\r\n"
+                "  IF at_a > 0 THEN\r\n    SET at_n = 1;\r\n  ELSE\r\n    BEGIN\r\n      SET at_n = 2;\r\n"
+                "      SELECT at_n;\r\n    END;\r\n  END IF;\r\n  SELECT at_n;\r\nEND\r\n"},
+    RewriteCase{"WhileWithBreak",
+                "CREATE PROCEDURE p AS BEGIN DECLARE @i int SET @i = 0 WHILE @i < 5 BEGIN SET @i = @i + 1 "
+                "IF @i = 3 BREAK END END",
+                ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_i int(11);\r\n  SET at_i = 0;\r\n"
+                "  sqlqrx_loop1: WHILE at_i < 5 DO\r\n    BEGIN\r\n      SET at_i = at_i + 1;\r\n"
+                "      IF at_i = 3 THEN\r\n        LEAVE sqlqrx_loop1;\r\n      END IF;\r\n    END;\r\n"
+                "  END WHILE sqlqrx_loop1;\r\nEND\r\n"},
+    RewriteCase{"TriggerForEachRow",
+                "CREATE TRIGGER tr ON dbo.orders FOR INSERT AS INSERT INTO log (id) SELECT i.id FROM inserted i",
+                ctSqlSvr, ctMySQL,
+                "CREATE TRIGGER tr AFTER INSERT ON orders FOR EACH ROW\r\nBEGIN\r\n  INSERT INTO log (id) SELECT NEW.id;"
+                "\r\nEND\r\n"}),
+    Name);
+
+struct AlertCase {
+    const char* Name;
+    QString Source;
+    TCvtType To;
+    QString Alert;   // a text the alert holds
+};
+
+void PrintTo(const AlertCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class ConversionAlertTest : public ::testing::TestWithParam<AlertCase> {};
+
+TEST_P(ConversionAlertTest, NamesTheConstruct)
+{
+    TMapParser parser;
+    parser.CvtSrcToTgtDef(GetParam().Source, ctSqlSvr, GetParam().To, nullptr, {});
+    const QString alerts = parser.ConversionAlerts().join(QLatin1String("; "));
+    EXPECT_TRUE(alerts.contains(GetParam().Alert, Qt::CaseInsensitive)) << alerts.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
+    AlertCase{"TryCatch", "CREATE PROCEDURE p AS BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END CATCH", ctMySQL,
+              "TRY/CATCH"},
+    AlertCase{"SetRowcount", "CREATE PROCEDURE p AS SET ROWCOUNT 10 SELECT a FROM t", ctMySQL, "SET ROWCOUNT"},
+    AlertCase{"SelectAssignment", "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = MAX(a) FROM t", ctMySQL,
+              "SELECT @v = "},
+    AlertCase{"DynamicExec", "CREATE PROCEDURE p @s nvarchar(100) AS EXEC (@s)", ctMySQL, "dynamic SQL"},
+    AlertCase{"SpExecuteSql", "CREATE PROCEDURE p @s nvarchar(100) AS EXEC sp_executesql @s", ctOracle,
+              "dynamic SQL"},
+    AlertCase{"PlusOfUnknownTypes", "CREATE VIEW v AS SELECT a + b AS c FROM t", ctMySQL, "+ between operands"},
+    AlertCase{"PlusOfUnknownTypesForOracle", "CREATE VIEW v AS SELECT a + b AS c FROM t", ctOracle,
+              "+ between operands"},
+    AlertCase{"TopPercent", "CREATE VIEW v AS SELECT TOP 10 PERCENT a FROM t", ctMySQL, "PERCENT"},
+    AlertCase{"ConvertStyleWithoutEquivalent", "CREATE VIEW v AS SELECT CONVERT(varchar(30), d, 109) AS a FROM t",
+              ctMySQL, "style 109"},
+    AlertCase{"TriggerJoiningInserted",
+              "CREATE TRIGGER tr ON t AFTER UPDATE AS UPDATE s SET n = 1 FROM s JOIN inserted i ON s.id = i.id",
+              ctMySQL, "join with the inserted"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ConversionAlerts, AreClearedByTheNextConversion)
+{
+    TMapParser parser;
+    parser.CvtSrcToTgtDef(QStringLiteral("CREATE VIEW v AS SELECT a + b AS c FROM t"), ctSqlSvr, ctMySQL, nullptr, {});
+    ASSERT_FALSE(parser.ConversionAlerts().isEmpty());
+    parser.CvtSrcToTgtDef(QStringLiteral("CREATE VIEW v AS SELECT a FROM t"), ctSqlSvr, ctMySQL, nullptr, {});
+    EXPECT_TRUE(parser.ConversionAlerts().isEmpty());
+}
+
+} // namespace
