@@ -105,6 +105,17 @@ bool TMapParser::ConvertBlockWord(TCvtType CvtFrom, TCvtType CvtTo, TConvertStat
         WriteBeginLine();
     } else if (word == QLatin1String("else")) {
         ConvertElse(CvtFrom, CvtTo);
+    } else if ((word == QLatin1String("elsif") || word == QLatin1String("elseif"))
+               && (InPopList(u"if", true) || InPopList(u"then", true))) {
+        // A branch of the IF on top, not a block of its own: SQL Server
+        // closes the branch before and opens an IF in its ELSE (its THEN
+        // becomes BEGIN like the first one's, and END IF closes the last).
+        if (InPopList(u"then", true)) {
+            PopOff(u"then");
+        }
+        FProcessedScript += CvtTo == ctSqlSvr ? QStringLiteral("END ELSE IF")
+                            : CvtTo == ctMySQL ? QStringLiteral("ELSEIF")
+                                               : QStringLiteral("ELSIF");
     } else if (word == QLatin1String("end")) {
         FProcessedScript += CurValue;
         Ended = EndBlock(CvtFrom, CvtTo);

@@ -69,7 +69,9 @@ TTypeText SplitType(const QString& Type)
     if (open < 0) {
         return {text.trimmed(), {}};
     }
-    return {text.left(open).trimmed(), text.mid(open).trimmed()};
+    // A mapped type may carry its default size before the cast's own
+    // (varchar(1)(20)); the last one counts.
+    return {text.left(open).trimmed(), text.mid(text.lastIndexOf(QLatin1Char('('))).trimmed()};
 }
 
 bool IsTextCast(const QString& CastType)
@@ -130,7 +132,21 @@ static bool SplitCastArgument(const QString& Argument, QString& Expression, QStr
     return true;
 }
 
-void TMapParser::CvtCast_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap)
+namespace {
+
+// SQL Server cuts the fraction off when it casts to an integer; MySQL's
+// SIGNED rounds it.
+QString IntegerCast(const QString& Expression, const QString& Target)
+{
+    if (Target == QLatin1String("SIGNED") || Target == QLatin1String("UNSIGNED")) {
+        return QStringLiteral("CAST(TRUNCATE(%1, 0) AS %2)").arg(Expression, Target);
+    }
+    return QStringLiteral("CAST(%1 AS %2)").arg(Expression, Target);
+}
+
+} // namespace
+
+void TMapParser::CvtCast_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap, bool FromSqlServer)
 {
     QString expression;
     QString type;
@@ -143,7 +159,7 @@ void TMapParser::CvtCast_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap)
     if (!known) {
         AddConversionAlert(QStringLiteral("CAST to the type %1").arg(type));
     }
-    CurValue = QStringLiteral("CAST(%1 AS %2)").arg(expression, target);
+    CurValue = FromSqlServer ? IntegerCast(expression, target) : QStringLiteral("CAST(%1 AS %2)").arg(expression, target);
 }
 
 void TMapParser::CvtConvert_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap)
@@ -162,7 +178,7 @@ void TMapParser::CvtConvert_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap)
     }
     const QString style = AFuncMap.Count() > 2 ? AFuncMap.GetItem(2).Value.trimmed() : QString();
     if (style.isEmpty() || !IsTextCast(target)) {
-        CurValue = QStringLiteral("CAST(%1 AS %2)").arg(value, target);
+        CurValue = IntegerCast(value, target);
         return;
     }
     bool isNumber = false;
@@ -259,5 +275,43 @@ void TMapParser::CvtDatePart_ToMySQL(TFuncMapItem&, TFuncMap& AFuncMap)
     } else {
         AddConversionAlert(QStringLiteral("DATEPART with the part %1").arg(part));
         CurValue = QStringLiteral("EXTRACT(%1 FROM %2)").arg(part, value);
+    }
+}
+
+void TMapParser::CvtIf_ToCase(TFuncMapItem&, TFuncMap& AFuncMap)
+{
+    if (AFuncMap.Count() != 3) {
+        AddConversionAlert(QStringLiteral("IF() with %1 arguments").arg(AFuncMap.Count()));
+    }
+    CurValue = QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+                   .arg(Argument(AFuncMap, 0), Argument(AFuncMap, 1), Argument(AFuncMap, 2));
+}
+
+void TMapParser::CvtGroupConcat(TFuncMapItem&, TFuncMap& AFuncMap, TCvtType CvtTo)
+{
+    // One argument text: [DISTINCT] x [ORDER BY o] [SEPARATOR 's'].
+    static const QRegularExpression parts(
+        QStringLiteral("^\\s*(DISTINCT\\s+)?(.*?)(?:\\s+ORDER\\s+BY\\s+(.*?))?(?:\\s+SEPARATOR\\s+('(?:[^']|'')*'))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = parts.match(Argument(AFuncMap, 0));
+    if (AFuncMap.Count() != 1 || !m.hasMatch()) {
+        AddConversionAlert(QStringLiteral("GROUP_CONCAT of more than one expression"));
+        CurValue = QStringLiteral("GROUP_CONCAT(%1)").arg(Argument(AFuncMap, 0));
+        return;
+    }
+    if (!m.captured(1).isEmpty()) {
+        AddConversionAlert(QStringLiteral("GROUP_CONCAT(DISTINCT ...)"));
+    }
+    const QString value = m.captured(2).trimmed();
+    const QString order = m.captured(3).trimmed();
+    const QString separator = m.captured(4).isEmpty() ? QStringLiteral("','") : m.captured(4);
+    if (CvtTo == ctOracle) {
+        CurValue = QStringLiteral("LISTAGG(%1, %2) WITHIN GROUP (ORDER BY %3)")
+                       .arg(value, separator, order.isEmpty() ? value : order);
+        return;
+    }
+    CurValue = QStringLiteral("STRING_AGG(%1, %2)").arg(value, separator);
+    if (!order.isEmpty()) {
+        CurValue += QStringLiteral(" WITHIN GROUP (ORDER BY %1)").arg(order);
     }
 }

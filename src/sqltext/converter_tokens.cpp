@@ -81,6 +81,13 @@ void TMapParser::WriteCommonToken(TCvtType CvtFrom, TCvtType CvtTo, TConvertStat
         FProcessedScript += CurValue;
         return;
     }
+    if (IsOneOf(State.LastToken, {QLatin1StringView("into"), QLatin1StringView("from"), QLatin1StringView("join"),
+                                  QLatin1StringView("update"), QLatin1StringView("table")})) {
+        // A table name, never a call: INSERT INTO log (id) must not become LN(id).
+        State.LastToken = CurValue;
+        FProcessedScript += CurValue;
+        return;
+    }
     State.LastToken = MapArgumentToken(CvtFrom, CvtTo);
     FProcessedScript += State.LastToken;
 }

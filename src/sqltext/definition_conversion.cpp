@@ -48,7 +48,7 @@ QString TMapParser::CvtSrcToTgtDef(const QString& Script, TCvtType CvtFrom, TCvt
         // expression or query, which the token-by-token converters never do.
         const QString source = CvtFrom == ctSqlSvr && CvtTo != ctSqlSvr ? PrepareSqlServerText(Script, CvtTo, FConversionAlerts)
             : CvtFrom == ctOracle                                   ? PrepareOracleText(Script, CvtTo, FConversionAlerts)
-                                                                    : Script;
+                                                                    : PrepareMySqlText(Script, CvtTo, FConversionAlerts);
         CvtMapList = MapNames;
         CvtOwnerList = &ASchemaList;
         TRun run(*this, source, CvtFrom, true);

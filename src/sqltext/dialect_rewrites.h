@@ -23,6 +23,10 @@ QString MySqlCastType(const QString& Type, bool& Known);
 // alias loses its AS. Constructs without an equivalent are reported.
 QString PrepareSqlServerText(const QString& Script, TCvtType CvtTo, QStringList& Alerts);
 
+// A MySQL text for SQL Server or Oracle: LIMIT becomes TOP, or OFFSET and
+// FETCH after the query's ORDER BY.
+QString PrepareMySqlText(const QString& Script, TCvtType CvtTo, QStringList& Alerts);
+
 // An Oracle text for MySQL: "||" becomes CONCAT_WS('', ...), which like
 // Oracle skips a NULL operand (MySQL reads "||" as OR).
 QString PrepareOracleText(const QString& Script, TCvtType CvtTo, QStringList& Alerts);

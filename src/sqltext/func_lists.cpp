@@ -47,6 +47,10 @@ constexpr TFuncRow MySqlToSqlServer[] = {
     {"VARIANCE", "VARP", 0, "", true},
     {"length", "LEN", 0, "", true},
     {"instr", "/*instr not supported*/", 0, "", true},
+    {"ucase", "UPPER", 0, "", true},
+    {"lcase", "LOWER", 0, "", true},
+    {"substr", "SUBSTRING", 0, "", true},
+    {"if", "IIF", 0, "", true},
 };
 
 // Entered under the Oracle dialect, so that only an Oracle text finds it.
@@ -121,8 +125,8 @@ constexpr TFuncRow SqlServerToMySql[] = {
     {"log", "LN", 0, "", true},
     {"power", "POW", 0, "", true},
     {"trunc", "TRUNCATE", 0, "", true},
-    {"GETDATE", "NOW", 0, "", true},
-    {"SYSDATETIME", "NOW", 0, "", true},
+    {"GETDATE", "NOW()", 0, "", true},
+    {"SYSDATETIME", "NOW(6)", 0, "", true},
     {"GETUTCDATE", "UTC_TIMESTAMP", 0, "", true},
     {"LEN", "CHAR_LENGTH", 0, "", true},
     {"STR", "CONVERT", 1, "CHAR", true},

@@ -84,7 +84,9 @@ void TFuncParamItem::ReadWords(const QString& Text)
             ++depth;
             word += c;
         } else if (depth > 0 && IsClosingQuote(c)) {
+            // Kept, so that a qualified type ([dbo].[Flag]) stays whole.
             --depth;
+            word += c;
         } else if (c == QLatin1Char(' ')) {
             // blanks inside a quoted name are dropped
         } else if (c == QLatin1Char('@')) {
@@ -104,6 +106,16 @@ void TFuncParamItem::PlaceWord(const QString& Word, bool& TypeRead)
         PStyle = Word;
     } else if (PName.isEmpty()) {
         PName = StripDialectQuotes(Word, FOwner.CvtFrom);
+    } else if (FOwner.CvtFrom == ctOracle && FType.isEmpty()
+               && (SameText(Word, QLatin1StringView("in")) || SameText(Word, QLatin1StringView("out"))
+                   || SameText(Word, QLatin1StringView("nocopy")))) {
+        // Oracle writes the mode after the name: IN, OUT, IN OUT, with
+        // NOCOPY as a hint that changes nothing of the meaning.
+        if (SameText(Word, QLatin1StringView("out"))) {
+            PStyle = PStyle.isEmpty() ? QStringLiteral("out") : QStringLiteral("inout");
+        } else if (SameText(Word, QLatin1StringView("in"))) {
+            PStyle = QStringLiteral("in");
+        }
     } else {
         FType = Word;
         TypeRead = true;
@@ -135,14 +147,59 @@ void TFuncParamItem::PlaceRest(const QString& Rest)
     PDefault = rest;
 }
 
+namespace {
+
+// A type without its owner qualifier ([dbo].[Flag] gives [Flag]): the
+// other dialects know no owners of types.
+QString WithoutQualifier(const QString& Type)
+{
+    int depth = 0;
+    qsizetype lastDot = -1;
+    for (qsizetype i = 0; i < Type.size(); ++i) {
+        const QChar c = Type[i];
+        if (c == QLatin1Char('[') || (depth == 0 && (c == QLatin1Char('"') || c == QLatin1Char('`')))) {
+            ++depth;
+        } else if (depth > 0 && (c == QLatin1Char(']') || c == QLatin1Char('"') || c == QLatin1Char('`'))) {
+            --depth;
+        } else if (depth == 0 && c == QLatin1Char('(')) {
+            break;
+        } else if (depth == 0 && c == QLatin1Char('.')) {
+            lastDot = i;
+        }
+    }
+    return Type.mid(lastDot + 1);
+}
+
+// A type name without its quotes, its size kept: [nvarchar](max) gives
+// nvarchar(max).
+QString BareType(const QString& Type)
+{
+    if (Type.isEmpty() || (!IsOpeningQuote(Type.front()) && Type.front() != QLatin1Char('['))) {
+        return Type;
+    }
+    const QChar open = Type.front();
+    const QChar close = open == QLatin1Char('[') ? QLatin1Char(']') : open;
+    const qsizetype end = Type.indexOf(close, 1);
+    if (end < 0) {
+        return Type.mid(1);
+    }
+    return Type.mid(1, end - 1) + Type.mid(end + 1);
+}
+
+} // namespace
+
+bool TFuncParamItem::TypeKnown() const
+{
+    TDataItemMap* row = nullptr;
+    return FOwner.DataMapList && FOwner.DataMapList->MapSrc(BareType(WithoutQualifier(FType)), row);
+}
+
 QString TFuncParamItem::PType() const
 {
-    if (!FOwner.DataMapList) {
-        return FType;
-    }
+    const QString type = WithoutQualifier(FType);
     TDataItemMap* row = nullptr;
-    if (!FOwner.DataMapList->MapSrc(StripDialectQuotes(FType, FOwner.CvtFrom), row)) {
-        return FType;
+    if (!FOwner.DataMapList || !FOwner.DataMapList->MapSrc(BareType(type), row)) {
+        return type == FType ? FType : RequoteName(type, FOwner.CvtFrom, FOwner.CvtTo);
     }
     row->CheckSx();
     return row->MappedType();
@@ -196,8 +253,13 @@ QString TFuncParams::BuildParamText(TParamForm Form) const
         while (!type.isEmpty() && type.back().isSpace()) {
             type.chop(1);
         }
+        if (Form == TParamForm::Oracle && IsOutput(item->PStyle)) {
+            text += SameText(item->PStyle.trimmed(), QLatin1StringView("inout")) ? QStringLiteral(" IN OUT")
+                                                                                 : QStringLiteral(" OUT");
+        }
         text += QLatin1Char(' ') + type;
-        if (!item->PDefault.isEmpty()) {
+        // MySQL parameters have no default value (the converter reports it).
+        if (!item->PDefault.isEmpty() && Form != TParamForm::MySql) {
             text += QLatin1Char(' ') + item->PDefault.trimmed();
         }
         if (sqlServer && IsOutput(item->PStyle)) {

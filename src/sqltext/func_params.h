@@ -23,6 +23,8 @@ public:
     // it has one and knows the type, else as written.
     QString PType() const;
     const QString& SourceType() const { return FType; }
+    // Whether the owner's type map knows the type (without its owner).
+    bool TypeKnown() const;
 
     QString PDefault;
     bool Ignore = false;

@@ -172,11 +172,14 @@ QString TMapParser::MapFunctionCall(const QString& Word, TCvtType SrcDialect, TC
     // A copy: callers pass the current token, which reading on replaces.
     const QString Name = Word;
     if (SrcDialect == ctMySQL) {
-        // Character-set introducers before a string.
-        if (Name.compare(QLatin1String("_latin1"), Qt::CaseInsensitive) == 0) {
+        // Character-set introducers before a string: a Unicode one makes a
+        // national string, a single-byte one a plain string.
+        const QString lower = Name.toLower();
+        if (lower == QLatin1String("_latin1") || lower == QLatin1String("_ascii") || lower == QLatin1String("_binary")) {
             return {};
         }
-        if (Name.compare(QLatin1String("_utf8"), Qt::CaseInsensitive) == 0) {
+        if (lower == QLatin1String("_utf8") || lower == QLatin1String("_utf8mb3") || lower == QLatin1String("_utf8mb4")
+            || lower == QLatin1String("_ucs2") || lower == QLatin1String("_utf16") || lower == QLatin1String("_utf32")) {
             return QStringLiteral("N");
         }
     }
@@ -244,6 +247,10 @@ bool TMapParser::ReadCallArguments(TFuncMap& WorkMap, TCvtType SrcDialect, TCvtT
             if (kind == u')') {
                 return true;
             }
+        } else if (kind == tkVariable && SrcDialect == ctSqlSvr && TgtDialect != ctSqlSvr) {
+            // A parameter or variable inside a call takes the target's form
+            // as it does everywhere else in the body.
+            argument += MapVariableReference(CurValue, SrcDialect, true);
         } else if (IsCopiedArgumentToken(kind)) {
             argument += CurValue;
         } else if (kind == u'.') {
@@ -309,7 +316,7 @@ void TMapParser::LoadSSFuncs()
     LoadSqlServerToMySqlFuncs(MasterFuncMap);
     // The parser is neither copied nor moved, so the entries may keep it.
     MasterFuncMap.AddMap(QStringLiteral("cast"), QStringLiteral("CAST"), TLangType::ltSQLSvr, 0, QString(), true,
-                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap); });
+                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap, true); });
     MasterFuncMap.AddMap(QStringLiteral("convert"), QStringLiteral("CONVERT"), TLangType::ltSQLSvr, 0, QString(),
                          true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
                              CvtConvert_ToMySQL(CoreItem, AFuncMap);
@@ -343,6 +350,10 @@ void TMapParser::LoadSSFuncsToORa()
 void TMapParser::LoadMYSQLFuncs()
 {
     LoadMySqlToSqlServerFuncs(MasterFuncMap);
+    MasterFuncMap.AddMap(QStringLiteral("group_concat"), QStringLiteral("STRING_AGG"), TLangType::ltMYSQL, 0,
+                         QString(), true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                             CvtGroupConcat(CoreItem, AFuncMap, ctSqlSvr);
+                         });
     for (int i = 0; i < MasterFuncMap.Count(); ++i) {
         TFuncMapItem& item = MasterFuncMap.GetItem(i);
         if (item.CvtFrom.compare(QLatin1String("date_format"), Qt::CaseInsensitive) == 0) {
@@ -357,6 +368,16 @@ void TMapParser::LoadMYSQLFuncs()
 void TMapParser::LoadOraFuncs()
 {
     LoadMySqlToOracleFuncs(MasterFuncMap);
+    // Functions of a MySQL text that Oracle spells otherwise.
+    MasterFuncMap.AddMap(QStringLiteral("ucase"), QStringLiteral("UPPER"), TLangType::ltMYSQL, 0, QString(), true);
+    MasterFuncMap.AddMap(QStringLiteral("lcase"), QStringLiteral("LOWER"), TLangType::ltMYSQL, 0, QString(), true);
+    MasterFuncMap.AddMap(QStringLiteral("ifnull"), QStringLiteral("NVL"), TLangType::ltMYSQL, 0, QString(), true);
+    MasterFuncMap.AddMap(QStringLiteral("if"), QStringLiteral("CASE"), TLangType::ltMYSQL, 0, QString(), true,
+                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtIf_ToCase(CoreItem, AFuncMap); });
+    MasterFuncMap.AddMap(QStringLiteral("group_concat"), QStringLiteral("LISTAGG"), TLangType::ltMYSQL, 0,
+                         QString(), true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                             CvtGroupConcat(CoreItem, AFuncMap, ctOracle);
+                         });
 }
 
 void TMapParser::LoadOraFuncsToSS()
@@ -368,7 +389,7 @@ void TMapParser::LoadOraFuncsToMySQL()
 {
     LoadOracleToMySqlFuncs(MasterFuncMap);
     MasterFuncMap.AddMap(QStringLiteral("cast"), QStringLiteral("CAST"), TLangType::ltOracle, 0, QString(), true,
-                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap); });
+                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap, false); });
 }
 
 void TMapParser::RethrowAsParserError()

@@ -98,13 +98,19 @@ public:
     void CvtDateFormat_Convert(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
     // The converters of CAST and CONVERT towards MySQL: the type becomes
     // the cast word MySQL reads, a CONVERT date style a DATE_FORMAT.
-    void CvtCast_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    // FromSqlServer: a cast to an integer cuts the fraction off, where
+    // MySQL's SIGNED rounds.
+    void CvtCast_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap, bool FromSqlServer);
     void CvtConvert_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
     // DATEADD, DATEDIFF and DATEPART towards MySQL, counting as SQL Server
     // counts (DATEDIFF counts the boundaries crossed).
     void CvtDateAdd_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
     void CvtDateDiff_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
     void CvtDatePart_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    // MySQL's IF(c, a, b) as a CASE, and GROUP_CONCAT(x [ORDER BY o]
+    // [SEPARATOR s]) as SQL Server's STRING_AGG or Oracle's LISTAGG.
+    void CvtIf_ToCase(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    void CvtGroupConcat(TFuncMapItem& CoreItem, TFuncMap& AFuncMap, TCvtType CvtTo);
 
     // The constructs of the last CvtSrcToTgtDef that could not be carried
     // over with the same meaning, one text each; empty when everything was.

@@ -56,6 +56,12 @@ public:
         }
         size_t i = begin;
         QString body = Block(i, 0);
+        if (!FClosed || i < T.Size()) {
+            // Blocks that do not close where they should: the text is left
+            // as converted rather than rebuilt from a misreading.
+            Alert(QStringLiteral("a body whose blocks could not be read for MySQL"));
+            return T.Join();
+        }
         if (FLeaveBody) {
             body = BodyLabel + QStringLiteral(": ") + body + QLatin1Char(' ') + BodyLabel;
         }
@@ -126,6 +132,9 @@ private:
             if (!statement.isEmpty()) {
                 statements.append(Indent(Level + 1) + statement);
             }
+        }
+        if (outer) {
+            FClosed = I < T.Size();
         }
         I = T.Next(I);
         if (T.IsWord(I, {"try", "catch"})) {
@@ -256,10 +265,10 @@ private:
             I = T.Next(start);
             return {};
         }
-        return Simple(start, end);
+        return Simple(start, end, Level);
     }
 
-    QString Simple(size_t Start, size_t End)
+    QString Simple(size_t Start, size_t End, int Level)
     {
         const size_t second = T.Next(Start);
         if (T.IsWord(Start, {"set"})
@@ -286,7 +295,7 @@ private:
         if (T.IsWord(Start, {"fetch"})) {
             // The handler sets the status when no row is left; a fetch that
             // finds one must leave it at 0.
-            return QStringLiteral("SET %1 = 0;").arg(FetchStatus) + LineBreak + Indent(1) + text + QLatin1Char(';');
+            return QStringLiteral("SET %1 = 0;").arg(FetchStatus) + LineBreak + Indent(Level) + text + QLatin1Char(';');
         }
         return text + QLatin1Char(';');
     }
@@ -295,6 +304,12 @@ private:
     // "FROM inserted i" goes, and "i.col" becomes NEW.col (OLD for deleted).
     QString RowReferences(size_t Start, size_t End)
     {
+        for (size_t k = Start; k < End; ++k) {
+            if (T.IsWord(k, {"inserted", "deleted"}) && !T.IsWord(T.Prev(k), {"from"}) && !T.IsChar(k + 1, u'.')) {
+                Alert(QStringLiteral("a join with the %1 table of a trigger").arg(T.Text(k).toLower()));
+                return Text(Start, End);
+            }
+        }
         size_t from = Start;
         while (from < End && !(T.IsWord(from, {"from"}) && T.IsWord(T.Next(from), {"inserted", "deleted"}))) {
             from = T.PastGroup(from);
@@ -456,6 +471,7 @@ private:
     QStringList FCursorDeclarations;
     bool FCursors = false;
     bool FLeaveBody = false;
+    bool FClosed = false;
     bool FTriggerRows = false;
     int FLoopCount = 0;
     std::vector<QString> FLoops;

@@ -83,6 +83,12 @@ void TMapParser::WriteRoutineParams(const TFuncParams& Params, TCvtType CvtFrom,
         const TFuncParamItem& item = Params.GetItem(i);
         if (!item.Ignore && !item.PName.isEmpty()) {
             ConvertVariableName(CvtFrom == ctSqlSvr ? QLatin1Char('@') + item.PName : item.PName, CvtFrom);
+            if (CvtTo == ctMySQL && !item.PDefault.trimmed().isEmpty()) {
+                AddConversionAlert(QStringLiteral("the default value of the parameter %1").arg(item.PName));
+            }
+            if (CvtTo != CvtFrom && DataMapList && !item.TypeKnown()) {
+                AddConversionAlert(QStringLiteral("the parameter %1 of the type %2").arg(item.PName, item.SourceType()));
+            }
         }
     }
 }

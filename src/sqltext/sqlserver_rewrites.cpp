@@ -97,7 +97,10 @@ private:
                 if (type.startsWith(QLatin1Char('['))) {
                     type = type.mid(1, type.size() - 2);
                 }
-                FVarTypes.insert(T.Text(i).toLower(), type.toLower());
+                // The declaration comes first; a later "@v AS type" is a CAST.
+                if (!FVarTypes.contains(T.Text(i).toLower())) {
+                    FVarTypes.insert(T.Text(i).toLower(), type.toLower());
+                }
             }
         }
     }
@@ -115,8 +118,12 @@ private:
                 Alert(T.IsChar(next, u'(') || T.IsWord(next, {"sp_executesql"})
                           ? QStringLiteral("dynamic SQL run by EXEC")
                           : QStringLiteral("EXEC of a procedure (%1)").arg(T.Text(next)));
-            } else if (T.Kind(i) == tkSystemVariable && T.Text(i).compare(u"@@fetch_status", Qt::CaseInsensitive) != 0) {
+            } else if (T.Kind(i) == tkSystemVariable
+                       && (FTo != ctMySQL || T.Text(i).compare(u"@@fetch_status", Qt::CaseInsensitive) != 0)) {
+                // MySQL reads the fetch status through a handler; nothing else has an equivalent.
                 Alert(QStringLiteral("the system variable %1").arg(T.Text(i)));
+            } else if (T.Kind(i) == tkIdentifier && T.Text(i).startsWith(QLatin1Char('#'))) {
+                Alert(QStringLiteral("the temporary table %1").arg(T.Text(i)));
             } else if (T.IsWord(i, {"goto", "waitfor", "raiserror", "throw"})) {
                 Alert(T.Text(i).toUpper());
             }

@@ -32,7 +32,7 @@ TEST(CvtSrcToTgtDef, WritesTheMappedTypeOfAQuotedTypeName)
     TMapParser parser;
     EXPECT_EQ(parser.CvtSrcToTgtDef(QStringLiteral("CREATE VIEW v AS SELECT ISNULL(CAST(x AS [int]), 0) AS a FROM t"),
                                     ctSqlSvr, ctMySQL, nullptr, {}),
-              "CREATE VIEW v AS SELECT IFNULL(CAST(x AS int(11)), 0) AS a FROM t");
+              "CREATE VIEW v AS SELECT IFNULL(CAST(TRUNCATE(x, 0) AS SIGNED), 0) AS a FROM t");
 }
 
 TEST(CvtSrcToTgtDef, DropsAKnownOwnerFromMySqlText)

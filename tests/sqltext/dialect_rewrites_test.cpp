@@ -1,6 +1,7 @@
 #include "sqltext/map_parser.h"
 
 #include "model/util/qstring_printer.h"
+#include "sqltext/func_params.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(SqlServerViews, DialectRewriteTest, ::testing::Values(
     RewriteCase{"DoubleQuotedNames", "CREATE VIEW v AS SELECT \"order id\" FROM \"my\"\"table\"", ctSqlSvr, ctMySQL,
                 "CREATE VIEW v AS SELECT `order id` FROM `my\"table`"},
     RewriteCase{"CastToACastType", "CREATE VIEW v AS SELECT CAST(x AS int) AS a, CAST(y AS [nvarchar](20)) AS b FROM t",
-                ctSqlSvr, ctMySQL, "CREATE VIEW v AS SELECT CAST(x AS SIGNED) AS a, CAST(y AS CHAR(20)) AS b FROM t"},
+                ctSqlSvr, ctMySQL, "CREATE VIEW v AS SELECT CAST(TRUNCATE(x, 0) AS SIGNED) AS a, CAST(y AS CHAR(20)) AS b FROM t"},
     RewriteCase{"ConvertWithAndWithoutStyle",
                 "CREATE VIEW v AS SELECT CONVERT(varchar(10), d, 120) AS a, CONVERT(decimal(9,2), x) AS b FROM t",
                 ctSqlSvr, ctMySQL,
@@ -91,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutines, DialectRewriteTest, ::testing::Value
                 "CREATE PROCEDURE p @a int AS\r\nSET NOCOUNT ON\r\nDECLARE @n int = 0\r\nIF @a > 0\r\n  SET @n = 1\r\n"
                 "ELSE\r\nBEGIN\r\n  SET @n = 2\r\n  SELECT @n\r\nEND\r\nSELECT @n",
                 ctSqlSvr, ctMySQL,
-                "CREATE PROCEDURE p(at_a int(11))\r\nBEGIN\r\n  DECLARE at_n int(11);\r\n  SET at_n = 0;\r\n"
+                "CREATE PROCEDURE p(at_a int(11))\r\nBEGIN\r\n  DECLARE at_n int;\r\n  SET at_n = 0;\r\n"
                 "  IF at_a > 0 THEN\r\n    SET at_n = 1;\r\n  ELSE\r\n    BEGIN\r\n      SET at_n = 2;\r\n"
                 "      SELECT at_n;\r\n    END;\r\n  END IF;\r\n  SELECT at_n;\r\nEND\r\n"},
     RewriteCase{"WhileWithBreak",
                 "CREATE PROCEDURE p AS BEGIN DECLARE @i int SET @i = 0 WHILE @i < 5 BEGIN SET @i = @i + 1 "
                 "IF @i = 3 BREAK END END",
                 ctSqlSvr, ctMySQL,
-                "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_i int(11);\r\n  SET at_i = 0;\r\n"
+                "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_i int;\r\n  SET at_i = 0;\r\n"
                 "  sqlqrx_loop1: WHILE at_i < 5 DO\r\n    BEGIN\r\n      SET at_i = at_i + 1;\r\n"
                 "      IF at_i = 3 THEN\r\n        LEAVE sqlqrx_loop1;\r\n      END IF;\r\n    END;\r\n"
                 "  END WHILE sqlqrx_loop1;\r\nEND\r\n"},
@@ -150,6 +151,108 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
               "CREATE TRIGGER tr ON t AFTER UPDATE AS UPDATE s SET n = 1 FROM s JOIN inserted i ON s.id = i.id",
               ctMySQL, "join with the inserted"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Conversions checked by the pieces that matter, where the rest of the text
+// (line breaks after a MySQL list comma) is not the point.
+struct PieceCase {
+    const char* Name;
+    QString Source;
+    TCvtType From;
+    TCvtType To;
+    QStringList Present;
+    QStringList Absent;
+};
+
+void PrintTo(const PieceCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class ConvertedPieceTest : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(ConvertedPieceTest, HoldsTheTargetsSpelling)
+{
+    TMapParser parser;
+    const QString result = parser.CvtSrcToTgtDef(GetParam().Source, GetParam().From, GetParam().To, nullptr, {});
+    for (const QString& piece : GetParam().Present) {
+        EXPECT_TRUE(result.contains(piece)) << piece.toStdString() << " in " << result.toStdString();
+    }
+    for (const QString& piece : GetParam().Absent) {
+        EXPECT_FALSE(result.contains(piece, Qt::CaseInsensitive)) << piece.toStdString() << " in " << result.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ConvertedPieceTest, ::testing::Values(
+    PieceCase{"CharsetIntroducers", "CREATE VIEW v AS select _utf8mb4'x' AS a, _latin1'y' AS b from t", ctMySQL,
+              ctSqlSvr, {"N'x'", "'y'"}, {"_utf8mb4", "_latin1"}},
+    PieceCase{"IfUpperLowerSubstrForSqlServer",
+              "CREATE VIEW v AS select IF(b > 1, 'big', 'small') AS c, UCASE(d) AS e, LCASE(d) AS f, SUBSTR(d, 1, 2) AS g from t",
+              ctMySQL, ctSqlSvr, {"IIF(b > 1, 'big', 'small')", "UPPER(d)", "LOWER(d)", "SUBSTRING(d, 1, 2)"},
+              {"UCASE", "LCASE", "SUBSTR("}},
+    PieceCase{"IfAndUpperForOracle", "CREATE VIEW v AS select IF(b > 1, 'big', 'small') AS c, UCASE(d) AS e from t",
+              ctMySQL, ctOracle, {"CASE WHEN b > 1 THEN 'big' ELSE 'small' END", "UPPER(d)"}, {"IF(", "UCASE"}},
+    PieceCase{"GroupConcatForSqlServer",
+              "CREATE VIEW v AS select group_concat(name order by name separator '; ') AS n from t", ctMySQL,
+              ctSqlSvr, {"STRING_AGG(name, '; ') WITHIN GROUP (ORDER BY name)"}, {"SEPARATOR", "group_concat"}},
+    PieceCase{"GroupConcatForOracle", "CREATE VIEW v AS select group_concat(name) AS n from t", ctMySQL, ctOracle,
+              {"LISTAGG(name, ',') WITHIN GROUP (ORDER BY name)"}, {"group_concat"}},
+    PieceCase{"LimitBecomesTop", "CREATE VIEW v AS select a from t order by a limit 5", ctMySQL, ctSqlSvr,
+              {"select TOP (5) a"}, {"limit"}},
+    PieceCase{"LimitWithOffset", "CREATE VIEW v AS select a from t order by a limit 10, 5", ctMySQL, ctSqlSvr,
+              {"OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"}, {"limit"}},
+    PieceCase{"LimitForOracle", "CREATE VIEW v AS select a from t order by a limit 5", ctMySQL, ctOracle,
+              {"FETCH FIRST 5 ROWS ONLY"}, {"limit"}},
+    PieceCase{"ElseIfBecomesElseIfBlockForSqlServer",
+              "CREATE PROCEDURE p(IN x INT) BEGIN IF x = 1 THEN SELECT 1; ELSEIF x = 2 THEN SELECT 2; ELSE SELECT 3; "
+              "END IF; END",
+              ctMySQL, ctSqlSvr, {"END ELSE IF @x = 2", "END ELSE BEGIN SELECT 3; END"}, {"ELSEIF"}},
+    PieceCase{"ElsifBecomesElseIfForMySql",
+              "CREATE PROCEDURE p (x IN NUMBER) IS BEGIN IF x = 1 THEN NULL; ELSIF x = 2 THEN NULL; END IF; END;",
+              ctOracle, ctMySQL, {"ELSEIF", "END IF"}, {"ELSIF"}},
+    PieceCase{"UserTypeParameterLosesItsOwner", "CREATE PROCEDURE p @a [dbo].[Flag] AS SELECT @a", ctSqlSvr, ctMySQL,
+              {"p(at_a `Flag`)"}, {"[dbo", "dbo."}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct ParamCase {
+    QString Declaration;
+    QString Name;
+    QString Style;
+    QString Type;
+};
+
+void PrintTo(const ParamCase& Case, std::ostream* os)
+{
+    *os << Case.Declaration.toStdString();
+}
+
+class OracleParameterTest : public ::testing::TestWithParam<ParamCase> {};
+
+TEST_P(OracleParameterTest, ReadsTheModeApartFromTheType)
+{
+    TFuncParams params;
+    params.CvtFrom = ctOracle;
+    TFuncParamItem& item = params.Add();
+    item.SetValue(GetParam().Declaration);
+    EXPECT_EQ(item.PName, GetParam().Name);
+    EXPECT_EQ(item.PStyle, GetParam().Style);
+    EXPECT_EQ(item.SourceType(), GetParam().Type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OracleParameterTest, ::testing::Values(
+    ParamCase{"p_id IN NUMBER", "p_id", "in", "NUMBER"},
+    ParamCase{"p_name OUT VARCHAR2", "p_name", "out", "VARCHAR2"},
+    ParamCase{"p_total IN OUT NUMBER", "p_total", "inout", "NUMBER"},
+    ParamCase{"p_rows IN OUT NOCOPY t_rows", "p_rows", "inout", "t_rows"},
+    ParamCase{"p_when DATE", "p_when", "", "DATE"}));
+
+TEST(ConversionAlerts, ReportAParameterDefaultThatMySqlCannotHold)
+{
+    TMapParser parser;
+    const QString text = parser.CvtSrcToTgtDef(QStringLiteral("CREATE PROCEDURE p @a int = 5 AS SELECT @a"), ctSqlSvr,
+                                               ctMySQL, nullptr, {});
+    EXPECT_TRUE(text.startsWith(QStringLiteral("CREATE PROCEDURE p(at_a int(11))"))) << text.toStdString();
+    EXPECT_TRUE(parser.ConversionAlerts().join(QLatin1Char(';')).contains(QStringLiteral("default value")));
+}
 
 TEST(ConversionAlerts, AreClearedByTheNextConversion)
 {

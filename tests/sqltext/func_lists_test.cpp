@@ -33,11 +33,11 @@ TEST_P(FuncListTest, ReplacesTheMapWithOneDialectsList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, FuncListTest, ::testing::Values(
-    ListCase{"MySqlToSqlServer", LoadMySqlToSqlServerFuncs, TLangType::ltMYSQL, 34},
+    ListCase{"MySqlToSqlServer", LoadMySqlToSqlServerFuncs, TLangType::ltMYSQL, 38},
     ListCase{"MySqlToOracle", LoadMySqlToOracleFuncs, TLangType::ltOracle, 1},
     ListCase{"OracleToSqlServer", LoadOracleToSqlServerFuncs, TLangType::ltOracle, 37},
     ListCase{"OracleToMySql", LoadOracleToMySqlFuncs, TLangType::ltOracle, 11},
-    ListCase{"SqlServerToMySql", LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, 25},
+    ListCase{"SqlServerToMySql", LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, 24},
     ListCase{"SqlServerToOracle", LoadSqlServerToOracleFuncs, TLangType::ltSQLSvr, 28}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
@@ -71,9 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Mended, UnsafeRenameTest, ::testing::Values(
     RenameCase{LoadMySqlToSqlServerFuncs, TLangType::ltMYSQL, "date_add", "/*date_add not supported*/"},
     RenameCase{LoadMySqlToSqlServerFuncs, TLangType::ltMYSQL, "instr", "/*instr not supported*/"},
     RenameCase{LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, "replace", "REPLACE"},
-    RenameCase{LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, "DATE_ADD", "/*DATE_ADD not supported*/"},
-    RenameCase{LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, "datediff", "/*DATEDIFF not supported*/"},
-    RenameCase{LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, "dateadd", "/*dateadd not supported*/"},
+    RenameCase{LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, "getdate", "NOW()"},
     RenameCase{LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, "stdev", "STDDEV_SAMP"},
     RenameCase{LoadSqlServerToOracleFuncs, TLangType::ltSQLSvr, "right", "/*right not supported*/"},
     RenameCase{LoadSqlServerToOracleFuncs, TLangType::ltSQLSvr, "DATEDIFF", "/*DATEDIFF not supported*/"},

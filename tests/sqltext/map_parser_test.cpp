@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, MapFunctionCallTest, ::testing::Values(
     CallCase{"nvl(t.a, 0)", ctOracle, ctSqlSvr, "isnull(t.a, 0)"},
     // the dot after a parenthesis is kept
     CallCase{"ISNULL(CAST(x AS xml).value('a', 'int'), 0)", ctSqlSvr, ctMySQL,
-             "IFNULL(CAST(x AS xml).value('a', 'int'), 0)"},
+             "IFNULL(CAST(x AS CHAR).value('a', 'int'), 0)"},
     // a literal argument is added at its place, the call's own arguments stay
     CallCase{"log10(x)", ctSqlSvr, ctOracle, "LOG(10,x)"},
     CallCase{"left(s, 3)", ctSqlSvr, ctOracle, "SUBSTR(s,1, 3)"},
@@ -67,13 +67,19 @@ TEST(MapParser, ADefaultWithinOneDialectIsNotMappedByAnEarlierDirection)
 
 TEST(MapParser, LoadsOneListAtATime)
 {
+    // Each load replaces the list before it: the map holds what a fresh
+    // parser loading only that list holds.
     TMapParser parser;
     parser.LoadSSFuncsToORa();
     EXPECT_EQ(parser.FunctionMap().Count(), 28);
     parser.LoadOraFuncsToMySQL();
-    EXPECT_EQ(parser.FunctionMap().Count(), 11);
+    TMapParser oracleToMySql;
+    oracleToMySql.LoadOraFuncsToMySQL();
+    EXPECT_EQ(parser.FunctionMap().Count(), oracleToMySql.FunctionMap().Count());
     parser.LoadOraFuncs();
-    EXPECT_EQ(parser.FunctionMap().Count(), 1);
+    TMapParser mySqlToOracle;
+    mySqlToOracle.LoadOraFuncs();
+    EXPECT_EQ(parser.FunctionMap().Count(), mySqlToOracle.FunctionMap().Count());
 }
 
 TEST(MapParser, RoutineFeatureRemovalKeepsTheTextForNow)

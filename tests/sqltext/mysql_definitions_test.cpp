@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Definitions, SqlServerToMySqlDefinitionTest, ::testing:
     OnePassCase{"VariablesAndComments", "CREATE PROCEDURE p @qty int AS --note\r\nSELECT @qty",
                 "CREATE PROCEDURE p atqty int  -- note\r\nSELECT atqty"},
     OnePassCase{"ColumnNamedLikeAType", "CREATE VIEW v AS SELECT [text], CAST(x AS [int]) FROM t",
-                "CREATE VIEW v AS \r\nSELECT `text`,\r\n  CAST(x AS int) \r\nFROM t"}),
+                "CREATE VIEW v AS \r\nSELECT `text`,\r\n  CAST(TRUNCATE(x, 0) AS SIGNED) \r\nFROM t"}),
     CaseName);
 
 } // namespace
