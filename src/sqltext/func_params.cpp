@@ -266,6 +266,10 @@ QString TFuncParams::BuildParamText(TParamForm Form) const
             text += QStringLiteral(" OUT");
         }
     }
+    if (Form == TParamForm::Oracle && first) {
+        // No parameter written: Oracle has no empty brackets.
+        return {};
+    }
     if (Form != TParamForm::SqlServerProcedure) {
         text += QLatin1Char(')');
     }

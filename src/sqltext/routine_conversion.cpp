@@ -84,10 +84,22 @@ bool TMapParser::ConvertRoutineOf(TCvtType CvtFrom, TCvtType CvtTo, TRoutineKind
         ConvertRoutineToken(CvtFrom, CvtTo, state);
     }
     if (state.EndNeeded) {
+        if (CvtTo != ctSqlSvr) {
+            // The last statement of a body that had no BEGIN ends before the
+            // END that closes it; Oracle ends the block itself with ";".
+            const QString trimmed = FProcessedScript.trimmed();
+            if (!trimmed.endsWith(QLatin1Char(';')) && !trimmed.endsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)) {
+                qsizetype end = FProcessedScript.size();
+                while (end > 0 && FProcessedScript[end - 1].isSpace()) {
+                    --end;
+                }
+                FProcessedScript.insert(end, QLatin1Char(';'));
+            }
+        }
         if (!EndsWithLineBreak(FProcessedScript)) {
             FProcessedScript += QStringLiteral("\r\n");
         }
-        FProcessedScript += QStringLiteral("END\r\n");
+        FProcessedScript += CvtTo == ctOracle ? QStringLiteral("END;\r\n") : QStringLiteral("END\r\n");
     }
     return true;
 }
@@ -258,7 +270,8 @@ void TMapParser::StartRoutineBody(TCvtType CvtFrom, TCvtType CvtTo, TRoutineStat
     }
     // MySQL and Oracle write an empty parameter list, and a body is a
     // BEGIN ... END block; the AS of SQL Server goes (Oracle writes its own).
-    if (State.HasParams() && !FProcessedScript.contains(QLatin1Char('('))) {
+    // Oracle writes a routine without parameters without brackets.
+    if (State.HasParams() && CvtTo != ctOracle && !FProcessedScript.contains(QLatin1Char('('))) {
         if (EndsWithLineBreak(FProcessedScript)) {
             FProcessedScript = InsertBeforeTrailingLineBreak(u"()", FProcessedScript);
         } else {

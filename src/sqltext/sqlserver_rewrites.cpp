@@ -68,6 +68,7 @@ public:
     {
         CollectVariableTypes();
         ReportUnconvertible();
+        ReportSelectsWithoutInto();
         RewriteSelects();
         return Expressions(0, T.Size());
     }
@@ -126,6 +127,42 @@ private:
                 Alert(QStringLiteral("the temporary table %1").arg(T.Text(i)));
             } else if (T.IsWord(i, {"goto", "waitfor", "raiserror", "throw"})) {
                 Alert(T.Text(i).toUpper());
+            }
+        }
+    }
+
+    // A routine body of Oracle cannot return rows with a bare SELECT: every
+    // SELECT that is a statement of its own must select INTO variables.
+    void ReportSelectsWithoutInto()
+    {
+        const size_t create = T.IsBlank(0) ? T.Next(0) : 0;
+        if (FTo != ctOracle || !T.IsWord(create, {"create"})
+            || !T.IsWord(T.Next(create), {"procedure", "proc", "function", "trigger"})) {
+            return;
+        }
+        QString statement;
+        int depth = 0;
+        for (size_t i = 0; i < T.Size(); ++i) {
+            depth += T.IsChar(i, u'(') ? 1 : T.IsChar(i, u')') ? -1 : 0;
+            if (depth != 0 || T.Kind(i) != tkIdentifier || !IsStatementStart(T.Text(i))) {
+                continue;
+            }
+            if (!T.IsWord(i, {"select"})) {
+                statement = T.Text(i).toLower();
+                continue;
+            }
+            const bool part = statement == QLatin1String("insert")
+                || T.IsWord(T.Prev(i), {"union", "all", "except", "intersect", "for"});
+            if (part) {
+                continue;
+            }
+            statement = QStringLiteral("select");
+            size_t start = T.Next(i);
+            if (T.IsWord(start, {"top"})) {
+                start = T.Next(start);
+            }
+            if (!T.IsWord(SelectListEnd(start, StatementEnd(i)), {"into"})) {
+                Alert(QStringLiteral("a SELECT that returns rows from the routine (Oracle selects INTO variables)"));
             }
         }
     }

@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
     AlertCase{"PlusOfUnknownTypes", "CREATE VIEW v AS SELECT a + b AS c FROM t", ctMySQL, "+ between operands"},
     AlertCase{"PlusOfUnknownTypesForOracle", "CREATE VIEW v AS SELECT a + b AS c FROM t", ctOracle,
               "+ between operands"},
+    AlertCase{"SelectReturningRowsFromAnOracleRoutine", "CREATE PROCEDURE p @a int AS SELECT @a", ctOracle,
+              "returns rows"},
     AlertCase{"TopPercent", "CREATE VIEW v AS SELECT TOP 10 PERCENT a FROM t", ctMySQL, "PERCENT"},
     AlertCase{"ConvertStyleWithoutEquivalent", "CREATE VIEW v AS SELECT CONVERT(varchar(30), d, 109) AS a FROM t",
               ctMySQL, "style 109"},
