@@ -30,13 +30,16 @@ bool FromOracle(const TPersistent* Source)
 // Text rewritten from the dialect From into MySQL's by Target's mapper,
 // with the names and owners of the conversion.
 QString RewriteDefinition(const TBaseObject& Target, const QString& Text, TCvtType From,
-                          const TDataMapList* FuncMapList)
+                          const TDataMapList* FuncMapList, const TPersistent* Source)
 {
     const TMapName* names = FuncMapList ? FuncMapList->MapNames() : nullptr;
     const QStringList owners = FuncMapList ? FuncMapList->SchemaList : QStringList();
     TMapParser* parser = Target.MapParser();
     const QString result = parser->CvtSrcToTgtDef(Text, From, ctMySQL, names, owners);
-    AddConstructWarnings(FuncMapList, Target.DisplayName(), parser->ConversionAlerts());
+    // Named as the user knows the object: by the source's name.
+    const auto* source = dynamic_cast<const TBaseObject*>(Source);
+    AddConstructWarnings(FuncMapList, source ? source->DisplayName() : Target.DisplayName(),
+                         parser->ConversionAlerts());
     return result;
 }
 
@@ -50,7 +53,7 @@ QString TransRoutineStr(TBaseDefinition& Target, const QString& Value, const QSt
             return RemoveDoubleQuotes(Value);
         }
         if (Is(PropName, "Definition")) {
-            Target.MappedDef = RewriteDefinition(Target, Value, ctOracle, FuncMapList);
+            Target.MappedDef = RewriteDefinition(Target, Value, ctOracle, FuncMapList, ObjClass);
             return Target.MappedDef;
         }
         return Value;
@@ -62,7 +65,7 @@ QString TransRoutineStr(TBaseDefinition& Target, const QString& Value, const QSt
         return {};
     }
     if (Is(PropName, "Definition")) {
-        QString result = RewriteDefinition(Target, Value, ctSqlSvr, FuncMapList);
+        QString result = RewriteDefinition(Target, Value, ctSqlSvr, FuncMapList, ObjClass);
         if (AppendGo && !result.isEmpty()) {
             result += QStringLiteral("\r\nGO");
         }
@@ -98,7 +101,7 @@ QString TMySQLView::TransStr(const QString& Value, const QString& PropName, cons
             text = QStringLiteral("CREATE VIEW %1 AS\r\n%2")
                        .arg(QuoteWith(RemoveDoubleQuotes(view->Name()), QLatin1Char('`')), Value);
         }
-        return RewriteDefinition(*this, text, ctOracle, FuncMapList);
+        return RewriteDefinition(*this, text, ctOracle, FuncMapList, ObjClass);
     }
     if (!ClassNameContains(ObjClass, QLatin1StringView("tsql"))) {
         return Value;
@@ -107,7 +110,7 @@ QString TMySQLView::TransStr(const QString& Value, const QString& PropName, cons
         return {};
     }
     if (Is(PropName, "Definition")) {
-        return RewriteDefinition(*this, Value, ctSqlSvr, FuncMapList);
+        return RewriteDefinition(*this, Value, ctSqlSvr, FuncMapList, ObjClass);
     }
     return Value;
 }

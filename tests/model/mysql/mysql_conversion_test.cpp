@@ -6,6 +6,7 @@
 
 #include "model/alert_list.h"
 #include "model/constraint_col.h"
+#include "model/routines.h"
 #include "mysql_fixtures.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/data_map_list.h"
@@ -295,6 +296,22 @@ TEST(MySQLDefinitionHooks, DroppedKindsAndPrivileges)
     EXPECT_FALSE(permission.AbortCopy);
     permission.TransStr(QStringLiteral("SELECT"), QStringLiteral("User"), &tableFunction, nullptr);
     EXPECT_TRUE(permission.AbortCopy);
+}
+
+TEST(MySQLDefinitionHooks, ConstructsWithoutAnEquivalentAreReportedByObject)
+{
+    // A "+" whose operands may be numbers or texts has no one MySQL form:
+    // the converted schema says so, naming the procedure.
+    TMySQLSchema target;
+    TStoredProcedure source;
+    source.SetName(QStringLiteral("uspJoin"));
+    TMySQLStoredProcedure procedure;
+    procedure.TransStr(QStringLiteral("CREATE PROCEDURE uspJoin AS SELECT a + b FROM t"), QStringLiteral("Definition"),
+                       &source, target.FuncMapList);
+    ASSERT_EQ(target.SchemaAlerts()->Count(), 1);
+    const QString message = target.SchemaAlerts()->Items(0)->Msg;
+    EXPECT_TRUE(message.contains(QStringLiteral("uspJoin"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("a + b"))) << message.toStdString();
 }
 
 TEST(MySQLDefinitionHooks, DefinitionsRewrittenIntoMySQL)
