@@ -315,3 +315,25 @@ void TMapParser::CvtGroupConcat(TFuncMapItem&, TFuncMap& AFuncMap, TCvtType CvtT
         CurValue += QStringLiteral(" WITHIN GROUP (ORDER BY %1)").arg(order);
     }
 }
+
+void TMapParser::CvtToChar_ToMySQL(TFuncMapItem&, TFuncMap& AFuncMap)
+{
+    if (AFuncMap.Count() != 1) {
+        AddConversionAlert(QStringLiteral("TO_CHAR with a format"));
+        QStringList arguments;
+        for (int i = 0; i < AFuncMap.Count(); ++i) {
+            arguments.append(Argument(AFuncMap, i));
+        }
+        CurValue = QStringLiteral("TO_CHAR(%1)").arg(arguments.join(QStringLiteral(", ")));
+        return;
+    }
+    CurValue = QStringLiteral("CAST(%1 AS CHAR)").arg(Argument(AFuncMap, 0));
+}
+
+void TMapParser::CvtToNumber_ToMySQL(TFuncMapItem&, TFuncMap& AFuncMap)
+{
+    if (AFuncMap.Count() != 1) {
+        AddConversionAlert(QStringLiteral("TO_NUMBER with a format"));
+    }
+    CurValue = QStringLiteral("CAST(%1 AS DECIMAL(65,30))").arg(Argument(AFuncMap, 0));
+}

@@ -42,6 +42,7 @@ QString TMapParser::CvtSrcToTgtDef(const QString& Script, TCvtType CvtFrom, TCvt
     CvtUserVar.clear();
     FConversionAlerts.clear();
     FDefinitionKind.clear();
+    FCvtTo = CvtTo;
     QString result;
     try {
         // Whole-statement rewrites first: they need to see a whole
@@ -59,6 +60,9 @@ QString TMapParser::CvtSrcToTgtDef(const QString& Script, TCvtType CvtFrom, TCvt
     const bool routine = IsOneOf(FDefinitionKind, {QLatin1StringView("procedure"), QLatin1StringView("proc"),
                                                    QLatin1StringView("function"), QLatin1StringView("func"),
                                                    QLatin1StringView("trigger")});
+    if (CvtFrom == ctOracle && CvtTo == ctMySQL && routine) {
+        result = FinishOracleToMySqlRoutine(result, FConversionAlerts);
+    }
     if (CvtFrom == ctSqlSvr && CvtTo == ctMySQL && routine) {
         const bool procedure = IsOneOf(FDefinitionKind, {QLatin1StringView("procedure"), QLatin1StringView("proc")});
         result = FinishMySqlRoutine(result, procedure, FConversionAlerts);

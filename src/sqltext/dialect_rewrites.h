@@ -37,3 +37,9 @@ QString PrepareOracleText(const QString& Script, TCvtType CvtTo, QStringList& Al
 // becoming a SET in place), cursors get the handler that @@FETCH_STATUS
 // reads, and a SQL Server trigger header becomes a row trigger's.
 QString FinishMySqlRoutine(const QString& Converted, bool IsProcedure, QStringList& Alerts);
+
+// An Oracle routine converted into MySQL, made into what MySQL runs: the
+// declarations between IS/AS and BEGIN move inside the body, ":=" becomes
+// SET, LOOP/WHILE/EXIT take labels, %NOTFOUND reads a handler's flag,
+// RETURN type becomes RETURNS and :NEW/:OLD lose their colon.
+QString FinishOracleToMySqlRoutine(const QString& Converted, QStringList& Alerts);

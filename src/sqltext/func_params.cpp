@@ -248,7 +248,9 @@ QString TFuncParams::BuildParamText(TParamForm Form) const
             text += SameText(item->PStyle.trimmed(), QLatin1StringView("inout")) ? QStringLiteral("INOUT ")
                                                                                  : QStringLiteral("OUT ");
         }
-        text += (sqlServer ? QStringLiteral("@") : QStringLiteral("at_")) + item->PName;
+        // A SQL Server name loses its "@", which the other dialects do not
+        // allow, and gets a prefix in its place; other names stay.
+        text += (sqlServer ? QStringLiteral("@") : (CvtFrom == ctSqlSvr ? QStringLiteral("at_") : QString())) + item->PName;
         QString type = item->PType();
         while (!type.isEmpty() && type.back().isSpace()) {
             type.chop(1);

@@ -149,6 +149,9 @@ QString TMapParser::ConvertVariableName(const QString& Name, TCvtType SrcDialect
         return Name;
     }
     CvtUserVar.append(Name);
+    if (FCvtTo != ctSqlSvr) {
+        return Name;
+    }
     return Name.startsWith(QLatin1Char('@')) ? Name : QLatin1Char('@') + Name;
 }
 
@@ -161,6 +164,9 @@ QString TMapParser::MapVariableReference(const QString& Name, TCvtType SrcDialec
     if (CvtUserVar.contains(key, Qt::CaseInsensitive)) {
         if (SrcDialect == ctSqlSvr) {
             return QStringLiteral("at_") + Name;
+        }
+        if (FCvtTo != ctSqlSvr) {
+            return Name;
         }
         return Name.startsWith(QLatin1Char('@')) ? Name : QLatin1Char('@') + Name;
     }
@@ -390,6 +396,12 @@ void TMapParser::LoadOraFuncsToMySQL()
     LoadOracleToMySqlFuncs(MasterFuncMap);
     MasterFuncMap.AddMap(QStringLiteral("cast"), QStringLiteral("CAST"), TLangType::ltOracle, 0, QString(), true,
                          [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap, false); });
+    MasterFuncMap.AddMap(QStringLiteral("to_char"), QStringLiteral("CAST"), TLangType::ltOracle, 0, QString(), true,
+                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtToChar_ToMySQL(CoreItem, AFuncMap); });
+    MasterFuncMap.AddMap(QStringLiteral("to_number"), QStringLiteral("CAST"), TLangType::ltOracle, 0, QString(), true,
+                         [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
+                             CvtToNumber_ToMySQL(CoreItem, AFuncMap);
+                         });
 }
 
 void TMapParser::RethrowAsParserError()

@@ -110,6 +110,9 @@ public:
     // MySQL's IF(c, a, b) as a CASE, and GROUP_CONCAT(x [ORDER BY o]
     // [SEPARATOR s]) as SQL Server's STRING_AGG or Oracle's LISTAGG.
     void CvtIf_ToCase(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    // Oracle's TO_CHAR and TO_NUMBER of one argument as MySQL casts.
+    void CvtToChar_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    void CvtToNumber_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
     void CvtGroupConcat(TFuncMapItem& CoreItem, TFuncMap& AFuncMap, TCvtType CvtTo);
 
     // The constructs of the last CvtSrcToTgtDef that could not be carried
@@ -188,6 +191,9 @@ protected:
     const TMapName* CvtMapList = nullptr;
     const QStringList* CvtOwnerList = nullptr;
     QStringList FConversionAlerts;
+    // The target of the definition being converted: names of MySQL and
+    // Oracle sources take SQL Server's "@" only when SQL Server reads them.
+    TCvtType FCvtTo = ctSqlSvr;
     // The kind word of the definition being converted, lower-cased.
     QString FDefinitionKind;
     void AddConversionAlert(const QString& Construct);

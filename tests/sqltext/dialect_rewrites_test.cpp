@@ -110,11 +110,42 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutines, DialectRewriteTest, ::testing::Value
                 "\r\nEND\r\n"}),
     Name);
 
+INSTANTIATE_TEST_SUITE_P(OracleRoutines, DialectRewriteTest, ::testing::Values(
+    RewriteCase{"FunctionWithElsifAndDeclarations",
+                "CREATE FUNCTION band (p_amount IN NUMBER) RETURN VARCHAR2 IS v_band VARCHAR2(10); BEGIN IF p_amount >= 200 "
+                "THEN v_band := 'large'; ELSIF p_amount >= 50 THEN v_band := 'medium'; ELSE v_band := 'small'; END IF; "
+                "RETURN v_band; END;",
+                ctOracle, ctMySQL,
+                "CREATE FUNCTION band(p_amount DOUBLE) RETURNS VARCHAR(4000)\r\nBEGIN\r\n  DECLARE v_band VARCHAR(10);\r\n"
+                "  IF p_amount >= 200 THEN\r\n    SET v_band = 'large';\r\n  ELSEIF p_amount >= 50 THEN\r\n"
+                "    SET v_band = 'medium';\r\n  ELSE\r\n    SET v_band = 'small';\r\n  END IF;\r\n  RETURN v_band;\r\n"
+                "END\r\n"},
+    RewriteCase{"ProcedureWithACursorLoop",
+                "CREATE PROCEDURE total (p_customer IN NUMBER, p_total OUT NUMBER) IS CURSOR c IS SELECT amount FROM "
+                "orders WHERE customer_id = p_customer; v_amount NUMBER(10,2); BEGIN p_total := 0; OPEN c; LOOP FETCH c "
+                "INTO v_amount; EXIT WHEN c%NOTFOUND; p_total := p_total + v_amount; END LOOP; CLOSE c; END total;",
+                ctOracle, ctMySQL,
+                "CREATE PROCEDURE total(p_customer DOUBLE,OUT p_total DOUBLE)\r\nBEGIN\r\n"
+                "  DECLARE v_amount DECIMAL(10,2);\r\n  DECLARE sqlqrx_done INT DEFAULT 0;\r\n"
+                "  DECLARE c CURSOR FOR SELECT amount FROM orders WHERE customer_id = p_customer;\r\n"
+                "  DECLARE CONTINUE HANDLER FOR NOT FOUND SET sqlqrx_done = 1;\r\n  SET p_total = 0;\r\n  OPEN c;\r\n"
+                "  sqlqrx_loop1: LOOP\r\n    SET sqlqrx_done = 0;\r\n    FETCH c INTO v_amount;\r\n"
+                "    IF sqlqrx_done = 1 THEN LEAVE sqlqrx_loop1; END IF;\r\n    SET p_total = p_total + v_amount;\r\n"
+                "  END LOOP sqlqrx_loop1;\r\n  CLOSE c;\r\nEND\r\n"},
+    RewriteCase{"RowTriggerLosesTheColonOfNewAndOld",
+                "CREATE TRIGGER tr BEFORE UPDATE ON orders FOR EACH ROW BEGIN INSERT INTO audit_log (order_id, note) "
+                "VALUES (:NEW.id, 'was ' || TO_CHAR(:OLD.amount)); END;",
+                ctOracle, ctMySQL,
+                "CREATE TRIGGER tr BEFORE UPDATE ON orders FOR EACH ROW\r\nBEGIN\r\n  INSERT INTO audit_log (order_id, "
+                "note) VALUES (NEW.id, CONCAT_WS('', 'was ', CAST(OLD.amount AS CHAR)));\r\nEND\r\n"}),
+    Name);
+
 struct AlertCase {
     const char* Name;
     QString Source;
     TCvtType To;
     QString Alert;   // a text the alert holds
+    TCvtType From = ctSqlSvr;
 };
 
 void PrintTo(const AlertCase& Case, std::ostream* os)
@@ -127,7 +158,7 @@ class ConversionAlertTest : public ::testing::TestWithParam<AlertCase> {};
 TEST_P(ConversionAlertTest, NamesTheConstruct)
 {
     TMapParser parser;
-    parser.CvtSrcToTgtDef(GetParam().Source, ctSqlSvr, GetParam().To, nullptr, {});
+    parser.CvtSrcToTgtDef(GetParam().Source, GetParam().From, GetParam().To, nullptr, {});
     const QString alerts = parser.ConversionAlerts().join(QLatin1String("; "));
     EXPECT_TRUE(alerts.contains(GetParam().Alert, Qt::CaseInsensitive)) << alerts.toStdString();
 }
@@ -146,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
               "+ between operands"},
     AlertCase{"SelectReturningRowsFromAnOracleRoutine", "CREATE PROCEDURE p @a int AS SELECT @a", ctOracle,
               "returns rows"},
+    AlertCase{"OracleExceptionSection",
+              "CREATE PROCEDURE p IS BEGIN NULL; EXCEPTION WHEN OTHERS THEN NULL; END;", ctMySQL, "EXCEPTION",
+              ctOracle},
+    AlertCase{"OracleForLoop", "CREATE PROCEDURE p IS BEGIN FOR r IN (SELECT a FROM t) LOOP NULL; END LOOP; END;",
+              ctMySQL, "FOR loop", ctOracle},
     AlertCase{"TopPercent", "CREATE VIEW v AS SELECT TOP 10 PERCENT a FROM t", ctMySQL, "PERCENT"},
     AlertCase{"ConvertStyleWithoutEquivalent", "CREATE VIEW v AS SELECT CONVERT(varchar(30), d, 109) AS a FROM t",
               ctMySQL, "style 109"},

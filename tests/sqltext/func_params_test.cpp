@@ -36,8 +36,8 @@ TEST(FuncParams, ExportsEachDialectsForm)
     params.Add().SetValue(QStringLiteral("IN a INT"));
     params.Add().SetValue(QStringLiteral("OUT b INT"));
     EXPECT_EQ(params.ExportAsSQLSvr(true), " @a INT,@b INT OUT");
-    EXPECT_EQ(params.ExportAsMySQL(), "(at_a INT,OUT at_b INT)");
-    EXPECT_EQ(params.ExportAsOracle(), "(at_a INT,at_b OUT INT)");
+    EXPECT_EQ(params.ExportAsMySQL(), "(a INT,OUT b INT)");
+    EXPECT_EQ(params.ExportAsOracle(), "(a INT,b OUT INT)");
 }
 
 TEST(FuncParams, SkipsEmptyDeclarationsWithoutALeadingComma)
