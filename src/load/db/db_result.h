@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+// A column of a result as the driver describes it.
+struct DbColumn {
+    QString Name;
+    QMetaType Type;      // the type of the values the driver hands out
+    int Length = -1;
+    int Precision = -1;
+};
+
+// One open result, read forward only. A query reads its rows through one of
+// these: the Qt driver's result, the MariaDB client's streamed rows, or rows
+// held in memory while they are recorded.
+class DbResultSource {
+public:
+    virtual ~DbResultSource() = default;
+    virtual const std::vector<DbColumn>& Columns() const = 0;
+    // Moves to the next row (the first on the first call); false after the
+    // last. Throws EDbError when reading fails.
+    virtual bool Fetch() = 0;
+    virtual bool IsNull(int Index) const = 0;
+    // The value as the column's type (a null QVariant of that type for NULL).
+    virtual QVariant Value(int Index) const = 0;
+    // The value as text with all the precision the server gave: decimals and
+    // date-times with every fraction digit where the driver keeps the text.
+    virtual QString Text(int Index) const;
+    virtual QByteArray Bytes(int Index) const;
+    // Ends the result on the server (the session is free again); the
+    // columns stay known.
+    virtual void Finish() {}
+    // Rows changed by a statement without rows, -1 when unknown.
+    virtual int RowsAffected() const { return -1; }
+};
+
+// The text form of a value of the layer's types: ISO dates with
+// milliseconds, the shortest exact form of a double, hexadecimal digits of
+// bytes.
+QString DbValueText(const QVariant& Value);
