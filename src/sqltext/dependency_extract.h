@@ -156,6 +156,11 @@ protected:
     void PopEndToken(const QString& Token);
     static bool IsResetMode(TProcessedMode Mode);
     void PushConstruct(QStringView Word, TCurrentMode Mode);
+    template <qsizetype N>
+    void PushConstruct(const char16_t (&Word)[N], TCurrentMode Mode)
+    {
+        PopOn(LiteralWord(Word), Mode, -1);
+    }
 
 private:
     // INSERT, UPDATE, DELETE: the target table.

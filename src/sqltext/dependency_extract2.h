@@ -191,6 +191,18 @@ private:
     class TConstruct {
     public:
         TConstruct(TDependencyExtract2& Owner, QStringView Word, TCurrentMode Mode = TCurrentMode::cmNone);
+        TConstruct(TDependencyExtract2& Owner, const QString& Word, TCurrentMode Mode = TCurrentMode::cmNone)
+            : FOwner(Owner), FWord(Word)
+        {
+            FOwner.PopOn(FWord, Mode, -1);
+        }
+        // A word written in the source, kept without a copy.
+        template <qsizetype N>
+        TConstruct(TDependencyExtract2& Owner, const char16_t (&Word)[N], TCurrentMode Mode = TCurrentMode::cmNone)
+            : FOwner(Owner), FWord(LiteralWord(Word))
+        {
+            FOwner.PopOn(FWord, Mode, -1);
+        }
         ~TConstruct();
         TConstruct(const TConstruct&) = delete;
         TConstruct& operator=(const TConstruct&) = delete;

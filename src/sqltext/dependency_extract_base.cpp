@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList& SQLServerTypes()
@@ -45,12 +47,38 @@ const QStringList& OracleTypes()
     return types;
 }
 
+// The readers ask these for every token: each list is also an index by
+// ASCII words, and only a word with other characters takes the list.
+struct TWordSet {
+    explicit TWordSet(QStringList Words) : List(std::move(Words))
+    {
+        for (const QString& word : List) {
+            Index.Set(word, 1);
+        }
+    }
+    bool Contains(const QString& Word) const
+    {
+        bool ascii = true;
+        const int found = Index.Find(Word, ascii);
+        return ascii ? found > 0 : List.contains(Word, Qt::CaseInsensitive);
+    }
+    QStringList List;
+    TAsciiWordIndex Index;
+};
+
 bool IsOperatorWord(const QString& Token, bool NullIsOperator)
 {
-    static const QStringList words = {"+", "-", "*", "/", "%", "=", "&", "|", "^", ">", "<", "!", "~",
-                                      "AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"};
-    return words.contains(Token, Qt::CaseInsensitive) ||
-           (NullIsOperator && Token.compare(u"NULL", Qt::CaseInsensitive) == 0);
+    if (Token.size() == 1) {
+        switch (Token[0].unicode()) {
+        case u'+': case u'-': case u'*': case u'/': case u'%': case u'=': case u'&':
+        case u'|': case u'^': case u'>': case u'<': case u'!': case u'~':
+            return true;
+        default:
+            return false;
+        }
+    }
+    static const TWordSet words(QStringList{"AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"});
+    return words.Contains(Token) || (NullIsOperator && Token.compare(u"NULL", Qt::CaseInsensitive) == 0);
 }
 
 } // namespace
@@ -183,6 +211,12 @@ void TBaseDependencyExtract::ClearReservedWords()
 
 QString TBaseDependencyExtract::StripQuotes(const QString& Name)
 {
+    const bool quoted = std::any_of(Name.begin(), Name.end(), [](QChar C) {
+        return C == u'[' || C == u']' || C == u'"' || C == u'`';
+    });
+    if (!quoted) {
+        return Name;
+    }
     QString result = Name;
     result.remove(u'[');
     result.remove(u']');
@@ -193,8 +227,12 @@ QString TBaseDependencyExtract::StripQuotes(const QString& Name)
 
 bool TBaseDependencyExtract::IsEndToken(const QString& Token)
 {
-    return Token == u";" || Token == u")" || Token.compare(u"end", Qt::CaseInsensitive) == 0 ||
-           Token.compare(u"go", Qt::CaseInsensitive) == 0;
+    switch (Token.size()) {
+    case 1: return Token[0] == u';' || Token[0] == u')';
+    case 2: return Token.compare(u"go", Qt::CaseInsensitive) == 0;
+    case 3: return Token.compare(u"end", Qt::CaseInsensitive) == 0;
+    default: return false;
+    }
 }
 
 bool TBaseDependencyExtract::IsSystemType(const QString& Name) const
@@ -203,10 +241,13 @@ bool TBaseDependencyExtract::IsSystemType(const QString& Name) const
     if (name.isEmpty()) {
         return true;
     }
+    static const TWordSet oracle(OracleTypes());
+    static const TWordSet mysql(MySQLTypes());
+    static const TWordSet sqlServer(SQLServerTypes());
     switch (FCvtFrom) {
-    case ctOracle: return OracleTypes().contains(name, Qt::CaseInsensitive);
-    case ctMySQL: return MySQLTypes().contains(name, Qt::CaseInsensitive);
-    default: return SQLServerTypes().contains(name, Qt::CaseInsensitive);
+    case ctOracle: return oracle.Contains(name);
+    case ctMySQL: return mysql.Contains(name);
+    default: return sqlServer.Contains(name);
     }
 }
 

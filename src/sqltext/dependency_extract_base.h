@@ -92,6 +92,14 @@ protected:
     virtual void ResetRunState() {}
     virtual void TokenLoop() {}
 
+    // A word written in the source as a string over its characters, which
+    // costs no allocation.
+    template <qsizetype N>
+    static QString LiteralWord(const char16_t (&Word)[N])
+    {
+        return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Word), N - 1));
+    }
+
     // The handler bound to each keyword table entry, resolved by name on
     // the running class the first time the entry is looked up.
     template <class THandler>

@@ -8,8 +8,34 @@ namespace {
 
 bool SameText(QStringView A, QStringView B)
 {
-    return A.compare(B, Qt::CaseInsensitive) == 0;
+    // Case folding keeps the length, so most words differ by it already.
+    return A.size() == B.size() && A.compare(B, Qt::CaseInsensitive) == 0;
 }
+
+bool IsLowerAscii(QStringView Value)
+{
+    return std::all_of(Value.begin(), Value.end(),
+                       [](QChar C) { return C.unicode() < 0x80 && !(C >= u'A' && C <= u'Z'); });
+}
+
+// A word as the stack keeps it (in lower case), for comparing with the
+// kept words. The parsers test the stack at every token, so the common
+// case, a word in lower-case ASCII, is compared without a copy.
+class TStackWord {
+public:
+    explicit TStackWord(QStringView Value) : FValue(Value)
+    {
+        if (!IsLowerAscii(Value)) {
+            FLower = Value.toString().toLower();
+            FValue = FLower;
+        }
+    }
+    bool Is(const QString& Kept) const { return Kept == FValue; }
+
+private:
+    QStringView FValue;
+    QString FLower;
+};
 
 } // namespace
 
@@ -18,11 +44,16 @@ void TPoplistMgr::PopOn(QStringView Value, TCurrentMode Mode, int LineNum)
     FPopList.push_back({Value.toString().toLower(), {Mode, LineNum}});
 }
 
+void TPoplistMgr::PopOn(const QString& Value, TCurrentMode Mode, int LineNum)
+{
+    FPopList.push_back({IsLowerAscii(Value) ? Value : Value.toLower(), {Mode, LineNum}});
+}
+
 bool TPoplistMgr::PopOff(QStringView Value)
 {
-    const QString word = Value.toString().toLower();
+    const TStackWord word(Value);
     const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
-                                  [&word](const TPopEntry& Entry) { return Entry.Word == word; });
+                                  [&word](const TPopEntry& Entry) { return word.Is(Entry.Word); });
     if (top == FPopList.rend()) {
         return false;
     }
@@ -58,12 +89,12 @@ void TPoplistMgr::PopOffAllToBegin(QStringView Value)
 
 bool TPoplistMgr::InPopList(QStringView Value, bool Next) const
 {
-    const QString word = Value.toString().toLower();
+    const TStackWord word(Value);
     if (Next) {
-        return !FPopList.empty() && FPopList.back().Word == word;
+        return !FPopList.empty() && word.Is(FPopList.back().Word);
     }
     return std::any_of(FPopList.begin(), FPopList.end(),
-                       [&word](const TPopEntry& Entry) { return Entry.Word == word; });
+                       [&word](const TPopEntry& Entry) { return word.Is(Entry.Word); });
 }
 
 bool TPoplistMgr::IsInPopList(QStringView Value, int UpTo) const
@@ -98,9 +129,9 @@ TCurrentMode TPoplistMgr::CurrentPopMode() const
 
 int TPoplistMgr::PopLineNum(QStringView Value) const
 {
-    const QString word = Value.toString().toLower();
+    const TStackWord word(Value);
     const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
-                                  [&word](const TPopEntry& Entry) { return Entry.Word == word; });
+                                  [&word](const TPopEntry& Entry) { return word.Is(Entry.Word); });
     return top == FPopList.rend() ? -1 : top->Data.LineNum;
 }
 

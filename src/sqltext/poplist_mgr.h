@@ -62,6 +62,8 @@ public:
     TPoplistMgr() = default;
 
     void PopOn(QStringView Value, TCurrentMode Mode, int LineNum);
+    // Keeps Value itself when it is in lower case already.
+    void PopOn(const QString& Value, TCurrentMode Mode, int LineNum);
     // Removes the topmost entry of the word, wherever it stands; entries
     // above it stay.
     bool PopOff(QStringView Value);

@@ -4,7 +4,6 @@
 #include "sqltext/stream.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -69,14 +68,6 @@ TTokenTextPool& TokenTextPool()
 constexpr size_t TokenTextSlots = 4096;
 
 // The characters of one-character ASCII tokens, handed out without a look-up.
-constexpr auto AsciiChars = [] {
-    std::array<char16_t, 128> chars{};
-    for (size_t c = 0; c < chars.size(); ++c) {
-        chars[c] = char16_t(c);
-    }
-    return chars;
-}();
-
 TTokenTextSlot* ThreadTokenTexts()
 {
     thread_local std::unique_ptr<TTokenTextSlot[]> table = std::make_unique<TTokenTextSlot[]>(TokenTextSlots);
@@ -93,9 +84,6 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text)
 {
     const qsizetype size = Text.size();
     const char16_t* text = Text.utf16();
-    if (size == 1 && text[0] < AsciiChars.size()) {
-        return KeptText(&AsciiChars[text[0]], 1);
-    }
     if (size == 0 || size > TTokenTextPool::MaxChars) {
         return Text.toString();
     }
@@ -511,7 +499,15 @@ void TSQLTokenizer::SkipBlockComment(int Depth)
     }
 }
 
-QString TSQLTokenizer::TokenString() const
+const char16_t TSQLTokenizer::SqlTokenAsciiChars[0x80] = {
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,
+    22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,
+    44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
+    66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,
+    88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+    110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
+
+QString TSQLTokenizer::LongerTokenString() const
 {
     const QStringView window(FTokenPtr, FSourcePtr);
     if (FHeldBuffer.isEmpty()) {

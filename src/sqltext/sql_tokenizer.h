@@ -67,7 +67,15 @@ public:
     char16_t GetToken();
     char16_t Token() { return GetToken(); }
 
-    QString TokenString() const;
+    QString TokenString() const
+    {
+        // A one-character token (punctuation, a blank) is the most common.
+        if (FSourcePtr - FTokenPtr == 1 && *FTokenPtr < 0x80 && FHeldBuffer.isEmpty()) {
+            return QString(
+                QString::DataPointer::fromRawData(const_cast<char16_t*>(&SqlTokenAsciiChars[*FTokenPtr]), 1));
+        }
+        return LongerTokenString();
+    }
     // The current token's text without a copy; valid until the next token
     // is read.
     QStringView TokenView();
@@ -98,6 +106,10 @@ public:
     TTokenizerState State() const { return FState; }
 
 private:
+    // The characters of one-character ASCII tokens, for their texts.
+    static const char16_t SqlTokenAsciiChars[0x80];
+    QString LongerTokenString() const;
+
     // Drops the characters before the read position, keeping the part of the
     // current token scanned so far, and reads more of the stream.
     void ReadBuffer();
