@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 using namespace SqlToken;
@@ -29,10 +31,15 @@ class TTokenTextPool {
 public:
     static constexpr qsizetype MaxChars = 32;
 
-    // The kept copy of Text, nullptr once the pool is full.
+    // The kept copy of Text, nullptr once the pool is full. A text is kept
+    // once, however often the threads' tables lose and find it again.
     const char16_t* Keep(QStringView Text)
     {
+        const std::u16string_view text(Text.utf16(), size_t(Text.size()));
         const std::lock_guard<std::mutex> lock(FLock);
+        if (const auto found = FTexts.find(text); found != FTexts.end()) {
+            return found->data();
+        }
         if (FKept + Text.size() > MaxPoolChars) {
             return nullptr;
         }
@@ -44,6 +51,7 @@ public:
         std::copy(Text.utf16(), Text.utf16() + Text.size(), kept);
         FChunkUsed += Text.size();
         FKept += Text.size();
+        FTexts.insert(std::u16string_view(kept, text.size()));
         return kept;
     }
 
@@ -53,6 +61,7 @@ private:
     static constexpr qsizetype MaxPoolChars = 16 * 1024 * 1024;
 
     std::mutex FLock;
+    std::unordered_set<std::u16string_view> FTexts;
     std::vector<std::unique_ptr<char16_t[]>> FChunks;
     qsizetype FChunkUsed = 0;
     qsizetype FKept = 0;
