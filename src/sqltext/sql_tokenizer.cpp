@@ -18,6 +18,10 @@ using enum TLangType;
 struct TTokenTextSlot {
     const char16_t* Text = nullptr;
     qsizetype Size = -1;
+    // The last other text met here: a text is kept in the pool when it
+    // comes again, so that names met once (a script's thousands of table
+    // names) do not fill the pool.
+    QString Recent;
 };
 
 namespace {
@@ -69,7 +73,8 @@ private:
 
 TTokenTextPool& TokenTextPool()
 {
-    static TTokenTextPool pool;
+    // Never destroyed: texts handed out stay valid to the very end.
+    static TTokenTextPool& pool = *new TTokenTextPool;
     return pool;
 }
 
@@ -105,14 +110,21 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text)
     for (qsizetype i = 0; same && i < size; ++i) {
         same = slot.Text[i] == text[i];
     }
-    if (!same) {
-        const char16_t* kept = TokenTextPool().Keep(Text);
-        if (kept == nullptr) {
-            return Text.toString();
-        }
-        slot = {kept, size};
+    if (same) {
+        return KeptText(slot.Text, size);
     }
-    return KeptText(slot.Text, size);
+    if (slot.Recent != Text) {
+        slot.Recent = Text.toString();
+        return slot.Recent;
+    }
+    const char16_t* kept = TokenTextPool().Keep(Text);
+    if (kept == nullptr) {
+        return slot.Recent;
+    }
+    slot.Text = kept;
+    slot.Size = size;
+    slot.Recent = QString();
+    return KeptText(kept, size);
 }
 
 // Small texts get a window of their own size; this floor leaves room for the
