@@ -1,3 +1,24 @@
+#include "core/core_classes.h"
+#include "model/model_classes.h"
+#include "project/persist/persist_classes.h"
+#include "project/project_layer_classes.h"
+#include "sqltext/sqltext_classes.h"
+
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Every layer's classes, bottom-up, as the program registers them.
+    RegisterCoreClasses();
+    RegisterSQLTextClasses();
+    RegisterModelClasses();
+    RegisterPersistClasses();
+    RegisterProjectLayerClasses();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

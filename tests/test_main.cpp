@@ -1,13 +1,39 @@
-#include "model/core_classes.h"
+#include "core/core_classes.h"
+#ifdef SQLQRX_TEST_REGISTERS_SQLTEXT
+#include "sqltext/sqltext_classes.h"
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_MODEL
+#include "model/model_classes.h"
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_PERSIST
+#include "project/persist/persist_classes.h"
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_PROJECT
+#include "project/project_layer_classes.h"
+#endif
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+// The main of every layer's test executable: it registers the classes of the
+// layers the executable links, bottom-up, as the program does at start-up.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     RegisterCoreClasses();
+#ifdef SQLQRX_TEST_REGISTERS_SQLTEXT
+    RegisterSQLTextClasses();
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_MODEL
+    RegisterModelClasses();
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_PERSIST
+    RegisterPersistClasses();
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_PROJECT
+    RegisterProjectLayerClasses();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,5 @@
 #include "model/base_list.h"
 #include "model/base_object.h"
-#include "model/core_classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +22,6 @@ void FillIndexed(TBaseList& List, int Count)
 
 void BM_IndexedLookup(benchmark::State& State)
 {
-    RegisterCoreClasses();
     TBaseList list;
     FillIndexed(list, static_cast<int>(State.range(0)));
     const QString key = QStringLiteral("TABLE_%1").arg(State.range(0) / 2);
@@ -37,7 +35,6 @@ BENCHMARK(BM_IndexedLookup)->Arg(1000)->Arg(100000);
 // thousand tables is freed after every comparison.
 void BM_ClearIndexedList(benchmark::State& State)
 {
-    RegisterCoreClasses();
     for (auto _ : State) {
         State.PauseTiming();
         TBaseList list;
@@ -51,7 +48,6 @@ BENCHMARK(BM_ClearIndexedList)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisec
 
 void BM_CopyList(benchmark::State& State)
 {
-    RegisterCoreClasses();
     TBaseList source;
     FillIndexed(source, static_cast<int>(State.range(0)));
     for (auto _ : State) {

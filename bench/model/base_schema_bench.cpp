@@ -1,6 +1,5 @@
 #include "model/base_schema.h"
 #include "model/base_table.h"
-#include "model/core_classes.h"
 #include "model/foreign_key.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +33,6 @@ void FillSchema(TBaseSchema& Schema, int Count, bool ByName)
 // and conversion.
 void BM_SetFK(benchmark::State& State)
 {
-    RegisterCoreClasses();
     TBaseSchema schema;
     FillSchema(schema, static_cast<int>(State.range(0)), State.range(1) != 0);
     for (auto _ : State) {
@@ -48,7 +46,6 @@ BENCHMARK(BM_SetFK)->Args({1000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(b
 // grow with the size of the list.
 void BM_FindTableIgnoringCase(benchmark::State& State)
 {
-    RegisterCoreClasses();
     TBaseSchema schema;
     FillSchema(schema, static_cast<int>(State.range(0)), false);
     TBaseTable probe;

@@ -1,5 +1,5 @@
 #include "model/bench_object.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "model/alert_list.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 TErrorStateList::TErrorStateList(std::initializer_list<TErrorState> States)
 {

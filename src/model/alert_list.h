@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/collection.h"
-#include "model/model_enums.h"
+#include "core/collection.h"
+#include "sqltext/model_enums.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "model/base_list.h"
 
 #include "model/base_object.h"
-#include "model/class_registry.h"
-#include "model/property_assign.h"
-#include "model/util/text_routines.h"
+#include "core/class_registry.h"
+#include "core/property_assign.h"
+#include "core/text_routines.h"
 
 #include <QSet>
 #include <QUuid>

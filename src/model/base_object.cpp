@@ -1,7 +1,7 @@
 #include "model/base_object.h"
 
 #include "model/alert_list.h"
-#include "model/util/lookup3.h"
+#include "core/lookup3.h"
 #include "sqltext/map_parser.h"
 
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/basic_object.h"
-#include "model/date_time.h"
-#include "model/model_enums.h"
+#include "core/date_time.h"
+#include "sqltext/model_enums.h"
 
 #include <atomic>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "model/base_table.h"
 #include "model/catalog.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/conversion_alert.h"
 #include "model/principals.h"
 #include "model/routines.h"
@@ -10,7 +10,7 @@
 #include "model/synonym.h"
 #include "model/trigger.h"
 #include "model/udt.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 #include "model/views.h"
 #include "sqltext/data_map_list.h"
 

@@ -3,7 +3,7 @@
 #include "model/base_list.h"
 #include "model/definition_enums.h"
 #include "model/key_enums.h"
-#include "model/model_enums.h"
+#include "sqltext/model_enums.h"
 #include "model/schema.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "model/basic_object.h"
 
-#include "model/property_assign.h"
+#include "core/property_assign.h"
 
 void TBasicObject::Assign(const TPersistent* Source)
 {

@@ -2,9 +2,9 @@
 
 #include "model/base_table.h"
 #include "model/base_schema.h"
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/conversion_alert.h"
-#include "model/locale_compare.h"
+#include "core/locale_compare.h"
 #include "sqltext/map_parser.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "model/column.h"
 
-#include "model/class_name_match.h"
-#include "model/util/format_invariant.h"
+#include "core/class_name_match.h"
+#include "core/format_invariant.h"
 #include "sqltext/data_map_list.h"
 
 #include <limits>

@@ -1,8 +1,8 @@
 #include "model/constraint.h"
 
 #include "model/base_object.h"
-#include "model/locale_compare.h"
-#include "model/util/format_invariant.h"
+#include "core/locale_compare.h"
+#include "core/format_invariant.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/constraint_col.h"
 
-#include "model/class_name_match.h"
-#include "model/util/name_quoting.h"
+#include "core/class_name_match.h"
+#include "core/name_quoting.h"
 
 QString TConstraintCol::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                  TDataMapList* FuncMapList)

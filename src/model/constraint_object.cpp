@@ -1,9 +1,9 @@
 #include "model/constraint_object.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/constraint_col.h"
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 
 TConstraintObject::TConstraintObject()
     : FColumns(std::make_unique<TBaseList>(QStringLiteral("Constraint Columns"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/model_enums.h"
-#include "model/persistent.h"
+#include "sqltext/model_enums.h"
+#include "core/persistent.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "model/base_schema.h"
 #include "model/catalog.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/database_properties.h"
 #include "model/dependency.h"
 #include "model/extended_property.h"

@@ -1,10 +1,10 @@
 #include "model/extended_property.h"
 
-#include "model/class_name_match.h"
-#include "model/locale_compare.h"
-#include "model/util/format_invariant.h"
-#include "model/util/name_quoting.h"
-#include "model/util/text_routines.h"
+#include "core/class_name_match.h"
+#include "core/locale_compare.h"
+#include "core/format_invariant.h"
+#include "core/name_quoting.h"
+#include "core/text_routines.h"
 
 namespace {
 

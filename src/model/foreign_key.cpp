@@ -2,10 +2,10 @@
 
 #include "model/base_list.h"
 #include "model/base_table.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/constraint_col.h"
-#include "model/locale_compare.h"
+#include "core/locale_compare.h"
 
 namespace {
 

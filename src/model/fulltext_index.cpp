@@ -1,7 +1,7 @@
 #include "model/fulltext_index.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 int TFullTextColumn::SortFTColumn(const TPersistent*, const TPersistent*) const
 {

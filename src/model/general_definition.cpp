@@ -1,7 +1,7 @@
 #include "model/general_definition.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/extended_property.h"
 #include "model/permission.h"
 

@@ -3,8 +3,8 @@
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/constraint_col.h"
-#include "model/locale_compare.h"
-#include "model/util/format_invariant.h"
+#include "core/locale_compare.h"
+#include "core/format_invariant.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "model/model_roots.h"
 
 #include "model/alert_list.h"
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/data_rows.h"
 #include "model/definition.h"
 #include "model/schema.h"

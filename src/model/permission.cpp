@@ -1,7 +1,7 @@
 #include "model/permission.h"
 
-#include "model/locale_compare.h"
-#include "model/util/format_invariant.h"
+#include "core/locale_compare.h"
+#include "core/format_invariant.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "model/principals.h"
 
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 TBaseUser::TBaseUser()
 {

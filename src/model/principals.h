@@ -2,7 +2,7 @@
 
 #include "model/definition_enums.h"
 #include "model/general_definition.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 #include <QString>
 

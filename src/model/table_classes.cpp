@@ -1,7 +1,7 @@
 #include "model/table_classes.h"
 
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/column.h"
 #include "model/constraint.h"
 #include "model/constraint_col.h"

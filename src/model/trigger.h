@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/general_definition.h"
-#include "model/model_enums.h"
+#include "sqltext/model_enums.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "project/compare_results.h"
 
-#include "model/class_registry.h"
-#include "model/util/string_list.h"
+#include "core/class_registry.h"
+#include "core/string_list.h"
 #include "project/dc_result.h"
 
 #include <array>

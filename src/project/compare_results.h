@@ -2,7 +2,7 @@
 
 #include "model/base_list.h"
 #include "model/basic_object.h"
-#include "model/persistent.h"
+#include "core/persistent.h"
 #include "project/compare_result_enums.h"
 
 #include <QString>

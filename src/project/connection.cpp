@@ -1,6 +1,6 @@
 #include "project/connection.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/file_schema.h"
 #include "project/server_connections.h"
 #include "project/snapshot_connections.h"

@@ -2,8 +2,8 @@
 
 #include "model/base_list.h"
 #include "model/base_schema.h"
-#include "model/class_registry.h"
-#include "model/util/string_list.h"
+#include "core/class_registry.h"
+#include "core/string_list.h"
 #include "project/connection.h"
 #include "project/dc_result.h"
 #include "project/persist/property_copier.h"

@@ -1,6 +1,6 @@
 #include "project/dc_result.h"
 
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 TDC_Result::TDC_Result() : FConvertError(std::make_unique<TStringList>()) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/persistent.h"
+#include "core/persistent.h"
 #include "project/compare_result_enums.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "project/dc_tables.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/constraint_object.h"
-#include "model/util/text_hash.h"
+#include "core/text_hash.h"
 #include "project/persist/plain_list.h"
 #include "project/persist/property_copier.h"
 

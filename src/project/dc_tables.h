@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 #include "project/map_list.h"
 #include "project/persist/plain_list.h"
 

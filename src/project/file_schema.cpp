@@ -2,7 +2,7 @@
 
 #include "model/base_schema.h"
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/column.h"
 #include "project/persist/fast_xml_writer.h"
 #include "project/persist/property_copier.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/date_time.h"
-#include "model/model_enums.h"
-#include "model/persistent.h"
+#include "core/date_time.h"
+#include "sqltext/model_enums.h"
+#include "core/persistent.h"
 #include "model/schema.h"
 
 #include <QObject>

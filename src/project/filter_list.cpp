@@ -1,7 +1,7 @@
 #include "project/filter_list.h"
 
-#include "model/class_registry.h"
-#include "model/util/text_routines.h"
+#include "core/class_registry.h"
+#include "core/text_routines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "project/history_list.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 THistoryList::THistoryList() : TBaseCollection(RegisterClass<THistoryItem>()) {}
 

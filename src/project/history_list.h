@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/base_collection.h"
-#include "model/date_time.h"
+#include "core/base_collection.h"
+#include "core/date_time.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "project/layouts.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/base_xml.h"
 
 #include <QFileInfo>

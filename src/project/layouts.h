@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 
 #include <QByteArray>
 #include <QObject>

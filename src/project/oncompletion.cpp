@@ -1,7 +1,7 @@
 #include "project/oncompletion.h"
 
-#include "model/class_registry.h"
-#include "model/util/text_hash.h"
+#include "core/class_registry.h"
+#include "core/text_hash.h"
 #include "project/script_hash.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "project/project.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/schema.h"
 #include "project/compare_results.h"
 #include "project/connection.h"

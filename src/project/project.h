@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/date_time.h"
-#include "model/persistent.h"
+#include "core/date_time.h"
+#include "core/persistent.h"
 #include "project/completion_file_name.h"
 #include "project/options/option_enums.h"
 #include "project/project_enums.h"

@@ -1,6 +1,6 @@
 #include "project/project_groups.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <algorithm>
 #include <limits>

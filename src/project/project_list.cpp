@@ -1,6 +1,6 @@
 #include "project/project_list.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/filter_list.h"
 #include "project/layouts.h"
 #include "project/project_groups.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 #include "project/project_list_item.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "project/project_list_item.h"
 
-#include "model/util/file_name_routines.h"
-#include "model/util/text_routines.h"
+#include "core/file_name_routines.h"
+#include "core/text_routines.h"
 #include "project/connection.h"
 #include "project/filter_list.h"
 #include "project/oncompletion.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/collection.h"
-#include "model/date_time.h"
+#include "core/collection.h"
+#include "core/date_time.h"
 #include "project/connection_enums.h"
 #include "project/project_enums.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/model_enums.h"
+#include "sqltext/model_enums.h"
 #include "project/options/option_enums.h"
 
 // The option-set types of the projects by the load types of their

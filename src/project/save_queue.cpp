@@ -1,6 +1,6 @@
 #include "project/save_queue.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/project.h"
 #include "project/project_files.h"
 #include "project/window_messages.h"

@@ -1,6 +1,6 @@
 #include "project/script_hash.h"
 
-#include "model/util/code_page.h"
+#include "core/code_page.h"
 
 #include <QByteArray>
 #include <QMutex>

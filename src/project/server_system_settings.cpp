@@ -1,6 +1,6 @@
 #include "project/server_system_settings.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "project/snapshot_connections.h"
 
 #include "model/schema.h"
-#include "model/util/text_routines.h"
+#include "core/text_routines.h"
 #include "project/file_schema.h"
 
 #include <QFileInfo>

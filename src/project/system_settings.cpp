@@ -1,6 +1,6 @@
 #include "project/system_settings.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/completion_file_name.h"
 #include "project/persist/base_xml.h"
 #include "project/persist/property_copier.h"

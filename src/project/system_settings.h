@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/date_time.h"
-#include "model/persistent.h"
+#include "core/date_time.h"
+#include "core/persistent.h"
 #include "project/server_system_settings.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "project/system_settings.h"
 
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 #include "project/completion_file_name.h"
 #include "project/persist/base_xml.h"
 

@@ -1,7 +1,7 @@
 #include "project/v5_conversion.h"
 
-#include "model/class_registry.h"
-#include "model/util/stored_password.h"
+#include "core/class_registry.h"
+#include "core/stored_password.h"
 #include "project/options/options.h"
 #include "project/server_connections.h"
 

@@ -1,6 +1,6 @@
 #include "project/v5_project.h"
 
-#include "model/util/file_name_routines.h"
+#include "core/file_name_routines.h"
 #include "project/v5_random_file_name.h"
 #include "project/v5_xml_access.h"
 

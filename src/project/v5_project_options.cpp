@@ -1,6 +1,6 @@
 #include "project/v5_project.h"
 
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 #include "project/v5_xml_access.h"
 
 #include <QMetaProperty>

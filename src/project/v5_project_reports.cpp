@@ -1,6 +1,6 @@
 #include "project/v5_project.h"
 
-#include "model/util/stored_password.h"
+#include "core/stored_password.h"
 #include "project/v5_xml_access.h"
 
 #include <initializer_list>

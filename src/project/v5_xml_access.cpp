@@ -1,6 +1,6 @@
 #include "project/v5_xml_access.h"
 
-#include "model/util/text_routines.h"
+#include "core/text_routines.h"
 
 #include <QDomNamedNodeMap>
 

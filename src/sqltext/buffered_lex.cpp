@@ -1,7 +1,7 @@
 #include "sqltext/buffered_lex.h"
 
-#include "model/util/code_page.h"
-#include "model/util/text_routines.h"
+#include "core/code_page.h"
+#include "core/text_routines.h"
 #include "sqltext/mem_file_stream.h"
 #include "sqltext/sql_char_class.h"
 #include "sqltext/stream.h"

@@ -1,7 +1,7 @@
 #include "sqltext/def_convert.h"
 
-#include "model/class_registry.h"
-#include "model/util/string_list.h"
+#include "core/class_registry.h"
+#include "core/string_list.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/persistent.h"
+#include "core/persistent.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "sqltext/dependency_extract_base.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "sqltext/dependency_extract.h"
 #include "sqltext/dependency_extract2.h"
 #include "sqltext/dialect_quotes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 #include "sqltext/cvt_type.h"
 #include "sqltext/keyword_table.h"
 #include "sqltext/poplist_mgr.h"

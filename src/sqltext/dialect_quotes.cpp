@@ -1,6 +1,6 @@
 #include "sqltext/dialect_quotes.h"
 
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 
 TQuotePair DialectQuotes(TCvtType Dialect)
 {

@@ -1,6 +1,6 @@
 #include "sqltext/keyword_table.h"
 
-#include "model/locale_compare.h"
+#include "core/locale_compare.h"
 
 #include <algorithm>
 

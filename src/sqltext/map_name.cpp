@@ -1,6 +1,6 @@
 #include "sqltext/map_name.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 TMapName::TMapName() : TCollection(TClassRegistry::ClassOf(typeid(TMapNameItem))) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/collection.h"
+#include "core/collection.h"
 
 #include <QString>
 

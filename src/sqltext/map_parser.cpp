@@ -1,6 +1,6 @@
 #include "sqltext/map_parser.h"
 
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/func_lists.h"

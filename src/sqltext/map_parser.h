@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/model_enums.h"
+#include "sqltext/model_enums.h"
 #include "sqltext/cvt_type.h"
 #include "sqltext/func_map.h"
 #include "sqltext/poplist_mgr.h"

@@ -1,6 +1,6 @@
 #include "sqltext/mem_file_stream.h"
 
-#include "model/util/text_routines.h"
+#include "core/text_routines.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "sqltext/map_parser.h"
 
-#include "model/util/list_routines.h"
-#include "model/util/name_quoting.h"
+#include "core/list_routines.h"
+#include "core/name_quoting.h"
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/map_name.h"
 #include "sqltext/sql_tokenizer.h"

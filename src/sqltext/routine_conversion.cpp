@@ -1,6 +1,6 @@
 #include "sqltext/map_parser.h"
 
-#include "model/util/text_routines.h"
+#include "core/text_routines.h"
 #include "sqltext/converter_text.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/dialect_quotes.h"

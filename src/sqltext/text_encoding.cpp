@@ -1,6 +1,6 @@
 #include "sqltext/text_encoding.h"
 
-#include "model/util/code_page.h"
+#include "core/code_page.h"
 
 #include <QStringDecoder>
 

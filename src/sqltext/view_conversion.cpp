@@ -1,6 +1,6 @@
 #include "sqltext/map_parser.h"
 
-#include "model/util/text_routines.h"
+#include "core/text_routines.h"
 #include "sqltext/converter_text.h"
 #include "sqltext/sql_tokenizer.h"
 

@@ -1,11 +1,11 @@
 #include "model/base_schema.h"
 
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/principals.h"
 #include "model/routines.h"
 #include "model/sequence.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 #include "model/views.h"
 #include "sqltext/data_map_list.h"
 

@@ -1,7 +1,7 @@
 #include "model/basic_object.h"
 
-#include "model/class_registry.h"
-#include "model/collection.h"
+#include "core/class_registry.h"
+#include "core/collection.h"
 #include "sqltext/data_map_list.h"
 
 #include <gtest/gtest.h>

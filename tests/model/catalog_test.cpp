@@ -1,7 +1,7 @@
 #include "model/catalog.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <gtest/gtest.h>
 

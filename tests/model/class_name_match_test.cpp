@@ -1,4 +1,4 @@
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 
 #include "model/column.h"
 #include "model/index.h"

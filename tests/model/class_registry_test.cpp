@@ -1,4 +1,4 @@
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include "model/sample_classes.h"
 

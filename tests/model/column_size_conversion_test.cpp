@@ -1,6 +1,6 @@
 #include "model/column.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "sqltext/data_map_list.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "model/column.h"
 
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_tables.h"
 #include "sqltext/map_parser.h"
 

@@ -1,7 +1,7 @@
 #include "model/constraint_object.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/constraint_col.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "model/definition_classes.h"
 
 #include "model/base_object.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/extended_property.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/property_copier.h"
 
 #include <gtest/gtest.h>

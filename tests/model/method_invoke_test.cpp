@@ -1,6 +1,6 @@
-#include "model/method_invoke.h"
+#include "core/method_invoke.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sample_classes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "model/model_roots.h"
 
-#include "model/class_registry.h"
-#include "model/collection.h"
+#include "core/class_registry.h"
+#include "core/collection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/principals.h"
 
-#include "model/class_registry.h"
-#include "model/util/string_list.h"
+#include "core/class_registry.h"
+#include "core/string_list.h"
 
 #include <gtest/gtest.h>
 

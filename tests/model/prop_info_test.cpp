@@ -1,6 +1,6 @@
-#include "model/prop_info.h"
+#include "core/prop_info.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sample_classes.h"
 
 #include <gtest/gtest.h>

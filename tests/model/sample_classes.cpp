@@ -1,6 +1,6 @@
 #include "model/sample_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <stdexcept>
 

@@ -3,8 +3,8 @@
 // A small reflected hierarchy with one property of every kind, used by the
 // reflection tests.
 
-#include "model/date_time.h"
-#include "model/persistent.h"
+#include "core/date_time.h"
+#include "core/persistent.h"
 
 #include <QByteArray>
 #include <QChar>

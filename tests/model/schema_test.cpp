@@ -2,7 +2,7 @@
 
 #include "model/alert_list.h"
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <gtest/gtest.h>
 

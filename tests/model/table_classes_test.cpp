@@ -1,6 +1,6 @@
 #include "model/table_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/udt.h"
 
 #include "model/base_schema.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/property_copier.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "project/compare_results.h"
 
-#include "model/class_registry.h"
-#include "model/util/qstring_printer.h"
-#include "model/util/string_list.h"
+#include "core/class_registry.h"
+#include "core/qstring_printer.h"
+#include "core/string_list.h"
 
 #include <QStringList>
 

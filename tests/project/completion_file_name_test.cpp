@@ -1,6 +1,6 @@
 #include "project/completion_file_name.h"
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "project/connection.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/base_xml.h"
 #include "project/persist/fast_xml_writer.h"
 #include "project/persist/property_copier.h"

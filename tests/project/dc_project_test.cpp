@@ -1,9 +1,9 @@
 #include "project/dc_project.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/index.h"
-#include "model/util/text_hash.h"
+#include "core/text_hash.h"
 #include "project/dc_result.h"
 #include "temp_home.h"
 

@@ -1,6 +1,6 @@
 #include "project/history_test_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 THistoryTestList::THistoryTestList() : TBaseCollection(RegisterClass<THistoryTestItem>())
 {

@@ -2,8 +2,8 @@
 
 // A project history list in small, for the history file tests.
 
-#include "model/base_collection.h"
-#include "model/date_time.h"
+#include "core/base_collection.h"
+#include "core/date_time.h"
 
 #include <QString>
 

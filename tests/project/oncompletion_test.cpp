@@ -1,7 +1,7 @@
 #include "project/oncompletion.h"
 
-#include "model/class_registry.h"
-#include "model/util/qstring_printer.h"
+#include "core/class_registry.h"
+#include "core/qstring_printer.h"
 #include "project/script_hash.h"
 
 #include <QDir>

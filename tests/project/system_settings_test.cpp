@@ -1,6 +1,6 @@
 #include "project/system_settings.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/system_folders.h"
 #include "project/temp_home.h"
 

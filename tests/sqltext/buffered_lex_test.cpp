@@ -8,7 +8,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,8 @@
-#include "model/core_classes.h"
+#include "core/core_classes.h"
+#include "model/model_classes.h"
+#include "project/persist/persist_classes.h"
+#include "project/project_layer_classes.h"
+#include "sqltext/sqltext_classes.h"
 
 #include <QApplication>
 
@@ -12,7 +16,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // Every layer's classes, bottom-up, as the program registers them.
     RegisterCoreClasses();
+    RegisterSQLTextClasses();
+    RegisterModelClasses();
+    RegisterPersistClasses();
+    RegisterProjectLayerClasses();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,8 @@
 #include "model/base_schema.h"
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/column.h"
 #include "model/constraint_col.h"
-#include "model/core_classes.h"
 #include "model/definition.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
@@ -131,7 +130,6 @@ void AddTable(TBaseSchema& Schema, int Number)
 
 std::unique_ptr<TBaseSchema> MakeSchema(int Tables, int Views)
 {
-    RegisterCoreClasses();
     std::unique_ptr<TPersistent> made = CreateInstance(u"TSQL2019Schema");
     std::unique_ptr<TBaseSchema> schema(dynamic_cast<TBaseSchema*>(made.get()));
     if (!schema) {

@@ -1,6 +1,6 @@
 #include "model/mysql/mysql_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"

@@ -1,8 +1,8 @@
 #include "model/mysql/mysql_column.h"
 
 #include "model/base_table.h"
-#include "model/class_name_match.h"
-#include "model/util/sql_literals.h"
+#include "core/class_name_match.h"
+#include "core/sql_literals.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/default_brackets.h"
 #include "sqltext/map_parser.h"

@@ -1,11 +1,11 @@
 #include "model/mysql/mysql_definitions.h"
 
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/conversion_alert.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/map_parser.h"
 

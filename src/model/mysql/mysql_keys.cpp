@@ -1,10 +1,10 @@
 #include "model/mysql/mysql_keys.h"
 
 #include "model/base_table.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/conversion_alert.h"
-#include "model/locale_compare.h"
+#include "core/locale_compare.h"
 #include "model/mysql/mysql_table.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "model/mysql/mysql_schema.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/extended_property.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 #include <stdexcept>
 

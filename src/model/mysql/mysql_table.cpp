@@ -1,7 +1,7 @@
 #include "model/mysql/mysql_table.h"
 
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/index.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"

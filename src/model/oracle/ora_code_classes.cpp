@@ -1,6 +1,6 @@
 #include "model/oracle/ora_code_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/oracle/ora_extended_property.h"
 #include "model/oracle/ora_other_objects.h"
 #include "model/oracle/ora_routines.h"

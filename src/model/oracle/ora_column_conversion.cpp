@@ -1,6 +1,6 @@
 #include "model/oracle/ora_column.h"
 
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/oracle/ora_name_rules.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/default_brackets.h"

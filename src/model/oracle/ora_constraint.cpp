@@ -2,7 +2,7 @@
 
 #include "model/base_list.h"
 #include "model/base_object.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_foreign_key.h"
 #include "model/oracle/ora_name_rules.h"

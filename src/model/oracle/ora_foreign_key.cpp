@@ -2,7 +2,7 @@
 
 #include "model/base_table.h"
 #include "model/oracle/ora_name_rules.h"
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 
 TOracleForeignKey::TOracleForeignKey()
 {

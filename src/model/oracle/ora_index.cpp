@@ -4,7 +4,7 @@
 #include "model/base_table.h"
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_name_rules.h"
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_partition.h"
 
 TOracleIndex::TOracleIndex()

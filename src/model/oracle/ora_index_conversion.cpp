@@ -2,8 +2,8 @@
 
 #include "model/base_list.h"
 #include "model/base_table.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_name_quoting.h"

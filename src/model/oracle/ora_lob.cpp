@@ -1,6 +1,6 @@
 #include "model/oracle/ora_lob.h"
 
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_partition.h"
 
 TOracleLob::TOracleLob() : FPartitions(MakeOraList<TOraclePartition>("Partitions")) {}

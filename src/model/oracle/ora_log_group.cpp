@@ -1,6 +1,6 @@
 #include "model/oracle/ora_log_group.h"
 
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 
 TOracleLogGroup::TOracleLogGroup() : FLogColumns(MakeOraList<TOracleLogColumn>("LogGroupColumns")) {}
 

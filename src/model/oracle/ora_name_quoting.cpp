@@ -2,7 +2,7 @@
 
 #include "model/alert_list.h"
 #include "model/oracle/ora_reserved_words.h"
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/oracle/ora_name_rules.h"
 
 #include "model/basic_object.h"
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/oracle/ora_name_quoting.h"
 
 QString OracleConvertedName(TBasicObject& Target, const QString& Name)

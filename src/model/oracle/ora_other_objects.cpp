@@ -1,6 +1,6 @@
 #include "model/oracle/ora_other_objects.h"
 
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_name_rules.h"
 #include "model/oracle/ora_permission.h"
 

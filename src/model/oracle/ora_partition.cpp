@@ -1,6 +1,6 @@
 #include "model/oracle/ora_partition.h"
 
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 
 #include <QLatin1Char>
 

@@ -1,9 +1,9 @@
 #include "model/oracle/ora_permission.h"
 
 #include "model/base_object.h"
-#include "model/class_registry.h"
-#include "model/locale_compare.h"
-#include "model/util/format_invariant.h"
+#include "core/class_registry.h"
+#include "core/locale_compare.h"
+#include "core/format_invariant.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/oracle/ora_principals.h"
 
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_tablespace.h"
 

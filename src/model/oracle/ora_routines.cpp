@@ -1,10 +1,10 @@
 #include "model/oracle/ora_routines.h"
 
 #include "model/base_list.h"
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/oracle/ora_definition_rules.h"
 #include "model/oracle/ora_extended_property.h"
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_name_rules.h"
 
 namespace {

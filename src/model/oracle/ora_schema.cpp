@@ -1,11 +1,11 @@
 #include "model/oracle/ora_schema.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/definition.h"
 #include "model/general_definition.h"
 #include "model/oracle/ora_cluster.h"
 #include "model/oracle/ora_column.h"
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_principals.h"
 #include "model/oracle/ora_table.h"
 #include "model/trigger.h"

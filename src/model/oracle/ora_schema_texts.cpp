@@ -1,8 +1,8 @@
 #include "model/oracle/ora_schema.h"
 
 #include "model/base_object.h"
-#include "model/util/string_list.h"
-#include "model/util/text_routines.h"
+#include "core/string_list.h"
+#include "core/text_routines.h"
 
 #include <QLocale>
 

@@ -1,16 +1,16 @@
 #include "model/oracle/ora_table.h"
 
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/oracle/ora_column.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_foreign_key.h"
 #include "model/oracle/ora_index.h"
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_lob.h"
 #include "model/oracle/ora_log_group.h"
 #include "model/oracle/ora_partition.h"
 #include "model/oracle/ora_permission.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/oracle/ora_tablespace.h"
 
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 
 TOracleCatalog::TOracleCatalog() : FFiles(MakeOraList<TOracleDatafile>("Catalog Files")) {}
 

@@ -1,9 +1,9 @@
 #include "model/oracle/ora_udt.h"
 
 #include "model/oracle/ora_extended_property.h"
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_name_rules.h"
-#include "model/util/format_invariant.h"
+#include "core/format_invariant.h"
 
 namespace {
 

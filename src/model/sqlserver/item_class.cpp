@@ -1,7 +1,7 @@
-#include "model/sqlserver/item_class.h"
+#include "model/list_helpers.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "model/sqlserver/replication.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
-#include "model/util/hex_routines.h"
+#include "core/class_registry.h"
+#include "core/hex_routines.h"
 
 #include <QLatin1StringView>
 

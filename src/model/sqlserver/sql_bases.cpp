@@ -1,6 +1,6 @@
 #include "model/sqlserver/sql_bases.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/extended_property.h"
 #include "model/sqlserver/sql_permission.h"
 

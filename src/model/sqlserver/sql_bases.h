@@ -2,7 +2,7 @@
 
 #include "model/base_list.h"
 #include "model/base_object.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/general_definition.h"
 
 #include <memory>

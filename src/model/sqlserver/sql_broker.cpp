@@ -1,8 +1,8 @@
 #include "model/sqlserver/sql_broker.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_permission.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 TMessageType::TMessageType()
 {

@@ -2,11 +2,11 @@
 
 #include "model/base_schema.h"
 #include "model/base_table.h"
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/conversion_alert.h"
 #include "model/sqlserver/sql_type_text.h"
-#include "model/util/format_invariant.h"
-#include "model/util/text_routines.h"
+#include "core/format_invariant.h"
+#include "core/text_routines.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/map_parser.h"
 

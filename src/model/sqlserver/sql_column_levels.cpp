@@ -2,11 +2,11 @@
 
 #include "model/base_schema.h"
 #include "model/base_table.h"
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/conversion_alert.h"
 #include "model/sqlserver/sql_type_text.h"
-#include "model/util/format_invariant.h"
-#include "model/util/text_routines.h"
+#include "core/format_invariant.h"
+#include "core/text_routines.h"
 
 // The conversion of a column between SQL Server levels: types a lower level
 // lacks become the nearest type it has, with a size to match.

@@ -1,6 +1,6 @@
 #include "model/sqlserver/sql_columns.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_type_text.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "model/sqlserver/sql_constraint.h"
 
 #include "model/base_list.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/table_partition.h"
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 
 namespace {
 

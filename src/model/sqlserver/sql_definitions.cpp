@@ -1,6 +1,6 @@
 #include "model/sqlserver/sql_definitions.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_permission.h"
 
 TSQLDefault::TSQLDefault()

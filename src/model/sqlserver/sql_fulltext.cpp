@@ -1,9 +1,9 @@
 #include "model/sqlserver/sql_fulltext.h"
 
 #include "model/base_list.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
-#include "model/locale_compare.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
+#include "core/locale_compare.h"
 
 int TSQLFullTextColumn::SortFTColumn(const TPersistent* Item1, const TPersistent* Item2) const
 {

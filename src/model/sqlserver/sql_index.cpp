@@ -2,18 +2,18 @@
 
 #include "model/base_list.h"
 #include "model/base_table.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/column.h"
 #include "model/constraint_col.h"
 #include "model/conversion_alert.h"
-#include "model/locale_compare.h"
+#include "core/locale_compare.h"
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/table_partition.h"
-#include "model/util/format_invariant.h"
-#include "model/util/name_quoting.h"
-#include "model/util/string_list.h"
-#include "model/util/text_routines.h"
+#include "core/format_invariant.h"
+#include "core/name_quoting.h"
+#include "core/string_list.h"
+#include "core/text_routines.h"
 
 #include <initializer_list>
 

@@ -1,8 +1,8 @@
 #include "model/sqlserver/sql_permission.h"
 
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
-#include "model/util/format_invariant.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
+#include "core/format_invariant.h"
 
 QString TSQLPermission::Get_SortValue() const
 {

@@ -1,7 +1,7 @@
 #include "model/sqlserver/sql_principals.h"
 
+#include "core/class_registry.h"
 #include "model/alert_list.h"
-#include "model/class_registry.h"
 #include "model/sqlserver/sql_permission.h"
 
 #include <QMutex>

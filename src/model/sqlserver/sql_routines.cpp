@@ -1,9 +1,9 @@
 #include "model/sqlserver/sql_routines.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/definition_conversion.h"
-#include "model/sqlserver/item_class.h"
+#include "model/list_helpers.h"
 #include "sqltext/map_parser.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "model/sqlserver/sql_schema.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
-#include "model/sqlserver/item_class.h"
+#include "core/class_registry.h"
+#include "model/list_helpers.h"
 #include "model/sqlserver/replication.h"
 #include "model/sqlserver/sql_storage.h"
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_views.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 #include <QLatin1StringView>
 

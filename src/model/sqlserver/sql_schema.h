@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/base_schema.h"
-#include "model/model_enums.h"
 #include "model/sqlserver/replication.h"
+#include "sqltext/model_enums.h"
 #include "model/sqlserver/sqlserver_enums.h"
 
 #include <QHash>

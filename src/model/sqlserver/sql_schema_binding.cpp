@@ -2,7 +2,7 @@
 
 #include "model/alert_list.h"
 #include "model/base_list.h"
-#include "model/class_name_match.h"
+#include "core/class_name_match.h"
 #include "model/column.h"
 #include "model/conversion_alert.h"
 #include "model/definition.h"

@@ -4,7 +4,7 @@
 #include "model/base_table.h"
 #include "model/column.h"
 #include "model/index.h"
-#include "model/locale_compare.h"
+#include "core/locale_compare.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/views.h"

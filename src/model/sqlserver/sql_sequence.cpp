@@ -1,12 +1,12 @@
 #include "model/sqlserver/sql_sequence.h"
 
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/conversion_alert.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_bases.h"
 #include "model/sqlserver/sql_permission.h"
-#include "model/util/format_invariant.h"
+#include "core/format_invariant.h"
 #include "sqltext/data_map_list.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "model/sqlserver/sql_storage.h"
 
-#include "model/class_registry.h"
-#include "model/locale_compare.h"
+#include "core/class_registry.h"
+#include "core/locale_compare.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_permission.h"
-#include "model/util/format_invariant.h"
+#include "core/format_invariant.h"
 
 TAssemblyFile::TAssemblyFile()
 {

@@ -1,15 +1,15 @@
 #include "model/sqlserver/sql_tables.h"
 
 #include "model/base_list.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/fulltext_index.h"
 #include "model/index.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/table_partition.h"
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "model/sqlserver/sql_tables.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
-#include "model/sqlserver/item_class.h"
+#include "core/class_registry.h"
+#include "model/list_helpers.h"
 
 // Each constructor retargets the lists its level changes; the constructors
 // run from the root down, so a later level's choice wins.

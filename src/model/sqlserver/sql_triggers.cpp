@@ -1,10 +1,10 @@
 #include "model/sqlserver/sql_triggers.h"
 
 #include "model/base_list.h"
-#include "model/class_name_match.h"
-#include "model/class_registry.h"
+#include "core/class_name_match.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/definition_conversion.h"
-#include "model/sqlserver/item_class.h"
+#include "model/list_helpers.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "model/sqlserver/sql_type_text.h"
 
-#include "model/util/format_invariant.h"
+#include "core/format_invariant.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "model/sqlserver/sql_udt.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_bases.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_type_text.h"

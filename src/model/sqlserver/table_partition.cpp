@@ -1,6 +1,6 @@
 #include "model/sqlserver/table_partition.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 void TSQLTablePartition::Assign(const TPersistent* Source)
 {

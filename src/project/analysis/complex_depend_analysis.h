@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/definition_enums.h"
-#include "model/persistent.h"
+#include "core/persistent.h"
 #include "sqltext/cvt_type.h"
 
 #include <QSet>

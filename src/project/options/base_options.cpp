@@ -1,6 +1,6 @@
 #include "project/options/base_options.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/property_copier.h"
 
 #include <algorithm>

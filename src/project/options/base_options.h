@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/persistent.h"
+#include "core/persistent.h"
 #include "project/options/option_enums.h"
 
 #include <QString>

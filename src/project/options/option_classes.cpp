@@ -1,6 +1,6 @@
 #include "project/options/option_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/options/options.h"
 
 void RegisterOptionClasses()

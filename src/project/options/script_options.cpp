@@ -1,6 +1,6 @@
 #include "project/options/script_options.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 namespace {
 

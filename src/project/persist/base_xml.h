@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/date_time.h"
+#include "core/date_time.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,12 +1,12 @@
 #include "project/persist/fast_xml_reader.h"
 
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 #include "model/base_list.h"
-#include "model/class_registry.h"
-#include "model/util/hex_routines.h"
-#include "model/util/stored_password.h"
-#include "model/util/string_list.h"
-#include "model/util/xml_text.h"
+#include "core/class_registry.h"
+#include "core/hex_routines.h"
+#include "core/stored_password.h"
+#include "core/string_list.h"
+#include "core/xml_text.h"
 #include "project/persist/rtti_invoke.h"
 #include "project/persist/xml_value_text.h"
 

@@ -1,13 +1,13 @@
 #include "project/persist/fast_xml_writer.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
-#include "model/collection.h"
-#include "model/util/hex_routines.h"
-#include "model/util/stored_password.h"
-#include "model/util/string_list.h"
-#include "model/util/text_routines.h"
-#include "model/util/xml_text.h"
+#include "core/class_registry.h"
+#include "core/collection.h"
+#include "core/hex_routines.h"
+#include "core/stored_password.h"
+#include "core/string_list.h"
+#include "core/text_routines.h"
+#include "core/xml_text.h"
 #include "project/persist/fast_xml_reader.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "project/persist/load_xml.h"
 
-#include "model/util/xml_text.h"
+#include "core/xml_text.h"
 #include "sqltext/mem_file_stream.h"
 
 namespace {

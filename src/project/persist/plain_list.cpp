@@ -1,6 +1,6 @@
 #include "project/persist/plain_list.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "project/persist/rtti_invoke.h"
 
-#include "model/class_registry.h"
-#include "model/method_invoke.h"
+#include "core/class_registry.h"
+#include "core/method_invoke.h"
 #include "model/schema.h"
 
 #include <stdexcept>

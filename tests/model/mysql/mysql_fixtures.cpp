@@ -1,6 +1,6 @@
 #include "mysql_fixtures.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 namespace {
 

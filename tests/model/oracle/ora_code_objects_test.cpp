@@ -5,7 +5,7 @@
 #include "model/oracle/ora_views.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_triggers.h"
 #include "model/sqlserver/sql_views.h"

@@ -3,7 +3,7 @@
 #include "ora_object_fixtures.h"
 
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_columns.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/data_map_list.h"

@@ -1,6 +1,6 @@
 #include "model/oracle/ora_column.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <QStringList>
 

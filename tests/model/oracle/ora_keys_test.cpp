@@ -5,7 +5,7 @@
 #include "model/oracle/ora_table.h"
 
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/map_parser.h"

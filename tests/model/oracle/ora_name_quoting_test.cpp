@@ -2,7 +2,7 @@
 
 #include "model/alert_list.h"
 #include "model/oracle/ora_reserved_words.h"
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

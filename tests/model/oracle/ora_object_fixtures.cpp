@@ -1,6 +1,6 @@
 #include "ora_object_fixtures.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/dialect_fixtures.h"
 
 void RegisterOraObjectFixtures()

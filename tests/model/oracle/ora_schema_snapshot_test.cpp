@@ -7,8 +7,8 @@
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_principals.h"
 #include "model/oracle/ora_table.h"
-#include "model/util/qstring_printer.h"
-#include "model/util/string_list.h"
+#include "core/qstring_printer.h"
+#include "core/string_list.h"
 #include "project/persist/fast_xml_classes.h"
 #include "project/persist/fast_xml_writer.h"
 

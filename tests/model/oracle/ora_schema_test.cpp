@@ -1,12 +1,12 @@
 #include "model/oracle/ora_schema.h"
 
 #include "model/catalog.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/foreign_key.h"
 #include "model/general_definition.h"
 #include "model/oracle/ora_cluster.h"
 #include "model/oracle/ora_column.h"
-#include "model/oracle/ora_list_helpers.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_partition.h"
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_principals.h"
@@ -14,8 +14,8 @@
 #include "model/oracle/ora_test_support.h"
 #include "model/trigger.h"
 #include "model/udt.h"
-#include "model/util/qstring_printer.h"
-#include "model/util/string_list.h"
+#include "core/qstring_printer.h"
+#include "core/string_list.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "model/oracle/ora_source_fixtures.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 void RegisterOraSourceFixtures()
 {

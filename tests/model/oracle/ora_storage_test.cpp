@@ -5,9 +5,9 @@
 #include "model/oracle/ora_tablespace.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/oracle/ora_test_support.h"
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/oracle/ora_table.h"
 
-#include "model/method_invoke.h"
+#include "core/method_invoke.h"
 #include "model/oracle/ora_column.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_index.h"
@@ -9,7 +9,7 @@
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_source_fixtures.h"
 #include "model/oracle/ora_test_support.h"
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

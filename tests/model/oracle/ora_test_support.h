@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <QStringList>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #include "dialect_fixtures.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/fulltext_index.h"
 
 void RegisterDialectFixtures()

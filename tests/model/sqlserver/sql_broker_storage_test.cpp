@@ -2,7 +2,7 @@
 #include "model/sqlserver/sql_storage.h"
 
 #include "model/sqlserver/sql_test_fixtures.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "model/sqlserver/sql_columns.h"
 
-#include "model/class_registry.h"
-#include "model/method_invoke.h"
+#include "core/class_registry.h"
+#include "core/method_invoke.h"
 #include "model/sqlserver/sql_test_fixtures.h"
 
 #include <QStringList>

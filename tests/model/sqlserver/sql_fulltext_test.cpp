@@ -2,7 +2,7 @@
 
 #include "dialect_fixtures.h"
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/property_copier.h"
 
 #include <gtest/gtest.h>

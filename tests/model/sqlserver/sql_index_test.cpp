@@ -4,11 +4,11 @@
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/column.h"
 #include "model/constraint_col.h"
 #include "model/schema.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/data_map_list.h"
 

@@ -1,7 +1,7 @@
 #include "model/sqlserver/sql_routines.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/property_copier.h"
 #include "sqltext/map_parser.h"
 

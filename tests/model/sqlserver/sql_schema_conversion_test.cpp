@@ -1,7 +1,7 @@
 #include "model/sqlserver/sql_schema.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"

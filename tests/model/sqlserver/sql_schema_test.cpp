@@ -2,7 +2,7 @@
 
 #include "model/alert_list.h"
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/oracle/ora_schema.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_definitions.h"
@@ -14,7 +14,7 @@
 #include "model/sqlserver/sql_triggers.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_views.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 #include "sql_test_fixtures.h"
 
 #include <gtest/gtest.h>

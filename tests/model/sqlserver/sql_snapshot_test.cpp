@@ -6,8 +6,8 @@
 #include "model/sqlserver/sql_storage.h"
 #include "model/sqlserver/sql_udt.h"
 
-#include "model/class_registry.h"
-#include "model/util/qstring_printer.h"
+#include "core/class_registry.h"
+#include "core/qstring_printer.h"
 #include "project/persist/fast_xml_classes.h"
 #include "project/persist/fast_xml_writer.h"
 

@@ -3,7 +3,7 @@
 #include "dialect_fixtures.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_constraint.h"

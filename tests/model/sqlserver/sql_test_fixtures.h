@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/column.h"
-#include "model/model_enums.h"
+#include "sqltext/model_enums.h"
 #include "model/sequence.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "model/sqlserver/sql_views.h"
 
 #include "model/base_list.h"
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "model/sqlserver/sql_fulltext.h"
 #include "project/persist/fast_xml_writer.h"
 

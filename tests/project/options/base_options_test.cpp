@@ -1,7 +1,7 @@
 #include "project/options/base_options.h"
 
-#include "model/class_registry.h"
-#include "model/util/qstring_printer.h"
+#include "core/class_registry.h"
+#include "core/qstring_printer.h"
 #include "project/options/load_options.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "project/options/compare_options.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <gtest/gtest.h>
 

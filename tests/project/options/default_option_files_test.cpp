@@ -1,6 +1,6 @@
 #include "project/options/default_option_files.h"
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 #include "project/options/global_options.h"
 #include "project/options/options.h"
 #include "project/persist/base_xml.h"

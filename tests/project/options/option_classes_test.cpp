@@ -2,6 +2,9 @@
 
 #include "project/options/option_test_support.h"
 
+#include "core/class_registry.h"
+#include "core/qstring_printer.h"
+#include "project/options/options.h"
 #include <gtest/gtest.h>
 
 #include <memory>

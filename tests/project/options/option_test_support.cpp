@@ -1,8 +1,8 @@
 #include "project/options/option_test_support.h"
 
-#include "model/class_registry.h"
-#include "model/prop_info.h"
-#include "model/util/qstring_printer.h"
+#include "core/class_registry.h"
+#include "core/prop_info.h"
+#include "core/qstring_printer.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #include "project/options/options.h"
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

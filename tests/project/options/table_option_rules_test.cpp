@@ -1,6 +1,6 @@
 #include "project/options/table_options.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 #include <gtest/gtest.h>
 

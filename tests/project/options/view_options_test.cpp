@@ -1,6 +1,6 @@
 #include "project/options/view_options.h"
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 #include "project/options/option_test_support.h"
 #include "project/options/options.h"
 

@@ -1,6 +1,6 @@
 #include "project/persist/base_xml_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 TCfgEntries::TCfgEntries() : TBaseCollection(RegisterClass<TCfgEntry>()) {}
 

@@ -5,11 +5,11 @@
 // list with a derived item class and an unrelated class, a nested object and
 // a plain value list.
 
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 #include "model/base_list.h"
 #include "model/basic_object.h"
-#include "model/date_time.h"
-#include "model/util/string_list.h"
+#include "core/date_time.h"
+#include "core/string_list.h"
 #include "project/persist/plain_list.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "project/persist/base_xml.h"
 
-#include "model/class_registry.h"
-#include "model/util/code_page.h"
-#include "model/util/stored_password.h"
+#include "core/class_registry.h"
+#include "core/code_page.h"
+#include "core/stored_password.h"
 #include "project/persist/base_xml_classes.h"
 #include "project/persist/copy_classes.h"
 #include "project/persist/fast_xml_writer.h"

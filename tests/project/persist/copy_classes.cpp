@@ -1,6 +1,6 @@
 #include "project/persist/copy_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 TCopyOwner::TCopyOwner()
     : FItems(std::make_unique<TBaseList>("Items", &RegisterClass<TCopyItem>())),

@@ -7,9 +7,9 @@
 
 #include "model/base_list.h"
 #include "model/basic_object.h"
-#include "model/collection.h"
+#include "core/collection.h"
 #include "model/schema.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 #include <QStringList>
 

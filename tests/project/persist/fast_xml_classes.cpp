@@ -1,6 +1,6 @@
 #include "project/persist/fast_xml_classes.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 
 TFxEntries::TFxEntries() : TBaseCollection(RegisterClass<TFxEntry>()) {}
 

@@ -4,12 +4,12 @@
 // object with a property of every kind, and a small schema of tables with
 // columns, indexes and foreign keys.
 
-#include "model/base_collection.h"
+#include "core/base_collection.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
-#include "model/date_time.h"
+#include "core/date_time.h"
 #include "model/schema.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 #include <QByteArray>
 #include <QChar>

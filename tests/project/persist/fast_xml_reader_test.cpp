@@ -1,14 +1,14 @@
 #include "project/persist/fast_xml_reader.h"
 
+#include "core/stored_password.h"
 #include "model/sqlserver/replication.h"
-#include "model/util/stored_password.h"
 #include "project/persist/fast_xml_classes.h"
 #include "project/persist/fast_xml_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

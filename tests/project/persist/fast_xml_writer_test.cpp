@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

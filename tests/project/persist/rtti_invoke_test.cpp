@@ -1,6 +1,6 @@
 #include "project/persist/rtti_invoke.h"
 
-#include "model/class_registry.h"
+#include "core/class_registry.h"
 #include "project/persist/copy_classes.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,90 @@
+#include "core/name_quoting.h"
+
+#include "core/text_routines.h"
+
+QChar ClosingQuote(QChar Open)
+{
+    return Open == u'[' ? QChar(u']') : Open;
+}
+
+namespace {
+
+QString Enclose(QStringView Text, QStringView Open, QStringView Close)
+{
+    QString body = Text.toString();
+    if (!Close.isEmpty()) {
+        body.replace(Close.toString(), Close.toString() + Close.toString());
+    }
+    return Open.toString() + body + Close.toString();
+}
+
+} // namespace
+
+QString QuoteWith(QStringView Text, QChar Quote)
+{
+    const QChar close = ClosingQuote(Quote);
+    return Enclose(Text, QStringView(&Quote, 1), QStringView(&close, 1));
+}
+
+QString EscapeDoubleQuotes(QStringView Text)
+{
+    return Text.toString().replace(u'"', QStringLiteral("\"\""));
+}
+
+QString RemoveDoubleQuotes(QStringView Text)
+{
+    return Text.toString().remove(u'"');
+}
+
+QString UnquoteName(QStringView Name, bool Lower)
+{
+    return LowerCaseIf(RemoveDoubleQuotes(Name), Lower);
+}
+
+bool IsQuotedName(QStringView Name)
+{
+    return !Name.isEmpty() && (Name[0] == u'"' || Name[0] == u'[' || Name[0] == u'`');
+}
+
+QString QuoteListItems(QStringView List, QStringView Quote)
+{
+    if (List.isEmpty()) {
+        return QString();
+    }
+    const QString close = Quote.size() == 1 ? QString(ClosingQuote(Quote[0])) : Quote.toString();
+    QString result;
+    for (const QStringView item : List.split(u',')) {
+        if (!result.isEmpty()) {
+            result += u',';
+        }
+        result += Enclose(item, Quote, close);
+    }
+    return result;
+}
+
+bool HasNonNameChars(QStringView Name)
+{
+    for (const QChar c : Name) {
+        const char16_t u = c.unicode();
+        const bool nameChar = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')
+            || u == u'#' || u == u'$' || u == u'.' || u == u'@' || u == u'_';
+        if (!nameChar) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString StripEnclosingChars(QStringView Text, QChar First, QChar Last)
+{
+    if (Text.size() <= 2) {
+        return Text.toString();
+    }
+    if (Text.front() == First) {
+        Text = Text.mid(1);
+    }
+    if (Text.back() == Last) {
+        Text.chop(1);
+    }
+    return Text.toString();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/persistent.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+// Raised by a string list for an index out of range, an insertion into a
+// sorted list at a chosen place, or a refused duplicate.
+class EStringListError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A list of texts, each with an associated object that the list does not
+// own. A sorted list keeps its texts in CompareStrings order and finds them
+// by binary search. The delimited form follows the classic string list:
+// items holding the delimiter or the quote character (or, unless
+// StrictDelimiter, blanks and control characters) are quoted with the quote
+// character doubled inside.
+class TStringList : public TPersistent {
+    Q_GADGET
+
+public:
+    enum TDuplicates { dupIgnore, dupAccept, dupError };
+    Q_ENUM(TDuplicates)
+
+    TStringList() = default;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const QString& Strings(int Index) const;
+    const QString& operator[](int Index) const { return Strings(Index); }
+    // Replaces the text at Index; not allowed on a sorted list.
+    void Put(int Index, const QString& Text);
+    TPersistent* Objects(int Index) const;
+    void PutObject(int Index, TPersistent* Object);
+
+    // Appends, or on a sorted list inserts in order; returns the index. A
+    // duplicate in a sorted list follows Duplicates: dupIgnore returns the
+    // existing index, dupError raises.
+    int Add(const QString& Text);
+    int AddObject(const QString& Text, TPersistent* Object);
+    void AddStrings(const TStringList& Source);
+    // Not allowed on a sorted list.
+    void Insert(int Index, const QString& Text);
+    void InsertObject(int Index, const QString& Text, TPersistent* Object);
+    void Delete(int Index);
+    void Clear();
+    void Exchange(int Index1, int Index2);
+
+    // Index of the first text equal under CompareStrings; -1 when absent.
+    int IndexOf(const QString& Text) const;
+    // Binary search of a sorted list: true when found, Index then the first
+    // match, otherwise the place where Text would be inserted.
+    bool Find(const QString& Text, int& Index) const;
+    // Orders the texts by CompareStrings, keeping the order of equal texts.
+    void Sort();
+
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    bool CaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value);
+    TDuplicates Duplicates() const { return FDuplicates; }
+    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+
+    QChar Delimiter() const { return FDelimiter; }
+    void SetDelimiter(QChar Value) { FDelimiter = Value; }
+    QChar QuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(QChar Value) { FQuoteChar = Value; }
+    bool StrictDelimiter() const { return FStrictDelimiter; }
+    void SetStrictDelimiter(bool Value) { FStrictDelimiter = Value; }
+
+    QString DelimitedText() const;
+    void SetDelimitedText(const QString& Value);
+    // DelimitedText with "," and the double quote, not strict.
+    QString CommaText() const;
+    void SetCommaText(const QString& Value);
+    // Every text followed by CR LF; reading splits at CR LF, CR or LF.
+    QString Text() const;
+    void SetText(const QString& Value);
+
+    // Name=value pairs.
+    QString Names(int Index) const;
+    QString ValueFromIndex(int Index) const;
+    int IndexOfName(const QString& Name) const;
+    QString Values(const QString& Name) const;
+    // Sets the value of Name, adding the pair when absent; an empty Value
+    // deletes the pair.
+    void SetValues(const QString& Name, const QString& Value);
+
+    QStringList ToStringList() const;
+
+protected:
+    // Ordinal comparison, ignoring letter case unless CaseSensitive.
+    virtual int CompareStrings(const QString& S1, const QString& S2) const;
+
+private:
+    struct TItem {
+        QString Text;
+        TPersistent* Object = nullptr;
+    };
+
+    void CheckIndex(int Index, int Limit) const;
+    void CheckUnsorted() const;
+    void InsertItem(int Index, const QString& Text, TPersistent* Object);
+    QString QuotedItem(const QString& Item) const;
+
+    std::vector<TItem> FItems;
+    bool FSorted = false;
+    bool FCaseSensitive = false;
+    TDuplicates FDuplicates = dupIgnore;
+    QChar FDelimiter = u',';
+    QChar FQuoteChar = u'"';
+    bool FStrictDelimiter = false;
+};
+
+// Registers TStringList and TStringListEx.
+void RegisterStringListClasses();

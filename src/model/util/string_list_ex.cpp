@@ -1,8 +1,0 @@
-#include "model/util/string_list_ex.h"
-
-#include "model/util/text_routines.h"
-
-int TStringListEx::CompareStrings(const QString& S1, const QString& S2) const
-{
-    return CompareNames(S1, S2, CaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive);
-}
