@@ -55,6 +55,29 @@ int DetectTextEncoding(QByteArrayView Head)
     return 0;
 }
 
+bool SameText(QStringView A, QStringView B)
+{
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+bool SameText(QStringView A, QLatin1StringView B)
+{
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+bool SameTextAscii(QStringView A, QStringView B)
+{
+    if (A.size() != B.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        if (AsciiLower(A[i]) != AsciiLower(B[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString LowerCaseIf(QStringView Text, bool Lower)
 {
     QString result = Text.toString();

@@ -3,6 +3,7 @@
 #include "core/char_set.h"
 
 #include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -23,6 +24,12 @@ int DetectTextEncoding(QByteArrayView Head);
 // Case, words and name parts. Case changes touch the letters A to Z only, so
 // names keep their other characters exactly.
 QString LowerCaseIf(QStringView Text, bool Lower);
+// Equal ignoring case, every letter folded (keywords, type and option names).
+bool SameText(QStringView A, QStringView B);
+bool SameText(QStringView A, QLatin1StringView B);
+// Equal as LowerCaseIf would make them (only A to Z fold), without making
+// lower-case copies: name look-ups compare against many names.
+bool SameTextAscii(QStringView A, QStringView B);
 // Lower-cased, then the first character and each one after a blank upper.
 QString ProperCase(QStringView Text);
 // Word for Count items: "Property" gives "Properties", "Key" gives "Keys".

@@ -2,8 +2,8 @@
 
 #include "model/base_object.h"
 #include "core/class_registry.h"
+#include "core/locale_compare.h"
 #include "core/property_assign.h"
-#include "core/text_routines.h"
 
 #include <QSet>
 #include <QUuid>
@@ -17,12 +17,6 @@ namespace {
 const TBaseObject* AsBaseObject(const TPersistent* Item)
 {
     return dynamic_cast<const TBaseObject*>(Item);
-}
-
-// Case-insensitive by the fixed collation, as names sort in the windows.
-int CompareText(const QString& A, const QString& B)
-{
-    return CompareNames(A, B);
 }
 
 } // namespace
@@ -282,7 +276,7 @@ int TBaseList::SortName(const TPersistent* Item1, const TPersistent* Item2)
 {
     const TBaseObject* a = AsBaseObject(Item1);
     const TBaseObject* b = AsBaseObject(Item2);
-    return a && b ? CompareText(a->SortName(), b->SortName()) : 0;
+    return a && b ? CompareTextLocale(a->SortName(), b->SortName()) : 0;
 }
 
 int TBaseList::SortNameOwner(const TPersistent* Item1, const TPersistent* Item2)
@@ -292,7 +286,7 @@ int TBaseList::SortNameOwner(const TPersistent* Item1, const TPersistent* Item2)
     if (!a || !b) {
         return 0;
     }
-    return CompareText(a->SortName() + QLatin1Char(' ') + a->SortOWner(),
+    return CompareTextLocale(a->SortName() + QLatin1Char(' ') + a->SortOWner(),
                        b->SortName() + QLatin1Char(' ') + b->SortOWner());
 }
 
@@ -303,7 +297,7 @@ int TBaseList::SortOwnerName(const TPersistent* Item1, const TPersistent* Item2)
     if (!a || !b) {
         return 0;
     }
-    return CompareText(a->SortOWner() + QLatin1Char(' ') + a->SortName(),
+    return CompareTextLocale(a->SortOWner() + QLatin1Char(' ') + a->SortName(),
                        b->SortOWner() + QLatin1Char(' ') + b->SortName());
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/base_table.h"
 #include "model/catalog.h"
+#include "model/list_helpers.h"
 #include "core/class_registry.h"
 #include "model/conversion_alert.h"
 #include "model/principals.h"
@@ -11,6 +12,7 @@
 #include "model/trigger.h"
 #include "model/udt.h"
 #include "core/string_list.h"
+#include "core/text_routines.h"
 #include "model/views.h"
 #include "sqltext/data_map_list.h"
 
@@ -20,33 +22,9 @@
 
 namespace {
 
-template <class TItem>
-std::unique_ptr<TBaseList> MakeList(const char* ListName, bool UseHashList = false)
-{
-    auto list = std::make_unique<TBaseList>(QString::fromLatin1(ListName), &TClassRegistry::ClassOf(typeid(TItem)));
-    list->SetUseHashList(UseHashList);
-    return list;
-}
-
-char16_t AsciiLower(QChar Ch)
-{
-    const char16_t code = Ch.unicode();
-    return code >= u'A' && code <= u'Z' ? static_cast<char16_t>(code + (u'a' - u'A')) : code;
-}
-
-// Equal as LowerCaseIf would make them (only A to Z fold), without making
-// lower-case copies: a search compares against every object of a list.
 bool SameName(QStringView A, QStringView B, bool IgnoreCase)
 {
-    if (!IgnoreCase || A.size() != B.size()) {
-        return A == B;
-    }
-    for (qsizetype i = 0; i < A.size(); ++i) {
-        if (AsciiLower(A[i]) != AsciiLower(B[i])) {
-            return false;
-        }
-    }
-    return true;
+    return IgnoreCase ? SameTextAscii(A, B) : A == B;
 }
 
 constexpr std::array<const char*, 15> ListImageNames{

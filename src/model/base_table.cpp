@@ -7,17 +7,11 @@
 #include "model/foreign_key.h"
 #include "model/fulltext_index.h"
 #include "model/index.h"
+#include "model/list_helpers.h"
 #include "model/permission.h"
 #include "model/trigger.h"
 
 namespace {
-
-template <class TItem>
-std::unique_ptr<TBaseList> MakeList(const char* AListName, bool AOwnsObjects = true)
-{
-    return std::make_unique<TBaseList>(QString::fromLatin1(AListName), &TClassRegistry::ClassOf(typeid(TItem)),
-                                       AOwnsObjects);
-}
 
 void AppendAll(const TBaseList& From, TBaseList& To)
 {
@@ -55,9 +49,9 @@ TBaseTable::TBaseTable()
       FPermissions(MakeList<TPermission>("Permissions")),
       FFullTextIndexes(MakeList<TBasicObject>("FullText Indexes")),
       FTriggers(MakeList<TTrigger>("Triggers")),
-      FCombinedConstraints(MakeList<TConstraint>("Combined Constraints", false)),
-      FColList(MakeList<TColumn>("ColList", false)),
-      FIndexList(MakeList<TIndex>("PK_IndexList", false))
+      FCombinedConstraints(MakeMirrorList<TConstraint>("Combined Constraints")),
+      FColList(MakeMirrorList<TColumn>("ColList")),
+      FIndexList(MakeMirrorList<TIndex>("PK_IndexList"))
 {
     SetObjectType(otTable);
 }

@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "model/column.h"
 
 #include "core/class_name_match.h"
@@ -18,11 +19,6 @@ constexpr int DerivedValue = -2;
 constexpr int OracleUnspecified = -99;
 // Character-length sizes are counted in bytes of up to four per character.
 constexpr qint64 BytesPerCharacter = 4;
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 const TColumn* SourceColumn(const TPersistent* ObjClass)
 {

@@ -13,11 +13,6 @@ bool IsOracleObject(const TPersistent* ObjClass)
     return ClassNameContains(ObjClass, QLatin1String("ora"));
 }
 
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
-
 // Comments carry line breaks in the server's own form; descriptions use CR LF.
 QString CleanOracleValue(const QString& Value)
 {

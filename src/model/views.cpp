@@ -4,21 +4,13 @@
 #include "core/class_registry.h"
 #include "model/column.h"
 #include "model/index.h"
+#include "model/list_helpers.h"
 #include "model/trigger.h"
 
-namespace {
-
-std::unique_ptr<TBaseList> MakeList(const char* ListName, const std::type_info& ItemType)
-{
-    return std::make_unique<TBaseList>(QString::fromLatin1(ListName), &TClassRegistry::ClassOf(ItemType));
-}
-
-} // namespace
-
 TBaseView::TBaseView()
-    : FIndexes(MakeList("Indexes", typeid(TIndex))),
-      FColumns(MakeList("VColumns", typeid(TColumn))),
-      FTriggers(MakeList("Triggers", typeid(TTrigger)))
+    : FIndexes(MakeList<TIndex>("Indexes")),
+      FColumns(MakeList<TColumn>("VColumns")),
+      FTriggers(MakeList<TTrigger>("Triggers"))
 {
     SetObjectType(otView);
     Quoted = true;

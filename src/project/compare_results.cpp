@@ -2,6 +2,7 @@
 
 #include "core/class_registry.h"
 #include "core/string_list.h"
+#include "model/list_helpers.h"
 #include "project/dc_result.h"
 
 #include <array>
@@ -24,12 +25,6 @@ constexpr std::array<TStatusTexts, 5> StatusTexts{{
 const TStatusTexts* TextsOf(int Status)
 {
     return Status >= 0 && static_cast<size_t>(Status) < StatusTexts.size() ? &StatusTexts[Status] : nullptr;
-}
-
-template <class TItem>
-std::unique_ptr<TBaseList> MakeList(const char* AListName)
-{
-    return std::make_unique<TBaseList>(QString::fromLatin1(AListName), &TClassRegistry::ClassOf(typeid(TItem)));
 }
 
 // A difference the synchronisation acts on: a column order alone is not one.

@@ -1,17 +1,11 @@
 #include "project/project_groups.h"
 
 #include "core/class_registry.h"
+#include "project/favourites.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
-
-// Favourites come first: a group that is none counts as the last number.
-int FavouriteRank(int Favourite)
-{
-    return Favourite == 0 ? std::numeric_limits<int>::max() : Favourite;
-}
 
 int Sign(int Value)
 {
@@ -96,28 +90,12 @@ std::vector<TGroupMenuEntry> TProjectGroups::MenuEntries(int CurrentCount, const
 
 void TProjectGroups::MakeFavourite(int Index)
 {
-    if (!ValidIndex(Index)) {
-        return;
-    }
-    int favourites = 0;
-    for (int i = 0; i < Count(); ++i) {
-        favourites += GetItem(i)->Favourite > 0 ? 1 : 0;
-    }
-    GetItem(Index)->Favourite = favourites + 1;
+    MakeFavouriteAt(*this, Index);
 }
 
 void TProjectGroups::ClearFavourite(int Index)
 {
-    if (!ValidIndex(Index)) {
-        return;
-    }
-    TProjectGroup* cleared = GetItem(Index);
-    for (int i = 0; i < Count(); ++i) {
-        if (GetItem(i)->Favourite > cleared->Favourite) {
-            --GetItem(i)->Favourite;
-        }
-    }
-    cleared->Favourite = 0;
+    ClearFavouriteAt(*this, Index);
 }
 
 int TProjectGroups::CompareNames(const TProjectGroup& A, const TProjectGroup& B, bool Ascending) const

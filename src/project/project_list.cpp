@@ -1,6 +1,7 @@
 #include "project/project_list.h"
 
 #include "core/class_registry.h"
+#include "project/favourites.h"
 #include "project/filter_list.h"
 #include "project/layouts.h"
 #include "project/project_groups.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -19,11 +19,6 @@ namespace {
 const QString UnknownGroupName = QStringLiteral("Unknown Group");
 const QString ProjectFileSuffix = QStringLiteral("rqx");
 constexpr int ListSortValue = 4;
-
-int FavouriteRank(int Favourite)
-{
-    return Favourite == 0 ? std::numeric_limits<int>::max() : Favourite;
-}
 
 int CompareValues(auto A, auto B)
 {
@@ -277,28 +272,12 @@ void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup)
 
 void TProjectList::MakeFavourite(int Index)
 {
-    if (!ValidIndex(Index)) {
-        return;
-    }
-    int favourites = 0;
-    for (int i = 0; i < Count(); ++i) {
-        favourites += GetItem(i)->Favourite > 0 ? 1 : 0;
-    }
-    GetItem(Index)->Favourite = favourites + 1;
+    MakeFavouriteAt(*this, Index);
 }
 
 void TProjectList::ClearFavourite(int Index)
 {
-    if (!ValidIndex(Index)) {
-        return;
-    }
-    TProjectListItem* cleared = GetItem(Index);
-    for (int i = 0; i < Count(); ++i) {
-        if (GetItem(i)->Favourite > cleared->Favourite) {
-            --GetItem(i)->Favourite;
-        }
-    }
-    cleared->Favourite = 0;
+    ClearFavouriteAt(*this, Index);
 }
 
 int TProjectList::Compare(TSortStyle SortStyle, bool Ascending, double Now, const TProjectListItem& A,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text_routines.h"
 #include "sqltext/sql_tokenizer.h"
 
 #include <QLatin1StringView>
@@ -46,11 +47,6 @@ inline bool IsWordToken(char16_t Kind)
     default:
         return Kind > SqlToken::tkQuotedIdentifier;
     }
-}
-
-inline bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
 inline bool IsOneOf(const QString& Word, std::initializer_list<QLatin1StringView> Words)

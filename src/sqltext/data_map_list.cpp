@@ -1,5 +1,6 @@
 #include "sqltext/data_map_list.h"
 
+#include "core/text_routines.h"
 #include "sqltext/data_type_tables.h"
 #include "sqltext/map_name.h"
 
@@ -8,11 +9,6 @@
 namespace {
 
 constexpr int FieldCount = 9;
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 // A number field of a map text; leading blanks are allowed, anything else
 // that is no number is refused.

@@ -1,5 +1,6 @@
 #include "sqltext/def_convert.h"
 
+#include "core/text_routines.h"
 #include "core/class_registry.h"
 #include "core/string_list.h"
 #include "sqltext/sql_tokenizer.h"
@@ -21,11 +22,6 @@ const QString KindWords = QStringLiteral(
     "\"database audit\" \"database encryption\" \"event\" \"fulltext\" \"master\" \"message\" \"partition\" "
     "\"remote\" \"remote service\" \"search\" \"search property\" \"resource\" \"server\" \"server audit\" "
     "\"spatial\" \"symmetric\" \"workload\" \"xml\" \"xml schema\" ");
-
-bool SameText(QStringView A, QStringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 bool StartsBody(const QString& Word)
 {

@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "sqltext/def_convert.h"
 
 #include "sqltext/sql_tokenizer.h"
@@ -11,11 +12,6 @@ using namespace SqlToken;
 // dropping the brackets of TOP expressions.
 
 namespace {
-
-bool SameText(QStringView A, QStringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 bool IsBlank(char16_t Kind)
 {

@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "sqltext/map_parser.h"
 
 #include "model/util/name_quoting.h"
@@ -13,11 +14,6 @@ using namespace SqlToken;
 // that follows a name in a header.
 
 namespace {
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 bool InWordList(QLatin1StringView List, const QString& Word)
 {

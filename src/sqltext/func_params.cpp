@@ -1,14 +1,10 @@
 #include "sqltext/func_params.h"
 
+#include "core/text_routines.h"
 #include "sqltext/data_map_list.h"
 #include "sqltext/dialect_quotes.h"
 
 namespace {
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 QString TrimSpaces(const QString& Text)
 {

@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "sqltext/map_parser.h"
 
 #include "sqltext/dialect_quotes.h"
@@ -19,11 +20,6 @@ bool IsBlank(char16_t Kind)
 bool IsStringKind(char16_t Kind)
 {
     return Kind == tkString || Kind == tkNationalString;
-}
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
 // Tokens that never count as the word before a qualifier dot.

@@ -1,16 +1,11 @@
 #include "sqltext/poplist_mgr.h"
 
+#include "core/text_routines.h"
 #include "core/class_registry.h"
 
 #include <algorithm>
 
 namespace {
-
-bool SameText(QStringView A, QStringView B)
-{
-    // Case folding keeps the length, so most words differ by it already.
-    return A.size() == B.size() && A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 bool IsLowerAscii(QStringView Value)
 {

@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "sqltext/map_parser.h"
 
 #include "core/list_routines.h"
@@ -13,11 +14,6 @@ using namespace SqlToken;
 // were a qualifier (a "." follows) or something else.
 
 namespace {
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 bool IsOneOf(const QString& Word, std::initializer_list<QLatin1StringView> Words)
 {

@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "sqltext/map_parser.h"
 
 #include "model/util/name_quoting.h"
@@ -95,16 +96,6 @@ constexpr std::array<QLatin1StringView, 13> HeaderEndWords{
     QLatin1StringView("DELETE")};
 
 constexpr int MaxParts = 6;
-
-bool SameText(QStringView A, QStringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
-
-bool SameText(QStringView A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 bool StartsWithQuote(const QString& Text)
 {

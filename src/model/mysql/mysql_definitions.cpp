@@ -3,6 +3,7 @@
 #include "core/class_name_match.h"
 #include "core/class_registry.h"
 #include "model/conversion_alert.h"
+#include "model/list_helpers.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
 #include "core/name_quoting.h"
@@ -10,12 +11,6 @@
 #include "sqltext/map_parser.h"
 
 namespace {
-
-template <class TItem>
-void Retarget(TBaseList* List)
-{
-    List->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TItem)));
-}
 
 bool Is(const QString& PropName, const char* Name)
 {
@@ -79,10 +74,10 @@ QString TransRoutineStr(TBaseDefinition& Target, const QString& Value, const QSt
 
 TMySQLView::TMySQLView()
 {
-    Retarget<TMySQLPermission>(Permissions());
-    Retarget<TMySQLIndex>(Indexes());
-    Retarget<TMySQLColumn>(Columns());
-    Retarget<TMySQLTrigger>(Triggers());
+    SetItemClass<TMySQLPermission>(*Permissions());
+    SetItemClass<TMySQLIndex>(*Indexes());
+    SetItemClass<TMySQLColumn>(*Columns());
+    SetItemClass<TMySQLTrigger>(*Triggers());
 }
 
 QString TMySQLView::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -117,7 +112,7 @@ QString TMySQLView::TransStr(const QString& Value, const QString& PropName, cons
 
 TMySQLTrigger::TMySQLTrigger()
 {
-    Retarget<TMySQLPermission>(Permissions());
+    SetItemClass<TMySQLPermission>(*Permissions());
 }
 
 QString TMySQLTrigger::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -128,7 +123,7 @@ QString TMySQLTrigger::TransStr(const QString& Value, const QString& PropName, c
 
 TMySQLStoredProcedure::TMySQLStoredProcedure()
 {
-    Retarget<TMySQLPermission>(Permissions());
+    SetItemClass<TMySQLPermission>(*Permissions());
 }
 
 QString TMySQLStoredProcedure::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -139,7 +134,7 @@ QString TMySQLStoredProcedure::TransStr(const QString& Value, const QString& Pro
 
 TMySQLUserFunction::TMySQLUserFunction()
 {
-    Retarget<TMySQLPermission>(Permissions());
+    SetItemClass<TMySQLPermission>(*Permissions());
 }
 
 QString TMySQLUserFunction::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

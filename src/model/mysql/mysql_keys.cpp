@@ -5,6 +5,7 @@
 #include "core/class_registry.h"
 #include "model/conversion_alert.h"
 #include "core/locale_compare.h"
+#include "model/list_helpers.h"
 #include "model/mysql/mysql_table.h"
 
 namespace {
@@ -24,7 +25,7 @@ void UseBackQuotes(TConstraintObject& Key)
 
 void UseMySQLKeyColumns(TConstraintObject& Key)
 {
-    Key.Columns()->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TMySQLConstraintCol)));
+    SetItemClass<TMySQLConstraintCol>(*Key.Columns());
 }
 
 // A new plain BTREE index of Table named AName, with a copy of Key's
@@ -204,7 +205,7 @@ int TMySQLFullTextColumn::SortFTColumn(const TPersistent* Item1, const TPersiste
 
 TMySQLFullTextIndex::TMySQLFullTextIndex()
 {
-    FullTextColumns()->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TMySQLFullTextColumn)));
+    SetItemClass<TMySQLFullTextColumn>(*FullTextColumns());
 }
 
 QString TMySQLFullTextIndex::Get_SortValue() const

@@ -2,6 +2,7 @@
 
 #include "core/class_registry.h"
 #include "model/extended_property.h"
+#include "model/list_helpers.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
@@ -9,32 +10,15 @@
 
 #include <stdexcept>
 
-namespace {
-
-template <class TItem>
-std::unique_ptr<TBaseList> MakeList(const char* ListName)
-{
-    return std::make_unique<TBaseList>(QString::fromLatin1(ListName), &TClassRegistry::ClassOf(typeid(TItem)));
-}
-
-template <class TItem>
-void Retarget(TBaseList* List, bool UseHashList)
-{
-    List->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TItem)));
-    List->SetUseHashList(UseHashList);
-}
-
-} // namespace
-
 TMySQLSchema::TMySQLSchema()
     : FProperties(MakeList<TExtendedProperty>("Database Properties")),
       FEngines(MakeList<TMySQLEngines>("Engine Properties"))
 {
-    Retarget<TMySQLTable>(Tables(), true);
-    Retarget<TMySQLView>(Views(), true);
-    Retarget<TMySQLStoredProcedure>(Procedures(), true);
-    Retarget<TMySQLUserFunction>(Functions(), true);
-    Retarget<TMySQLUser>(Users(), Users()->UseHashList());
+    SetItemClass<TMySQLTable>(*Tables(), true);
+    SetItemClass<TMySQLView>(*Views(), true);
+    SetItemClass<TMySQLStoredProcedure>(*Procedures(), true);
+    SetItemClass<TMySQLUserFunction>(*Functions(), true);
+    SetItemClass<TMySQLUser>(*Users(), Users()->UseHashList());
     FProperties->IsVisible = false;
 }
 

@@ -3,30 +3,21 @@
 #include "core/class_name_match.h"
 #include "core/class_registry.h"
 #include "model/index.h"
+#include "model/list_helpers.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"
 
-namespace {
-
-template <class TItem>
-void Retarget(TBaseList* List)
-{
-    List->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TItem)));
-}
-
-} // namespace
-
 TMySQLTable::TMySQLTable()
 {
-    Retarget<TMySQLColumn>(Columns());
-    Retarget<TMySQLIndex>(Indexes());
-    Retarget<TMySQLIndex>(IndexList());
-    Retarget<TMySQLConstraint>(Constraints());
-    Retarget<TMySQLForeignKey>(ForeignKeys());
-    Retarget<TMySQLFullTextIndex>(FullTextIndexes());
-    Retarget<TMySQLTrigger>(Triggers());
-    Retarget<TMySQLPermission>(Permissions());
+    SetItemClass<TMySQLColumn>(*Columns());
+    SetItemClass<TMySQLIndex>(*Indexes());
+    SetItemClass<TMySQLIndex>(*IndexList());
+    SetItemClass<TMySQLConstraint>(*Constraints());
+    SetItemClass<TMySQLForeignKey>(*ForeignKeys());
+    SetItemClass<TMySQLFullTextIndex>(*FullTextIndexes());
+    SetItemClass<TMySQLTrigger>(*Triggers());
+    SetItemClass<TMySQLPermission>(*Permissions());
 }
 
 QString TMySQLTable::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

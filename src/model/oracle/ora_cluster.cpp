@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-TOracleCluster::TOracleCluster() : FClusterColumns(MakeOraList<TOracleClusterColumn>("Cluster Columns")) {}
+TOracleCluster::TOracleCluster() : FClusterColumns(MakeList<TOracleClusterColumn>("Cluster Columns")) {}
 
 TOracleCluster::~TOracleCluster() = default;
 

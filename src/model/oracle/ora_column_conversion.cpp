@@ -1,3 +1,4 @@
+#include "core/text_routines.h"
 #include "model/oracle/ora_column.h"
 
 #include "core/class_name_match.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr int LargestMySqlSize = 32000;
 // A map size of -2 keeps or derives the source's value.
 constexpr int DerivedValue = -2;
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 bool InList(QLatin1StringView List, const QString& Item)
 {

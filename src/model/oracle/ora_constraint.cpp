@@ -3,6 +3,7 @@
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "core/class_registry.h"
+#include "model/list_helpers.h"
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_foreign_key.h"
 #include "model/oracle/ora_name_rules.h"
@@ -14,7 +15,7 @@ TOracleConstraint::TOracleConstraint()
 {
     LeftBracket.clear();
     RightBracket.clear();
-    Columns()->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TOracleConstraintCol)));
+    SetItemClass<TOracleConstraintCol>(*Columns());
 }
 
 TOracleConstraint::~TOracleConstraint() = default;

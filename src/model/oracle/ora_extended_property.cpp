@@ -1,16 +1,8 @@
 #include "model/oracle/ora_extended_property.h"
 
+#include "core/text_routines.h"
 #include "model/oracle/ora_name_quoting.h"
 #include "model/oracle/ora_name_rules.h"
-
-namespace {
-
-bool SameText(const QString& A, QLatin1StringView B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 QString TOracleExtendedProperty::TransStr(const QString& Value, const QString& APropName,
                                           const TPersistent* ObjClass, TDataMapList* FuncMapList)

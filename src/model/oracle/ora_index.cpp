@@ -8,14 +8,14 @@
 #include "model/oracle/ora_partition.h"
 
 TOracleIndex::TOracleIndex()
-    : FPartitions(MakeOraList<TOraclePartition>("Partitions")),
-      FPartitionCols(MakeOraList<TBaseColumn>("PartitionCols")),
-      FSubpartitionCols(MakeOraList<TBaseColumn>("SubpartitionCols")),
-      FBitmapColumns(MakeOraList<TOracleConstraintCol>("BitmapColumns"))
+    : FPartitions(MakeList<TOraclePartition>("Partitions")),
+      FPartitionCols(MakeList<TBaseColumn>("PartitionCols")),
+      FSubpartitionCols(MakeList<TBaseColumn>("SubpartitionCols")),
+      FBitmapColumns(MakeList<TOracleConstraintCol>("BitmapColumns"))
 {
     LeftBracket.clear();
     RightBracket.clear();
-    Columns()->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TOracleConstraintCol)));
+    SetItemClass<TOracleConstraintCol>(*Columns());
 }
 
 TOracleIndex::~TOracleIndex() = default;

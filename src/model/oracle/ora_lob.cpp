@@ -3,7 +3,7 @@
 #include "model/list_helpers.h"
 #include "model/oracle/ora_partition.h"
 
-TOracleLob::TOracleLob() : FPartitions(MakeOraList<TOraclePartition>("Partitions")) {}
+TOracleLob::TOracleLob() : FPartitions(MakeList<TOraclePartition>("Partitions")) {}
 
 TOracleLob::~TOracleLob() = default;
 

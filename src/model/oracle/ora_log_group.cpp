@@ -2,7 +2,7 @@
 
 #include "model/list_helpers.h"
 
-TOracleLogGroup::TOracleLogGroup() : FLogColumns(MakeOraList<TOracleLogColumn>("LogGroupColumns")) {}
+TOracleLogGroup::TOracleLogGroup() : FLogColumns(MakeList<TOracleLogColumn>("LogGroupColumns")) {}
 
 TOracleLogGroup::~TOracleLogGroup() = default;
 

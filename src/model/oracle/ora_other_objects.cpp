@@ -8,7 +8,7 @@ TOracleSequence::TOracleSequence()
 {
     SetObjectType(otSequence);
     UseOraName = true;
-    SetOraItemClass<TOraclePermission>(*Permissions(), false);
+    SetItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 QString TOracleSequence::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -28,7 +28,7 @@ TOracleSynonym::TOracleSynonym()
 {
     SetObjectType(otSynonym);
     UseOraName = true;
-    SetOraItemClass<TOraclePermission>(*Permissions(), false);
+    SetItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 TOracleDBLink::TOracleDBLink()
@@ -51,7 +51,7 @@ TOraXMLSchemaCollection::TOraXMLSchemaCollection()
 {
     SetObjectType(otXMLSchemaCollection);
     UseOraName = true;
-    SetOraItemClass<TOraclePermission>(*Permissions(), false);
+    SetItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 QString TOraXMLSchemaCollection::GetDictName(const TPersistent* AObject) const

@@ -4,7 +4,7 @@
 
 #include <QLatin1Char>
 
-TOraclePartition::TOraclePartition() : FSubPartitions(MakeOraList<TOraclePartition>("Subpartitions")) {}
+TOraclePartition::TOraclePartition() : FSubPartitions(MakeList<TOraclePartition>("Subpartitions")) {}
 
 TOraclePartition::~TOraclePartition() = default;
 

@@ -5,9 +5,9 @@
 #include "model/oracle/ora_tablespace.h"
 
 TOracleUser::TOracleUser()
-    : FAssignedRoles(MakeOraList<TOracleAssignedRole>("Assigned Roles")), FQuotas(MakeOraList<TOracleQuota>("Quotas"))
+    : FAssignedRoles(MakeList<TOracleAssignedRole>("Assigned Roles")), FQuotas(MakeList<TOracleQuota>("Quotas"))
 {
-    SetOraItemClass<TOraclePermission>(*Permissions(), false);
+    SetItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 TOracleUser::~TOracleUser() = default;
@@ -22,9 +22,9 @@ QString TOracleUser::ScriptClass() const
     return QStringLiteral("TOracleUserScript");
 }
 
-TOracleRole::TOracleRole() : FAssignedRoles(MakeOraList<TOracleAssignedRole>("Assigned Roles"))
+TOracleRole::TOracleRole() : FAssignedRoles(MakeList<TOracleAssignedRole>("Assigned Roles"))
 {
-    SetOraItemClass<TOraclePermission>(*Permissions(), false);
+    SetItemClass<TOraclePermission>(*Permissions(), false);
 }
 
 TOracleRole::~TOracleRole() = default;

@@ -61,7 +61,7 @@ int TOraclePackageBody::OraID() const
 TOracleStoredProcedure::TOracleStoredProcedure()
 {
     UseOraName = true;
-    SetOraItemClass<TOracleExtendedProperty>(*Properties(), true);
+    SetItemClass<TOracleExtendedProperty>(*Properties(), true);
 }
 
 QString TOracleStoredProcedure::NoCompareList() const
@@ -100,7 +100,7 @@ QString TOracleStoredProcedure::GetDictName(const TPersistent* AObject) const
 TOracleUserFunction::TOracleUserFunction()
 {
     UseOraName = true;
-    SetOraItemClass<TOracleExtendedProperty>(*Properties(), true);
+    SetItemClass<TOracleExtendedProperty>(*Properties(), true);
 }
 
 QString TOracleUserFunction::NoCompareList() const
@@ -132,7 +132,7 @@ QString TOracleUserFunction::GetDictName(const TPersistent* AObject) const
 TOracleTrigger::TOracleTrigger()
 {
     UseOraName = true;
-    SetOraItemClass<TOracleExtendedProperty>(*Properties(), true);
+    SetItemClass<TOracleExtendedProperty>(*Properties(), true);
 }
 
 QString TOracleTrigger::NoCompareList() const

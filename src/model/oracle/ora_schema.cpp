@@ -11,36 +11,24 @@
 #include "model/trigger.h"
 #include "model/views.h"
 
-namespace {
-
-template <class TItem>
-std::unique_ptr<TBaseList> MakeIndexedList(const char* AListName, bool AOwnsObjects = true)
-{
-    auto list = MakeOraList<TItem>(AListName, AOwnsObjects);
-    list->SetUseHashList(true);
-    return list;
-}
-
-} // namespace
-
 TOracleSchema::TOracleSchema()
-    : FSchemas(MakeOraList<TDefinition>("Schemas")),
-      FPackages(MakeIndexedList<TGeneralDefinition>("Packages")),
-      FPackageBodies(MakeIndexedList<TGeneralDefinition>("Package Bodies")),
-      FMaterializedViews(MakeOraList<TBaseView>("Materialized Views")),
-      FMaterializedViewLogs(MakeOraList<TBaseDefinition>("Materialized View Logs")),
-      FDBLinks(MakeIndexedList<TBaseDefinition>("DB Links")),
-      FClusters(MakeIndexedList<TOracleClusterColumn>("Clusters")),
-      FQueues(MakeIndexedList<TBaseObject>("Queues")),
-      FTriggers(MakeIndexedList<TTrigger>("Triggers", false)),
-      FNestedTables(MakeIndexedList<TOracleColumn>("NestedTables", false))
+    : FSchemas(MakeList<TDefinition>("Schemas")),
+      FPackages(MakeList<TGeneralDefinition>("Packages", true)),
+      FPackageBodies(MakeList<TGeneralDefinition>("Package Bodies", true)),
+      FMaterializedViews(MakeList<TBaseView>("Materialized Views")),
+      FMaterializedViewLogs(MakeList<TBaseDefinition>("Materialized View Logs")),
+      FDBLinks(MakeList<TBaseDefinition>("DB Links", true)),
+      FClusters(MakeList<TOracleClusterColumn>("Clusters", true)),
+      FQueues(MakeList<TBaseObject>("Queues", true)),
+      FTriggers(MakeMirrorList<TTrigger>("Triggers", true)),
+      FNestedTables(MakeMirrorList<TOracleColumn>("NestedTables", true))
 {
     Catalogs()->ListName = QStringLiteral("Tablespaces");
     Catalogs()->SetUseHashList(true);
     Catalogs()->IsVisible = false;
     FDBLinks->IsVisible = false;
-    SetOraItemClass<TOracleTable>(*Tables(), true);
-    SetOraItemClass<TOracleUser>(*Users(), false);
+    SetItemClass<TOracleTable>(*Tables(), true);
+    SetItemClass<TOracleUser>(*Users(), false);
     for (TBaseList* list : {Views(), Procedures(), Functions(), UDTs(), Sequences()}) {
         list->SetUseHashList(true);
     }

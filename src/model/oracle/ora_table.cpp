@@ -28,24 +28,24 @@ std::unique_ptr<TOracle8Lob> BlobStorage()
 } // namespace
 
 TOracleTable::TOracleTable()
-    : FPartitions(MakeOraList<TOraclePartition>("Partitions")),
-      FSubpartitionTemplates(MakeOraList<TOracleSubpartitionTemplate>("SubpartitionTempates")),
-      FPartitionCols(MakeOraList<TOracleColumn>("PartitionCols")),
-      FSubpartitionCols(MakeOraList<TOracleColumn>("SubprtitionCols")),
+    : FPartitions(MakeList<TOraclePartition>("Partitions")),
+      FSubpartitionTemplates(MakeList<TOracleSubpartitionTemplate>("SubpartitionTempates")),
+      FPartitionCols(MakeList<TOracleColumn>("PartitionCols")),
+      FSubpartitionCols(MakeList<TOracleColumn>("SubprtitionCols")),
       FExternalLocations(std::make_unique<TStringList>()),
-      FLogGroups(MakeOraList<TOracleLogGroup>("LogGroups"))
+      FLogGroups(MakeList<TOracleLogGroup>("LogGroups"))
 {
     UseOraName = true;
     Triggers()->SetUseHashList(true);
     Properties()->SetUseHashList(true);
-    SetOraItemClass<TOracleIndex>(*Indexes(), true);
-    SetOraItemClass<TOracleIndex>(*IndexList(), true);
-    SetOraItemClass<TOracleColumn>(*Columns(), true);
-    SetOraItemClass<TOracleColumn>(*ColList(), true);
-    SetOraItemClass<TOracleConstraint>(*Constraints(), true);
-    SetOraItemClass<TOracleConstraint>(*CheckConstraints(), true);
-    SetOraItemClass<TOracleForeignKey>(*ForeignKeys(), true);
-    SetOraItemClass<TOraclePermission>(*Permissions(), false);
+    SetItemClass<TOracleIndex>(*Indexes(), true);
+    SetItemClass<TOracleIndex>(*IndexList(), true);
+    SetItemClass<TOracleColumn>(*Columns(), true);
+    SetItemClass<TOracleColumn>(*ColList(), true);
+    SetItemClass<TOracleConstraint>(*Constraints(), true);
+    SetItemClass<TOracleConstraint>(*CheckConstraints(), true);
+    SetItemClass<TOracleForeignKey>(*ForeignKeys(), true);
+    SetItemClass<TOraclePermission>(*Permissions(), false);
     PreferItemClass(*Triggers(), u"TOracleTrigger");
     PreferItemClass(*Properties(), u"TOracleExtendedProperty");
 }

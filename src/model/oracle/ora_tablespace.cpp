@@ -2,7 +2,7 @@
 
 #include "model/list_helpers.h"
 
-TOracleCatalog::TOracleCatalog() : FFiles(MakeOraList<TOracleDatafile>("Catalog Files")) {}
+TOracleCatalog::TOracleCatalog() : FFiles(MakeList<TOracleDatafile>("Catalog Files")) {}
 
 TOracleCatalog::~TOracleCatalog() = default;
 

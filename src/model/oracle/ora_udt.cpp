@@ -16,7 +16,7 @@ constexpr int MaxNumberPrecision = 38;
 TOracleUDT::TOracleUDT()
 {
     UseOraName = true;
-    SetOraItemClass<TOracleExtendedProperty>(*Properties(), true);
+    SetItemClass<TOracleExtendedProperty>(*Properties(), true);
 }
 
 QString TOracleUDT::NoCompareList() const

@@ -11,15 +11,15 @@
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_routines.h"
 
-TOracleView::TOracleView() : FConstraints(MakeOraList<TOracleConstraint>("View Constraints"))
+TOracleView::TOracleView() : FConstraints(MakeList<TOracleConstraint>("View Constraints"))
 {
     UseOraName = true;
     FConstraints->SetUseHashList(true);
-    SetOraItemClass<TOracleIndex>(*Indexes(), true);
-    SetOraItemClass<TOracleColumn>(*Columns(), true);
-    SetOraItemClass<TOracleTrigger>(*Triggers(), true);
-    SetOraItemClass<TOraclePermission>(*Permissions(), false);
-    SetOraItemClass<TOracleExtendedProperty>(*Properties(), true);
+    SetItemClass<TOracleIndex>(*Indexes(), true);
+    SetItemClass<TOracleColumn>(*Columns(), true);
+    SetItemClass<TOracleTrigger>(*Triggers(), true);
+    SetItemClass<TOraclePermission>(*Permissions(), false);
+    SetItemClass<TOracleExtendedProperty>(*Properties(), true);
 }
 
 TOracleView::~TOracleView() = default;

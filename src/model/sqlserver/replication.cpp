@@ -3,6 +3,7 @@
 #include "model/base_list.h"
 #include "core/class_registry.h"
 #include "core/hex_routines.h"
+#include "core/text_routines.h"
 
 #include <QLatin1StringView>
 
@@ -32,11 +33,6 @@ constexpr TArticleTypeText ArticleTypeTexts[] = {
     {263, QLatin1StringView("indexed view logbased manualboth")},
     {320, QLatin1StringView("indexed view schema only")},
 };
-
-bool SamePubName(const QString& A, const QString& B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
 
 template <class T>
 T* AddNew(TBaseList& List)
@@ -160,7 +156,7 @@ TSQLRepPubs* TSQLRepPublish::GetPub(const TSQLRepSubs* Sub) const
     }
     for (int i = 0; i < FPubs->Count(); ++i) {
         auto* pub = FPubs->ItemAs<TSQLRepPubs>(i);
-        if (pub && SamePubName(pub->PubName, Sub->PubName)) {
+        if (pub && SameText(pub->PubName, Sub->PubName)) {
             return pub;
         }
     }
@@ -171,7 +167,7 @@ bool TSQLRepPublish::IsPullPublish(const QString& PName) const
 {
     for (int i = 0; i < FSubscriptions->Count(); ++i) {
         const auto* sub = FSubscriptions->ItemAs<TSQLRepSubs>(i);
-        if (sub && SamePubName(sub->PubName, PName)) {
+        if (sub && SameText(sub->PubName, PName)) {
             return sub->Sub_Type == 1;
         }
     }

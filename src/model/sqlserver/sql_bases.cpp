@@ -5,8 +5,8 @@
 #include "model/sqlserver/sql_permission.h"
 
 TSQLBaseObject::TSQLBaseObject()
-    : FProperties(MakeItemList<TExtendedProperty>("Properties")),
-      FPermissions(MakeItemList<TSQL2005Permission>("Permissions"))
+    : FProperties(MakeList<TExtendedProperty>("Properties")),
+      FPermissions(MakeList<TSQL2005Permission>("Permissions"))
 {
 }
 
@@ -14,7 +14,7 @@ TSQLBaseObject::~TSQLBaseObject() = default;
 
 TSQLDefinition::TSQLDefinition()
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 void RegisterSQLServerBaseClasses()

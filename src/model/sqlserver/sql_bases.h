@@ -4,6 +4,7 @@
 #include "model/base_object.h"
 #include "core/class_registry.h"
 #include "model/general_definition.h"
+#include "model/list_helpers.h"
 
 #include <memory>
 
@@ -38,20 +39,6 @@ public:
     // Permissions hold TSQLPermission entries.
     TSQLDefinition();
 };
-
-// A new owning list named ListName whose items are of class TItem.
-template <class TItem>
-std::unique_ptr<TBaseList> MakeItemList(const char* ListName)
-{
-    return std::make_unique<TBaseList>(QString::fromLatin1(ListName), &TClassRegistry::ClassOf(typeid(TItem)));
-}
-
-// Permissions of SQL Server objects hold entries of class T.
-template <class T>
-void UsePermissionClass(TBaseList& Permissions)
-{
-    Permissions.ChangeStoreClass(&TClassRegistry::ClassOf(typeid(T)));
-}
 
 // Registers the bases; the permission classes must be registered first.
 void RegisterSQLServerBaseClasses();

@@ -16,7 +16,7 @@ QString TMessageType::ScriptClass() const
 
 TContractMessage::TContractMessage()
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TContractMessage::ScriptClass() const
@@ -24,7 +24,7 @@ QString TContractMessage::ScriptClass() const
     return QStringLiteral("TSQLSvrContractMessageScript");
 }
 
-TContract::TContract() : FMessages(MakeItemList<TContractMessage>("Messages"))
+TContract::TContract() : FMessages(MakeList<TContractMessage>("Messages"))
 {
     SetObjectType(otContract);
 }
@@ -111,7 +111,7 @@ QString TSQLBrokerPriority::ScriptClass() const
 TEventNotification::TEventNotification()
 {
     SetObjectType(otEventNotification);
-    UsePermissionClass<TSQL2005Permission>(*Permissions());
+    SetItemClass<TSQL2005Permission>(*Permissions());
 }
 
 QString TEventNotification::ScriptClass() const

@@ -25,7 +25,7 @@ QString TSQLRule::ScriptClass() const
 
 TSQLSynonym::TSQLSynonym()
 {
-    UsePermissionClass<TSQL2005Permission>(*Permissions());
+    SetItemClass<TSQL2005Permission>(*Permissions());
 }
 
 QString TSQLSynonym::ScriptClass() const
@@ -35,7 +35,7 @@ QString TSQLSynonym::ScriptClass() const
 
 TXMLSchemaCollection::TXMLSchemaCollection()
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TXMLSchemaCollection::ScriptClass() const
@@ -46,7 +46,7 @@ QString TXMLSchemaCollection::ScriptClass() const
 TDiagram::TDiagram()
 {
     SetObjectType(otDiagram);
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TDiagram::ScriptClass() const
@@ -56,7 +56,7 @@ QString TDiagram::ScriptClass() const
 
 TSQLCatalog::TSQLCatalog()
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TSQLCatalog::NoCompareList() const

@@ -4,6 +4,7 @@
 #include "core/class_name_match.h"
 #include "core/class_registry.h"
 #include "core/locale_compare.h"
+#include "model/list_helpers.h"
 
 int TSQLFullTextColumn::SortFTColumn(const TPersistent* Item1, const TPersistent* Item2) const
 {
@@ -14,7 +15,7 @@ int TSQLFullTextColumn::SortFTColumn(const TPersistent* Item1, const TPersistent
 
 TSQLFullTextIndex::TSQLFullTextIndex()
 {
-    FullTextColumns()->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TSQLFullTextColumn)));
+    SetItemClass<TSQLFullTextColumn>(*FullTextColumns());
 }
 
 QString TSQLFullTextIndex::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

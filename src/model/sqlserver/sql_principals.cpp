@@ -44,7 +44,7 @@ QString TSQLLogin::ScriptClass() const
 TSQL2005Login::TSQL2005Login()
 {
     SetObjectType(otLogin);
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TSQL2005Login::NoCompareList() const
@@ -70,7 +70,7 @@ void TSQL2005Login::GeneratePassword(TAlertList* Alerts)
 
 TSQLUser::TSQLUser() : FLogin(std::make_unique<TSQLLogin>())
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 TSQLUser::~TSQLUser() = default;
@@ -95,7 +95,7 @@ QString TSQLUser::ScriptClass() const
 TSQL2005User::TSQL2005User() : FLogin(std::make_unique<TSQL2005Login>())
 {
     HasDBAccess = true;
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 TSQL2005User::~TSQL2005User() = default;
@@ -114,7 +114,7 @@ QString TSQL2005User::ScriptClass() const
 
 TSQLRole::TSQLRole()
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TSQLRole::ScriptClass() const

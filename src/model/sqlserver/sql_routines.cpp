@@ -8,11 +8,6 @@
 
 namespace {
 
-std::unique_ptr<TBaseList> MakeList(const char* ListName, QStringView ItemClass)
-{
-    return std::make_unique<TBaseList>(QString::fromLatin1(ListName), &RequireClass(ItemClass));
-}
-
 bool IsDefinition(const QString& PropName)
 {
     return PropName == QLatin1String("Definition");

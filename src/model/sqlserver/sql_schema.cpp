@@ -18,19 +18,6 @@ namespace {
 
 using L = QLatin1StringView;
 
-std::unique_ptr<TBaseList> MakeList(const char* ListName, const char* ItemClass, bool Visible = true)
-{
-    auto list =
-        std::make_unique<TBaseList>(QString::fromLatin1(ListName), &RequireClass(QString::fromLatin1(ItemClass)));
-    list->IsVisible = Visible;
-    return list;
-}
-
-void Retarget(TBaseList* List, const char* ItemClass)
-{
-    SetItemClass(*List, QString::fromLatin1(ItemClass));
-}
-
 bool IsOneOf(int ID, std::initializer_list<TObjectType> Kinds)
 {
     for (const TObjectType kind : Kinds) {
@@ -66,23 +53,24 @@ int FindImage(const QString& ListName, std::initializer_list<TListImage> Images)
 // ---- TSQLSvrBaseSchema
 
 TSQLSvrBaseSchema::TSQLSvrBaseSchema()
-    : FProperties(MakeList("Database Properties", "TSQLDatabaseProperties", false)),
-      FDefaults(MakeList("Defaults", "TSQLDefault")),
-      FRules(MakeList("Rules", "TSQLRule")),
-      FDiagrams(MakeList("Diagrams", "TDiagram")),
+    : FProperties(MakeList("Database Properties", u"TSQLDatabaseProperties")),
+      FDefaults(MakeList("Defaults", u"TSQLDefault")),
+      FRules(MakeList("Rules", u"TSQLRule")),
+      FDiagrams(MakeList("Diagrams", u"TDiagram")),
       FPublisherInfo(std::make_unique<TSQLRepPublish>())
 {
-    Retarget(Tables(), "TSQL2000Table");
-    Retarget(Views(), "TSQLView");
-    Retarget(Procedures(), "TSQLStoredProcedure");
-    Retarget(Functions(), "TSQLUserFunction");
-    Retarget(UDTs(), "TSQLUDT");
-    Retarget(Users(), "TSQLUser");
-    Retarget(Roles(), "TSQLRole");
-    Retarget(Synonyms(), "TSQLSynonym");
-    Retarget(DDLTriggers(), "TSQLTrigger");
-    Retarget(Catalogs(), "TSQLCatalog");
-    Retarget(Sequences(), "TBaseSequence");
+    FProperties->IsVisible = false;
+    SetItemClass(*Tables(), u"TSQL2000Table");
+    SetItemClass(*Views(), u"TSQLView");
+    SetItemClass(*Procedures(), u"TSQLStoredProcedure");
+    SetItemClass(*Functions(), u"TSQLUserFunction");
+    SetItemClass(*UDTs(), u"TSQLUDT");
+    SetItemClass(*Users(), u"TSQLUser");
+    SetItemClass(*Roles(), u"TSQLRole");
+    SetItemClass(*Synonyms(), u"TSQLSynonym");
+    SetItemClass(*DDLTriggers(), u"TSQLTrigger");
+    SetItemClass(*Catalogs(), u"TSQLCatalog");
+    SetItemClass(*Sequences(), u"TBaseSequence");
 }
 
 TSQLSvrBaseSchema::~TSQLSvrBaseSchema() = default;
@@ -162,43 +150,44 @@ TBaseObject* TSQLSvrBaseSchema::GetObjectByID(int AID, TObjectType ObjType) cons
 
 TSQL2000Schema::TSQL2000Schema()
 {
-    Retarget(Catalogs(), "TCatalog");
-    Retarget(UDTs(), "TSQL2000UDT");
+    SetItemClass(*Catalogs(), u"TCatalog");
+    SetItemClass(*UDTs(), u"TSQL2000UDT");
 }
 
 // ---- TSQLSvrSchema
 
 TSQLSvrSchema::TSQLSvrSchema()
-    : FStoplists(MakeList("FullText Stoplists", "TSQLStoplist")),
-      FPlanGuides(MakeList("Plan Guides", "TSQLPlanGuide")),
-      FBrokerPriorities(MakeList("Broker Priorities", "TSQLBrokerPriority")),
-      FAssemblies(MakeList("Assemblies", "TAssembly")),
-      FXMLSchemaCollections(MakeList("XML Schema Collections", "TXMLSchemaCollection")),
-      FMessageTypes(MakeList("Message Types", "TMessageType")),
-      FContracts(MakeList("Contracts", "TContract")),
-      FQueues(MakeList("Queues", "TQueue")),
-      FServices(MakeList("Services", "TService")),
-      FRoutes(MakeList("Routes", "TRoute")),
-      FRemoteServiceBindings(MakeList("Remote Service Bindings", "TRemoteServiceBinding")),
-      FSchemas(MakeList("Schemas", "TDBSchema")),
-      FPartitionFunctions(MakeList("Partition Functions", "TPartitionFunction")),
-      FPartitionSchemes(MakeList("Partition Schemes", "TPartitionScheme")),
-      FCertificates(MakeList("Certificates", "TCertificate")),
-      FAsymmetricKeys(MakeList("Asymmetric Keys", "TAsymmetricKey")),
-      FSymmetricKeys(MakeList("Symmetric Keys", "TSymmetricKey")),
-      FEventNotifications(MakeList("Event Notifications", "TEventNotification")),
-      FFileSpaces(MakeList("File Spaces", "TSQLFileSpace", false)),
-      FSecurityPolicy(MakeList("Security Policy", "TSQLSecurityPolicy")),
-      FColEncKeys(MakeList("Column Enc Key", "TColumnEncKey")),
-      FColMasterKeys(MakeList("Column Master Key", "TColumnMasterKey"))
+    : FStoplists(MakeList("FullText Stoplists", u"TSQLStoplist")),
+      FPlanGuides(MakeList("Plan Guides", u"TSQLPlanGuide")),
+      FBrokerPriorities(MakeList("Broker Priorities", u"TSQLBrokerPriority")),
+      FAssemblies(MakeList("Assemblies", u"TAssembly")),
+      FXMLSchemaCollections(MakeList("XML Schema Collections", u"TXMLSchemaCollection")),
+      FMessageTypes(MakeList("Message Types", u"TMessageType")),
+      FContracts(MakeList("Contracts", u"TContract")),
+      FQueues(MakeList("Queues", u"TQueue")),
+      FServices(MakeList("Services", u"TService")),
+      FRoutes(MakeList("Routes", u"TRoute")),
+      FRemoteServiceBindings(MakeList("Remote Service Bindings", u"TRemoteServiceBinding")),
+      FSchemas(MakeList("Schemas", u"TDBSchema")),
+      FPartitionFunctions(MakeList("Partition Functions", u"TPartitionFunction")),
+      FPartitionSchemes(MakeList("Partition Schemes", u"TPartitionScheme")),
+      FCertificates(MakeList("Certificates", u"TCertificate")),
+      FAsymmetricKeys(MakeList("Asymmetric Keys", u"TAsymmetricKey")),
+      FSymmetricKeys(MakeList("Symmetric Keys", u"TSymmetricKey")),
+      FEventNotifications(MakeList("Event Notifications", u"TEventNotification")),
+      FFileSpaces(MakeList("File Spaces", u"TSQLFileSpace")),
+      FSecurityPolicy(MakeList("Security Policy", u"TSQLSecurityPolicy")),
+      FColEncKeys(MakeList("Column Enc Key", u"TColumnEncKey")),
+      FColMasterKeys(MakeList("Column Master Key", u"TColumnMasterKey"))
 {
-    Retarget(Tables(), "TSQL2005Table");
-    Retarget(Views(), "TSQL2005View");
-    Retarget(Procedures(), "TSQL2005StoredProcedure");
-    Retarget(Functions(), "TSQL2005UserFunction");
-    Retarget(UDTs(), "TSQL2005UDT");
-    Retarget(Users(), "TSQL2005User");
-    Retarget(Roles(), "TSQL2005Role");
+    FFileSpaces->IsVisible = false;
+    SetItemClass(*Tables(), u"TSQL2005Table");
+    SetItemClass(*Views(), u"TSQL2005View");
+    SetItemClass(*Procedures(), u"TSQL2005StoredProcedure");
+    SetItemClass(*Functions(), u"TSQL2005UserFunction");
+    SetItemClass(*UDTs(), u"TSQL2005UDT");
+    SetItemClass(*Users(), u"TSQL2005User");
+    SetItemClass(*Roles(), u"TSQL2005Role");
     SetVersion(sv9);
 }
 
@@ -356,13 +345,13 @@ void TSQLSvrSchema::SortStopLists()
 
 TSQL2008Schema::TSQL2008Schema()
 {
-    Retarget(Tables(), "TSQL2008Table");
-    Retarget(Views(), "TSQL2008View");
-    Retarget(Functions(), "TSQL2008UserFunction");
-    Retarget(UDTs(), "TSQL2008UDT");
-    Retarget(Users(), "TSQL2005User");
-    Retarget(Roles(), "TSQL2005Role");
-    Retarget(Queues(), "TSQL2008Queue");
+    SetItemClass(*Tables(), u"TSQL2008Table");
+    SetItemClass(*Views(), u"TSQL2008View");
+    SetItemClass(*Functions(), u"TSQL2008UserFunction");
+    SetItemClass(*UDTs(), u"TSQL2008UDT");
+    SetItemClass(*Users(), u"TSQL2005User");
+    SetItemClass(*Roles(), u"TSQL2005Role");
+    SetItemClass(*Queues(), u"TSQL2008Queue");
     SetVersion(sv10);
 }
 
@@ -374,12 +363,12 @@ bool TSQL2008Schema::ObjectIDPartofSchema(int ID) const
 // ---- TSQL2012Schema
 
 TSQL2012Schema::TSQL2012Schema()
-    : FFileTables(MakeList("File Tables", "TSQLFileTable")),
-      FSearchPropertyList(MakeList("Search Property Lists", "TSearchPropertyList"))
+    : FFileTables(MakeList("File Tables", u"TSQLFileTable")),
+      FSearchPropertyList(MakeList("Search Property Lists", u"TSearchPropertyList"))
 {
-    Retarget(Tables(), "TSQL2012Table");
-    Retarget(Views(), "TSQL2012View");
-    Retarget(Sequences(), "TSequence");
+    SetItemClass(*Tables(), u"TSQL2012Table");
+    SetItemClass(*Views(), u"TSQL2012View");
+    SetItemClass(*Sequences(), u"TSequence");
     SetVersion(sv11);
 }
 
@@ -404,7 +393,7 @@ int TSQL2012Schema::ListImageIndex(const QString& ListName) const
 
 TSQL2014Schema::TSQL2014Schema()
 {
-    Retarget(Tables(), "TSQL2014Table");
+    SetItemClass(*Tables(), u"TSQL2014Table");
     SetVersion(sv14);
 }
 
@@ -438,10 +427,10 @@ TSQL2019Schema::TSQL2019Schema()
 
 TSQLAzureSchema::TSQLAzureSchema()
 {
-    Retarget(Tables(), "TSQLAzureTable");
-    Retarget(Views(), "TSQLAzureView");
-    Retarget(Procedures(), "TSQLAzureStoredProcedure");
-    Retarget(UDTs(), "TSQLAzureUDT");
+    SetItemClass(*Tables(), u"TSQLAzureTable");
+    SetItemClass(*Views(), u"TSQLAzureView");
+    SetItemClass(*Procedures(), u"TSQLAzureStoredProcedure");
+    SetItemClass(*UDTs(), u"TSQLAzureUDT");
     SetVersion(svAZ);
 }
 
@@ -453,10 +442,10 @@ bool TSQLAzureSchema::ObjectIDPartofSchema(int ID) const
 TSQLAzure12Schema::TSQLAzure12Schema()
 {
     SetAllowMemoryBased(AllowMemoryBased());
-    Retarget(Views(), "TSQLAzure12View");
-    Retarget(Procedures(), "TSQLAzureStoredProcedure");
-    Retarget(UDTs(), "TSQLAzure12UDT");
-    Retarget(Sequences(), "TSequence");
+    SetItemClass(*Views(), u"TSQLAzure12View");
+    SetItemClass(*Procedures(), u"TSQLAzureStoredProcedure");
+    SetItemClass(*UDTs(), u"TSQLAzure12UDT");
+    SetItemClass(*Sequences(), u"TSequence");
     SetVersion(svAZ12);
 }
 
@@ -468,7 +457,7 @@ QString TSQLAzure12Schema::NoCompareList() const
 void TSQLAzure12Schema::SetAllowMemoryBased(bool Value)
 {
     TSQLAzureSchema::SetAllowMemoryBased(Value);
-    Retarget(Tables(), Value ? "TSQLAzure12MTable" : "TSQLAzure12Table");
+    SetItemClass(*Tables(), Value ? u"TSQLAzure12MTable" : u"TSQLAzure12Table");
 }
 
 void RegisterSQLServerSchemaClasses()

@@ -67,7 +67,7 @@ QString TColumnEncKeyValues::ScriptClass() const
     return QStringLiteral("TSQLSvrColEncKeyScript");
 }
 
-TColumnEncKey::TColumnEncKey() : FValues(MakeItemList<TColumnEncKeyValues>("EncKeyValues"))
+TColumnEncKey::TColumnEncKey() : FValues(MakeList<TColumnEncKeyValues>("EncKeyValues"))
 {
     SetObjectType(otColumnKey);
 }
@@ -93,7 +93,7 @@ QString TSQLSecurityPredicates::OperName() const
 }
 
 TSQLSecurityPolicy::TSQLSecurityPolicy()
-    : FPredicates(MakeItemList<TSQLSecurityPredicates>("SecurityPredicates"))
+    : FPredicates(MakeList<TSQLSecurityPredicates>("SecurityPredicates"))
 {
     SetObjectType(otSecurityPolicy);
 }

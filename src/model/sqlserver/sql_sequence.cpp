@@ -91,7 +91,7 @@ private:
 TSequence::TSequence()
 {
     SetObjectType(otSequence);
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TSequence::ScriptClass() const

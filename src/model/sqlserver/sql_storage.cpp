@@ -23,10 +23,10 @@ QString TAssemblyFile::ScriptClass() const
     return QStringLiteral("TSQLSvrAssemblyScript");
 }
 
-TAssembly::TAssembly() : FFiles(MakeItemList<TAssemblyFile>("Assembly Files"))
+TAssembly::TAssembly() : FFiles(MakeList<TAssemblyFile>("Assembly Files"))
 {
     SetObjectType(otAssembly);
-    UsePermissionClass<TSQL2005Permission>(*Permissions());
+    SetItemClass<TSQL2005Permission>(*Permissions());
 }
 
 TAssembly::~TAssembly() = default;
@@ -51,7 +51,7 @@ QString TDBSchema::ScriptClass() const
     return QStringLiteral("TSQLSvrDBSchemaScript");
 }
 
-TPartitionFunction::TPartitionFunction() : FParams(MakeItemList<TSQLParamColumn>("Partition Function Param"))
+TPartitionFunction::TPartitionFunction() : FParams(MakeList<TSQLParamColumn>("Partition Function Param"))
 {
     SetObjectType(otPartitionFunction);
 }
@@ -94,8 +94,8 @@ QString TSQLStopword::ScriptClass() const
 }
 
 TSQLStoplist::TSQLStoplist()
-    : FAddedStopwords(MakeItemList<TSQLStopword>("Added Stopword")),
-      FDeletedStopwords(MakeItemList<TSQLStopword>("Deleted Stopword"))
+    : FAddedStopwords(MakeList<TSQLStopword>("Added Stopword")),
+      FDeletedStopwords(MakeList<TSQLStopword>("Deleted Stopword"))
 {
     SetObjectType(otStoplist);
 }
@@ -131,10 +131,10 @@ QString TSearchPropertyItem::ScriptClass() const
     return QStringLiteral("TSQLSvrSearchPropertyListScript");
 }
 
-TSearchPropertyList::TSearchPropertyList() : FSearchProperties(MakeItemList<TSearchPropertyItem>("Search Properties"))
+TSearchPropertyList::TSearchPropertyList() : FSearchProperties(MakeList<TSearchPropertyItem>("Search Properties"))
 {
     SetObjectType(otSearchPropertyList);
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 TSearchPropertyList::~TSearchPropertyList() = default;

@@ -7,7 +7,7 @@
 
 TSQLUDT::TSQLUDT() : FTable(std::make_unique<TUDTTable>())
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 TSQLUDT::~TSQLUDT() = default;
@@ -53,7 +53,7 @@ bool TSQLUDT::AddTable(int ID, const QString& Name, const QString& Owner, bool I
 
 TSQL2005UDT::TSQL2005UDT()
 {
-    UsePermissionClass<TSQL2005Permission>(*Permissions());
+    SetItemClass<TSQL2005Permission>(*Permissions());
 }
 
 QString TSQL2005UDT::ScriptClass() const
@@ -63,7 +63,7 @@ QString TSQL2005UDT::ScriptClass() const
 
 TSQL2008UDT::TSQL2008UDT()
 {
-    UsePermissionClass<TSQLPermission>(*Permissions());
+    SetItemClass<TSQLPermission>(*Permissions());
 }
 
 QString TSQL2008UDT::NoCompareList() const

@@ -6,6 +6,7 @@
 #include "core/hex_routines.h"
 #include "core/stored_password.h"
 #include "core/string_list.h"
+#include "core/text_routines.h"
 #include "core/xml_text.h"
 #include "project/persist/rtti_invoke.h"
 #include "project/persist/xml_value_text.h"
@@ -14,35 +15,17 @@
 
 namespace {
 
-char16_t AsciiFold(char16_t C)
-{
-    return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C;
-}
-
-bool SameNameAscii(QStringView A, QStringView B)
-{
-    if (A.size() != B.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < A.size(); ++i) {
-        if (AsciiFold(A[i].unicode()) != AsciiFold(B[i].unicode())) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Properties and their elements come in the same order, so the search for
 // the next property starts after the element found last and wraps round.
 const TXMLItem* FindChildFrom(const TXMLItem* Parent, const TXMLItem* Hint, QStringView Name)
 {
     for (const TXMLItem* item = Hint; item; item = item->Next) {
-        if (SameNameAscii(item->NodeName, Name)) {
+        if (SameTextAscii(item->NodeName, Name)) {
             return item;
         }
     }
     for (const TXMLItem* item = Parent->Child; item && item != Hint; item = item->Next) {
-        if (SameNameAscii(item->NodeName, Name)) {
+        if (SameTextAscii(item->NodeName, Name)) {
             return item;
         }
     }
@@ -290,7 +273,7 @@ void TPXMLMapList::ReadCollection(const TXMLItem* Element, TCollection& Collecti
     }
     const TXMLItem* first = Element->Child;
     const QString itemName = Element->NodeName + QLatin1String("Item");
-    const bool holdsItems = !first->Next && first->Child && SameNameAscii(first->Child->NodeName, itemName);
+    const bool holdsItems = !first->Next && first->Child && SameTextAscii(first->Child->NodeName, itemName);
     const TXMLItem* items = first->Next;
     if (holdsItems) {
         items = first->Child;
