@@ -1,5 +1,6 @@
 #include "core/collection.h"
 
+#include "core/base_collection.h"
 #include "core/class_registry.h"
 #include "core/property_assign.h"
 
@@ -119,4 +120,5 @@ void RegisterCollectionClasses()
 {
     RegisterClass<TCollectionItem>();
     RegisterClass<TCollection>();
+    RegisterClass<TBaseCollection>();
 }

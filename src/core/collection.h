@@ -73,5 +73,5 @@ private:
     std::vector<std::unique_ptr<TCollectionItem>> FItems;
 };
 
-// Registers TCollectionItem and TCollection.
+// Registers TCollectionItem, TCollection and TBaseCollection.
 void RegisterCollectionClasses();

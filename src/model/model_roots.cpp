@@ -1,7 +1,6 @@
 #include "model/model_roots.h"
 
 #include "model/alert_list.h"
-#include "core/base_collection.h"
 #include "model/base_list.h"
 #include "core/class_registry.h"
 #include "model/data_rows.h"
@@ -15,7 +14,6 @@ void RegisterModelRootClasses()
     RegisterClass<TBaseDefinition>();
     RegisterClass<TDefinition>();
     RegisterClass<TBaseList>();
-    RegisterClass<TBaseCollection>();
     RegisterClass<TSchema>();
     RegisterClass<TAlertListItem>();
     RegisterClass<TAlertList>();

@@ -2,6 +2,6 @@
 
 // Registers the model roots, lists, collections, schema root, alerts and
 // data holder: TBasicObject, TBaseObject, TBaseDefinition, TDefinition,
-// TBaseList, TBaseCollection, TSchema, TAlertListItem, TAlertList and TData.
+// TBaseList, TSchema, TAlertListItem, TAlertList and TData.
 // Needs RegisterCollectionClasses() first.
 void RegisterModelRootClasses();

@@ -1,35 +1,25 @@
 #include "mysql_fixtures.h"
 
-#include "core/class_registry.h"
-
-namespace {
-
-template <class TItem>
-void Retarget(TBaseList* List)
-{
-    List->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TItem)));
-}
-
-} // namespace
+#include "model/list_helpers.h"
 
 TMySrcTSQLTable::TMySrcTSQLTable()
 {
-    Retarget<TMySrcTSQLColumn>(Columns());
+    SetItemClass<TMySrcTSQLColumn>(*Columns());
 }
 
 TMySrcOracleTable::TMySrcOracleTable()
 {
-    Retarget<TMySrcOracleConstraint>(Constraints());
+    SetItemClass<TMySrcOracleConstraint>(*Constraints());
 }
 
 TMySrcTSQLSchema::TMySrcTSQLSchema()
 {
-    Retarget<TMySrcTSQLTable>(Tables());
+    SetItemClass<TMySrcTSQLTable>(*Tables());
 }
 
 TMySrcOracleSchema::TMySrcOracleSchema()
 {
-    Retarget<TMySrcOracleTable>(Tables());
+    SetItemClass<TMySrcOracleTable>(*Tables());
 }
 
 void RegisterMySQLFixtureClasses()
