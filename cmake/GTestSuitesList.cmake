@@ -1,26 +1,34 @@
-# Run by CTest: adds one test per suite of the executable ${exe}. A suite
-# that cannot be listed makes one failing test, so a broken executable never
-# passes silently.
+# Run by CTest: registers the tests of the executable ${exe} (see
+# GTestSuites.cmake), as ${shards} shards, or one test per suite under
+# `ctest -C suites`. A missing executable or one that cannot list its tests
+# makes a failing test, so a broken executable never passes silently.
 if(NOT EXISTS "${exe}")
-    add_test(missing_test_executable "${exe}")
+    add_test("${name}:missing" "${exe}")
     return()
 endif()
+
+if(NOT CTEST_CONFIGURATION_TYPE MATCHES "^[Ss][Uu][Ii][Tt][Ee][Ss]$")
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE 0 ${last})
+        set(test "${name}:shard${index}")
+        add_test("${test}" "${exe}" --gtest_brief=1 "--gtest_output=xml:${reports}/${name}-shard${index}.xml")
+        set_tests_properties("${test}" PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${environment}")
+    endforeach()
+    return()
+endif()
+
 execute_process(COMMAND "${exe}" --gtest_list_tests
     OUTPUT_VARIABLE listing RESULT_VARIABLE status ENCODING UTF-8)
-get_filename_component(name "${exe}" NAME_WE)
 if(NOT status EQUAL 0)
-    add_test(${name}_listing "${exe}" --gtest_list_tests)
+    add_test("${name}:listing" "${exe}" --gtest_list_tests)
     return()
 endif()
-string(REPLACE "\n" ";" lines "${listing}")
-foreach(line IN LISTS lines)
-    # Suite lines start in the first column and end with a dot, possibly
-    # followed by a comment about type parameters.
-    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-        set(suite "${CMAKE_MATCH_1}")
-        add_test("${name}:${suite}" "${exe}" "--gtest_filter=${suite}.*" --gtest_brief=1)
-        if(environment)
-            set_tests_properties("${name}:${suite}" PROPERTIES ENVIRONMENT "${environment}")
-        endif()
+include("${CMAKE_CURRENT_LIST_DIR}/GTestListing.cmake")
+sqlqrx_gtest_suites_of("${listing}" suites)
+foreach(suite IN LISTS suites)
+    add_test("${name}:${suite}" "${exe}" "--gtest_filter=${suite}.*" --gtest_brief=1)
+    if(environment)
+        set_tests_properties("${name}:${suite}" PROPERTIES ENVIRONMENT "${environment}")
     endif()
 endforeach()

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -33,6 +35,8 @@
 // rise of the process's peak memory while writing (peak_MB, read from
 // /proc/self/status after resetting the peak through /proc/self/clear_refs)
 // must not grow with the schema: compare the sizes of BM_SnapshotWrite.
+// Memory that earlier benchmarks freed is handed back to the system first, so
+// that the figure is this benchmark's own.
 namespace {
 
 constexpr int TableCount = 5000;
@@ -58,6 +62,7 @@ double StatusMB(const char* Field)
 // does not allow it.
 bool ResetPeak()
 {
+    malloc_trim(0);
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     return bool(clear);
