@@ -1,7 +1,7 @@
 #include "core/text_routines.h"
 #include "sqltext/map_parser.h"
 
-#include "model/util/name_quoting.h"
+#include "core/name_quoting.h"
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/map_name.h"
 #include "sqltext/sql_tokenizer.h"

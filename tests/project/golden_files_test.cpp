@@ -11,7 +11,7 @@
 #include "golden_objects.h"
 
 #include "model/base_schema.h"
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 #include "project/dc_project.h"
 #include "project/dc_tables.h"
 #include "project/file_schema.h"

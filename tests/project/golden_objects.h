@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/model_enums.h"
+#include "sqltext/model_enums.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "sqltext/map_parser.h"
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 #include "sqltext/func_params.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "sqltext/map_parser.h"
 
-#include "model/util/name_quoting.h"
-#include "model/util/qstring_printer.h"
+#include "core/name_quoting.h"
+#include "core/qstring_printer.h"
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/map_name.h"
 #include "sqltext/sql_tokenizer.h"

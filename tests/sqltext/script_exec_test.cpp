@@ -6,7 +6,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include "model/util/qstring_printer.h"
+#include "core/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

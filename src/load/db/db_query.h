@@ -2,7 +2,7 @@
 
 #include "load/db/db_connection.h"
 #include "load/db/db_result.h"
-#include "model/util/string_list.h"
+#include "core/string_list.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/basic_object.h"
-#include "model/prop_info.h"
+#include "core/prop_info.h"
 
 #include <QByteArray>
 #include <QString>
