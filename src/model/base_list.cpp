@@ -4,6 +4,7 @@
 #include "core/class_registry.h"
 #include "core/locale_compare.h"
 #include "core/property_assign.h"
+#include "core/text_routines.h"
 
 #include <QSet>
 #include <QUuid>
