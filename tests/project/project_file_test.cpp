@@ -190,12 +190,14 @@ TEST_P(ProjectFileTest, AFileThatFailsMidwayLeavesTheProjectAsItWas)
     project->SetFilePath(FDir.path());
     ASSERT_TRUE(project->SaveProject());
     const QString file = project->GetFullFileName();
-    // The name, the connection and the filters come before the cut.
-    const QByteArray whole = ReadAll(file);
-    QFile cut(file);
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    cut.write(whole.left(whole.indexOf("<OnCompletion")));
-    cut.close();
+    // The name is read before the connection class, which no longer exists.
+    QByteArray text = ReadAll(file);
+    const qsizetype from = text.indexOf("<SourceType>") + 12;
+    text.replace(from, text.indexOf("</SourceType>") - from, "TRetiredConnection");
+    QFile spoiled(file);
+    ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    spoiled.write(text);
+    spoiled.close();
 
     std::unique_ptr<TBaseProject> reader;
     CreateProjectOfType(nullptr, GetParam().Type, reader);
