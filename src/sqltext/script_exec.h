@@ -100,6 +100,7 @@ private:
     void PopBlockOnEnd();
     bool OpenBlockWord(QStringView LastWord);
     void ApplyBeginRule(QString& LastWord);
+    void ReadBlockWord(QString& LastWord);
     void ReadAfterBegin();
     bool DelimiterStartsLine() const;
     bool OracleSlashEnds() const;

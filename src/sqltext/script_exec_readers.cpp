@@ -101,16 +101,8 @@ bool TScriptExec2::ReadSQLServerStatement()
                 AppendToken();
                 lastWord.clear();
                 firstWord = true;
-            } else if (CurIs("end"_L1)) {
-                CloseBlockOnEnd();
-                lastWord = CurValue;
-            } else if (CurIs("begin"_L1)) {
-                ApplyBeginRule(lastWord);
-            } else if (OpenBlockWord(lastWord)) {
-                lastWord = CurValue;
             } else {
-                lastWord = CurValue;
-                AppendToken();
+                ReadBlockWord(lastWord);
             }
         }
     } catch (const std::bad_alloc&) {
@@ -304,16 +296,8 @@ bool TScriptExec2::ReadMySQLStatement()
                 kind = Unknown;
                 lastWord.clear();
                 AppendToken();
-            } else if (CurIs("end"_L1)) {
-                CloseBlockOnEnd();
-                lastWord = CurValue;
-            } else if (CurIs("begin"_L1)) {
-                ApplyBeginRule(lastWord);
-            } else if (OpenBlockWord(lastWord)) {
-                lastWord = CurValue;
             } else {
-                lastWord = CurValue;
-                AppendToken();
+                ReadBlockWord(lastWord);
             }
         }
     } catch (const std::bad_alloc&) {
@@ -586,5 +570,22 @@ bool TScriptExec2::ReadToStatementEnd(bool RunOnSemicolon, bool IsSelect)
             counts(false);
             break;
         }
+    }
+}
+
+// A word of a statement body: END closes its block, BEGIN opens one by its
+// rule, a block word opens one, anything else joins the statement.
+void TScriptExec2::ReadBlockWord(QString& LastWord)
+{
+    if (CurIs("end"_L1)) {
+        CloseBlockOnEnd();
+        LastWord = CurValue;
+    } else if (CurIs("begin"_L1)) {
+        ApplyBeginRule(LastWord);
+    } else if (OpenBlockWord(LastWord)) {
+        LastWord = CurValue;
+    } else {
+        LastWord = CurValue;
+        AppendToken();
     }
 }
