@@ -196,4 +196,11 @@ void MariaDbSuite::SetUp()
         GTEST_FAIL() << FError.toStdString();
 }
 
+MariaDbTestDatabase& MariaDbSuite::Db()
+{
+    if (!FDatabase)
+        throw std::runtime_error(FError.toStdString());
+    return *FDatabase;
+}
+
 } // namespace sqlqrx::test

@@ -86,9 +86,11 @@ protected:
     // Fails the test with the reason when the suite has no database.
     void SetUp() override;
 
-    static MariaDbTestDatabase& Db() { return *FDatabase; }
-    static QSqlDatabase Database() { return FDatabase->Database(); }
-    static void Exec(const QString& Sql) { FDatabase->Exec(Sql); }
+    // The suite's database; throws the reason when the suite has none, so
+    // that a derived SetUp going on after a failed SetUp stops there.
+    static MariaDbTestDatabase& Db();
+    static QSqlDatabase Database() { return Db().Database(); }
+    static void Exec(const QString& Sql) { Db().Exec(Sql); }
 
 private:
     static std::unique_ptr<MariaDbTestDatabase> FDatabase;
