@@ -11,6 +11,15 @@
 #ifdef SQLQRX_TEST_REGISTERS_PROJECT
 #include "project/project_layer_classes.h"
 #endif
+#ifdef SQLQRX_TEST_REGISTERS_LOAD
+#include "load/load_layer_classes.h"
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_COMPARE
+#include "compare/compare_layer_classes.h"
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_SCRIPT
+#include "script/script_layer_classes.h"
+#endif
 
 #include <QCoreApplication>
 
@@ -33,6 +42,15 @@ int main(int argc, char** argv)
 #endif
 #ifdef SQLQRX_TEST_REGISTERS_PROJECT
     RegisterProjectLayerClasses();
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_LOAD
+    RegisterLoadLayerClasses();
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_COMPARE
+    RegisterCompareLayerClasses();
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_SCRIPT
+    RegisterScriptLayerClasses();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,5 @@
+#include "compare/compare_layer_classes.h"
+
+void RegisterCompareLayerClasses()
+{
+}

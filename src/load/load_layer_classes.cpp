@@ -1,0 +1,5 @@
+#include "load/load_layer_classes.h"
+
+void RegisterLoadLayerClasses()
+{
+}

@@ -1,0 +1,5 @@
+#include "script/script_layer_classes.h"
+
+void RegisterScriptLayerClasses()
+{
+}
