@@ -1,6 +1,7 @@
 #include "project/connection.h"
 
 #include "core/class_registry.h"
+#include "core/name_quoting.h"
 #include "project/file_schema.h"
 #include "project/server_connections.h"
 #include "project/snapshot_connections.h"
@@ -38,6 +39,18 @@ void TBaseConnection::Assign(const TPersistent* Source)
 QString TBaseConnection::CleanSchemaToInclude() const
 {
     return QString(FSchemaToInclude).remove(u'\'');
+}
+
+QStringList TBaseConnection::SchemaToIncludeNames() const
+{
+    QStringList Names;
+    for (const QString& Entry : FSchemaToInclude.split(u',')) {
+        const QString Name = StripEnclosingChars(Entry.trimmed(), u'\'', u'\'');
+        if (!Name.trimmed().isEmpty()) {
+            Names.append(Name);
+        }
+    }
+    return Names;
 }
 
 QString TBaseConnection::GetSchemaToInclude() const

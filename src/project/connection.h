@@ -5,6 +5,7 @@
 #include "project/connection_enums.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     void SetSchemaToInclude(const QString& Value) { FSchemaToInclude = Value; }
     // The stored list without any "'".
     QString CleanSchemaToInclude() const;
+    // The schema names of the list, each trimmed and without one pair of
+    // enclosing "'", so that a quote inside a name survives; blank entries
+    // are left out. For callers that quote the names themselves.
+    QStringList SchemaToIncludeNames() const;
 
     // Whether the user must be asked for a password before connecting.
     virtual bool GetNeedsPassword() const;

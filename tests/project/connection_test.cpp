@@ -43,6 +43,29 @@ INSTANTIATE_TEST_SUITE_P(Lists, SchemaToIncludeTest, ::testing::Values(
     SchemaListCase{"", "", ""},
     SchemaListCase{"   ", "", "   "}));
 
+// The names of a stored schema list for callers that quote them
+// themselves: a quote inside a name stays, blank entries go.
+struct SchemaNamesCase {
+    const char* Stored;
+    QStringList Names;
+};
+
+class SchemaToIncludeNamesTest : public ::testing::TestWithParam<SchemaNamesCase> {};
+
+TEST_P(SchemaToIncludeNamesTest, KeepsQuotesInsideNames)
+{
+    TSQLConnection connection;
+    connection.SetSchemaToInclude(QString::fromUtf8(GetParam().Stored));
+    EXPECT_EQ(connection.SchemaToIncludeNames(), GetParam().Names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SchemaToIncludeNamesTest, ::testing::Values(
+    SchemaNamesCase{"a,b", {QStringLiteral("a"), QStringLiteral("b")}},
+    SchemaNamesCase{"'a', 'b'", {QStringLiteral("a"), QStringLiteral("b")}},
+    SchemaNamesCase{"O'Brien,'x'y',my schema", {QStringLiteral("O'Brien"), QStringLiteral("x'y"), QStringLiteral("my schema")}},
+    SchemaNamesCase{" , dbo ,", {QStringLiteral("dbo")}},
+    SchemaNamesCase{"", {}}));
+
 struct ClassCase {
     const char* ClassName;
     TConnectType Type;
