@@ -1,0 +1,416 @@
+#include "script/depend_sorter.h"
+
+#include "core/text_routines.h"
+#include "model/base_list.h"
+#include "model/base_object.h"
+#include "model/dependency.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// Names in dependency records match item names whatever their case.
+QString Fold(const QString& Name)
+{
+    return Name.toCaseFolded();
+}
+
+// Files the dependency records under their folded referencing and
+// referenced names, in list order.
+void FileRecords(const TBaseList* Records, QHash<QString, std::vector<const TDependency*>>* ByReferencing,
+                 QHash<QString, std::vector<const TDependency*>>* ByReferenced)
+{
+    if (!Records) {
+        return;
+    }
+    for (int i = 0; i < Records->Count(); ++i) {
+        const auto* record = Records->ItemAs<TDependency>(i);
+        if (!record) {
+            continue;
+        }
+        if (ByReferencing) {
+            (*ByReferencing)[Fold(record->ReferencingName)].push_back(record);
+        }
+        if (ByReferenced) {
+            (*ByReferenced)[Fold(record->ReferencedName)].push_back(record);
+        }
+    }
+}
+
+} // namespace
+
+TDependSorter::TDependSorter() = default;
+
+TDependSorter::~TDependSorter() = default;
+
+void TDependSorter::SetIsDrop(bool Value)
+{
+    FIsDrop = Value;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+QString TDependSorter::ScanName(const TDependItem* Item) const
+{
+    return Item->DisplayName(FIsDrop);
+}
+
+QString TDependSorter::RefName(const TDependItem* Item) const
+{
+    if (!FIsDrop && !Item->SrcDepend && !Item->SrcTable && Item->TgtTable) {
+        return Item->TgtTable->DisplayName();
+    }
+    return Item->DisplayName(FIsDrop);
+}
+
+bool TDependSorter::HoldsName(const TDependReference& Refer, const QString& Name)
+{
+    // The name must be a whole entry of the list: "dbo.V1," is not held by
+    // "xdbo.V1,".
+    const QString wanted = Name + u',';
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = Refer.Referencing.indexOf(wanted, from, Qt::CaseInsensitive);
+        if (at < 0) {
+            return false;
+        }
+        if (at == 0 || Refer.Referencing.at(at - 1) == u',') {
+            return true;
+        }
+        from = at + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reference table
+
+TDependReference* TDependSorter::FindReference(const QString& Name) const
+{
+    return NewDepList.value(Name, nullptr);
+}
+
+void TDependSorter::AppendReference(TDependReference& Entry, const QString& Names)
+{
+    QSet<QString>& held = FHeld[&Entry];
+    for (const QString& name : Names.split(u',', Qt::SkipEmptyParts)) {
+        const QString folded = Fold(name);
+        if (!held.contains(folded)) {
+            held.insert(folded);
+            Entry.Referencing += name + u',';
+        }
+    }
+}
+
+void TDependSorter::GenerateReferenceList(const TBaseList* DependList)
+{
+    FGlobalDependents = DependList;
+    NewDepList.clear();
+    FHeld.clear();
+    FReferences.clear();
+    FRecordsByReferencing.clear();
+    FileRecords(DependList, &FRecordsByReferencing, nullptr);
+    if (!DependList) {
+        return;
+    }
+    for (int i = 0; i < DependList->Count(); ++i) {
+        const auto* record = DependList->ItemAs<TDependency>(i);
+        if (!record) {
+            continue;
+        }
+        TDependReference* entry = FindReference(record->ReferencingName);
+        if (!entry) {
+            auto owned = std::make_unique<TDependReference>();
+            owned->ReferenceName = record->ReferencingName;
+            entry = owned.get();
+            FReferences.push_back(std::move(owned));
+            NewDepList.insert(entry->ReferenceName, entry);
+        }
+        AppendReference(*entry, record->ReferencedName);
+        GenerateRefList(record->ReferencedName, 0);
+        if (const TDependReference* further = FindReference(record->ReferencedName)) {
+            AppendReference(*entry, further->Referencing);
+        }
+    }
+}
+
+void TDependSorter::GenerateRefList(const QString& DName, int Level)
+{
+    if (Level > 5) {
+        return;
+    }
+    const auto found = FRecordsByReferencing.constFind(Fold(DName));
+    if (found == FRecordsByReferencing.constEnd()) {
+        return;
+    }
+    for (const TDependency* record : found.value()) {
+        if (record->DependType == dtDefault) {
+            continue;
+        }
+        if (TDependReference* entry = FindReference(DName)) {
+            AppendReference(*entry, record->ReferencedName);
+            continue;
+        }
+        auto owned = std::make_unique<TDependReference>();
+        owned->ReferenceName = DName;
+        TDependReference* entry = owned.get();
+        FReferences.push_back(std::move(owned));
+        NewDepList.insert(DName, entry);
+        AppendReference(*entry, record->ReferencedName);
+        GenerateRefList(record->ReferencedName, Level + 1);
+    }
+}
+
+QString TDependSorter::ReferencesOf(const QString& Name) const
+{
+    const TDependReference* entry = FindReference(Name);
+    return entry ? entry->Referencing : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Pairwise pass
+
+int TDependSorter::BuildIndexOf(const TDependItem* ADI) const
+{
+    const auto found = std::find(BuildList.begin(), BuildList.end(), ADI);
+    return found == BuildList.end() ? -1 : static_cast<int>(found - BuildList.begin());
+}
+
+void TDependSorter::AddToList(TDependItem* ADI)
+{
+    if (BuildIndexOf(ADI) < 0) {
+        BuildList.push_back(ADI);
+    }
+}
+
+QString TDependSorter::LookForDepend(const QString& AValue, int Instance) const
+{
+    if (AValue.isEmpty()) {
+        return {};
+    }
+    const auto& index = FIsDrop ? FScanByReferenced : FScanByReferencing;
+    const auto found = index.constFind(Fold(AValue));
+    if (found == index.constEnd() || Instance < 1 || Instance > static_cast<int>(found.value().size())) {
+        return {};
+    }
+    const TDependency* record = found.value()[static_cast<size_t>(Instance - 1)];
+    // A drop goes before the drop of what it refers to; a create after.
+    return FIsDrop ? record->ReferencingName : record->ReferencedName;
+}
+
+TDependItem* TDependSorter::LookForDI(const QString& AValue, bool InBuildList) const
+{
+    if (!InBuildList) {
+        return FScanFirstByName.value(Fold(AValue), nullptr);
+    }
+    for (TDependItem* item : BuildList) {
+        if (SameText(ScanName(item), AValue)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+int TDependSorter::CheckForDepend(TDependItem* ADI, int Instance, bool InBuildList)
+{
+    const QString depend = LookForDepend(ScanName(ADI), Instance);
+    if (depend.isEmpty()) {
+        return 1;
+    }
+    Next = LookForDI(depend, InBuildList);
+    if (Next) {
+        AboveToList(ADI, Next);
+    }
+    return Instance + 1;
+}
+
+void TDependSorter::AboveToList(TDependItem* OldDI, TDependItem* NewDI)
+{
+    const int oldAt = BuildIndexOf(OldDI);
+    const int newAt = BuildIndexOf(NewDI);
+    if (oldAt < 0 && newAt < 0) {
+        BuildList.push_back(NewDI);
+        BuildList.push_back(OldDI);
+        return;
+    }
+    if (oldAt >= 0 && newAt < 0) {
+        BuildList.insert(BuildList.begin() + oldAt, NewDI);
+        return;
+    }
+    if (oldAt < 0 || newAt <= oldAt) {
+        return;
+    }
+    BuildList.erase(BuildList.begin() + newAt);
+    BuildList.insert(BuildList.begin() + oldAt, NewDI);
+    if (DepthMeter > MaxDepth) {
+        return;
+    }
+    // What NewDI itself needs moves above it in turn.
+    ++DepthMeter;
+    int instance = 1;
+    do {
+        instance = CheckForDepend(NewDI, instance, true);
+    } while (instance != 1);
+    if (DepthMeter <= MaxDepth) {
+        --DepthMeter;
+    }
+}
+
+bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
+{
+    FScanByReferencing.clear();
+    FScanByReferenced.clear();
+    FileRecords(DependentsList, &FScanByReferencing, &FScanByReferenced);
+    BuildList.clear();
+    DepthMeter = 0;
+    Next = nullptr;
+
+    std::vector<TDependItem*> items;
+    FScanFirstByName.clear();
+    for (int i = 0; i < AList.Count(); ++i) {
+        if (auto* item = AList.ItemAs<TDependItem>(i)) {
+            items.push_back(item);
+            const QString folded = Fold(ScanName(item));
+            if (!FScanFirstByName.contains(folded)) {
+                FScanFirstByName.insert(folded, item);
+            }
+        }
+    }
+    size_t position = 0;
+    int instance = 1;
+    while (position < items.size()) {
+        TDependItem* item = items[position];
+        const size_t atStart = position;
+        if (instance == 1) {
+            AddToList(item);
+        }
+        if (instance == 1 && position > 0 && ScanName(item) == ScanName(items[position - 1])) {
+            // A second step on the same object stays with the first.
+            if (Next) {
+                AboveToList(item, Next);
+            }
+            ++position;
+        } else {
+            instance = CheckForDepend(item, instance, false);
+            if (instance == 1) {
+                ++position;
+            }
+        }
+        if (DepthMeter > MaxDepth) {
+            DepthMeter = 0;
+            instance = 1;
+            position = std::max(position, atStart) + 1;
+            const TBasicObject* named = dynamic_cast<const TBaseObject*>(items[atStart]->SrcDepend)
+                                            ? items[atStart]->SrcDepend
+                                            : dynamic_cast<const TBaseObject*>(items[atStart]->TgtDepend);
+            if (named) {
+                AddAlert(esWarning, QStringLiteral("Circular Reference"),
+                         QStringLiteral("Potential dependency circular reference in %1").arg(named->DisplayName()),
+                         -1, named->DisplayName(), false);
+            }
+        }
+    }
+    // Giving up on a cycle passes items over; they still belong to the
+    // script, in the order they came.
+    if (BuildList.size() < items.size()) {
+        const QSet<const TDependItem*> built(BuildList.begin(), BuildList.end());
+        for (TDependItem* item : items) {
+            if (!built.contains(item)) {
+                BuildList.push_back(item);
+            }
+        }
+    }
+    AList.Clear();
+    for (TDependItem* item : BuildList) {
+        AList.AddRef(item);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Transitive pass
+
+bool TDependSorter::AddDependItems(const TDependReference& StartRefer, std::vector<TDependItem*>& AList)
+{
+    bool further = false;
+    size_t position = 0;
+    while (position < AList.size()) {
+        TDependItem* item = AList[position];
+        if (!HoldsName(StartRefer, RefName(item))) {
+            ++position;
+            continue;
+        }
+        // The item that slides into this position is looked at too.
+        AList.erase(AList.begin() + static_cast<std::ptrdiff_t>(position));
+        AddToList(item);
+        FMoved = true;
+        const TDependReference* own = FindReference(RefName(item));
+        if (own && !own->Referencing.isEmpty()) {
+            further = true;
+        }
+    }
+    return further;
+}
+
+bool TDependSorter::AddDependItemsReverse(const TDependReference& StartRefer)
+{
+    bool further = false;
+    std::vector<TDependItem*> staying;
+    std::vector<TDependItem*> moving;
+    for (TDependItem* item : BuildList) {
+        if (!HoldsName(StartRefer, RefName(item))) {
+            staying.push_back(item);
+            continue;
+        }
+        moving.push_back(item);
+        const TDependReference* own = FindReference(RefName(item));
+        if (own && !own->Referencing.isEmpty()) {
+            further = true;
+        }
+    }
+    if (!moving.empty()) {
+        FMoved = true;
+        staying.insert(staying.end(), moving.begin(), moving.end());
+        BuildList = std::move(staying);
+    }
+    return further;
+}
+
+bool TDependSorter::Scan2(TBaseList& AList)
+{
+    if (AList.OwnsObjects()) {
+        throw std::logic_error("the dependency sorter reorders lists that do not own their items");
+    }
+    std::vector<TDependItem*> rest;
+    for (int i = 0; i < AList.Count(); ++i) {
+        if (auto* item = AList.ItemAs<TDependItem>(i)) {
+            rest.push_back(item);
+        }
+    }
+    BuildList.clear();
+    FMoved = false;
+    while (!rest.empty()) {
+        TDependItem* item = rest.front();
+        rest.erase(rest.begin());
+        if (!item->HasStep()) {
+            continue;
+        }
+        const TDependReference* refer = FindReference(RefName(item));
+        if (!refer || refer->Referencing.isEmpty()) {
+            AddToList(item);
+        } else if (FIsDrop) {
+            AddToList(item);
+            AddDependItemsReverse(*refer);
+        } else {
+            AddDependItems(*refer, rest);
+            AddToList(item);
+        }
+    }
+    AList.Clear();
+    for (TDependItem* item : BuildList) {
+        AList.AddRef(item);
+    }
+    BuildList.clear();
+    return FMoved;
+}

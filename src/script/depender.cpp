@@ -1,0 +1,428 @@
+#include "script/depender.h"
+
+#include "core/text_routines.h"
+#include "model/alert_list.h"
+#include "model/base_list.h"
+#include "model/base_object.h"
+#include "model/base_table.h"
+#include "model/dependency.h"
+#include "model/index.h"
+#include "script/depend_sorter.h"
+
+#include <QHash>
+
+#include <array>
+#include <unordered_map>
+#include <new>
+
+// ---------------------------------------------------------------------------
+// TDependItem
+
+namespace {
+
+QString NameOfObjectOrParent(const TBasicObject* AObject, const TBaseObject* AParent)
+{
+    if (const auto* named = dynamic_cast<const TBaseObject*>(AObject)) {
+        return named->DisplayName();
+    }
+    return AParent ? AParent->DisplayName() : QString();
+}
+
+} // namespace
+
+TBasicObject* TDependItem::CreateSourceItem() const
+{
+    return UseTarget ? TgtDepend : SrcDepend;
+}
+
+TBaseObject* TDependItem::CreateSourceTable() const
+{
+    return UseTarget ? TgtTable : SrcTable;
+}
+
+QString TDependItem::SourceName() const
+{
+    return NameOfObjectOrParent(SrcDepend, SrcTable);
+}
+
+QString TDependItem::TargetName() const
+{
+    return NameOfObjectOrParent(TgtDepend, TgtTable);
+}
+
+// ---------------------------------------------------------------------------
+// TDepender
+
+bool IsLateDropStep(TDescription Step)
+{
+    switch (Step) {
+    case tdDropConstraintLater:
+    case tdDropPartitionFLater:
+    case tdDropPartitionLater:
+    case tdDropRole:
+    case tdDropSchemaCollectionLater:
+    case tdDropSchema:
+    case tdDropUser:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TDepender::TDepender() = default;
+
+TDepender::~TDepender() = default;
+
+void TDepender::SetIsMemType(int Value)
+{
+    FIsMemType = Value;
+}
+
+void TDepender::GoMakeScripts()
+{
+}
+
+void TDepender::SetAlerts(TAlertList* Value)
+{
+    if (Value) {
+        FAlerts = Value;
+    }
+}
+
+TDependItem* TDepender::DependentAt(int Index) const
+{
+    return FDependentList ? FDependentList->ItemAs<TDependItem>(Index) : nullptr;
+}
+
+void TDepender::DeleteDependent(int Index)
+{
+    const TPersistent* gone = FDependentList->Items(Index);
+    std::erase(FDDLList, gone);
+    FDependentList->Delete(Index);
+}
+
+bool TDepender::RefusedAsProtectedDrop(TBasicObject* Source, TBasicObject* Target, TBaseObject* TargetParent,
+                                       TDescription DropAction, TDescription CreateAction, bool CreateFromTarget)
+{
+    if (!FProtectedTargets || FProtectedTargets->isEmpty()) {
+        return false;
+    }
+    // A drop together with its re-create keeps the object; only a drop half
+    // alone, or a late drop that stands in the create half, removes it.
+    const TBasicObject* victim = nullptr;
+    if (DropAction != tdNone && CreateAction == tdNone) {
+        victim = Target;
+    } else if (IsLateDropStep(CreateAction)) {
+        victim = CreateFromTarget ? static_cast<const TBasicObject*>(Target ? Target : TargetParent) : Source;
+        if (victim && !FProtectedTargets->contains(victim) && Target && FProtectedTargets->contains(Target)) {
+            victim = Target;
+        }
+    }
+    if (!victim || !FProtectedTargets->contains(victim)) {
+        return false;
+    }
+    const auto* named = dynamic_cast<const TBaseObject*>(victim);
+    const QString name = victim->DisplayName();
+    AddAlert(esBad, QStringLiteral("Drop Refused"),
+             QStringLiteral("%1 is not dropped: the source list it belongs to did not load completely, so it may "
+                            "still exist in the source")
+                 .arg(name),
+             named ? static_cast<int>(named->ObjectType()) : -1, name, true);
+    return true;
+}
+
+void TDepender::NewScript(TBasicObject* Source, TBaseObject* SourceParent, TBasicObject* Target,
+                          TBaseObject* TargetParent, TDescription DropAction, TDescription CreateAction,
+                          bool CreateFromTarget)
+{
+    if (!FDependentList) {
+        return;
+    }
+    if (RefusedAsProtectedDrop(Source, Target, TargetParent, DropAction, CreateAction, CreateFromTarget)) {
+        return;
+    }
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        const TDependItem* item = DependentAt(i);
+        if (item && item->SrcDepend == Source && item->TgtDepend == Target && item->SrcTable == SourceParent &&
+            item->TgtTable == TargetParent && item->DropAction == DropAction && item->CreateAction == CreateAction &&
+            item->UseTarget == CreateFromTarget) {
+            return;
+        }
+    }
+    auto item = std::make_unique<TDependItem>();
+    item->ID = FDependentList->Count();
+    item->SrcDepend = Source;
+    item->TgtDepend = Target;
+    item->SrcTable = SourceParent;
+    item->TgtTable = TargetParent;
+    item->DropAction = DropAction;
+    item->CreateAction = CreateAction;
+    item->UseTarget = CreateFromTarget;
+    FDependentList->Add(std::move(item));
+}
+
+void TDepender::NewCreateScript(TBasicObject* Source, TBaseObject* SourceParent, TDescription CreateAction)
+{
+    NewScript(Source, SourceParent, nullptr, nullptr, tdNone, CreateAction, false);
+}
+
+void TDepender::NewDropScript(TBasicObject* Target, TBaseObject* TargetParent, TDescription DropAction)
+{
+    NewScript(nullptr, nullptr, Target, TargetParent, DropAction, tdNone, false);
+}
+
+TDependItem* TDepender::NewCreateDDL(TBasicObject* Source, TBaseObject* SourceParent, TDescription CreateAction)
+{
+    if (!FDependentList) {
+        return nullptr;
+    }
+    auto owned = std::make_unique<TDependItem>();
+    TDependItem* item = owned.get();
+    item->SrcDepend = Source;
+    item->SrcTable = SourceParent;
+    item->CreateAction = CreateAction;
+    FDependentList->Add(std::move(owned));
+    FDDLList.push_back(item);
+    return item;
+}
+
+bool TDepender::IsActionUnique(TDescription AAction, bool AsCreate) const
+{
+    if (!FDependentList) {
+        return true;
+    }
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        const TDependItem* item = DependentAt(i);
+        if (item && (AsCreate ? item->CreateAction : item->DropAction) == AAction) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDepender::ObjExistsForAction(const TBaseObject* AObject, TDescription AAction) const
+{
+    if (!FDependentList) {
+        return false;
+    }
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        const TDependItem* item = DependentAt(i);
+        if (item && item->SrcTable == AObject && item->CreateAction == AAction) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int TDepender::ObjInActionList(const TBasicObject* AObj, const TBasicObject* AParent, bool InTgt) const
+{
+    if (!FDependentList) {
+        return -1;
+    }
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        const TDependItem* item = DependentAt(i);
+        if (!item || (InTgt ? item->TgtDepend : item->SrcDepend) != AObj) {
+            continue;
+        }
+        if (!AParent || (InTgt ? item->TgtTable : item->SrcTable) == AParent) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TBasicObject* TDepender::FindSourceObject(const TBasicObject* Target, const TBaseTable* SourceTable)
+{
+    const auto* targetIndex = dynamic_cast<const TIndex*>(Target);
+    if (!targetIndex || !SourceTable || !SourceTable->Indexes()) {
+        return nullptr;
+    }
+    const TBaseList* indexes = SourceTable->Indexes();
+    for (int i = 0; i < indexes->Count(); ++i) {
+        auto* index = indexes->ItemAs<TIndex>(i);
+        if (index && SameText(index->IndexName(), targetIndex->IndexName())) {
+            return index;
+        }
+    }
+    return nullptr;
+}
+
+void TDepender::ChangeScript(const TBaseObject* AParent)
+{
+    if (!FDependentList) {
+        return;
+    }
+    for (int i = FDependentList->Count() - 1; i >= 0; --i) {
+        const TDependItem* item = DependentAt(i);
+        if (item && (item->SrcTable == AParent || item->TgtTable == AParent) &&
+            item->CreateAction != tdRecreateTable) {
+            DeleteDependent(i);
+        }
+    }
+}
+
+void TDepender::ResetDependent(int BackToItem)
+{
+    if (!FDependentList) {
+        return;
+    }
+    while (FDependentList->Count() > std::max(BackToItem, 0)) {
+        DeleteDependent(FDependentList->Count() - 1);
+    }
+}
+
+void TDepender::AddAlert(TErrorState Level, const QString& Header, const QString& Detail, int ObjectType,
+                         const QString& ObjectName, bool Drop)
+{
+    if (!FAlerts) {
+        return;
+    }
+    // A warning that cannot be recorded must not stop the script it is
+    // about; running out of memory is not such a case.
+    try {
+        FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+void TDepender::ClearAlerts()
+{
+    if (FAlerts) {
+        FAlerts->Clear();
+    }
+}
+
+void TDepender::SortUsingDependencies(TBaseList& AList, bool IsDrop)
+{
+    AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
+        const auto* itemA = dynamic_cast<const TDependItem*>(A);
+        const auto* itemB = dynamic_cast<const TDependItem*>(B);
+        if (!itemA || !itemB) {
+            return itemA ? 1 : (itemB ? -1 : 0);
+        }
+        const int stepA = IsDrop ? itemA->DropAction : itemA->CreateAction;
+        const int stepB = IsDrop ? itemB->DropAction : itemB->CreateAction;
+        if (stepA != stepB) {
+            return stepA < stepB ? -1 : 1;
+        }
+        return itemA->ID < itemB->ID ? -1 : (itemA->ID > itemB->ID ? 1 : 0);
+    });
+    SortDependencyIDList(IsDrop ? FTargetDependents : FSourceDependents);
+}
+
+namespace {
+
+// Takes every entry out of a list, keeping the objects an owning list held
+// alive until they are put back.
+struct TTakenEntries {
+    std::vector<TDependItem*> Items;
+    std::unordered_map<const TPersistent*, std::unique_ptr<TPersistent>> Owned;
+};
+
+TTakenEntries TakeAll(TBaseList& AList)
+{
+    TTakenEntries taken;
+    for (int i = 0; i < AList.Count(); ++i) {
+        taken.Items.push_back(AList.ItemAs<TDependItem>(i));
+    }
+    if (AList.OwnsObjects()) {
+        while (AList.Count() > 0) {
+            std::unique_ptr<TPersistent> object = AList.Extract(AList.Count() - 1);
+            const TPersistent* key = object.get();
+            taken.Owned.emplace(key, std::move(object));
+        }
+    } else {
+        AList.Clear();
+    }
+    return taken;
+}
+
+void PutBack(TBaseList& AList, TTakenEntries& Taken, TDependItem* Item)
+{
+    if (AList.OwnsObjects()) {
+        auto found = Taken.Owned.find(Item);
+        if (found != Taken.Owned.end()) {
+            AList.Add(std::move(found->second));
+            Taken.Owned.erase(found);
+        }
+    } else {
+        AList.AddRef(Item);
+    }
+}
+
+} // namespace
+
+void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
+{
+    if (AList.Count() <= 1) {
+        return;
+    }
+    TBaseList* records = IsDrop ? FTargetDependents : FSourceDependents;
+    if (!records) {
+        return;
+    }
+    if (FCvtTo == ctOracle) {
+        for (int i = 0; i < records->Count(); ++i) {
+            if (auto* record = records->ItemAs<TDependency>(i)) {
+                record->ReferencingName.remove(u'"');
+                record->ReferencedName.remove(u'"');
+            }
+        }
+    }
+
+    TTakenEntries taken = TakeAll(AList);
+    std::array<std::vector<TDependItem*>, DescListCount> buckets;
+    // Steps without a phase are still written: after every phase of the
+    // pass, so that the script loses nothing, and the run hears about it.
+    std::vector<TDependItem*> phaseless;
+    for (TDependItem* item : taken.Items) {
+        if (!item) {
+            continue;
+        }
+        const TDescription step = IsDrop ? item->DropAction : item->CreateAction;
+        const int phase = PhaseOf(step);
+        if (phase >= 0) {
+            buckets[phase].push_back(item);
+        } else if (step != tdNone) {
+            phaseless.push_back(item);
+            AddAlert(esInternal, QStringLiteral("Script Order"),
+                     QStringLiteral("The step %1 of %2 has no place in the script order; it is written after the "
+                                    "last step of the %3 pass")
+                         .arg(DescriptionKey(step), item->DisplayName(IsDrop),
+                              IsDrop ? QStringLiteral("drop") : QStringLiteral("create")),
+                     -1, item->DisplayName(IsDrop), IsDrop);
+        }
+    }
+
+    TDependSorter sorter;
+    sorter.SetAlerts(FAlerts);
+    sorter.SetIsDrop(IsDrop);
+    sorter.GenerateReferenceList(records);
+
+    QSet<const TDependItem*> placed;
+    auto place = [&](TDependItem* Item) {
+        if (!placed.contains(Item)) {
+            placed.insert(Item);
+            PutBack(AList, taken, Item);
+        }
+    };
+    for (const std::vector<TDependItem*>& bucket : buckets) {
+        if (bucket.empty()) {
+            continue;
+        }
+        TBaseList copy(QStringLiteral("Phase"), AList.StoreClass(), false);
+        for (TDependItem* item : bucket) {
+            copy.AddRef(item);
+        }
+        sorter.Scan(copy, records);
+        sorter.Scan2(copy);
+        for (int i = 0; i < copy.Count(); ++i) {
+            place(copy.ItemAs<TDependItem>(i));
+        }
+    }
+    for (TDependItem* item : phaseless) {
+        place(item);
+    }
+}

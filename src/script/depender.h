@@ -1,0 +1,216 @@
+#pragma once
+
+#include "core/persistent.h"
+#include "script/script_steps.h"
+#include "sqltext/cvt_type.h"
+#include "sqltext/model_enums.h"
+
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TAlertList;
+class TBaseList;
+class TBaseObject;
+class TBaseTable;
+class TBasicObject;
+class TStringList;
+
+// One script item: a drop half (a target object and its drop step), a create
+// half (a source object and its create step), or both. Owned by the
+// dependent list it was registered on.
+class TDependItem : public TPersistent {
+    Q_GADGET
+
+public:
+    TDependItem() = default;
+
+    // The object and the parent that the create half describes: the target
+    // side when UseTarget is set, else the source side.
+    TBasicObject* CreateSourceItem() const;
+    TBaseObject* CreateSourceTable() const;
+    // The display name of the object when it is a named object, else of its
+    // parent, else empty.
+    QString SourceName() const;
+    QString TargetName() const;
+    QString DisplayName(bool IsDrop) const { return IsDrop ? TargetName() : SourceName(); }
+
+    bool HasStep() const { return DropAction != tdNone || CreateAction != tdNone; }
+
+    int ID = 0;   // position at registration; the tie-break of every sort by step
+    TBasicObject* SrcDepend = nullptr;
+    TBasicObject* TgtDepend = nullptr;
+    TBaseObject* SrcTable = nullptr;
+    TBaseObject* TgtTable = nullptr;
+    TDescription DropAction = tdNone;
+    TDescription CreateAction = tdNone;
+    bool UseTarget = false;
+    bool CreateDependencyDone = false;
+};
+
+// An entry of the dependency sorter's reference table: an object name and
+// the names it refers to, directly or through others, each followed by ",".
+class TDependReference : public TPersistent {
+    Q_GADGET
+
+public:
+    TDependReference() = default;
+
+    QString ReferenceName;
+    QString Referencing;
+};
+
+// One column change collected while a table's items are described; Action
+// is 1 for an added column, 2 for an altered one, 3 for a dropped one.
+class TChangeItem : public TPersistent {
+    Q_GADGET
+
+public:
+    TChangeItem() = default;
+
+    TBasicObject* SrcItem = nullptr;
+    TBasicObject* TgtItem = nullptr;
+    TBaseTable* SrcTable = nullptr;
+    TBaseTable* TgtTable = nullptr;
+    int Action = 0;
+};
+
+// One column of a table that is recreated with its data.
+class TInsertColumn : public TPersistent {
+    Q_GADGET
+    Q_PROPERTY(QString SourceName MEMBER SourceName)
+    Q_PROPERTY(bool IsTargetDefined MEMBER IsTargetDefined)
+    Q_PROPERTY(QString TargetName MEMBER TargetName)
+    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
+    Q_PROPERTY(bool HasIdentity MEMBER HasIdentity)
+    Q_PROPERTY(QString CastValue MEMBER CastValue)
+    Q_PROPERTY(bool TemporalType MEMBER TemporalType)
+
+public:
+    TInsertColumn() = default;
+
+    QString SourceName;
+    bool IsTargetDefined = false;
+    QString TargetName;
+    QString DefaultValue;
+    bool HasIdentity = false;
+    QString CastValue;
+    bool TemporalType = false;
+};
+
+// Target objects that a script must not remove for good: the comparison
+// could not tell whether they are really absent from the source.
+using TProtectedTargets = QSet<const TBasicObject*>;
+
+// The collector of the script items of one synchronisation run. Planning
+// registers an item for every drop, create and alter; the collector refuses
+// exact duplicates, answers what is planned already, passes warnings to the
+// run's alerts and sorts the items into script order. The dependent list,
+// the dependency records, the alert list and the protected targets are
+// supplied from outside and shared by the script manager and every script
+// object of the run; the collector frees none of them.
+class TDepender : public TPersistent {
+    Q_GADGET
+
+public:
+    TDepender();
+    ~TDepender() override;
+
+    virtual void SetIsMemType(int Value);
+    // Assembles the script; nothing here and in script objects.
+    virtual void GoMakeScripts();
+
+    TBaseList* DependentList() const { return FDependentList; }
+    void SetDependentList(TBaseList* Value) { FDependentList = Value; }
+    TBaseList* SourceDependents() const { return FSourceDependents; }
+    void SetSourceDependents(TBaseList* Value) { FSourceDependents = Value; }
+    TBaseList* TargetDependents() const { return FTargetDependents; }
+    void SetTargetDependents(TBaseList* Value) { FTargetDependents = Value; }
+    TAlertList* Alerts() const { return FAlerts; }
+    // An empty value leaves the alert list as it is.
+    void SetAlerts(TAlertList* Value);
+    const TProtectedTargets* ProtectedTargets() const { return FProtectedTargets; }
+    void SetProtectedTargets(const TProtectedTargets* Value) { FProtectedTargets = Value; }
+    bool HasStopDDLTrigger() const { return FHasStopDDLTrigger; }
+    bool RemovedStartDDL() const { return FRemovedStartDDL; }
+    TCvtType CvtTo() const { return FCvtTo; }
+    void SetCvtTo(TCvtType Value) { FCvtTo = Value; }
+    int IsMemType() const { return FIsMemType; }
+
+    // Registration. An item equal to a listed one in source, target, both
+    // parents, both steps and UseTarget is not added again; nothing is
+    // registered without a dependent list. A registration that would remove
+    // a protected target for good is refused with an alert.
+    void NewScript(TBasicObject* Source, TBaseObject* SourceParent, TBasicObject* Target, TBaseObject* TargetParent,
+                   TDescription DropAction, TDescription CreateAction, bool CreateFromTarget);
+    void NewCreateScript(TBasicObject* Source, TBaseObject* SourceParent, TDescription CreateAction);
+    void NewDropScript(TBasicObject* Target, TBaseObject* TargetParent, TDescription DropAction);
+    // Appends an item for a database DDL trigger, without the duplicate
+    // test, to the dependent list and to the DDL list; nullptr when there is
+    // no dependent list.
+    TDependItem* NewCreateDDL(TBasicObject* Source, TBaseObject* SourceParent, TDescription CreateAction);
+
+    // Questions about what is planned.
+    bool IsActionUnique(TDescription AAction, bool AsCreate) const;
+    bool IsCreateActionUnique(TDescription AAction) const { return IsActionUnique(AAction, true); }
+    bool IsDropActionUnique(TDescription AAction) const { return IsActionUnique(AAction, false); }
+    bool ObjExistsForAction(const TBaseObject* AObject, TDescription AAction) const;
+    int ObjInActionList(const TBasicObject* AObj, const TBasicObject* AParent, bool InTgt) const;
+    // The index of SourceTable named as the index Target (ignoring case).
+    static TBasicObject* FindSourceObject(const TBasicObject* Target, const TBaseTable* SourceTable);
+
+    // Deletes the items of a table whose planned changes a recreate
+    // replaces, keeping its tdRecreateTable item.
+    void ChangeScript(const TBaseObject* AParent);
+    // Deletes items from the end until BackToItem remain: undoes what an
+    // abandoned attempt registered.
+    void ResetDependent(int BackToItem);
+
+    // Passes an alert to the alert list when there is one; an error while
+    // adding it never reaches the caller.
+    void AddAlert(TErrorState Level, const QString& Header, const QString& Detail, int ObjectType,
+                  const QString& ObjectName, bool Drop);
+    void ClearAlerts();
+
+    // Sorts a drop or create list by step ordinal, ties by ID, and the
+    // dependency records of the pass by referencing, then referenced ID.
+    void SortUsingDependencies(TBaseList& AList, bool IsDrop);
+    // Reorders a drop or create list phase by phase, each phase in
+    // dependency order.
+    void SortInPhases(TBaseList& AList, bool IsDrop);
+
+    // The DDL trigger items registered by NewCreateDDL; borrowed from the
+    // dependent list.
+    const std::vector<TDependItem*>& DDLList() const { return FDDLList; }
+
+protected:
+    // Deletes (and frees) the item at Index of the dependent list, and
+    // forgets it in the DDL list.
+    void DeleteDependent(int Index);
+    TDependItem* DependentAt(int Index) const;
+    // True when the registration removes a protected target for good; the
+    // refusal has then been reported.
+    bool RefusedAsProtectedDrop(TBasicObject* Source, TBasicObject* Target, TBaseObject* TargetParent,
+                                TDescription DropAction, TDescription CreateAction, bool CreateFromTarget);
+
+    TBaseList* FDependentList = nullptr;
+    std::unique_ptr<TBaseList> FDependFKs;
+    std::unique_ptr<TBaseList> FDependCats;
+    TAlertList* FAlerts = nullptr;
+    TBaseList* FTargetDependents = nullptr;
+    TBaseList* FSourceDependents = nullptr;
+    std::unique_ptr<TBaseList> DropList;
+    std::unique_ptr<TBaseList> CreateList;
+    std::vector<TDependItem*> FDDLList;
+    bool FHasStopDDLTrigger = false;
+    bool FRemovedStartDDL = false;
+    TCvtType FCvtTo = ctSqlSvr;
+    int FIsMemType = 0;
+    const TProtectedTargets* FProtectedTargets = nullptr;
+};
+
+// Whether a step is one of the late drops that are registered as create
+// steps so that they run after everything that used the object.
+bool IsLateDropStep(TDescription Step);
