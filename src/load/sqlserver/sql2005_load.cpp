@@ -1,0 +1,154 @@
+#include "load/sqlserver/sql2005_load.h"
+
+#include "core/format_invariant.h"
+#include "load/db/db_query.h"
+#include "load/sqlserver/base_physical_connect.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_udt.h"
+#include "project/options/options.h"
+#include "project/server_connections.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+namespace {
+
+const TBaseTableOptions* TableOptionsOf(const TOptions* Options)
+{
+    return Options ? Options->GetTableOptions() : nullptr;
+}
+
+const TCustomSQLSvrTableOptions* SQLServerTableOptionsOf(const TOptions* Options)
+{
+    return dynamic_cast<const TCustomSQLSvrTableOptions*>(TableOptionsOf(Options));
+}
+
+// The user type class of a table type on a server version.
+std::unique_ptr<TSQLUDT> NewTableTypeEntry(TSQLServerVersion Version)
+{
+    switch (Version) {
+    case svAZ:
+        return std::make_unique<TSQLAzureUDT>();
+    case svAZ12:
+        return std::make_unique<TSQLAzure12UDT>();
+    default:
+        return std::make_unique<TSQL2008UDT>();
+    }
+}
+
+bool HasMemoryOptimizedTypes(TSQLServerVersion Version)
+{
+    return Version == sv14 || Version == sv16 || Version == sv17 || Version == sv19;
+}
+
+} // namespace
+
+TSQL2005Load::TSQL2005Load(TBasePhysicalConnect* APhysicalConnect)
+    : TSQLLoad(APhysicalConnect)
+{
+}
+
+TSQL2005Load::~TSQL2005Load() = default;
+
+bool TSQL2005Load::IndexesWanted() const
+{
+    const TBaseTableOptions* Tables = TableOptionsOf(LoadOptions());
+    return !Tables || !Tables->IgnoreAllIndexesAndConstraints;
+}
+
+bool TSQL2005Load::IgnoreIndexesAndConstraints() const
+{
+    const TBaseTableOptions* Tables = TableOptionsOf(LoadOptions());
+    return Tables && Tables->IgnoreIndexesAndConstraints;
+}
+
+bool TSQL2005Load::IgnoreDataCompression() const
+{
+    const TCustomSQLSvrTableOptions* Tables = SQLServerTableOptionsOf(LoadOptions());
+    return Tables && Tables->IgnoreDataCompression;
+}
+
+bool TSQL2005Load::IgnoreFileGroups() const
+{
+    const TCustomSQLSvrTableOptions* Tables = SQLServerTableOptionsOf(LoadOptions());
+    return Tables && Tables->IgnoreFileGroups;
+}
+
+void TSQL2005Load::AddSystemObjectFilter(const QString& Alias)
+{
+    const auto* Connection =
+        PhysicalConnect() ? dynamic_cast<const TSQLConnection*>(PhysicalConnect()->ConnectInfo()) : nullptr;
+    if (Connection && Connection->LoadSystemDatabases)
+        return;
+    TStringList& Lines = Q().SQL();
+    Lines.Add(QStringLiteral("And CAST(Case When ") + Alias + QStringLiteral(".is_ms_shipped = 1 Then 1"));
+    if (SQLSchema().IgnoreExtendedProperties) {
+        Lines.Add(QStringLiteral("Else 0 end AS bit) = 0"));
+    } else {
+        Lines.Add(QStringLiteral("When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = ")
+                  + Alias + QStringLiteral(".object_id And minor_id = 0 And class = 1 "));
+        Lines.Add(QStringLiteral(
+            "And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 End AS bit) = 0"));
+    }
+}
+
+void TSQL2005Load::SetMessageChannel(QObject* Receiver, std::function<void(const QString&)> Show)
+{
+    FMessageReceiver = Receiver;
+    FShowMsg = std::move(Show);
+}
+
+void TSQL2005Load::ThreadShowMsg(const QString& Text)
+{
+    if (!FMessageReceiver || !FShowMsg)
+        return;
+    QMetaObject::invokeMethod(
+        FMessageReceiver.data(), [Show = FShowMsg, Text] { Show(Text); }, Qt::QueuedConnection);
+}
+
+bool TSQL2005Load::LoadTableTypes()
+{
+    const TSQLServerVersion Version = SchemaVersion();
+    TKindLoad Kind;
+    Kind.Kind = QStringLiteral("User Defined Type");
+    Kind.Caption = QStringLiteral("UDT Tables");
+    Kind.Progress = QStringLiteral("Loading Tables");
+    Kind.Select = {QStringLiteral("Select tbl.object_id, tbl.name, s.name as owner, tts.user_type_id")};
+    if (Version == svAZ12 || HasMemoryOptimizedTypes(Version))
+        Kind.Select << QStringLiteral(", is_memory_optimized");
+    Kind.Select << QStringLiteral("From sys.table_types tts") << QStringLiteral("Inner Join sys.objects tbl")
+                << QStringLiteral("On tts.type_table_object_id = tbl.object_id")
+                << QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)")
+                << QStringLiteral("On tbl.schema_id = s.schema_id");
+    Kind.NameColumn = QStringLiteral("tbl.name");
+    Kind.SchemaColumn = QStringLiteral("s.name");
+    Kind.ListName = QStringLiteral("user defined type");
+    Kind.OrderBy = {QStringLiteral("Order By tbl.object_id")};
+    Kind.FirstRow = 0;
+    Kind.Cadence = 2;
+    Kind.Total = 1;
+
+    return KindSucceeded(LoadKind(Kind, [this, Version](DbQuery& Query) {
+        auto Type = NewTableTypeEntry(Version);
+        // Azure V12 selects the flag but its table types are never
+        // memory-optimised.
+        const bool IsMemory =
+            HasMemoryOptimizedTypes(Version) && CheckedValue(Query, 4, false, esIgnore, QString()).toBool();
+        const int ID = CheckedValue(Query, 3, -1, esBad, QStringLiteral("ID is Null for UDT")).toInt();
+        Type->SetID(ID);
+        const QString Owner =
+            CheckedValue(Query, 2, QString(), esBad, FormatInvariant(QStringLiteral("Table Owner is Null for UDT ID %d"), ID))
+                .toString();
+        // A NULL name reads as the text of the numeric default, as the
+        // catalog reader always gave it.
+        const QString Name =
+            CheckedValue(Query, 1, -1, esBad, FormatInvariant(QStringLiteral("Table Name is Null for UDT ID %d"), ID))
+                .toString();
+        const int TableID =
+            CheckedValue(Query, 0, -1, esBad, FormatInvariant(QStringLiteral("Table ID is Null for UDT ID %d"), ID))
+                .toInt();
+        Type->AddTable(TableID, Name, Owner, IsMemory);
+        ++FTotalUTT;
+        SQLSchema().UDTs()->Add(std::move(Type));
+    }));
+}

@@ -1,0 +1,363 @@
+#include "load/sqlserver/sql_load.h"
+
+#include "core/class_registry.h"
+#include "core/format_invariant.h"
+#include "core/sqlqrx_error.h"
+#include "load/db/db_query.h"
+#include "load/sqlserver/schema_script_manager.h"
+#include "load/sqlserver/base_physical_connect.h"
+#include "model/alert_list.h"
+#include "model/general_definition.h"
+#include "model/sqlserver/sql_schema.h"
+#include "project/options/options.h"
+#include "project/persist/property_copier.h"
+#include "project/server_connections.h"
+
+#include <array>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+const QString WrongConnectionText = QStringLiteral(
+    "The connection is not a type that is expected. Following an error of this type we recommed either check for "
+    "updates or reinstall.");
+
+// Closes a query however the block that used it ends.
+class TQueryCloser {
+public:
+    explicit TQueryCloser(DbQuery& Query)
+        : FQuery(Query)
+    {
+    }
+    ~TQueryCloser() { FQuery.Close(); }
+    TQueryCloser(const TQueryCloser&) = delete;
+    TQueryCloser& operator=(const TQueryCloser&) = delete;
+
+private:
+    DbQuery& FQuery;
+};
+
+void SetLines(DbQuery& Query, const QStringList& Lines)
+{
+    Query.SQL().Clear();
+    for (const QString& Line : Lines)
+        Query.SQL().Add(Line);
+}
+
+// The message of a failure a loader reports instead of letting it out.
+QString FailureText(const std::exception& Error)
+{
+    if (const auto* Own = dynamic_cast<const ESqlqrxError*>(&Error))
+        return Own->Message();
+    return QString::fromUtf8(Error.what());
+}
+
+} // namespace
+
+TSQLLoad::TSQLLoad(TBasePhysicalConnect* APhysicalConnect)
+    : TLoad(APhysicalConnect)
+{
+    SetErrorMsg(QString());
+}
+
+TSQLLoad::~TSQLLoad() = default;
+
+bool TSQLLoad::GetIsSupported() const
+{
+    return PhysicalConnect() && PhysicalConnect()->IsSupported();
+}
+
+bool TSQLLoad::SlowConnectionAsked() const
+{
+    if (!LoadOptions())
+        return false;
+    const auto* Options = dynamic_cast<const TSQLSvrLoadOptions*>(LoadOptions()->LoadOptions());
+    return Options && Options->SlowConnection;
+}
+
+std::unique_ptr<DbQuery> TSQLLoad::MakeQuery()
+{
+    std::unique_ptr<DbQuery> Made = PhysicalConnect() ? PhysicalConnect()->CreateQuery() : nullptr;
+    if (!Made)
+        throw ESqlqrxError(WrongConnectionText);
+    return Made;
+}
+
+DbQuery& TSQLLoad::Q()
+{
+    if (!FQuery)
+        FQuery = MakeQuery();
+    if (SlowConnectionAsked()) {
+        if (TBaseConnection* Info = PhysicalConnect()->ConnectInfo())
+            Info->FIsSlowConnect = true;
+        FQuery->SetFetchRows(1);
+    }
+    return *FQuery;
+}
+
+std::unique_ptr<DbQuery> TSQLLoad::NewQuery()
+{
+    std::unique_ptr<DbQuery> Made = MakeQuery();
+    const TBaseConnection* Info = PhysicalConnect()->ConnectInfo();
+    if (SlowConnectionAsked() || (Info && Info->FIsSlowConnect))
+        Made->SetFetchRows(1);
+    return Made;
+}
+
+TSQLServerVersion TSQLLoad::SchemaVersion() const
+{
+    const auto* Target = dynamic_cast<const TSQLSvrBaseSchema*>(Schema());
+    return Target ? Target->SchemaVersion : svNA;
+}
+
+bool TSQLLoad::OpenConnection(TBaseConnection* Connect)
+{
+    if (!Connect)
+        return false;
+    auto* SQLConnection = dynamic_cast<TSQLConnection*>(Connect);
+    if (!SQLConnection || !PhysicalConnect()) {
+        SetErrorMsg(WrongConnectionText);
+        AddAlert(ErrorMsg(), esFatal, QString());
+        return false;
+    }
+    if (SlowConnectionAsked())
+        SQLConnection->FIsSlowConnect = true;
+    const bool Result = PhysicalConnect()->OpenConnection(SQLConnection);
+    if (!Result) {
+        SetErrorMsg(PhysicalConnect()->ErrorMsg());
+        AddAlert(ErrorMsg(), esFatal, QString());
+    }
+    return Result;
+}
+
+bool TSQLLoad::CloseConnection()
+{
+    try {
+        if (FQuery)
+            FQuery->Close();
+        return PhysicalConnect() ? PhysicalConnect()->CloseConnection() : TLoad::CloseConnection();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception& Error) {
+        SetErrorMsg(FormatInvariant(QStringLiteral("Failure during Load Close|Error : %s"), FailureText(Error)));
+        AddAlert(ErrorMsg(), esInternal, QString());
+        return false;
+    }
+}
+
+bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList)
+{
+    if (!ASchema)
+        throw ESqlqrxError(QStringLiteral("No schema to fill the definitions of"));
+    const std::unique_ptr<TLoadScriptManager> Manager = CreateSQLScriptManager(*ASchema);
+    if (!ALoadOptions)
+        throw ESqlqrxError(QStringLiteral("No options set for loader"));
+    Manager->SetOptions(ALoadOptions);
+    Manager->SetMapList(AMapList);
+    TScriptOptions* ScriptOptions = ALoadOptions->GetScriptOptions();
+    if (!ScriptOptions)
+        ScriptOptions = ALoadOptions->InternalScriptOptions();
+    if (ScriptOptions) {
+        ScriptOptions->AddComments = false;
+        ScriptOptions->AddGO = false;
+    }
+    Manager->ShowExtended = false;
+    Manager->ShowProperties = false;
+    Manager->IncludeAddionalObjects = false;
+    Manager->GenScriptMode = gsmCompare;
+    Manager->ScriptHintMode = hmNone;
+    const TBaseCompareOptions* Compare = ALoadOptions->GetCompareOptions();
+    Manager->FillDefinitions(ASchema, Compare && Compare->No_Owner_Change);
+    return true;
+}
+
+QVariant TSQLLoad::CheckedValue(const DbQuery& Query, int Index, const QVariant& Default, TErrorState State,
+                                const QString& Msg)
+{
+    return NullCheck(TLoadValue::FromField(Query.Field(Index)), Default, State, Msg);
+}
+
+bool TSQLLoad::FillObjectHeader(TBaseObject* AObject, const QString& ObjType, int SystemColumn)
+{
+    try {
+        const DbQuery& Query = Q();
+        AObject->SetID(Query.Field(0).AsInteger());
+        const QString Name = CheckedValue(Query, 1, QString(), esBad,
+                                          FormatInvariant(QStringLiteral("Name is Null for a %s"), ObjType))
+                                 .toString();
+        AObject->SetName(Name);
+        AObject->SetOwner(CheckedValue(Query, 2, QString(), esBad,
+                                       FormatInvariant(QStringLiteral("Owner is Null for %s %s"), ObjType, Name))
+                              .toString());
+        if (auto* Definition = dynamic_cast<TBaseDefinition*>(AObject))
+            Definition->SetDefinition(QString());
+        if (SystemColumn > 0)
+            AObject->SetSystemObject(Query.Field(SystemColumn).AsInteger() == 1);
+        if (auto* Code = dynamic_cast<TComplexDefinition*>(AObject)) {
+            Code->Quoted = Query.Field(3).AsInteger() == 1;
+            Code->AnsiNulls = Query.Field(4).AsInteger() == 1;
+            Code->Encrypted = false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TKindResult TSQLLoad::LoadKind(const TKindLoad& Kind, const std::function<void(DbQuery& Query)>& ReadRow)
+{
+    if (!Kind.Kind.isEmpty() && PhysicalConnect() && PhysicalConnect()->IsStopLoad(Kind.Kind))
+        return TKindResult::Skipped;
+    DbQuery* Query = nullptr;
+    try {
+        Query = &Q();
+        const TQueryCloser Closer(*Query);
+        Query->Close();
+        int Total = Kind.Total < 0 ? 0 : Kind.Total;
+        if (!Kind.Count.isEmpty()) {
+            SetLines(*Query, Kind.Count);
+            Query->Open();
+            const int Count = CheckedValue(*Query, 0, 0, esBad, QStringLiteral("Count is Null in ") + Kind.Caption)
+                                  .toInt();
+            Query->Close();
+            if (Count == 0)
+                return TKindResult::Empty;
+            if (Kind.Total < 0)
+                Total = Count;
+        }
+        SetLines(*Query, Kind.Select);
+        if (!Kind.NameColumn.isEmpty()) {
+            const QString Filter = PhysicalConnect()->GetObjFilterQuery(Kind.NameColumn, Kind.SchemaColumn, Kind.ListName);
+            if (!Filter.isEmpty())
+                Query->SQL().Add(Kind.FilterPrefix + Filter);
+        }
+        for (const QString& Line : Kind.OrderBy)
+            Query->SQL().Add(Line);
+        Query->Open();
+        for (int Row = Kind.FirstRow; !Query->Eof(); ++Row) {
+            if (Row % Kind.Cadence == 0 && CancelProcess(Kind.Progress, Row, Total))
+                return TKindResult::Stopped;
+            ReadRow(*Query);
+            Query->Next();
+        }
+        return TKindResult::Done;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception& Error) {
+        AddAlert(FailureText(Error), esBad, Kind.Caption);
+        return TKindResult::Failed;
+    }
+}
+
+TSQLSvrBaseSchema& TSQLLoad::SQLSchema() const
+{
+    auto* Result = dynamic_cast<TSQLSvrBaseSchema*>(Schema());
+    if (!Result)
+        throw ESqlqrxError(QStringLiteral("The loader holds no SQL Server schema"));
+    return *Result;
+}
+
+bool TSQLLoad::SortSchema()
+{
+    TSQLSvrBaseSchema& Target = SQLSchema();
+    const TBaseTableOptions* Tables = LoadOptions() ? LoadOptions()->GetTableOptions() : nullptr;
+    Target.SortColsByName = Tables && Tables->SortColumnsBy == scColumnName;
+
+    Target.Catalogs()->SortNameList();
+    Target.Diagrams()->SortNameList();
+    Target.Tables()->SortNameOwnerList();
+    Target.SortTables();
+    Target.Views()->SortNameOwnerList();
+    Target.SortViews();
+    TBaseSchema::SortPermsAndProps(Target.Views());
+    Target.SortProcedures();
+    TBaseSchema::SortPermsAndProps(Target.Procedures());
+    for (TBaseList* List : {Target.Functions(), Target.Defaults(), Target.Rules(), Target.UDTs()}) {
+        List->SortNameOwnerList();
+        TBaseSchema::SortPermsAndProps(List);
+    }
+    for (TBaseList* List : {Target.Users(), Target.Roles()}) {
+        List->SortNameList();
+        TBaseSchema::SortPermsAndProps(List);
+    }
+    return true;
+}
+
+QString TSQLLoad::ExternalGetTypeName(int TypeID)
+{
+    static const std::array<std::pair<int, const char*>, 34> Names{{
+        {34, "image"},       {35, "text"},           {36, "uniqueidentifier"}, {40, "date"},
+        {41, "time"},        {42, "datetime2"},      {43, "datetimeoffset"},   {48, "tinyint"},
+        {52, "smallint"},    {56, "int"},            {58, "smalldatetime"},    {59, "real"},
+        {60, "money"},       {61, "datetime"},       {62, "float"},            {98, "sql_variant"},
+        {99, "ntext"},       {104, "bit"},           {106, "decimal"},         {108, "numeric"},
+        {122, "smallmoney"}, {127, "bigint"},        {128, "hierarchyid"},     {129, "geometry"},
+        {130, "geography"},  {165, "varbinary"},     {167, "varchar"},         {173, "binary"},
+        {175, "char"},       {189, "timestamp"},     {231, "nvarchar"},        {239, "nchar"},
+        {241, "xml"},        {256, "sysname"},
+    }};
+    for (const auto& [ID, Name] : Names) {
+        if (ID == TypeID)
+            return QString::fromLatin1(Name);
+    }
+    return QString();
+}
+
+QString TSQLLoad::SchemaClassName(TSQLServerVersion Level)
+{
+    switch (Level) {
+    case svNA:
+    case sv7:
+    case sv8:
+        return QString();
+    case sv9:
+        return QStringLiteral("TSQL2005Schema");
+    case svAZ:
+        return QStringLiteral("TSQLAzureSchema");
+    case sv10:
+        return QStringLiteral("TSQL2008Schema");
+    case svAZ12:
+        return QStringLiteral("TSQLAzure12Schema");
+    case sv11:
+        return QStringLiteral("TSQL2012Schema");
+    case sv14:
+        return QStringLiteral("TSQL2014Schema");
+    case sv16:
+    case sv17:
+    case sv19:
+        return QStringLiteral("TSQL2016Schema");
+    }
+    return QString();
+}
+
+void TSQLLoad::ConvertSchemaClass(TSQLServerVersion Level)
+{
+    const QString ClassName = SchemaClassName(Level);
+    if (ClassName.isEmpty() || !Schema())
+        return;
+    const TClassInfo* Class = TClassRegistry::Find(ClassName);
+    if (!Class)
+        throw ESqlqrxError(FormatInvariant(QStringLiteral("The schema class %s is not registered"), ClassName));
+    std::unique_ptr<TPersistent> Made = Class->CreateInstance();
+    auto* NewSchema = dynamic_cast<TSchema*>(Made.get());
+    if (!NewSchema)
+        throw ESqlqrxError(FormatInvariant(QStringLiteral("The class %s makes no schema"), ClassName));
+    Made.release();
+    std::unique_ptr<TSchema> Converted(NewSchema);
+    const TSchema* Old = Schema();
+    Converted->InCompatMode = Old->InCompatMode;
+    ConvertPublishedProperties(Old, Converted.get(), Old->InCompatMode, Old->FuncMapList);
+    Converted->SchemaAlerts()->AddList(Old->SchemaAlerts());
+    SetSchema(std::move(Converted));
+}

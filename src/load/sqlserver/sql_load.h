@@ -1,0 +1,155 @@
+#pragma once
+
+#include "load/sqlserver/load.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class DbQuery;
+class TBaseObject;
+class TSQLSvrBaseSchema;
+
+// How one kind of object is read from the catalog: the per-kind loader
+// pattern every SQL Server loader follows, written once in
+// TSQLLoad::LoadKind.
+struct TKindLoad {
+    // The kind's entry in the object filter ("{Catalog}" skips it); empty:
+    // the kind is never skipped.
+    QString Kind;
+    // The object name of the alert a failure leaves ("Catalogs").
+    QString Caption;
+    // The progress text ("Loading Catalogs").
+    QString Progress;
+    // Lines of the count query; none: no count is made.
+    QStringList Count;
+    // Lines of the select up to its filter.
+    QStringList Select;
+    // The object filter: the name and schema columns and the filter's list
+    // name; no name column, no filter. The fragment follows FilterPrefix
+    // (" WHERE ", or " AND " after a WHERE of the select's own).
+    QString NameColumn;
+    QString SchemaColumn;
+    QString ListName;
+    QString FilterPrefix = QStringLiteral(" WHERE ");
+    // Lines after the filter (the ORDER BY).
+    QStringList OrderBy;
+    // Progress: the row counter starts at FirstRow and a report goes out on
+    // every multiple of Cadence, with Total as its total (below 0: the count).
+    int FirstRow = 1;
+    int Cadence = 2;
+    int Total = -1;
+};
+
+// How a per-kind load ended. Only Stopped and Failed ask the load to stop.
+enum class TKindResult { Skipped, Empty, Done, Stopped, Failed };
+
+inline bool KindSucceeded(TKindResult Result)
+{
+    return Result != TKindResult::Stopped && Result != TKindResult::Failed;
+}
+
+// The catalog loader of SQL Server 7.0 and 2000, and the base of the loader
+// of 2005 and later: the query every per-kind loader reads through, one
+// virtual loader per object kind, the common object header, sorting, the
+// definitions filled by the SQL Server script manager, and the conversion of
+// a loaded schema to the class of the database's compatibility level.
+class TSQLLoad : public TLoad {
+public:
+    explicit TSQLLoad(TBasePhysicalConnect* APhysicalConnect);
+    ~TSQLLoad() override;
+
+    // The query the per-kind loaders use one after the other, made by the
+    // connection on first use; asking for it applies the slow-connection
+    // load option (one row per fetch). Throws ESqlqrxError without a
+    // connection that makes queries.
+    DbQuery& Q();
+    // A second query on the connection, configured like Q, for reading
+    // while Q is open; the caller owns it.
+    std::unique_ptr<DbQuery> NewQuery();
+
+    bool IgnoreCollationOrder() const { return FIgnoreCollationOrder; }
+    void SetIgnoreCollationOrder(bool Value) { FIgnoreCollationOrder = Value; }
+    bool IgnoreOwners() const { return FIgnoreOwners; }
+    void SetIgnoreOwners(bool Value) { FIgnoreOwners = Value; }
+    bool IgnoreAll() const { return FIgnoreAll; }
+    void SetIgnoreAll(bool Value) { FIgnoreAll = Value; }
+
+    bool OpenConnection(TBaseConnection* Connect) override;
+    bool CloseConnection() override;
+    // Scripts the definitions of ASchema through the SQL Server script
+    // manager; throws ESqlqrxError "No options set for loader" without
+    // options, and the manager's refusal for a schema of another server.
+    bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) override;
+
+    // Fills ID, Name, Owner and the code flags of AObject from the current
+    // row of Q (columns 0 to 2, then 3 and 4 for code objects); false when
+    // reading fails.
+    virtual bool FillObjectHeader(TBaseObject* AObject, const QString& ObjType, int SystemColumn);
+
+    // The per-kind loaders; true to go on. Those of other kinds answer true
+    // without reading until their loaders are written.
+    virtual bool LoadCatalogs() { return true; }
+    virtual bool LoadFullTextIndexes() { return true; }
+    virtual bool LoadColumns() { return true; }
+    virtual bool LoadChecksDefaultsRules() { return true; }
+    virtual bool LoadIndexes() { return true; }
+    virtual bool LoadForeignKeys() { return true; }
+    virtual bool LoadViews() { return true; }
+    virtual bool LoadViewColumns() { return true; }
+    virtual bool LoadProcedures() { return true; }
+    virtual bool LoadFunctions() { return true; }
+    virtual bool LoadTriggers() { return true; }
+    // The alias types of systypes, with their bound defaults and rules
+    // found among those loaded; then the typed columns are linked to them.
+    virtual bool LoadUserTypes();
+    virtual bool LoadUsers() { return true; }
+    virtual bool LoadRoles() { return true; }
+    virtual bool LoadDiagrams() { return true; }
+    virtual bool LoadDependencies() { return true; }
+    virtual bool LoadExtendedProperties() { return true; }
+    virtual bool LoadPermissions() { return true; }
+    virtual bool LoadTables() { return true; }
+    // Sorts the loaded lists by name and owner as the comparison expects.
+    virtual bool SortSchema();
+
+    // The type name of a system type identifier; empty for an unknown one.
+    static QString ExternalGetTypeName(int TypeID);
+    // Replaces Schema by a schema of the model class of Level, with the
+    // loaded properties and alerts carried over. svNA, sv7 and sv8 keep the
+    // schema as it is.
+    void ConvertSchemaClass(TSQLServerVersion Level);
+    // The model class name of the schema of a level; empty for svNA, sv7
+    // and sv8, whose schema stays the one the load built.
+    static QString SchemaClassName(TSQLServerVersion Level);
+
+    // Runs one kind's load on Q: the skip test, the count, the select with
+    // its filter and order, the walk with progress, ReadRow for each row;
+    // a failure leaves one esBad alert under the kind's caption. The query
+    // is closed on every path.
+    TKindResult LoadKind(const TKindLoad& Kind, const std::function<void(DbQuery& Query)>& ReadRow);
+
+protected:
+    bool GetIsSupported() const override;
+    // The schema being built as a SQL Server schema; throws ESqlqrxError
+    // when there is none.
+    TSQLSvrBaseSchema& SQLSchema() const;
+    // Column Index of the current row through NullCheck.
+    QVariant CheckedValue(const DbQuery& Query, int Index, const QVariant& Default, TErrorState State,
+                          const QString& Msg);
+    bool SlowConnectionAsked() const;
+    // The version the schema being built models; the catalog's columns
+    // differ between versions.
+    TSQLServerVersion SchemaVersion() const;
+
+private:
+    std::unique_ptr<DbQuery> MakeQuery();
+
+    std::unique_ptr<DbQuery> FQuery;
+    bool FIgnoreCollationOrder = false;
+    bool FIgnoreOwners = false;
+    bool FIgnoreAll = true;
+};
