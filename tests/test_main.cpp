@@ -20,6 +20,9 @@
 #ifdef SQLQRX_TEST_REGISTERS_SCRIPT
 #include "script/script_layer_classes.h"
 #endif
+#ifdef SQLQRX_TEST_REGISTERS_DATACOMPARE
+#include "datacompare/datacompare_layer_classes.h"
+#endif
 
 #include <QCoreApplication>
 
@@ -51,6 +54,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef SQLQRX_TEST_REGISTERS_SCRIPT
     RegisterScriptLayerClasses();
+#endif
+#ifdef SQLQRX_TEST_REGISTERS_DATACOMPARE
+    RegisterDataCompareLayerClasses();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,5 @@
+#include "datacompare/datacompare_layer_classes.h"
+
+void RegisterDataCompareLayerClasses()
+{
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "datacompare/zarvo_data.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Helpers of the data compare tests: cells and the fixture files.
+
+// An int32 cell (kind 9) of Value with Status bits.
+TZarvoData Int32Cell(qint32 Value, quint8 Status = 0);
+// A text cell (kind 1) of 8-bit Text.
+TZarvoData TextCell(const QByteArray& Text, quint8 Status = 0);
+
+// The bytes of an annotated hex fixture under tests/fixtures/datacompare:
+// pairs of hex digits, "#" starting a comment to the end of the line.
+QByteArray HexFixture(const QString& Name);
+// The whole content of a file; fails the test when it cannot be read.
+QByteArray FileBytes(const QString& Path);

@@ -1,0 +1,122 @@
+#include "datacompare/zarvo_data.h"
+
+#include "core/sqlqrx_error.h"
+#include "datacompare/dc_file_io.h"
+#include "datacompare/dc_index_records.h"
+#include "datacompare/dc_test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <vector>
+
+using namespace DataCompareIndex;
+
+namespace {
+
+QByteArray BlockOf(const std::vector<TZarvoData>& Cells)
+{
+    QByteArray block;
+    for (const TZarvoData& cell : Cells) {
+        char head[TZarvoData::HeadSize];
+        cell.WriteHead(head);
+        block.append(head, sizeof head);
+        block.append(cell.Value(), cell.PayloadSize());
+    }
+    return block;
+}
+
+TEST(TZarvoDataTest, ReadsTheCellsOfABlockReusingItsBuffers)
+{
+    TZarvoData null;
+    null.ValType = vkString;
+    null.SetNull();
+    const QByteArray block = BlockOf({Int32Cell(7), null, TextCell("abc", ZarvoDiffersBit)});
+    std::vector<TZarvoData> cells(5);
+
+    ReadRowCells(std::span(block.constData(), block.size()), cells, QStringLiteral("rows.Tmp"));
+
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].ValType, vkInt32);
+    EXPECT_EQ(QByteArray(cells[0].Value(), cells[0].ActualSz), QByteArray("\x07\0\0\0", 4));
+    EXPECT_TRUE(cells[1].IsNull());
+    EXPECT_EQ(cells[1].ActualSz, 0);
+    EXPECT_TRUE(cells[2].Differs());
+    // The spare bytes end a text read as a C string.
+    EXPECT_STREQ(cells[2].Value(), "abc");
+}
+
+struct DamagedBlockCase {
+    const char* Label;
+    qsizetype Keep;   // bytes of the good block kept
+};
+
+void PrintTo(const DamagedBlockCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class DamagedBlockTest : public ::testing::TestWithParam<DamagedBlockCase> {};
+
+TEST_P(DamagedBlockTest, ThrowsNamingTheFile)
+{
+    const QByteArray block = BlockOf({Int32Cell(7), TextCell("abcdef")}).left(GetParam().Keep);
+    std::vector<TZarvoData> cells;
+    try {
+        ReadRowCells(std::span(block.constData(), block.size()), cells, QStringLiteral("rows.Tmp"));
+        FAIL() << "no error";
+    } catch (const ESqlqrxError& Error) {
+        EXPECT_TRUE(Error.Message().contains(QStringLiteral("rows.Tmp")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, DamagedBlockTest,
+                         ::testing::Values(DamagedBlockCase{"InsideAHead", 15}, DamagedBlockCase{"InsideAPayload", 22},
+                                           DamagedBlockCase{"OneByteShort", 25}),
+                         [](const ::testing::TestParamInfo<DamagedBlockCase>& Info) {
+                             return std::string(Info.param.Label);
+                         });
+
+TEST(TZarvoDataTest, AHugeLengthInAHeadIsDamageNotARead)
+{
+    QByteArray block = BlockOf({TextCell("ab")});
+    block[2] = '\xFF';
+    block[3] = '\xFF';
+    block[4] = '\xFF';
+    block[5] = '\x7F';
+    std::vector<TZarvoData> cells;
+    EXPECT_THROW(ReadRowCells(std::span(block.constData(), block.size()), cells, QStringLiteral("rows.Tmp")),
+                 ESqlqrxError);
+}
+
+TEST(TIndexDataTest, FindsABlockBeyondFourGiBFromItsEntry)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.Tmp"));
+    const TUniqueFd file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL, 0600));
+    ASSERT_TRUE(file.IsOpen());
+    // The block straddles 8 GiB, so the low 32 bits of its end wrap around.
+    const qint64 start = (qint64(1) << 33) - 4;
+    const QByteArray block = BlockOf({Int32Cell(77)});
+    ASSERT_TRUE(PWriteAll(file.Get(), block.constData(), block.size(), start));
+
+    TIndexData entry;
+    entry.Start = start;
+    entry.EndOfRec = static_cast<quint32>(start) + static_cast<quint32>(block.size());
+    char bytes[TIndexData::Size];
+    entry.Serialise(bytes);
+    const TIndexData read = TIndexData::Parse(bytes);
+
+    ASSERT_EQ(read.BlockLength(), static_cast<quint32>(block.size()));
+    std::vector<char> back(read.BlockLength());
+    ASSERT_EQ(PReadUpTo(file.Get(), back.data(), back.size(), read.Start), qint64(back.size()));
+    std::vector<TZarvoData> cells;
+    ReadRowCells(back, cells, path);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(QByteArray(cells[0].Value(), 4), QByteArray("\x4D\0\0\0", 4));
+}
+
+} // namespace
