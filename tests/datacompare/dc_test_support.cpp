@@ -48,3 +48,43 @@ QByteArray FileBytes(const QString& Path)
     }
     return file.readAll();
 }
+
+#include "datacompare/dc_result_writer.h"
+#include "model/alert_list.h"
+#include "project/dc_result.h"
+
+TZarvoData NullCell(quint8 Kind)
+{
+    TZarvoData cell;
+    cell.ValType = Kind;
+    cell.SetNull();
+    return cell;
+}
+
+TZarvoData BytesCell(quint8 Kind, const QByteArray& Bytes, quint8 NumForm0, quint8 NumForm1)
+{
+    TZarvoData cell;
+    cell.ValType = Kind;
+    cell.SetPayload(Bytes.constData(), static_cast<qint32>(Bytes.size()));
+    cell.NumForm[0] = NumForm0;
+    cell.NumForm[1] = NumForm1;
+    return cell;
+}
+
+QString WriteTestTable(const QString& Folder, const std::vector<TTestRow>& Rows, bool Complete)
+{
+    TAlertList alerts;
+    TDCResultWriter writer(&alerts);
+    writer.SelectSource = true;
+    const QString rowFile = writer.CreateFiles(Folder, QStringLiteral("T"));
+    for (const TTestRow& row : Rows) {
+        EXPECT_TRUE(writer.StoreRow(row.second, row.first));
+    }
+    TDC_Result result;
+    if (Complete) {
+        EXPECT_TRUE(writer.CompleteTable(0, &result));
+    }
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(alerts.Count(), 0);
+    return rowFile;
+}

@@ -17,3 +17,17 @@ TZarvoData TextCell(const QByteArray& Text, quint8 Status = 0);
 QByteArray HexFixture(const QString& Name);
 // The whole content of a file; fails the test when it cannot be read.
 QByteArray FileBytes(const QString& Path);
+
+#include <utility>
+#include <vector>
+
+// A stored row: its status and cells.
+using TTestRow = std::pair<int, std::vector<TZarvoData>>;
+// A NULL cell of Kind.
+TZarvoData NullCell(quint8 Kind);
+// A cell of Kind holding Bytes.
+TZarvoData BytesCell(quint8 Kind, const QByteArray& Bytes, quint8 NumForm0 = 0, quint8 NumForm1 = 0);
+// Writes a table pair's files in Folder through the writer (every kind
+// stored, rows of status 1 selected, the others not) and completes it unless
+// told not to; the row file's name.
+QString WriteTestTable(const QString& Folder, const std::vector<TTestRow>& Rows, bool Complete = true);
