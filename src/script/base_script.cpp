@@ -5,6 +5,7 @@
 #include "model/schema.h"
 #include "project/map_list.h"
 #include "project/options/options.h"
+#include "script/script_manager.h"
 #include "sqltext/map_parser.h"
 
 #include <new>
@@ -63,6 +64,11 @@ TBaseScript::TBaseScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject*
       FMapList(AMapList),
       FScriptMgr(ScriptMgr)
 {
+    // Each script object says anew whether its text can run inside a
+    // transaction.
+    if (ScriptMgr) {
+        ScriptMgr->StopTransaction = false;
+    }
 }
 
 TBaseScript::~TBaseScript() = default;

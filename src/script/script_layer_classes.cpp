@@ -4,6 +4,10 @@
 #include "script/base_script.h"
 #include "script/depend_sorter.h"
 #include "script/depender.h"
+#include "script/dialect_manager.h"
+#include "script/oracle_mysql/ora_mysql_script_managers.h"
+#include "script/script_manager.h"
+#include "script/sqlserver/sql_script_manager.h"
 
 void RegisterScriptLayerClasses()
 {
@@ -14,4 +18,10 @@ void RegisterScriptLayerClasses()
     RegisterClass<TDepender>();
     RegisterClass<TDependSorter>();
     RegisterClass<TBaseScript>();
+    RegisterClass<TOracleBaseScript>();
+    RegisterClass<TScriptManager>();
+    RegisterClass<TDialectScriptManager>();
+    RegisterClass<TSQLScriptManager>();
+    RegisterClass<TOracleScriptManager>();
+    RegisterClass<TMySQLScriptManager>();
 }

@@ -1,0 +1,75 @@
+#include "script/dialect_manager.h"
+
+#include "core/string_list.h"
+#include "project/options/options.h"
+#include "script/base_script.h"
+
+TDialectScriptManager::TDialectScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
+    : TScriptManager(SourceSchema, TargetSchema, DetectSource)
+{
+}
+
+TDialectScriptManager::~TDialectScriptManager() = default;
+
+bool IsDescriptionKind(TDescription Step)
+{
+    return (Step >= tdTable && Step <= tdTrigger) || Step >= tdSelectColumn;
+}
+
+void TDialectScriptManager::NoDescription(TDescription Step)
+{
+    throw EScriptError(QStringLiteral("No Description found %1").arg(GetDescriptionName(Step)).toStdString());
+}
+
+QString TDialectScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description)
+{
+    if (Description == tdNone || IsDescriptionKind(Description)) {
+        return TScriptManager::Describe(SchemaObject, Description);
+    }
+    NoDescription(Description);
+}
+
+QString TDialectScriptManager::Describe(TDependItem* DependItem, bool IsDrop)
+{
+    if (!DependItem) {
+        return {};
+    }
+    const TDescription step = IsDrop ? DependItem->DropAction : DependItem->CreateAction;
+    if (step == tdNone) {
+        return {};
+    }
+    NoDescription(step);
+}
+
+bool TDialectScriptManager::GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK)
+{
+    std::unique_ptr<TBaseScript> script = NewScriptObject(SchemaObject);
+    if (!script) {
+        return false;
+    }
+    script->GetDependentItems(ADependList, IgnoreFK);
+    return true;
+}
+
+TBaseScript& TDialectScriptManager::DialectScript()
+{
+    if (!FDialectScript) {
+        FDialectScript = std::make_unique<TBaseScript>(FSchema, FTargetSchema, nullptr, FMapList.get(), this);
+        FDialectScript->SetOptions(FOptions);
+    }
+    return *FDialectScript;
+}
+
+QString TDialectScriptManager::HeaderAndStartSettings()
+{
+    QString result;
+    const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
+    if (script && script->AddHeaderComments) {
+        TStringList lines;
+        lines.SetText(script->Comments);
+        for (int i = 0; i < lines.Count(); ++i) {
+            result = QStringLiteral("%1-- %2%3").arg(result, lines[i], QStringLiteral("\r\n"));
+        }
+    }
+    return result + DialectScript().DescribeScriptStartSettings();
+}

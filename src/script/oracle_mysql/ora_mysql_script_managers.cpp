@@ -1,0 +1,85 @@
+#include "script/oracle_mysql/ora_mysql_script_managers.h"
+
+#include "core/text_hash.h"
+#include "model/base_list.h"
+#include "model/schema.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+void RequireSchemaType(const TSchema* Schema, TLoadType Type, const char* TypeName)
+{
+    if (!Schema || Schema->SchemaType() != Type) {
+        throw EScriptError(
+            std::string("Internal error - cannot create a schema script from a schema object that is not ") +
+            TypeName);
+    }
+}
+
+} // namespace
+
+TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
+    : TDialectScriptManager(SourceSchema, TargetSchema, DetectSource)
+{
+    RequireSchemaType(SourceSchema, ltOracle, "Oracle");
+    SetCvtTo(ctOracle);
+    IncludeAddionalObjects = true;
+    ShowExtended = true;
+    ShowProperties = true;
+    FSourceSBList = std::make_unique<TBaseList>(QStringLiteral("Source SB List"));
+    FTargetSBList = std::make_unique<TBaseList>(QStringLiteral("Target SB List"));
+}
+
+TOracleScriptManager::~TOracleScriptManager() = default;
+
+QString TOracleScriptManager::Describe_Start()
+{
+    return HeaderAndStartSettings();
+}
+
+QString TOracleScriptManager::Describe_End()
+{
+    return DialectScript().DescribeScriptEndSettings();
+}
+
+QString TOracleScriptManager::Describe_Start_Trans(bool)
+{
+    return {};
+}
+
+QString TOracleScriptManager::Describe_End_Trans(bool, bool)
+{
+    return {};
+}
+
+QString TOracleScriptManager::Describe_Top_Running_Trans(bool)
+{
+    return {};
+}
+
+TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
+    : TDialectScriptManager(SourceSchema, TargetSchema, DetectSource)
+{
+    RequireSchemaType(SourceSchema, ltMySQL, "MySQL");
+    SetCvtTo(ctMySQL);
+    IncludeAddionalObjects = true;
+    ShowExtended = true;
+    ShowProperties = true;
+}
+
+QString TMySQLScriptManager::Describe_Start()
+{
+    return HeaderAndStartSettings();
+}
+
+QString TMySQLScriptManager::Describe_End()
+{
+    return DialectScript().DescribeScriptEndSettings();
+}
+
+QString TOracleBaseScript::GenRecreateTableName(const QString& StartName)
+{
+    const int number = static_cast<int>(QRandomGenerator::global()->bounded(999));
+    return QStringLiteral("\"zarvo_%1_%2\"").arg(TextHash(StartName)).arg(number);
+}

@@ -1,0 +1,701 @@
+// The assembly of the synchronisation script from the registered items:
+// foreign keys and catalogs aside, redundant items cancelled, the drop and
+// create lists ordered by step, phase and dependency, every item written
+// through the dialect manager and wrapped in transactions.
+
+#include "script/script_manager.h"
+
+#include "model/base_list.h"
+#include "model/base_schema.h"
+#include "model/base_table.h"
+#include "model/catalog.h"
+#include "model/column.h"
+#include "model/constraint_object.h"
+#include "model/extended_property.h"
+#include "model/foreign_key.h"
+#include "model/list_helpers.h"
+#include "project/options/options.h"
+#include "project/system_settings.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+bool IsForeignKey(const TBasicObject* AObject)
+{
+    return dynamic_cast<const TForeignKey*>(AObject) != nullptr;
+}
+
+bool IsCatalog(const TBasicObject* AObject)
+{
+    return dynamic_cast<const TCatalog*>(AObject) != nullptr;
+}
+
+// The name an item's object sorts by: named objects, keys and indexes, and
+// columns have one; other objects sort first.
+QString SortingName(const TBasicObject* AObject)
+{
+    if (dynamic_cast<const TBaseObject*>(AObject) || dynamic_cast<const TConstraintObject*>(AObject) ||
+        dynamic_cast<const TBaseColumn*>(AObject)) {
+        return AObject->DisplayName();
+    }
+    return {};
+}
+
+QString KeyNameOf(const TBasicObject* AObject)
+{
+    const auto* key = dynamic_cast<const TForeignKey*>(AObject);
+    return key ? key->KeyName : QString();
+}
+
+// Mirror lists take entries at a place by being rebuilt.
+void InsertRef(TBaseList& List, int Index, TPersistent* Item)
+{
+    std::vector<TPersistent*> entries;
+    for (int i = 0; i < List.Count(); ++i) {
+        entries.push_back(List.Items(i));
+    }
+    Index = std::clamp(Index, 0, static_cast<int>(entries.size()));
+    entries.insert(entries.begin() + Index, Item);
+    List.Clear();
+    for (TPersistent* entry : entries) {
+        List.AddRef(entry);
+    }
+}
+
+void MoveRef(TBaseList& List, int From, int To)
+{
+    TPersistent* item = List.Items(From);
+    List.Delete(From);
+    InsertRef(List, To, item);
+}
+
+} // namespace
+
+void TScriptManager::DescribeOnce(TDependItem* Item, bool IsDrop)
+{
+    // The text is discarded: the dialect records what the item needs, such
+    // as a transaction switched off.
+    Describe(Item, IsDrop);
+}
+
+void TScriptManager::GoMakeScripts()
+{
+    ForceClearAllScripts();
+    if (!FDependentList || FDependentList->Count() == 0) {
+        return;
+    }
+    DropList = MakeMirrorList<TDependItem>("DropList");
+    CreateList = MakeMirrorList<TDependItem>("CreateList");
+    FDDLList.clear();
+    FDependFKs = MakeList<TDependItem>("Depend FKs");
+    FDependCats = MakeList<TDependItem>("Depend Cats");
+    AScript.Clear();
+    APreTransScript.Clear();
+    APreScript.Clear();
+    APostScript.Clear();
+    APostTransScript.Clear();
+    FHasStopDDLTrigger = false;
+    FRemovedStartDDL = false;
+    const TScriptOptions* scriptOptions = FOptions ? FOptions->GetScriptOptions() : nullptr;
+    const TSystemSettings* settings = GlobalSystemSettings();
+    SingleScriptMode = scriptOptions && scriptOptions->UseTransactions && scriptOptions->SingleTransaction &&
+                       !(settings && settings->NoExec);
+    AsFinalScript = false;
+
+    // The output sections receive whatever was assembled, also when a step
+    // fails.
+    try {
+        AssembleItems();
+    } catch (...) {
+        FinalMerge();
+        throw;
+    }
+    FinalMerge();
+}
+
+void TScriptManager::AssembleItems()
+{
+    FirstPass();
+    SortUsingDependencies(*FDependentList, false);
+    const bool stopsIndexVersions = SplitItems();
+    DropDecisions();
+    CreateDecisions();
+    FAlterList->Clear();
+    if (DropList->Count() > 1) {
+        SortUsingDependencies(*DropList, true);
+    }
+    if (CreateList->Count() > 1) {
+        SortUsingDependencies(*CreateList, false);
+    }
+    PlaceCatalogItems();
+    if (DropList->Count() > 1) {
+        SortInPhases(*DropList, true);
+    }
+    if (CreateList->Count() > 1) {
+        SortInPhases(*CreateList, false);
+    }
+    auto sortFKs = [this](bool ByTarget) {
+        FDependFKs->CustomSort([ByTarget](const TPersistent* A, const TPersistent* B) {
+            auto key = [ByTarget](const TPersistent* Entry) {
+                const auto* item = dynamic_cast<const TDependItem*>(Entry);
+                if (!item) {
+                    return QString();
+                }
+                QString name = SortingName(ByTarget ? item->TgtDepend : item->SrcDepend);
+                if (ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
+                    name += QStringLiteral("zzz");
+                }
+                return name;
+            };
+            return QString::compare(key(A), key(B), Qt::CaseInsensitive);
+        });
+    };
+    sortFKs(true);
+    if (FTransactionCount == 0 && !AsSingleScript && DropList->Count() == 0 && CreateList->Count() == 0 &&
+        FDependFKs->Count() > 0) {
+        FTransactionCount = 1;
+    }
+    PlaceForeignKeyDrops();
+    sortFKs(false);
+    PlaceForeignKeyCreates();
+    if (stopsIndexVersions) {
+        MoveIndexVersionStops();
+    }
+    ForceClearAllScripts();
+    IsGroupTrans = false;
+    HasGroupTrans = false;
+    AsFinalScript = true;
+    WriteStopDDLItem();
+    DropPass();
+    ColumnPass();
+    CreatePass(true);
+    CreatePass(false);
+    HasStoppedTrans = 0;
+    DDLPass();
+}
+
+// ---------------------------------------------------------------------------
+// Taking items apart
+
+bool TScriptManager::ExtractFKs(int ps)
+{
+    TDependItem* item = DependentAt(ps);
+    if (!item || (!IsForeignKey(item->SrcDepend) && !IsForeignKey(item->TgtDepend))) {
+        return false;
+    }
+    if (item->CreateAction != tdNone) {
+        DescribeOnce(item, false);
+    }
+    FDependFKs->Add(FDependentList->Extract(ps));
+    return true;
+}
+
+bool TScriptManager::ExtractCats(int ps)
+{
+    TDependItem* item = DependentAt(ps);
+    if (!item || (!IsCatalog(item->SrcDepend) && !IsCatalog(item->TgtDepend))) {
+        return false;
+    }
+    std::erase(FDDLList, item);
+    FDependCats->Add(FDependentList->Extract(ps));
+    return true;
+}
+
+void TScriptManager::FirstPass()
+{
+    int position = 0;
+    while (position < FDependentList->Count()) {
+        if (ExtractFKs(position) || ExtractCats(position)) {
+            continue;
+        }
+        TDependItem* item = DependentAt(position);
+        if (!item || IsForeignKey(item->SrcDepend) || IsForeignKey(item->TgtDepend)) {
+            ++position;
+            continue;
+        }
+        const bool dropForGood =
+            item->DropAction != tdNone && item->DropAction != tdStopDDLTrigger && item->CreateAction == tdNone;
+        if (dropForGood || item->DropAction == tdDropComputedColumn) {
+            if (KillDropRecreate(item) || KillDropEP_or_Perm(item)) {
+                // Look at the same item again, wherever deletions moved it.
+                const int at = FDependentList->IndexOf(item);
+                position = at >= 0 ? at : position;
+                continue;
+            }
+        }
+        ++position;
+    }
+}
+
+bool TScriptManager::SplitItems()
+{
+    bool stopsIndexVersions = false;
+    bool warnedTransactions = false;
+    int position = 0;
+    try {
+        while (position < FDependentList->Count()) {
+            TDependItem* item = DependentAt(position);
+            if (item && !item->HasStep()) {
+                DeleteDependent(position);
+                continue;
+            }
+            if (ExtractFKs(position)) {
+                continue;
+            }
+            if (item && item->DropAction != tdNone) {
+                if (item->DropAction == tdStopDDLTrigger) {
+                    FHasStopDDLTrigger = true;
+                }
+                DropList->AddRef(item);
+                AlertDataLoss(item);
+                DescribeOnce(item, true);
+                if (item->DropAction == tdStopIndexVer) {
+                    stopsIndexVersions = true;
+                }
+            }
+            if (item && item->CreateAction != tdNone) {
+                CreateList->AddRef(item);
+                AlertDataLoss(item);
+                DescribeOnce(item, false);
+            }
+            if (FTransactionCount == 0 && !AsSingleScript &&
+                FPreScript.Count() + FScript.Count() + FPostScript.Count() > 0) {
+                FTransactionCount = 1;
+            }
+            if (IsMemType() > 0 && !warnedTransactions) {
+                warnedTransactions = true;
+                AddAlert(esWarning, QStringLiteral("Transactions Disabled"),
+                         QStringLiteral("Some scripts require transactions to be disabled."), -1, QString(), false);
+            }
+            ++position;
+        }
+    } catch (...) {
+        AScript.Add(QStringLiteral("Error at row %1 ").arg(position));
+        throw;
+    }
+    return stopsIndexVersions;
+}
+
+void TScriptManager::DropDecisions()
+{
+    int position = 0;
+    while (position < DropList->Count()) {
+        auto* item = DropList->ItemAs<TDependItem>(position);
+        const int answer = FindTgtDrop(item);
+        // Earlier entries may have gone; find the item where it is now.
+        const int at = DropList->IndexOf(item);
+        if (at < 0) {
+            continue;
+        }
+        if (answer == 1) {
+            // Another item writes this drop (or the DDL pass does): it must
+            // not come back in the create pass, after the creates.
+            DropList->Delete(at);
+            if (std::find(FDDLList.begin(), FDDLList.end(), item) == FDDLList.end()) {
+                item->DropAction = tdNone;
+            }
+            position = at;
+        } else if (answer == 2) {
+            position = at;
+        } else {
+            position = at + 1;
+        }
+    }
+}
+
+void TScriptManager::CreateDecisions()
+{
+    int position = 0;
+    while (position < CreateList->Count()) {
+        auto* item = CreateList->ItemAs<TDependItem>(position);
+        const bool remove = FindCreate(item);
+        const int at = CreateList->IndexOf(item);
+        if (at < 0) {
+            continue;
+        }
+        if (remove) {
+            CreateList->Delete(at);
+            position = at;
+        } else {
+            position = at + 1;
+        }
+    }
+}
+
+void TScriptManager::AlertDataLoss(TDependItem* Item)
+{
+    if (Item->DropAction == tdDropTable) {
+        const TBasicObject* table = nullptr;
+        if (Item->UseTarget) {
+            table = dynamic_cast<const TBaseTable*>(Item->TgtDepend) ? Item->TgtDepend : Item->TgtTable;
+        } else if (dynamic_cast<const TBaseTable*>(Item->SrcDepend)) {
+            table = Item->SrcDepend;
+        } else if (dynamic_cast<const TBaseTable*>(Item->SrcTable)) {
+            table = Item->SrcTable;
+        } else if (dynamic_cast<const TBaseTable*>(Item->TgtDepend)) {
+            // A table dropped for good has no source side; it is the drop
+            // that loses the most.
+            table = Item->TgtDepend;
+        }
+        if (table) {
+            AddAlert(esBad, QStringLiteral("Droppping Table"),
+                     QStringLiteral("DROP Table %1 may cause loss of data").arg(table->DisplayName()), 0,
+                     table->DisplayName(), true);
+        }
+        return;
+    }
+    if (Item->CreateAction == tdDropColumn) {
+        const auto* column = dynamic_cast<const TColumn*>(Item->UseTarget ? Item->TgtDepend : Item->SrcDepend);
+        if (column && !column->Computed) {
+            const QString tableName = column->InTable ? column->InTable->DisplayName() : QString();
+            AddAlert(esBad, QStringLiteral("Droppping Column"),
+                     QStringLiteral("%1 is DROPPING COLUMN \"%2\" and data may be lost.").arg(tableName, column->ColName()),
+                     -1, column->ColName(), true);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Placing catalogs, foreign keys and versioning stops
+
+void TScriptManager::PlaceCatalogItems()
+{
+    int dropAt = -1;
+    for (int i = 0; i < FDependCats->Count(); ++i) {
+        auto* item = FDependCats->ItemAs<TDependItem>(i);
+        if (!item) {
+            continue;
+        }
+        if (item->DropAction != tdNone) {
+            if (dropAt < 0) {
+                // One after the last full-text index drop, which the catalog
+                // needs gone first.
+                int lastFullText = 0;
+                for (int j = 0; j < DropList->Count(); ++j) {
+                    const auto* drop = DropList->ItemAs<TDependItem>(j);
+                    if (drop && (drop->DropAction == tdDropFullTextVIndex || drop->DropAction == tdDropFullTextIndex ||
+                                 drop->DropAction == tdDropFullTextIndexCol)) {
+                        lastFullText = j;
+                    }
+                }
+                dropAt = lastFullText + 1 > DropList->Count() ? lastFullText : lastFullText + 1;
+            }
+            InsertRef(*DropList, dropAt, item);
+        }
+        if (item->CreateAction != tdNone) {
+            InsertRef(*CreateList, 0, item);
+        }
+    }
+}
+
+void TScriptManager::PlaceForeignKeyDrops()
+{
+    TBaseList& keys = *FDependFKs;
+    for (int i = 0; i < keys.Count(); ++i) {
+        auto* item = keys.ItemAs<TDependItem>(i);
+        if (!item || item->DropAction == tdNone || !IsForeignKey(item->TgtDepend)) {
+            continue;
+        }
+        for (int j = 0; j < keys.Count(); ++j) {
+            auto* other = keys.ItemAs<TDependItem>(j);
+            if (other && other != item && other->TgtDepend == item->TgtDepend) {
+                other->DropAction = tdNone;
+            }
+        }
+    }
+    // Behind the extended-property drops when there are any, else first.
+    int insertAt = 0;
+    bool hasPropertyDrops = false;
+    for (int i = 0; i < DropList->Count(); ++i) {
+        const auto* drop = DropList->ItemAs<TDependItem>(i);
+        if (drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty)) {
+            hasPropertyDrops = true;
+        }
+    }
+    if (hasPropertyDrops) {
+        insertAt = DropList->Count();
+        bool afterProperty = false;
+        for (int i = 0; i < DropList->Count(); ++i) {
+            const auto* drop = DropList->ItemAs<TDependItem>(i);
+            const bool isProperty =
+                drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty);
+            if (afterProperty && !isProperty) {
+                insertAt = i;
+                break;
+            }
+            afterProperty = afterProperty || isProperty;
+        }
+    }
+    QString lastInserted;
+    bool inserted = false;
+    for (int i = 0; i < keys.Count(); ++i) {
+        auto* item = keys.ItemAs<TDependItem>(i);
+        if (!item || item->DropAction == tdNone || !IsForeignKey(item->TgtDepend)) {
+            continue;
+        }
+        if (item->CreateAction != tdNone) {
+            const QString keyName = KeyNameOf(item->TgtDepend);
+            for (int j = i + 1; j < keys.Count(); ++j) {
+                auto* next = keys.ItemAs<TDependItem>(j);
+                if (!next || KeyNameOf(next->TgtDepend) != keyName) {
+                    break;
+                }
+                if (next->CreateAction == tdNone) {
+                    i = j;
+                    item = next;
+                    break;
+                }
+            }
+        }
+        const QString name = item->TgtDepend->DisplayName();
+        if (!inserted || name != lastInserted) {
+            InsertRef(*DropList, insertAt, item);
+            lastInserted = name;
+            inserted = true;
+        }
+    }
+}
+
+void TScriptManager::PlaceForeignKeyCreates()
+{
+    TBaseList& keys = *FDependFKs;
+    auto tableDroppedOutright = [this](const TBaseObject* Table) {
+        for (int i = 0; Table && i < DropList->Count(); ++i) {
+            const auto* drop = DropList->ItemAs<TDependItem>(i);
+            if (drop && drop->DropAction != tdNone && drop->CreateAction == tdNone && drop->TgtDepend == Table) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<TDependItem*> remembered;
+    QString lastAppended;
+    bool appended = false;
+    for (int i = keys.Count() - 1; i >= 0; --i) {
+        auto* item = keys.ItemAs<TDependItem>(i);
+        if (!item || item->CreateAction == tdNone || tableDroppedOutright(item->TgtTable)) {
+            continue;
+        }
+        if (item->DropAction != tdNone && IsForeignKey(item->SrcDepend)) {
+            const QString keyName = KeyNameOf(item->SrcDepend);
+            for (int j = i - 1; j >= 1; --j) {
+                auto* previous = keys.ItemAs<TDependItem>(j);
+                if (!previous || KeyNameOf(previous->SrcDepend) != keyName) {
+                    break;
+                }
+                if (previous->DropAction == tdNone) {
+                    i = j;
+                    item = previous;
+                    break;
+                }
+            }
+        }
+        if (IsForeignKey(item->SrcDepend) && (!appended || item->SrcDepend->DisplayName() != lastAppended)) {
+            CreateList->AddRef(item);
+            lastAppended = item->SrcDepend->DisplayName();
+            appended = true;
+            remembered.push_back(item);
+        }
+    }
+    // The extended properties of a re-created key come with the key.
+    auto ownerOfProperty = [](const TDependItem* Item) -> const TExtendedProperty* {
+        const auto* table = dynamic_cast<const TBaseTable*>(Item->SrcTable);
+        return table && Item->SrcDepend ? table->GetExtendedProperty(Item->SrcDepend->DisplayName()) : nullptr;
+    };
+    for (int i = 0; i < CreateList->Count(); ++i) {
+        auto* item = CreateList->ItemAs<TDependItem>(i);
+        if (!item || item->CreateAction != tdCreateExtProps || !IsForeignKey(item->SrcDepend)) {
+            continue;
+        }
+        const TExtendedProperty* own = ownerOfProperty(item);
+        for (const TDependItem* key : remembered) {
+            const TExtendedProperty* other = key->SrcTable == item->SrcTable ? ownerOfProperty(key) : nullptr;
+            if (own && other && own->OwnerName() == other->OwnerName()) {
+                item->CreateAction = tdNone;
+                break;
+            }
+        }
+    }
+}
+
+void TScriptManager::MoveIndexVersionStops()
+{
+    for (int i = 0; i < DropList->Count(); ++i) {
+        const auto* drop = DropList->ItemAs<TDependItem>(i);
+        if (!drop || drop->DropAction != tdDropComputedColumn) {
+            continue;
+        }
+        for (int j = i + 1; j < DropList->Count(); ++j) {
+            const auto* stop = DropList->ItemAs<TDependItem>(j);
+            if (stop && stop->DropAction == tdStopIndexVer && stop->TgtTable == drop->TgtTable) {
+                MoveRef(*DropList, j, i);
+                ++i;
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void TScriptManager::WriteStopDDLItem()
+{
+    for (int i = 0; i < CreateList->Count(); ++i) {
+        auto* item = CreateList->ItemAs<TDependItem>(i);
+        if (item && item->CreateAction == tdStopDDLTrigger) {
+            Describe(item, false);
+            CreateList->Delete(i);
+            DoTrans();
+            return;
+        }
+    }
+}
+
+void TScriptManager::CloseGroup()
+{
+    if (HasGroupTrans) {
+        IsGroupTrans = false;
+        AddToItem(AScript, nullptr, 2, 0, false, true);
+    }
+}
+
+void TScriptManager::DropPass()
+{
+    const int count = DropList->Count();
+    for (int i = 0; i < count; ++i) {
+        auto* item = DropList->ItemAs<TDependItem>(i);
+        OverrideClear = false;
+        ClearAllScripts();
+        OverrideClear = true;
+        const bool tableItems =
+            item->CreateAction == tdUpdateTableCreates || item->CreateAction == tdUpdateTableDrops;
+        // A drop cancelled by the decisions writes nothing here: its create
+        // half, if it keeps one, is written in the create pass.
+        if (!tableItems && item->DropAction == tdNone) {
+            continue;
+        }
+        if (tableItems) {
+            DescribeTableItems(FAlterList.get(), item->SrcTable, item->TgtTable);
+        } else {
+            Describe(item, true);
+        }
+        auto isPropertyDrop = [](const TDependItem* Item) {
+            return Item->DropAction == tdDropProperty || Item->DropAction == tdReallyDropProperty;
+        };
+        if (isPropertyDrop(item)) {
+            IsGroupTrans = true;
+            const auto* next = i + 1 < count ? DropList->ItemAs<TDependItem>(i + 1) : nullptr;
+            if (!next || !isPropertyDrop(next)) {
+                IsGroupTrans = false;
+            }
+        }
+        DoTrans();
+        item->DropAction = tdNone;
+    }
+    CloseGroup();
+}
+
+void TScriptManager::ColumnPass()
+{
+    for (int i = 0; i < CreateList->Count(); ++i) {
+        auto* item = CreateList->ItemAs<TDependItem>(i);
+        if (item->CreateAction == tdDropColumn || item->CreateAction == tdCreateColumn ||
+            item->CreateAction == tdAlterColumn) {
+            Describe(item, false);
+            item->CreateAction = tdNone;
+        }
+    }
+}
+
+void TScriptManager::CreatePass(bool First)
+{
+    const int count = CreateList->Count();
+    for (int i = 0; i < count; ++i) {
+        auto* item = CreateList->ItemAs<TDependItem>(i);
+        OverrideClear = false;
+        ClearAllScripts();
+        OverrideClear = true;
+        if (!item->HasStep()) {
+            continue;
+        }
+        if (First && (item->CreateAction == tdCreateExtProps || item->CreateAction == tdCreateExtProp)) {
+            continue;
+        }
+        if (item->CreateAction == tdNone) {
+            Describe(item, true);
+        } else if (item->CreateAction == tdUpdateTableCreates || item->CreateAction == tdUpdateTableDrops) {
+            try {
+                DescribeTableItems(FAlterList.get(), item->SrcTable, item->TgtTable);
+            } catch (...) {
+                FScript.SetText(QStringLiteral("Error during Describe Table Items - row %1").arg(i));
+                throw;
+            }
+        } else {
+            Describe(item, false);
+        }
+        DoTrans();
+        if (First) {
+            item->CreateAction = tdNone;
+        }
+    }
+    CloseGroup();
+}
+
+void TScriptManager::DDLPass()
+{
+    if (!FHasStopDDLTrigger || !FRemovedStartDDL || !dynamic_cast<TBaseSchema*>(FTargetSchema)) {
+        return;
+    }
+    const std::vector<TDependItem*> items = FDDLList;
+    for (TDependItem* item : items) {
+        if (DupDDL(item)) {
+            continue;
+        }
+        OverrideClear = false;
+        ClearAllScripts();
+        OverrideClear = true;
+        Describe(item, false);
+        item->CreateDependencyDone = true;
+        DoTrans();
+    }
+}
+
+void TScriptManager::FinalMerge()
+{
+    DropList.reset();
+    CreateList.reset();
+    FDDLList.clear();
+    FDependFKs.reset();
+    FDependCats.reset();
+    OverrideClear = false;
+    FPreNoTransScript.AddStrings(APreTransScript);
+    const bool transactional = APreScript.Count() + AScript.Count() + APostScript.Count() > 0;
+    if (!SingleScriptMode && FTotalTrans > 0 && transactional) {
+        StartTrans(FPreScript);
+        --FTransactionCount;
+    } else if (SingleScriptMode && transactional) {
+        if (FTransactionCount == 0 && FTotalTrans > 0) {
+            FTotalTrans = 0;
+        } else if (FTransactionCount > 0 && FTotalTrans == 0) {
+            FTotalTrans = 1;
+            FTransactionCount = 0;
+        }
+        StartTrans(FPreScript);
+    }
+    if (FTotalTrans < 1 && FTransactionCount > 0) {
+        FTransactionCount = 0;
+    }
+    FPreScript.AddStrings(APreScript);
+    FScript.AddStrings(AScript);
+    FPostScript.AddStrings(APostScript);
+    FPostNoTransScript.AddStrings(APostTransScript);
+    APreTransScript.Clear();
+    APreScript.Clear();
+    AScript.Clear();
+    APostScript.Clear();
+    APostTransScript.Clear();
+}

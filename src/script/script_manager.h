@@ -1,0 +1,239 @@
+#pragma once
+
+#include "core/string_list.h"
+#include "script/depender.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TBaseScript;
+class TBasicObject;
+class TColumn;
+class TMapList;
+class TOptions;
+class TSchema;
+class TScriptManager;
+
+// Makes the script object of one schema object for a manager; registered
+// per script class name (the object's ScriptClass).
+using TScriptClassFactory = std::function<std::unique_ptr<TBaseScript>(TScriptManager& Manager,
+                                                                       TBasicObject* ScriptObject)>;
+void RegisterScriptClass(const QString& ClassName, TScriptClassFactory Factory);
+// nullptr when no script class of that name is registered.
+const TScriptClassFactory* FindScriptClass(const QString& ClassName);
+
+// The base of the per-server script managers. A manager describes schema
+// objects as text on request, fills the definitions of a loaded schema and,
+// as the collector of a synchronisation run, assembles the script from the
+// registered items into five output sections: text before any transaction,
+// the pre, main and post text, and text after every transaction. The
+// dialect text of every operation comes from the subclasses.
+class TScriptManager : public TDepender {
+    Q_GADGET
+
+public:
+    TScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource);
+    ~TScriptManager() override;
+
+    // The operations the dialect managers override, in their fixed order.
+    void SetIsMemType(int Value) override;
+    void GoMakeScripts() override;
+    virtual QString DescribeTable(TBasicObject* SchemaObject);
+    virtual QString DescribeColumn(TBasicObject* SchemaObject);
+    virtual QString DescribeDataType(TBasicObject* SchemaObject);
+    virtual QString DescribeComment(TBasicObject* SchemaObject);
+    virtual QString DescribeSelect(TBasicObject* SchemaObject);
+    virtual QString DescribeSelectColumn(TBasicObject* SchemaObject, bool Raw);
+    virtual QString DescribeUDT(TBasicObject* SchemaObject);
+    virtual QString DescribeView(TBasicObject* SchemaObject);
+    virtual QString DescribeProcedure(TBasicObject* SchemaObject);
+    virtual QString DescribeCompareInfo(TBasicObject* SchemaObject);
+    virtual QString DescribeIndexCompareInfo(TBasicObject* SchemaObject);
+    virtual QString DescribeFKCompareInfo(TBasicObject* SchemaObject);
+    virtual QString DescribeTriggers(TBasicObject* SchemaObject);
+    virtual QString DescribeDropAllTriggers(TBasicObject* SchemaObject);
+    virtual QString DescribeDropAllIndexes(TBasicObject* SchemaObject);
+    virtual bool DescribeDropAllFKs(TBasicObject* Table);
+    virtual QString DescribeCreateAllIndexes(TBasicObject* SchemaObject);
+    virtual QString DescribeDropFK(TBasicObject* SchemaObject);
+    virtual QString DescribeCreateFK(TBasicObject* SchemaObject);
+    virtual QString DescribeCreateChecks(TBasicObject* SchemaObject);
+    virtual void DescribeExtPropsAndPerms(TBasicObject* SchemaObject);
+    // Whether a column's type or size changes; warns where data may be lost
+    // or the change may not script.
+    virtual bool ColumnTypeChanged(const TColumn* Source, const TColumn* Target);
+    virtual int GetColumnChanges(const TColumn* Source, const TColumn* Target);
+    virtual void SetOptions(TOptions* Value);
+    virtual QString Describe(TBasicObject* SchemaObject, TDescription Description);
+    virtual QString Describe(TBasicObject* SchemaObject);
+    // Writes the drop half (IsDrop) or the create half of an item into the
+    // output sections.
+    virtual QString Describe(TDependItem* DependItem, bool IsDrop);
+    // Fills every Definition of Source and of the objects it holds with
+    // their description; an empty description leaves a definition alone.
+    virtual void FillDefinitions(TPersistent* Source, bool UseMappedDef);
+    virtual void ClearAllScripts();
+    virtual void DescribeTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                         TBasicObject* SourceTableObject, TBasicObject* TargetTableObject,
+                                         TScriptMode Mode);
+    virtual void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                            TBasicObject* SourceTableObject, TBasicObject* TargetTableObject,
+                                            TDescription Action, bool ItRedo);
+    virtual void DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject* TargetTable);
+    virtual void DescribeObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                          TBasicObject* SourceParentObject, TBasicObject* TargetParentObject,
+                                          TScriptMode Mode);
+    virtual void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                             TBasicObject* SourceParentObject, TBasicObject* TargetParentObject,
+                                             TDescription Action);
+    virtual void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems);
+    virtual void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
+                                        bool AddNewScriptItems);
+    virtual QString Describe_CreateAllExtProps(TBasicObject* SchemaObject);
+    virtual bool DescribeSchemaBoundAlter(TBasicObject* SchemaObject, bool RemoveBind);
+    virtual bool DescribeFullTextCreate(TBasicObject* SchemaObject);
+    virtual void DescribeUDTAsAlter(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject);
+    virtual void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject);
+    virtual void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject);
+    virtual void DescribePermScript(TBasicObject* SchemaObject, TBasicObject* Permission, TScriptMode Mode);
+    virtual void DescribePropsScript(TBasicObject* SchemaObject, TBasicObject* ExtProperty, TScriptMode Mode);
+    virtual void AssignAllScripts(TBaseScript* ScriptObject, bool ClearBeforeAssign);
+    virtual QString Describe_DropAllFks(TBasicObject* SchemaObject);
+    virtual QString Describe_CreateAllFks(TBasicObject* SchemaObject);
+    virtual TBasicObject* FindSourceView(TBasicObject* TgtView);
+    virtual void SchemaBoundCheck(TBasicObject* FindObject);
+    virtual void GenerateSchemaBoundRefList();
+    virtual void GenerateDDLTrigersDeps();
+    virtual void ClearSBLists();
+    virtual QString Describe_CreateDB(const QString& Details);
+    virtual QString Describe_MissingFileSpaces();
+    virtual QString Describe_Start();
+    // The transaction writers. Probing (ChangeState false) only answers the
+    // text, empty for nothing to write; taking also moves the counters.
+    virtual QString Describe_Start_Trans(bool ChangeState);
+    virtual QString Describe_Top_Running_Trans(bool ChangeState);
+    virtual QString Describe_Bot_Running_Trans(bool ChangeState);
+    virtual QString Describe_End_Trans(bool TheLast, bool ChangeState);
+    virtual QString Describe_End();
+    virtual QString Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction);
+    virtual QString Describe_Pause_Running_Trans(bool ChangeState);
+    virtual bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK);
+
+    // Copies Value into the manager's own map list.
+    void SetMapList(const TMapList* Value);
+    TMapList* MapList() const { return FMapList.get(); }
+    // The five sections joined in script order.
+    QString AllScriptsAsText() const;
+    void ColumnUpdate(TColumn* Source, TColumn* Target, int Action);
+    // Adds the text that begins a transaction to AddTo when there is one.
+    void StartTrans(TStringList& AddTo);
+    // Moves one item's text from the output sections into the assembly
+    // lists, opening, testing or pausing the running transaction around it.
+    void DoTrans();
+    void AddToItem(TStringList& CoreList, const TStringList* AddList, int ListType, int PreCount, bool DoStopTrans,
+                   bool NeedTrans);
+
+    // The script object of a schema object, made by its registered script
+    // class and set up for this manager; nullptr when there is none.
+    std::unique_ptr<TBaseScript> NewScriptObject(TBasicObject* ScriptObject);
+
+    TSchema* SourceSchema() const { return FSchema; }
+    TSchema* TargetSchema() const { return FTargetSchema; }
+    TOptions* Options() const { return FOptions; }
+    TBaseList* InsertColList() const { return FInsertColList; }
+    void SetInsertColList(TBaseList* Value) { FInsertColList = Value; }
+    TBaseList* AlterList() const { return FAlterList.get(); }
+    const TStringList& PreTransScript() const { return FPreNoTransScript; }
+    const TStringList& PreScript() const { return FPreScript; }
+    const TStringList& Script() const { return FScript; }
+    const TStringList& PostScript() const { return FPostScript; }
+    const TStringList& PostTransScript() const { return FPostNoTransScript; }
+    TStringList& PreTransScript() { return FPreNoTransScript; }
+    TStringList& PreScript() { return FPreScript; }
+    TStringList& Script() { return FScript; }
+    TStringList& PostScript() { return FPostScript; }
+    TStringList& PostTransScript() { return FPostNoTransScript; }
+    int TransactionCount() const { return FTransactionCount; }
+    int TotalTrans() const { return FTotalTrans; }
+    bool IsSingleScriptMode() const { return SingleScriptMode; }
+
+    bool BasicMode = false;
+    int GenScriptAs = 0;
+    THintMode ScriptHintMode = hmNone;
+    TGenScriptMode GenScriptMode = gsmCompare;
+    bool OverrideClear = false;
+    bool AsFinalScript = false;
+    int SpecialFeature = 0;
+    bool StopTransaction = false;
+    bool WithBrackets = true;
+    bool AsSingleScript = false;
+    bool IsGroupTrans = false;
+    bool HasGroupTrans = false;
+    int Memtotal = 0;
+    int HasStoppedTrans = 0;
+
+    // The decisions of the assembly, one per kind of redundant item.
+    bool ExtractFKs(int ps);
+    bool ExtractCats(int ps);
+    bool KillDropRecreate(TDependItem* FindDI);
+    bool KillDropEP_or_Perm(TDependItem* FindDI);
+    int FindTgtDrop(TDependItem* FindDI);
+    bool StopCreate(TDependItem* FindDI);
+    bool DropFromCreate(TDependItem* FindDI, bool Equal);
+    void RemoveFromCreate(TDependItem* FindDI);
+    bool FindCreate(TDependItem* FindDI);
+    bool DupDDL(TDependItem* FindDI);
+
+protected:
+    // The five output sections cleared whatever OverrideClear says.
+    void ForceClearAllScripts();
+    void AlertDataLoss(TDependItem* Item);
+    void PlaceCatalogItems();
+    void PlaceForeignKeyDrops();
+    void PlaceForeignKeyCreates();
+    void MoveIndexVersionStops();
+
+    TSchema* FSchema;
+    TSchema* FTargetSchema;
+    TOptions* FOptions = nullptr;
+    std::unique_ptr<TMapList> FMapList;
+    TBaseList* FInsertColList = nullptr;
+    TStringList FPreNoTransScript;
+    TStringList FPreScript;
+    TStringList FScript;
+    TStringList FPostScript;
+    TStringList FPostNoTransScript;
+    std::unique_ptr<TBaseList> FAlterList;
+    bool FIgnoreCase = false;
+    // The assembly lists: the whole script while the output sections hold
+    // one item's text at a time.
+    TStringList AScript;
+    TStringList APreTransScript;
+    TStringList APreScript;
+    TStringList APostScript;
+    TStringList APostTransScript;
+    bool SingleScriptMode = false;
+    int FTransactionCount = 0;
+    int FTotalTrans = 0;
+
+private:
+    // The steps of the assembly.
+    void AssembleItems();
+    void FirstPass();
+    bool SplitItems();
+    void DropDecisions();
+    void CreateDecisions();
+    void WriteStopDDLItem();
+    void DropPass();
+    void ColumnPass();
+    void CreatePass(bool First);
+    void DDLPass();
+    void FinalMerge();
+    void CloseGroup();
+    void DescribeOnce(TDependItem* Item, bool IsDrop);
+};
+
+// Whether an object is a database-level trigger.
+bool IsDatabaseTrigger(const TBasicObject* AObject);

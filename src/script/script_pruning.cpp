@@ -1,0 +1,560 @@
+// The rules that cancel script items made redundant by others, before the
+// script is written: over the dependent list (a drop for good makes the
+// drop-and-recreate of the same object pointless), over the drop list, the
+// create list and the DDL trigger items.
+
+#include "script/script_manager.h"
+
+#include "model/base_list.h"
+#include "model/base_table.h"
+#include "model/base_object.h"
+#include "model/extended_property.h"
+#include "model/trigger.h"
+#include "model/views.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+bool StepIn(TDescription Step, std::initializer_list<TDescription> Steps)
+{
+    return std::find(Steps.begin(), Steps.end(), Step) != Steps.end();
+}
+
+bool IsView(const TBasicObject* AObject)
+{
+    return dynamic_cast<const TBaseView*>(AObject) != nullptr;
+}
+
+bool IsTrigger(const TBasicObject* AObject)
+{
+    return dynamic_cast<const TTrigger*>(AObject) != nullptr;
+}
+
+bool IsTable(const TBasicObject* AObject)
+{
+    return dynamic_cast<const TBaseTable*>(AObject) != nullptr;
+}
+
+// The item of the target object or of a part of it.
+bool OnTarget(const TDependItem* P, const TBasicObject* Target)
+{
+    return Target && (P->TgtDepend == Target || P->TgtTable == Target);
+}
+
+// A drop of the object alone, nothing re-created.
+bool PlainDropOf(const TDependItem* P, std::initializer_list<TDescription> Steps)
+{
+    return P->CreateAction == tdNone && StepIn(P->DropAction, Steps);
+}
+
+void AddToDDLList(std::vector<TDependItem*>& DDLList, TDependItem* Item)
+{
+    if (std::find(DDLList.begin(), DDLList.end(), Item) == DDLList.end()) {
+        DDLList.push_back(Item);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// First pass, over the dependent list
+
+bool TScriptManager::KillDropRecreate(TDependItem* FindDI)
+{
+    bool changed = false;
+    TBasicObject* target = FindDI->TgtDepend;
+    // Rule 1: the object goes for good, so re-creating it or a part of it
+    // is pointless.
+    if (target && !StepIn(FindDI->DropAction, {tdDropRefreshView, tdDisableTrigger, tdDropTblChange, tdStopIndexVer,
+                                               tdDropSchemaBoundView}) &&
+        FindDI->CreateAction != tdEnableTrigger) {
+        for (int i = 0; i < FDependentList->Count();) {
+            TDependItem* p = DependentAt(i);
+            if (p && p != FindDI && p->DropAction != tdNone && p->CreateAction != tdNone &&
+                p->CreateAction != tdAlterUpUDT && OnTarget(p, target)) {
+                DeleteDependent(i);
+                changed = true;
+                continue;
+            }
+            ++i;
+        }
+    }
+    // Rule 2: a plain drop of a schema-bound view cancels its rebinding.
+    if (target && FindDI->DropAction == tdDropSchemaBoundView && FindDI->CreateAction == tdNone) {
+        for (int i = 0; i < FDependentList->Count(); ++i) {
+            TDependItem* p = DependentAt(i);
+            if (p && p != FindDI && p->DropAction == tdDropSchemaBoundView &&
+                p->CreateAction == tdCreateSchemaBoundView && OnTarget(p, target)) {
+                p->DropAction = tdNone;
+                p->CreateAction = tdNone;
+                changed = true;
+            }
+        }
+    }
+    if (FindDI->DropAction == tdDropComputedColumn) {
+        // Rule 3: the computed column's drop is the column drop.
+        for (int i = 0; i < FDependentList->Count(); ++i) {
+            TDependItem* p = DependentAt(i);
+            if (p && p != FindDI && p->CreateAction == tdDropColumn && p->TgtDepend == target) {
+                p->CreateAction = tdNone;
+                FindDI->CreateAction = tdNone;
+                return true;
+            }
+        }
+        // Rule 4: the table goes anyway.
+        if (FindDI->CreateAction != tdNone && FindDI->TgtTable) {
+            for (int i = 0; i < FDependentList->Count(); ++i) {
+                TDependItem* p = DependentAt(i);
+                if (p && p != FindDI && p->DropAction == tdDropTable && p->TgtDepend == FindDI->TgtTable) {
+                    FindDI->DropAction = tdNone;
+                    return true;
+                }
+            }
+        }
+    }
+    return changed;
+}
+
+bool TScriptManager::KillDropEP_or_Perm(TDependItem* FindDI)
+{
+    if (StepIn(FindDI->DropAction, {tdNone, tdStopDDLTrigger, tdDropProperty, tdDropPerm, tdDropSchemaBoundView}) ||
+        !FindDI->TgtTable) {
+        return false;
+    }
+    bool cleared = false;
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        TDependItem* p = DependentAt(i);
+        if (p && p != FindDI && StepIn(p->DropAction, {tdDropProperty, tdDropPerm}) &&
+            p->TgtTable == FindDI->TgtTable) {
+            p->DropAction = tdNone;
+            if (p->CreateAction == tdNone) {
+                cleared = true;
+            }
+        }
+    }
+    return cleared;
+}
+
+// ---------------------------------------------------------------------------
+// Drop decisions
+
+namespace {
+
+// What one rule decided about the drop item under test.
+enum class TDropOutcome { Next, Remove, Answer };
+
+struct TDropCheck {
+    TDependItem* F;
+    bool ViewDrop;
+    bool PlainDrop = false;
+    bool PlainDropDecided = false;
+    int Result = 0;
+};
+
+bool SameTarget(const TDependItem* P, const TDependItem* F)
+{
+    return P->TgtDepend == F->TgtDepend;
+}
+
+bool SameTargetAndParent(const TDependItem* P, const TDependItem* F)
+{
+    return P->TgtDepend == F->TgtDepend && P->TgtTable == F->TgtTable;
+}
+
+TDropOutcome DropRule1(const TDropCheck& C, const TDependItem* P)
+{
+    return SameTarget(P, C.F) && P->DropAction == C.F->DropAction && P->CreateAction == C.F->CreateAction
+               ? TDropOutcome::Remove
+               : TDropOutcome::Next;
+}
+
+TDropOutcome DropRule2(const TDropCheck& C, const TDependItem* P)
+{
+    return SameTarget(P, C.F) && PlainDropOf(P, {tdDropTableItem}) ? TDropOutcome::Remove : TDropOutcome::Next;
+}
+
+TDropOutcome DropRule3(const TDropCheck& C, TDependItem* P)
+{
+    const TDependItem* F = C.F;
+    if (!SameTarget(P, F)) {
+        return TDropOutcome::Next;
+    }
+    const bool indexes = F->DropAction == tdDropIndex && StepIn(P->DropAction, {tdDropSpatialIndex, tdDropIndex, tdDropPK});
+    const bool xml = F->DropAction == tdDropXMLIndex && P->DropAction == tdDropXMLIndex;
+    const bool secondaryXml = F->DropAction == tdDropSecXMLIndex && P->DropAction == tdDropSecXMLIndex;
+    if (!indexes && !xml && !secondaryXml) {
+        return TDropOutcome::Next;
+    }
+    if (P->CreateAction == F->CreateAction) {
+        return TDropOutcome::Remove;
+    }
+    P->DropAction = tdNone;
+    return TDropOutcome::Answer;
+}
+
+TDropOutcome DropRule4(const TDropCheck& C, TDependItem* P)
+{
+    const TDependItem* F = C.F;
+    if (IsTrigger(F->TgtDepend) && StepIn(F->DropAction, {tdDropAllTriggers, tdDropTrigger, tdDropObject}) &&
+        SameTarget(P, F) && P->DropAction == tdDisableTrigger) {
+        P->DropAction = tdNone;
+        return TDropOutcome::Answer;
+    }
+    return TDropOutcome::Next;
+}
+
+TDropOutcome DropRule6(const TDropCheck& C, const TDependItem* P)
+{
+    const TDependItem* F = C.F;
+    return SameTarget(P, F) && P->DropAction != tdNone &&
+                   !StepIn(P->DropAction, {tdDropSchemaBoundView, tdUnbindDefault, tdUnbindRule, tdDropRefreshView}) &&
+                   P->CreateAction == tdNone &&
+                   !StepIn(F->DropAction, {tdUnbindDefault, tdDropDefault, tdAlterDownUDT}) &&
+                   F->CreateAction != tdNone
+               ? TDropOutcome::Remove
+               : TDropOutcome::Next;
+}
+
+TDropOutcome DropRule7(const TDropCheck& C, const TDependItem* P)
+{
+    return C.F->DropAction == tdDropSchemaBoundView && SameTarget(P, C.F) &&
+                   StepIn(P->DropAction, {tdDropRefreshView, tdDropView})
+               ? TDropOutcome::Remove
+               : TDropOutcome::Next;
+}
+
+TDropOutcome DropRule10(const TDropCheck& C, TDependItem* P)
+{
+    const TDependItem* F = C.F;
+    if (SameTargetAndParent(P, F) && P->DropAction == F->DropAction && F->CreateAction == tdNone &&
+        P->CreateAction != tdNone) {
+        P->DropAction = tdNone;
+        P->CreateAction = tdNone;
+    }
+    return TDropOutcome::Next;
+}
+
+TDropOutcome DropRule11(const TDropCheck& C, TDependItem* P)
+{
+    if (SameTargetAndParent(P, C.F) && C.F->DropAction == tdDropDependObject && P->DropAction == tdDropObject) {
+        P->DropAction = tdNone;
+        C.F->CreateAction = tdNone;
+    }
+    return TDropOutcome::Next;
+}
+
+} // namespace
+
+int TScriptManager::FindTgtDrop(TDependItem* FindDI)
+{
+    if (FindDI->DropAction == tdReallyDropProperty) {
+        StopCreate(FindDI);
+    }
+    TDropCheck check{FindDI, IsView(FindDI->TgtDepend) && PlainDropOf(FindDI, {tdDropView, tdDropObject})};
+    auto removeFind = [&check] { return check.Result == 2 ? 2 : 1; };
+    TBaseList& drops = *DropList;
+
+    for (int i = 0; i < drops.Count(); ++i) {
+        auto* p = drops.ItemAs<TDependItem>(i);
+        if (!p || p == FindDI) {
+            continue;
+        }
+        using TRule = TDropOutcome (*)(TDropCheck&, TDependItem*);
+        static constexpr TRule FirstRules[] = {
+            [](TDropCheck& C, TDependItem* P) { return DropRule1(C, P); },
+            [](TDropCheck& C, TDependItem* P) { return DropRule2(C, P); },
+            [](TDropCheck& C, TDependItem* P) { return DropRule3(C, P); },
+            [](TDropCheck& C, TDependItem* P) { return DropRule4(C, P); },
+        };
+        for (TRule rule : FirstRules) {
+            switch (rule(check, p)) {
+            case TDropOutcome::Remove:
+                return removeFind();
+            case TDropOutcome::Answer:
+                return check.Result;
+            case TDropOutcome::Next:
+                break;
+            }
+        }
+        // Rule 5: a database trigger is dropped with the DDL triggers,
+        // last.
+        if (IsDatabaseTrigger(FindDI->TgtDepend) && FindDI->DropAction == tdDropObject && FHasStopDDLTrigger) {
+            AddToDDLList(FDDLList, FindDI);
+            return removeFind();
+        }
+        if (DropRule6(check, p) == TDropOutcome::Remove || DropRule7(check, p) == TDropOutcome::Remove) {
+            return removeFind();
+        }
+        // Rule 8: the unbind stays, and covers the drop of the default.
+        if (SameTargetAndParent(p, FindDI) && p->DropAction == tdDropDefault && FindDI->DropAction == tdUnbindDefault) {
+            p->DropAction = tdUnbindDefault;
+            return 1;
+        }
+        // Rule 9: the columns of a full-text index go with the index.
+        if (FindDI->TgtTable && p->TgtTable == FindDI->TgtTable && p->DropAction == tdDropFullTextIndex &&
+            FindDI->DropAction == tdDropFullTextIndexCol) {
+            return 1;
+        }
+        DropRule10(check, p);
+        DropRule11(check, p);
+        if (check.ViewDrop) {
+            // Rule 12: the view's drop takes everything on it along.
+            if (OnTarget(p, FindDI->TgtDepend) && !PlainDropOf(p, {tdDropFullTextVIndex, tdDropSchemaBoundView})) {
+                p->DropAction = tdNone;
+                drops.Delete(i);
+                --i;
+                check.Result = 2;
+            }
+            continue;
+        }
+        // Rule 13.
+        if (IsView(p->TgtDepend) && PlainDropOf(p, {tdDropView, tdDropObject}) &&
+            !StepIn(FindDI->DropAction, {tdDropFullTextVIndex, tdDropSchemaBoundView}) &&
+            (p->TgtDepend == FindDI->TgtDepend || p->TgtDepend == FindDI->TgtTable)) {
+            return removeFind();
+        }
+        if (SameTarget(p, FindDI) && p->DropAction == tdDropRefFK && FindDI->DropAction == tdDropRefFK) {
+            if (p->CreateAction == FindDI->CreateAction) {
+                p->DropAction = tdNone;
+                drops.Delete(i);
+                --i;
+                check.Result = 2;
+                continue;
+            }
+            if (StepIn(FindDI->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}) &&
+                StepIn(p->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem, tdCreateTableItem})) {
+                return removeFind();
+            }
+            if (StepIn(FindDI->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem}) &&
+                StepIn(p->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) {
+                p->DropAction = tdNone;
+                drops.Delete(i);
+                --i;
+                check.Result = 2;
+                continue;
+            }
+        }
+        if (!check.PlainDropDecided) {
+            check.PlainDropDecided = true;
+            check.PlainDrop = FindDI->TgtDepend && FindDI->CreateAction == tdNone &&
+                              !StepIn(FindDI->DropAction, {tdDropSchemaBoundView, tdUnBindUDT, tdAlterDownUDT});
+        }
+        if (check.PlainDrop) {
+            // A default dropped for good: what binds it goes too.
+            if (FindDI->DropAction == tdDropDefault && p->CreateAction != tdNone &&
+                !StepIn(p->DropAction, {tdDropRefFK, tdUnbindDefault, tdUnBindUDT, tdAlterDownUDT, tdDropUDT}) &&
+                OnTarget(p, FindDI->TgtDepend)) {
+                DropFromCreate(p, true);
+                p->DropAction = tdNone;
+                const int at = drops.IndexOf(p);
+                if (at >= 0) {
+                    drops.Delete(at);
+                    if (at <= i) {
+                        --i;
+                    }
+                }
+                check.Result = 2;
+            }
+        } else if (IsTable(p->TgtDepend) && PlainDropOf(p, {tdDropTable, tdDropObject}) &&
+                   !StepIn(FindDI->DropAction, {tdDropSchemaBoundView, tdUnBindUDT, tdAlterDownUDT}) &&
+                   (p->TgtDepend == FindDI->TgtDepend || p->TgtDepend == FindDI->TgtTable)) {
+            return removeFind();
+        }
+    }
+    return check.Result;
+}
+
+bool TScriptManager::StopCreate(TDependItem* FindDI)
+{
+    const auto* property = dynamic_cast<const TExtendedProperty*>(FindDI->TgtDepend);
+    if (!property || !FindDI->TgtTable || !CreateList) {
+        return false;
+    }
+    bool stopped = false;
+    for (int i = 0; i < CreateList->Count();) {
+        auto* c = CreateList->ItemAs<TDependItem>(i);
+        const auto* other = c ? dynamic_cast<const TExtendedProperty*>(c->SrcDepend) : nullptr;
+        if (other && other->OwnerName() == property->OwnerName() && other->OwnerType() == property->OwnerType() &&
+            c->SrcTable && c->SrcTable->Name() == FindDI->TgtTable->Name()) {
+            CreateList->Delete(i);
+            stopped = true;
+            continue;
+        }
+        ++i;
+    }
+    return stopped;
+}
+
+bool TScriptManager::DropFromCreate(TDependItem* FindDI, bool /*Equal*/)
+{
+    if (!CreateList) {
+        return false;
+    }
+    bool removed = false;
+    for (int i = 0; i < CreateList->Count();) {
+        auto* c = CreateList->ItemAs<TDependItem>(i);
+        if (c == FindDI || (c && c->TgtDepend == FindDI->TgtDepend && c->DropAction == FindDI->DropAction)) {
+            CreateList->Delete(i);
+            removed = true;
+            continue;
+        }
+        ++i;
+    }
+    return removed;
+}
+
+void TScriptManager::RemoveFromCreate(TDependItem* /*FindDI*/)
+{
+}
+
+// ---------------------------------------------------------------------------
+// Create decisions
+
+namespace {
+
+bool SameSource(const TDependItem* P, const TDependItem* F)
+{
+    return F->SrcDepend && P->SrcDepend == F->SrcDepend;
+}
+
+bool CreateRule1(const TDependItem* F, const TDependItem* P)
+{
+    return SameSource(P, F) && F->SrcTable && P->SrcTable == F->SrcTable && P->CreateAction == F->CreateAction;
+}
+
+bool CreateRule2(const TDependItem* F, const TDependItem* P)
+{
+    return !F->SrcDepend && !F->UseTarget && F->SrcTable && P->SrcTable == F->SrcTable &&
+           P->CreateAction == F->CreateAction;
+}
+
+bool CreateRule3(const TDependItem* F, const TDependItem* P)
+{
+    return StepIn(F->CreateAction, {tdCreateColumn, tdAlterColumn, tdCreateTablePK, tdCreateTableItem, tdAlterUpUDT}) &&
+           P->CreateAction == tdRecreateTable && F->SrcTable &&
+           (P->SrcDepend == F->SrcTable || P->SrcTable == F->SrcTable);
+}
+
+bool CreateRule4(const TDependItem* F, const TDependItem* P)
+{
+    return SameSource(P, F) && StepIn(F->CreateAction, {tdAlterTableItem, tdAlterExtProp}) &&
+           P->CreateAction == tdCreateExtProp;
+}
+
+bool CreateRule5(const TDependItem* F, const TDependItem* P)
+{
+    return SameSource(P, F) && P->SrcTable == F->SrcTable && F->CreateAction == tdCreateViewIndex &&
+           P->CreateAction == tdCreateSecViewIndex;
+}
+
+bool CreateRule6(const TDependItem* F, const TDependItem* P)
+{
+    return SameSource(P, F) && F->CreateAction == tdAlterPerm && P->CreateAction == tdCreatePerm;
+}
+
+bool CreateRule7(const TDependItem* F, const TDependItem* P)
+{
+    return SameSource(P, F) && StepIn(F->CreateAction, {tdAlterObjectItem, tdAlterDefObject}) &&
+           StepIn(P->CreateAction, {tdCreateObjectItem, tdCreateObject});
+}
+
+bool CreateRule8(const TDependItem* F, const TDependItem* P)
+{
+    return F->CreateAction == tdSetFileStream && P->CreateAction == tdSetFileStream && P->SrcTable == F->SrcTable &&
+           P->TgtTable == F->TgtTable;
+}
+
+bool CreateRule9(const TDependItem* F, const TDependItem* P)
+{
+    return SameSource(P, F) && F->CreateAction == tdCreateSchemaBoundView && P->CreateAction == tdAlterDefView;
+}
+
+} // namespace
+
+bool TScriptManager::FindCreate(TDependItem* FindDI)
+{
+    TBaseList& creates = *CreateList;
+    for (int i = 0; i < creates.Count(); ++i) {
+        auto* p = creates.ItemAs<TDependItem>(i);
+        if (!p || p == FindDI) {
+            continue;
+        }
+        using TRule = bool (*)(const TDependItem*, const TDependItem*);
+        static constexpr TRule PairRules[] = {CreateRule1, CreateRule2, CreateRule3, CreateRule4, CreateRule5,
+                                              CreateRule6, CreateRule7, CreateRule8, CreateRule9};
+        for (TRule rule : PairRules) {
+            if (rule(FindDI, p)) {
+                return true;
+            }
+        }
+        // Rule 10: database triggers are created after everything else.
+        if (IsDatabaseTrigger(FindDI->CreateSourceItem()) && FHasStopDDLTrigger) {
+            if (IsDatabaseTrigger(p->SrcDepend)) {
+                if (p->CreateAction == tdStartDDLTrigger) {
+                    creates.Delete(i);
+                    FRemovedStartDDL = true;
+                } else {
+                    AddToDDLList(FDDLList, p);
+                }
+                if (FindDI->CreateAction != tdStartDDLTrigger) {
+                    AddToDDLList(FDDLList, FindDI);
+                }
+            } else {
+                AddToDDLList(FDDLList, FindDI);
+            }
+            return true;
+        }
+        // Rule 11: the same object re-created by another item.
+        const TBasicObject* created = p->CreateSourceItem();
+        if (FindDI->TgtDepend && !dynamic_cast<const TExtendedProperty*>(FindDI->TgtDepend) && created &&
+            FindDI->TgtDepend->DisplayName() == created->DisplayName()) {
+            if (p->CreateAction == FindDI->CreateAction && p->TgtDepend == FindDI->TgtDepend &&
+                (FindDI->DropAction != tdNone || p->DropAction != tdNone)) {
+                creates.Delete(i);
+                --i;
+                continue;
+            }
+            if (StepIn(FindDI->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}) &&
+                StepIn(p->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem, tdCreateTableItem})) {
+                return true;
+            }
+            if (StepIn(FindDI->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem}) &&
+                StepIn(p->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) {
+                creates.Delete(i);
+                --i;
+                continue;
+            }
+        }
+    }
+    return false;
+}
+
+bool TScriptManager::DupDDL(TDependItem* FindDI)
+{
+    if (FindDI->CreateAction == tdStartDDLTrigger) {
+        for (const TDependItem* item : FDDLList) {
+            if (StepIn(item->CreateAction, {tdDisableTrigger, tdDropObject})) {
+                return true;
+            }
+        }
+    }
+    const TBasicObject* created = FindDI->CreateSourceItem();
+    if (!created) {
+        return false;
+    }
+    for (const TDependItem* item : FDDLList) {
+        if (item == FindDI && !FindDI->CreateDependencyDone) {
+            break;
+        }
+        const TBasicObject* other = item->CreateSourceItem();
+        if (other &&
+            (item->CreateAction == FindDI->CreateAction || item->CreateAction == tdDropObject ||
+             FindDI->CreateAction == tdDropObject) &&
+            other->DisplayName() == created->DisplayName()) {
+            return true;
+        }
+    }
+    return false;
+}
