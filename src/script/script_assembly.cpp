@@ -16,6 +16,7 @@
 #include "model/list_helpers.h"
 #include "project/options/options.h"
 #include "project/system_settings.h"
+#include "script/script_item_index.h"
 
 #include <QStringList>
 
@@ -206,12 +207,14 @@ bool TScriptManager::ExtractCats(int ps)
 
 void TScriptManager::FirstPass()
 {
+    FDependIndex = std::make_unique<TItemIndex>(*FDependentList);
     int position = 0;
     while (position < FDependentList->Count()) {
+        TDependItem* item = DependentAt(position);
         if (ExtractFKs(position) || ExtractCats(position)) {
+            FDependIndex->Forget(item);
             continue;
         }
-        TDependItem* item = DependentAt(position);
         if (!item || IsForeignKey(item->SrcDepend) || IsForeignKey(item->TgtDepend)) {
             ++position;
             continue;
@@ -228,6 +231,7 @@ void TScriptManager::FirstPass()
         }
         ++position;
     }
+    FDependIndex.reset();
 }
 
 bool TScriptManager::SplitItems()
@@ -281,6 +285,7 @@ bool TScriptManager::SplitItems()
 
 void TScriptManager::DropDecisions()
 {
+    FDropIndex = std::make_unique<TItemIndex>(*DropList);
     int position = 0;
     while (position < DropList->Count()) {
         auto* item = DropList->ItemAs<TDependItem>(position);
@@ -294,6 +299,7 @@ void TScriptManager::DropDecisions()
             // Another item writes this drop (or the DDL pass does): it must
             // not come back in the create pass, after the creates.
             DropList->Delete(at);
+            FDropIndex->Forget(item);
             if (std::find(FDDLList.begin(), FDDLList.end(), item) == FDDLList.end()) {
                 item->DropAction = tdNone;
             }
@@ -304,10 +310,12 @@ void TScriptManager::DropDecisions()
             position = at + 1;
         }
     }
+    FDropIndex.reset();
 }
 
 void TScriptManager::CreateDecisions()
 {
+    FCreateIndex = std::make_unique<TItemIndex>(*CreateList);
     int position = 0;
     while (position < CreateList->Count()) {
         auto* item = CreateList->ItemAs<TDependItem>(position);
@@ -318,11 +326,13 @@ void TScriptManager::CreateDecisions()
         }
         if (remove) {
             CreateList->Delete(at);
+            FCreateIndex->Forget(item);
             position = at;
         } else {
             position = at + 1;
         }
     }
+    FCreateIndex.reset();
 }
 
 void TScriptManager::AlertDataLoss(TDependItem* Item)
@@ -647,18 +657,17 @@ void TScriptManager::CreatePass(bool First)
 
 void TScriptManager::DDLPass()
 {
-    if (!FHasStopDDLTrigger || !FRemovedStartDDL || !dynamic_cast<TBaseSchema*>(FTargetSchema)) {
-        return;
-    }
+    // Every item moved here left the drop or create list for this pass, so
+    // all of them are written, whatever else the run removed.
     const std::vector<TDependItem*> items = FDDLList;
     for (TDependItem* item : items) {
-        if (DupDDL(item)) {
+        if (!item->HasStep() || DupDDL(item)) {
             continue;
         }
         OverrideClear = false;
         ClearAllScripts();
         OverrideClear = true;
-        Describe(item, false);
+        Describe(item, item->CreateAction == tdNone);
         item->CreateDependencyDone = true;
         DoTrans();
     }
@@ -666,6 +675,9 @@ void TScriptManager::DDLPass()
 
 void TScriptManager::FinalMerge()
 {
+    FDependIndex.reset();
+    FDropIndex.reset();
+    FCreateIndex.reset();
     DropList.reset();
     CreateList.reset();
     FDDLList.clear();

@@ -13,6 +13,7 @@
 #include "project/map_list.h"
 #include "project/options/options.h"
 #include "script/base_script.h"
+#include "script/script_item_index.h"
 
 #include <QHash>
 

@@ -15,6 +15,7 @@ class TMapList;
 class TOptions;
 class TSchema;
 class TScriptManager;
+class TItemIndex;
 
 // Makes the script object of one schema object for a manager; registered
 // per script class name (the object's ScriptClass).
@@ -233,6 +234,15 @@ private:
     void FinalMerge();
     void CloseGroup();
     void DescribeOnce(TDependItem* Item, bool IsDrop);
+    // The index of a working list while a pass runs over it; a rule called
+    // outside that pass indexes the list for itself.
+    TItemIndex& WorkingIndex(std::unique_ptr<TItemIndex>& Index, const TBaseList& List,
+                             std::unique_ptr<TItemIndex>& Local);
+    void DeleteIndexedDependent(TItemIndex& Index, TDependItem* Item);
+
+    std::unique_ptr<TItemIndex> FDependIndex;
+    std::unique_ptr<TItemIndex> FDropIndex;
+    std::unique_ptr<TItemIndex> FCreateIndex;
 };
 
 // Whether an object is a database-level trigger.

@@ -5,6 +5,8 @@
 
 #include "script/script_manager.h"
 
+#include "script/script_item_index.h"
+
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/base_object.h"
@@ -61,32 +63,48 @@ void AddToDDLList(std::vector<TDependItem*>& DDLList, TDependItem* Item)
 // ---------------------------------------------------------------------------
 // First pass, over the dependent list
 
+TItemIndex& TScriptManager::WorkingIndex(std::unique_ptr<TItemIndex>& Index, const TBaseList& List,
+                                         std::unique_ptr<TItemIndex>& Local)
+{
+    if (Index) {
+        return *Index;
+    }
+    Local = std::make_unique<TItemIndex>(List);
+    return *Local;
+}
+
+void TScriptManager::DeleteIndexedDependent(TItemIndex& Index, TDependItem* Item)
+{
+    Index.Forget(Item);
+    const int at = FDependentList->IndexOf(Item);
+    if (at >= 0) {
+        DeleteDependent(at);
+    }
+}
+
 bool TScriptManager::KillDropRecreate(TDependItem* FindDI)
 {
+    std::unique_ptr<TItemIndex> local;
+    TItemIndex& index = WorkingIndex(FDependIndex, *FDependentList, local);
     bool changed = false;
     TBasicObject* target = FindDI->TgtDepend;
+    using TKey = TItemIndex::TKey;
     // Rule 1: the object goes for good, so re-creating it or a part of it
     // is pointless.
     if (target && !StepIn(FindDI->DropAction, {tdDropRefreshView, tdDisableTrigger, tdDropTblChange, tdStopIndexVer,
                                                tdDropSchemaBoundView}) &&
         FindDI->CreateAction != tdEnableTrigger) {
-        for (int i = 0; i < FDependentList->Count();) {
-            TDependItem* p = DependentAt(i);
-            if (p && p != FindDI && p->DropAction != tdNone && p->CreateAction != tdNone &&
-                p->CreateAction != tdAlterUpUDT && OnTarget(p, target)) {
-                DeleteDependent(i);
+        for (TDependItem* p : index.Find(FindDI, {{TKey::Target, target}, {TKey::TargetParent, target}})) {
+            if (p->DropAction != tdNone && p->CreateAction != tdNone && p->CreateAction != tdAlterUpUDT) {
+                DeleteIndexedDependent(index, p);
                 changed = true;
-                continue;
             }
-            ++i;
         }
     }
     // Rule 2: a plain drop of a schema-bound view cancels its rebinding.
     if (target && FindDI->DropAction == tdDropSchemaBoundView && FindDI->CreateAction == tdNone) {
-        for (int i = 0; i < FDependentList->Count(); ++i) {
-            TDependItem* p = DependentAt(i);
-            if (p && p != FindDI && p->DropAction == tdDropSchemaBoundView &&
-                p->CreateAction == tdCreateSchemaBoundView && OnTarget(p, target)) {
+        for (TDependItem* p : index.Find(FindDI, {{TKey::Target, target}, {TKey::TargetParent, target}})) {
+            if (p->DropAction == tdDropSchemaBoundView && p->CreateAction == tdCreateSchemaBoundView) {
                 p->DropAction = tdNone;
                 p->CreateAction = tdNone;
                 changed = true;
@@ -95,9 +113,8 @@ bool TScriptManager::KillDropRecreate(TDependItem* FindDI)
     }
     if (FindDI->DropAction == tdDropComputedColumn) {
         // Rule 3: the computed column's drop is the column drop.
-        for (int i = 0; i < FDependentList->Count(); ++i) {
-            TDependItem* p = DependentAt(i);
-            if (p && p != FindDI && p->CreateAction == tdDropColumn && p->TgtDepend == target) {
+        for (TDependItem* p : index.Find(FindDI, {{TKey::Target, target}})) {
+            if (p->CreateAction == tdDropColumn) {
                 p->CreateAction = tdNone;
                 FindDI->CreateAction = tdNone;
                 return true;
@@ -105,9 +122,8 @@ bool TScriptManager::KillDropRecreate(TDependItem* FindDI)
         }
         // Rule 4: the table goes anyway.
         if (FindDI->CreateAction != tdNone && FindDI->TgtTable) {
-            for (int i = 0; i < FDependentList->Count(); ++i) {
-                TDependItem* p = DependentAt(i);
-                if (p && p != FindDI && p->DropAction == tdDropTable && p->TgtDepend == FindDI->TgtTable) {
+            for (TDependItem* p : index.Find(FindDI, {{TKey::Target, FindDI->TgtTable}})) {
+                if (p->DropAction == tdDropTable) {
                     FindDI->DropAction = tdNone;
                     return true;
                 }
@@ -123,11 +139,11 @@ bool TScriptManager::KillDropEP_or_Perm(TDependItem* FindDI)
         !FindDI->TgtTable) {
         return false;
     }
+    std::unique_ptr<TItemIndex> local;
+    TItemIndex& index = WorkingIndex(FDependIndex, *FDependentList, local);
     bool cleared = false;
-    for (int i = 0; i < FDependentList->Count(); ++i) {
-        TDependItem* p = DependentAt(i);
-        if (p && p != FindDI && StepIn(p->DropAction, {tdDropProperty, tdDropPerm}) &&
-            p->TgtTable == FindDI->TgtTable) {
+    for (TDependItem* p : index.Find(FindDI, {{TItemIndex::TKey::TargetParent, FindDI->TgtTable}})) {
+        if (StepIn(p->DropAction, {tdDropProperty, tdDropPerm})) {
             p->DropAction = tdNone;
             if (p->CreateAction == tdNone) {
                 cleared = true;
@@ -254,11 +270,48 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
     }
     TDropCheck check{FindDI, IsView(FindDI->TgtDepend) && PlainDropOf(FindDI, {tdDropView, tdDropObject})};
     auto removeFind = [&check] { return check.Result == 2 ? 2 : 1; };
-    TBaseList& drops = *DropList;
+    std::unique_ptr<TItemIndex> local;
+    TItemIndex& index = WorkingIndex(FDropIndex, *DropList, local);
+    // A drop that another item writes leaves the list for good.
+    auto coverDrop = [&](TDependItem* P) {
+        P->DropAction = tdNone;
+        index.Forget(P);
+        const int at = DropList->IndexOf(P);
+        if (at >= 0) {
+            DropList->Delete(at);
+        }
+        check.Result = 2;
+    };
 
-    for (int i = 0; i < drops.Count(); ++i) {
-        auto* p = drops.ItemAs<TDependItem>(i);
-        if (!p || p == FindDI) {
+    const TDependItem* first = index.FirstOther(FindDI);
+    if (!first) {
+        return check.Result;
+    }
+    // Every rule compares items that share an object with FindDI, except
+    // rule 5, which is decided at the first other item of the list.
+    using TKey = TItemIndex::TKey;
+    std::vector<TItemIndex::TLookup> lookups{{TKey::Target, FindDI->TgtDepend}};
+    if (FindDI->TgtDepend) {
+        lookups.push_back({TKey::TargetParent, FindDI->TgtDepend});
+    }
+    if (FindDI->TgtTable) {
+        lookups.push_back({TKey::Target, FindDI->TgtTable});
+        lookups.push_back({TKey::TargetParent, FindDI->TgtTable});
+    }
+    const std::vector<TDependItem*> candidates = index.Find(FindDI, lookups);
+    const bool databaseTrigger =
+        IsDatabaseTrigger(FindDI->TgtDepend) && FindDI->DropAction == tdDropObject && FHasStopDDLTrigger;
+    // Rule 5: a database trigger is dropped with the DDL triggers, last.
+    auto moveToDDL = [&] {
+        AddToDDLList(FDDLList, FindDI);
+        return removeFind();
+    };
+    if (databaseTrigger && (candidates.empty() || candidates.front() != first)) {
+        return moveToDDL();
+    }
+
+    for (TDependItem* p : candidates) {
+        if (!index.Holds(p)) {
             continue;
         }
         using TRule = TDropOutcome (*)(TDropCheck&, TDependItem*);
@@ -278,11 +331,8 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
                 break;
             }
         }
-        // Rule 5: a database trigger is dropped with the DDL triggers,
-        // last.
-        if (IsDatabaseTrigger(FindDI->TgtDepend) && FindDI->DropAction == tdDropObject && FHasStopDDLTrigger) {
-            AddToDDLList(FDDLList, FindDI);
-            return removeFind();
+        if (databaseTrigger) {
+            return moveToDDL();
         }
         if (DropRule6(check, p) == TDropOutcome::Remove || DropRule7(check, p) == TDropOutcome::Remove) {
             return removeFind();
@@ -302,10 +352,7 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
         if (check.ViewDrop) {
             // Rule 12: the view's drop takes everything on it along.
             if (OnTarget(p, FindDI->TgtDepend) && !PlainDropOf(p, {tdDropFullTextVIndex, tdDropSchemaBoundView})) {
-                p->DropAction = tdNone;
-                drops.Delete(i);
-                --i;
-                check.Result = 2;
+                coverDrop(p);
             }
             continue;
         }
@@ -317,10 +364,7 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
         }
         if (SameTarget(p, FindDI) && p->DropAction == tdDropRefFK && FindDI->DropAction == tdDropRefFK) {
             if (p->CreateAction == FindDI->CreateAction) {
-                p->DropAction = tdNone;
-                drops.Delete(i);
-                --i;
-                check.Result = 2;
+                coverDrop(p);
                 continue;
             }
             if (StepIn(FindDI->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}) &&
@@ -329,10 +373,7 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
             }
             if (StepIn(FindDI->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem}) &&
                 StepIn(p->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) {
-                p->DropAction = tdNone;
-                drops.Delete(i);
-                --i;
-                check.Result = 2;
+                coverDrop(p);
                 continue;
             }
         }
@@ -347,15 +388,7 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
                 !StepIn(p->DropAction, {tdDropRefFK, tdUnbindDefault, tdUnBindUDT, tdAlterDownUDT, tdDropUDT}) &&
                 OnTarget(p, FindDI->TgtDepend)) {
                 DropFromCreate(p, true);
-                p->DropAction = tdNone;
-                const int at = drops.IndexOf(p);
-                if (at >= 0) {
-                    drops.Delete(at);
-                    if (at <= i) {
-                        --i;
-                    }
-                }
-                check.Result = 2;
+                coverDrop(p);
             }
         } else if (IsTable(p->TgtDepend) && PlainDropOf(p, {tdDropTable, tdDropObject}) &&
                    !StepIn(FindDI->DropAction, {tdDropSchemaBoundView, tdUnBindUDT, tdAlterDownUDT}) &&
@@ -475,57 +508,88 @@ bool CreateRule9(const TDependItem* F, const TDependItem* P)
 
 bool TScriptManager::FindCreate(TDependItem* FindDI)
 {
-    TBaseList& creates = *CreateList;
-    for (int i = 0; i < creates.Count(); ++i) {
-        auto* p = creates.ItemAs<TDependItem>(i);
-        if (!p || p == FindDI) {
-            continue;
+    std::unique_ptr<TItemIndex> local;
+    TItemIndex& index = WorkingIndex(FCreateIndex, *CreateList, local);
+    auto removeCreate = [&](TDependItem* P) {
+        index.Forget(P);
+        const int at = CreateList->IndexOf(P);
+        if (at >= 0) {
+            CreateList->Delete(at);
         }
-        using TRule = bool (*)(const TDependItem*, const TDependItem*);
-        static constexpr TRule PairRules[] = {CreateRule1, CreateRule2, CreateRule3, CreateRule4, CreateRule5,
-                                              CreateRule6, CreateRule7, CreateRule8, CreateRule9};
-        for (TRule rule : PairRules) {
-            if (rule(FindDI, p)) {
-                return true;
-            }
+    };
+    using TRule = bool (*)(const TDependItem*, const TDependItem*);
+    static constexpr TRule PairRules[] = {CreateRule1, CreateRule2, CreateRule3, CreateRule4, CreateRule5,
+                                          CreateRule6, CreateRule7, CreateRule8, CreateRule9};
+    auto pairRuleRemoves = [&](const TDependItem* P) {
+        return std::any_of(std::begin(PairRules), std::end(PairRules),
+                           [&](TRule Rule) { return Rule(FindDI, P); });
+    };
+
+    // Rule 10: database triggers are created after everything else; it is
+    // decided at the first other item of the list.
+    if (IsDatabaseTrigger(FindDI->CreateSourceItem()) && FHasStopDDLTrigger) {
+        TDependItem* p = index.FirstOther(FindDI);
+        if (!p) {
+            return false;
         }
-        // Rule 10: database triggers are created after everything else.
-        if (IsDatabaseTrigger(FindDI->CreateSourceItem()) && FHasStopDDLTrigger) {
-            if (IsDatabaseTrigger(p->SrcDepend)) {
-                if (p->CreateAction == tdStartDDLTrigger) {
-                    creates.Delete(i);
-                    FRemovedStartDDL = true;
-                } else {
-                    AddToDDLList(FDDLList, p);
-                }
-                if (FindDI->CreateAction != tdStartDDLTrigger) {
-                    AddToDDLList(FDDLList, FindDI);
-                }
+        if (pairRuleRemoves(p)) {
+            return true;
+        }
+        if (IsDatabaseTrigger(p->SrcDepend)) {
+            if (p->CreateAction == tdStartDDLTrigger) {
+                removeCreate(p);
+                FRemovedStartDDL = true;
             } else {
+                AddToDDLList(FDDLList, p);
+            }
+            if (FindDI->CreateAction != tdStartDDLTrigger) {
                 AddToDDLList(FDDLList, FindDI);
             }
+        } else {
+            AddToDDLList(FDDLList, FindDI);
+        }
+        return true;
+    }
+
+    // The other rules compare items that share a source object or parent
+    // with FindDI, or whose created object has its target's name.
+    using TKey = TItemIndex::TKey;
+    std::vector<TItemIndex::TLookup> lookups;
+    if (FindDI->SrcDepend) {
+        lookups.push_back({TKey::Source, FindDI->SrcDepend});
+    }
+    if (FindDI->SrcTable || FindDI->CreateAction == tdSetFileStream) {
+        lookups.push_back({TKey::SourceParent, FindDI->SrcTable});
+    }
+    if (FindDI->SrcTable) {
+        lookups.push_back({TKey::Source, FindDI->SrcTable});
+    }
+    const bool byName = FindDI->TgtDepend && !dynamic_cast<const TExtendedProperty*>(FindDI->TgtDepend);
+    const QString targetName = byName ? FindDI->TgtDepend->DisplayName() : QString();
+    for (TDependItem* p : index.Find(FindDI, lookups, byName ? &targetName : nullptr)) {
+        if (!index.Holds(p)) {
+            continue;
+        }
+        if (pairRuleRemoves(p)) {
             return true;
         }
         // Rule 11: the same object re-created by another item.
         const TBasicObject* created = p->CreateSourceItem();
-        if (FindDI->TgtDepend && !dynamic_cast<const TExtendedProperty*>(FindDI->TgtDepend) && created &&
-            FindDI->TgtDepend->DisplayName() == created->DisplayName()) {
-            if (p->CreateAction == FindDI->CreateAction && p->TgtDepend == FindDI->TgtDepend &&
-                (FindDI->DropAction != tdNone || p->DropAction != tdNone)) {
-                creates.Delete(i);
-                --i;
-                continue;
-            }
-            if (StepIn(FindDI->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}) &&
-                StepIn(p->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem, tdCreateTableItem})) {
-                return true;
-            }
-            if (StepIn(FindDI->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem}) &&
-                StepIn(p->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) {
-                creates.Delete(i);
-                --i;
-                continue;
-            }
+        if (!byName || !created || created->DisplayName() != targetName) {
+            continue;
+        }
+        if (p->CreateAction == FindDI->CreateAction && p->TgtDepend == FindDI->TgtDepend &&
+            (FindDI->DropAction != tdNone || p->DropAction != tdNone)) {
+            removeCreate(p);
+            continue;
+        }
+        if (StepIn(FindDI->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}) &&
+            StepIn(p->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem, tdCreateTableItem})) {
+            return true;
+        }
+        if (StepIn(FindDI->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem}) &&
+            StepIn(p->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) {
+            removeCreate(p);
         }
     }
     return false;

@@ -19,6 +19,9 @@ QString TRecordingManager::Describe(TBasicObject* SchemaObject)
 QString TRecordingManager::Describe(TDependItem* DependItem, bool IsDrop)
 {
     const TDescription step = IsDrop ? DependItem->DropAction : DependItem->CreateAction;
+    if (step == tdNone) {
+        return {};
+    }
     const QString name = DependItem->DisplayName(IsDrop);
     if (!FailOn.isEmpty() && name == FailOn) {
         throw std::runtime_error("description failed");

@@ -9,6 +9,7 @@
 #include "model/extended_property.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
+#include "model/sqlserver/sql_schema.h"
 #include "model/trigger.h"
 #include "model/views.h"
 #include "project/options/options.h"
@@ -379,6 +380,45 @@ TEST_F(AssemblyTest, AnErrorWritingColumnChangesReplacesTheItemText)
     Register({ItemSpec{"", "T:t@t", tdNone, "", "T:t", tdUpdateTableCreates}});
     EXPECT_THROW(Manager.GoMakeScripts(), std::runtime_error);
     EXPECT_TRUE(Manager.Script().ToStringList().contains("Error during Describe Table Items - row 0"));
+}
+
+TEST(DDLTriggerAssemblyTest, DatabaseTriggersAreCreatedLastAndOnce)
+{
+    TSQL2005Schema target;
+    TRecordingManager manager(nullptr, &target);
+    manager.WithTransactions = false;
+    TBaseList sourceRecords(QStringLiteral("Source Dependents"));
+    TBaseList targetRecords(QStringLiteral("Target Dependents"));
+    manager.SetSourceDependents(&sourceRecords);
+    manager.SetTargetDependents(&targetRecords);
+    auto dependents = TScriptTestObjects::NewDependentList();
+    manager.SetDependentList(dependents.get());
+    TObjectPool pool;
+    manager.NewDropScript(nullptr, nullptr, tdStopDDLTrigger);
+    manager.NewCreateScript(pool("DBTR:a"), nullptr, tdCreateObject);
+    manager.NewCreateScript(pool("DBTR:a@again"), nullptr, tdCreateObject);
+    manager.NewCreateScript(pool("DBTR:s"), nullptr, tdStartDDLTrigger);
+    manager.NewCreateScript(pool("V:v"), nullptr, tdCreateView);
+    manager.GoMakeScripts();
+    EXPECT_EQ(manager.Script().ToStringList(), (QStringList{"tdStopDDLTrigger ", "tdCreateView dbo.v",
+                                                            "tdCreateObject dbo.a", "tdStartDDLTrigger dbo.s"}));
+}
+
+TEST(DDLTriggerAssemblyTest, ADatabaseTriggerDropWaitsForTheDDLPass)
+{
+    TRecordingManager manager;
+    manager.WithTransactions = false;
+    TBaseList targetRecords(QStringLiteral("Target Dependents"));
+    manager.SetTargetDependents(&targetRecords);
+    auto dependents = TScriptTestObjects::NewDependentList();
+    manager.SetDependentList(dependents.get());
+    TObjectPool pool;
+    manager.NewDropScript(nullptr, nullptr, tdStopDDLTrigger);
+    manager.NewDropScript(pool("DBTR:d"), nullptr, tdDropObject);
+    manager.NewDropScript(pool("T:t"), nullptr, tdDropTable);
+    manager.GoMakeScripts();
+    EXPECT_EQ(manager.Script().ToStringList(),
+              (QStringList{"tdStopDDLTrigger ", "tdDropTable dbo.t", "tdDropObject dbo.d"}));
 }
 
 // ---------------------------------------------------------------------------
