@@ -5,6 +5,7 @@
 #include "script/depend_sorter.h"
 #include "script/depender.h"
 #include "script/dialect_manager.h"
+#include "script/load_script_manager.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_script_manager.h"
@@ -24,4 +25,6 @@ void RegisterScriptLayerClasses()
     RegisterClass<TSQLScriptManager>();
     RegisterClass<TOracleScriptManager>();
     RegisterClass<TMySQLScriptManager>();
+    // The loaders below fill definitions through the SQL Server manager.
+    InstallLoadScriptManager();
 }

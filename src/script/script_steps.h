@@ -1,5 +1,12 @@
 #pragma once
 
+// THintMode (how a manager adds hints) and TGenScriptMode (why text is
+// generated: a synchronisation script, a definition shown in a view, or a
+// stand-alone script of one schema, in which names are always scripted and
+// the five lists stay apart) are shared with the loaders, which fill
+// definitions through a script manager.
+#include "load/sqlserver/schema_script_manager.h"
+
 #include <QObject>
 #include <QString>
 
@@ -68,16 +75,6 @@ Q_ENUM_NS(TEOC)
 enum TScriptMode { sCreate = 0, sAlter = 1, sDrop = 2 };
 Q_ENUM_NS(TScriptMode)
 
-// How a script manager adds hints.
-enum THintMode { hmNone = 0, hmAsComment = 1, hmAsPrint = 2 };
-Q_ENUM_NS(THintMode)
-
-// Why text is generated: a synchronisation script, a definition shown in a
-// view, or a stand-alone script of one schema (names always scripted, the
-// five lists kept apart).
-enum TGenScriptMode { gsmCompare = 0, gsmDisplay = 1, gsmScripter = 2 };
-Q_ENUM_NS(TGenScriptMode)
-
 // The style of a dependency question put to a script item.
 enum TDependStyle { dsDropping = 0, dpAltering = 1, dpCreating = 2 };
 Q_ENUM_NS(TDependStyle)
@@ -96,10 +93,6 @@ using ScriptEnums::TEOC;
 using enum ScriptEnums::TEOC;
 using ScriptEnums::TScriptMode;
 using enum ScriptEnums::TScriptMode;
-using ScriptEnums::THintMode;
-using enum ScriptEnums::THintMode;
-using ScriptEnums::TGenScriptMode;
-using enum ScriptEnums::TGenScriptMode;
 using ScriptEnums::TDependStyle;
 using enum ScriptEnums::TDependStyle;
 using ScriptEnums::TDescDataAction;

@@ -11,6 +11,7 @@
 #include "project/map_list.h"
 #include "recording_manager.h"
 #include "script/base_script.h"
+#include "script/load_script_manager.h"
 #include "script/sqlserver/sql_script_manager.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,23 @@ TEST_F(FillDefinitionsTest, AManagerThatDescribesNothingKeepsEveryLoadedDefiniti
     manager.FillDefinitions(nullptr, false);
     EXPECT_EQ(View->Definition(), QStringLiteral("create view V as select 1 as a"));
     EXPECT_EQ(Trigger->Definition(), QStringLiteral("create trigger TR on T for insert as return"));
+}
+
+TEST_F(FillDefinitionsTest, LoadersFillDefinitionsThroughTheLayersManager)
+{
+    // The layer's registration installed the SQL Server manager, which
+    // describes nothing yet: the loaded texts stay.
+    std::unique_ptr<TLoadScriptManager> installed = CreateSQLScriptManager(Schema);
+    ASSERT_NE(dynamic_cast<TLoadScriptManagerAdapter*>(installed.get()), nullptr);
+    installed->FillDefinitions(&Schema, false);
+    EXPECT_EQ(View->Definition(), QStringLiteral("create view V as select 1 as a"));
+
+    ScopedSQLScriptManagerFactory recording([](TSchema& Source) -> std::unique_ptr<TLoadScriptManager> {
+        return std::make_unique<TLoadScriptManagerAdapter>(std::make_unique<TRecordingManager>(&Source));
+    });
+    CreateSQLScriptManager(Schema)->FillDefinitions(&Schema, false);
+    EXPECT_EQ(View->Definition(), QStringLiteral("DEF dbo.V"));
+    EXPECT_EQ(Trigger->Definition(), QStringLiteral("DEF dbo.TR"));
 }
 
 // ---------------------------------------------------------------------------

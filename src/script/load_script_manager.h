@@ -1,0 +1,28 @@
+#pragma once
+
+#include "load/sqlserver/schema_script_manager.h"
+
+#include <memory>
+
+class TScriptManager;
+
+// The script manager the catalog loaders fill definitions through: a
+// manager of this layer behind the loaders' interface.
+class TLoadScriptManagerAdapter : public TLoadScriptManager {
+public:
+    explicit TLoadScriptManagerAdapter(std::unique_ptr<TScriptManager> Manager);
+    ~TLoadScriptManagerAdapter() override;
+
+    void SetOptions(TOptions* Options) override;
+    void SetMapList(const TMapList* Value) override;
+    void FillDefinitions(TSchema* Source, bool UseMappedDef) override;
+
+    TScriptManager& Manager() const { return *FManager; }
+
+private:
+    std::unique_ptr<TScriptManager> FManager;
+};
+
+// Makes the loaders fill SQL Server definitions through this layer's SQL
+// Server manager; called once at start-up with the layer's classes.
+void InstallLoadScriptManager();
