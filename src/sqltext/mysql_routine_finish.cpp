@@ -4,6 +4,7 @@
 #include "sqltext/sql_tokenizer.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 using namespace SqlToken;
@@ -28,6 +29,38 @@ bool IsStatementStart(const TSqlTokenList& T, size_t I)
     return T.IsWord(I, {"select", "insert", "update", "delete", "set", "declare", "if", "else", "while", "return",
                         "begin", "end", "open", "fetch", "close", "deallocate", "call", "break", "continue",
                         "commit", "rollback", "truncate", "drop", "create", "leave", "iterate", "print"});
+}
+
+// A comment of the source as MySQL reads it back as a comment and nothing
+// else: MySQL does not nest comments (an inner "*/" would end it and turn
+// the rest into statements) and runs the text of "/*!" as SQL. A line
+// comment becomes a block comment where code follows it on the line.
+QString MySqlComment(const QString& Comment, bool OwnLine)
+{
+    QString body;
+    if (Comment.startsWith(QLatin1String("--"))) {
+        body = Comment.mid(2);
+        while (!body.isEmpty() && (body.back() == QLatin1Char('\n') || body.back() == QLatin1Char('\r'))) {
+            body.chop(1);
+        }
+        if (OwnLine) {
+            return QStringLiteral("-- ") + body.trimmed();
+        }
+    } else {
+        body = Comment.mid(2, Comment.endsWith(QLatin1String("*/")) ? Comment.size() - 4 : -1);
+    }
+    body.replace(QLatin1String("/*"), QLatin1String("/ *")).replace(QLatin1String("*/"), QLatin1String("* /"));
+    if (body.startsWith(QLatin1Char('!')) || body.startsWith(QLatin1String("M!"))) {
+        body.prepend(QLatin1Char(' '));
+    }
+    return QStringLiteral("/*") + body + QStringLiteral("*/");
+}
+
+// A comment with text (the tokenizer ends a "--" comment's line with an
+// empty one).
+bool IsComment(const TSqlTokenList& T, size_t I)
+{
+    return (T.Kind(I) == tkLineComment || T.Kind(I) == tkBlockComment) && !T.Text(I).isEmpty();
 }
 
 class TMySqlRoutineFinisher {
@@ -133,6 +166,13 @@ private:
                 statements.append(Indent(Level + 1) + statement);
             }
         }
+        if (I < T.Size() && FCommentsDone.insert(I).second) {
+            const QString comments = LeadingComments(I, Level + 1);
+            if (!comments.isEmpty()) {
+                statements.append(Indent(Level + 1)
+                                  + comments.left(comments.size() - LineBreak.size() - Indent(Level + 1).size()));
+            }
+        }
         if (outer) {
             FClosed = I < T.Size();
         }
@@ -170,12 +210,22 @@ private:
     // The text of tokens From to To, with the words MySQL spells otherwise.
     QString Text(size_t From, size_t To) const
     {
+        // Comments after the last token belong to the next statement.
+        To = std::min(To, T.Size());
+        while (To > From && T.IsBlank(To - 1)) {
+            --To;
+        }
         QString result;
-        for (size_t k = From; k < To && k < T.Size(); ++k) {
+        for (size_t k = From; k < To; ++k) {
             if (T.Kind(k) == tkSystemVariable && T.Text(k).compare(u"@@fetch_status", Qt::CaseInsensitive) == 0) {
                 result += FetchStatus;
+            } else if (IsComment(T, k)) {
+                if (!result.isEmpty() && !result.endsWith(QLatin1Char(' '))) {
+                    result += QLatin1Char(' ');
+                }
+                result += MySqlComment(T.Text(k), false) + QLatin1Char(' ');
             } else if (T.IsBlank(k)) {
-                // Comments go; blanks between tokens become one space.
+                // Blanks between tokens become one space.
                 if (!result.endsWith(QLatin1Char(' '))) {
                     result += QLatin1Char(' ');
                 }
@@ -226,7 +276,34 @@ private:
     // Past a statement's end: its ";" when it has one.
     size_t PastEnd(size_t End) const { return T.IsChar(End, u';') ? T.Next(End) : End; }
 
+    // The comments between the token before I and I, each on a line of
+    // its own, ending with the indent of the line that follows.
+    QString LeadingComments(size_t I, int Level) const
+    {
+        size_t first = I;
+        while (first > 0 && T.IsBlank(first - 1)) {
+            --first;
+        }
+        QString result;
+        for (size_t k = first; k < I; ++k) {
+            if (IsComment(T, k)) {
+                result += MySqlComment(T.Text(k), true) + LineBreak + Indent(Level);
+            }
+        }
+        return result;
+    }
+
     QString Statement(size_t& I, int Level)
+    {
+        const QString comments = FCommentsDone.insert(I).second ? LeadingComments(I, Level) : QString();
+        const QString statement = StatementText(I, Level);
+        if (statement.isEmpty() && !comments.isEmpty()) {
+            return comments.left(comments.size() - LineBreak.size() - Indent(Level).size());
+        }
+        return comments + statement;
+    }
+
+    QString StatementText(size_t& I, int Level)
     {
         if (T.IsChar(I, u';')) {
             I = T.Next(I);
@@ -333,6 +410,22 @@ private:
             Alert(QStringLiteral("a join with the %1 table of a trigger").arg(T.Text(table)));
             return Text(Start, End);
         }
+        // The query reading the row: its select list and the clauses after
+        // the table name its columns without a table name.
+        size_t select = End;
+        for (size_t k = from, depth = 0; k > Start; --k) {
+            depth += T.IsChar(k, u')') ? 1 : 0;
+            if (T.IsChar(k, u'(')) {
+                if (depth == 0) {
+                    break;
+                }
+                --depth;
+            }
+            if (depth == 0 && T.IsWord(k, {"select"})) {
+                select = k;
+                break;
+            }
+        }
         QString result;
         for (size_t k = Start; k < End; ++k) {
             if (k == from) {
@@ -346,6 +439,10 @@ private:
                 result += row;
                 continue;
             }
+            if (k > select && IsUnqualifiedColumn(k)) {
+                result += row + QLatin1Char('.') + T.Text(k);
+                continue;
+            }
             if (!T.IsBlank(k)) {
                 result += T.Text(k);
             } else if (!result.endsWith(QLatin1Char(' '))) {
@@ -353,6 +450,31 @@ private:
             }
         }
         return result.trimmed();
+    }
+
+    // A name in an expression that is neither a part of a dotted name, a
+    // call, a keyword nor an alias: a column of the one table read.
+    bool IsUnqualifiedColumn(size_t K) const
+    {
+        if (T.Kind(K) != tkIdentifier && T.Kind(K) != tkQuotedIdentifier) {
+            return false;
+        }
+        const size_t prev = T.Prev(K);
+        const size_t next = T.Next(K);
+        if (T.IsChar(K + 1, u'.') || T.IsChar(K - 1, u'.') || T.IsChar(next, u'(') || T.IsWord(prev, {"as"})) {
+            return false;
+        }
+        if (T.Kind(K) == tkQuotedIdentifier) {
+            return true;
+        }
+        return !T.IsWord(K, {"select", "distinct", "all", "from", "where", "and", "or", "not", "as", "case", "when",
+                             "then", "else", "end", "null", "is", "in", "like", "between", "exists", "escape",
+                             "true", "false", "unknown", "interval", "microsecond", "second", "minute", "hour",
+                             "day", "week", "month", "quarter", "year", "div", "mod", "xor", "regexp", "binary",
+                             "collate", "group", "by", "order", "asc", "desc", "having", "limit", "union",
+                             "current_timestamp", "current_date", "current_time", "current_user", "localtime",
+                             "localtimestamp", "utc_timestamp", "utc_date", "utc_time", "new", "old", "dual",
+                             "signed", "unsigned", "char", "decimal", "date", "datetime", "time"});
     }
 
     QString BeginStatement(size_t& I, int Level)
@@ -473,6 +595,8 @@ private:
     bool FLeaveBody = false;
     bool FClosed = false;
     bool FTriggerRows = false;
+    // Statement starts whose leading comments were written.
+    std::set<size_t> FCommentsDone;
     int FLoopCount = 0;
     std::vector<QString> FLoops;
 };

@@ -160,7 +160,16 @@ INSTANTIATE_TEST_SUITE_P(SqlServer, ConvertedDefinitionTest, ::testing::Values(
                "DROP TRIGGER IF EXISTS trg_orders_ins",
                {"INSERT INTO orders VALUES (30, 3, '2024-06-01', 7.50)",
                 "SELECT order_id, note FROM audit_log ORDER BY order_id"},
-               "SELECT 30, 'new order of 7.50'"}),
+               "SELECT 30, 'new order of 7.50'"},
+    ServerCase{"TriggerReadingColumnsWithoutTableName", ctSqlSvr,
+               "CREATE TRIGGER dbo.trg_orders_ins ON dbo.orders AFTER INSERT\r\nAS\r\n-- only the big orders are noted\r\n"
+               "INSERT INTO audit_log (order_id, note)\r\n"
+               "SELECT id, 'big order of ' + CAST(amount AS varchar(20)) FROM inserted WHERE amount > 100",
+               "DROP TRIGGER IF EXISTS trg_orders_ins",
+               {"INSERT INTO orders VALUES (31, 3, '2024-06-01', 7.50)",
+                "INSERT INTO orders VALUES (32, 2, '2024-06-02', 700.00)",
+                "SELECT order_id, note FROM audit_log ORDER BY order_id"},
+               "SELECT 32, 'big order of 700.00'"}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(Oracle, ConvertedDefinitionTest, ::testing::Values(

@@ -107,7 +107,25 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutines, DialectRewriteTest, ::testing::Value
                 "CREATE TRIGGER tr ON dbo.orders FOR INSERT AS INSERT INTO log (id) SELECT i.id FROM inserted i",
                 ctSqlSvr, ctMySQL,
                 "CREATE TRIGGER tr AFTER INSERT ON orders FOR EACH ROW\r\nBEGIN\r\n  INSERT INTO log (id) SELECT NEW.id;"
-                "\r\nEND\r\n"}),
+                "\r\nEND\r\n"},
+    RewriteCase{"TriggerColumnsWithoutTableName",
+                "CREATE TRIGGER tr ON dbo.orders AFTER INSERT AS INSERT INTO log (id, note) "
+                "SELECT id, CASE WHEN amount > 100 THEN 'big' ELSE [note] END AS kind FROM inserted WHERE amount > 0",
+                ctSqlSvr, ctMySQL,
+                "CREATE TRIGGER tr AFTER INSERT ON orders FOR EACH ROW\r\nBEGIN\r\n  INSERT INTO log (id, note) SELECT NEW.id, "
+                "CASE WHEN NEW.amount > 100 THEN 'big' ELSE NEW.`note` END AS kind  FROM DUAL WHERE NEW.amount > 0;\r\n"
+                "END\r\n"},
+    RewriteCase{"CommentsStayInTheBody",
+                "CREATE PROCEDURE p AS\r\n-- counts the orders\r\nDECLARE @n int\r\n/* all of them,\r\n   open or not */\r\n"
+                "SET @n = (SELECT COUNT(*) FROM orders) --the total\r\nSELECT @n",
+                ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_n int;\r\n  -- counts the orders\r\n  /* all of them,\r\n"
+                "   open or not */\r\n  SET at_n = (SELECT COUNT(*) FROM orders);\r\n  -- the total\r\n  SELECT at_n;\r\nEND\r\n"},
+    RewriteCase{"CommentsThatMySqlWouldRun",
+                "CREATE PROCEDURE p AS\r\nBEGIN\r\n/*! DROP TABLE orders */\r\nSELECT 1 /* a /* nested */ DROP TABLE t */\r\nEND",
+                ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p()\r\nBEGIN\r\n  /* ! DROP TABLE orders */\r\n  SELECT 1;\r\n  /* a / * nested * / DROP TABLE t */\r\n"
+                "END\r\n"}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(OracleRoutines, DialectRewriteTest, ::testing::Values(
