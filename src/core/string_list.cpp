@@ -145,7 +145,9 @@ int TStringList::IndexOf(const QString& Text) const
         return Find(Text, index) ? index : -1;
     }
     for (int i = 0; i < Count(); ++i) {
-        if (CompareStrings(FItems[i].Text, Text) == 0) {
+        // Case folding keeps the length, so only texts of one length can
+        // be equal; the list is searched for every name a reader records.
+        if (FItems[i].Text.size() == Text.size() && CompareStrings(FItems[i].Text, Text) == 0) {
             return i;
         }
     }

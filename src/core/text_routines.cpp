@@ -57,7 +57,22 @@ int DetectTextEncoding(QByteArrayView Head)
 
 bool SameText(QStringView A, QStringView B)
 {
-    return A.compare(B, Qt::CaseInsensitive) == 0;
+    // Case folding maps each character to one, so texts of other lengths
+    // differ; the parsers ask this at every token, mostly of ASCII words.
+    if (A.size() != B.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        const char16_t a = A[i].unicode();
+        const char16_t b = B[i].unicode();
+        if (a >= 0x80 || b >= 0x80) {
+            return A.mid(i).compare(B.mid(i), Qt::CaseInsensitive) == 0;
+        }
+        if (AsciiLower(A[i]) != AsciiLower(B[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SameText(QStringView A, QLatin1StringView B)

@@ -1,5 +1,6 @@
 #include "sqltext/dependency_extract.h"
 
+#include "core/text_routines.h"
 #include "sqltext/sql_tokenizer.h"
 
 #include <QHash>
@@ -102,10 +103,10 @@ const char* const SystemFunctions[] = {
 void TDependencyExtract::TNameBuffer::Take(const QString& Token)
 {
     // An end token or bracket a nested handler left behind is no name part.
-    if (Token == u";" || Token == u"(" || Token == u")") {
+    if (IsCharToken(Token, u';') || IsCharToken(Token, u'(') || IsCharToken(Token, u')')) {
         return;
     }
-    if (Token == u".") {
+    if (IsCharToken(Token, u'.')) {
         Text += u'.';
         Append = true;
     } else if (Append) {
@@ -140,8 +141,14 @@ bool TDependencyExtract::LoadReservedWords()
         return false;
     }
     static const TKeywordTable table = MakeKeywordTable(Bindings, SystemFunctions, "SystemFunction");
+    // Resolved on this class, whichever class runs this first.
+    static const std::vector<THandler> handlers = TBoundHandlers<THandler>::ResolveAll(
+        table, [this](const char* Name) { return TDependencyExtract::HandlerNamed(QString::fromLatin1(Name)); });
     *FReserved = table;
     FBound.Clear();
+    FBound.Share(*FReserved, handlers);
+    static const TWordIndexes words = MakeWordIndexes(table);
+    ShareWords(*FReserved, words);
     return true;
 }
 
@@ -262,7 +269,12 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
     if (currentToken.isEmpty() || NoDispatch) {
         return;
     }
-    if (const THandler handler = WordTest(currentToken)) {
+    // currentToken is the last token read, looked up once already.
+    const THandler handler = LastWordInfo().Known
+        ? FBound.FindAt(FReserved.get(), LastWordInfo().Keyword,
+                        [this](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
+        : WordTest(currentToken);
+    if (handler != nullptr) {
         (this->*handler)(buffer, currentToken, Processed);
     }
 }
@@ -289,8 +301,8 @@ void TDependencyExtract::SkipIntoTargets()
     TProcessedMode processed = pmCheck;
     for (;;) {
         ProcessNextToken(QString(), processed, true, token);
-        if (EndFlagged || token.compare(u"from", Qt::CaseInsensitive) == 0 ||
-            (token != u"(" && WordTest(token) != nullptr)) {
+        if (EndFlagged || SameText(token, u"from") ||
+            (!IsCharToken(token, u'(') && WordTest(token) != nullptr)) {
             UnreadToken(token);
             return;
         }
@@ -301,7 +313,7 @@ void TDependencyExtract::NoteSequence(const QString& Name, const QString& Token)
 {
     if (FCvtFrom == ctOracle && Name.size() > Token.size() + 1 && Name.endsWith(Token) &&
         Name[Name.size() - Token.size() - 1] == u'.' &&
-        (Token.compare(u"nextval", Qt::CaseInsensitive) == 0 || Token.compare(u"currval", Qt::CaseInsensitive) == 0)) {
+        (SameText(Token, u"nextval") || SameText(Token, u"currval"))) {
         AddTable(Name.left(Name.size() - Token.size() - 1));
     }
 }
@@ -322,12 +334,12 @@ bool TDependencyExtract::IsOuterJoinMarker()
     TProcessedMode processed = pmCheck;
     QString token;
     ProcessNextToken(QString(), processed, true, token);
-    if (RawToken() != u"+") {
+    if (!IsCharToken(RawToken(), u'+')) {
         UnreadToken(token);
         return false;
     }
     ProcessNextToken(QString(), processed, true, token);
-    if (token != u")") {
+    if (!IsCharToken(token, u')')) {
         UnreadToken(token);
         return false;
     }
@@ -356,7 +368,7 @@ void TDependencyExtract::PopEndToken(const QString& Token)
     if (IsLastPop(word)) {
         PopOff(word);
     }
-    if (!AtEOF && Token == u")") {
+    if (!AtEOF && IsCharToken(Token, u')')) {
         EndFlagged = false;
     }
 }
@@ -379,7 +391,7 @@ void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken,
 void TDependencyExtract::AddTable(const QString& Name)
 {
     if (Name.isEmpty() || Name.compare(WithTable, Qt::CaseInsensitive) == 0 ||
-        Name.compare(u"inserted", Qt::CaseInsensitive) == 0 || Name.compare(u"deleted", Qt::CaseInsensitive) == 0 ||
+        SameText(Name, u"inserted") || SameText(Name, u"deleted") ||
         Name.startsWith(u'#')) {
         return;
     }

@@ -170,5 +170,7 @@ private:
 
     // The token before the last one.
     QString FPrevToken;
+
+protected:
     TBoundHandlers<THandler> FBound;
 };

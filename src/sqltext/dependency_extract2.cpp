@@ -1,6 +1,9 @@
 #include "sqltext/dependency_extract2.h"
 
+#include "core/text_routines.h"
 #include "sqltext/sql_tokenizer.h"
+
+#include <algorithm>
 
 using TProcessedMode = TDependencyExtract2::TProcessedMode;
 using TTokenState = TDependencyExtract2::TTokenState;
@@ -81,7 +84,7 @@ void TDependencyExtract2::ReadToken(QString& Token)
         FCurTokenState = TTokenState::tsIdentifier;
         break;
     case TTokenClass::tcWord:
-        FCurTokenState = Token == u"," ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
+        FCurTokenState = IsCharToken(Token, u',') ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
         break;
     }
 }
@@ -94,7 +97,7 @@ void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode
     if (AtEOF || IsEndToken(currentToken)) {
         Processed = pmEnd;
     } else if (!currentToken.isEmpty() && !NoDispatch) {
-        if (FActiveSysFunc && currentToken != u"(") {
+        if (FActiveSysFunc && !IsCharToken(currentToken, u'(')) {
             return;
         }
         FActiveSysFunc = false;
@@ -103,14 +106,19 @@ void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode
             Processed = pmEnd;
             return;
         }
-        if (IsSystemType(currentToken)) {
+        if (LastIsSystemType(currentToken)) {
             FFoundSysType = true;
             SkipTypeArguments(buffer, currentToken, Processed);
             if (AtEOF || Processed == pmEnd) {
                 return;
             }
         }
-        if (const THandler handler = WordTest(currentToken)) {
+        // currentToken is the last token read, looked up once already.
+        const THandler handler = LastWordInfo().Known
+            ? FBound.FindAt(FReserved.get(), LastWordInfo().Keyword,
+                            [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
+            : WordTest(currentToken);
+        if (handler != nullptr) {
             (this->*handler)(buffer, currentToken, Processed);
         }
     }
@@ -119,12 +127,12 @@ void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode
 
 void TDependencyExtract2::SkipTypeArguments(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken.compare(u"xml", Qt::CaseInsensitive) == 0) {
+    if (SameText(currentToken, u"xml")) {
         return;
     }
     ReadToken(currentToken);
-    if (currentToken == u"(") {
-        while (!AtEOF && currentToken != u")") {
+    if (IsCharToken(currentToken, u'(')) {
+        while (!AtEOF && !IsCharToken(currentToken, u')')) {
             ReadToken(currentToken);
         }
         ReadToken(currentToken);
@@ -136,7 +144,7 @@ void TDependencyExtract2::SkipTypeArguments(const QString&, QString& currentToke
 
 void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
 {
-    if (currentToken.isEmpty() || currentToken == QChar(u'\0') || currentToken == u",") {
+    if (currentToken.isEmpty() || currentToken == QChar(u'\0') || IsCharToken(currentToken, u',')) {
         return;
     }
     QString name = currentToken;
@@ -144,7 +152,7 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
         name = FSysFuncName + currentToken;
         FSysFuncName.clear();
     }
-    bool afterDot = currentToken == u".";
+    bool afterDot = IsCharToken(currentToken, u'.');
     bool stop = false;
     for (;;) {
         FFromName = true;
@@ -154,8 +162,8 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             Processed = pmCheck;
             return;
         }
-        if ((IsLastPop(u"subitem") && currentToken == u")") ||
-            (IsLastPop(u"cast") && currentToken.compare(u"as", Qt::CaseInsensitive) == 0)) {
+        if ((IsLastPop(u"subitem") && IsCharToken(currentToken, u')')) ||
+            (IsLastPop(u"cast") && SameText(currentToken, u"as"))) {
             stop = true;
         }
         if (Processed == pmIgnore) {
@@ -164,11 +172,13 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
-        } else if (currentToken == u"," || Processed == pmEnd || stop || AtEOF) {
+        } else if (IsCharToken(currentToken, u',') || Processed == pmEnd || stop || AtEOF) {
             RecordName(name, Kind, currentToken, Processed);
             return;
-        } else if (currentToken == u".") {
+        } else if (IsCharToken(currentToken, u'.')) {
             afterDot = true;
+            // One allocation for the parts of a dotted name.
+            name.reserve(std::max<qsizetype>(name.size() + 32, 48));
             name += u'.';
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
@@ -190,7 +200,7 @@ void TDependencyExtract2::RecordName(const QString& Name, TNameKind Kind, QStrin
     case nkDataType:
         AddDataType(Name);
         // That ")" closed the type's own argument list.
-        if (currentToken == u")" && !IsLastPop(u"cast")) {
+        if (IsCharToken(currentToken, u')') && !IsLastPop(u"cast")) {
             Processed = pmCheck;
             currentToken.clear();
         }
@@ -215,7 +225,7 @@ QStringView TDependencyExtract2::RawToken() const
 
 bool TDependencyExtract2::LastWasRealComma(const QString& currentToken) const
 {
-    return FCurTokenState == TTokenState::tsRealComma && currentToken == u",";
+    return FCurTokenState == TTokenState::tsRealComma && IsCharToken(currentToken, u',');
 }
 
 void TDependencyExtract2::AddColumn(const QString& Name)
@@ -233,8 +243,11 @@ void TDependencyExtract2::AddColumn(const QString& Name)
 void TDependencyExtract2::AddTable(const QString& Name)
 {
     const QString name = StripQuotes(Name);
-    // Temporary tables are not references.
-    if (!name.isEmpty() && !name.startsWith(u'#')) {
+    // Temporary tables are not references, nor are the rows a SQL Server
+    // trigger reads as the tables inserted and deleted.
+    const bool triggerRows = FCvtFrom == ctSqlSvr && (SameText(name, u"inserted") || SameText(name, u"deleted")) &&
+                             InPopList(u"trigger", false);
+    if (!name.isEmpty() && !name.startsWith(u'#') && !triggerRows) {
         AddUnique(FTables, name);
     }
 }

@@ -121,7 +121,7 @@ const char* const SystemFunctions[] = {
         "fulltextserviceproperty", "getansinull", "getdate", "getutcdate",
         "get_filestream_transaction_context", "grouping", "grouping_id", "hashbytes", "has_dbaccess",
         "has_perms_by_name", "host_id", "host_name", "ident_current", "ident_incr", "ident_seed", "iif",
-        "iifindexkey_property", "indexproperty", "index_col", "isdate", "isjson", "isnumeric", "is_member",
+        "iifindexkey_property", "indexproperty", "index_col", "isdate", "isjson", "isnull", "isnumeric", "is_member",
         "is_objectsigned", "is_rolemember", "is_srvrolemember", "json_modify", "json_query", "json_value",
         "key_guid", "key_id", "key_name", "lag", "last_value", "lead", "len", "log", "log10", "loginproperty",
         "lower", "ltrim", "max", "min", "min_active_rowversion", "month", "newid", "newsequentialid", "ntile",
@@ -148,8 +148,13 @@ bool TDependencyExtract2::LoadReservedWords()
         return false;
     }
     static const TKeywordTable table = MakeKeywordTable(Bindings, SystemFunctions, "SystemFunction");
+    static const std::vector<THandler> handlers = TBoundHandlers<THandler>::ResolveAll(
+        table, [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
     *FReserved = table;
     FBound.Clear();
+    FBound.Share(*FReserved, handlers);
+    static const TWordIndexes words = MakeWordIndexes(table);
+    ShareWords(*FReserved, words);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "sqltext/dependency_extract2.h"
 
+#include "core/text_routines.h"
 #include "sqltext/sql_tokenizer.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ namespace {
 
 bool Is(const QString& Token, QStringView Word)
 {
-    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+    return SameText(Token, Word);
 }
 
 bool IsTableHint(const QString& Token)
@@ -171,12 +172,12 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
     {
         const TConstruct with(*this, u"with");
         ProcessNextToken(buffer, Processed, false, currentToken);
-        bracketed = currentToken == u"(";
+        bracketed = IsCharToken(currentToken, u'(');
         if (!AtEOF && Processed != pmEnd) {
             SkipUntilBreak(buffer, currentToken, Processed);
         }
     }
-    if (bracketed && currentToken == u")") {
+    if (bracketed && IsCharToken(currentToken, u')')) {
         if (IsLastPop(u"from") || IsLastPop(u"into")) {
             // The table name before the hint reads on.
             Processed = pmCheck;
@@ -230,7 +231,7 @@ void TDependencyExtract2::OverMode(const QString&, QString& currentToken, TProce
         do {
             ProcessNextToken(name, Processed, false, currentToken);
             if (Processed == pmCheck) {
-                if (currentToken != u"(" || name.isEmpty()) {
+                if (!IsCharToken(currentToken, u'(') || name.isEmpty()) {
                     name = currentToken;
                 } else {
                     FunctionArgsMode(name, currentToken, Processed);
@@ -246,7 +247,7 @@ void TDependencyExtract2::OverMode(const QString&, QString& currentToken, TProce
 
 void TDependencyExtract2::PivotMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     const TConstruct pivot(*this, u"pivot");
@@ -323,7 +324,7 @@ void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, const 
                 // The target table; the names after it are columns.
                 targetRead = true;
                 ReadReferenceName(Processed, currentToken, nkTable);
-                if (currentToken != u";") {
+                if (!IsCharToken(currentToken, u';')) {
                     Processed = pmCheck;
                 }
             } else {
@@ -613,8 +614,8 @@ void TDependencyExtract2::TableSourceMode(const QString&, QString& currentToken,
     // after any table name.
     Processed = pmCheck;
     ProcessNextToken(QString(), Processed, false, currentToken);
-    if (Processed == pmCheck && FCurTokenState == TTokenState::tsIdentifier && currentToken != u"," &&
-        currentToken != u"(") {
+    if (Processed == pmCheck && FCurTokenState == TTokenState::tsIdentifier && !IsCharToken(currentToken, u',') &&
+        !IsCharToken(currentToken, u'(')) {
         SkipColumnAliases();
         currentToken.clear();
     }
@@ -625,7 +626,7 @@ void TDependencyExtract2::SkipColumnAliases()
     // The column names after a table alias: AS n(c).
     QString word;
     ReadToken(word);
-    if (word == u"(") {
+    if (IsCharToken(word, u'(')) {
         SkipBracketed();
     } else {
         UnreadToken();

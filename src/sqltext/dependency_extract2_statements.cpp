@@ -1,5 +1,7 @@
 #include "sqltext/dependency_extract2.h"
 
+#include "core/text_routines.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -14,7 +16,7 @@ namespace {
 
 bool Is(const QString& Token, QStringView Word)
 {
-    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+    return SameText(Token, Word);
 }
 
 } // namespace
@@ -258,7 +260,7 @@ void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken
             ReadReferenceName(Processed, currentToken, nkTable);
         } else if (Processed == pmCheck) {
             ColumnDefinitionMode(buffer, currentToken, Processed);
-            if (currentToken != u")") {
+            if (!IsCharToken(currentToken, u')')) {
                 Processed = pmCheck;
             }
         }
@@ -268,7 +270,7 @@ void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken
 void TDependencyExtract2::ColumnDefinitionMode(const QString& buffer, QString& currentToken,
                                                TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     const TConstruct column(*this, u"column");
@@ -285,7 +287,7 @@ void TDependencyExtract2::ColumnDefinitionMode(const QString& buffer, QString& c
         if (Processed == pmIgnore) {
             Processed = pmCheck;
         } else if (Processed == pmEnd) {
-            if (currentToken == u",") {
+            if (IsCharToken(currentToken, u',')) {
                 break;
             }
             Processed = pmCheck;
@@ -297,14 +299,14 @@ void TDependencyExtract2::ColumnDefinitionMode(const QString& buffer, QString& c
 
 void TDependencyExtract2::ColumnTypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     ProcessNextToken(buffer, Processed, false, currentToken);
-    if (FFoundSysType || currentToken == u",") {
+    if (FFoundSysType || IsCharToken(currentToken, u',')) {
         return;
     }
-    if (Processed == pmCheck && currentToken != u")") {
+    if (Processed == pmCheck && !IsCharToken(currentToken, u')')) {
         ReadReferenceName(Processed, currentToken, nkDataType);
     }
 }
@@ -324,13 +326,13 @@ void TDependencyExtract2::ComputedColumnMode(const QString& buffer, QString& cur
             if (LastWasRealComma(currentToken)) {
                 break;
             }
-        } else if (Processed == pmEnd && currentToken == u",") {
+        } else if (Processed == pmEnd && IsCharToken(currentToken, u',')) {
             return;
         } else if (Processed == pmBreak) {
             break;
         }
     } while (!AtEOF && Processed != pmEnd);
-    if (currentToken == u")") {
+    if (IsCharToken(currentToken, u')')) {
         currentToken.clear();
     }
     Processed = pmCheck;
@@ -338,7 +340,7 @@ void TDependencyExtract2::ComputedColumnMode(const QString& buffer, QString& cur
 
 void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     {
@@ -350,12 +352,12 @@ void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& current
             }
             // The constraint's name.
             ReadReferenceName(Processed, currentToken, nkIndex);
-            if (currentToken == u"," || Processed == pmEnd) {
+            if (IsCharToken(currentToken, u',') || Processed == pmEnd) {
                 break;
             }
         } while (!AtEOF);
     }
-    if (currentToken != u",") {
+    if (!IsCharToken(currentToken, u',')) {
         currentToken.clear();
     }
     Processed = pmCheck;
@@ -363,7 +365,7 @@ void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& current
 
 void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     const TConstruct primary(*this, u"primary");
@@ -394,7 +396,7 @@ void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToke
 
 void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    if (IsLastPop(u"with") || currentToken == u"," || currentToken.isEmpty()) {
+    if (IsLastPop(u"with") || IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     {
@@ -436,7 +438,7 @@ void TDependencyExtract2::DefaultMode(const QString&, QString& currentToken, TPr
 
 void TDependencyExtract2::ReferencesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     const TConstruct references(*this, u"references");
@@ -460,7 +462,7 @@ void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, T
             ProcessNextToken(QString(), Processed, false, currentToken);
             if (Processed == pmCheck) {
                 ProcessNextToken(QString(), Processed, false, currentToken);
-                if (currentToken == u"," || Is(currentToken, u"start")) {
+                if (IsCharToken(currentToken, u',') || Is(currentToken, u"start")) {
                     break;
                 }
             } else if (Processed == pmIgnore) {
@@ -492,7 +494,7 @@ void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& curre
                 ProcessNextToken(QString(), Processed, false, currentToken);
             } else {
                 ReadReferenceName(Processed, currentToken, nkTable);
-                afterComma = currentToken == u",";
+                afterComma = IsCharToken(currentToken, u',');
             }
         } else if (Processed == pmIgnore) {
             Processed = pmCheck;
@@ -500,7 +502,7 @@ void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& curre
             Processed = pmCheck;
             break;
         }
-    } while (!AtEOF && Processed != pmEnd && currentToken != u")");
+    } while (!AtEOF && Processed != pmEnd && !IsCharToken(currentToken, u')'));
 }
 
 void TDependencyExtract2::ExternalMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
@@ -536,7 +538,7 @@ void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentTok
 void TDependencyExtract2::ContentMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // Only inside the brackets of an xml type; elsewhere a name.
-    if (currentToken == u"," || currentToken.isEmpty() || !IsLastPop(u"datatypedetail")) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty() || !IsLastPop(u"datatypedetail")) {
         return;
     }
     const TConstruct content(*this, u"content");
@@ -662,21 +664,21 @@ void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProces
                 Processed = pmCheck;
             } else if (Processed == pmEnd) {
                 // END, GO or ")" does not end a SET.
-                if (currentToken == u";") {
+                if (IsCharToken(currentToken, u';')) {
                     break;
                 }
                 Processed = pmCheck;
             } else if (Processed == pmBreak) {
                 break;
             }
-        } while (!AtEOF && currentToken != u";");
+        } while (!AtEOF && !IsCharToken(currentToken, u';'));
     }
     Processed = pmIgnore;
 }
 
 void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (currentToken == u"," || currentToken.isEmpty()) {
+    if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
     }
     if (IsLastPop(u"with")) {
@@ -719,14 +721,14 @@ void TDependencyExtract2::SkipPeriod()
         SkipValue();
         ReadToken(word); // TO
         SkipValue();
-    } else if (RawToken().compare(u"between", Qt::CaseInsensitive) == 0) {
+    } else if (SameText(RawToken(), u"between")) {
         SkipValue();
         ReadToken(word); // AND
         SkipValue();
     } else if (Is(word, u"contained")) {
         ReadToken(word); // IN
         ReadToken(word);
-        if (word == u"(") {
+        if (IsCharToken(word, u'(')) {
             SkipBracketed();
         }
     } else if (!Is(word, u"all")) {
@@ -738,7 +740,7 @@ void TDependencyExtract2::SkipValue()
 {
     QString word;
     ReadToken(word);
-    if (word == u"(") {
+    if (IsCharToken(word, u'(')) {
         SkipBracketed();
         return;
     }
@@ -747,7 +749,7 @@ void TDependencyExtract2::SkipValue()
     }
     // A call such as SYSUTCDATETIME().
     ReadToken(word);
-    if (word == u"(") {
+    if (IsCharToken(word, u'(')) {
         SkipBracketed();
     } else {
         UnreadToken();
@@ -760,9 +762,9 @@ void TDependencyExtract2::SkipBracketed()
     QString word;
     while (depth > 0 && !AtEOF) {
         ReadToken(word);
-        if (word == u"(") {
+        if (IsCharToken(word, u'(')) {
             ++depth;
-        } else if (word == u")") {
+        } else if (IsCharToken(word, u')')) {
             --depth;
         }
     }
@@ -780,11 +782,11 @@ void TDependencyExtract2::SkipQueryOptions()
         if (AtEOF) {
             return;
         }
-        if (word == u"(") {
+        if (IsCharToken(word, u'(')) {
             SkipBracketed();
             continue;
         }
-        const bool option = word == u"," && FCurTokenState == TTokenState::tsRealComma;
+        const bool option = IsCharToken(word, u',') && FCurTokenState == TTokenState::tsRealComma;
         if (option || std::any_of(options.begin(), options.end(), [&word](QStringView O) { return Is(word, O); })) {
             continue;
         }

@@ -1,6 +1,7 @@
 #include "sqltext/dependency_extract_base.h"
 
 #include "core/class_registry.h"
+#include "core/text_routines.h"
 #include "sqltext/dependency_extract.h"
 #include "sqltext/dependency_extract2.h"
 #include "sqltext/dialect_quotes.h"
@@ -66,6 +67,35 @@ struct TWordSet {
     TAsciiWordIndex Index;
 };
 
+// The operator words, NULL and the dialect's built-in types in one index
+// whose values are TWordFlag bits, so that a token is looked up once.
+TAsciiWordIndex MakeDialectWords(const QStringList& Types)
+{
+    TAsciiWordIndex index;
+    for (const char* word : {"and", "between", "like", "or", "in", "not"}) {
+        index.Set(QString::fromLatin1(word), TBaseDependencyExtract::wfOperator);
+    }
+    index.Set(u"null", TBaseDependencyExtract::wfNull);
+    for (const QString& type : Types) {
+        bool ascii = true;
+        const int flags = index.Find(type, ascii);
+        index.Set(type, std::max(flags, 0) | TBaseDependencyExtract::wfSystemType);
+    }
+    return index;
+}
+
+const TAsciiWordIndex& DialectWords(TCvtType Dialect)
+{
+    static const TAsciiWordIndex oracle = MakeDialectWords(OracleTypes());
+    static const TAsciiWordIndex mysql = MakeDialectWords(MySQLTypes());
+    static const TAsciiWordIndex sqlServer = MakeDialectWords(SQLServerTypes());
+    switch (Dialect) {
+    case ctOracle: return oracle;
+    case ctMySQL: return mysql;
+    default: return sqlServer;
+    }
+}
+
 bool IsOperatorWord(const QString& Token, bool NullIsOperator)
 {
     if (Token.size() == 1) {
@@ -78,7 +108,7 @@ bool IsOperatorWord(const QString& Token, bool NullIsOperator)
         }
     }
     static const TWordSet words(QStringList{"AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"});
-    return words.Contains(Token) || (NullIsOperator && Token.compare(u"NULL", Qt::CaseInsensitive) == 0);
+    return words.Contains(Token) || (NullIsOperator && SameText(Token, u"NULL"));
 }
 
 } // namespace
@@ -150,8 +180,11 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
                                                                                  bool NullIsOperator)
 {
     using namespace SqlToken;
+    // The texts handed out here point at constant characters: no allocation.
+    static const QString endToken(QString::DataPointer::fromRawData(const_cast<char16_t*>(u"\0"), 1));
     FPrevTokenValue = FToken;
-    Token = QString(QChar(u'\0'));
+    FWordInfo = TWordInfo{};
+    Token = endToken;
     if (!FLex) {
         return TTokenClass::tcEnd;
     }
@@ -179,20 +212,94 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
             return TTokenClass::tcVariable;
         case tkQuotedIdentifier:
             Token = FLex->TokenString();
+            ClassifyWord(Token, true);
             return TTokenClass::tcQuoted;
         default:
             break;
         }
         Token = FLex->TokenString();
-        if (Token == u"$") {
+        if (Token.size() == 1 && Token[0] == u'$') {
             continue;
         }
-        if (IsOperatorWord(Token, NullIsOperator)) {
+        ClassifyWord(Token, false);
+        const bool operatorWord = Token.size() == 1 || !FWordInfo.Known
+            ? IsOperatorWord(Token, NullIsOperator)
+            : (FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0);
+        if (operatorWord) {
             Token = QStringLiteral(",");
+            ClassifyWord(Token, false);
             return TTokenClass::tcOperator;
         }
         return TTokenClass::tcWord;
     }
+}
+
+void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
+{
+    FWordInfo = TWordInfo{};
+    if (Quoted) {
+        // Only a name in one pair of quotes is looked up here; any other
+        // quoted text is left to the lists' own look-ups.
+        if (Word.size() < 3) {
+            return;
+        }
+        const QStringView inner = Word.mid(1, Word.size() - 2);
+        const bool quote = std::any_of(inner.begin(), inner.end(), [](QChar C) {
+            return C == u'[' || C == u']' || C == u'"' || C == u'`';
+        });
+        if (quote) {
+            return;
+        }
+        Word = inner;
+    }
+    bool ascii = true;
+    const size_t hash = TAsciiWordIndex::HashOf(Word, ascii);
+    if (!ascii) {
+        return;
+    }
+    FWordInfo.Known = true;
+    int flags = 0;
+    if (FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable) {
+        const int value = FWords->FindHashed(Word, hash);
+        if (value > 0) {
+            flags = value & 0xFF;
+            FWordInfo.Keyword = (value >> 8) - 1;
+        }
+    } else {
+        flags = std::max(DialectWords(FCvtFrom).FindHashed(Word, hash), 0);
+        if (FReserved) {
+            FWordInfo.Keyword = FReserved->IndexOfHashed(Word, hash);
+        }
+    }
+    if (Quoted) {
+        // Keywords are written without quotes: a quoted name is none.
+        FWordInfo.Keyword = -1;
+        flags &= wfSystemType;
+    }
+    FWordInfo.Flags = quint8(flags);
+}
+
+TBaseDependencyExtract::TWordIndexes TBaseDependencyExtract::MakeWordIndexes(const TKeywordTable& Table)
+{
+    TWordIndexes indexes = {DialectWords(ctSqlSvr), DialectWords(ctMySQL), DialectWords(ctOracle)};
+    for (TAsciiWordIndex& index : indexes) {
+        for (int i = 0; i < Table.Count(); ++i) {
+            const QString& keyword = Table.Keyword(i);
+            bool ascii = true;
+            const int flags = std::max(index.Find(keyword, ascii), 0) & 0xFF;
+            if (ascii) {
+                // The entry a look-up of the keyword finds.
+                index.Set(keyword, ((Table.IndexOf(keyword) + 1) << 8) | flags);
+            }
+        }
+    }
+    return indexes;
+}
+
+void TBaseDependencyExtract::ShareWords(const TKeywordTable& Table, const TWordIndexes& Indexes)
+{
+    FWordsTable = Table.Identity();
+    FWords = &Indexes[size_t(FCvtFrom)];
 }
 
 void TBaseDependencyExtract::ClearLists()
@@ -229,8 +336,8 @@ bool TBaseDependencyExtract::IsEndToken(const QString& Token)
 {
     switch (Token.size()) {
     case 1: return Token[0] == u';' || Token[0] == u')';
-    case 2: return Token.compare(u"go", Qt::CaseInsensitive) == 0;
-    case 3: return Token.compare(u"end", Qt::CaseInsensitive) == 0;
+    case 2: return SameText(Token, u"go");
+    case 3: return SameText(Token, u"end");
     default: return false;
     }
 }

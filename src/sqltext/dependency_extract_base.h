@@ -7,12 +7,20 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
 
 class TSQLTokenizer;
 class TStringStream;
+
+// The token is the one character C: the readers test this at every token,
+// and it compares no texts.
+inline bool IsCharToken(QStringView Token, char16_t C)
+{
+    return Token.size() == 1 && Token[0] == C;
+}
 
 // Reads the SQL text of one schema object and collects the names of the
 // objects it refers to. It does not build a tree: it walks the tokens once,
@@ -63,6 +71,13 @@ public:
     // The end of the text was reached.
     bool AtEOF = false;
 
+    // The word lists a token can belong to, as bits.
+    enum TWordFlag : quint8 {
+        wfOperator = 1,   // AND, BETWEEN, LIKE, OR, IN, NOT
+        wfNull = 2,       // NULL
+        wfSystemType = 4, // a built-in type of the text's dialect
+    };
+
 protected:
     // How ReadSignificantToken classed the token it read.
     enum class TTokenClass {
@@ -78,6 +93,29 @@ protected:
     // operators a comma that separates names, so the handlers see only
     // words and punctuation. NullIsOperator makes NULL an operator word.
     TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator);
+
+    // What one look-up per token tells about the last word read: its entry
+    // in the keyword table and the word lists it belongs to. The readers
+    // ask this at every token instead of looking the word up in each list.
+    struct TWordInfo {
+        bool Known = false; // false: ask the lists themselves
+        quint8 Flags = 0;
+        int Keyword = -1;   // index in the keyword table, -1 for none
+    };
+    // The word information of the token ReadSignificantToken returned last.
+    const TWordInfo& LastWordInfo() const { return FWordInfo; }
+    // Whether the last token read is a built-in type of the dialect.
+    bool LastIsSystemType(const QString& Token) const
+    {
+        return FWordInfo.Known ? (FWordInfo.Flags & wfSystemType) != 0 : IsSystemType(Token);
+    }
+
+    // One index per dialect (in TCvtType order) of every word of Table and
+    // of the dialect's word lists, so that a token takes one look-up; each
+    // class builds it once for its own table and shares it (ShareWords).
+    using TWordIndexes = std::array<TAsciiWordIndex, 3>;
+    static TWordIndexes MakeWordIndexes(const TKeywordTable& Table);
+    void ShareWords(const TKeywordTable& Table, const TWordIndexes& Indexes);
 
     // A keyword table: the bindings in order, then every built-in function
     // word bound to SystemHandler; sorted. Each reader builds its table once
@@ -101,23 +139,44 @@ protected:
     }
 
     // The handler bound to each keyword table entry, resolved by name on
-    // the running class the first time the entry is looked up.
+    // the running class. A class resolves its own table once (Share), and
+    // every reader of the class uses those handlers; a table changed after
+    // that resolves its entries the first time each is looked up.
     template <class THandler>
     class TBoundHandlers {
     public:
         template <class TResolve>
+        static std::vector<THandler> ResolveAll(const TKeywordTable& Table, TResolve Resolve)
+        {
+            std::vector<THandler> handlers;
+            for (int i = 0; i < Table.Count(); ++i) {
+                handlers.push_back(Resolve(Table.Handler(i)));
+            }
+            return handlers;
+        }
+        void Share(const TKeywordTable& Table, const std::vector<THandler>& Handlers)
+        {
+            FSharedTable = Table.Identity();
+            FShared = &Handlers;
+        }
+        template <class TResolve>
         THandler Find(const TKeywordTable* Table, const QString& Word, TResolve Resolve)
         {
-            if (Table == nullptr) {
+            return Table == nullptr ? nullptr : FindAt(Table, Table->IndexOf(Word), Resolve);
+        }
+        // The handler of entry Index of Table (none for -1).
+        template <class TResolve>
+        THandler FindAt(const TKeywordTable* Table, int index, TResolve Resolve)
+        {
+            if (Table == nullptr || index < 0) {
                 return nullptr;
+            }
+            if (FShared != nullptr && Table->Identity() == FSharedTable) {
+                return (*FShared)[size_t(index)];
             }
             if (FHandlers.size() != size_t(Table->Count())) {
                 FHandlers.assign(size_t(Table->Count()), nullptr);
                 FResolved.assign(size_t(Table->Count()), false);
-            }
-            const int index = Table->IndexOf(Word);
-            if (index < 0) {
-                return nullptr;
             }
             if (!FResolved[size_t(index)]) {
                 FHandlers[size_t(index)] = Resolve(Table->Handler(index));
@@ -129,9 +188,13 @@ protected:
         {
             FHandlers.clear();
             FResolved.clear();
+            FShared = nullptr;
+            FSharedTable = nullptr;
         }
 
     private:
+        const std::vector<THandler>* FShared = nullptr;
+        const void* FSharedTable = nullptr;
         std::vector<THandler> FHandlers;
         std::vector<bool> FResolved;
     };
@@ -165,6 +228,13 @@ protected:
     char16_t FPrevTokenValue = 0;
     std::unique_ptr<TStringStream> FProcStream;
     std::unique_ptr<TSQLTokenizer> FLex;
+
+private:
+    // Looks the word token just read up once (keyword, word lists).
+    void ClassifyWord(QStringView Word, bool Quoted);
+    TWordInfo FWordInfo;
+    const TAsciiWordIndex* FWords = nullptr;
+    const void* FWordsTable = nullptr;
 };
 
 void RegisterDependencyExtractClasses();

@@ -1,5 +1,7 @@
 #include "sqltext/dependency_extract.h"
 
+#include "core/text_routines.h"
+
 // The older reader's handlers of queries and expressions: SELECT and its
 // clauses, FROM with joins and hints, common table expressions, calls, CAST
 // and CONVERT, CASE and TOP.
@@ -12,7 +14,7 @@ namespace {
 
 bool Is(const QString& Token, QStringView Word)
 {
-    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+    return SameText(Token, Word);
 }
 
 bool IsHierarchyCall(const QString& Name)
@@ -56,8 +58,8 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             if (AtEOF || starter == u"on") {
                 break;
             }
-            if (starter == u"if" && (end == u";" || end == u"end")) {
-                if (callable && end == u";" && !IsBareStatementWord(name.Text)) {
+            if (starter == u"if" && (IsCharToken(end, u';') || end == u"end")) {
+                if (callable && IsCharToken(end, u';') && !IsBareStatementWord(name.Text)) {
                     AddFunction(name.Text);
                 }
                 EndFlagged = false;
@@ -67,7 +69,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 PopOff(u"union");
                 break;
             }
-            if (end == u")") {
+            if (IsCharToken(end, u')')) {
                 --depth;
             }
             // A ")" that closes the bracket an Oracle query stands in is
@@ -75,7 +77,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             if (starter == u"select" && !(depth < 0 && FCvtFrom == ctOracle)) {
                 EndFlagged = false;
             }
-            if (depth < 0 || (depth == 0 && end != u")")) {
+            if (depth < 0 || (depth == 0 && !IsCharToken(end, u')'))) {
                 break;
             }
             EndFlagged = false;
@@ -83,10 +85,10 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         }
         if (afterThen) {
             callable = Processed == pmCheck && IsWordToken();
-        } else if (callable && currentToken != u"." && !name.Text.endsWith(u'.')) {
+        } else if (callable && !IsCharToken(currentToken, u'.') && !name.Text.endsWith(u'.')) {
             callable = false;
         }
-        if (currentToken == u"(") {
+        if (IsCharToken(currentToken, u'(')) {
             ++depth;
         }
         if (Is(currentToken, u"into") && (FCvtFrom == ctOracle || FCvtFrom == ctMySQL)) {
@@ -107,7 +109,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             name.Clear();
         } else if (Processed == pmCheck && security) {
             // The predicate function's table.
-            if (currentToken == u",") {
+            if (IsCharToken(currentToken, u',')) {
                 AddTable(name.Text);
                 break;
             }
@@ -115,7 +117,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         } else if (Processed == pmCheck) {
             name.Take(currentToken);
             NoteSequence(name.Text, currentToken);
-            if (currentToken == u",") {
+            if (IsCharToken(currentToken, u',')) {
                 name.Clear();
             }
         }
@@ -209,7 +211,7 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
                 break;
             }
             name.Append = false;
-        } else if (currentToken == u",") {
+        } else if (IsCharToken(currentToken, u',')) {
             if (recordable) {
                 AddTable(name.Text);
             }
@@ -281,7 +283,7 @@ void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode
             PopEndToken(currentToken);
             return;
         }
-        if (Processed == pmCheck && currentToken != u",") {
+        if (Processed == pmCheck && !IsCharToken(currentToken, u',')) {
             argument.Take(currentToken);
         } else {
             argument.Clear();
@@ -293,7 +295,7 @@ void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode
 void TDependencyExtract::SystemFunction(const QString&, QString&, TProcessedMode& Processed)
 {
     // A part after a dot (dbo.Log) is a name, never a built-in call.
-    if (FPrevToken == u".") {
+    if (IsCharToken(FPrevToken, u'.')) {
         return;
     }
     PushConstruct(u"systemfunc", cmNone);
@@ -309,7 +311,7 @@ void TDependencyExtract::ReadTypeName(QString& currentToken, TProcessedMode& Pro
         if (EndFlagged) {
             break;
         }
-        if (StopAtComma && currentToken == u",") {
+        if (StopAtComma && IsCharToken(currentToken, u',')) {
             AddDataType(type.Text);
             recorded = true;
             ReadCallArguments(currentToken, Processed);
@@ -377,11 +379,11 @@ void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProces
     int depth = 0;
     while (!AtEOF) {
         ProcessNextToken(QString(), Processed, false, currentToken);
-        if (currentToken == u"(") {
+        if (IsCharToken(currentToken, u'(')) {
             ++depth;
         }
         if (EndFlagged) {
-            const bool bracket = currentToken == u")";
+            const bool bracket = IsCharToken(currentToken, u')');
             PopEndToken(currentToken);
             EndFlagged = false;
             currentToken.clear();
@@ -419,7 +421,7 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
                 WithTable = name.toLower();
                 break;
             }
-            if (currentToken == u"(") {
+            if (IsCharToken(currentToken, u'(')) {
                 // The column list.
                 while (!EndFlagged) {
                     ProcessNextToken(QString(), Processed, true, currentToken);
@@ -453,13 +455,13 @@ void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProce
     QString name;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
-        if (EndFlagged || currentToken == u"," || Processed == pmFunction) {
+        if (EndFlagged || IsCharToken(currentToken, u',') || Processed == pmFunction) {
             AddIndex(name);
             name.clear();
             if (EndFlagged) {
                 break;
             }
-        } else if (Processed == pmCheck && currentToken != u"(" && currentToken != u"=") {
+        } else if (Processed == pmCheck && !IsCharToken(currentToken, u'(') && !IsCharToken(currentToken, u'=')) {
             name += currentToken;
         }
         Processed = pmCheck;
@@ -474,7 +476,7 @@ void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TP
 {
     PushConstruct(u"forceseek", cmForceSeek);
     ProcessNextToken(QString(), Processed, true, currentToken);
-    if (currentToken == u"(") {
+    if (IsCharToken(currentToken, u'(')) {
         Processed = pmCheck;
         return;
     }
@@ -508,7 +510,7 @@ void TDependencyExtract::TopMode(const QString&, QString& currentToken, TProcess
             currentToken.clear();
             break;
         }
-        if (!countRead && (currentToken.isEmpty() || currentToken == u"(")) {
+        if (!countRead && (currentToken.isEmpty() || IsCharToken(currentToken, u'('))) {
             countRead = currentToken.isEmpty();
         } else if (!percentRead && Is(currentToken, u"percent")) {
             percentRead = true;
@@ -542,7 +544,7 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
     TNameBuffer name;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
-        if (EndFlagged || currentToken == u",") {
+        if (EndFlagged || IsCharToken(currentToken, u',')) {
             break;
         }
         if (Processed == pmCheck) {

@@ -1,5 +1,7 @@
 #include "sqltext/dependency_extract.h"
 
+#include "core/text_routines.h"
+
 // The older reader's handlers of definitions and statements: CREATE and
 // ALTER of code objects and types, declarations, EXEC, data changes and
 // control flow.
@@ -12,7 +14,7 @@ namespace {
 
 bool Is(const QString& Token, QStringView Word)
 {
-    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+    return SameText(Token, Word);
 }
 
 } // namespace
@@ -87,7 +89,7 @@ void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentTo
             asFound = true;
         }
         if (EndFlagged) {
-            if (asFound || AtEOF || FirstPopItem() != u";") {
+            if (asFound || AtEOF || !IsCharToken(FirstPopItem(), u';')) {
                 break;
             }
             EndFlagged = false;
@@ -114,7 +116,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
         ProcessNextToken(name.Text, Processed, false, currentToken);
         if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"begin")) {
             asFound = true;
-        } else if (!asFound && (userVariable || (currentToken == u"(" && Processed != pmFunction))) {
+        } else if (!asFound && (userVariable || (IsCharToken(currentToken, u'(') && Processed != pmFunction))) {
             // The parameter list.
             DeclareFunction(QString(), currentToken, Processed);
             EndFlagged = false;
@@ -122,7 +124,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
             name.Take(currentToken);
         }
         if (EndFlagged) {
-            if (asFound || AtEOF || FirstPopItem() != u";") {
+            if (asFound || AtEOF || !IsCharToken(FirstPopItem(), u';')) {
                 break;
             }
             EndFlagged = false;
@@ -190,12 +192,12 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
             Processed = pmCheck;
             continue;
         }
-        if (FCvtFrom == ctOracle && (RawToken().compare(u"in", Qt::CaseInsensitive) == 0 ||
+        if (FCvtFrom == ctOracle && (SameText(RawToken(), u"in") ||
                                      Is(currentToken, u"out") || Is(currentToken, u"nocopy"))) {
             // The mode of a PL/SQL parameter.
             continue;
         }
-        if (currentToken == u",") {
+        if (IsCharToken(currentToken, u',')) {
             AddDataType(type.Text);
             type.Clear();
             nameRead = false;
@@ -219,7 +221,7 @@ void TDependencyExtract::CursorMode(const QString&, QString& currentToken, TProc
         if (IsResetMode(Processed)) {
             Processed = pmCheck;
         }
-    } while (!EndFlagged && currentToken != u",");
+    } while (!EndFlagged && !IsCharToken(currentToken, u','));
     PopOff(u"cursor");
     Processed = pmCheck;
 }
@@ -395,7 +397,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
         if (EndFlagged) {
             // A type's arguments or a nested bracket close; the bracket
             // that opened the column list ends the table.
-            const bool bracket = currentToken == u")";
+            const bool bracket = IsCharToken(currentToken, u')');
             PopEndToken(currentToken);
             if (bracket && depth > 0) {
                 --depth;
@@ -407,15 +409,15 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
             Processed = pmCheck;
         }
         if (!started) {
-            if (currentToken == u"(") {
+            if (IsCharToken(currentToken, u'(')) {
                 started = true;
                 PushConstruct(u"starttable", cmTable);
             }
             continue;
         }
-        if (currentToken == u"(") {
+        if (IsCharToken(currentToken, u'(')) {
             ++depth;
-        } else if (depth == 0 && currentToken == u",") {
+        } else if (depth == 0 && IsCharToken(currentToken, u',')) {
             AddDataType(type.Text);
             type.Clear();
             nameRead = false;
@@ -442,7 +444,7 @@ void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TPr
         if (Processed == pmFunction || Processed == pmTable) {
             return;
         }
-        if (EndFlagged || currentToken == u",") {
+        if (EndFlagged || IsCharToken(currentToken, u',')) {
             break;
         }
         name.Take(currentToken);
@@ -513,7 +515,7 @@ void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProce
     TNameBuffer name;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
-        if (EndFlagged || currentToken == u",") {
+        if (EndFlagged || IsCharToken(currentToken, u',')) {
             break;
         }
         name.Take(currentToken);

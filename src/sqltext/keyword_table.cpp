@@ -114,10 +114,18 @@ void TAsciiWordIndex::ShiftFrom(int Value)
 int TAsciiWordIndex::Find(QStringView Word, bool& Ascii) const
 {
     const size_t hash = HashOf(Word, Ascii);
-    if (!Ascii || FSlots.empty()) {
+    if (!Ascii) {
         return -1;
     }
-    for (size_t slot = hash & (FSlots.size() - 1); FSlots[slot] >= 0; slot = (slot + 1) & (FSlots.size() - 1)) {
+    return FindHashed(Word, hash);
+}
+
+int TAsciiWordIndex::FindHashed(QStringView Word, size_t Hash) const
+{
+    if (FSlots.empty()) {
+        return -1;
+    }
+    for (size_t slot = Hash & (FSlots.size() - 1); FSlots[slot] >= 0; slot = (slot + 1) & (FSlots.size() - 1)) {
         if (SameKey(size_t(FSlots[slot]), Word)) {
             return FValues[size_t(FSlots[slot])];
         }
@@ -191,6 +199,17 @@ int TKeywordTable::IndexOf(QStringView Keyword) const
         if (ascii) {
             return index;
         }
+    }
+    return SearchIndexOf(Keyword);
+}
+
+int TKeywordTable::IndexOfHashed(QStringView Keyword, size_t Hash) const
+{
+    if (!FData) {
+        return -1;
+    }
+    if (FData->Indexed) {
+        return FData->Index.FindHashed(Keyword, Hash);
     }
     return SearchIndexOf(Keyword);
 }

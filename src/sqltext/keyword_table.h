@@ -25,11 +25,16 @@ public:
     // outside ASCII is not answered: Ascii is then false (and the result
     // -1), and the caller compares it its own way.
     int Find(QStringView Word, bool& Ascii) const;
+    // The same with the hash of Word computed by HashOf, so that one word
+    // is hashed once for several indexes.
+    int FindHashed(QStringView Word, size_t Hash) const;
 
     static bool IsAscii(QStringView Word);
+    // The hash the indexes use; Ascii false (and no hash) for a word with a
+    // character outside ASCII.
+    static size_t HashOf(QStringView Word, bool& Ascii);
 
 private:
-    static size_t HashOf(QStringView Word, bool& Ascii);
     bool SameKey(size_t Key, QStringView Word) const;
     void Rehash(size_t Slots);
 
@@ -60,6 +65,10 @@ public:
 
     // The index of the keyword's entry, -1 when there is none.
     int IndexOf(QStringView Keyword) const;
+    // The same for an ASCII keyword whose TAsciiWordIndex::HashOf is Hash.
+    int IndexOfHashed(QStringView Keyword, size_t Hash) const;
+    // Tables that share their entries answer the same identity.
+    const void* Identity() const { return FData.get(); }
     int Count() const { return FData ? int(FData->Entries.size()) : 0; }
     const QString& Keyword(int Index) const { return FData->Entries.at(size_t(Index)).Keyword; }
     const char* Handler(int Index) const { return FData->Entries.at(size_t(Index)).Handler; }

@@ -1,5 +1,6 @@
 #include "sqltext/ora_dependency_extract.h"
 
+#include "core/text_routines.h"
 #include "sqltext/sql_tokenizer.h"
 
 #include <QStringList>
@@ -11,7 +12,7 @@ namespace {
 
 bool Is(const QString& Token, QStringView Word)
 {
-    return Token.compare(Word, Qt::CaseInsensitive) == 0;
+    return SameText(Token, Word);
 }
 
 bool IsOracleBuiltInType(const QString& Token)
@@ -56,7 +57,13 @@ bool TOraDependencyExtract::LoadReservedWords()
         }
         return oracle;
     }();
+    static const std::vector<THandler> handlers = TBoundHandlers<THandler>::ResolveAll(
+        table, [this](const char* Name) { return TOraDependencyExtract::HandlerNamed(QString::fromLatin1(Name)); });
     *FReserved = table;
+    FBound.Clear();
+    FBound.Share(*FReserved, handlers);
+    static const TWordIndexes words = MakeWordIndexes(table);
+    ShareWords(*FReserved, words);
     return true;
 }
 
@@ -88,7 +95,7 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
             Processed = pmCheck;
             return;
         }
-        if (currentToken != u"." && !name.Append) {
+        if (!IsCharToken(currentToken, u'.') && !name.Append) {
             break;
         }
         name.Take(currentToken);
@@ -96,7 +103,7 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
     AddDataType(name.Text);
     // The token after the name was read without its handler: read it again.
     FLex->RevertToStart();
-    if (currentToken == u"(") {
+    if (IsCharToken(currentToken, u'(')) {
         ObjectMode(buffer, currentToken, Processed);
         return;
     }
@@ -108,7 +115,7 @@ namespace {
 
 bool StartsStatement(const QString& Token)
 {
-    return Token == u";" || Is(Token, u"begin") || Is(Token, u"then") || Is(Token, u"else") ||
+    return IsCharToken(Token, u';') || Is(Token, u"begin") || Is(Token, u"then") || Is(Token, u"else") ||
            Is(Token, u"loop") || Is(Token, u"exception");
 }
 
@@ -136,21 +143,25 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
         ProcessNextToken(name.Text, Processed, false, currentToken);
         atStart = StartsStatement(FLastToken);
         if (EndFlagged) {
-            if (callable && currentToken == u";" && !IsBareStatementWord(name.Text)) {
+            if (callable && IsCharToken(currentToken, u';') && !IsBareStatementWord(name.Text)) {
                 AddFunction(name.Text);
             }
             name.Clear();
             callable = false;
             called.clear();
             EndFlagged = false;
+            // The end token the reader pushed, unless the handler that read
+            // up to it took it already (a query in brackets takes its ")").
             const QString top = FirstPopItem();
-            PopOff(top);
+            if (top == u"end" || IsCharToken(top, u';') || IsCharToken(top, u')') || top == u"eof") {
+                PopOff(top);
+            }
             if (top == u"end" && !EndsInnerBlock()) {
                 break;
             }
             continue;
         }
-        if (!called.isEmpty() && currentToken == u":") {
+        if (!called.isEmpty() && IsCharToken(currentToken, u':')) {
             FFunctions.Delete(FFunctions.IndexOf(called));
         }
         called.clear();
@@ -162,14 +173,14 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
             name.Clear();
             callable = false;
             Processed = pmCheck;
-        } else if (currentToken == u",") {
+        } else if (IsCharToken(currentToken, u',')) {
             name.Clear();
             callable = false;
         } else {
             if (start) {
                 name.Clear();
                 callable = IsWordToken();
-            } else if (callable && currentToken != u"." && !name.Text.endsWith(u'.')) {
+            } else if (callable && !IsCharToken(currentToken, u'.') && !name.Text.endsWith(u'.')) {
                 callable = false;
             }
             name.Take(currentToken);
@@ -234,7 +245,7 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
             break;
         }
         if (Processed != pmCheck) {
-            if (currentToken == u"(") {
+            if (IsCharToken(currentToken, u'(')) {
                 PushConstruct(u"(", TCurrentMode::cmNone);
                 Processed = pmContinue;
             } else {
@@ -247,7 +258,7 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
         if (Is(currentToken, u"as") || Is(currentToken, u"is")) {
             continue;
         }
-        if (currentToken == u".") {
+        if (IsCharToken(currentToken, u'.')) {
             if (!second.Text.isEmpty()) {
                 second.Take(currentToken);
                 first.Clear();
@@ -292,7 +303,7 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
             break;
         }
         if (Processed != pmCheck) {
-            if (currentToken == u"(") {
+            if (IsCharToken(currentToken, u'(')) {
                 PushConstruct(u"(", TCurrentMode::cmNone);
                 Processed = pmContinue;
             } else {
@@ -307,7 +318,7 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
             second.Clear();
             first.Append = false;
             second.Append = false;
-        } else if (currentToken == u",") {
+        } else if (IsCharToken(currentToken, u',')) {
             AddDataType(second.Text);
             first.Clear();
             second.Clear();

@@ -179,7 +179,17 @@ INSTANTIATE_TEST_SUITE_P(Routines, SQLServerBodyTest, ::testing::Values(
              "  INSERT INTO audit.OrderChanges (OrderID, ChangedAt, ChangedBy)\n"
              "  SELECT d.OrderID, SYSDATETIME(), SUSER_SNAME() FROM deleted d;\n"
              "END",
-             {"sales.Orders", "audit.OrderChanges", "deleted"}},
+             {"sales.Orders", "audit.OrderChanges"}},
+    BodyCase{"TriggerJoiningInsertedAndDeleted",
+             "CREATE TRIGGER dbo.trStock ON dbo.OrderLines AFTER INSERT, UPDATE AS\n"
+             "UPDATE dbo.Products SET Stock = Stock - i.Qty + ISNULL(d.Qty, 0)\n"
+             "  FROM inserted i LEFT JOIN deleted AS d ON d.LineID = i.LineID\n"
+             "  WHERE Products.ProductID = i.ProductID;\n"
+             "IF EXISTS (SELECT 1 FROM inserted WHERE Qty < 0) ROLLBACK TRANSACTION;",
+             {"dbo.OrderLines", "dbo.Products"}},
+    BodyCase{"OwnTableNamedInsertedIsKept",
+             "CREATE VIEW dbo.RecentRows AS SELECT r.id FROM audit.inserted r",
+             {"audit.inserted"}},
     BodyCase{"MergeWithOutput",
              "CREATE PROCEDURE stock.SyncLevels AS\n"
              "MERGE stock.Levels AS t\n"
@@ -320,6 +330,37 @@ INSTANTIATE_TEST_SUITE_P(Bodies, OracleBodyTest, ::testing::Values(
              "  WHEN NO_DATA_FOUND THEN\n"
              "    RETURN 0;\n"
              "END bonus_for;",
-             {"hr.employees"}, {"hr.rate_for"}, {"hr.employees.employee_id"}}), CaseName);
+             {"hr.employees"}, {"hr.rate_for"}, {"hr.employees.employee_id"}},
+    BodyCase{"CallsInsideForLoops",
+             "CREATE OR REPLACE PROCEDURE hr.raise_all (p_pct IN NUMBER) IS\n"
+             "BEGIN\n"
+             "  FOR r IN (SELECT employee_id FROM hr.employees WHERE department_id = 10) LOOP\n"
+             "    hr.raise_salary(r.employee_id, p_pct);\n"
+             "    log_raise(r.employee_id);\n"
+             "    secure_dml;\n"
+             "  END LOOP;\n"
+             "  FOR i IN 1 .. 3 LOOP\n"
+             "    notify_payroll(i);\n"
+             "  END LOOP;\n"
+             "  FOR i IN REVERSE 1 .. p_pct LOOP\n"
+             "    IF i > 2 THEN close_period(i); END IF;\n"
+             "  END LOOP;\n"
+             "END raise_all;",
+             {"hr.employees"}, {"hr.raise_salary", "log_raise", "secure_dml", "notify_payroll", "close_period"}},
+    BodyCase{"CursorForLoopAndWhileLoop",
+             "CREATE OR REPLACE PROCEDURE hr.archive_leavers IS\n"
+             "  CURSOR c_leavers IS SELECT employee_id FROM hr.employees WHERE end_date < SYSDATE;\n"
+             "  v_left NUMBER := 0;\n"
+             "BEGIN\n"
+             "  FOR r IN c_leavers LOOP\n"
+             "    archive_employee(r.employee_id);\n"
+             "    DELETE FROM hr.employees WHERE employee_id = r.employee_id;\n"
+             "  END LOOP;\n"
+             "  WHILE v_left < 3 LOOP\n"
+             "    v_left := v_left + 1;\n"
+             "    hr.notify(v_left);\n"
+             "  END LOOP;\n"
+             "END;",
+             {"hr.employees"}, {"archive_employee", "hr.notify"}}), CaseName);
 
 } // namespace
