@@ -16,7 +16,7 @@ namespace {
 
 using std::size_t;
 
-enum class TOperandType { Unknown, Text, Number };
+enum class TOperandType { Unknown, Text, Number, Date };
 
 bool IsOneOfWords(const QString& Word, std::initializer_list<const char*> Words)
 {
@@ -53,6 +53,8 @@ constexpr std::initializer_list<const char*> TextTypes = {"char", "varchar", "nc
                                                           "sysname"};
 constexpr std::initializer_list<const char*> NumberTypes = {"int", "bigint", "smallint", "tinyint", "decimal",
                                                             "numeric", "money", "smallmoney", "float", "real", "bit"};
+constexpr std::initializer_list<const char*> DateTypes = {"date", "datetime", "datetime2", "smalldatetime",
+                                                          "datetimeoffset"};
 
 class TSqlServerRewriter {
 public:
@@ -434,6 +436,9 @@ private:
         if (IsOneOfWords(base, NumberTypes)) {
             return TOperandType::Number;
         }
+        if (IsOneOfWords(base, DateTypes)) {
+            return TOperandType::Date;
+        }
         return TOperandType::Unknown;
     }
 
@@ -460,10 +465,20 @@ private:
             return OperandType(i + 1, T.Closing(i));
         }
         const size_t call = T.Next(i);
+        if (T.Kind(i) == tkIdentifier && (call >= To || !T.IsChar(call, u'('))
+            && IsOneOfWords(T.Text(i), {"current_timestamp", "current_date", "sysdate", "systimestamp"})) {
+            return TOperandType::Date;
+        }
         if (T.Kind(i) != tkIdentifier || call >= To || !T.IsChar(call, u'(')) {
             return TOperandType::Unknown;
         }
         const QString name = T.Text(i);
+        if (IsOneOfWords(name, {"getdate", "getutcdate", "sysdatetime", "sysutcdatetime", "sysdatetimeoffset",
+                                "dateadd", "eomonth", "datefromparts", "datetimefromparts", "datetime2fromparts",
+                                "smalldatetimefromparts", "todatetimeoffset", "switchoffset", "to_date",
+                                "to_timestamp", "add_months", "last_day", "next_day"})) {
+            return TOperandType::Date;
+        }
         if (IsOneOfWords(name, {"left", "right", "upper", "lower", "ltrim", "rtrim", "trim", "substring",
                                 "replace", "replicate", "str", "concat", "char", "nchar", "format", "quotename",
                                 "stuff", "space", "reverse", "concat_ws", "string_agg", "datename"})) {
@@ -535,6 +550,9 @@ private:
             }
             // The chain of terms joined by arithmetic operators.
             std::vector<std::pair<size_t, size_t>> operands;
+            // Every term and the operator before each one after the first.
+            std::vector<std::pair<size_t, size_t>> terms{{i, first}};
+            std::vector<size_t> ops;
             size_t start = i;
             size_t cursor = first;
             bool plus = false;
@@ -554,6 +572,8 @@ private:
                 if (termEnd == TSqlTokenList::npos) {
                     break;
                 }
+                ops.push_back(op);
+                terms.emplace_back(term, termEnd);
                 if (join) {
                     operands.emplace_back(start, cursor);
                     start = term;
@@ -562,10 +582,53 @@ private:
                 cursor = termEnd;
             }
             operands.emplace_back(start, cursor);
-            result += plus ? Chain(operands, i, cursor) : Operand(i, cursor);
+            if (const std::optional<QString> dated = DateArithmetic(terms, ops, i, cursor)) {
+                result += *dated;
+            } else {
+                result += plus ? Chain(operands, i, cursor) : Operand(i, cursor);
+            }
             i = cursor;
         }
         return result;
+    }
+
+    // A number added to or taken from a date counts days in SQL Server and
+    // Oracle, as the other does; MySQL would add it to the date read as a
+    // number (20240131 + 1), so there it becomes DATE_ADD or DATE_SUB. Any
+    // other arithmetic with a date cannot be carried over with its meaning.
+    std::optional<QString> DateArithmetic(const std::vector<std::pair<size_t, size_t>>& Terms,
+                                          const std::vector<size_t>& Ops, size_t From, size_t To)
+    {
+        if (FTo != ctMySQL || Ops.empty()) {
+            return std::nullopt;
+        }
+        size_t date = Terms.size();
+        for (size_t k = 0; k < Terms.size(); ++k) {
+            if (OperandType(Terms[k].first, Terms[k].second) == TOperandType::Date) {
+                date = k;
+                break;
+            }
+        }
+        if (date == Terms.size()) {
+            return std::nullopt;
+        }
+        const bool minus = T.IsChar(Ops[0], u'-');
+        if (Terms.size() == 2 && (minus || T.IsChar(Ops[0], u'+')) && !(minus && date == 1)) {
+            const auto& [a, b] = Terms[1 - date];
+            if (OperandType(a, b) == TOperandType::Number) {
+                const QString days = Operand(a, b).trimmed();
+                // MySQL rounds a DAY interval to whole days; a part of a day
+                // goes in seconds.
+                const QString interval = T.Kind(a) == tkInteger && T.Next(a) >= b
+                    ? days + QStringLiteral(" DAY")
+                    : QStringLiteral("(%1) * 86400 SECOND").arg(days);
+                return QStringLiteral("%1(%2, INTERVAL %3)")
+                    .arg(minus ? QStringLiteral("DATE_SUB") : QStringLiteral("DATE_ADD"),
+                         Operand(Terms[date].first, Terms[date].second).trimmed(), interval);
+            }
+        }
+        Alert(QStringLiteral("arithmetic with a date (%1)").arg(T.Join(From, To).simplified()));
+        return std::nullopt;
     }
 
     QString Chain(const std::vector<std::pair<size_t, size_t>>& Operands, size_t From, size_t To)

@@ -96,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(SqlServer, ConvertedDefinitionTest, ::testing::Values(
                "ISNULL(c.city, 'unknown') AS city\r\nFROM dbo.customers c",
                "DROP VIEW IF EXISTS v_customer_names", {"SELECT * FROM v_customer_names ORDER BY id"},
                "SELECT id, CONCAT(first_name, ' ', last_name), IFNULL(city, 'unknown') FROM customers ORDER BY id"},
+    ServerCase{"ViewWithDaysAddedToDates", ctSqlSvr,
+               "CREATE VIEW dbo.v_order_due AS\r\nSELECT o.id, CAST(o.order_date AS date) + 30 AS due, "
+               "CAST(o.order_date AS datetime) - 0.5 AS half_day_before\r\nFROM dbo.orders o",
+               "DROP VIEW IF EXISTS v_order_due", {"SELECT * FROM v_order_due ORDER BY id"},
+               "SELECT id, DATE(order_date) + INTERVAL 30 DAY, order_date - INTERVAL 12 HOUR FROM orders ORDER BY id"},
     ServerCase{"ViewWithTopAndJoin", ctSqlSvr,
                "CREATE VIEW dbo.v_top_orders AS\r\nSELECT TOP (2) o.id, c.last_name, o.amount\r\nFROM dbo.orders o\r\n"
                "JOIN dbo.customers c ON c.id = o.customer_id\r\nORDER BY o.amount DESC",

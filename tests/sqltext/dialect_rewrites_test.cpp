@@ -79,10 +79,24 @@ INSTANTIATE_TEST_SUITE_P(SqlServerViews, DialectRewriteTest, ::testing::Values(
     RewriteCase{"OracleTableAliasLosesAs", "CREATE VIEW v AS SELECT x.a AS b FROM t AS x JOIN u AS y ON x.a = y.a",
                 ctSqlSvr, ctOracle, "SELECT x.a AS b FROM t x JOIN u y ON x.a = y.a"},
     RewriteCase{"ConcatenationForOracle", "CREATE VIEW v AS SELECT a + 'x' AS b FROM t", ctSqlSvr, ctOracle,
-                "SELECT a || 'x' AS b FROM t"}),
+                "SELECT a || 'x' AS b FROM t"},
+    RewriteCase{"DaysAddedToDates",
+                "CREATE VIEW v AS SELECT GETDATE() + 1 AS a, CAST(d AS date) - 7 AS b, 2 + SYSDATETIME() AS c, "
+                "CAST(d AS datetime) + 0.5 AS e FROM t",
+                ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT DATE_ADD(NOW(), INTERVAL 1 DAY) AS a, DATE_SUB(CAST(d AS DATE), INTERVAL 7 DAY) AS b, "
+                "DATE_ADD(NOW(6), INTERVAL 2 DAY) AS c, DATE_ADD(CAST(d AS DATETIME), INTERVAL (0.5) * 86400 SECOND) AS e "
+                "FROM t"},
+    RewriteCase{"DaysAddedToDatesStayForOracle", "CREATE VIEW v AS SELECT GETDATE() + 1 AS a FROM t", ctSqlSvr,
+                ctOracle, "SELECT SYSDATE + 1 AS a FROM t"}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(OracleViews, DialectRewriteTest, ::testing::Values(
+    RewriteCase{"DaysAddedToOracleDates",
+                "CREATE VIEW v AS SELECT SYSDATE + 1 AS a, SYSDATE - 0.25 AS b FROM dual",
+                ctOracle, ctMySQL,
+                "CREATE VIEW v AS SELECT DATE_ADD(sysdate(), INTERVAL 1 DAY) AS a, "
+                "DATE_SUB(sysdate(), INTERVAL (0.25) * 86400 SECOND) AS b FROM dual"},
     RewriteCase{"PipesBecomeConcat", "CREATE VIEW v AS SELECT first_name || ' ' || last_name AS n FROM customers",
                 ctOracle, ctMySQL, "CREATE VIEW v AS SELECT CONCAT_WS('', first_name, ' ', last_name) AS n FROM customers"}),
     Name);
@@ -200,6 +214,12 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
               ctOracle},
     AlertCase{"OracleForLoop", "CREATE PROCEDURE p IS BEGIN FOR r IN (SELECT a FROM t) LOOP NULL; END LOOP; END;",
               ctMySQL, "FOR loop", ctOracle},
+    AlertCase{"DateMinusDate", "CREATE VIEW v AS SELECT GETDATE() - CAST(d AS datetime) AS x FROM t", ctMySQL,
+              "arithmetic with a date"},
+    AlertCase{"DatePlusAColumn", "CREATE PROCEDURE p @d datetime AS SELECT @d + n FROM t", ctMySQL,
+              "arithmetic with a date"},
+    AlertCase{"OracleDateMinusAColumn", "CREATE VIEW v AS SELECT SYSDATE - hire_date AS x FROM emp", ctMySQL,
+              "arithmetic with a date", ctOracle},
     AlertCase{"TopPercent", "CREATE VIEW v AS SELECT TOP 10 PERCENT a FROM t", ctMySQL, "PERCENT"},
     AlertCase{"ConvertStyleWithoutEquivalent", "CREATE VIEW v AS SELECT CONVERT(varchar(30), d, 109) AS a FROM t",
               ctMySQL, "style 109"},
