@@ -29,6 +29,7 @@ void TSQLConnection::Assign(const TPersistent* Source)
     ConnectionTimeOut = source->ConnectionTimeOut;
     LoadSystemDatabases = source->LoadSystemDatabases;
     DriverType = source->DriverType;
+    TrustServerCertificate = source->TrustServerCertificate;
 }
 
 int TSQLConnection::EffectiveAuthType() const

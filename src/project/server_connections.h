@@ -13,6 +13,7 @@ class TSQLConnection : public TBaseConnection {
     Q_PROPERTY(TADODriverType DriverType MEMBER DriverType)
     Q_PROPERTY(bool LoadSystemDatabases MEMBER LoadSystemDatabases)
     Q_PROPERTY(int AuthType READ AuthType WRITE SetAuthType)
+    Q_PROPERTY(bool TrustServerCertificate MEMBER TrustServerCertificate)
 
 public:
     // Authentication kinds of AuthType.
@@ -48,6 +49,9 @@ public:
     bool IsAzure = false;
     TADODriverType DriverType = adtUnknown;
     bool LoadSystemDatabases = false;   // database lists include the system databases
+    // An encrypted connection accepts the server's certificate without
+    // verifying it; the user's choice for this one server.
+    bool TrustServerCertificate = false;
 
 private:
     bool UsesPassword() const;

@@ -159,6 +159,18 @@ TEST(ConnectionTest, AssignCopiesTheSettingsButNotTheChangeMark)
     EXPECT_TRUE(other.Database().isEmpty());
 }
 
+TEST(ConnectionTest, SqlServerCopyKeepsTheCertificateTrustChoice)
+{
+    TSQLConnection source;
+    source.Encrypt = true;
+    source.TrustServerCertificate = true;
+    TSQLConnection copy;
+    EXPECT_FALSE(copy.TrustServerCertificate);
+    copy.Assign(&source);
+    EXPECT_TRUE(copy.Encrypt);
+    EXPECT_TRUE(copy.TrustServerCertificate);
+}
+
 // Secrets written by the project file writer and the settings document.
 struct SecretCase {
     const char* Name;

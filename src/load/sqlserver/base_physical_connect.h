@@ -46,10 +46,10 @@ QString MaskSecretLiterals(const QString& Statement);
 // own from: the bound project connection, the error text, the object and
 // column filters as SQL fragments, the stop flags, and the row events through
 // which selects and commands report. One worker thread uses it; only the stop
-// flag is set from another.
+// flag is set from another. It is a QObject only to be the sender that the
+// data events name; having no signals, slots or properties, it needs no
+// meta-object of its own.
 class TBasePhysicalConnect : public QObject {
-    Q_OBJECT
-
 public:
     explicit TBasePhysicalConnect(QObject* Parent = nullptr);
     ~TBasePhysicalConnect() override;
