@@ -9,6 +9,12 @@ class TMapList;
 class TOptions;
 class TSchema;
 
+// How a script manager adds hints to what it writes.
+enum THintMode { hmNone, hmAsComment, hmAsPrint };
+// Why a script manager writes: definition text for comparison, the display
+// of one object, or a synchronisation script.
+enum TGenScriptMode { gsmCompare, gsmDisplay, gsmScripter };
+
 // What the catalog loaders need of the SQL Server script manager: after a
 // load, every loaded object's definition text is scripted by it. The script
 // layer, which sits above the loaders, plugs its manager in through
@@ -25,18 +31,11 @@ public:
     // with UseMappedDef, else into Definition.
     virtual void FillDefinitions(TSchema* Source, bool UseMappedDef) = 0;
 
-    // Why the manager writes (definition text for comparison, the display of
-    // one object, a synchronisation script) and how it adds hints: the script
-    // layer's generation and hint modes, which the real manager takes over
-    // by name.
-    enum class TGenMode { Compare, Display, Scripter };
-    enum class THints { None, AsComment, AsPrint };
-
     bool ShowExtended = true;
     bool ShowProperties = true;
     bool IncludeAddionalObjects = true;
-    TGenMode GenScriptMode = TGenMode::Compare;
-    THints ScriptHintMode = THints::None;
+    TGenScriptMode GenScriptMode = gsmCompare;
+    THintMode ScriptHintMode = hmNone;
 };
 
 // Makes the manager over one SQL Server schema.

@@ -169,8 +169,8 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
     Manager->ShowExtended = false;
     Manager->ShowProperties = false;
     Manager->IncludeAddionalObjects = false;
-    Manager->GenScriptMode = TLoadScriptManager::TGenMode::Compare;
-    Manager->ScriptHintMode = TLoadScriptManager::THints::None;
+    Manager->GenScriptMode = gsmCompare;
+    Manager->ScriptHintMode = hmNone;
     const TBaseCompareOptions* Compare = ALoadOptions->GetCompareOptions();
     Manager->FillDefinitions(ASchema, Compare && Compare->No_Owner_Change);
     return true;

@@ -380,8 +380,8 @@ struct ManagerRecord {
     bool ShowExtended = true;
     bool ShowProperties = true;
     bool IncludeAddionalObjects = true;
-    TLoadScriptManager::TGenMode GenScriptMode = TLoadScriptManager::TGenMode::Scripter;
-    TLoadScriptManager::THints ScriptHintMode = TLoadScriptManager::THints::AsPrint;
+    TGenScriptMode GenScriptMode = gsmScripter;
+    THintMode ScriptHintMode = hmAsPrint;
 };
 
 class TRecordingManager : public TLoadScriptManager {
@@ -389,8 +389,8 @@ public:
     explicit TRecordingManager(ManagerRecord& Record)
         : FRecord(Record)
     {
-        GenScriptMode = TGenMode::Scripter;
-        ScriptHintMode = THints::AsPrint;
+        GenScriptMode = gsmScripter;
+        ScriptHintMode = hmAsPrint;
     }
     void SetOptions(TOptions* Options) override { FRecord.Options = Options; }
     void SetMapList(const TMapList* Value) override { FRecord.MapList = Value; }
@@ -437,8 +437,8 @@ TEST_F(FillSchemaDefsTest, HandsTheManagerOptionsMapAndCompareSettings)
     EXPECT_FALSE(Record.ShowExtended);
     EXPECT_FALSE(Record.ShowProperties);
     EXPECT_FALSE(Record.IncludeAddionalObjects);
-    EXPECT_EQ(Record.GenScriptMode, TLoadScriptManager::TGenMode::Compare);
-    EXPECT_EQ(Record.ScriptHintMode, TLoadScriptManager::THints::None);
+    EXPECT_EQ(Record.GenScriptMode, gsmCompare);
+    EXPECT_EQ(Record.ScriptHintMode, hmNone);
     EXPECT_FALSE(Options.GetScriptOptions()->AddComments);
     EXPECT_FALSE(Options.GetScriptOptions()->AddGO);
 }
