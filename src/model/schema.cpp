@@ -39,6 +39,13 @@ void TSchema::SetSchemaDependList(std::unique_ptr<TBaseList> Value)
     FSchemaDependList = std::move(Value);
 }
 
+void TSchema::MarkListIncomplete(const QString& ListName)
+{
+    if (!FIncompleteLists.contains(ListName)) {
+        FIncompleteLists.append(ListName);
+    }
+}
+
 TLoadType TSchema::GetSchemaType() const
 {
     return ltSQLServer;

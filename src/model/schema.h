@@ -5,6 +5,7 @@
 #include "sqltext/model_enums.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -61,6 +62,14 @@ public:
     TDataMapList* FuncMapList = nullptr;                  // made and owned by descendants
     const TClassInfo* OriginalSchemaClass = nullptr;     // class a converted schema came from
 
+    // The lists (by list name, "Views", "Permissions") that the loader could
+    // not read completely: an object missing from such a list may exist in
+    // the database, so the comparison never offers the other side's objects
+    // for dropping.
+    void MarkListIncomplete(const QString& ListName);
+    bool ListIncomplete(const QString& ListName) const { return FIncompleteLists.contains(ListName); }
+    const QStringList& IncompleteLists() const { return FIncompleteLists; }
+
     virtual TLoadType GetSchemaType() const;
     // The display text of an object kind; the generic texts here, which the
     // server classes complete.
@@ -79,6 +88,7 @@ public:
     virtual void SnapshotLoad_Cleanup();
 
 private:
+    QStringList FIncompleteLists;
     std::unique_ptr<TAlertList> FSchemaAlerts;
     std::unique_ptr<TBaseList> FDependencyList;
     std::unique_ptr<TBaseList> FComplexDependencyList;

@@ -71,6 +71,7 @@ void TCompareResult::Assign(const TPersistent* Source)
     DefinitionModified = source->DefinitionModified;
     ForceDropCreate = source->ForceDropCreate;
     ModFieldsList = source->ModFieldsList;
+    FromIncompleteList = source->FromIncompleteList;
 }
 
 // Referring to another object frees one the result owned, unless it is the

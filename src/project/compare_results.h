@@ -89,6 +89,10 @@ public:
     bool FIsMapped = false;
     bool FKModified = false;
     bool StopAutoMap = false;
+    // A target-only result of a list the source's loader could not read
+    // completely: the object may exist in the source after all, so the
+    // result stays unselected and planning never drops its object.
+    bool FromIncompleteList = false;
 
 private:
     TBasicObject* FSource = nullptr;
