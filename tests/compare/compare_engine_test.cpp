@@ -1,0 +1,359 @@
+#include "compare/compare_engine.h"
+
+#include "compare_test_classes.h"
+#include "compare_test_support.h"
+#include "core/class_registry.h"
+#include "core/string_list.h"
+#include "model/alert_list.h"
+#include "model/base_schema.h"
+#include "model/base_table.h"
+#include "model/column.h"
+#include "model/general_definition.h"
+#include "model/schema.h"
+#include "model/sqlserver/sql_schema.h"
+#include "project/map_list.h"
+#include "project/options/options.h"
+#include "project/project.h"
+#include "project/window_messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CompareEngineTest, RefusesAMissingProject)
+{
+    try {
+        TCompareEngine engine(nullptr);
+        FAIL() << "an engine without a project";
+    } catch (const ECompareError& e) {
+        EXPECT_STREQ(e.what(), "Unexpected compare failure, the project is not defined");
+    }
+}
+
+TEST(CompareEngineTest, AMissingSchemaGivesFalseAndNoResults)
+{
+    TSchemaCompareProject project;
+    project.SetProjectType(ptSchemaCompare);
+    project.SetSourceType(QStringLiteral("TSQLConnection"));
+    project.SetTargetType(QStringLiteral("TSQLConnection"));
+    project.CreateOptions();
+    project.SetSourceSchema(MakeSchema(QStringLiteral("TSQL2019Schema")).release(), false);
+    TCompareEngine engine(&project);
+    EXPECT_FALSE(engine.CompareSchemas());
+    EXPECT_FALSE(engine.ErrorMsg().isEmpty());
+    EXPECT_EQ(project.CompareResults()->ResultGroups()->Count(), 0);
+}
+
+// The list names of a schema class's published list properties, in the
+// order reflection lists them.
+QStringList PublishedListNames(const TSchema& Schema)
+{
+    QStringList names;
+    for (const TPropInfo& prop : Schema.ClassType().Properties()) {
+        if (prop.Kind() != TPropKind::Class) {
+            continue;
+        }
+        if (const auto* list = dynamic_cast<const TBaseList*>(prop.GetObject(&Schema))) {
+            names.append(list->ListName);
+        }
+    }
+    return names;
+}
+
+TEST(CompareEngineTest, GroupsFollowTheDeclarationOrderOfTheSchemaClass)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    AddTable(run.Source(), QStringLiteral("T1"), {QStringLiteral("a")});
+    AddTable(run.Target(), QStringLiteral("T1"), {QStringLiteral("a")});
+    AddNamed(dynamic_cast<TBaseSchema&>(run.Source()).Views(), QStringLiteral("V1"));
+    ASSERT_TRUE(run.Run()) << run.Engine().ErrorMsg().toStdString();
+
+    const QStringList published = PublishedListNames(run.Source());
+    const QStringList groups = run.GroupNames();
+    ASSERT_GE(groups.size(), 3);
+    EXPECT_EQ(groups.mid(0, 2), (QStringList{QStringLiteral("Tables"), QStringLiteral("Views")}));
+    qsizetype last = -1;
+    for (const QString& group : groups) {
+        const qsizetype at = published.indexOf(group, last + 1);
+        EXPECT_GT(at, last) << group.toStdString() << " out of the class's order";
+        last = at;
+    }
+    EXPECT_EQ(run.Result(QStringLiteral("Tables"), QStringLiteral("T1"))->Status, osSame);
+    EXPECT_EQ(run.Result(QStringLiteral("Views"), QStringLiteral("V1"))->Status, osDeleted);
+}
+
+TEST(CompareEngineTest, DependencyListsNeverMakeAGroup)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    ASSERT_TRUE(run.Run());
+    const QStringList groups = run.GroupNames();
+    for (const TBaseList* list : {run.Source().DependencyList(), run.Source().ComplexDependencyList(),
+                                  run.Source().SchemaDependList()}) {
+        if (list) {
+            EXPECT_FALSE(groups.contains(list->ListName)) << list->ListName.toStdString();
+        }
+    }
+}
+
+TEST(CompareEngineTest, TwoEmptyListsGiveAModifiedGroupWithoutResults)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    ASSERT_TRUE(run.Run());
+    TCompareResultGroup* views = run.Group(QStringLiteral("Views"));
+    ASSERT_NE(views, nullptr);
+    EXPECT_TRUE(views->Modified);
+    EXPECT_EQ(views->Results()->Count(), 0);
+}
+
+struct TNotSupportedCase {
+    const char* Source;
+    const char* Target;
+    bool ObjectInSource;   // the newer class's list holds the object on this side
+    TObjectStatus Status;
+};
+
+class NotSupportedGroupTest : public ::testing::TestWithParam<TNotSupportedCase> {};
+
+TEST_P(NotSupportedGroupTest, ListsOnlyOneClassHasBecomeSelectedOneSidedGroups)
+{
+    const TNotSupportedCase& c = GetParam();
+    TCompareRun run(QString::fromLatin1(c.Source), QString::fromLatin1(c.Target));
+    TSchema& newer = c.ObjectInSource ? run.Source() : run.Target();
+    AddNamed(dynamic_cast<TBaseSchema&>(newer).Sequences(), QStringLiteral("Seq1"));
+    ASSERT_TRUE(run.Run(true)) << run.Engine().ErrorMsg().toStdString();
+    const QString listName = dynamic_cast<TBaseSchema&>(newer).Sequences()->ListName;
+    TCompareResultGroup* group = run.Group(listName);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->NotSupportedGroup);
+    ASSERT_EQ(group->Results()->Count(), 1);
+    EXPECT_EQ(group->Result(0)->Status, c.Status);
+    EXPECT_TRUE(group->Result(0)->Selected());
+}
+
+INSTANTIATE_TEST_SUITE_P(NewerClassOnEitherSide, NotSupportedGroupTest,
+                         ::testing::Values(TNotSupportedCase{"TSQL2005Schema", "TSQL2019Schema", false, osAdded},
+                                           TNotSupportedCase{"TSQL2019Schema", "TSQL2005Schema", true, osDeleted}));
+
+TEST(CompareEngineTest, ASqlServer2000SourcesDiagramsAreNotSupported)
+{
+    TCompareRun run(QStringLiteral("TSQL2000Schema"), QStringLiteral("TSQL2005Schema"));
+    auto& source = dynamic_cast<TSQLSvrBaseSchema&>(run.Source());
+    AddNamed(source.Diagrams(), QStringLiteral("D1"));
+    AddNamed(dynamic_cast<TSQLSvrBaseSchema&>(run.Target()).Diagrams(), QStringLiteral("D1"));
+    ASSERT_TRUE(run.Run(true)) << run.Engine().ErrorMsg().toStdString();
+    TCompareResultGroup* group = run.Group(source.Diagrams()->ListName);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->NotSupportedGroup);
+    ASSERT_EQ(group->Results()->Count(), 1);
+    EXPECT_EQ(group->Result(0)->Status, osDeleted);
+}
+
+TEST(CompareEngineTest, ASourceThatNeedsConvertingEndsWithAClearMessage)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2005Schema"));
+    AddTable(run.Source(), QStringLiteral("T1"), {QStringLiteral("a")});
+    EXPECT_FALSE(run.Run());
+    EXPECT_TRUE(run.Engine().ErrorMsg().contains(QStringLiteral("converted")));
+    EXPECT_EQ(run.Project().CompareResults()->ResultGroups()->Count(), 0);
+}
+
+struct TCollationCase {
+    const char* Source;
+    const char* Target;
+    const char* SourceCollation;
+    const char* TargetCollation;
+    bool Warned;
+};
+
+class CollationWarningTest : public ::testing::TestWithParam<TCollationCase> {};
+
+TEST_P(CollationWarningTest, WarnsOnlyForTwoSqlServer2005To2019Schemas)
+{
+    const TCollationCase& c = GetParam();
+    TCompareRun run(QString::fromLatin1(c.Source), QString::fromLatin1(c.Target));
+    run.Source().DatabaseCollation = QString::fromLatin1(c.SourceCollation);
+    run.Target().DatabaseCollation = QString::fromLatin1(c.TargetCollation);
+    ASSERT_TRUE(run.Run(true)) << run.Engine().ErrorMsg().toStdString();
+    const QString warning = QStringLiteral("The Database Collation in Source %1 differs from Target %2")
+                                .arg(QString::fromLatin1(c.SourceCollation), QString::fromLatin1(c.TargetCollation));
+    EXPECT_EQ(TCompareRun::AlertTexts(run.Source()).contains(warning), c.Warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, CollationWarningTest,
+    ::testing::Values(TCollationCase{"TSQL2005Schema", "TSQL2019Schema", "Latin1_General_CI_AS", "SQL_Latin1", true},
+                      TCollationCase{"TSQL2019Schema", "TSQL2019Schema", "Latin1_General_CI_AS", "Greek_CS", true},
+                      TCollationCase{"TSQL2019Schema", "TSQL2019Schema", "Latin1_General_CI_AS",
+                                     "LATIN1_GENERAL_CI_AS", false},
+                      TCollationCase{"TSQL2000Schema", "TSQL2019Schema", "Latin1_General_CI_AS", "Greek_CS", false},
+                      TCollationCase{"TSQLAzureSchema", "TSQL2019Schema", "Latin1_General_CI_AS", "Greek_CS",
+                                     false}));
+
+struct TIgnoredPartsCase {
+    std::vector<bool TBaseTableOptions::*> Switches;
+    QStringList Warnings;
+};
+
+class IgnoredTablePartsTest : public ::testing::TestWithParam<TIgnoredPartsCase> {};
+
+TEST_P(IgnoredTablePartsTest, AnnouncesWhatTheComparisonLeavesOut)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    TBaseTableOptions* table = run.Project().Options()->GetTableOptions();
+    ASSERT_NE(table, nullptr);
+    for (bool TBaseTableOptions::*on : GetParam().Switches) {
+        table->*on = true;
+    }
+    ASSERT_TRUE(run.Run());
+    QStringList ignoring;
+    for (const QString& text : TCompareRun::AlertTexts(run.Source())) {
+        if (text.startsWith(QStringLiteral("Ignoring"))) {
+            ignoring.append(text);
+        }
+    }
+    EXPECT_EQ(ignoring, GetParam().Warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, IgnoredTablePartsTest,
+    ::testing::Values(
+        TIgnoredPartsCase{{&TBaseTableOptions::IgnoreBindings, &TBaseTableOptions::IgnoreDefaults},
+                          {QStringLiteral("Ignoring Defaults "), QStringLiteral("Ignoring Bindings ")}},
+        TIgnoredPartsCase{{&TBaseTableOptions::IgnoreForeignKeys, &TBaseTableOptions::IgnoreCheckConstraints,
+                           &TBaseTableOptions::IgnoreIndexesAndConstraints,
+                           &TBaseTableOptions::IgnoreAllIndexesAndConstraints},
+                          {QStringLiteral("Ignoring All Index and Constraints "),
+                           QStringLiteral("Ignoring Index and Constraints "),
+                           QStringLiteral("Ignoring Check Constraints "), QStringLiteral("Ignoring Foreign Keys ")}},
+        TIgnoredPartsCase{{&TBaseTableOptions::IgnoreDefaults, &TBaseTableOptions::IgnoreIndexAndConstraintNames},
+                          {QStringLiteral("Ignoring Index and Constraint Names, any associated Extended "
+                                          "Properties may not script correctly")}}));
+
+TEST(CompareEngineTest, LogsTheFirstModifiedPairOfAList)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    run.Project().Options()->GetCompareOptions()->LogResults = true;
+    AddTable(run.Source(), QStringLiteral("X"), {QStringLiteral("a")}, QString());
+    AddColumn(*AddTable(run.Target(), QStringLiteral("X"), {}, QString()), QStringLiteral("a"),
+              QStringLiteral("bigint"));
+    AddTable(run.Source(), QStringLiteral("Y"), {QStringLiteral("a")}, QString());
+    AddColumn(*AddTable(run.Target(), QStringLiteral("Y"), {}, QString()), QStringLiteral("a"),
+              QStringLiteral("bigint"));
+    ASSERT_TRUE(run.Run());
+    const TStringList* log = run.Project().CompareResults()->LogFile();
+    ASSERT_NE(log, nullptr);
+    QStringList listLines;
+    for (int i = 0; i < log->Count(); ++i) {
+        if (log->Strings(i).startsWith(QStringLiteral("from Source"))) {
+            listLines.append(log->Strings(i));
+        }
+    }
+    EXPECT_EQ(listLines,
+              QStringList{QStringLiteral("from Source Tables from Target Tables Src Item: X Tgt Item: X: { - }")});
+}
+
+TEST(CompareEngineTest, WritesNoLogWithoutTheOption)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    AddTable(run.Source(), QStringLiteral("X"), {QStringLiteral("a")});
+    AddTable(run.Target(), QStringLiteral("X"), {QStringLiteral("b")});
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(run.Project().CompareResults()->LogFile(), nullptr);
+}
+
+class CompareEngineRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCompareTestClasses();
+        AppClosing = false;
+    }
+    void TearDown() override { AppClosing = false; }
+
+    // A holder named H in both schemas' view lists.
+    std::pair<TSampleHolder*, TSampleHolder*> AddHolders(TCompareRun& Run)
+    {
+        TBaseList* sourceViews = dynamic_cast<TBaseSchema&>(Run.Source()).Views();
+        TBaseList* targetViews = dynamic_cast<TBaseSchema&>(Run.Target()).Views();
+        sourceViews->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TSampleHolder)));
+        targetViews->ChangeStoreClass(&TClassRegistry::ClassOf(typeid(TSampleHolder)));
+        return {dynamic_cast<TSampleHolder*>(AddNamed(sourceViews, QStringLiteral("H"))),
+                dynamic_cast<TSampleHolder*>(AddNamed(targetViews, QStringLiteral("H")))};
+    }
+};
+
+TEST_F(CompareEngineRunTest, ClosingTheApplicationMidWalkEndsWithFalse)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    AddTable(run.Source(), QStringLiteral("T1"), {QStringLiteral("a")});
+    AddTable(run.Target(), QStringLiteral("T1"), {QStringLiteral("a")});
+    auto [source, target] = AddHolders(run);
+    source->ClosesApp = true;
+    EXPECT_FALSE(run.Run());
+    EXPECT_EQ(run.Project().CompareResults()->ResultGroups()->Count(), 0);
+    EXPECT_FALSE(source->IsComparing);
+    EXPECT_FALSE(target->IsComparing);
+}
+
+TEST_F(CompareEngineRunTest, AReaderThatThrowsFailsTheComparisonAndClearsTheComparingFlags)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    auto [source, target] = AddHolders(run);
+    source->Throws = true;
+    EXPECT_FALSE(run.Run());
+    EXPECT_EQ(run.Engine().ErrorMsg(), QStringLiteral("the reader failed"));
+    EXPECT_TRUE(source->SawComparing);
+    EXPECT_FALSE(source->IsComparing);
+    EXPECT_FALSE(target->IsComparing);
+    EXPECT_EQ(run.Project().CompareResults()->ResultGroups()->Count(), 0);
+}
+
+TEST(IncompleteSourceListTest, TargetOnlyObjectsOfAnIncompleteListAreHeldBackWithOneWarningEach)
+{
+    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
+    auto& source = dynamic_cast<TBaseSchema&>(run.Source());
+    auto& target = dynamic_cast<TBaseSchema&>(run.Target());
+    source.MarkListIncomplete(source.Views()->ListName);
+    source.MarkListIncomplete(QStringLiteral("Permissions"));
+    AddNamed(source.Views(), QStringLiteral("V1"));
+    AddNamed(target.Views(), QStringLiteral("V1"));
+    AddNamed(source.Views(), QStringLiteral("VSourceOnly"));
+    AddNamed(target.Views(), QStringLiteral("VTargetOnly1"));
+    AddNamed(target.Views(), QStringLiteral("VTargetOnly2"));
+    AddNamed(target.Procedures(), QStringLiteral("PTargetOnly"));
+    auto* targetView = dynamic_cast<TGeneralDefinition*>(target.Views()->Items(0));
+    AddPermission(targetView->Permissions(), QStringLiteral("bob"));
+    AddPermission(targetView->Permissions(), QStringLiteral("carol"));
+    ASSERT_TRUE(run.Run()) << run.Engine().ErrorMsg().toStdString();
+
+    const QString views = source.Views()->ListName;
+    for (const char* name : {"VTargetOnly1", "VTargetOnly2"}) {
+        TCompareResult* result = run.Result(views, QString::fromLatin1(name));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->Status, osAdded);
+        EXPECT_FALSE(result->Selected());
+        EXPECT_TRUE(result->FromIncompleteList);
+    }
+    EXPECT_TRUE(run.Result(views, QStringLiteral("VSourceOnly"))->Selected());
+    TCompareResult* procedure = run.Result(target.Procedures()->ListName, QStringLiteral("PTargetOnly"));
+    EXPECT_TRUE(procedure->Selected());
+    EXPECT_FALSE(procedure->FromIncompleteList);
+
+    TCompareResultGroup* permissions = SubGroup(*run.Result(views, QStringLiteral("V1")), QStringLiteral("Permissions"));
+    ASSERT_NE(permissions, nullptr);
+    ASSERT_EQ(permissions->Results()->Count(), 2);
+    for (int i = 0; i < permissions->Results()->Count(); ++i) {
+        EXPECT_EQ(permissions->Result(i)->Status, osAdded);
+        EXPECT_FALSE(permissions->Result(i)->Selected());
+        EXPECT_TRUE(permissions->Result(i)->FromIncompleteList);
+    }
+    QStringList warnings;
+    for (const QString& text : TCompareRun::AlertTexts(run.Source())) {
+        if (text.contains(QStringLiteral("could not be read completely"))) {
+            warnings.append(text);
+        }
+    }
+    EXPECT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
