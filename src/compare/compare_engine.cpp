@@ -156,6 +156,7 @@ bool TCompareEngine::CompareSchemas()
     FConverted = false;
     FErrorMsg.clear();
     FIncompleteWarned.clear();
+    FAllowed.clear();
     CopyCompareOptions();
     FSourceSchema = FCompareProject->SourceSchema();
     FTargetSchema = FCompareProject->TargetSchema();

@@ -4,6 +4,7 @@
 #include "core/persistent.h"
 #include "sqltext/cvt_type.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -167,6 +168,20 @@ private:
                              bool& Modified);
 
     bool MapActive() const;
+    // AllowCompare of the options, asked once per property and list for the
+    // run: the options do not change while it compares.
+    bool Allowed(const QString& SourcePropName, const QString& TargetPropName, const QString& ListName) const;
+    // Which of the name lists a property belongs to, worked out once per
+    // property name for the two schemas of the run.
+    struct TPropTraits {
+        bool SourceOwnerName = false;
+        bool TargetOwnerName = false;
+        bool SourceFileGroup = false;
+        bool TargetFileGroup = false;
+        bool Bracketed = false;
+        bool Name = false;
+    };
+    const TPropTraits& Traits(const QString& PropName) const;
 
     TSchemaCompareProject* FCompareProject = nullptr;
     TOptions* FOptions = nullptr;
@@ -191,4 +206,8 @@ private:
     // GranteeInTarget.
     const TBaseList* FTargetPermissions = nullptr;
     QSet<QString> FIncompleteWarned;
+    mutable QHash<QString, bool> FAllowed;
+    mutable QHash<QString, TPropTraits> FTraits;
+    mutable const TSchema* FTraitsSource = nullptr;   // the schemas FTraits was worked out for
+    mutable const TSchema* FTraitsTarget = nullptr;
 };

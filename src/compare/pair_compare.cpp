@@ -135,6 +135,20 @@ QString WalkKey(const TBasicObject& Object, bool IgnoreOwners, bool IgnoreCase)
 
 } // namespace
 
+bool TCompareEngine::Allowed(const QString& SourcePropName, const QString& TargetPropName,
+                             const QString& ListName) const
+{
+    if (!FOptions) {
+        return true;
+    }
+    const QString key = SourcePropName + QChar(1) + TargetPropName + QChar(1) + ListName;
+    auto found = FAllowed.find(key);
+    if (found == FAllowed.end()) {
+        found = FAllowed.insert(key, FOptions->AllowCompare(SourcePropName, TargetPropName, ListName));
+    }
+    return found.value();
+}
+
 bool TCompareEngine::IsTableRecreate(const QString& ItemName, const QString& ValueSource,
                                      const QString& ValueTarget) const
 {
@@ -211,7 +225,7 @@ bool TCompareEngine::ComparePair(TCompareResult& Result, TPersistent* Source, TP
         if (sourceProp.Kind() != targetProp.Kind() || !SameText(sourceProp.Name(), targetProp.Name()) ||
             !targetProp.IsStored(Target) ||
             state.NoCompare.contains(QLatin1Char(' ') + sourceProp.Name() + QLatin1Char(',')) ||
-            (FOptions && !FOptions->AllowCompare(sourceProp.Name(), targetProp.Name(), ListTag))) {
+            !Allowed(sourceProp.Name(), targetProp.Name(), ListTag)) {
             continue;
         }
         if (!CompareProperty(state, sourceProp, targetProp)) {

@@ -70,6 +70,31 @@ QString DropOutsideQuotes(const QString& Value, const QString& Drop)
 
 } // namespace
 
+const TCompareEngine::TPropTraits& TCompareEngine::Traits(const QString& PropName) const
+{
+    if (FTraitsSource != FSourceSchema || FTraitsTarget != FTargetSchema) {
+        FTraits.clear();
+        FTraitsSource = FSourceSchema;
+        FTraitsTarget = FTargetSchema;
+    }
+    auto found = FTraits.find(PropName);
+    if (found != FTraits.end()) {
+        return found.value();
+    }
+    TPropTraits traits;
+    if (FSourceSchema) {
+        traits.SourceOwnerName = InList(PropName, FSourceSchema->OwnerNameList());
+        traits.SourceFileGroup = InList(PropName, FSourceSchema->FileGroupName());
+    }
+    if (FTargetSchema) {
+        traits.TargetOwnerName = InList(PropName, FTargetSchema->OwnerNameList());
+        traits.TargetFileGroup = InList(PropName, FTargetSchema->FileGroupName());
+    }
+    traits.Bracketed = InList(PropName, BracketProperties);
+    traits.Name = InList(PropName, NameProperties);
+    return FTraits.insert(PropName, traits).value();
+}
+
 TCvtType TCompareEngine::SourceDialect() const
 {
     if (dynamic_cast<const TMySQLSchema*>(FSourceSchema)) {
@@ -89,9 +114,7 @@ QString TCompareEngine::NormalizeValue(const QString& Value, const QString& Prop
     if (Value.isEmpty()) {
         return {};
     }
-    const TSchema* schema = TargetSide ? FTargetSchema : FSourceSchema;
-    const QString ownerNames = schema ? schema->OwnerNameList() : QString();
-    const QString fileGroups = schema ? schema->FileGroupName() : QString();
+    const TPropTraits& traits = Traits(PropName);
     // The source has been brought to the target's dialect by now.
     const TLoadType dialect = FTargetSchema ? FTargetSchema->GetSchemaType() : ltSQLServer;
     const bool oracle = dialect == ltOracle;
@@ -106,11 +129,11 @@ QString TCompareEngine::NormalizeValue(const QString& Value, const QString& Prop
     if (oracle) {
         value.remove(QLatin1Char('"'));
     }
-    if (FMappingActive && InList(PropName, ownerNames)) {
+    if (FMappingActive && (TargetSide ? traits.TargetOwnerName : traits.SourceOwnerName)) {
         if (FMapList) {
             value = FMapList->MappedValue(value, AIgnoreNameCase);
         }
-    } else if (oracle && !TargetSide && InList(PropName, fileGroups)) {
+    } else if (oracle && !TargetSide && traits.SourceFileGroup) {
         const auto* object = dynamic_cast<const TBasicObject*>(Owner);
         if (object && !object->MappedTablespace.isEmpty()) {
             value = object->MappedTablespace;
@@ -124,7 +147,7 @@ QString TCompareEngine::NormalizeValue(const QString& Value, const QString& Prop
         value.remove(QLatin1Char('\r'));
     }
 
-    const bool bracketProperty = InList(PropName, BracketProperties);
+    const bool bracketProperty = traits.Bracketed;
     QString drop;
     if (IsExpressionProperty(PropName) && (ListTag == u"CvtTo2000" || ListTag == u"CvtTo2005")) {
         drop += QLatin1Char('.');
@@ -169,7 +192,7 @@ QString TCompareEngine::NormalizeValue(const QString& Value, const QString& Prop
         value = StripDefaultBrackets(value, true);
     }
 
-    if (InList(PropName, NameProperties)) {
+    if (traits.Name) {
         return LowerCaseIf(value, AIgnoreNameCase);
     }
     return LowerCaseIf(value, AIgnoreValueCase);

@@ -1,0 +1,325 @@
+// Schema comparison of two generated SQL Server 2019 schemas: tables of 20
+// columns with a primary key, two indexes and a foreign key each, and one
+// view for every ten tables; the target differs in about 5% of its objects.
+// Measured at 1,000 and 5,000 tables (time and heap kept per table), against
+// `mariadb-dump --no-data` of the same schema shape on the MariaDB test
+// server that tools/bench starts.
+//
+//   compare_bench [--tables N] [--runs N]
+
+#include "compare/compare_engine.h"
+#include "compare/compare_layer_classes.h"
+#include "core/class_registry.h"
+#include "core/core_classes.h"
+#include "load/load_layer_classes.h"
+#include "model/base_schema.h"
+#include "model/base_table.h"
+#include "model/column.h"
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/model_classes.h"
+#include "model/schema.h"
+#include "project/compare_results.h"
+#include "project/persist/persist_classes.h"
+#include "project/project.h"
+#include "project/project_layer_classes.h"
+#include "sqltext/sqltext_classes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int ColumnsPerTable = 20;
+const QString Database = QStringLiteral("sqlqrx_compare_bench");
+
+template <class T>
+T* AddItem(TBaseList* List)
+{
+    std::unique_ptr<TPersistent> made = List->StoreClass()->CreateInstance();
+    auto* item = dynamic_cast<T*>(made.get());
+    if (!item) {
+        throw std::runtime_error("unexpected item class in " + List->ListName.toStdString());
+    }
+    List->Add(std::move(made));
+    return item;
+}
+
+void AddKeyColumn(TBaseList* Columns, const QString& Name, int Pos)
+{
+    auto* column = AddItem<TConstraintCol>(Columns);
+    column->SetColName(Name);
+    column->SetColPos(Pos);
+}
+
+// The key and the foreign key's column hold numbers, the others text.
+bool IsNumberColumn(int Column)
+{
+    return Column == 0 || Column == 3;
+}
+
+QString TableName(int Table)
+{
+    return QStringLiteral("t%1").arg(Table, 5, 10, QLatin1Char('0'));
+}
+
+// Every twentieth table and view of the target differs: a column of
+// another type, or a view missing.
+bool Differs(int Index, bool Target)
+{
+    return Target && Index % 20 == 7;
+}
+
+void FillTable(TBaseTable& Table, int Index, bool Target)
+{
+    for (int c = 0; c < ColumnsPerTable; ++c) {
+        auto* column = AddItem<TColumn>(Table.Columns());
+        column->SetColName(QStringLiteral("c%1").arg(c));
+        column->SetColPos(c + 1);
+        const bool number = IsNumberColumn(c);
+        column->DataType = number ? QStringLiteral("int") : QStringLiteral("varchar");
+        column->SetRawSize(number ? 4 : 50);
+        column->Nullable = c != 0;
+        if (c == 5 && Differs(Index, Target)) {
+            column->DataType = QStringLiteral("nvarchar");
+        }
+    }
+    const auto addIndex = [&](const QString& Name, TIndexType Type, int Column) {
+        auto* index = AddItem<TIndex>(Table.Indexes());
+        index->SetIndexName(Name);
+        index->IndexType = Type;
+        AddKeyColumn(index->Columns(), QStringLiteral("c%1").arg(Column), 1);
+    };
+    addIndex(QStringLiteral("pk_") + Table.Name(), itPrimary, 0);
+    addIndex(QStringLiteral("ix1_") + Table.Name(), itIndex, 1);
+    addIndex(QStringLiteral("ix2_") + Table.Name(), itIndex, 2);
+    auto* key = AddItem<TForeignKey>(Table.ForeignKeys());
+    key->KeyName = QStringLiteral("fk_") + Table.Name();
+    key->RefTableName = TableName(Index > 0 ? Index - 1 : 0);
+    key->RefTableOwner = QStringLiteral("dbo");
+    AddKeyColumn(key->Columns(), QStringLiteral("c3"), 1);
+    AddKeyColumn(key->References(), QStringLiteral("c0"), 1);
+}
+
+std::unique_ptr<TSchema> MakeSchema(int Tables, bool Target)
+{
+    std::unique_ptr<TPersistent> made = CreateInstance(u"TSQL2019Schema");
+    auto* schema = dynamic_cast<TBaseSchema*>(made.get());
+    if (!schema) {
+        throw std::runtime_error("TSQL2019Schema is not registered");
+    }
+    made.release();
+    std::unique_ptr<TSchema> owned(schema);
+    for (int t = 0; t < Tables; ++t) {
+        auto* table = AddItem<TBaseTable>(schema->Tables());
+        table->SetName(TableName(t));
+        table->SetOwner(QStringLiteral("dbo"));
+        table->SetID(t + 100);
+        FillTable(*table, t, Target);
+    }
+    for (int v = 0; v < Tables / 10; ++v) {
+        if (Differs(v, Target)) {
+            continue;
+        }
+        auto* view = AddItem<TBaseObject>(schema->Views());
+        view->SetName(QStringLiteral("v%1").arg(v, 5, 10, QLatin1Char('0')));
+        view->SetOwner(QStringLiteral("dbo"));
+    }
+    return owned;
+}
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+struct TMeasure {
+    qint64 Ms = 0;
+    double BytesPerTable = 0;
+};
+
+TMeasure MeasureCompare(int Tables, int Runs)
+{
+    TMeasure best;
+    for (int run = 0; run < Runs; ++run) {
+        TSchemaCompareProject project;
+        project.SetProjectType(ptSchemaCompare);
+        project.SetSourceType(QStringLiteral("TSQLConnection"));
+        project.SetTargetType(QStringLiteral("TSQLConnection"));
+        project.CreateOptions();
+        project.SetSourceSchema(MakeSchema(Tables, false).release(), false);
+        project.SetTargetSchema(MakeSchema(Tables, true).release(), false);
+        TCompareEngine engine(&project);
+        const size_t before = HeapInUse();
+        QElapsedTimer timer;
+        timer.start();
+        if (!engine.CompareSchemas()) {
+            throw std::runtime_error("the comparison failed: " + engine.ErrorMsg().toStdString());
+        }
+        const qint64 ms = timer.elapsed();
+        const double perTable = double(HeapInUse() - std::min(before, HeapInUse())) / Tables;
+        if (run == 0 || ms < best.Ms) {
+            best.Ms = ms;
+        }
+        best.BytesPerTable = std::max(best.BytesPerTable, perTable);
+    }
+    return best;
+}
+
+QString Env(const char* Name)
+{
+    const QString value = qEnvironmentVariable(Name);
+    if (value.isEmpty()) {
+        throw std::runtime_error(std::string(Name) +
+                                 " is not set: run the benchmark through tools/bench, which starts the MariaDB "
+                                 "test server");
+    }
+    return value;
+}
+
+// The client programs read the account from an option file only its owner
+// can read, never from the command line.
+std::unique_ptr<QTemporaryFile> ClientOptions()
+{
+    auto file = std::make_unique<QTemporaryFile>();
+    if (!file->open()) {
+        throw std::runtime_error("cannot write the client option file");
+    }
+    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTextStream out(file.get());
+    out << "[client]\n"
+        << "user=" << Env("SQLQRX_MARIADB_USER") << "\n"
+        << "password=" << Env("SQLQRX_MARIADB_PASSWORD") << "\n"
+        << "host=" << Env("SQLQRX_MARIADB_HOST") << "\n"
+        << "port=" << Env("SQLQRX_MARIADB_PORT") << "\n";
+    out.flush();
+    file->close();
+    return file;
+}
+
+QByteArray RunClient(const QString& Program, const QStringList& Args, const QByteArray& Input)
+{
+    QProcess process;
+    process.start(Program, Args);
+    if (!process.waitForStarted()) {
+        throw std::runtime_error("cannot start " + Program.toStdString());
+    }
+    process.write(Input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        throw std::runtime_error(Program.toStdString() + " failed: " + process.readAllStandardError().toStdString());
+    }
+    return process.readAllStandardOutput();
+}
+
+QByteArray SchemaScript(int Tables)
+{
+    QString sql;
+    QTextStream out(&sql);
+    out << "SET foreign_key_checks = 0;\n";
+    out << "DROP DATABASE IF EXISTS " << Database << ";\nCREATE DATABASE " << Database << ";\nUSE " << Database
+        << ";\n";
+    for (int t = 0; t < Tables; ++t) {
+        const QString name = TableName(t);
+        out << "CREATE TABLE " << name << " (c0 INT NOT NULL";
+        for (int c = 1; c < ColumnsPerTable; ++c) {
+            out << ", c" << c << (IsNumberColumn(c) ? " INT" : " VARCHAR(50)");
+        }
+        out << ", PRIMARY KEY (c0), INDEX ix1_" << name << " (c1), INDEX ix2_" << name << " (c2)"
+            << ", CONSTRAINT fk_" << name << " FOREIGN KEY (c3) REFERENCES " << TableName(t > 0 ? t - 1 : 0)
+            << " (c0)) ENGINE=InnoDB;\n";
+    }
+    for (int v = 0; v < Tables / 10; ++v) {
+        out << "CREATE VIEW v" << QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0')) << " AS SELECT c0, c1 FROM "
+            << TableName(v) << ";\n";
+    }
+    out.flush();
+    return sql.toUtf8();
+}
+
+qint64 MeasureDump(int Tables, int Runs)
+{
+    const std::unique_ptr<QTemporaryFile> options = ClientOptions();
+    const QString defaults = QStringLiteral("--defaults-extra-file=") + options->fileName();
+    // The foreign keys refer to tables made before them except for the
+    // first, which refers to itself, so the script runs in one pass.
+    RunClient(QStringLiteral("mariadb"), {defaults}, SchemaScript(Tables));
+    qint64 best = 0;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray dump =
+            RunClient(QStringLiteral("mariadb-dump"), {defaults, QStringLiteral("--no-data"), Database}, {});
+        const qint64 ms = timer.elapsed();
+        if (dump.isEmpty()) {
+            throw std::runtime_error("mariadb-dump wrote nothing");
+        }
+        best = run == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+int RunAll(int Tables, int Runs)
+{
+    const int small = std::max(1, Tables / 5);
+    const TMeasure few = MeasureCompare(small, Runs);
+    const TMeasure many = MeasureCompare(Tables, Runs);
+    const qint64 dump = MeasureDump(Tables, Runs);
+
+    std::printf("\nSchema comparison of two SQL Server 2019 schemas, best of %d runs\n", Runs);
+    std::printf("%-40s %10s %16s\n", "", "ms", "heap bytes/table");
+    std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("CompareSchemas, %1 tables").arg(small)),
+                static_cast<long long>(few.Ms), few.BytesPerTable);
+    std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("CompareSchemas, %1 tables").arg(Tables)),
+                static_cast<long long>(many.Ms), many.BytesPerTable);
+    std::printf("%-40s %10lld\n", qPrintable(QStringLiteral("mariadb-dump --no-data, %1 tables").arg(Tables)),
+                static_cast<long long>(dump));
+
+    const auto ratio = [](double A, double B) { return B > 0 ? A / B : 0.0; };
+    const double toDump = ratio(double(many.Ms), double(dump));
+    const double scaling = ratio(double(many.Ms), double(std::max<qint64>(1, few.Ms)));
+    const double memory = ratio(many.BytesPerTable, few.BytesPerTable);
+    std::printf("goal: compare within 0.25x of the dump: %s (%.3fx)\n", toDump <= 0.25 ? "met" : "MISSED", toDump);
+    std::printf("goal: %d tables at most 6x the time of %d: %s (%.2fx)\n", Tables, small,
+                scaling <= 6.0 ? "met" : "MISSED", scaling);
+    std::printf("goal: heap per table at %d within 1.3x of %d: %s (%.2fx)\n", Tables, small,
+                memory <= 1.3 ? "met" : "MISSED", memory);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    RegisterCoreClasses();
+    RegisterSQLTextClasses();
+    RegisterModelClasses();
+    RegisterPersistClasses();
+    RegisterProjectLayerClasses();
+    RegisterLoadLayerClasses();
+    RegisterCompareLayerClasses();
+    const QStringList args = app.arguments();
+    try {
+        const qsizetype tablesAt = args.indexOf(QStringLiteral("--tables"));
+        const int tables = tablesAt > 0 && tablesAt + 1 < args.size() ? args[tablesAt + 1].toInt() : 5000;
+        const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+        const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 3;
+        return RunAll(std::max(10, tables), std::max(1, runs));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "compare_bench: %s\n", error.what());
+        return 1;
+    }
+}
