@@ -276,14 +276,14 @@ int RunAll(int Tables, int Runs)
     const int small = std::max(1, Tables / 5);
     const TMeasure few = MeasureCompare(small, Runs);
     const TMeasure many = MeasureCompare(Tables, Runs);
-    const qint64 dump = MeasureDump(Tables, Runs);
-
     std::printf("\nSchema comparison of two SQL Server 2019 schemas, best of %d runs\n", Runs);
     std::printf("%-40s %10s %16s\n", "", "ms", "heap bytes/table");
     std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("CompareSchemas, %1 tables").arg(small)),
                 static_cast<long long>(few.Ms), few.BytesPerTable);
     std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("CompareSchemas, %1 tables").arg(Tables)),
                 static_cast<long long>(many.Ms), many.BytesPerTable);
+    std::fflush(stdout);
+    const qint64 dump = MeasureDump(Tables, Runs);
     std::printf("%-40s %10lld\n", qPrintable(QStringLiteral("mariadb-dump --no-data, %1 tables").arg(Tables)),
                 static_cast<long long>(dump));
 

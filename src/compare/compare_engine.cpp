@@ -157,6 +157,7 @@ bool TCompareEngine::CompareSchemas()
     FErrorMsg.clear();
     FIncompleteWarned.clear();
     FAllowed.clear();
+    FPlans.clear();
     CopyCompareOptions();
     FSourceSchema = FCompareProject->SourceSchema();
     FTargetSchema = FCompareProject->TargetSchema();

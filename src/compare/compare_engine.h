@@ -9,10 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 #include <stdexcept>
 
 class TBaseConnection;
+class TClassInfo;
 class TBaseList;
 class TBasicObject;
 class TCompareResult;
@@ -104,6 +108,18 @@ public:
                         bool& NameDiffers, bool& OrderDiffers, TCompareResult* TableResult);
     bool CompareKeys(TBaseList* SourceList, TBaseList* TargetList, const QString& ListName, bool& Modified,
                      TCompareResult* TableResult);
+    // One pass of the column alignment, by position or (ByName) over the
+    // lists sorted by name, into Group.
+    bool DiffColumns(bool IgnoreCase, bool ByName, TBaseList* SourceList, TBaseList* TargetList,
+                     TCompareResultGroup& Group, bool& SomeRowDiffers, bool& HasColDiff, bool& Recreate,
+                     TCompareResult* TableResult);
+    // Pairs keys by compare name, then, when the user ignores their names,
+    // by their columns; sorted by type and name.
+    bool MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList, TBaseList* TargetList, const QString& ListName,
+                                               TOrderItems& Items);
+    // Key column lists differ: another length, or at some position another
+    // name, position or (WithDirection) sort direction.
+    bool ColumnListsDiffer(const TBaseList* SourceColumns, const TBaseList* TargetColumns, bool WithDirection) const;
 
     TSchemaCompareProject* CompareProject() const { return FCompareProject; }
     TOptions* Options() const { return FOptions; }
@@ -182,6 +198,19 @@ private:
         bool Name = false;
     };
     const TPropTraits& Traits(const QString& PropName) const;
+    // The properties two classes compare, position by position, for a list
+    // tag: worked out once per run, since the classes' published
+    // properties and the options do not change while it compares.
+    struct TPropPlan {
+        bool Compared = false;   // same kind and name, allowed by the options
+        QString Needle;          // " Name," as NoCompareList entries read
+    };
+    struct TClassPlan {
+        std::vector<TPropPlan> Props;
+        // The positions a NoCompareList text leaves out, by text.
+        QHash<QString, std::vector<bool>> Excluded;
+    };
+    TClassPlan& PlanFor(const TClassInfo& Source, const TClassInfo& Target, const QString& ListTag);
 
     TSchemaCompareProject* FCompareProject = nullptr;
     TOptions* FOptions = nullptr;
@@ -208,6 +237,7 @@ private:
     QSet<QString> FIncompleteWarned;
     mutable QHash<QString, bool> FAllowed;
     mutable QHash<QString, TPropTraits> FTraits;
+    std::map<std::tuple<const TClassInfo*, const TClassInfo*, QString>, TClassPlan> FPlans;
     mutable const TSchema* FTraitsSource = nullptr;   // the schemas FTraits was worked out for
     mutable const TSchema* FTraitsTarget = nullptr;
 };

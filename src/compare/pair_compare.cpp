@@ -149,6 +149,30 @@ bool TCompareEngine::Allowed(const QString& SourcePropName, const QString& Targe
     return found.value();
 }
 
+TCompareEngine::TClassPlan& TCompareEngine::PlanFor(const TClassInfo& Source, const TClassInfo& Target,
+                                                    const QString& ListTag)
+{
+    auto key = std::make_tuple(&Source, &Target, ListTag);
+    auto found = FPlans.find(key);
+    if (found != FPlans.end()) {
+        return found->second;
+    }
+    TClassPlan plan;
+    const TPropList& sourceProps = Source.Properties();
+    const TPropList& targetProps = Target.Properties();
+    const size_t count = std::min(sourceProps.size(), targetProps.size());
+    plan.Props.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TPropInfo& sourceProp = sourceProps[i];
+        const TPropInfo& targetProp = targetProps[i];
+        plan.Props[i].Needle = QLatin1Char(' ') + sourceProp.Name() + QLatin1Char(',');
+        plan.Props[i].Compared = sourceProp.Kind() == targetProp.Kind() &&
+                                 SameText(sourceProp.Name(), targetProp.Name()) &&
+                                 Allowed(sourceProp.Name(), targetProp.Name(), ListTag);
+    }
+    return FPlans.emplace(std::move(key), std::move(plan)).first->second;
+}
+
 bool TCompareEngine::IsTableRecreate(const QString& ItemName, const QString& ValueSource,
                                      const QString& ValueTarget) const
 {
@@ -207,8 +231,20 @@ bool TCompareEngine::ComparePair(TCompareResult& Result, TPersistent* Source, TP
     if (const auto* basic = dynamic_cast<const TBasicObject*>(Source)) {
         state.NoCompare = basic->NoCompareList();
     }
-    const TPropList& sourceProps = Source->ClassType().Properties();
-    const TPropList& targetProps = Target->ClassType().Properties();
+    const TClassInfo& sourceClass = Source->ClassType();
+    const TClassInfo& targetClass = Target->ClassType();
+    const TPropList& sourceProps = sourceClass.Properties();
+    const TPropList& targetProps = targetClass.Properties();
+    TClassPlan& plan = PlanFor(sourceClass, targetClass, ListTag);
+    auto excluded = plan.Excluded.find(state.NoCompare);
+    if (excluded == plan.Excluded.end()) {
+        std::vector<bool> positions(plan.Props.size(), false);
+        for (size_t i = 0; i < plan.Props.size(); ++i) {
+            positions[i] = state.NoCompare.contains(plan.Props[i].Needle);
+        }
+        excluded = plan.Excluded.insert(state.NoCompare, std::move(positions));
+    }
+    const std::vector<bool>& leftOut = excluded.value();
     for (size_t i = 0; i < sourceProps.size(); ++i) {
         if (AppClosing) {
             return false;
@@ -222,10 +258,7 @@ bool TCompareEngine::ComparePair(TCompareResult& Result, TPersistent* Source, TP
             continue;
         }
         TComparingFlag comparing(Source, Target);
-        if (sourceProp.Kind() != targetProp.Kind() || !SameText(sourceProp.Name(), targetProp.Name()) ||
-            !targetProp.IsStored(Target) ||
-            state.NoCompare.contains(QLatin1Char(' ') + sourceProp.Name() + QLatin1Char(',')) ||
-            !Allowed(sourceProp.Name(), targetProp.Name(), ListTag)) {
+        if (!plan.Props[i].Compared || !targetProp.IsStored(Target) || leftOut[i]) {
             continue;
         }
         if (!CompareProperty(state, sourceProp, targetProp)) {

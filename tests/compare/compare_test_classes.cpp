@@ -15,8 +15,17 @@ QString TSampleHolder::Tripwire() const
     return {};
 }
 
+QString TSampleColumn::Tripwire() const
+{
+    if (ThrowsByName && ColPos() == 0) {
+        throw std::runtime_error("the column reader failed");
+    }
+    return {};
+}
+
 void RegisterCompareTestClasses()
 {
+    RegisterClass<TSampleColumn>();
     RegisterClass<TSampleNested>();
     RegisterClass<TSampleHolder>();
     RegisterClass<TSampleAlpha>();

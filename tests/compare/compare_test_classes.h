@@ -3,6 +3,7 @@
 #include "core/prop_info.h"
 #include "model/base_object.h"
 #include "model/basic_object.h"
+#include "model/column.h"
 
 #include <QString>
 
@@ -82,6 +83,19 @@ class TSampleAlphaLong : public TSampleAlpha {
 public:
     TSampleAlphaLong() = default;
     QString Extra;
+};
+
+// A column whose reader fails while the column is compared by name (its
+// position set aside), when asked to.
+class TSampleColumn : public TColumn {
+    Q_GADGET
+    Q_PROPERTY(QString Tripwire READ Tripwire)
+
+public:
+    TSampleColumn() = default;
+    QString Tripwire() const;
+
+    bool ThrowsByName = false;
 };
 
 // Registers the classes above (again is harmless).
