@@ -16,6 +16,21 @@ if(SQLQRX_SANITIZE)
     add_link_options(${_sanitize_flags})
 endif()
 
+# Fuzz targets: libFuzzer's coverage instrumentation on every library, with
+# AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz executables link
+# libFuzzer's main themselves (tests/fuzz).
+if(SQLQRX_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang (CMAKE_CXX_COMPILER=clang++)")
+    endif()
+    if(SQLQRX_SANITIZE OR SQLQRX_TSAN)
+        message(FATAL_ERROR "SQLQRX_FUZZ brings its own sanitizers")
+    endif()
+    set(SQLQRX_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=fuzzer-no-link ${SQLQRX_FUZZ_FLAGS})
+    add_link_options(${SQLQRX_FUZZ_FLAGS})
+endif()
+
 if(SQLQRX_TSAN)
     if(SQLQRX_SANITIZE)
         message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")

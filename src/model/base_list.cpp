@@ -363,7 +363,9 @@ std::vector<TPersistent*> TBaseList::NamedCandidates(QStringView AName) const
         FNames.reset();
     }
     if (!FNames) {
-        FNames.emplace();
+        // Built from a value: clang decides while the list class is still
+        // incomplete that the nested record has no default constructor.
+        FNames.emplace(TNameLookup{});
         FNames->RenameStamp = stamp;
     }
     for (; FNames->Filed < FItems.size(); ++FNames->Filed) {

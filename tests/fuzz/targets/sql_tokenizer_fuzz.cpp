@@ -1,0 +1,50 @@
+// The SQL tokenizer over text of each dialect, starting in each state a
+// caller may give.
+
+#include "../fuzz_targets.h"
+
+#include "sqltext/sql_tokenizer.h"
+#include "sqltext/string_stream.h"
+
+void FuzzSqlTokenizer(TFuzzBytes Data)
+{
+    static constexpr TLangType Languages[] = {TLangType::ltSQLSvr, TLangType::ltOracle, TLangType::ltMYSQL};
+    static constexpr TTokenizerState States[] = {
+        TTokenizerState::tsNormal,  TTokenizerState::tsSingleQuoteString, TTokenizerState::tsBackQuoteString,
+        TTokenizerState::tsDoubleQuoteString, TTokenizerState::tsComment, TTokenizerState::tsIdentifier,
+        TTokenizerState::tsSLComment};
+    const std::size_t options = TakeChoice(Data, 3 * 2 * std::size(States));
+    const QString text = FuzzText(Data);
+
+    ExpectOnlyProjectErrors([&] {
+        TStringStream stream(text);
+        TSQLTokenizer lex;
+        lex.SetLanguage(Languages[options % 3]);
+        lex.SetQuotedIdentifier((options / 3) % 2 != 0);
+        lex.Initialize(&stream, States[options / 6]);
+        QString joined;
+        qsizetype tokens = 0;
+        while (lex.NextToken() != SqlToken::tkEnd) {
+            // Every token covers text, but for the rest of an item the text
+            // starts in, which may be empty: a text has at most one token
+            // more than characters, and another means the scanner stands
+            // still.
+            if (++tokens > text.size() + 1) {
+                throw EFuzzInvariant("the tokenizer does not move on");
+            }
+            if (lex.TokenView() != lex.TokenString()) {
+                throw EFuzzInvariant("the token's view and text differ");
+            }
+            joined += lex.TokenView();
+        }
+        // The tokens give the text back; a U+0000 ends the text early and
+        // a leading byte-order mark is skipped.
+        QStringView expected(text);
+        if (expected.startsWith(QChar(0xFEFF))) {
+            expected = expected.mid(1);
+        }
+        if (!expected.contains(QChar(0)) && joined != expected) {
+            throw EFuzzInvariant("the tokens do not give the text back");
+        }
+    });
+}
