@@ -8,9 +8,12 @@
 
 void FuzzFastXmlReader(TFuzzBytes Data)
 {
-    // Chosen from the length, so that the file stays the whole input.
+    // Chosen from the length, so that the file stays the whole input. Small
+    // files show every boundary; large ones are read as the program reads
+    // them, as tiny blocks would only make each run slow.
     static constexpr quint32 BlockSizes[] = {2, 3, 5, 16, 64, 1024, TBufferredLex::DefaultBufferSize};
-    const quint32 blockSize = BlockSizes[Data.size() % std::size(BlockSizes)];
+    const quint32 blockSize =
+        Data.size() <= 4096 ? BlockSizes[Data.size() % std::size(BlockSizes)] : TBufferredLex::DefaultBufferSize;
     const QString path = WriteFuzzFile(QStringLiteral("file.xml"), Data);
 
     ExpectOnlyProjectErrors([&] {
