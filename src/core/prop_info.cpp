@@ -7,6 +7,7 @@
 
 #include <QUuid>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -245,6 +246,14 @@ qint64 TPropInfo::GetOrd(const TPersistent* Instance) const
 bool TPropInfo::SetOrd(TPersistent* Instance, qint64 Value) const
 {
     RequireKind(IsOrdinalKind(FKind) || FKind == TPropKind::Set || FKind == TPropKind::Char, "SetOrd");
+    // A number from a file is no value of a declared enumeration until the
+    // enumeration names it: storing another one in the enum type is
+    // undefined, so it is refused and the property keeps its value.
+    if (FKind == TPropKind::Enumeration && FEnumerator.isValid()
+        && (Value < std::numeric_limits<int>::min() || Value > std::numeric_limits<int>::max()
+            || FEnumerator.valueToKey(int(Value)) == nullptr)) {
+        return false;
+    }
     if (FKind == TPropKind::Boolean) {
         return Write(Instance, QVariant(Value != 0));
     }

@@ -159,6 +159,21 @@ TEST_F(PropInfoTest, OrdinalsReadAndWriteThroughTheProperty)
     EXPECT_EQ(Child("Mark").GetOrd(&child), 'x');
 }
 
+// A number read from a file that the enumeration does not declare would be
+// an invalid value of the enum type: it is refused and nothing changes.
+TEST_F(PropInfoTest, AnEnumerationRefusesNumbersItDoesNotDeclare)
+{
+    TSampleChild child;
+    ASSERT_TRUE(Child("Colour").SetOrd(&child, scGreen));
+    for (const qint64 value : {qint64(-1), qint64(scBlue) + 1, qint64(50), qint64(1) << 40}) {
+        EXPECT_FALSE(Child("Colour").SetOrd(&child, value)) << value;
+        EXPECT_EQ(child.FColour, scGreen) << value;
+    }
+    // Plain numbers and sets take any value.
+    EXPECT_TRUE(Child("ID").SetOrd(&child, -1));
+    EXPECT_TRUE(Child("Styles").SetOrd(&child, 1 << 12));
+}
+
 TEST_F(PropInfoTest, FloatsDateTimesAndInt64sReadAndWriteThroughTheProperty)
 {
     TSampleChild child;

@@ -126,13 +126,6 @@ std::optional<qint32> HexValue(QStringView Chunk)
     return static_cast<qint32>(value);
 }
 
-// An enumeration takes only the values it declares.
-bool IsDeclaredOrdinal(const TPropInfo& Prop, int Value)
-{
-    return Prop.Kind() != TPropKind::Enumeration || !Prop.Enumerator().isValid()
-           || Prop.Enumerator().valueToKey(Value) != nullptr;
-}
-
 bool SameKindFamily(TPropKind From, TPropKind To)
 {
     return (IsOrdinalKind(From) && IsOrdinalKind(To)) || (IsFloatKind(From) && IsFloatKind(To))
@@ -310,7 +303,7 @@ void TBaseXML::LoadProperty(const TPropInfo& Prop, TPersistent* LoadObject, cons
     case TPropKind::Boolean:
     case TPropKind::Enumeration:
         if (const int value = StrippedText(Element, Prop.Name()).value_or(QString()).trimmed().toInt(&ok);
-            ok && IsDeclaredOrdinal(Prop, value)) {
+            ok) {
             Prop.SetOrd(LoadObject, value);
         }
         break;

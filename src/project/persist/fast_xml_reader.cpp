@@ -187,8 +187,10 @@ void TPXMLMapList::ReadProperty(TPersistent* AObject, const TPropInfo& Prop, con
     case TPropKind::Integer:
     case TPropKind::Boolean:
     case TPropKind::Enumeration:
-        if (const int value = text.toInt(&ok); ok) {
-            Prop.SetOrd(AObject, value);
+        // A number the enumeration does not declare is refused.
+        if (const int value = text.toInt(&ok); ok && !Prop.SetOrd(AObject, value)) {
+            FMessages.append(QStringLiteral("The element \"%1\" holds %2, which is no value of %3; it was skipped.")
+                                 .arg(Element->NodeName, text, Prop.TypeName()));
         }
         break;
     case TPropKind::Float:

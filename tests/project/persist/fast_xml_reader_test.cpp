@@ -200,6 +200,19 @@ TEST_F(FastXmlReaderTest, RefusesAClassThatCannotStandThere)
     EXPECT_EQ(messages[2], "The element \"Child\" names the class \"TFxUnrelated\", which is not a kind of TFxPart; it was skipped.");
 }
 
+// A number the enumeration does not declare (a file edited by hand) is no
+// value of the property: it keeps its value and the load says so.
+TEST_F(FastXmlReaderTest, AnUndeclaredEnumerationNumberIsSkippedWithAMessage)
+{
+    TFxSettings settings;
+    settings.FColour = FxTypes::fcGreen;
+    ASSERT_TRUE(Load(Write("<Project><Colour>50</Colour><Name>still read</Name></Project>"), settings));
+    EXPECT_EQ(settings.FColour, FxTypes::fcGreen);
+    EXPECT_EQ(settings.FName, "still read");
+    ASSERT_EQ(FReader.LoadMessages().size(), 1);
+    EXPECT_EQ(FReader.LoadMessages()[0], "The element \"Colour\" holds 50, which is no value of TFxColour; it was skipped.");
+}
+
 TEST_F(FastXmlReaderTest, ListItemsAreMadeByClassAndToldTheirParent)
 {
     TFxSettings settings;
