@@ -2,7 +2,7 @@
 
 #include "core/format_invariant.h"
 #include "load/db/db_query.h"
-#include "load/sqlserver/base_physical_connect.h"
+#include "load/sqlserver/sql_physical_connect.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_udt.h"
 #include "project/options/options.h"
@@ -76,8 +76,7 @@ bool TSQL2005Load::IgnoreFileGroups() const
 
 void TSQL2005Load::AddSystemObjectFilter(const QString& Alias)
 {
-    const auto* Connection =
-        PhysicalConnect() ? dynamic_cast<const TSQLConnection*>(PhysicalConnect()->ConnectInfo()) : nullptr;
+    const TSQLConnection* Connection = SQLConnect() ? SQLConnect()->LocalConnectInfo() : nullptr;
     if (Connection && Connection->LoadSystemDatabases)
         return;
     TStringList& Lines = Q().SQL();
@@ -108,9 +107,13 @@ void TSQL2005Load::ThreadShowMsg(const QString& Text)
 
 bool TSQL2005Load::LoadTableTypes()
 {
-    const TSQLServerVersion Version = SchemaVersion();
     TKindLoad Kind;
     Kind.Kind = QStringLiteral("User Defined Type");
+    // The select depends on the version: a skipped kind asks the server
+    // nothing at all.
+    if (SQLConnect() && SQLConnect()->IsStopLoad(Kind.Kind))
+        return true;
+    const TSQLServerVersion Version = ServerVersion();
     Kind.Caption = QStringLiteral("UDT Tables");
     Kind.Progress = QStringLiteral("Loading Tables");
     Kind.Select = {QStringLiteral("Select tbl.object_id, tbl.name, s.name as owner, tts.user_type_id")};

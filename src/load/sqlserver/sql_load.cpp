@@ -5,7 +5,7 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/schema_script_manager.h"
-#include "load/sqlserver/base_physical_connect.h"
+#include "load/sqlserver/sql_physical_connect.h"
 #include "model/alert_list.h"
 #include "model/general_definition.h"
 #include "model/sqlserver/sql_schema.h"
@@ -59,6 +59,7 @@ QString FailureText(const std::exception& Error)
 
 TSQLLoad::TSQLLoad(TBasePhysicalConnect* APhysicalConnect)
     : TLoad(APhysicalConnect)
+    , FSQLConnect(dynamic_cast<TSQLPhysicalConnect*>(APhysicalConnect))
 {
     SetErrorMsg(QString());
 }
@@ -67,7 +68,24 @@ TSQLLoad::~TSQLLoad() = default;
 
 bool TSQLLoad::GetIsSupported() const
 {
-    return PhysicalConnect() && PhysicalConnect()->IsSupported();
+    return FSQLConnect && FSQLConnect->IsSupported();
+}
+
+TSQLPhysicalConnect& TSQLLoad::RequireSQLConnect() const
+{
+    if (!FSQLConnect)
+        throw ESqlqrxError(WrongConnectionText);
+    return *FSQLConnect;
+}
+
+DbConnection* TSQLLoad::DB() const
+{
+    return FSQLConnect ? &FSQLConnect->DB() : nullptr;
+}
+
+TSQLServerVersion TSQLLoad::ServerVersion() const
+{
+    return FSQLConnect ? FSQLConnect->ServerVersion() : svNA;
 }
 
 bool TSQLLoad::SlowConnectionAsked() const
@@ -78,39 +96,24 @@ bool TSQLLoad::SlowConnectionAsked() const
     return Options && Options->SlowConnection;
 }
 
-std::unique_ptr<DbQuery> TSQLLoad::MakeQuery()
-{
-    std::unique_ptr<DbQuery> Made = PhysicalConnect() ? PhysicalConnect()->CreateQuery() : nullptr;
-    if (!Made)
-        throw ESqlqrxError(WrongConnectionText);
-    return Made;
-}
-
 DbQuery& TSQLLoad::Q()
 {
-    if (!FQuery)
-        FQuery = MakeQuery();
+    TSQLPhysicalConnect& Connect = RequireSQLConnect();
+    DbQuery& Query = Connect.Q();
     if (SlowConnectionAsked()) {
-        if (TBaseConnection* Info = PhysicalConnect()->ConnectInfo())
+        if (TBaseConnection* Info = Connect.ConnectInfo())
             Info->FIsSlowConnect = true;
-        FQuery->SetFetchRows(1);
+        Connect.ReConfigSlow(Query);
     }
-    return *FQuery;
+    return Query;
 }
 
 std::unique_ptr<DbQuery> TSQLLoad::NewQuery()
 {
-    std::unique_ptr<DbQuery> Made = MakeQuery();
-    const TBaseConnection* Info = PhysicalConnect()->ConnectInfo();
-    if (SlowConnectionAsked() || (Info && Info->FIsSlowConnect))
-        Made->SetFetchRows(1);
+    std::unique_ptr<DbQuery> Made = RequireSQLConnect().CreateQuery();
+    if (!Made)
+        throw ESqlqrxError(WrongConnectionText);
     return Made;
-}
-
-TSQLServerVersion TSQLLoad::SchemaVersion() const
-{
-    const auto* Target = dynamic_cast<const TSQLSvrBaseSchema*>(Schema());
-    return Target ? Target->SchemaVersion : svNA;
 }
 
 bool TSQLLoad::OpenConnection(TBaseConnection* Connect)
@@ -118,16 +121,16 @@ bool TSQLLoad::OpenConnection(TBaseConnection* Connect)
     if (!Connect)
         return false;
     auto* SQLConnection = dynamic_cast<TSQLConnection*>(Connect);
-    if (!SQLConnection || !PhysicalConnect()) {
+    if (!SQLConnection || !FSQLConnect) {
         SetErrorMsg(WrongConnectionText);
         AddAlert(ErrorMsg(), esFatal, QString());
         return false;
     }
     if (SlowConnectionAsked())
         SQLConnection->FIsSlowConnect = true;
-    const bool Result = PhysicalConnect()->OpenConnection(SQLConnection);
+    const bool Result = FSQLConnect->OpenConnection(SQLConnection);
     if (!Result) {
-        SetErrorMsg(PhysicalConnect()->ErrorMsg());
+        SetErrorMsg(FSQLConnect->ErrorMsg());
         AddAlert(ErrorMsg(), esFatal, QString());
     }
     return Result;
@@ -136,9 +139,7 @@ bool TSQLLoad::OpenConnection(TBaseConnection* Connect)
 bool TSQLLoad::CloseConnection()
 {
     try {
-        if (FQuery)
-            FQuery->Close();
-        return PhysicalConnect() ? PhysicalConnect()->CloseConnection() : TLoad::CloseConnection();
+        return FSQLConnect ? FSQLConnect->CloseConnection() : TLoad::CloseConnection();
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::logic_error&) {
@@ -215,7 +216,7 @@ bool TSQLLoad::FillObjectHeader(TBaseObject* AObject, const QString& ObjType, in
 
 TKindResult TSQLLoad::LoadKind(const TKindLoad& Kind, const std::function<void(DbQuery& Query)>& ReadRow)
 {
-    if (!Kind.Kind.isEmpty() && PhysicalConnect() && PhysicalConnect()->IsStopLoad(Kind.Kind))
+    if (!Kind.Kind.isEmpty() && FSQLConnect && FSQLConnect->IsStopLoad(Kind.Kind))
         return TKindResult::Skipped;
     DbQuery* Query = nullptr;
     try {
@@ -236,7 +237,7 @@ TKindResult TSQLLoad::LoadKind(const TKindLoad& Kind, const std::function<void(D
         }
         SetLines(*Query, Kind.Select);
         if (!Kind.NameColumn.isEmpty()) {
-            const QString Filter = PhysicalConnect()->GetObjFilterQuery(Kind.NameColumn, Kind.SchemaColumn, Kind.ListName);
+            const QString Filter = FSQLConnect->GetObjFilterQuery(Kind.NameColumn, Kind.SchemaColumn, Kind.ListName);
             if (!Filter.isEmpty())
                 Query->SQL().Add(Kind.FilterPrefix + Filter);
         }

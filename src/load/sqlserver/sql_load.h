@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 
+class DbConnection;
 class DbQuery;
 class TBaseObject;
+class TSQLPhysicalConnect;
 class TSQLSvrBaseSchema;
 
 // How one kind of object is read from the catalog: the per-kind loader
@@ -53,19 +55,26 @@ inline bool KindSucceeded(TKindResult Result)
 }
 
 // The catalog loader of SQL Server 7.0 and 2000, and the base of the loader
-// of 2005 and later: the query every per-kind loader reads through, one
-// virtual loader per object kind, the common object header, sorting, the
-// definitions filled by the SQL Server script manager, and the conversion of
-// a loaded schema to the class of the database's compatibility level.
+// of 2005 and later: typed access to the SQL Server connection and its
+// shared query, one virtual loader per object kind, the common object
+// header, sorting, the definitions filled by the SQL Server script manager,
+// and the conversion of a loaded schema to the class of the database's
+// compatibility level.
 class TSQLLoad : public TLoad {
 public:
+    // The typed connection is set only when APhysicalConnect is a SQL Server
+    // connection.
     explicit TSQLLoad(TBasePhysicalConnect* APhysicalConnect);
     ~TSQLLoad() override;
 
-    // The query the per-kind loaders use one after the other, made by the
-    // connection on first use; asking for it applies the slow-connection
-    // load option (one row per fetch). Throws ESqlqrxError without a
-    // connection that makes queries.
+    TSQLPhysicalConnect* SQLConnect() const { return FSQLConnect; }
+    // The connection's client connection; nullptr without a SQL Server
+    // connection.
+    DbConnection* DB() const;
+    // The connection's shared query, which the per-kind loaders use one
+    // after the other; asking for it applies the slow-connection load
+    // option (one row per fetch). Throws ESqlqrxError without a SQL Server
+    // connection.
     DbQuery& Q();
     // A second query on the connection, configured like Q, for reading
     // while Q is open; the caller owns it.
@@ -141,14 +150,14 @@ protected:
     QVariant CheckedValue(const DbQuery& Query, int Index, const QVariant& Default, TErrorState State,
                           const QString& Msg);
     bool SlowConnectionAsked() const;
-    // The version the schema being built models; the catalog's columns
-    // differ between versions.
-    TSQLServerVersion SchemaVersion() const;
+    // The server's version (svNA without a SQL Server connection); the
+    // catalog's columns differ between versions.
+    TSQLServerVersion ServerVersion() const;
 
 private:
-    std::unique_ptr<DbQuery> MakeQuery();
+    TSQLPhysicalConnect& RequireSQLConnect() const;
 
-    std::unique_ptr<DbQuery> FQuery;
+    TSQLPhysicalConnect* FSQLConnect;
     bool FIgnoreCollationOrder = false;
     bool FIgnoreOwners = false;
     bool FIgnoreAll = true;

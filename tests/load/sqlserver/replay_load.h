@@ -5,40 +5,39 @@
 #include "load/db/db_query.h"
 #include "load/db/replay_driver.h"
 #include "load/db/tick_clock.h"
-#include "load/sqlserver/base_physical_connect.h"
+#include "load/sqlserver/sql_physical_connect.h"
+#include "project/server_connections.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// A connection whose queries answer from replay fixtures, for loaders that
-// read the catalog through their connection's queries.
-class TReplayPhysicalConnect : public TBasePhysicalConnect {
-public:
-    explicit TReplayPhysicalConnect(DbConnection& Connection)
-        : FConnection(Connection)
-    {
-    }
-
-    std::unique_ptr<DbQuery> CreateQuery() override { return std::make_unique<DbQuery>(FConnection); }
-    bool GetIsSupported() override { return true; }
-
-private:
-    DbConnection& FConnection;
-};
-
-// The replay connection of a loader test over fixtures read from
-// tests/fixtures/sqlserver_load or written by the test; a statement no
-// fixture knows fails.
+// A SQL Server connection of a loader test on the replay driver, over
+// fixtures read from tests/fixtures/sqlserver_load or written by the test;
+// a statement no fixture knows fails.
 class ReplayLoadTest : public ::testing::Test {
 protected:
     ReplayLoadTest()
         : Fixtures(std::make_shared<DbFixtureSet>())
         , Factory(Fixtures)
-        , Connection(DbConnectParams(), &Factory, &Clock)
-        , Connect(Connection)
+        , Connect(&Factory, &Clock)
     {
         Clock.Advance(100000);
+        Info.SetServerName(QStringLiteral("replay"));
+        Info.SetDatabase(QStringLiteral("Shop"));
+        Connect.SetConnection(&Info);
+    }
+
+    // The server's answer to the version question.
+    void UseServerVersion(const QString& ProductVersion, const QString& Edition)
+    {
+        UseFixtureText(QStringLiteral("statement\n"
+                                      "sql: SELECT SERVERPROPERTY('productversion'), SERVERPROPERTY('edition')\n"
+                                      "column: \"productversion\" QString 128 0\n"
+                                      "column: \"edition\" QString 128 0\n"
+                                      "row: \"%1\" \"%2\"\n"
+                                      "end\n")
+                           .arg(ProductVersion, Edition));
     }
 
     void UseFixtureFile(const char* Name)
@@ -50,6 +49,6 @@ protected:
     std::shared_ptr<DbFixtureSet> Fixtures;
     ReplayDriverFactory Factory;
     ManualTickClock Clock;
-    DbConnection Connection;
-    TReplayPhysicalConnect Connect;
+    TSQLConnection Info;
+    TSQLPhysicalConnect Connect;
 };

@@ -43,6 +43,7 @@ protected:
 TEST_F(SQL2005LoadTest, TableTypesComeInTableObjectOrderWithTheirTables)
 {
     UseFixtureFile("table_types.fixture");
+    UseServerVersion(QStringLiteral("13.0.5026.0"), QStringLiteral("Enterprise Edition (64-bit)"));
     TSQL2016Schema& Schema = UseSchema<TSQL2016Schema>();
     EXPECT_TRUE(Loader.LoadTableTypes());
     EXPECT_EQ(Loader.TotalUTT(), 3);
@@ -73,6 +74,7 @@ TEST_F(SQL2005LoadTest, TableTypesComeInTableObjectOrderWithTheirTables)
 TEST_F(SQL2005LoadTest, TableTypesOf2008HaveNoMemoryColumnAndTakeTheFilter)
 {
     UseFixtureFile("table_types.fixture");
+    UseServerVersion(QStringLiteral("10.50.6000.34"), QStringLiteral("Standard Edition (64-bit)"));
     Connect.SetObjFilter(QStringLiteral("\"<user defined type>tmp%\""));
     TSQL2008Schema& Schema = UseSchema<TSQL2008Schema>();
     EXPECT_TRUE(Loader.LoadTableTypes());
@@ -82,6 +84,8 @@ TEST_F(SQL2005LoadTest, TableTypesOf2008HaveNoMemoryColumnAndTakeTheFilter)
 }
 
 struct TableTypeClassCase {
+    const char* ProductVersion;
+    const char* Edition;
     std::function<std::unique_ptr<TSchema>()> MakeSchema;
     bool MemoryColumn;
     const std::type_info* EntryClass;
@@ -91,6 +95,7 @@ class TableTypeClassTest : public SQL2005LoadTest, public ::testing::WithParamIn
 
 TEST_P(TableTypeClassTest, TheEntryClassAndMemoryFlagFollowTheVersion)
 {
+    UseServerVersion(QString::fromLatin1(GetParam().ProductVersion), QString::fromLatin1(GetParam().Edition));
     const QString Memory = GetParam().MemoryColumn ? QStringLiteral("sql: , is_memory_optimized\n") : QString();
     UseFixtureText(QStringLiteral("statement\n"
                                   "sql: Select tbl.object_id, tbl.name, s.name as owner, tts.user_type_id\n")
@@ -119,9 +124,12 @@ TEST_P(TableTypeClassTest, TheEntryClassAndMemoryFlagFollowTheVersion)
 INSTANTIATE_TEST_SUITE_P(
     Versions, TableTypeClassTest,
     ::testing::Values(
-        TableTypeClassCase{[] { return std::make_unique<TSQLAzure12Schema>(); }, true, &typeid(TSQLAzure12UDT)},
-        TableTypeClassCase{[] { return std::make_unique<TSQLAzureSchema>(); }, false, &typeid(TSQLAzureUDT)},
-        TableTypeClassCase{[] { return std::make_unique<TSQL2012Schema>(); }, false, &typeid(TSQL2008UDT)}));
+        TableTypeClassCase{"12.0.2000.8", "SQL Azure", [] { return std::make_unique<TSQLAzure12Schema>(); }, true,
+                           &typeid(TSQLAzure12UDT)},
+        TableTypeClassCase{"11.0.9216.62", "SQL Azure", [] { return std::make_unique<TSQLAzureSchema>(); }, false,
+                           &typeid(TSQLAzureUDT)},
+        TableTypeClassCase{"11.0.7001.0", "Standard Edition", [] { return std::make_unique<TSQL2012Schema>(); },
+                           false, &typeid(TSQL2008UDT)}));
 
 TEST_F(SQL2005LoadTest, TableTypesFilteredOutAsAKindReadNothing)
 {
@@ -202,7 +210,6 @@ TEST_F(SQL2005LoadTest, AStoppedDataSpaceReadAnswersFalse)
 TEST_F(SQL2005LoadTest, FileTablesKeepDirectoryCollationAndFilegroup)
 {
     UseFixtureFile("file_tables.fixture");
-    TSQLConnection Info;
     Info.SetSchemaToInclude(QStringLiteral("docs"));
     Connect.SetConnection(&Info);
     TSQL2016Schema& Schema = UseSchema<TSQL2016Schema>();
@@ -265,8 +272,6 @@ TEST_F(SQL2005LoadTest, TableOptionHelpersAnswerWithoutOptionsToo)
 TEST_F(SQL2005LoadTest, TheSystemObjectFilterHasItsExactLines)
 {
     TSQL2016Schema& Schema = UseSchema<TSQL2016Schema>();
-    TSQLConnection Info;
-    Connect.SetConnection(&Info);
 
     Loader.AddSystemObjectFilter(QStringLiteral("tbl"));
     EXPECT_EQ(Loader.Q().SQL().Text(),

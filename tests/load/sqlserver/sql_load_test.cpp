@@ -228,8 +228,6 @@ TEST(SQLLoadTypes, ExternalGetTypeNameKnowsTheSystemTypesOnly)
 
 TEST_F(SQLLoadTest, QAppliesTheSlowConnectionOption)
 {
-    TSQLConnection Info;
-    Connect.SetConnection(&Info);
     TOptions Options;
     Options.SetOptionsType(otSSComp);
     auto* LoadOptions = dynamic_cast<TSQLSvrLoadOptions*>(Options.LoadOptions());
@@ -242,9 +240,9 @@ TEST_F(SQLLoadTest, QAppliesTheSlowConnectionOption)
 }
 
 // A connection whose connect and close fail as the test says.
-class TFailingConnect : public TReplayPhysicalConnect {
+class TFailingConnect : public TSQLPhysicalConnect {
 public:
-    using TReplayPhysicalConnect::TReplayPhysicalConnect;
+    using TSQLPhysicalConnect::TSQLPhysicalConnect;
 
     bool OpenConnection(TBaseConnection*) override
     {
@@ -256,13 +254,13 @@ public:
 
 TEST_F(SQLLoadTest, ConnectionFailuresBecomeAlerts)
 {
-    TFailingConnect Failing(Connection);
+    TFailingConnect Failing(&Factory, &Clock);
     TSQLLoad Failed(&Failing);
     EXPECT_FALSE(Failed.OpenConnection(nullptr));
     EXPECT_EQ(Failed.SchemaAlerts()->Count(), 0);
 
-    TSQLConnection Info;
-    EXPECT_FALSE(Failed.OpenConnection(&Info));
+    TSQLConnection Login;
+    EXPECT_FALSE(Failed.OpenConnection(&Login));
     EXPECT_EQ(Failed.ErrorMsg(), QStringLiteral("Login failed for user 'sa'."));
 
     TOracleConnection Other;
