@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 using TProcessedMode = TDependencyExtract::TProcessedMode;
 using enum TDependencyExtract::TProcessedMode;
 
@@ -110,9 +112,31 @@ void TDependencyExtract::TNameBuffer::Take(const QString& Token)
         Text += u'.';
         Append = true;
     } else if (Append) {
+        if (!Text.isEmpty() && Text.capacity() < Text.size() + Token.size()) {
+            // One allocation for the parts of a dotted name.
+            Text.reserve(std::max<qsizetype>(Text.size() + Token.size() + 32, 48));
+        }
         Text += Token;
         Append = Token.endsWith(u'.');
     }
+}
+
+QString TDependencyExtract::EndWord(const QString& Token)
+{
+    // The stack keeps words in lower case; these need no copy to be so.
+    if (IsCharToken(Token, u';')) {
+        return LiteralWord(u";");
+    }
+    if (IsCharToken(Token, u')')) {
+        return LiteralWord(u")");
+    }
+    if (SameText(Token, u"end")) {
+        return LiteralWord(u"end");
+    }
+    if (SameText(Token, u"go")) {
+        return LiteralWord(u"go");
+    }
+    return Token.toLower();
 }
 
 void TDependencyExtract::TNameBuffer::Clear()
@@ -263,7 +287,7 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
     }
     if (IsEndToken(currentToken)) {
         EndFlagged = true;
-        PushConstruct(currentToken.toLower(), TCurrentMode::cmNone);
+        PushConstruct(EndWord(currentToken), TCurrentMode::cmNone);
         return;
     }
     if (currentToken.isEmpty() || NoDispatch) {
@@ -282,7 +306,7 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
 void TDependencyExtract::UnreadToken(const QString& Token)
 {
     if (EndFlagged) {
-        PopOff(AtEOF ? QStringLiteral("eof") : Token.toLower());
+        PopOff(AtEOF ? LiteralWord(u"eof") : EndWord(Token));
         EndFlagged = false;
     }
     // At the end of the text the tokenizer answers the end again.
@@ -362,9 +386,14 @@ void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)
     PopOn(Word, Mode, -1);
 }
 
+void TDependencyExtract::PushConstruct(const QString& Word, TCurrentMode Mode)
+{
+    PopOn(Word, Mode, -1);
+}
+
 void TDependencyExtract::PopEndToken(const QString& Token)
 {
-    const QString word = AtEOF ? QStringLiteral("eof") : Token.toLower();
+    const QString word = AtEOF ? LiteralWord(u"eof") : EndWord(Token);
     if (IsLastPop(word)) {
         PopOff(word);
     }

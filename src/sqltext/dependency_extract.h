@@ -127,6 +127,8 @@ protected:
         void Clear();
     };
 
+    // An end token as the nesting stack keeps it (in lower case).
+    static QString EndWord(const QString& Token);
     // The token just read is read again by the next token routine; an end
     // token it pushed is taken back.
     void UnreadToken(const QString& Token);
@@ -156,6 +158,8 @@ protected:
     void PopEndToken(const QString& Token);
     static bool IsResetMode(TProcessedMode Mode);
     void PushConstruct(QStringView Word, TCurrentMode Mode);
+    // Keeps Word itself when it is in lower case already.
+    void PushConstruct(const QString& Word, TCurrentMode Mode);
     template <qsizetype N>
     void PushConstruct(const char16_t (&Word)[N], TCurrentMode Mode)
     {

@@ -218,7 +218,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
             break;
         }
         Token = FLex->TokenString();
-        if (Token.size() == 1 && Token[0] == u'$') {
+        if (IsCharToken(Token, u'$')) {
             continue;
         }
         ClassifyWord(Token, false);

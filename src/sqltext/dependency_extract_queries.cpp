@@ -51,7 +51,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         const bool afterThen = callsAfterThen && (Is(FLastToken, u"then") || Is(FLastToken, u"else"));
         ProcessNextToken(name.Text, Processed, false, currentToken);
         if (EndFlagged) {
-            const QString end = AtEOF ? QStringLiteral("eof") : currentToken.toLower();
+            const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
             if (IsLastPop(end)) {
                 PopOff(end);
             }
