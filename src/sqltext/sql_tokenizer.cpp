@@ -101,15 +101,13 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text)
     if (size == 0 || size > TTokenTextPool::MaxChars) {
         return Text.toString();
     }
-    size_t hash = size_t(size);
-    for (qsizetype i = 0; i < size; ++i) {
-        hash = hash * 31 + text[i];
-    }
-    TTokenTextSlot& slot = Table[(hash ^ (hash >> 12)) & (TokenTextSlots - 1)];
-    bool same = slot.Size == size;
-    for (qsizetype i = 0; same && i < size; ++i) {
-        same = slot.Text[i] == text[i];
-    }
+    // The length and four characters place a text: a collision only costs
+    // a comparison, and the characters are compared once, at memcmp speed.
+    size_t hash = size_t(size) ^ (size_t(text[0]) << 8) ^ (size_t(text[size - 1]) << 24) ^
+                  (size_t(text[size / 2]) << 40) ^ (size_t(text[(size - 1) / 3]) << 52);
+    hash *= 0x9E3779B97F4A7C15ULL;
+    TTokenTextSlot& slot = Table[(hash >> 52) & (TokenTextSlots - 1)];
+    const bool same = slot.Size == size && std::memcmp(slot.Text, text, size_t(size) * sizeof(char16_t)) == 0;
     if (same) {
         return KeptText(slot.Text, size);
     }
