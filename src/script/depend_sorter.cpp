@@ -173,14 +173,29 @@ QString TDependSorter::ReferencesOf(const QString& Name) const
 
 int TDependSorter::BuildIndexOf(const TDependItem* ADI) const
 {
+    if (!FInBuild.contains(ADI)) {
+        return -1;
+    }
     const auto found = std::find(BuildList.begin(), BuildList.end(), ADI);
     return found == BuildList.end() ? -1 : static_cast<int>(found - BuildList.begin());
 }
 
+void TDependSorter::AppendBuild(TDependItem* ADI)
+{
+    BuildList.push_back(ADI);
+    FInBuild.insert(ADI);
+}
+
+void TDependSorter::ClearBuild()
+{
+    BuildList.clear();
+    FInBuild.clear();
+}
+
 void TDependSorter::AddToList(TDependItem* ADI)
 {
-    if (BuildIndexOf(ADI) < 0) {
-        BuildList.push_back(ADI);
+    if (!FInBuild.contains(ADI)) {
+        AppendBuild(ADI);
     }
 }
 
@@ -230,12 +245,13 @@ void TDependSorter::AboveToList(TDependItem* OldDI, TDependItem* NewDI)
     const int oldAt = BuildIndexOf(OldDI);
     const int newAt = BuildIndexOf(NewDI);
     if (oldAt < 0 && newAt < 0) {
-        BuildList.push_back(NewDI);
-        BuildList.push_back(OldDI);
+        AppendBuild(NewDI);
+        AppendBuild(OldDI);
         return;
     }
     if (oldAt >= 0 && newAt < 0) {
         BuildList.insert(BuildList.begin() + oldAt, NewDI);
+        FInBuild.insert(NewDI);
         return;
     }
     if (oldAt < 0 || newAt <= oldAt) {
@@ -262,7 +278,7 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
     FScanByReferencing.clear();
     FScanByReferenced.clear();
     FileRecords(DependentsList, &FScanByReferencing, &FScanByReferenced);
-    BuildList.clear();
+    ClearBuild();
     DepthMeter = 0;
     Next = nullptr;
 
@@ -314,11 +330,8 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
     // Giving up on a cycle passes items over; they still belong to the
     // script, in the order they came.
     if (BuildList.size() < items.size()) {
-        const QSet<const TDependItem*> built(BuildList.begin(), BuildList.end());
         for (TDependItem* item : items) {
-            if (!built.contains(item)) {
-                BuildList.push_back(item);
-            }
+            AddToList(item);
         }
     }
     AList.Clear();
@@ -331,18 +344,16 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
 // ---------------------------------------------------------------------------
 // Transitive pass
 
-bool TDependSorter::AddDependItems(const TDependReference& StartRefer, std::vector<TDependItem*>& AList)
+bool TDependSorter::AddDependItems(const TDependReference& StartRefer, TRest& AList)
 {
     bool further = false;
-    size_t position = 0;
-    while (position < AList.size()) {
-        TDependItem* item = AList[position];
-        if (!HoldsName(StartRefer, RefName(item))) {
-            ++position;
+    // Every item still waiting whose name is held is taken, in list order.
+    for (size_t position = AList.Head; position < AList.Items.size(); ++position) {
+        TDependItem* item = AList.Items[position];
+        if (AList.Taken[position] || !HoldsName(StartRefer, RefName(item))) {
             continue;
         }
-        // The item that slides into this position is looked at too.
-        AList.erase(AList.begin() + static_cast<std::ptrdiff_t>(position));
+        AList.Taken[position] = true;
         AddToList(item);
         FMoved = true;
         const TDependReference* own = FindReference(RefName(item));
@@ -382,17 +393,22 @@ bool TDependSorter::Scan2(TBaseList& AList)
     if (AList.OwnsObjects()) {
         throw std::logic_error("the dependency sorter reorders lists that do not own their items");
     }
-    std::vector<TDependItem*> rest;
+    TRest rest;
     for (int i = 0; i < AList.Count(); ++i) {
         if (auto* item = AList.ItemAs<TDependItem>(i)) {
-            rest.push_back(item);
+            rest.Items.push_back(item);
         }
     }
-    BuildList.clear();
+    rest.Taken.assign(rest.Items.size(), false);
+    ClearBuild();
     FMoved = false;
-    while (!rest.empty()) {
-        TDependItem* item = rest.front();
-        rest.erase(rest.begin());
+    while (rest.Head < rest.Items.size()) {
+        const size_t position = rest.Head++;
+        if (rest.Taken[position]) {
+            continue;
+        }
+        rest.Taken[position] = true;
+        TDependItem* item = rest.Items[position];
         if (!item->HasStep()) {
             continue;
         }
@@ -411,6 +427,6 @@ bool TDependSorter::Scan2(TBaseList& AList)
     for (TDependItem* item : BuildList) {
         AList.AddRef(item);
     }
-    BuildList.clear();
+    ClearBuild();
     return FMoved;
 }

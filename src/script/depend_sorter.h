@@ -66,11 +66,23 @@ private:
     void AboveToList(TDependItem* OldDI, TDependItem* NewDI);
     void AddToList(TDependItem* ADI);
     int BuildIndexOf(const TDependItem* ADI) const;
-    bool AddDependItems(const TDependReference& StartRefer, std::vector<TDependItem*>& AList);
+    // The items of a transitive pass not yet placed: those before Head and
+    // those marked Taken are gone.
+    struct TRest {
+        std::vector<TDependItem*> Items;
+        std::vector<bool> Taken;
+        size_t Head = 0;
+    };
+    bool AddDependItems(const TDependReference& StartRefer, TRest& AList);
     bool AddDependItemsReverse(const TDependReference& StartRefer);
     static bool HoldsName(const TDependReference& Refer, const QString& Name);
 
+    // Appends, and empties, the build list; FInBuild mirrors its members.
+    void AppendBuild(TDependItem* ADI);
+    void ClearBuild();
+
     std::vector<TDependItem*> BuildList;
+    QSet<const TDependItem*> FInBuild;
     bool FIsDrop = false;
     int DepthMeter = 0;
     TDependItem* Next = nullptr;

@@ -18,6 +18,7 @@
 #include "project/system_settings.h"
 #include "script/script_item_index.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -205,48 +206,109 @@ bool TScriptManager::ExtractCats(int ps)
     return true;
 }
 
+void TScriptManager::SettleDependents(const QHash<const TDependItem*, TItemFate>& Fates)
+{
+    if (Fates.isEmpty()) {
+        return;
+    }
+    // One pass over the list: taking entries from its end and adding them
+    // back costs nothing per entry, where deleting in the middle would move
+    // the rest of the list each time.
+    std::vector<std::unique_ptr<TPersistent>> entries;
+    entries.reserve(static_cast<size_t>(FDependentList->Count()));
+    while (FDependentList->Count() > 0) {
+        entries.push_back(FDependentList->Extract(FDependentList->Count() - 1));
+    }
+    std::reverse(entries.begin(), entries.end());
+    for (std::unique_ptr<TPersistent>& entry : entries) {
+        const auto* item = dynamic_cast<const TDependItem*>(entry.get());
+        switch (item ? Fates.value(item, TItemFate::Keep) : TItemFate::Keep) {
+        case TItemFate::Keep:
+            FDependentList->Add(std::move(entry));
+            break;
+        case TItemFate::ToFKs:
+            FDependFKs->Add(std::move(entry));
+            break;
+        case TItemFate::ToCats:
+            std::erase(FDDLList, item);
+            FDependCats->Add(std::move(entry));
+            break;
+        case TItemFate::Delete:
+            std::erase(FDDLList, item);
+            break;
+        }
+    }
+}
+
 void TScriptManager::FirstPass()
 {
     FDependIndex = std::make_unique<TItemIndex>(*FDependentList);
-    int position = 0;
-    while (position < FDependentList->Count()) {
-        TDependItem* item = DependentAt(position);
-        if (ExtractFKs(position) || ExtractCats(position)) {
-            FDependIndex->Forget(item);
-            continue;
-        }
-        if (!item || IsForeignKey(item->SrcDepend) || IsForeignKey(item->TgtDepend)) {
-            ++position;
-            continue;
-        }
+    QHash<const TDependItem*, TItemFate> fates;
+    FFates = &fates;
+    std::vector<TDependItem*> items;
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        items.push_back(DependentAt(i));
+    }
+    auto offered = [](const TDependItem* Item) {
         const bool dropForGood =
-            item->DropAction != tdNone && item->DropAction != tdStopDDLTrigger && item->CreateAction == tdNone;
-        if (dropForGood || item->DropAction == tdDropComputedColumn) {
-            if (KillDropRecreate(item) || KillDropEP_or_Perm(item)) {
-                // Look at the same item again, wherever deletions moved it.
-                const int at = FDependentList->IndexOf(item);
-                position = at >= 0 ? at : position;
+            Item->DropAction != tdNone && Item->DropAction != tdStopDDLTrigger && Item->CreateAction == tdNone;
+        return dropForGood || Item->DropAction == tdDropComputedColumn;
+    };
+    try {
+        for (TDependItem* item : items) {
+            if (!item || fates.contains(item)) {
                 continue;
             }
+            if (IsForeignKey(item->SrcDepend) || IsForeignKey(item->TgtDepend)) {
+                // Foreign keys are placed apart; the dialect sees each
+                // create once now.
+                if (item->CreateAction != tdNone) {
+                    DescribeOnce(item, false);
+                }
+                fates.insert(item, TItemFate::ToFKs);
+                FDependIndex->Forget(item);
+                continue;
+            }
+            if (IsCatalog(item->SrcDepend) || IsCatalog(item->TgtDepend)) {
+                fates.insert(item, TItemFate::ToCats);
+                FDependIndex->Forget(item);
+                continue;
+            }
+            while (offered(item) && (KillDropRecreate(item) || KillDropEP_or_Perm(item))) {
+            }
         }
-        ++position;
+    } catch (...) {
+        FFates = nullptr;
+        FDependIndex.reset();
+        SettleDependents(fates);
+        throw;
     }
+    FFates = nullptr;
     FDependIndex.reset();
+    SettleDependents(fates);
 }
 
 bool TScriptManager::SplitItems()
 {
     bool stopsIndexVersions = false;
     bool warnedTransactions = false;
+    QHash<const TDependItem*, TItemFate> fates;
+    std::vector<TDependItem*> items;
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        items.push_back(DependentAt(i));
+    }
     int position = 0;
     try {
-        while (position < FDependentList->Count()) {
-            TDependItem* item = DependentAt(position);
+        for (TDependItem* item : items) {
             if (item && !item->HasStep()) {
-                DeleteDependent(position);
+                fates.insert(item, TItemFate::Delete);
                 continue;
             }
-            if (ExtractFKs(position)) {
+            if (item && (IsForeignKey(item->SrcDepend) || IsForeignKey(item->TgtDepend))) {
+                if (item->CreateAction != tdNone) {
+                    DescribeOnce(item, false);
+                }
+                fates.insert(item, TItemFate::ToFKs);
                 continue;
             }
             if (item && item->DropAction != tdNone) {
@@ -278,8 +340,10 @@ bool TScriptManager::SplitItems()
         }
     } catch (...) {
         AScript.Add(QStringLiteral("Error at row %1 ").arg(position));
+        SettleDependents(fates);
         throw;
     }
+    SettleDependents(fates);
     return stopsIndexVersions;
 }
 
@@ -291,7 +355,8 @@ void TScriptManager::DropDecisions()
         auto* item = DropList->ItemAs<TDependItem>(position);
         const int answer = FindTgtDrop(item);
         // Earlier entries may have gone; find the item where it is now.
-        const int at = DropList->IndexOf(item);
+        const int at = position < DropList->Count() && DropList->Items(position) == item ? position
+                                                                                        : DropList->IndexOf(item);
         if (at < 0) {
             continue;
         }
@@ -320,7 +385,9 @@ void TScriptManager::CreateDecisions()
     while (position < CreateList->Count()) {
         auto* item = CreateList->ItemAs<TDependItem>(position);
         const bool remove = FindCreate(item);
-        const int at = CreateList->IndexOf(item);
+        const int at = position < CreateList->Count() && CreateList->Items(position) == item
+                           ? position
+                           : CreateList->IndexOf(item);
         if (at < 0) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include "core/string_list.h"
 #include "script/depender.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -239,6 +240,12 @@ private:
     TItemIndex& WorkingIndex(std::unique_ptr<TItemIndex>& Index, const TBaseList& List,
                              std::unique_ptr<TItemIndex>& Local);
     void DeleteIndexedDependent(TItemIndex& Index, TDependItem* Item);
+    // Where each item of the dependent list goes when a pass over it ends;
+    // items without one stay.
+    enum class TItemFate { Keep, Delete, ToFKs, ToCats };
+    void SettleDependents(const QHash<const TDependItem*, TItemFate>& Fates);
+    // While the first pass runs, the rules' deletions wait for its end.
+    QHash<const TDependItem*, TItemFate>* FFates = nullptr;
 
     std::unique_ptr<TItemIndex> FDependIndex;
     std::unique_ptr<TItemIndex> FDropIndex;

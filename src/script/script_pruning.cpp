@@ -76,6 +76,10 @@ TItemIndex& TScriptManager::WorkingIndex(std::unique_ptr<TItemIndex>& Index, con
 void TScriptManager::DeleteIndexedDependent(TItemIndex& Index, TDependItem* Item)
 {
     Index.Forget(Item);
+    if (FFates) {
+        FFates->insert(Item, TItemFate::Delete);
+        return;
+    }
     const int at = FDependentList->IndexOf(Item);
     if (at >= 0) {
         DeleteDependent(at);
