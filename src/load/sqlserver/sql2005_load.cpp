@@ -74,21 +74,28 @@ bool TSQL2005Load::IgnoreFileGroups() const
     return Tables && Tables->IgnoreFileGroups;
 }
 
+QStringList TSQL2005Load::SystemObjectFilterLines(const QString& Alias)
+{
+    if (LoadSystemDatabases())
+        return {};
+    QStringList Lines{QStringLiteral("And CAST(Case When ") + Alias + QStringLiteral(".is_ms_shipped = 1 Then 1")};
+    if (SQLSchema().IgnoreExtendedProperties) {
+        Lines << QStringLiteral("Else 0 end AS bit) = 0");
+    } else {
+        Lines << QStringLiteral("When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = ")
+                     + Alias + QStringLiteral(".object_id And minor_id = 0 And class = 1 ");
+        Lines << QStringLiteral(
+            "And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 End AS bit) = 0");
+    }
+    return Lines;
+}
+
 void TSQL2005Load::AddSystemObjectFilter(const QString& Alias)
 {
-    const TSQLConnection* Connection = SQLConnect() ? SQLConnect()->LocalConnectInfo() : nullptr;
-    if (Connection && Connection->LoadSystemDatabases)
-        return;
-    TStringList& Lines = Q().SQL();
-    Lines.Add(QStringLiteral("And CAST(Case When ") + Alias + QStringLiteral(".is_ms_shipped = 1 Then 1"));
-    if (SQLSchema().IgnoreExtendedProperties) {
-        Lines.Add(QStringLiteral("Else 0 end AS bit) = 0"));
-    } else {
-        Lines.Add(QStringLiteral("When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = ")
-                  + Alias + QStringLiteral(".object_id And minor_id = 0 And class = 1 "));
-        Lines.Add(QStringLiteral(
-            "And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 End AS bit) = 0"));
-    }
+    const QStringList Lines = SystemObjectFilterLines(Alias);
+    TStringList& Target = Q().SQL();
+    for (const QString& Line : Lines)
+        Target.Add(Line);
 }
 
 void TSQL2005Load::SetMessageChannel(QObject* Receiver, std::function<void(const QString&)> Show)

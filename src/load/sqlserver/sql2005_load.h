@@ -6,8 +6,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QObject;
+class TBaseTable;
+class TColumn;
+class TSQL2008Table;
 
 // The catalog loader of SQL Server 2005 to 2019 and Azure SQL, reading the
 // sys catalog views. The loaders of kinds that are not written yet answer
@@ -23,7 +27,9 @@ public:
     // Overrides of the per-kind loaders.
     bool LoadCatalogs() override { return true; }
     bool LoadFullTextIndexes() override { return true; }
-    bool LoadColumns() override { return true; }
+    // The columns of the tables, then of the table types, from one query
+    // walked beside the ID-ordered lists.
+    bool LoadColumns() override;
     bool LoadForeignKeys() override { return true; }
     bool LoadViews() override { return true; }
     bool LoadViewColumns() override { return true; }
@@ -37,7 +43,9 @@ public:
     bool LoadDependencies() override { return true; }
     bool LoadExtendedProperties() override { return true; }
     bool LoadPermissions() override { return true; }
-    bool LoadTables() override { return true; }
+    // The user tables with their storage, partition, tracking, memory,
+    // temporal and graph settings, in ID order.
+    bool LoadTables() override;
     bool SortSchema() override { return TSQLLoad::SortSchema(); }
     virtual bool LoadSystemDependencies() { return true; }
     virtual bool LoadExpressionDependencies() { return true; }
@@ -81,6 +89,26 @@ public:
     // object ids, with the table the column loader fills.
     bool LoadTableTypes();
 
+    // The system tables, merged into the table list in ID order. Only for
+    // a connection that loads the objects shipped with the server.
+    bool LoadSystemTables();
+    // Builds one table from the current row of Q (and, on 2008 and later,
+    // the partition rows after it), adds it to the table list and leaves Q
+    // on the next table's first row. A row that cannot be read leaves an
+    // esBad alert under "Tables" naming the table and answers false.
+    bool FillTable();
+    // One column from the current row of Q of the column query; Q does not
+    // move.
+    std::unique_ptr<TColumn> FillColumn();
+    // A table that holds no large-value column loses its text filegroup.
+    void CheckTextFileGroup(TBaseTable* Table);
+
+    // The lines of the table query for the file-group count read before.
+    QStringList TableQuery();
+    // The lines of the column query for the counts of bound defaults,
+    // default constraints and rules.
+    QStringList ColumnQuery(int Defaults, int Constraints, int Rules);
+
     // Whether the table options leave indexes and constraints in.
     bool IndexesWanted() const;
     bool IgnoreIndexesAndConstraints() const;
@@ -92,6 +120,8 @@ public:
     // leave out objects shipped with the server (Alias: the object's table
     // alias in the query).
     void AddSystemObjectFilter(const QString& Alias);
+    // Those lines; none when system objects are to be loaded.
+    QStringList SystemObjectFilterLines(const QString& Alias);
 
     // Shows Text to the user through the message channel: posted to the
     // receiver's thread, so that the worker never waits for it. Without a
@@ -101,9 +131,25 @@ public:
 
 protected:
     int FTotalFileGroups = 0;
+    // How far the column load got, for its failure report.
+    int FColumnStep = 0;
     int FTotalUTT = 0;
 
 private:
+    // The partition rows of Table from the current row on; Q is left on the
+    // next table's first row.
+    void ReadPartitionRows(TSQL2008Table& Table, bool MemoryOptimized);
+    // The column of the current row, with the default text of the rows
+    // that follow for the same column; Q is left on the next column.
+    std::unique_ptr<TColumn> ReadColumnRows();
+    // Appends Column to Table, where the partitioning column's id becomes
+    // its name (Azure keeps the id).
+    void AddLoadedColumn(TBaseTable& Table, std::unique_ptr<TColumn> Column);
+    // The passes of the column load over the tables and the table types;
+    // false when stopped.
+    bool LoadTableColumns(DbQuery& Query);
+    bool LoadTableTypeColumns(DbQuery& Query);
+
     QPointer<QObject> FMessageReceiver;
     std::function<void(const QString&)> FShowMsg;
 };

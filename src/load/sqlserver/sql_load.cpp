@@ -5,6 +5,7 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/schema_script_manager.h"
+#include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "model/alert_list.h"
 #include "model/general_definition.h"
@@ -25,21 +26,6 @@ const QString WrongConnectionText = QStringLiteral(
     "The connection is not a type that is expected. Following an error of this type we recommed either check for "
     "updates or reinstall.");
 
-// Closes a query however the block that used it ends.
-class TQueryCloser {
-public:
-    explicit TQueryCloser(DbQuery& Query)
-        : FQuery(Query)
-    {
-    }
-    ~TQueryCloser() { FQuery.Close(); }
-    TQueryCloser(const TQueryCloser&) = delete;
-    TQueryCloser& operator=(const TQueryCloser&) = delete;
-
-private:
-    DbQuery& FQuery;
-};
-
 void SetLines(DbQuery& Query, const QStringList& Lines)
 {
     Query.SQL().Clear();
@@ -47,15 +33,14 @@ void SetLines(DbQuery& Query, const QStringList& Lines)
         Query.SQL().Add(Line);
 }
 
-// The message of a failure a loader reports instead of letting it out.
-QString FailureText(const std::exception& Error)
+} // namespace
+
+QString LoadFailureText(const std::exception& Error)
 {
     if (const auto* Own = dynamic_cast<const ESqlqrxError*>(&Error))
         return Own->Message();
     return QString::fromUtf8(Error.what());
 }
-
-} // namespace
 
 TSQLLoad::TSQLLoad(TBasePhysicalConnect* APhysicalConnect)
     : TLoad(APhysicalConnect)
@@ -145,7 +130,7 @@ bool TSQLLoad::CloseConnection()
     } catch (const std::logic_error&) {
         throw;
     } catch (const std::exception& Error) {
-        SetErrorMsg(FormatInvariant(QStringLiteral("Failure during Load Close|Error : %s"), FailureText(Error)));
+        SetErrorMsg(FormatInvariant(QStringLiteral("Failure during Load Close|Error : %s"), LoadFailureText(Error)));
         AddAlert(ErrorMsg(), esInternal, QString());
         return false;
     }
@@ -181,6 +166,37 @@ QVariant TSQLLoad::CheckedValue(const DbQuery& Query, int Index, const QVariant&
                                 const QString& Msg)
 {
     return NullCheck(TLoadValue::FromField(Query.Field(Index)), Default, State, Msg);
+}
+
+int TSQLLoad::ReadInt(const DbQuery& Query, int Index, int Default, TErrorState State, const QString& Msg)
+{
+    const DbField Field = Query.Field(Index);
+    if (Field.IsNull())
+        return NullCheck(TLoadValue::Null(), Default, State, Msg).toInt();
+    return Field.AsInteger();
+}
+
+QString TSQLLoad::ReadText(const DbQuery& Query, int Index, const QString& Default, TErrorState State,
+                           const QString& Msg)
+{
+    const DbField Field = Query.Field(Index);
+    if (Field.IsNull())
+        return NullCheck(TLoadValue::Null(), Default, State, Msg).toString();
+    return Field.AsString();
+}
+
+bool TSQLLoad::ReadBool(const DbQuery& Query, int Index, bool Default, TErrorState State, const QString& Msg)
+{
+    const DbField Field = Query.Field(Index);
+    if (Field.IsNull())
+        return NullCheck(TLoadValue::Null(), Default, State, Msg).toBool();
+    return Field.AsBoolean();
+}
+
+bool TSQLLoad::LoadSystemDatabases() const
+{
+    const TSQLConnection* Connection = FSQLConnect ? FSQLConnect->LocalConnectInfo() : nullptr;
+    return Connection && Connection->LoadSystemDatabases;
 }
 
 bool TSQLLoad::FillObjectHeader(TBaseObject* AObject, const QString& ObjType, int SystemColumn)
@@ -256,7 +272,7 @@ TKindResult TSQLLoad::LoadKind(const TKindLoad& Kind, const std::function<void(D
     } catch (const std::logic_error&) {
         throw;
     } catch (const std::exception& Error) {
-        AddAlert(FailureText(Error), esBad, Kind.Caption);
+        AddAlert(LoadFailureText(Error), esBad, Kind.Caption);
         return TKindResult::Failed;
     }
 }

@@ -12,6 +12,8 @@
 class DbConnection;
 class DbQuery;
 class TBaseObject;
+class TBaseTable;
+class TColumn;
 class TSQLPhysicalConnect;
 class TSQLSvrBaseSchema;
 
@@ -103,7 +105,9 @@ public:
     // without reading until their loaders are written.
     virtual bool LoadCatalogs() { return true; }
     virtual bool LoadFullTextIndexes() { return true; }
-    virtual bool LoadColumns() { return true; }
+    // The columns of every loaded table, from one query walked beside the
+    // table list (which is in ID order).
+    virtual bool LoadColumns();
     virtual bool LoadChecksDefaultsRules() { return true; }
     virtual bool LoadIndexes() { return true; }
     virtual bool LoadForeignKeys() { return true; }
@@ -121,7 +125,13 @@ public:
     virtual bool LoadDependencies() { return true; }
     virtual bool LoadExtendedProperties() { return true; }
     virtual bool LoadPermissions() { return true; }
-    virtual bool LoadTables() { return true; }
+    // The user tables, in ID order, each with its full-text entry when it
+    // has an active full-text index. A stop ends the walk and keeps the
+    // tables read.
+    virtual bool LoadTables();
+    // The lines of the 7.0/2000 table and column queries.
+    QStringList TableQuery2000();
+    QStringList ColumnQuery2000();
     // Sorts the loaded lists by name and owner as the comparison expects.
     virtual bool SortSchema();
 
@@ -150,6 +160,16 @@ protected:
     QVariant CheckedValue(const DbQuery& Query, int Index, const QVariant& Default, TErrorState State,
                           const QString& Msg);
     bool SlowConnectionAsked() const;
+    // Column Index of the current row, or Default with NullCheck's alert
+    // when it is NULL; a value that is no such type throws EDbError.
+    int ReadInt(const DbQuery& Query, int Index, int Default, TErrorState State, const QString& Msg);
+    QString ReadText(const DbQuery& Query, int Index, const QString& Default, TErrorState State, const QString& Msg);
+    bool ReadBool(const DbQuery& Query, int Index, bool Default, TErrorState State, const QString& Msg);
+    // One column of Table from the current row of the 7.0/2000 column
+    // query; Q is left on the next column's first row.
+    std::unique_ptr<TColumn> FillColumn2000(const TBaseTable& Table);
+    // Whether the connection loads the objects shipped with the server too.
+    bool LoadSystemDatabases() const;
     // The server's version (svNA without a SQL Server connection); the
     // catalog's columns differ between versions.
     TSQLServerVersion ServerVersion() const;
