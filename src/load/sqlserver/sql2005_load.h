@@ -12,6 +12,7 @@ class QObject;
 class TBaseTable;
 class TColumn;
 class TSQL2008Table;
+class TSQLTablePartition;
 
 // The catalog loader of SQL Server 2005 to 2019 and Azure SQL, reading the
 // sys catalog views. The loaders of kinds that are not written yet answer
@@ -139,6 +140,7 @@ private:
     // The partition rows of Table from the current row on; Q is left on the
     // next table's first row.
     void ReadPartitionRows(TSQL2008Table& Table, bool MemoryOptimized);
+    std::unique_ptr<TSQLTablePartition> ReadPartition(const DbQuery& Query, bool MemoryOptimized);
     // The column of the current row, with the default text of the rows
     // that follow for the same column; Q is left on the next column.
     std::unique_ptr<TColumn> ReadColumnRows();

@@ -96,6 +96,23 @@ TLockEscalation LockEscalationOf(int Value, TLockEscalation Current)
     }
 }
 
+// The modification date of column Index; one that cannot be read leaves
+// the table's unset.
+void ReadModified(const DbQuery& Query, int Index, TBaseObject& Object)
+{
+    try {
+        const QDateTime Modified = Query.Field(Index).AsDateTime();
+        if (Modified.isValid())
+            Object.SetModified(DateTimeFrom(Modified));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception&) {
+        // The date only informs; the table stays without one.
+    }
+}
+
 // A column of the current row as the server sent it, for a message.
 QString RawText(const DbQuery& Query, int Index)
 {
@@ -275,9 +292,7 @@ bool TSQL2005Load::FillTable()
         Table->SetOwner(ReadText(Query, 2, QStringLiteral("-1"), esBad,
                                  FormatInvariant(QStringLiteral("Owner is Null for Table %s"), Table->Name())));
         Table->SetPrincipal(ReadText(Query, 3, QString(), esIgnore, QString()));
-        const QDateTime Modified = Query.Field(4).AsDateTime();
-        if (Modified.isValid())
-            Table->SetModified(DateTimeFrom(Modified));
+        ReadModified(Query, 4, *Table);
         if (Version == svAZ || Version == svAZ12) {
             Table->SetFileGroup(QStringLiteral("primary"));
             Table->SetTextFileGroup(QStringLiteral("primary"));
@@ -345,27 +360,33 @@ void TSQL2005Load::ReadPartitionRows(TSQL2008Table& Table, bool MemoryOptimized)
 {
     DbQuery& Query = Q();
     const bool Keep = !IgnoreFileGroups();
-    while (!Query.Eof() && !Query.Field(0).IsNull() && Query.Field(0).AsInteger() == Table.ID()) {
-        if (Keep) {
-            auto Partition = std::make_unique<TSQLTablePartition>();
-            if (!MemoryOptimized)
-                Partition->Partition = ReadInt(Query, 11, Partition->Partition, esIgnore, QString());
-            try {
-                const int Compression = ReadInt(Query, 10, Partition->Compression, esIgnore, QString());
-                // A value the enumeration does not name keeps the default.
-                if (Compression >= dcNone && Compression <= dcColStoreAchive)
-                    Partition->Compression = static_cast<TDataCompression>(Compression);
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::logic_error&) {
-                throw;
-            } catch (const std::exception&) {
-                // An unreadable compression leaves the partition uncompressed.
-            }
-            Table.Partitions()->Add(std::move(Partition));
-        }
+    // The current row is the table's own, whatever its id reads as: the
+    // walk always moves on.
+    do {
+        if (Keep)
+            Table.Partitions()->Add(ReadPartition(Query, MemoryOptimized));
         Query.Next();
+    } while (!Query.Eof() && !Query.Field(0).IsNull() && Query.Field(0).AsInteger() == Table.ID());
+}
+
+std::unique_ptr<TSQLTablePartition> TSQL2005Load::ReadPartition(const DbQuery& Query, bool MemoryOptimized)
+{
+    auto Partition = std::make_unique<TSQLTablePartition>();
+    if (!MemoryOptimized)
+        Partition->Partition = ReadInt(Query, 11, Partition->Partition, esIgnore, QString());
+    try {
+        const int Compression = ReadInt(Query, 10, Partition->Compression, esIgnore, QString());
+        // A value the enumeration does not name keeps the default.
+        if (Compression >= dcNone && Compression <= dcColStoreAchive)
+            Partition->Compression = static_cast<TDataCompression>(Compression);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception&) {
+        // An unreadable compression leaves the partition uncompressed.
     }
+    return Partition;
 }
 
 bool TSQL2005Load::LoadSystemTables()
@@ -400,9 +421,7 @@ bool TSQL2005Load::LoadSystemTables()
                                     FormatInvariant(QStringLiteral("Table Name is Null for Table ID %d"), Table->ID())));
             Table->SetOwner(ReadText(Query, 2, QStringLiteral("-1"), esBad,
                                      FormatInvariant(QStringLiteral("Owner is Null for Table %s"), Table->Name())));
-            const QDateTime Modified = Query.Field(3).AsDateTime();
-            if (Modified.isValid())
-                Table->SetModified(DateTimeFrom(Modified));
+            ReadModified(Query, 3, *Table);
             Table->SetSystemObject(true);
             const int ID = Table->ID();
             Target.Tables()->AddByID(ID, std::move(Table));

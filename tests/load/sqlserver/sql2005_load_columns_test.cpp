@@ -10,6 +10,9 @@
 #include "project/options/options.h"
 #include "project/server_connections.h"
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -278,7 +281,13 @@ TEST_F(ColumnsLoadTest, AFailingQueryLeavesAnAlertWithTheStep)
     UseVersion(QStringLiteral("sv16"));
     UseFixtureText(CountStatement(DefaultCount, 0) + CountStatement(ConstraintCount, 0) + CountStatement(RuleCount, 0));
     AddTable<TSQL2016Table>(101);
+    QObject Receiver;
+    QStringList Shown;
+    Loader.SetMessageChannel(&Receiver, [&Shown](const QString& Text) { Shown << Text; });
     EXPECT_FALSE(Loader.LoadColumns());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("Error at 7, Cmd Timeout: "))) << Shown[0].toStdString();
     const QStringList Alerts = AlertTexts();
     ASSERT_EQ(Alerts.size(), 1);
     EXPECT_TRUE(Alerts[0].startsWith(QStringLiteral("Within:Columns - "))) << Alerts[0].toStdString();

@@ -319,6 +319,25 @@ TEST_F(TablesLoadTest, ATableRowThatCannotBeReadFailsTheLoad)
     EXPECT_EQ(Loader.SchemaAlerts()->Items(0)->AlertType, esBad);
 }
 
+TEST_F(TablesLoadTest, ARowWithoutIdOrReadableDateStillMovesOn)
+{
+    UseVersion(QStringLiteral("sv16"));
+    UseFixtureText(FileGroupCount);
+    QString Rows = ReadFixtureBody("tables_sv16.rows");
+    Rows.replace(QStringLiteral("column: \"modify_date\" QDateTime 23 3"), QStringLiteral("column: \"modify_date\" QString 23 3"));
+    Rows.replace(QStringLiteral("row: \"102\" \"Hot\" \"dbo\" NULL \"2024-01-02T03:04:05.000\""),
+                 QStringLiteral("row: NULL \"Hot\" \"dbo\" NULL \"yesterday\""));
+    const auto Goldens = ReadQueryGoldens("table_queries.golden");
+    UseFixtureText(StatementFor(Goldens.value(QStringLiteral("sv16")), Rows));
+    ASSERT_TRUE(Loader.LoadTables());
+    ASSERT_EQ(TableCount(), 4);
+    EXPECT_EQ(AlertTexts(), QStringList{QStringLiteral("Within:Value Assign - ID is Null for Table")});
+    const TSQLTable& Hot = *TableAt(1);
+    EXPECT_EQ(Hot.ID(), -1);
+    EXPECT_EQ(Hot.Modified(), TDateTime{});
+    EXPECT_EQ(Hot.Partitions()->Count(), 1);
+}
+
 TEST_F(TablesLoadTest, SkippedKindAsksNothing)
 {
     UseVersion(QStringLiteral("sv16"));
