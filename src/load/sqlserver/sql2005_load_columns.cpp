@@ -125,8 +125,9 @@ QStringList TSQL2005Load::ColumnQuery(int Defaults, int Constraints, int Rules)
     Lines << QStringLiteral("ccol.definition, col.xml_collection_id,")
           << QStringLiteral("xml.name as CollectionName, xs.name as CollectionOwner,")
           << QStringLiteral("col.is_xml_document, ccol.is_persisted,") << QStringLiteral("'' as datatypeowner");
-    Lines << (InFamily2008(Version) ? QStringLiteral(", col.is_sparse, col.is_column_set, col.is_filestream,")
-                                    : QStringLiteral(", null as is_sparse, null as is_column_set, null as is_filestream,"));
+    Lines << (InFamily2008(Version)
+                  ? QStringLiteral(", col.is_sparse, col.is_column_set, col.is_filestream,")
+                  : QStringLiteral(", null as is_sparse, null as is_column_set, null as is_filestream,"));
     Lines << QStringLiteral("Case When tbl.type in (N'U', N'S') Then 0 Else 1 End as objecttype");
     if (InTemporalGroup(Version)) {
         Lines << QStringLiteral(", col.generated_always_type") << QStringLiteral(", col.is_hidden")
@@ -139,7 +140,8 @@ QStringList TSQL2005Load::ColumnQuery(int Defaults, int Constraints, int Rules)
         Lines << QStringLiteral(", col.graph_type");
     Lines << (SystemObjects ? QStringLiteral("From sys.all_objects tbl WITH (NOLOCK)")
                             : QStringLiteral("From sys.objects tbl WITH (NOLOCK)"))
-          << QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)") << QStringLiteral("On tbl.schema_id = s.schema_id");
+          << QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)")
+          << QStringLiteral("On tbl.schema_id = s.schema_id");
     Lines << (SystemObjects ? QStringLiteral("Inner Join sys.all_columns col WITH (NOLOCK)")
                             : QStringLiteral("Inner Join sys.columns col WITH (NOLOCK)"))
           << QStringLiteral("On tbl.object_id = col.object_id");
@@ -166,7 +168,8 @@ QStringList TSQL2005Load::ColumnQuery(int Defaults, int Constraints, int Rules)
     }
     Lines << QStringLiteral("Left Join sys.xml_schema_collections xml WITH (NOLOCK)")
           << QStringLiteral("On col.xml_collection_id = xml.xml_collection_id")
-          << QStringLiteral("Left Join sys.schemas xs WITH (NOLOCK)") << QStringLiteral("On xml.schema_id = xs.schema_id");
+          << QStringLiteral("Left Join sys.schemas xs WITH (NOLOCK)")
+          << QStringLiteral("On xml.schema_id = xs.schema_id");
     const QString Filter = SQLConnect() ? SQLConnect()->GetColFilterQuery(QStringLiteral("Col.Name")) : QString();
     QString OrderBy;
     if (Version == sv9) {
@@ -219,7 +222,8 @@ bool TSQL2005Load::LoadColumns()
                                                        "obj.type = N'D' And Not (obj.parent_object_id > 0)"));
             FColumnStep = 1;
             if (Defaults == 0) {
-                Constraints = ReadCount(Query, QStringLiteral("Select Count(*) From sys.default_constraints WITH (NOLOCK)"));
+                Constraints =
+                    ReadCount(Query, QStringLiteral("Select Count(*) From sys.default_constraints WITH (NOLOCK)"));
                 FColumnStep = 2;
             }
             FColumnStep = 3;

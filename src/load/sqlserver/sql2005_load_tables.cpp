@@ -211,8 +211,9 @@ QStringList TSQL2005Load::TableQuery()
         Lines << QStringLiteral("CAST(0 As bit) As IsMSShipped");
     }
     if (InFamily2008(Version)) {
-        Lines << (FileGroups ? QStringLiteral(", fspace.name as filestream, par.data_compression, par.partition_number")
-                             : QStringLiteral(", null as filestream, null as data_compression, null as partition_number"));
+        Lines << (FileGroups
+                      ? QStringLiteral(", fspace.name as filestream, par.data_compression, par.partition_number")
+                      : QStringLiteral(", null as filestream, null as data_compression, null as partition_number"));
         Lines << QStringLiteral(", tbl.lock_escalation, trk.is_track_columns_updated_on");
     }
     if (InMemoryGroup(Version) && SQLSchema().AllowMemoryBased())
@@ -232,7 +233,8 @@ QStringList TSQL2005Load::TableQuery()
               << QStringLiteral(", tbl.history_retention_period_unit_desc") << QStringLiteral(", tbl.is_node")
               << QStringLiteral(", tbl.is_edge");
     }
-    Lines << QStringLiteral("From sys.tables tbl WITH (NOLOCK)") << QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)")
+    Lines << QStringLiteral("From sys.tables tbl WITH (NOLOCK)")
+          << QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)")
           << QStringLiteral("On tbl.schema_id = s.schema_id")
           << QStringLiteral("Left Join sys.database_principals dp WITH (NOLOCK)")
           << QStringLiteral("On tbl.principal_id = dp.principal_id");
@@ -402,7 +404,8 @@ bool TSQL2005Load::LoadSystemTables()
         Query.SQL().Clear();
         for (const QString& Line :
              {QStringLiteral("Select tbl.object_id, tbl.name, s.name as owner, tbl.modify_date"),
-              QStringLiteral("From sys.all_objects tbl WITH (NOLOCK)"), QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)"),
+              QStringLiteral("From sys.all_objects tbl WITH (NOLOCK)"),
+              QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)"),
               QStringLiteral("On tbl.schema_id = s.schema_id"), QStringLiteral("Where tbl.type = N'S'"),
               QStringLiteral("And OBJECTPROPERTY(tbl.object_id, 'TableIsFake') = 0"),
               QStringLiteral("Order By tbl.object_id")})
@@ -417,8 +420,9 @@ bool TSQL2005Load::LoadSystemTables()
             std::unique_ptr<TSQLTable> Table = NewTable(Version, Target.AllowMemoryBased());
             Table->ParentSchema = &Target;
             Table->SetID(ReadInt(Query, 0, -1, esBad, QStringLiteral("ID is Null for Table")));
-            Table->SetName(ReadText(Query, 1, QStringLiteral("-1"), esBad,
-                                    FormatInvariant(QStringLiteral("Table Name is Null for Table ID %d"), Table->ID())));
+            Table->SetName(ReadText(
+                Query, 1, QStringLiteral("-1"), esBad,
+                FormatInvariant(QStringLiteral("Table Name is Null for Table ID %d"), Table->ID())));
             Table->SetOwner(ReadText(Query, 2, QStringLiteral("-1"), esBad,
                                      FormatInvariant(QStringLiteral("Owner is Null for Table %s"), Table->Name())));
             ReadModified(Query, 3, *Table);

@@ -255,7 +255,8 @@ std::unique_ptr<TColumn> TSQLLoad::FillColumn2000(const TBaseTable& Table)
         FormatInvariant(QStringLiteral("Column Base Data Type Value for %s is Null for Table %s"), C.ColName(),
                         TableName)));
     // Character types carry their size in the length alone.
-    if (QStringLiteral(",varchar,nvarchar,char,text,nchar,ntext,").contains(QLatin1Char(',') + C.BaseType + QLatin1Char(','))) {
+    static const QString CharacterTypes = QStringLiteral(",varchar,nvarchar,char,text,nchar,ntext,");
+    if (CharacterTypes.contains(QLatin1Char(',') + C.BaseType + QLatin1Char(','))) {
         C.Precision = 0;
         C.Scale = 0;
     } else {
