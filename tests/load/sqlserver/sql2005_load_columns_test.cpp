@@ -262,6 +262,41 @@ TEST_F(ColumnsLoadTest, AzureKeepsThePartitionColumnIdAndHasNoSparseFlags)
     EXPECT_FALSE(Column<TSQLAzure12Column>(Metrics, 1).IsSparse);
 }
 
+TEST_F(ColumnsLoadTest, SparseAndFilestreamFlagsOf2008)
+{
+    UseVersion(QStringLiteral("sv10"));
+    UseFixtureText(CountStatement(DefaultCount, 1) + CountStatement(RuleCount, 1));
+    AnswerColumns("sv10", "columns_sv10.rows");
+    auto& Ledger = AddTable<TSQL2008Table>(401, QString(), QStringLiteral("1"));
+    auto& Files = AddTable<TSQL2008Table>(402);
+    ASSERT_TRUE(Loader.LoadColumns());
+    EXPECT_EQ(AlertTexts(), QStringList());
+    EXPECT_EQ(Ledger.PartitionCol, QStringLiteral("Entry"));
+    ASSERT_EQ(ColumnNames(Ledger), (QStringList{QStringLiteral("Entry"), QStringLiteral("Memo")}));
+    EXPECT_FALSE(Column<TSQL2008Column>(Ledger, 0).IsSparse);
+    EXPECT_TRUE(Column<TSQL2008Column>(Ledger, 1).IsSparse);
+    ASSERT_EQ(Files.Columns()->Count(), 1);
+    EXPECT_TRUE(Column<TSQL2008Column>(Files, 0).IsFilestream);
+    EXPECT_EQ(typeid(*Files.Columns()->Items(0)), typeid(TSQL2008Column));
+}
+
+TEST_F(ColumnsLoadTest, FirstAzureReadsOnlyWhatItHas)
+{
+    UseVersion(QStringLiteral("svAZ"));
+    UseFixtureText(CountStatement(DefaultCount, 0) + CountStatement(ConstraintCount, 2) + CountStatement(RuleCount, 0));
+    AnswerColumns("svAZ", "columns_svAZ.rows");
+    auto& Logs = AddTable<TSQLAzureTable>(21, QString(), QStringLiteral("1"));
+    ASSERT_TRUE(Loader.LoadColumns());
+    // The NULL collection id is not read there, so no alert.
+    EXPECT_EQ(AlertTexts(), QStringList());
+    ASSERT_EQ(Logs.Columns()->Count(), 1);
+    const auto& At = Column<TSQLAzureColumn>(Logs, 0);
+    EXPECT_FALSE(At.AnsiPadded);
+    EXPECT_TRUE(At.Persisted);
+    EXPECT_EQ(At.DataType, QStringLiteral("datetime"));
+    EXPECT_EQ(Logs.PartitionCol, QStringLiteral("1"));
+}
+
 TEST_F(ColumnsLoadTest, ConstraintsOnlyOn2005NameTheDefault)
 {
     UseVersion(QStringLiteral("sv9"));

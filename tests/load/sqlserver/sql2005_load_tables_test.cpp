@@ -239,6 +239,27 @@ TEST_F(TablesLoadTest, GraphAndRetentionSettingsOf2019)
     EXPECT_EQ(Prices.HistoryTable_ID, 204);
 }
 
+TEST_F(TablesLoadTest, TablesOf2008HavePartitionsButNoMemorySettings)
+{
+    UseVersion(QStringLiteral("sv10"));
+    UseFixtureText(FileGroupCount);
+    AnswerTables("sv10", "tables_sv10.rows");
+    ASSERT_TRUE(Loader.LoadTables());
+    ASSERT_EQ(TableCount(), 2);
+    const TSQLTable& Ledger = *TableAt(0);
+    EXPECT_EQ(typeid(Ledger), typeid(TSQL2008Table));
+    EXPECT_EQ(Ledger.PartitionCol, QStringLiteral("1"));
+    ASSERT_EQ(Ledger.Partitions()->Count(), 2);
+    EXPECT_EQ(PartitionOf(Ledger, 0)->Compression, dcPage);
+    EXPECT_EQ(PartitionOf(Ledger, 1)->Partition, 2);
+    const TSQLTable& Files = *TableAt(1);
+    EXPECT_EQ(Files.Filestream, QStringLiteral("Streams"));
+    // No lock escalation value leaves the table's own.
+    EXPECT_EQ(Files.LockEscalation, TSQL2008Table().LockEscalation);
+    EXPECT_TRUE(Files.ChangesTrack);
+    EXPECT_TRUE(Files.ChangesTrackColumn);
+}
+
 TEST_F(TablesLoadTest, AzureTablesLiveOnPrimaryWithoutPartitionColumn)
 {
     UseVersion(QStringLiteral("svAZ12"));
