@@ -212,7 +212,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
             return TTokenClass::tcVariable;
         case tkQuotedIdentifier:
             Token = FLex->TokenString();
-            ClassifyWord(Token, true);
+            ClassifyToken(Token, true);
             return TTokenClass::tcQuoted;
         default:
             break;
@@ -221,7 +221,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
         if (IsCharToken(Token, u'$')) {
             continue;
         }
-        ClassifyWord(Token, false);
+        ClassifyToken(Token, false);
         const bool operatorWord = Token.size() == 1 || !FWordInfo.Known
             ? IsOperatorWord(Token, NullIsOperator)
             : (FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0);
@@ -231,6 +231,25 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
             return TTokenClass::tcOperator;
         }
         return TTokenClass::tcWord;
+    }
+}
+
+void TBaseDependencyExtract::ClassifyToken(const QString& Token, bool Quoted)
+{
+    // The look-up of a recurring text is kept with the text in the
+    // tokenizer, under the index it was made with.
+    const bool shared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
+    quint32 tag = 0;
+    if (shared && FLex->TokenTag(FWords, tag)) {
+        FWordInfo.Known = (tag & 1) != 0;
+        FWordInfo.Flags = quint8(tag >> 1);
+        FWordInfo.Keyword = int(tag >> 9) - 1;
+        return;
+    }
+    ClassifyWord(Token, Quoted);
+    if (shared) {
+        FLex->SetTokenTag(FWords, quint32(FWordInfo.Known) | (quint32(FWordInfo.Flags) << 1) |
+                                      (quint32(FWordInfo.Keyword + 1) << 9));
     }
 }
 

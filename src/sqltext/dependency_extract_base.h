@@ -232,6 +232,8 @@ protected:
 private:
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
+    // The same for the token text the tokenizer gave last.
+    void ClassifyToken(const QString& Token, bool Quoted);
     TWordInfo FWordInfo;
     const TAsciiWordIndex* FWords = nullptr;
     const void* FWordsTable = nullptr;

@@ -22,6 +22,10 @@ struct TTokenTextSlot {
     // comes again, so that names met once (a script's thousands of table
     // names) do not fill the pool.
     QString Recent;
+    // A value a reader of the tokens attached to the kept text, and the
+    // reader's mark; both go when the slot takes another text.
+    const void* TagOwner = nullptr;
+    quint32 Tag = 0;
 };
 
 namespace {
@@ -94,8 +98,10 @@ QString KeptText(const char16_t* Text, qsizetype Size)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
 }
 
-QString SharedTokenText(TTokenTextSlot* Table, QStringView Text)
+// Slot is the slot of a kept text handed out, else nullptr.
+QString SharedTokenText(TTokenTextSlot* Table, QStringView Text, TTokenTextSlot*& Slot)
 {
+    Slot = nullptr;
     const qsizetype size = Text.size();
     const char16_t* text = Text.utf16();
     if (size == 0 || size > TTokenTextPool::MaxChars) {
@@ -109,6 +115,7 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text)
     TTokenTextSlot& slot = Table[(hash >> 52) & (TokenTextSlots - 1)];
     const bool same = slot.Size == size && std::memcmp(slot.Text, text, size_t(size) * sizeof(char16_t)) == 0;
     if (same) {
+        Slot = &slot;
         return KeptText(slot.Text, size);
     }
     if (slot.Recent != Text) {
@@ -122,6 +129,9 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text)
     slot.Text = kept;
     slot.Size = size;
     slot.Recent = QString();
+    slot.TagOwner = nullptr;
+    slot.Tag = 0;
+    Slot = &slot;
     return KeptText(kept, size);
 }
 
@@ -267,6 +277,7 @@ void TSQLTokenizer::TakeUntil(Pred Stop)
 
 char16_t TSQLTokenizer::NextToken()
 {
+    FLastSlot = nullptr;
     if (FReplayToken) {
         FReplayToken = false;
         return FToken;
@@ -541,11 +552,28 @@ QString TSQLTokenizer::LongerTokenString() const
         if (FTokenTexts == nullptr) {
             FTokenTexts = ThreadTokenTexts();
         }
-        return SharedTokenText(FTokenTexts, window);
+        return SharedTokenText(FTokenTexts, window, FLastSlot);
     }
     QString text = FHeldBuffer;
     text.append(window);
     return text;
+}
+
+bool TSQLTokenizer::TokenTag(const void* Owner, quint32& Tag) const
+{
+    if (FLastSlot == nullptr || FLastSlot->TagOwner != Owner) {
+        return false;
+    }
+    Tag = FLastSlot->Tag;
+    return true;
+}
+
+void TSQLTokenizer::SetTokenTag(const void* Owner, quint32 Tag)
+{
+    if (FLastSlot != nullptr) {
+        FLastSlot->TagOwner = Owner;
+        FLastSlot->Tag = Tag;
+    }
 }
 
 QStringView TSQLTokenizer::TokenView()

@@ -80,6 +80,13 @@ public:
     // is read.
     QStringView TokenView();
     qsizetype TokenLength() const;
+    // A value a reader attaches to the text of a token that recurs, so
+    // that it reads it back when the text comes again instead of working
+    // it out; Owner tells readers apart. Both answer for the token whose
+    // text TokenString gave last; TokenTag is false when nothing (or
+    // another owner's value) is attached, or the text is not one kept.
+    bool TokenTag(const void* Owner, quint32& Tag) const;
+    void SetTokenTag(const void* Owner, quint32 Tag);
     // The current token is an identifier spelled as S, ignoring case.
     bool TokenSymbolIs(QStringView S) const;
 
@@ -157,6 +164,8 @@ private:
     bool FQuotedIdentifier = false;
     // The calling thread's table of shared token texts, found on first use.
     mutable TTokenTextSlot* FTokenTexts = nullptr;
+    // The slot of the text TokenString gave for the current token.
+    mutable TTokenTextSlot* FLastSlot = nullptr;
     TLangType FLanguage = TLangType::ltSQLSvr;
     QString FHeldBuffer;
     bool FReplayToken = false;

@@ -220,6 +220,32 @@ TEST(SqlTokenizer, TokenSymbolIsComparesWordsIgnoringCase)
     EXPECT_FALSE(lex.TokenSymbolIs(u"select"));
 }
 
+TEST(SqlTokenizer, TagOfARecurringTextComesBackForItsOwnerOnly)
+{
+    TStringStream stream(QStringView(u"tagged_name_x 'text' tagged_name_x 'text' tagged_name_x 'text' tagged_name_x"));
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    const int owner = 0;
+    const int other = 0;
+    bool readBack = false;
+    while (lex.NextToken() != SqlToken::tkEnd) {
+        quint32 tag = 0;
+        lex.TokenString();
+        if (lex.Token() == SqlToken::tkString) {
+            lex.SetTokenTag(&owner, 3);
+            EXPECT_FALSE(lex.TokenTag(&owner, tag)) << "a literal's text is the user's own, never kept";
+        } else if (lex.Token() == SqlToken::tkIdentifier) {
+            EXPECT_FALSE(lex.TokenTag(&other, tag));
+            if (lex.TokenTag(&owner, tag)) {
+                EXPECT_EQ(tag, 7u);
+                readBack = true;
+            }
+            lex.SetTokenTag(&owner, 7);
+        }
+    }
+    EXPECT_TRUE(readBack) << "a name met again is kept, and its tag with it";
+}
+
 // Token texts may be shared between tokens and tokenizers; each stays the
 // token's own text after the source and the tokenizer are gone, and
 // changing one changes no other.
