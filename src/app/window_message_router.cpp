@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,12 +22,40 @@ bool OnMainThread()
     return QThread::currentThread() == qApp->thread();
 }
 
-// Runs Body later on the main thread, where the window list may be read;
-// the caller never waits for it.
-template <class Body>
-void QueueOnMainThread(Body&& Run)
+// The work that other threads hand to the main thread. Qt's event queue
+// wakes the main thread, but the lock that orders its events lives in
+// libQt6Core, which is not built with ThreadSanitizer, so a job carried in
+// the event itself would be built on one thread and read and freed on
+// another with no order ThreadSanitizer can see. The jobs travel through
+// this standard-locked queue instead, and the event carries nothing.
+std::mutex JobsLock;
+std::deque<std::function<void()>> Jobs;
+
+// Main thread: runs the oldest queued job, one per wake-up, so that jobs
+// keep their order among the other events.
+void RunQueuedJob()
 {
-    QMetaObject::invokeMethod(qApp, std::forward<Body>(Run), Qt::QueuedConnection);
+    std::function<void()> job;
+    {
+        const std::lock_guard lock(JobsLock);
+        if (Jobs.empty()) {
+            return;
+        }
+        job = std::move(Jobs.front());
+        Jobs.pop_front();
+    }
+    job();
+}
+
+// Runs Run later on the main thread, where the window list may be read; the
+// caller never waits for it. The wake-up is posted under the lock: Qt builds
+// its functor here and frees it on the main thread after RunQueuedJob took
+// the lock, which orders the two.
+void QueueOnMainThread(std::function<void()> Run)
+{
+    const std::lock_guard lock(JobsLock);
+    Jobs.push_back(std::move(Run));
+    QMetaObject::invokeMethod(qApp, [] { RunQueuedJob(); }, Qt::QueuedConnection);
 }
 
 bool IsForm(const QWidget* Widget)
