@@ -8,7 +8,7 @@
 #include "project/system_settings.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QObject>
 #include <QStringList>
@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -255,26 +257,58 @@ void SetGlobalSaveList(TGlobalSaveList* Value)
     });
 }
 
+namespace {
+
+// Savers whose run has ended and whose owner has not been told yet. The save
+// thread adds its saver and posts the owner's thread a wake-up under this
+// lock, and the owner's thread takes the lock first: Qt's event queue orders
+// the wake-up too, but inside libQt6Core, where ThreadSanitizer cannot see
+// it, so the wake-up itself carries nothing.
+std::mutex FinishedLock;
+std::vector<TProjectSaver*> FinishedSavers;
+
+} // namespace
+
+void TProjectSaver::TellFinishedRuns()
+{
+    std::vector<TProjectSaver*> finished;
+    {
+        const std::lock_guard lock(FinishedLock);
+        QThread* here = QThread::currentThread();
+        const auto mine = std::stable_partition(FinishedSavers.begin(), FinishedSavers.end(),
+                                                [here](const TProjectSaver* Saver) {
+                                                    return Saver->FContext->thread() != here;
+                                                });
+        finished.assign(mine, FinishedSavers.end());
+        FinishedSavers.erase(mine, FinishedSavers.end());
+    }
+    for (TProjectSaver* saver : finished) {
+        if (saver->FOnFinished) {
+            saver->FOnFinished();
+        }
+    }
+}
+
 TProjectSaver::TProjectSaver() : FContext(std::make_unique<QObject>()) {}
 
 TProjectSaver::~TProjectSaver()
 {
     Wait();
+    const std::lock_guard lock(FinishedLock);
+    std::erase(FinishedSavers, this);
 }
 
 void TProjectSaver::SaveAll()
 {
     Wait();
-    TS.reset(QThread::create([] {
+    TS.reset(QThread::create([this] {
         if (TGlobalSaveList* list = GlobalSaveList()) {
             list->SaveAll();
         }
+        const std::lock_guard lock(FinishedLock);
+        FinishedSavers.push_back(this);
+        QMetaObject::invokeMethod(FContext.get(), [] { TellFinishedRuns(); }, Qt::QueuedConnection);
     }));
-    QObject::connect(TS.get(), &QThread::finished, FContext.get(), [this] {
-        if (FOnFinished) {
-            FOnFinished();
-        }
-    });
     TS->start();
 }
 
@@ -284,14 +318,14 @@ void TProjectSaver::Wait()
         return;
     }
     // The run reports failures to the windows; a main thread blocked in
-    // wait() could never take those reports. Its event loop runs instead
-    // until the thread has finished.
+    // wait() could never take those reports, so it takes its events between
+    // short waits until the thread has finished. (No signal of the thread
+    // is connected: Qt would build its queued call on the save thread and
+    // free it here in an order ThreadSanitizer cannot see.)
     QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread() && !TS->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(TS.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        if (!TS->isFinished()) {
-            loop.exec();
+    if (app && QThread::currentThread() == app->thread()) {
+        while (!TS->wait(QDeadlineTimer(WaitStepMSecs))) {
+            QCoreApplication::processEvents();
         }
     }
     TS->wait();

@@ -100,6 +100,12 @@ public:
     std::function<void()> FOnFinished;
 
 private:
+    // On the owner's thread: runs FOnFinished of each of its savers whose
+    // run has ended.
+    static void TellFinishedRuns();
+    // How long the owner waits for the thread between taking its events.
+    static constexpr int WaitStepMSecs = 10;
+
     std::unique_ptr<QObject> FContext;
     std::unique_ptr<QThread> TS;
 };
