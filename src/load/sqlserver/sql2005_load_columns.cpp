@@ -240,10 +240,7 @@ bool TSQL2005Load::LoadColumns()
             Query.Close();
         }
         FColumnStep = 6;
-        const QStringList Lines = ColumnQuery(Defaults, Constraints, Rules);
-        Query.SQL().Clear();
-        for (const QString& Line : Lines)
-            Query.SQL().Add(Line);
+        SetLines(Query, ColumnQuery(Defaults, Constraints, Rules));
         FColumnStep = 7;
         Query.Open();
         FColumnStep = 8;

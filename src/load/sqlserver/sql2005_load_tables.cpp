@@ -152,10 +152,7 @@ bool TSQL2005Load::LoadTables()
                 Query.Close();
             }
         }
-        const QStringList Lines = TableQuery();
-        Query.SQL().Clear();
-        for (const QString& Line : Lines)
-            Query.SQL().Add(Line);
+        SetLines(Query, TableQuery());
         Query.Open();
         const bool AdvancesItself = InFamily2008(ServerVersion());
         for (int Row = 1; !Query.Eof();) {

@@ -26,14 +26,14 @@ const QString WrongConnectionText = QStringLiteral(
     "The connection is not a type that is expected. Following an error of this type we recommed either check for "
     "updates or reinstall.");
 
+} // namespace
+
 void SetLines(DbQuery& Query, const QStringList& Lines)
 {
     Query.SQL().Clear();
     for (const QString& Line : Lines)
         Query.SQL().Add(Line);
 }
-
-} // namespace
 
 QString LoadFailureText(const std::exception& Error)
 {

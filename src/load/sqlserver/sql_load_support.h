@@ -3,6 +3,7 @@
 #include "load/db/db_query.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 
@@ -25,3 +26,6 @@ private:
 
 // The message of a failure a loader reports instead of letting it out.
 QString LoadFailureText(const std::exception& Error);
+
+// Replaces the statement text of Query with Lines.
+void SetLines(DbQuery& Query, const QStringList& Lines);

@@ -101,10 +101,7 @@ bool TSQLLoad::LoadTables()
         DbQuery& Query = Q();
         const TQueryCloser Closer(Query);
         Query.Close();
-        const QStringList Lines = TableQuery2000();
-        Query.SQL().Clear();
-        for (const QString& Line : Lines)
-            Query.SQL().Add(Line);
+        SetLines(Query, TableQuery2000());
         Query.Open();
         TSQLSvrBaseSchema& Target = SQLSchema();
         for (int Row = 1; !Query.Eof(); ++Row) {
@@ -200,10 +197,7 @@ bool TSQLLoad::LoadColumns()
         DbQuery& Query = Q();
         const TQueryCloser Closer(Query);
         Query.Close();
-        const QStringList Lines = ColumnQuery2000();
-        Query.SQL().Clear();
-        for (const QString& Line : Lines)
-            Query.SQL().Add(Line);
+        SetLines(Query, ColumnQuery2000());
         Query.Open();
         for (int Index = 0; Index < Tables->Count(); ++Index) {
             if (Index % 10 == 0 && CancelProcess(QStringLiteral("Loading Columns"), Index, Tables->Count()))
