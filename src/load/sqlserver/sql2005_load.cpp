@@ -62,19 +62,19 @@ bool TSQL2005Load::IgnoreIndexesAndConstraints() const
     return Tables && Tables->IgnoreIndexesAndConstraints;
 }
 
-bool TSQL2005Load::IgnoreDataCompression() const
+bool TSQL2005Load::IgnoreDataCompressionOn() const
 {
     const TCustomSQLSvrTableOptions* Tables = SQLServerTableOptionsOf(LoadOptions());
     return Tables && Tables->IgnoreDataCompression;
 }
 
-bool TSQL2005Load::IgnoreFileGroups() const
+bool TSQL2005Load::IgnoreFileGroupsOn() const
 {
     const TCustomSQLSvrTableOptions* Tables = SQLServerTableOptionsOf(LoadOptions());
     return Tables && Tables->IgnoreFileGroups;
 }
 
-QStringList TSQL2005Load::SystemObjectFilterLines(const QString& Alias)
+QStringList TSQL2005Load::NotShippedFilterLines(const QString& Alias)
 {
     if (LoadSystemDatabases())
         return {};
@@ -90,12 +90,38 @@ QStringList TSQL2005Load::SystemObjectFilterLines(const QString& Alias)
     return Lines;
 }
 
-void TSQL2005Load::AddSystemObjectFilter(const QString& Alias)
+void TSQL2005Load::AddNotShippedFilter(const QString& Alias)
 {
-    const QStringList Lines = SystemObjectFilterLines(Alias);
+    const QStringList Lines = NotShippedFilterLines(Alias);
     TStringList& Target = Q().SQL();
     for (const QString& Line : Lines)
         Target.Add(Line);
+}
+
+QStringList TSQL2005Load::ShortNotShippedLines(const QString& Alias, bool AfterCondition)
+{
+    if (LoadSystemDatabases())
+        return {};
+    return {(AfterCondition ? QStringLiteral("And") : QStringLiteral("Where")) + QStringLiteral(" CAST(Case When ")
+                + Alias + QStringLiteral(".is_ms_shipped = 1 Then 1"),
+            QStringLiteral("Else 0 end AS bit) = 0")};
+}
+
+QStringList TSQL2005Load::SystemObjectColumnLines(const QString& Alias, bool ClosingBlank)
+{
+    if (!LoadSystemDatabases())
+        return {QStringLiteral("CAST(0 As bit) As IsMSShipped")};
+    QStringList Lines{QStringLiteral("CAST(Case When ") + Alias + QStringLiteral(".is_ms_shipped = 1 Then 1")
+                      + (ClosingBlank ? QStringLiteral(" ") : QString())};
+    if (SQLSchema().IgnoreExtendedProperties) {
+        Lines << QStringLiteral("Else 0 End AS bit) As IsMSShipped");
+    } else {
+        Lines << QStringLiteral("When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = ")
+                     + Alias + QStringLiteral(".object_id And minor_id = 0 And class = 1 ");
+        Lines << QStringLiteral(
+            "And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 End AS bit) As IsMSShipped");
+    }
+    return Lines;
 }
 
 void TSQL2005Load::SetMessageChannel(QObject* Receiver, std::function<void(const QString&)> Show)

@@ -12,6 +12,9 @@ class QObject;
 class TBaseTable;
 class TColumn;
 class TSQL2008Table;
+class TSQLTrigger;
+class TBaseList;
+class TComplexDefinition;
 class TSQLTablePartition;
 
 // The catalog loader of SQL Server 2005 to 2019 and Azure SQL, reading the
@@ -32,12 +35,7 @@ public:
     // walked beside the ID-ordered lists.
     bool LoadColumns() override;
     bool LoadForeignKeys() override { return true; }
-    bool LoadViews() override { return true; }
     bool LoadViewColumns() override { return true; }
-    bool LoadProcedures() override { return true; }
-    bool LoadFunctions() override { return true; }
-    bool LoadTriggers() override { return true; }
-    bool LoadUserTypes() override { return true; }
     bool LoadUsers() override { return true; }
     bool LoadRoles() override { return true; }
     bool LoadDiagrams() override { return true; }
@@ -54,9 +52,7 @@ public:
     // Further kinds of 2005 and later.
     bool LoadSchemas() { return true; }
     bool LoadXMLSchemaCollections() { return true; }
-    bool LoadNumberedProcedures() { return true; }
     bool LoadCLRFunctions() { return true; }
-    bool LoadCLRTriggers() { return true; }
     bool LoadSynonyms() { return true; }
     bool LoadAssemblies() { return true; }
     bool LoadMessageTypes() { return true; }
@@ -79,6 +75,35 @@ public:
     bool LoadColumnKeys() { return true; }
     bool LoadSecurityPolicies() { return true; }
     bool LoadReplication() { return true; }
+
+    // SQL modules, triggers and user-defined types.
+    // Views into Views by ID, procedures and functions appended, in ID order;
+    // a module whose text cannot be read gets a placeholder and Encrypted.
+    bool LoadViews() override;
+    bool LoadProcedures() override;
+    bool LoadFunctions() override;
+    // The numbered siblings of the loaded procedures (none on Azure). A
+    // statement that fails leaves an alert and the numbered procedures
+    // marked as incompletely loaded, and the load goes on.
+    bool LoadNumberedProcedures();
+    // T-SQL triggers, one per trigger however many event rows it has, and
+    // CLR triggers; each is attached to its table, view or the database.
+    bool LoadTriggers() override;
+    bool LoadCLRTriggers();
+    // Alias types, the completion of the table types, CLR types; then the
+    // typed columns are linked. With the kind switched off the types only
+    // name the columns and the list is emptied. A failing CLR statement
+    // leaves an alert and the list marked as incompletely loaded.
+    bool LoadUDTs() override;
+    // The placeholder definition of a view whose text cannot be read:
+    // its columns, each selecting NULL.
+    QString EncryptedViewDefinition(int ID, const QString& DisplayName);
+    // Hands Trigger to its parent by its TriggerOwner: the table or view of
+    // its ParentID, found from Cursor on in the ID-ordered list (Cursor
+    // stays there for the next trigger), or the database's DDL triggers. A
+    // trigger whose parent was not loaded is dropped. Answers the trigger
+    // where it was attached, nullptr where it was dropped.
+    TSQLTrigger* AttachTriggerToParent(std::unique_ptr<TSQLTrigger> Trigger, int& Cursor);
 
     // The data spaces other than partition schemes into FileSpaces, and the
     // schema's default filegroup. A failure is reported and still answers
@@ -115,14 +140,22 @@ public:
     bool IgnoreIndexesAndConstraints() const;
     // True when SQL Server table options ask to ignore data compression,
     // respectively filegroups.
-    bool IgnoreDataCompression() const;
-    bool IgnoreFileGroups() const;
+    bool IgnoreDataCompressionOn() const;
+    bool IgnoreFileGroupsOn() const;
     // Unless system objects are to be loaded, appends to Q the lines that
-    // leave out objects shipped with the server (Alias: the object's table
-    // alias in the query).
-    void AddSystemObjectFilter(const QString& Alias);
+    // leave out objects shipped with the server or marked as tools support
+    // objects (Alias: the object's table alias in the query).
+    void AddNotShippedFilter(const QString& Alias);
     // Those lines; none when system objects are to be loaded.
-    QStringList SystemObjectFilterLines(const QString& Alias);
+    QStringList NotShippedFilterLines(const QString& Alias);
+    // The short form that leaves out only the objects shipped with the
+    // server, opening with "Where" or, after a condition, "And"; none when
+    // system objects are to be loaded.
+    QStringList ShortNotShippedLines(const QString& Alias, bool AfterCondition);
+    // The select-list column IsMSShipped of a module loader: constant false
+    // unless system objects are loaded. ClosingBlank keeps the blank the
+    // view loader's first line ends with.
+    QStringList SystemObjectColumnLines(const QString& Alias, bool ClosingBlank);
 
     // Shows Text to the user through the message channel: posted to the
     // receiver's thread, so that the worker never waits for it. Without a
@@ -151,6 +184,19 @@ private:
     // false when stopped.
     bool LoadTableColumns(DbQuery& Query);
     bool LoadTableTypeColumns(DbQuery& Query);
+    // Definition of Object from the module text of column Index: the text
+    // with the object's name corrected (and a warning when it was wrong), or
+    // Placeholder with Encrypted when the text is NULL or empty.
+    void SetModuleDefinition(TComplexDefinition& Object, const DbQuery& Query, int Index,
+                             const std::function<QString()>& Placeholder);
+    // True for a row whose owner column is NULL: such an object cannot be
+    // placed and is not loaded, which leaves an alert naming it and List
+    // marked as incompletely loaded.
+    bool SkipOwnerless(const DbQuery& Query, int OwnerIndex, const QString& Name, const TBaseList& List);
+    // The passes of the user-defined type load; Rows counts the rows read
+    // for the progress of the next pass.
+    TKindResult LoadAliasTypes(TSQLServerVersion Version, int& Rows);
+    TKindResult LoadCLRTypes(TSQLServerVersion Version, int FirstRow);
 
     QPointer<QObject> FMessageReceiver;
     std::function<void(const QString&)> FShowMsg;

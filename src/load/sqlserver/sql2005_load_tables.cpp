@@ -96,23 +96,6 @@ TLockEscalation LockEscalationOf(int Value, TLockEscalation Current)
     }
 }
 
-// The modification date of column Index; one that cannot be read leaves
-// the table's unset.
-void ReadModified(const DbQuery& Query, int Index, TBaseObject& Object)
-{
-    try {
-        const QDateTime Modified = Query.Field(Index).AsDateTime();
-        if (Modified.isValid())
-            Object.SetModified(DateTimeFrom(Modified));
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::logic_error&) {
-        throw;
-    } catch (const std::exception&) {
-        // The date only informs; the table stays without one.
-    }
-}
-
 // A column of the current row as the server sent it, for a message.
 QString RawText(const DbQuery& Query, int Index)
 {
@@ -133,7 +116,7 @@ bool TSQL2005Load::LoadTables()
         DbQuery& Query = Q();
         const TQueryCloser Closer(Query);
         Query.Close();
-        if (IgnoreFileGroups() || ServerVersion() == svAZ) {
+        if (IgnoreFileGroupsOn() || ServerVersion() == svAZ) {
             FTotalFileGroups = 0;
         } else {
             try {
@@ -187,26 +170,12 @@ QStringList TSQL2005Load::TableQuery()
 {
     const TSQLServerVersion Version = ServerVersion();
     const bool FileGroups = FTotalFileGroups > 0;
-    const bool SystemObjects = LoadSystemDatabases();
-    const bool IgnoreProps = SQLSchema().IgnoreExtendedProperties;
     QStringList Lines{QStringLiteral("Select tbl.object_id, tbl.name, s.name as owner,"),
                       QStringLiteral("dp.name as principal, tbl.modify_date,")};
     Lines << (FileGroups ? QStringLiteral("dspace.name as tablegroup, textdsspace.name as textimagegroup, "
                                           "icol.column_id as partitioncol,")
                          : QStringLiteral("null as tablegroup, null as textimagegroup, null as partitioncol,"));
-    if (SystemObjects) {
-        Lines << QStringLiteral("CAST(Case When tbl.is_ms_shipped = 1 Then 1");
-        if (IgnoreProps) {
-            Lines << QStringLiteral("Else 0 End AS bit) As IsMSShipped");
-        } else {
-            Lines << QStringLiteral("When (Select major_id From sys.extended_properties WITH (NOLOCK) Where "
-                                    "major_id = tbl.object_id And minor_id = 0 And class = 1 ")
-                  << QStringLiteral("And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 "
-                                    "End AS bit) As IsMSShipped");
-        }
-    } else {
-        Lines << QStringLiteral("CAST(0 As bit) As IsMSShipped");
-    }
+    Lines << SystemObjectColumnLines(QStringLiteral("tbl"), false);
     if (InFamily2008(Version)) {
         Lines << (FileGroups
                       ? QStringLiteral(", fspace.name as filestream, par.data_compression, par.partition_number")
@@ -264,7 +233,7 @@ QStringList TSQL2005Load::TableQuery()
         }
     }
     Lines << QStringLiteral("Where OBJECTPROPERTY(tbl.object_id, N'TableIsFake') = 0");
-    Lines << SystemObjectFilterLines(QStringLiteral("tbl"));
+    Lines << NotShippedFilterLines(QStringLiteral("tbl"));
     const QString Filter = SQLConnect() ? SQLConnect()->GetObjFilterQuery(QStringLiteral("tbl.name"),
                                                                           QStringLiteral("s.name"),
                                                                           QStringLiteral("table"))
@@ -291,7 +260,7 @@ bool TSQL2005Load::FillTable()
         Table->SetOwner(ReadText(Query, 2, QStringLiteral("-1"), esBad,
                                  FormatInvariant(QStringLiteral("Owner is Null for Table %s"), Table->Name())));
         Table->SetPrincipal(ReadText(Query, 3, QString(), esIgnore, QString()));
-        ReadModified(Query, 4, *Table);
+        ReadModifiedDate(Query, 4, *Table);
         if (Version == svAZ || Version == svAZ12) {
             Table->SetFileGroup(QStringLiteral("primary"));
             Table->SetTextFileGroup(QStringLiteral("primary"));
@@ -358,7 +327,7 @@ bool TSQL2005Load::FillTable()
 void TSQL2005Load::ReadPartitionRows(TSQL2008Table& Table, bool MemoryOptimized)
 {
     DbQuery& Query = Q();
-    const bool Keep = !IgnoreFileGroups();
+    const bool Keep = !IgnoreFileGroupsOn();
     // The current row is the table's own, whatever its id reads as: the
     // walk always moves on.
     do {
@@ -422,7 +391,7 @@ bool TSQL2005Load::LoadSystemTables()
                 FormatInvariant(QStringLiteral("Table Name is Null for Table ID %d"), Table->ID())));
             Table->SetOwner(ReadText(Query, 2, QStringLiteral("-1"), esBad,
                                      FormatInvariant(QStringLiteral("Owner is Null for Table %s"), Table->Name())));
-            ReadModified(Query, 3, *Table);
+            ReadModifiedDate(Query, 3, *Table);
             Table->SetSystemObject(true);
             const int ID = Table->ID();
             Target.Tables()->AddByID(ID, std::move(Table));

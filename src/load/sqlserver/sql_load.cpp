@@ -1,6 +1,7 @@
 #include "load/sqlserver/sql_load.h"
 
 #include "core/class_registry.h"
+#include "core/date_time.h"
 #include "core/format_invariant.h"
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
@@ -8,11 +9,14 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "model/alert_list.h"
+#include "model/base_list.h"
 #include "model/general_definition.h"
 #include "model/sqlserver/sql_schema.h"
 #include "project/options/options.h"
 #include "project/persist/property_copier.h"
 #include "project/server_connections.h"
+
+#include <QDateTime>
 
 #include <array>
 #include <exception>
@@ -33,6 +37,33 @@ void SetLines(DbQuery& Query, const QStringList& Lines)
     Query.SQL().Clear();
     for (const QString& Line : Lines)
         Query.SQL().Add(Line);
+}
+
+TBaseObject* FindByID(const TBaseList& List, int ID)
+{
+    for (int I = 0; I < List.Count(); ++I) {
+        if (auto* Object = List.ItemAs<TBaseObject>(I); Object && Object->ID() == ID)
+            return Object;
+    }
+    return nullptr;
+}
+
+void ReadModifiedDate(const DbQuery& Query, int Index, TBaseObject& Object)
+{
+    try {
+        const DbField Field = Query.Field(Index);
+        if (Field.IsNull())
+            return;
+        const QDateTime Modified = Field.AsDateTime();
+        if (Modified.isValid())
+            Object.SetModified(DateTimeFrom(Modified));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception&) {
+        // The date only informs; the object stays without one.
+    }
 }
 
 QString LoadFailureText(const std::exception& Error)
@@ -232,6 +263,14 @@ bool TSQLLoad::FillObjectHeader(TBaseObject* AObject, const QString& ObjType, in
 
 TKindResult TSQLLoad::LoadKind(const TKindLoad& Kind, const std::function<void(DbQuery& Query)>& ReadRow)
 {
+    return LoadGroupedKind(Kind, [&ReadRow](DbQuery& Query) {
+        ReadRow(Query);
+        return true;
+    });
+}
+
+TKindResult TSQLLoad::LoadGroupedKind(const TKindLoad& Kind, const std::function<bool(DbQuery& Query)>& ReadRow)
+{
     if (!Kind.Kind.isEmpty() && FSQLConnect && FSQLConnect->IsStopLoad(Kind.Kind))
         return TKindResult::Skipped;
     DbQuery* Query = nullptr;
@@ -260,10 +299,11 @@ TKindResult TSQLLoad::LoadKind(const TKindLoad& Kind, const std::function<void(D
         for (const QString& Line : Kind.OrderBy)
             Query->SQL().Add(Line);
         Query->Open();
-        for (int Row = Kind.FirstRow; !Query->Eof(); ++Row) {
+        for (int Row = Kind.FirstRow; !Query->Eof();) {
             if (Row % Kind.Cadence == 0 && CancelProcess(Kind.Progress, Row, Total))
                 return TKindResult::Stopped;
-            ReadRow(*Query);
+            if (ReadRow(*Query))
+                ++Row;
             Query->Next();
         }
         return TKindResult::Done;
@@ -275,6 +315,31 @@ TKindResult TSQLLoad::LoadKind(const TKindLoad& Kind, const std::function<void(D
         AddAlert(LoadFailureText(Error), esBad, Kind.Caption);
         return TKindResult::Failed;
     }
+}
+
+bool TSQLLoad::MergeByParentID(DbQuery& Query, int ParentColumn, const TBaseList& List, const QString& Progress,
+                               const std::function<void(TBaseObject& Parent, DbQuery& Query)>& AddRow)
+{
+    const auto ParentOf = [&Query, ParentColumn] {
+        const DbField Field = Query.Field(ParentColumn);
+        return Field.IsNull() ? 0 : Field.AsInteger();
+    };
+    for (int Index = 0; Index < List.Count(); ++Index) {
+        if (Index % 2 == 0 && CancelProcess(Progress, Index, 1))
+            return false;
+        if (Query.Eof())
+            break;
+        auto* Parent = List.ItemAs<TBaseObject>(Index);
+        if (!Parent)
+            continue;
+        while (!Query.Eof() && ParentOf() < Parent->ID())
+            Query.Next();
+        while (!Query.Eof() && ParentOf() == Parent->ID()) {
+            AddRow(*Parent, Query);
+            Query.Next();
+        }
+    }
+    return true;
 }
 
 TSQLSvrBaseSchema& TSQLLoad::SQLSchema() const

@@ -11,6 +11,7 @@
 
 class DbConnection;
 class DbQuery;
+class TBaseList;
 class TBaseObject;
 class TBaseTable;
 class TColumn;
@@ -118,7 +119,7 @@ public:
     virtual bool LoadTriggers() { return true; }
     // The alias types of systypes, with their bound defaults and rules
     // found among those loaded; then the typed columns are linked to them.
-    virtual bool LoadUserTypes();
+    virtual bool LoadUDTs();
     virtual bool LoadUsers() { return true; }
     virtual bool LoadRoles() { return true; }
     virtual bool LoadDiagrams() { return true; }
@@ -150,6 +151,10 @@ public:
     // a failure leaves one esBad alert under the kind's caption. The query
     // is closed on every path.
     TKindResult LoadKind(const TKindLoad& Kind, const std::function<void(DbQuery& Query)>& ReadRow);
+    // As LoadKind, for a select whose consecutive rows may belong to one
+    // object: ReadRow answers whether its row began a new object, and only
+    // those move the row counter of the progress on.
+    TKindResult LoadGroupedKind(const TKindLoad& Kind, const std::function<bool(DbQuery& Query)>& ReadRow);
 
 protected:
     bool GetIsSupported() const override;
@@ -173,6 +178,14 @@ protected:
     // The server's version (svNA without a SQL Server connection); the
     // catalog's columns differ between versions.
     TSQLServerVersion ServerVersion() const;
+
+    // Walks List, whose entries are in ID order, beside the open Query,
+    // whose rows come in the order of their parent's ID (column
+    // ParentColumn): rows of a parent the list does not hold are passed
+    // over, and AddRow takes every row of an entry. Progress goes out on
+    // even entries; false when the load is to stop.
+    bool MergeByParentID(DbQuery& Query, int ParentColumn, const TBaseList& List, const QString& Progress,
+                         const std::function<void(TBaseObject& Parent, DbQuery& Query)>& AddRow);
 
 private:
     TSQLPhysicalConnect& RequireSQLConnect() const;

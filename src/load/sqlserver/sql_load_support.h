@@ -7,6 +7,9 @@
 
 #include <exception>
 
+class TBaseList;
+class TBaseObject;
+
 // Pieces the SQL Server loaders share inside the load library.
 
 // Closes a query however the block that used it ends.
@@ -29,3 +32,11 @@ QString LoadFailureText(const std::exception& Error);
 
 // Replaces the statement text of Query with Lines.
 void SetLines(DbQuery& Query, const QStringList& Lines);
+
+// The first object of List whose ID is ID; nullptr when none is, as for an
+// object the object filter left out.
+TBaseObject* FindByID(const TBaseList& List, int ID);
+
+// The modification date of column Index into Object when the column is not
+// NULL; a value that is no date leaves the object's own.
+void ReadModifiedDate(const DbQuery& Query, int Index, TBaseObject& Object);

@@ -2,23 +2,13 @@
 
 #include "core/format_invariant.h"
 #include "load/db/db_query.h"
+#include "load/sqlserver/sql_load_support.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_udt.h"
 
 namespace {
-
-// The first object of List whose ID is ID; nullptr when none is, as for a
-// default or rule that the object filter left out.
-TBaseObject* FindByID(const TBaseList& List, int ID)
-{
-    for (int I = 0; I < List.Count(); ++I) {
-        if (auto* Object = List.ItemAs<TBaseObject>(I); Object && Object->ID() == ID)
-            return Object;
-    }
-    return nullptr;
-}
 
 // The base types whose size is a length, not a precision and scale.
 bool IsCharacterType(const QString& BaseType)
@@ -28,7 +18,7 @@ bool IsCharacterType(const QString& BaseType)
 
 } // namespace
 
-bool TSQLLoad::LoadUserTypes()
+bool TSQLLoad::LoadUDTs()
 {
     TKindLoad Kind;
     Kind.Kind = QStringLiteral("User Defined Type");

@@ -252,8 +252,8 @@ TEST_F(SQL2005LoadTest, TableOptionHelpersAnswerWithoutOptionsToo)
 {
     EXPECT_TRUE(Loader.IndexesWanted());
     EXPECT_FALSE(Loader.IgnoreIndexesAndConstraints());
-    EXPECT_FALSE(Loader.IgnoreDataCompression());
-    EXPECT_FALSE(Loader.IgnoreFileGroups());
+    EXPECT_FALSE(Loader.IgnoreDataCompressionOn());
+    EXPECT_FALSE(Loader.IgnoreFileGroupsOn());
 
     TOptions Options;
     Options.SetOptionsType(otSSComp);
@@ -265,15 +265,15 @@ TEST_F(SQL2005LoadTest, TableOptionHelpersAnswerWithoutOptionsToo)
     Loader.SetLoadOptions(&Options);
     EXPECT_FALSE(Loader.IndexesWanted());
     EXPECT_TRUE(Loader.IgnoreIndexesAndConstraints());
-    EXPECT_TRUE(Loader.IgnoreDataCompression());
-    EXPECT_TRUE(Loader.IgnoreFileGroups());
+    EXPECT_TRUE(Loader.IgnoreDataCompressionOn());
+    EXPECT_TRUE(Loader.IgnoreFileGroupsOn());
 }
 
 TEST_F(SQL2005LoadTest, TheSystemObjectFilterHasItsExactLines)
 {
     TSQL2016Schema& Schema = UseSchema<TSQL2016Schema>();
 
-    Loader.AddSystemObjectFilter(QStringLiteral("tbl"));
+    Loader.AddNotShippedFilter(QStringLiteral("tbl"));
     EXPECT_EQ(Loader.Q().SQL().Text(),
               QStringLiteral("And CAST(Case When tbl.is_ms_shipped = 1 Then 1\r\n"
                              "When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = "
@@ -283,13 +283,13 @@ TEST_F(SQL2005LoadTest, TheSystemObjectFilterHasItsExactLines)
 
     Loader.Q().SQL().Clear();
     Schema.IgnoreExtendedProperties = true;
-    Loader.AddSystemObjectFilter(QStringLiteral("v"));
+    Loader.AddNotShippedFilter(QStringLiteral("v"));
     EXPECT_EQ(Loader.Q().SQL().Text(), QStringLiteral("And CAST(Case When v.is_ms_shipped = 1 Then 1\r\n"
                                                       "Else 0 end AS bit) = 0\r\n"));
 
     Loader.Q().SQL().Clear();
     Info.LoadSystemDatabases = true;
-    Loader.AddSystemObjectFilter(QStringLiteral("v"));
+    Loader.AddNotShippedFilter(QStringLiteral("v"));
     EXPECT_EQ(Loader.Q().SQL().Count(), 0);
 }
 

@@ -473,9 +473,9 @@ TEST(SQLScriptManagerDefault, LeavesTheDefinitionsAsLoaded)
     EXPECT_EQ(Schema.Views()->ItemAs<TSQLView>(0)->Definition(), QStringLiteral("CREATE VIEW v AS SELECT 1"));
 }
 
-class LoadUserTypesTest : public SQLLoadTest {
+class LoadUDTsTest : public SQLLoadTest {
 protected:
-    LoadUserTypesTest()
+    LoadUDTsTest()
     {
         auto Default = std::make_unique<TSQLDefault>();
         Default->SetID(1001);
@@ -500,10 +500,10 @@ protected:
     TColumn* Typed = nullptr;
 };
 
-TEST_F(LoadUserTypesTest, BindsDefaultsAndRulesLoadedAndLinksTheColumns)
+TEST_F(LoadUDTsTest, BindsDefaultsAndRulesLoadedAndLinksTheColumns)
 {
     UseFixtureFile("user_types_2000.fixture");
-    EXPECT_TRUE(Loader.LoadUserTypes());
+    EXPECT_TRUE(Loader.LoadUDTs());
     EXPECT_EQ(AlertCount(), 0);
     ASSERT_EQ(Schema().UDTs()->Count(), 2);
 
@@ -538,13 +538,13 @@ TEST_F(LoadUserTypesTest, BindsDefaultsAndRulesLoadedAndLinksTheColumns)
     EXPECT_EQ(Typed->UDT, Phone);
 }
 
-TEST_F(LoadUserTypesTest, ADatabaseWithoutTypesRunsOnlyTheCount)
+TEST_F(LoadUDTsTest, ADatabaseWithoutTypesRunsOnlyTheCount)
 {
     UseFixtureText(QStringLiteral("statement\n"
                                   "sql: select Count(*) From dbo.systypes WITH (NOLOCK) Where systypes.xtype <> "
                                   "systypes.xusertype and systypes.xusertype = systypes.usertype \n"
                                   "column: \"\" int 10 0\nrow: NULL\nend\n"));
-    EXPECT_TRUE(Loader.LoadUserTypes());
+    EXPECT_TRUE(Loader.LoadUDTs());
     EXPECT_EQ(Schema().UDTs()->Count(), 0);
     EXPECT_EQ(Typed->UDT, nullptr);
     // A NULL count reads as none, with its alert.
@@ -552,7 +552,7 @@ TEST_F(LoadUserTypesTest, ADatabaseWithoutTypesRunsOnlyTheCount)
     EXPECT_EQ(Alert(0)->Msg, QStringLiteral("Within:Value Assign - Count is Null in UDTs"));
 }
 
-TEST_F(LoadUserTypesTest, AStopStillLinksTheTypesRead)
+TEST_F(LoadUDTsTest, AStopStillLinksTheTypesRead)
 {
     // Eleven types; the walk reports on its tenth row, where the stop comes.
     QString Text = QStringLiteral(
@@ -577,16 +577,16 @@ TEST_F(LoadUserTypesTest, AStopStillLinksTheTypesRead)
     UseFixtureText(Text + QStringLiteral("end\n"));
     Loader.SetOnProcess([this](const QString&, int, int, TRunStatus) { Loader.SetStopLoad(true); });
 
-    EXPECT_FALSE(Loader.LoadUserTypes());
+    EXPECT_FALSE(Loader.LoadUDTs());
     EXPECT_EQ(Schema().UDTs()->Count(), 9);
     EXPECT_EQ(Typed->UDT, Type(0));
     EXPECT_EQ(AlertCount(), 0);
     EXPECT_FALSE(Loader.Q().Active());
 }
 
-TEST_F(LoadUserTypesTest, AFailureIsOneAlertUnderUDTs)
+TEST_F(LoadUDTsTest, AFailureIsOneAlertUnderUDTs)
 {
-    EXPECT_FALSE(Loader.LoadUserTypes());
+    EXPECT_FALSE(Loader.LoadUDTs());
     ASSERT_EQ(AlertCount(), 1);
     EXPECT_EQ(Alert(0)->ObjectName, QStringLiteral("UDTs"));
 }
