@@ -1,0 +1,96 @@
+#pragma once
+
+#include "model/base_list.h"
+#include "model/base_schema.h"
+#include "project/compare_results.h"
+#include "project/project.h"
+#include "script/engine/make_script_engine.h"
+#include "script/script_manager.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TBaseTable;
+class TBaseView;
+class TColumn;
+class TDependency;
+class TForeignKey;
+class TUserFunction;
+
+// A script manager for the engine's tests: it answers the dependency
+// question from a table set by the test and checks nothing schema-bound.
+class TStandInManager : public TScriptManager {
+public:
+    using TScriptManager::TScriptManager;
+
+    bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK) override;
+    void SchemaBoundCheck(TBasicObject* FindObject) override;
+
+    QHash<const TBasicObject*, QStringList> Answers;
+};
+
+// The engine under test, with the stand-in manager as its collector.
+class TTestEngine : public TMakeScriptEngine {
+public:
+    TStandInManager& UseStandIn();
+};
+
+// A schema compare project of two SQL Server schemas built in memory, the
+// results of a comparison made by hand, the start list of a script run,
+// and an engine bound to the project.
+class TEngineFixture {
+public:
+    explicit TEngineFixture(const QString& TargetClass = QStringLiteral("TSQL2019Schema"));
+    ~TEngineFixture();
+
+    TSchemaCompareProject& Project() { return *FProject; }
+    TBaseSchema& Source() { return *FSource; }
+    TBaseSchema& Target() { return *FTarget; }
+
+    // Objects, given an identifier; every table has the columns named.
+    TBaseObject* Add(TBaseList* List, const QString& Name, int ID, const QString& Owner = QStringLiteral("dbo"));
+    TBaseTable* Table(TBaseSchema& Schema, const QString& Name, int ID, const QStringList& Columns = {},
+                      const QString& Owner = QStringLiteral("dbo"));
+    TBaseView* View(TBaseSchema& Schema, const QString& Name, int ID, const QString& Owner = QStringLiteral("dbo"));
+    TUserFunction* Function(TBaseSchema& Schema, const QString& Name, int ID);
+    TColumn* Column(TBaseTable& Table, const QString& Name);
+    // A key of From referencing To by name, on the named columns.
+    TForeignKey* ForeignKey(TBaseTable& From, const QString& Name, const TBaseTable& To,
+                            const QString& Column = QStringLiteral("id"));
+    // A record "Referencing uses Referenced" on the schema's dependency
+    // copy list.
+    void Depends(TBaseSchema& Schema, int ReferencingID, int ReferencedID);
+
+    // A top-level result in the group of the object kind; owned by the
+    // project's results.
+    TCompareResult* Result(TObjectStatus Status, TBasicObject* Source, TBasicObject* Target, bool Selected = true);
+    // A nested result in the named group of Parent.
+    TCompareResult* SubResult(TCompareResult& Parent, const QString& Group, TObjectStatus Status,
+                              TBasicObject* Source, TBasicObject* Target, bool Selected = true);
+    // A start list row for a result.
+    TResult* Record(TCompareResult* Result, TObjectType Kind, bool Selected = true);
+
+    // The engine bound to the project, its dependency copies made, the
+    // stand-in manager in place.
+    TTestEngine& Engine();
+    TStandInManager& Manager() { return *FManager; }
+    // Builds the make list from the start list.
+    void Prepare();
+
+    // The steps registered so far, as "drop/create name" texts with a "*"
+    // for an item created from the target.
+    QStringList Steps() const;
+
+private:
+    std::unique_ptr<TSchemaCompareProject> FProject;
+    TBaseSchema* FSource = nullptr;
+    TBaseSchema* FTarget = nullptr;
+    std::vector<std::unique_ptr<TResult>> FRecords;
+    std::vector<TResult*> FStart;
+    std::unique_ptr<TTestEngine> FEngine;
+    TStandInManager* FManager = nullptr;
+};
