@@ -177,6 +177,7 @@ void TMakeScriptEngine::SetDependencyLists()
     if (FTargetSchema->ComplexDependencyList() && FTargetSchema->ComplexDependencyList()->Count() > 0) {
         copy(FTargetSchema->ComplexDependencyList(), *FTargetDepList);
     }
+    ResetLookups();
 }
 
 void TMakeScriptEngine::CreateAlerts()

@@ -8,6 +8,7 @@
 #include "model/foreign_key.h"
 #include "model/permission.h"
 #include "model/routines.h"
+#include "model/views.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TFuncItemsCase{"the source table has the columns",
                        TSourceTable::Same,
-                       {"tdDropComputedColumn calc + tdCreateColumn calc", "tdUpdateTableCreates dbo.T",
+                       {"tdDropComputedColumn calc + tdCreateColumn calc", "tdUpdateTableCreates calc",
                         "tdDropDefault d + tdCreateDefault d"}},
         TFuncItemsCase{"a target-only table that stays",
                        TSourceTable::Missing,
@@ -68,6 +69,33 @@ INSTANTIATE_TEST_SUITE_P(
         TFuncItemsCase{"the table's own change removes the columns",
                        TSourceTable::LacksTheColumns,
                        {"tdDropComputedColumn calc", "tdUpdateTableCreates dbo.T from target", "tdDropDefault d"}}));
+
+// ---------------------------------------------------------------------------
+// Views on a table
+
+TEST(DropDependViewsTest, EachDependentViewIsDroppedAsItsMakeItemSays)
+{
+    TEngineFixture run;
+    TBaseTable* table = run.Table(run.Target(), "T", 201);
+    TBaseView* changed = run.View(run.Target(), "Changed", 202);
+    TBaseView* dropped = run.View(run.Target(), "Dropped", 203);
+    TBaseView* unplanned = run.View(run.Target(), "Unplanned", 204);
+    TBaseView* kept = run.View(run.Target(), "Kept", 205);
+    TBaseView* unrelated = run.View(run.Target(), "Unrelated", 206);
+    for (int view = 202; view <= 205; ++view) {
+        run.Depends(run.Target(), view, 201);
+    }
+    run.Record(run.Result(osModified, run.View(run.Source(), "Changed", 102), changed), otView);
+    run.Record(run.Result(osAdded, nullptr, dropped), otView);
+    run.Record(run.Result(osColOrderDiffers, nullptr, kept), otView);
+    run.Record(run.Result(osAdded, nullptr, unrelated), otView);
+    Q_UNUSED(unplanned);
+    run.Prepare();
+    run.Engine().DropDependViews(table);
+    EXPECT_EQ(run.Steps(), QStringList({"tdDropTmpView dbo.Changed + tdCreateView dbo.Changed",
+                                        "tdDropTmpView dbo.Dropped",
+                                        "tdDropTmpView dbo.Kept + tdCreateView dbo.Kept from target"}));
+}
 
 // ---------------------------------------------------------------------------
 // Foreign keys

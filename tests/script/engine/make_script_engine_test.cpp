@@ -47,7 +47,7 @@ TEST(PreparePrimaryTest, DropsComeFirstInReverseScriptOrderThenCreatesThenPrinci
     run.Prepare();
     EXPECT_EQ(MakeOrder(run.Engine()),
               QStringList({"1 dbo.OldView", "1 dbo.Old", "1 dbo.Older", "2 dbo.New", "2 dbo.NewView",
-                           "1 Auditors"}));
+                           "1 dbo.Auditors"}));
     for (size_t i = 0; i < run.Engine().MakeList().size(); ++i) {
         EXPECT_EQ(run.Engine().MakeList()[i]->Result->Source() == nullptr,
                   run.Engine().MakeList()[i]->Status == osAdded);
