@@ -3,6 +3,8 @@
 #include "core/qstring_printer.h"
 #include "engine_test_support.h"
 #include "model/base_table.h"
+#include "model/dependency.h"
+#include "model/sqlserver/sql_schema.h"
 #include "model/routines.h"
 #include "model/views.h"
 
@@ -133,6 +135,40 @@ TEST_F(NeedListTest, TheManagersAnswersAreFollowedTransitively)
     EXPECT_TRUE(Marked(secondResult));
     // The walk sets only the mark; the planned status stays as it was.
     EXPECT_EQ(secondResult->FGenStatus, osSame);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NeedListTest, ANewTableInANewDatabaseSchemaNeedsTheSchema)
+{
+    TBaseObject* schema = Run.Add(dynamic_cast<TSQLSvrSchema&>(Run.Source()).Schemas(), "sales", 105, QString());
+    TBaseTable* table = Run.Table(Run.Source(), "T", 106, {}, QStringLiteral("sales"));
+    auto depends = std::make_unique<TBaseList>(QStringLiteral("Schema Dependencies"));
+    auto record = std::make_unique<TDependency>();
+    record->ReferencedName = QStringLiteral("Sales");
+    depends->Add(std::move(record));
+    Run.Source().SetSchemaDependList(std::move(depends));
+    TCompareResult* schemaResult = Run.Result(osDeleted, schema, nullptr, false);
+    Run.Result(osDeleted, table, nullptr, true);
+    Select();
+    EXPECT_TRUE(Marked(schemaResult));
+    EXPECT_EQ(Needed(), 1u);
+}
+
+TEST(ResetSelectedTest, ClearsWhatTheDependentSelectionMarked)
+{
+    TEngineFixture run;
+    TCompareResult* result = run.Result(osDeleted, run.Table(run.Source(), "T", 101), nullptr, false);
+    result->FScriptSelected = true;
+    result->FGenStatus = osDeleted;
+    result->FGenRecreate = true;
+    TMakeScriptEngine::ResetSelected(run.Project().CompareResults()->Group(0));
+    TMakeScriptEngine::ResetSelected(nullptr);
+    EXPECT_FALSE(result->FScriptSelected);
+    EXPECT_EQ(result->FGenStatus, osSame);
+    EXPECT_FALSE(result->FGenRecreate);
 }
 
 } // namespace
