@@ -9,6 +9,7 @@
 #include "model/index.h"
 #include "model/views.h"
 #include "project/map_list.h"
+#include "script/engine/data_project_access.h"
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 
@@ -148,6 +149,22 @@ TEST(SetAlertsTest, NoneKeepsTheListAndAnotherListIsCopied)
     ASSERT_NE(engine.Alerts(), nullptr);
     EXPECT_EQ(engine.Alerts()->Count(), 1);
     EXPECT_NE(engine.Alerts(), &given);
+}
+
+TEST(MergeAlertsToNotesTest, OnlyADataCompareProjectTakesTheManagersAlertsAsNotes)
+{
+    std::unique_ptr<TBaseProject> project = NewDataCompareProject();
+    TTestEngine engine;
+    engine.SetProject(project.get(), false);
+    engine.UseStandIn().AddAlert(esWarning, QStringLiteral("H"), QStringLiteral("rows may be lost"), -1, {}, false);
+    engine.MergeAlertsToNotes();
+    ASSERT_EQ(DataCompareNotes(project.get())->Count(), 1);
+    EXPECT_EQ(DataCompareNotes(project.get())->Strings(0), QStringLiteral("rows may be lost"));
+
+    TEngineFixture run;
+    run.Engine().Scripter()->AddAlert(esWarning, QStringLiteral("H"), QStringLiteral("kept"), -1, {}, false);
+    run.Engine().MergeAlertsToNotes();
+    EXPECT_EQ(DataCompareNotes(&run.Project()), nullptr);
 }
 
 // ---------------------------------------------------------------------------
