@@ -2,6 +2,8 @@
 
 #include "compare_test_classes.h"
 #include "compare_test_support.h"
+#include "load/sqlserver/sql2005_load.h"
+#include "load/sqlserver/sql_load_tables_support.h"
 #include "core/class_registry.h"
 #include "core/string_list.h"
 #include "model/alert_list.h"
@@ -354,6 +356,40 @@ TEST(IncompleteSourceListTest, TargetOnlyObjectsOfAnIncompleteListAreHeldBackWit
         }
     }
     EXPECT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('|')).toStdString();
+}
+
+// A source whose loader could not read its CLR types: the types found only
+// in the target stay out of the script.
+class IncompleteLoadedSourceTest : public ReplayLoadTest {};
+
+TEST_F(IncompleteLoadedSourceTest, TypesOnlyTheTargetHasAreNotSelectedWhenTheSourcesCLRTypesWereUnreadable)
+{
+    const ServerVersionText& Version = VersionText(QStringLiteral("sv16"));
+    UseServerVersion(QString::fromLatin1(Version.ProductVersion), QString::fromLatin1(Version.Edition));
+    const auto Goldens = ReadQueryGoldens("udt_queries.golden");
+    UseFixtureText(StatementFor(Goldens.value(QStringLiteral("types")), ReadFixtureBody("types.rows")));
+    UseFixtureText(StatementFor(Goldens.value(QStringLiteral("clr types")),
+                                QStringLiteral("error: 42000 229 \"permission denied\"\n")));
+    TSQL2005Load Loader(&Connect);
+    Loader.SetSchema(std::make_unique<TSQL2016Schema>());
+    ASSERT_TRUE(Loader.LoadUDTs());
+
+    TCompareRun run(Loader.TakeSchema(), QStringLiteral("TSQL2016Schema"));
+    auto& target = dynamic_cast<TBaseSchema&>(run.Target());
+    AddNamed(target.UDTs(), QStringLiteral("Phone"));
+    AddNamed(target.UDTs(), QStringLiteral("Point"), QStringLiteral("geo"));
+    ASSERT_TRUE(run.Run()) << run.Engine().ErrorMsg().toStdString();
+
+    const QString types = target.UDTs()->ListName;
+    TCompareResult* point = run.Result(types, QStringLiteral("Point"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->Status, osAdded);
+    EXPECT_FALSE(point->Selected());
+    EXPECT_TRUE(point->FromIncompleteList);
+    // What the source did load is compared as usual.
+    TCompareResult* amount = run.Result(types, QStringLiteral("Amount"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(amount->Selected());
 }
 
 } // namespace

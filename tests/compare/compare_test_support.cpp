@@ -73,13 +73,17 @@ TPermission* AddPermission(TBaseList* List, const QString& User)
 }
 
 TCompareRun::TCompareRun(const QString& SourceClass, const QString& TargetClass, const QString& ConnectionClass)
+    : TCompareRun(MakeSchema(SourceClass), TargetClass, ConnectionClass)
+{
+}
+
+TCompareRun::TCompareRun(std::unique_ptr<TSchema> source, const QString& TargetClass, const QString& ConnectionClass)
     : FProject(std::make_unique<TSchemaCompareProject>())
 {
     FProject->SetProjectType(ptSchemaCompare);
     FProject->SetSourceType(ConnectionClass);
     FProject->SetTargetType(ConnectionClass);
     FProject->CreateOptions();
-    std::unique_ptr<TSchema> source = MakeSchema(SourceClass);
     std::unique_ptr<TSchema> target = MakeSchema(TargetClass);
     FSource = source.get();
     FTarget = target.get();

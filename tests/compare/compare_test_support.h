@@ -34,6 +34,9 @@ class TCompareRun {
 public:
     TCompareRun(const QString& SourceClass, const QString& TargetClass,
                 const QString& ConnectionClass = QStringLiteral("TSQLConnection"));
+    // A run whose source is a schema made elsewhere, as a loader's.
+    TCompareRun(std::unique_ptr<TSchema> Source, const QString& TargetClass,
+                const QString& ConnectionClass = QStringLiteral("TSQLConnection"));
     ~TCompareRun();
 
     TSchemaCompareProject& Project() const { return *FProject; }
