@@ -280,6 +280,22 @@ TEST_F(ViewLoadTest, ProgressGoesOutOnEvenRowsAndAtTheEnd)
                                     QStringLiteral("Loading Views 6"), QStringLiteral("Views Loaded 1")}));
 }
 
+TEST_F(ModernLoadTest, AnUnreadableColumnListFailsTheViewLoadAndClosesItsQueries)
+{
+    UseVersion(QStringLiteral("sv16"));
+    AnswerFile(Modules, QStringLiteral("views"), "views.rows");
+    UseFixtureText(QStringLiteral("statement\nsql: Select Name from sys.columns where object_id = 13\n"
+                                  "error: 42000 229 \"permission denied\"\nend\n"));
+    EXPECT_FALSE(Loader.LoadViews());
+    const QStringList Alerts = AlertTexts();
+    ASSERT_FALSE(Alerts.isEmpty());
+    EXPECT_TRUE(Alerts.last().startsWith(QStringLiteral("Within:Views - "))) << Alerts.last().toStdString();
+    EXPECT_TRUE(Alerts.last().contains(QStringLiteral("permission denied")));
+    // The views before the encrypted one stay; the shared query is closed.
+    EXPECT_EQ(Schema->Views()->Count(), 2);
+    EXPECT_FALSE(Connect.Q().Active());
+}
+
 TEST_F(ModernLoadTest, ASwitchedOffViewKindLoadsNothingAndTheNextLoaderRuns)
 {
     UseVersion(QStringLiteral("sv16"));
