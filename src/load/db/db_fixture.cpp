@@ -227,8 +227,10 @@ void DbFixtureSet::Parse(const QString& Text, const QString& Origin)
             Current->Sql += Unescape(Line, Pos, QChar(), Closed) + LineEnd;
         } else if (Line.startsWith(QLatin1String("column: "))) {
             const std::vector<Token> Parts = Tokens(Line.mid(8), Origin, LineNo);
-            if (Parts.size() != 4 || !Parts[0].Quoted)
-                Malformed(Origin, LineNo, QStringLiteral("a column needs a quoted name, a type, a length and a precision"));
+            if ((Parts.size() != 4 && Parts.size() != 5) || !Parts[0].Quoted)
+                Malformed(Origin, LineNo,
+                    QStringLiteral("a column needs a quoted name, a type, a length and a precision, and may have "
+                                   "the driver's type code"));
             DbColumn Column;
             Column.Name = Parts[0].Text;
             Column.Type = QMetaType::fromName(Parts[1].Text.toLatin1());
@@ -236,6 +238,12 @@ void DbFixtureSet::Parse(const QString& Text, const QString& Origin)
                 Malformed(Origin, LineNo, QStringLiteral("unknown type %1").arg(Parts[1].Text));
             Column.Length = Parts[2].Text.toInt();
             Column.Precision = Parts[3].Text.toInt();
+            if (Parts.size() == 5) {
+                bool Ok = false;
+                Column.SqlType = Parts[4].Text.toInt(&Ok);
+                if (!Ok)
+                    Malformed(Origin, LineNo, QStringLiteral("the driver's type code %1 is not a number").arg(Parts[4].Text));
+            }
             Current->HasRows = true;
             Current->Columns.push_back(Column);
         } else if (Line.startsWith(QLatin1String("row:"))) {
@@ -343,10 +351,13 @@ QString DbFixtureSet::Format(const DbFixtureStatement& Statement)
                    .arg(Escape(Statement.ErrorText));
     } else if (Statement.HasRows) {
         for (const DbColumn& Column : Statement.Columns) {
-            Out += QStringLiteral("column: \"%1\" %2 %3 %4\n")
+            Out += QStringLiteral("column: \"%1\" %2 %3 %4")
                        .arg(Escape(Column.Name), QString::fromLatin1(Column.Type.name()))
                        .arg(Column.Length)
                        .arg(Column.Precision);
+            if (Column.SqlType != 0)
+                Out += u' ' + QString::number(Column.SqlType);
+            Out += u'\n';
         }
         for (const std::vector<QVariant>& Row : Statement.Rows) {
             Out += QStringLiteral("row:");

@@ -35,6 +35,7 @@ struct DbFixtureStatement {
 //   sqlx: a\rb                    a line holding a bare CR or LF, escaped
 //   column: "name" QString 50 0   name, Qt type, length, precision
 //   column: "id" int -1 -1
+//   column: "at" QByteArray 34 7 -155   and the driver's type code, when given
 //   row: "abc" "1"                each value quoted, or NULL
 //   row: NULL "2"
 //   end

@@ -30,7 +30,7 @@ public:
             const QSqlRecord Record = FQuery.record();
             for (int I = 0; I < Record.count(); ++I) {
                 const QSqlField Field = Record.field(I);
-                FColumns.push_back(DbColumn{Field.name(), Field.metaType(), Field.length(), Field.precision()});
+                FColumns.push_back(DbColumn{Field.name(), Field.metaType(), Field.length(), Field.precision(), Field.typeID()});
             }
         } else {
             FAffected = FQuery.numRowsAffected();

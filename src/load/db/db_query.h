@@ -120,6 +120,7 @@ public:
     }
 
     TStringList& SQL() { return FSQL; }
+    DbConnection* Connection() const { return FConnection; }
     void SetCommandTimeout(int Seconds) { FCommandTimeout = Seconds; }
     int CommandTimeout() const { return FCommandTimeout; }
 

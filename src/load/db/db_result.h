@@ -13,6 +13,10 @@ struct DbColumn {
     QMetaType Type;      // the type of the values the driver hands out
     int Length = -1;
     int Precision = -1;
+    // The driver's own code of the column's type where it tells one (for
+    // QODBC the ODBC SQL data type, for QMYSQL MySQL's field type), as Qt's
+    // field reports it. Its meaning depends on the driver.
+    int SqlType = 0;
 };
 
 // One open result, read forward only. A query reads its rows through one of

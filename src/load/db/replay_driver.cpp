@@ -85,6 +85,7 @@ protected:
             QSqlField Field(Column.Name, Column.Type);
             Field.setLength(Column.Length);
             Field.setPrecision(Column.Precision);
+            Field.setSqlType(Column.SqlType);
             Record.append(Field);
         }
         return Record;

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DbFixtureMalformedTest,
         MalformedCase{"BareValue", "statement\nsql: S\ncolumn: \"a\" int 1 0\nrow: 1\nend\n", 4, "neither quoted nor NULL"},
         MalformedCase{"BadNumber", "statement\nsql: S\ncolumn: \"a\" int 1 0\nrow: \"x\"\nend\n", 4, "not a value of type int"},
         MalformedCase{"OpenQuote", "statement\nsql: S\ncolumn: \"a\" QString 1 0\nrow: \"abc\nend\n", 4, "no closing quote"},
+        MalformedCase{"TypeCodeNotANumber", "statement\nsql: S\ncolumn: \"a\" int 1 0 x\nend\n", 3, "type code x"},
         MalformedCase{"UnknownLine", "statement\nsql: S\nrows: 1\nend\n", 3, "unknown line"}),
     [](const ::testing::TestParamInfo<MalformedCase>& Info) { return std::string(Info.param.Name); });
 
@@ -67,6 +68,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, DbFixtureSqlTextTest,
         SqlTextCase{"BareBreakInLastPart", QStringLiteral("SELECT 'a\nb'")},
         SqlTextCase{"Backslashes", QStringLiteral("N'Software\\Microsoft\\MSSQLServer'\r\n")}),
     [](const ::testing::TestParamInfo<SqlTextCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(DbFixtureSetTest, DriverTypeCodeOfAColumnComesBackWhenGiven)
+{
+    DbFixtureStatement Statement;
+    Statement.Sql = QStringLiteral("SELECT a, b\r\n");
+    Statement.HasRows = true;
+    Statement.Columns = {DbColumn{QStringLiteral("a"), QMetaType::fromType<QByteArray>(), 34, 7, -155},
+        DbColumn{QStringLiteral("b"), QMetaType::fromType<int>(), 10, 0, 0}};
+    DbFixtureSet Set;
+    Set.Parse(DbFixtureSet::Format(Statement), QStringLiteral("written"));
+    const DbFixtureStatement* Read = Set.Find(Statement.Sql);
+    ASSERT_NE(Read, nullptr);
+    ASSERT_EQ(Read->Columns.size(), 2u);
+    EXPECT_EQ(Read->Columns[0].SqlType, -155);
+    EXPECT_EQ(Read->Columns[1].SqlType, 0);
+}
 
 TEST(DbFixtureSetTest, FailureComesBackWithItsCodesAndMessage)
 {
