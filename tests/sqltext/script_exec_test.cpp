@@ -235,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(Scripts, MySQLSplitTest, ::testing::Values(
               "DELIMITER $$\r\nCREATE PROCEDURE a() BEGIN END$$\r\n\r\nCREATE PROCEDURE b() BEGIN END $$\r\n"
               "DELIMITER ;\r\n",
               {Ran("CREATE PROCEDURE a() BEGIN END"), Ran("\r\nCREATE PROCEDURE b() BEGIN END ")}},
+    SplitCase{"BlanksAfterTheLastStatementOfABlockAreNotSent",
+              "DELIMITER $$\r\nDROP TABLE a$$\r\n\r\n  \r\nDELIMITER ;\r\n", {Ran("DROP TABLE a")}},
+    SplitCase{"BlanksAtTheEndOfAnOpenBlockAreNotSent", "DELIMITER $$\r\nDROP TABLE a$$\r\n\r\n",
+              {Ran("DROP TABLE a")}},
     SplitCase{"DelimiterSemicolonOutsideABlockChangesNothing", "DELIMITER ;\r\nDROP TABLE x;\r\n",
               {Ran("DROP TABLE x;")}},
     SplitCase{"TextAfterTheLastDelimiterRuns", "DELIMITER $$\r\nDROP TABLE a$$\r\nDROP TABLE b",

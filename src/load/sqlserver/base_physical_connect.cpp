@@ -6,7 +6,9 @@
 #include "load/db/db_query.h"
 #include "load/db/tick_clock.h"
 #include "project/connection.h"
+#include "sqltext/script_exec.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -74,6 +76,13 @@ bool AsksToStop(TDataStatus Status)
 {
     return Status == dsPleaseStop || Status == dsPause;
 }
+
+// A packet-size setting above this bounds the text of a joined DML batch to
+// nine tenths of the packet.
+constexpr int SmallestBoundingPacket = 1024;
+
+// The messages of a run that report rows of a batch of DML statements.
+const QString BatchRowsMessage = QStringLiteral("rows of a batch DML statement");
 
 // Closes the select of a statement and clears the active flag however the
 // statement ends.
@@ -197,6 +206,150 @@ void TBasePhysicalConnect::SetColFilter(const QString& Value)
     FColFilterList->SetDelimitedText(Value);
 }
 
+void TBasePhysicalConnect::HandleRunScript(
+    QObject* Sender, const QString& Script, bool Select, bool& Continue, int RowsProcessed, QString& ErrMsg)
+{
+    Q_UNUSED(Sender);
+    if (GetStopDataLoad()) {
+        CancelledByUser();
+        Continue = false;
+        return;
+    }
+    if (FDataLoadFailed) {
+        Continue = false;
+        return;
+    }
+    if (Select) {
+        if (!OpenQuery(Script))
+            FSelects.clear();
+        return;
+    }
+    FErrorMsg.clear();
+    Continue = ExecuteQuery(Script, RowsProcessed);
+    ErrMsg = FErrorMsg;
+}
+
+void TBasePhysicalConnect::HandlePrint(
+    QObject* Sender, const QString& Statement, bool InIfBlock, bool& Continue, int RowsProcessed)
+{
+    Q_UNUSED(Sender);
+    if (GetStopDataLoad()) {
+        CancelledByUser();
+        Continue = false;
+        return;
+    }
+    TDataStatus Status = Statement.contains(BatchRowsMessage) ? dsBatchPrint : dsPrint;
+    if (!InIfBlock)
+        SetExecRow(Statement, 0, RowsProcessed, Status);
+    Continue = !AsksToStop(Status);
+}
+
+bool TBasePhysicalConnect::ProcessScriptBlock(const QString& Script)
+{
+    return RunScript([&Script](TScriptExec2& Exec) { Exec.Load(Script); });
+}
+
+bool TBasePhysicalConnect::ProcessScriptFile(const QString& Filename)
+{
+    if (!QFileInfo(Filename).isFile()) {
+        ReportRunFailure(FormatInvariant(QStringLiteral("Script File \"%s\" was not found"), Filename));
+        return false;
+    }
+    return RunScript([&Filename](TScriptExec2& Exec) { Exec.LoadFromFile(Filename); });
+}
+
+void TBasePhysicalConnect::ReportRunFailure(const QString& Message)
+{
+    FErrorMsg = Message;
+    TDataStatus Status = dsError;
+    SetExecRow(FErrorMsg, 1, 0, Status);
+}
+
+namespace {
+
+// Ends a script run whatever happens in it: the splitter lets its text go
+// and is freed, the select and the command are closed and freed, and the
+// client connection they ran on is closed, so that nothing a script left
+// behind (an open transaction, session settings) outlives its run.
+class ScriptRunScope {
+public:
+    ScriptRunScope(std::unique_ptr<TScriptExec2>& Exec, std::unique_ptr<DbQuery>& Select,
+        std::unique_ptr<DbCommand>& Command)
+        : FExec(Exec)
+        , FSelect(Select)
+        , FCommand(Command)
+    {
+    }
+    ~ScriptRunScope()
+    {
+        if (FExec)
+            FExec->Finish();
+        FExec.reset();
+        if (FSelect) {
+            FSelect->Close();
+            if (FSelect->Connection())
+                FSelect->Connection()->Close();
+        }
+        FSelect.reset();
+        if (FCommand && FCommand->Connection())
+            FCommand->Connection()->Close();
+        FCommand.reset();
+    }
+    ScriptRunScope(const ScriptRunScope&) = delete;
+    ScriptRunScope& operator=(const ScriptRunScope&) = delete;
+
+private:
+    std::unique_ptr<TScriptExec2>& FExec;
+    std::unique_ptr<DbQuery>& FSelect;
+    std::unique_ptr<DbCommand>& FCommand;
+};
+
+} // namespace
+
+bool TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& Load)
+{
+    bool Result = true;
+    {
+        ScriptRunScope Scope(FScriptExec, QOpenQry, QExec);
+        FScriptExec = std::make_unique<TScriptExec2>();
+        TScriptExec2& Exec = *FScriptExec;
+        Exec.OnRunScript = [this](TScriptExec2*, const QString& Script, bool Select, bool& Continue,
+                               int RowsProcessed, QString& ErrMsg) {
+            HandleRunScript(this, Script, Select, Continue, RowsProcessed, ErrMsg);
+        };
+        Exec.OnPrint = [this](TScriptExec2*, const QString& Statement, bool InIfBlock, bool& Continue,
+                           int RowsProcessed) { HandlePrint(this, Statement, InIfBlock, Continue, RowsProcessed); };
+        Exec.OnScriptError = [this](TScriptExec2*, const QString& Message, const QString& Statement, bool& Continue,
+                                 int RowsProcessed) {
+            HandleScriptError(this, Message, Statement, Continue, RowsProcessed);
+        };
+        Exec.SetLang(FConnectInfo ? FConnectInfo->GetLoadType() : ltSQLServer);
+        if (FMaxPacketSize > SmallestBoundingPacket)
+            Exec.SetMaxDMLBuffer(static_cast<int>(static_cast<qint64>(FMaxPacketSize) * 9 / 10));
+        FSelects.clear();
+        // A value that failed in an earlier select does not stop this run.
+        FDataLoadFailed = false;
+        try {
+            QExec = CreateSQL();
+            QOpenQry = CreateQuery();
+            Load(Exec);
+            Exec.SetExecDelimiter(FExecDelim);
+            Exec.ProcessScript();
+        } catch (const ESqlqrxError& E) {
+            ReportRunFailure(E.Message());
+            Result = false;
+        } catch (const std::exception& E) {
+            ReportRunFailure(QString::fromUtf8(E.what()));
+            Result = false;
+        }
+    }
+    if (OnDataComplete) {
+        TDataStatus Status = dsDone;
+        OnDataComplete(this, 0, Status, nullptr);
+    }
+    return Result;
+}
+
 void TBasePhysicalConnect::HandleScriptError(
     QObject* Sender, const QString& ErrorMsg, const QString& Statement, bool& Continue, int RowsProcessed)
 {
@@ -228,6 +381,16 @@ void TBasePhysicalConnect::ErrConnect(const EDbError& E, bool& Fail)
     FErrorMsg = E.Message();
 }
 
+TFieldType TBasePhysicalConnect::FieldKind(const DbColumn& Column) const
+{
+    return FieldTypeOf(Column);
+}
+
+QString TBasePhysicalConnect::CommandErrorText(const ESqlqrxError& E) const
+{
+    return E.Message();
+}
+
 void TBasePhysicalConnect::SetHeader(const DbQuery* RS)
 {
     auto Header = std::make_unique<TRowHeader>();
@@ -239,7 +402,7 @@ void TBasePhysicalConnect::SetHeader(const DbQuery* RS)
             return;
         }
         const DbColumn& Column = RS->Column(Index);
-        const TFieldType Type = FieldTypeOf(Column);
+        const TFieldType Type = FieldKind(Column);
         TDataHeader Item;
         Item.ColPos = Index;
         Item.ColName = Column.Name;
@@ -262,7 +425,7 @@ QString TBasePhysicalConnect::FieldText(const DbQuery& RS, int Index) const
         const DbField Field = RS.Field(Index);
         if (Field.IsNull())
             return QStringLiteral("(null)");
-        const TFieldType Type = FieldTypeOf(RS.Column(Index));
+        const TFieldType Type = FieldKind(RS.Column(Index));
         if (IsNumberType(Type)) {
             try {
                 return Field.AsString();
@@ -402,7 +565,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos)
         Command->SQL().SetText(Query);
         Command->Execute();
     } catch (const ESqlqrxError& E) {
-        FErrorMsg = FormatInvariant(QStringLiteral("%s (Line:%d)%sIn: %s"), E.Message(), ScriptRowPos + 1, CRLF,
+        FErrorMsg = FormatInvariant(QStringLiteral("%s (Line:%d)%sIn: %s"), CommandErrorText(E), ScriptRowPos + 1, CRLF,
             MaskSecretLiterals(Query).left(QuotedStatementLength));
         TDataStatus Status = dsError;
         SetExecRow(FErrorMsg, 1, 0, Status);

@@ -13,14 +13,17 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 struct DbColumn;
 class DbCommand;
 class DbQuery;
 class EDbError;
+class ESqlqrxError;
 class QThread;
 class TBaseConnection;
+class TScriptExec2;
 
 // The kinds of values a result column holds, as the row and header events
 // describe them. Only their names leave the program (BaseTypeToString); the
@@ -97,6 +100,16 @@ public:
     // has none.
     virtual std::unique_ptr<DbQuery> CreateQuery();
     virtual std::unique_ptr<DbCommand> CreateSQL();
+    // The batch handler of a script run: a select batch is opened with its
+    // rows, any other runs as a command; RowsProcessed is the batch's line in
+    // the script. Continue becomes false on a stop or when the receiver
+    // asked to stop.
+    virtual void HandleRunScript(QObject* Sender, const QString& Script, bool Select, bool& Continue,
+        int RowsProcessed, QString& ErrMsg);
+    // Reports a message of a script run (PRINT and the like) as a message
+    // row, unless it stands inside an IF block and so runs on the server.
+    virtual void HandlePrint(QObject* Sender, const QString& Statement, bool InIfBlock, bool& Continue,
+        int RowsProcessed);
     // Reports a failed batch or select as an error row; Continue becomes
     // false when the receiver asked to stop or pause.
     virtual void HandleScriptError(QObject* Sender, const QString& ErrorMsg, const QString& Statement,
@@ -111,6 +124,21 @@ public:
     virtual void ErrConnect(const EDbError& E, bool& Fail);
     virtual bool CheckUserPermissions() { return true; }
 
+    // Runs a script text or file batch by batch, split by the dialect of the
+    // bound connection; every batch, message and failure reaches OnDataLoad
+    // as a row, and the receiver's answers decide whether the run goes on.
+    // OnDataComplete ends every run. False, with ErrorMsg and an error row,
+    // when the file is missing or the run itself failed; a run stopped on
+    // request answers true and leaves "Cancelled by user".
+    bool ProcessScriptBlock(const QString& Script);
+    bool ProcessScriptFile(const QString& Filename);
+    // The splitter of the running script; nullptr outside a run.
+    TScriptExec2* ScriptExec() const { return FScriptExec.get(); }
+
+    // The kind of value a result column holds, for the header and the row
+    // texts; servers whose driver describes its columns more closely
+    // override it.
+    virtual TFieldType FieldKind(const DbColumn& Column) const;
     // The header event for the columns of RS (nullptr: no columns).
     virtual void SetHeader(const DbQuery* RS);
     // The row event for the current row of RS, the row's status Status.
@@ -161,6 +189,8 @@ protected:
     void CancelledByUser() { FErrorMsg = QStringLiteral("Cancelled by user"); }
     // Delivers the rows of an open select; false on a stop or failed value.
     bool DeliverRows(DbQuery& Query);
+    // The server's message of a failed command, as its error row quotes it.
+    virtual QString CommandErrorText(const ESqlqrxError& E) const;
 
     TBaseConnection* FConnectInfo = nullptr;
     QString FErrorMsg;
@@ -178,10 +208,17 @@ protected:
     QString FActualVersion;
     int FMaxBlobSize = 102400;
     bool FReturnBlobsValues = true;
-    // The command and select objects of a script run; outside one, OpenQuery
-    // and ExecuteQuery make their own for the statement.
+    // The splitter and the command and select objects of a script run;
+    // outside one, OpenQuery and ExecuteQuery make their own for the
+    // statement.
+    std::unique_ptr<TScriptExec2> FScriptExec;
     std::unique_ptr<DbCommand> QExec;
     std::unique_ptr<DbQuery> QOpenQry;
     std::unique_ptr<TStringList> FObjFilterList;
     std::unique_ptr<TStringList> FColFilterList;
+
+private:
+    // A script run once the splitter is made; Load puts the text into it.
+    bool RunScript(const std::function<void(TScriptExec2&)>& Load);
+    void ReportRunFailure(const QString& Message);
 };
