@@ -64,6 +64,20 @@ public:
     bool CloseConnection() override;
     QString ServerVerAsTxt(int SvrVer) const override;
 
+    // The kind of a column from the ODBC type the driver reports.
+    TFieldType FieldKind(const DbColumn& Column) const override;
+    // The row event for the current row of RS, every value as its display
+    // text; a stop while the row is read discards it.
+    void SetRow(const DbQuery* RS, int Status) override;
+    // Fills the cells of MyData from the current row of RS; false, with
+    // "Cancelled by user", when a stop came.
+    bool FillRow(TRowData& MyData, const DbQuery& RS);
+    // The cell ColN of MyData from a binary column: "0x" and two upper-case
+    // digits per byte, cut after MaxBlobSize digits with "..".
+    void AssignLargeBytes(TRowData& MyData, const DbQuery& RS, int ColN) const;
+    // As AssignLargeBytes, or "(blob)" when blob contents are not wanted.
+    void AssignBlob(TRowData& MyData, const DbQuery& RS, int ColN) const;
+
     TSQLServerVersion GetServerVersion();
     TSQLServerVersion GetDBCompatLevel();
     QString GetDatabaseCollation();
@@ -82,7 +96,12 @@ public:
     // One row per fetch on a slow connection.
     void ReConfigSlow(DbQuery& AQ) const;
 
+protected:
+    // The time-out of a command gets advice instead of the driver's text.
+    QString CommandErrorText(const ESqlqrxError& E) const override;
+
 private:
+    QString ValueText(const DbQuery& RS, int ColN, TFieldType Kind) const;
     void ApplyConnectParams();
     bool TryOpen(QString& Failure, QString& SqlState, bool& ProtocolRefused);
     QString ReadDefaultFolder(const QString& ValueName, int FileId);
