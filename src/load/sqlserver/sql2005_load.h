@@ -1,16 +1,25 @@
 #pragma once
 
 #include "load/sqlserver/sql_load.h"
+#include "model/sqlserver/sqlserver_enums.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
+class TBaseList;
+class TBaseObject;
 class TBaseTable;
 class TColumn;
+class TConstraintObject;
+class TSQL2005Constraint;
+class TSQLIndex;
+class TSQLXMLPath;
+class TStringList;
 class TSQL2008Table;
 class TSQLTrigger;
 class TBaseList;
@@ -135,6 +144,34 @@ public:
     // default constraints and rules.
     QStringList ColumnQuery(int Defaults, int Constraints, int Rules);
 
+    // Indexes, key constraints, statistics and spatial indexes.
+    // The relational and XML indexes of the loaded tables, views and table
+    // types and the unique constraints of tables and table types, from one
+    // query walked beside the ID-ordered lists; then the promoted paths of
+    // selective XML indexes. False when stopped or failed.
+    bool LoadIndexesAndConstraints();
+    // The user-created statistics of tables, then of views, as indexes
+    // with Statistic set.
+    bool LoadStatistics();
+    // The spatial indexes of tables, with their tessellation.
+    bool LoadSpatialIndexes();
+    // The lines of those loaders' queries for the server's version, the
+    // file-group and table-type counts read before and the options.
+    QStringList IndexQuery();
+    static QStringList SelectiveXMLPathQuery();
+    QStringList StatisticsQuery();
+    QStringList SpatialIndexQuery();
+    // The index whose rows start at the current row of Q, with Q left on
+    // the first row after them; nullptr, its rows passed over all the
+    // same, when the index is not to be loaded. OwnerIndexes: the owner's
+    // index list, searched for a secondary XML index's primary one.
+    std::unique_ptr<TSQLIndex> ReadIndex(TBaseObject& Owner, const TBaseList& OwnerIndexes, bool IgnoreFileGroups);
+    // The unique constraint whose rows start at the current row of Q, with
+    // Q left on the first row after them.
+    std::unique_ptr<TSQL2005Constraint> ReadUniqueConstraint(TBaseTable& Table, bool IgnoreFileGroups);
+    // The grid density of a tessellation level's cell count.
+    static TGridLevel GridCellsToLevel(int Cells);
+
     // Whether the table options leave indexes and constraints in.
     bool IndexesWanted() const;
     bool IgnoreIndexesAndConstraints() const;
@@ -197,6 +234,26 @@ private:
     // for the progress of the next pass.
     TKindResult LoadAliasTypes(TSQLServerVersion Version, int& Rows);
     TKindResult LoadCLRTypes(TSQLServerVersion Version, int FirstRow);
+
+    // Index loading: the passes of the index walk (false when stopped),
+    // the rows of one index or key, the promoted XML paths, and the
+    // selective XML indexes of one run (borrowed from their owners).
+    bool LoadTableIndexes(DbQuery& Query, bool IgnoreFileGroups);
+    bool LoadViewIndexes(DbQuery& Query, bool IgnoreFileGroups);
+    bool LoadTableTypeIndexes(DbQuery& Query, bool IgnoreFileGroups);
+    // Reads the key rows of Object from the current row on; false when a
+    // row names a column GraphTable does not hold (a hidden graph column).
+    bool ReadKeyRows(TConstraintObject& Object, TBaseList* Partitions, TStringList* Included,
+                     const QString& NullColumnMsg, const TBaseTable* GraphTable, bool IgnoreFileGroups);
+    void SkipIndexRows(DbQuery& Query);
+    void LoadSelectiveXMLPaths(DbQuery& Query);
+    std::unique_ptr<TSQLXMLPath> ReadXMLPath(const DbQuery& Query);
+    void CopySecondaryXMLPaths();
+    // One statistic, or one spatial index, from the current row on.
+    std::unique_ptr<TSQLIndex> ReadStatistic(TBaseObject& Owner);
+    std::unique_ptr<TSQLIndex> ReadSpatialIndex(TBaseObject& Owner, bool IgnoreFileGroups);
+    std::vector<TSQLIndex*> FPrimarySelective;
+    std::vector<TSQLIndex*> FSecondarySelective;
 
     QPointer<QObject> FMessageReceiver;
     std::function<void(const QString&)> FShowMsg;
