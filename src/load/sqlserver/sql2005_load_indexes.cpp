@@ -431,9 +431,11 @@ std::unique_ptr<TSQLIndex> TSQL2005Load::ReadIndex(TBaseObject& Owner, const TBa
     const DbField TypeField = Query.Field(TypePos);
     const int Type = TypeField.IsNull() ? -1 : TypeField.AsInteger();
     const bool PrimaryKey = ReadBool(Query, IsPrimaryKeyPos, false, esIgnore, QString());
+    // Leaving indexes out keeps the primary keys, whatever their kind: a
+    // memory-optimised table's key is a hash index, and the table cannot
+    // be made without it.
     const bool Refused = (Type == 3 && Version == svAZ) || !IndexesWanted()
-        || (IgnoreIndexesAndConstraints() && !TypeField.IsNull()
-            && (!(Type == 0 || Type == 1 || Type == 2 || Type == 4) || !PrimaryKey));
+        || (IgnoreIndexesAndConstraints() && !TypeField.IsNull() && !PrimaryKey);
     // The whole index is passed over: reading on from its second row would
     // make an index of the remaining columns.
     if (Refused) {

@@ -225,6 +225,9 @@ bool TSQL2005Load::LoadSpatialIndexes()
     bool Result = true;
     try {
         const bool IgnoreGroups = IgnoreFileGroups();
+        // Asked before the query opens: the connection asks the server on
+        // the same query, and the rows read the answer it keeps.
+        ServerVersion();
         const QStringList Lines = SpatialIndexQuery();
         DbQuery& Query = Q();
         const TQueryCloser Closer(Query);
@@ -316,12 +319,15 @@ std::unique_ptr<TSQLIndex> TSQL2005Load::ReadSpatialIndex(TBaseObject& Owner, bo
             if (!Query.Field(13 + Item).IsNull())
                 *Box[Item] = Query.Field(13 + Item).AsFloat();
         }
-        void (TSQL2008Index::*SetGrid[])(TGridLevel) = {&TSQL2008Index::SetLvl1Grid, &TSQL2008Index::SetLvl2Grid,
-                                                        &TSQL2008Index::SetLvl3Grid, &TSQL2008Index::SetLvl4Grid};
-        for (int Item = 0; Item < 4; ++Item) {
-            if (!Query.Field(17 + Item).IsNull())
-                (Spatial->*SetGrid[Item])(GridCellsToLevel(Query.Field(17 + Item).AsInteger()));
-        }
+        const auto Level = [&Query](int Index) { return GridCellsToLevel(Query.Field(Index).AsInteger()); };
+        if (!Query.Field(17).IsNull())
+            Spatial->SetLvl1Grid(Level(17));
+        if (!Query.Field(18).IsNull())
+            Spatial->SetLvl2Grid(Level(18));
+        if (!Query.Field(19).IsNull())
+            Spatial->SetLvl3Grid(Level(19));
+        if (!Query.Field(20).IsNull())
+            Spatial->SetLvl4Grid(Level(20));
         if (!Query.Field(21).IsNull())
             Spatial->CellsPerObject = Query.Field(21).AsInteger();
     }
