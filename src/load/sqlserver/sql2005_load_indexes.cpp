@@ -4,6 +4,7 @@
 #include "core/string_list.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/sqlserver/sql_version_sets.h"
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_index.h"
@@ -61,11 +62,9 @@ constexpr int SequentialKeyPos = 35;
 constexpr int TableKind = 0;
 constexpr int ViewKind = 1;
 
-// Every version after 2005.
 bool In2008Set(TSQLServerVersion Version)
 {
-    return Version == svAZ || Version == sv10 || Version == svAZ12 || Version == sv11 || Version == sv14
-        || Version == sv16 || Version == sv17 || Version == sv19;
+    return InVersionSet(TVersionSet::AllBut2005, Version);
 }
 
 // The versions with data compression and index partitions.
@@ -77,7 +76,7 @@ bool InCompressionSet(TSQLServerVersion Version)
 // The versions with hash and selective XML indexes.
 bool In2014Set(TSQLServerVersion Version)
 {
-    return Version == svAZ12 || Version == sv14 || Version == sv16 || Version == sv17 || Version == sv19;
+    return Version == svAZ12 || InVersionSet(TVersionSet::Since2014, Version);
 }
 
 int SystemNamedPos(TSQLServerVersion Version)
@@ -302,7 +301,7 @@ bool TSQL2005Load::LoadIndexesAndConstraints()
     FPrimarySelective.clear();
     FSecondarySelective.clear();
     try {
-        const bool IgnoreGroups = IgnoreFileGroups();
+        const bool IgnoreGroups = IgnoreFileGroupsOn();
         const TSQLServerVersion Version = ServerVersion();
         const QStringList Lines = IndexQuery();
         DbQuery& Query = Q();
@@ -607,7 +606,7 @@ bool TSQL2005Load::ReadKeyRows(TConstraintObject& Object, TBaseList* Partitions,
 {
     DbQuery& Query = Q();
     const bool Compression = InCompressionSet(ServerVersion());
-    const bool KeepCompression = !IgnoreDataCompression();
+    const bool KeepCompression = !IgnoreDataCompressionOn();
     const int ObjectID = RowInt(Query, ObjectIDPos);
     const int IndexID = RowInt(Query, IndexIDPos);
     bool PartitionRecorded = false;

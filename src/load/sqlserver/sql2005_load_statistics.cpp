@@ -3,6 +3,7 @@
 #include "core/format_invariant.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/sqlserver/sql_version_sets.h"
 #include "model/base_table.h"
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_index.h"
@@ -28,10 +29,9 @@ constexpr int StatFilterPos = 7;
 constexpr int SpatialObjectIDPos = 0;
 constexpr int SpatialIndexIDPos = 1;
 
-// Every version after 2005.
 bool In2008Set(TSQLServerVersion Version)
 {
-    return Version != sv9;
+    return InVersionSet(TVersionSet::AllBut2005, Version);
 }
 
 std::unique_ptr<TSQLIndex> NewStatisticIndex(TSQLServerVersion Version)
@@ -224,7 +224,7 @@ bool TSQL2005Load::LoadSpatialIndexes()
 {
     bool Result = true;
     try {
-        const bool IgnoreGroups = IgnoreFileGroups();
+        const bool IgnoreGroups = IgnoreFileGroupsOn();
         // Asked before the query opens: the connection asks the server on
         // the same query, and the rows read the answer it keeps.
         ServerVersion();
