@@ -43,7 +43,6 @@ public:
     // The columns of the tables, then of the table types, from one query
     // walked beside the ID-ordered lists.
     bool LoadColumns() override;
-    bool LoadForeignKeys() override { return true; }
     bool LoadViewColumns() override { return true; }
     bool LoadUsers() override { return true; }
     bool LoadRoles() override { return true; }
@@ -57,6 +56,24 @@ public:
     bool SortSchema() override { return TSQLLoad::SortSchema(); }
     virtual bool LoadSystemDependencies() { return true; }
     virtual bool LoadExpressionDependencies() { return true; }
+
+    // Value rules and foreign keys of 2005 and later.
+    // The check constraints of the tables, then of the table types.
+    bool LoadCheckConstraints();
+    // The default constraints of the tables and table types, then the
+    // stand-alone default objects and their binding to columns. A default
+    // constraint whose text is not loaded (its name or the kind left out by
+    // the object filter) leaves its column without a default rather than
+    // with a reference to a default object that does not exist.
+    bool LoadDefaults();
+    // The rule objects and their binding to table columns.
+    bool LoadRules();
+    bool LoadForeignKeys() override;
+    QStringList CheckConstraintQuery();
+    QStringList DefaultConstraintQuery();
+    QStringList DefaultObjectQuery();
+    QStringList RuleQuery();
+    QStringList ForeignKeyQuery();
 
     // Further kinds of 2005 and later.
     bool LoadSchemas() { return true; }
@@ -234,6 +251,14 @@ private:
     // for the progress of the next pass.
     TKindResult LoadAliasTypes(TSQLServerVersion Version, int& Rows);
     TKindResult LoadCLRTypes(TSQLServerVersion Version, int FirstRow);
+    // The passes of the value-rule loaders.
+    void ReadCheckConstraints(DbQuery& Query, TBaseTable& Table, bool TypeServer);
+    bool ReadDefaultConstraints(DbQuery& Query);
+    int ReadDefaultObjects(DbQuery& Query, bool& Stopped);
+    void BindDefaultObjects();
+    // Empties the default of every column whose default constraint text
+    // was not loaded.
+    void DropUnloadedDefaultConstraints();
 
     // Index loading: the passes of the index walk (false when stopped),
     // the rows of one index or key, the promoted XML paths, and the

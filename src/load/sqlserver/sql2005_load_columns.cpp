@@ -21,12 +21,6 @@ constexpr int ColumnIDPos = 1;
 constexpr int DefaultTextPos = 19;
 constexpr int ObjectTypePos = 32;
 
-bool InFamily2008(TSQLServerVersion Version)
-{
-    return Version == sv10 || Version == svAZ12 || Version == sv11 || Version == sv14 || Version == sv16
-        || Version == sv17 || Version == sv19;
-}
-
 bool InTemporalGroup(TSQLServerVersion Version)
 {
     return Version == svAZ12 || Version == sv16 || Version == sv17 || Version == sv19;
@@ -64,12 +58,6 @@ std::unique_ptr<TSQLColumn> NewColumn(TSQLServerVersion Version)
     default:
         return std::make_unique<TSQL2005Column>();
     }
-}
-
-int RowInt(const DbQuery& Query, int Index)
-{
-    const DbField Field = Query.Field(Index);
-    return Field.IsNull() ? 0 : Field.AsInteger();
 }
 
 // The first column of a count query; a NULL counts as none.
@@ -125,7 +113,7 @@ QStringList TSQL2005Load::ColumnQuery(int Defaults, int Constraints, int Rules)
     Lines << QStringLiteral("ccol.definition, col.xml_collection_id,")
           << QStringLiteral("xml.name as CollectionName, xs.name as CollectionOwner,")
           << QStringLiteral("col.is_xml_document, ccol.is_persisted,") << QStringLiteral("'' as datatypeowner");
-    Lines << (InFamily2008(Version)
+    Lines << (IsTableTypeServer(Version)
                   ? QStringLiteral(", col.is_sparse, col.is_column_set, col.is_filestream,")
                   : QStringLiteral(", null as is_sparse, null as is_column_set, null as is_filestream,"));
     Lines << QStringLiteral("Case When tbl.type in (N'U', N'S') Then 0 Else 1 End as objecttype");

@@ -130,12 +130,6 @@ const TBaseTable* GraphTableOf(const TBaseObject& Owner)
     return Table && (Table->IsGraphNode || Table->IsGraphEdge) ? Table : nullptr;
 }
 
-int RowInt(const DbQuery& Query, int Index)
-{
-    const DbField Field = Query.Field(Index);
-    return Field.IsNull() ? 0 : Field.AsInteger();
-}
-
 // Whether the current row belongs to the index or key with these ids.
 bool SameIndex(const DbQuery& Query, int ObjectID, int IndexID)
 {

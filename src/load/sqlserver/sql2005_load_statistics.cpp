@@ -41,12 +41,6 @@ std::unique_ptr<TSQLIndex> NewStatisticIndex(TSQLServerVersion Version)
     return std::make_unique<TSQL2008Index>();
 }
 
-int RowInt(const DbQuery& Query, int Index)
-{
-    const DbField Field = Query.Field(Index);
-    return Field.IsNull() ? 0 : Field.AsInteger();
-}
-
 QString RowText(const DbQuery& Query, int Index)
 {
     const DbField Field = Query.Field(Index);

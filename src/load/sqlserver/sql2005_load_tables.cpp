@@ -17,22 +17,6 @@
 
 namespace {
 
-bool InFamily2008(TSQLServerVersion Version)
-{
-    switch (Version) {
-    case sv10:
-    case svAZ12:
-    case sv11:
-    case sv14:
-    case sv16:
-    case sv17:
-    case sv19:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool InMemoryGroup(TSQLServerVersion Version)
 {
     return Version == svAZ12 || Version == sv14 || Version == sv16 || Version == sv17 || Version == sv19;
@@ -137,7 +121,7 @@ bool TSQL2005Load::LoadTables()
         }
         SetLines(Query, TableQuery());
         Query.Open();
-        const bool AdvancesItself = InFamily2008(ServerVersion());
+        const bool AdvancesItself = IsTableTypeServer(ServerVersion());
         for (int Row = 1; !Query.Eof();) {
             if (Row % 2 == 0 && CancelProcess(QStringLiteral("Loading Tables"), Row, 1)) {
                 Result = false;
@@ -176,7 +160,7 @@ QStringList TSQL2005Load::TableQuery()
                                           "icol.column_id as partitioncol,")
                          : QStringLiteral("null as tablegroup, null as textimagegroup, null as partitioncol,"));
     Lines << SystemObjectColumnLines(QStringLiteral("tbl"), false);
-    if (InFamily2008(Version)) {
+    if (IsTableTypeServer(Version)) {
         Lines << (FileGroups
                       ? QStringLiteral(", fspace.name as filestream, par.data_compression, par.partition_number")
                       : QStringLiteral(", null as filestream, null as data_compression, null as partition_number"));
@@ -216,7 +200,7 @@ QStringList TSQL2005Load::TableQuery()
               << QStringLiteral("On idx.object_id = icol.object_id And idx.index_id = icol.index_id")
               << QStringLiteral("And icol.partition_ordinal != 0");
     }
-    if (InFamily2008(Version)) {
+    if (IsTableTypeServer(Version)) {
         if (FileGroups) {
             Lines << QStringLiteral("Left Join sys.filegroups as fspace WITH (NOLOCK)")
                   << QStringLiteral("On tbl.filestream_data_space_id = fspace.data_space_id")
@@ -271,7 +255,7 @@ bool TSQL2005Load::FillTable()
             Table->PartitionCol = ReadText(Query, 7, QString(), esIgnore, QString());
         }
         Table->SetSystemObject(ReadBool(Query, 8, false, esIgnore, QString()));
-        if (auto* Later = dynamic_cast<TSQL2008Table*>(Table.get()); Later && InFamily2008(Version)) {
+        if (auto* Later = dynamic_cast<TSQL2008Table*>(Table.get()); Later && IsTableTypeServer(Version)) {
             Later->Filestream = ReadText(Query, 9, QString(), esIgnore, QString());
             Later->LockEscalation =
                 LockEscalationOf(ReadInt(Query, 12, -1, esIgnore, QString()), Later->LockEscalation);

@@ -10,6 +10,9 @@
 #include "load/sqlserver/sql_physical_connect.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
+#include "model/base_object.h"
+#include "model/base_table.h"
+#include "model/column.h"
 #include "model/general_definition.h"
 #include "model/sqlserver/sql_schema.h"
 #include "project/options/options.h"
@@ -39,6 +42,12 @@ void SetLines(DbQuery& Query, const QStringList& Lines)
         Query.SQL().Add(Line);
 }
 
+int RowInt(const DbQuery& Query, int Index)
+{
+    const DbField Field = Query.Field(Index);
+    return Field.IsNull() ? 0 : Field.AsInteger();
+}
+
 TBaseObject* FindByID(const TBaseList& List, int ID)
 {
     for (int I = 0; I < List.Count(); ++I) {
@@ -64,6 +73,33 @@ void ReadModifiedDate(const DbQuery& Query, int Index, TBaseObject& Object)
     } catch (const std::exception&) {
         // The date only informs; the object stays without one.
     }
+}
+
+bool IsTableTypeServer(TSQLServerVersion Version)
+{
+    switch (Version) {
+    case sv10:
+    case svAZ12:
+    case sv11:
+    case sv14:
+    case sv16:
+    case sv17:
+    case sv19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TColumn* ColumnAtPos(const TBaseTable& Table, int ColPos)
+{
+    const TBaseList& Columns = *Table.Columns();
+    for (int Index = 0; Index < Columns.Count(); ++Index) {
+        auto* Column = Columns.ItemAs<TColumn>(Index);
+        if (Column && Column->ColPos() == ColPos)
+            return Column;
+    }
+    return nullptr;
 }
 
 QString LoadFailureText(const std::exception& Error)

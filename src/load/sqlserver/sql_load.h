@@ -2,6 +2,7 @@
 
 #include "load/sqlserver/load.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -109,9 +110,7 @@ public:
     // The columns of every loaded table, from one query walked beside the
     // table list (which is in ID order).
     virtual bool LoadColumns();
-    virtual bool LoadChecksDefaultsRules() { return true; }
     virtual bool LoadIndexes() { return true; }
-    virtual bool LoadForeignKeys() { return true; }
     virtual bool LoadViews() { return true; }
     virtual bool LoadViewColumns() { return true; }
     virtual bool LoadProcedures() { return true; }
@@ -135,6 +134,17 @@ public:
     QStringList ColumnQuery2000();
     // Sorts the loaded lists by name and owner as the comparison expects.
     virtual bool SortSchema();
+
+    // Value rules and foreign keys of 7.0/2000.
+    // The check constraints, default constraints and computed-column texts
+    // of the tables, the stand-alone defaults and rules, and the binding of
+    // those to columns, from one query walked beside the table list.
+    virtual bool LoadChecksDefaultsRules();
+    // The foreign keys of the tables with their column pairs, from one
+    // query walked beside the table list; none asked without tables.
+    virtual bool LoadForeignKeys();
+    QStringList ChecksDefaultsRulesQuery2000();
+    QStringList ForeignKeyQuery2000();
 
     // The type name of a system type identifier; empty for an unknown one.
     static QString ExternalGetTypeName(int TypeID);
@@ -187,8 +197,29 @@ protected:
     bool MergeByParentID(DbQuery& Query, int ParentColumn, const TBaseList& List, const QString& Progress,
                          const std::function<void(TBaseObject& Parent, DbQuery& Query)>& AddRow);
 
+    // Shared by the value-rule and foreign-key loaders of every version.
+    // The objects of List by ID, the first of an ID kept.
+    static QHash<int, const TBaseObject*> ObjectsByID(const TBaseList& List);
+    // Each column of Columns bound to a default object of Defaults whose
+    // default name is still empty gets that object's name, owner and
+    // bracketed reference; with Rules, the same for its rule. A name loaded
+    // from a default constraint is never replaced.
+    static void BindColumns(const TBaseList& Columns, const QHash<int, const TBaseObject*>& Defaults,
+                            const QHash<int, const TBaseObject*>* Rules);
+    // One foreign-key walk over the current rows of Query for both query
+    // versions (Later: 2005 and later); false when stopped.
+    bool ReadForeignKeys(DbQuery& Query, bool Later);
+
 private:
     TSQLPhysicalConnect& RequireSQLConnect() const;
+    // The object of the current row of the 7.0/2000 query of checks,
+    // defaults and rules, with all its rows: a text of Table, or a
+    // stand-alone default or rule.
+    void ReadTableText2000(DbQuery& Query, TBaseTable& Table);
+    void ReadStandAlone2000(DbQuery& Query, TSQLSvrBaseSchema& Target);
+    // Builds the key of the current row and consumes its rows; the key is
+    // appended to Table unless it cannot be made whole.
+    void ReadForeignKey(DbQuery& Query, TBaseTable& Table, const QHash<int, TBaseTable*>& TablesByID, bool Later);
 
     TSQLPhysicalConnect* FSQLConnect;
     bool FIgnoreCollationOrder = false;

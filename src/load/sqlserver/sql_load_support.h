@@ -1,6 +1,7 @@
 #pragma once
 
 #include "load/db/db_query.h"
+#include "sqltext/model_enums.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,8 @@
 
 class TBaseList;
 class TBaseObject;
+class TBaseTable;
+class TColumn;
 
 // Pieces the SQL Server loaders share inside the load library.
 
@@ -40,3 +43,14 @@ TBaseObject* FindByID(const TBaseList& List, int ID);
 // The modification date of column Index into Object when the column is not
 // NULL; a value that is no date leaves the object's own.
 void ReadModifiedDate(const DbQuery& Query, int Index, TBaseObject& Object);
+
+// Column Index of the current row as an integer; 0 for NULL.
+int RowInt(const DbQuery& Query, int Index);
+
+// The servers of 2008 and later, whose tables have the 2008 settings and
+// whose databases can hold table types.
+bool IsTableTypeServer(TSQLServerVersion Version);
+
+// The first column of Table whose catalog column id is ColPos; nullptr for
+// none.
+TColumn* ColumnAtPos(const TBaseTable& Table, int ColPos);

@@ -20,12 +20,6 @@ constexpr int ObjectIDPos = 0;
 constexpr int ColumnIDPos = 1;
 constexpr int DefaultTextPos = 18;
 
-int RowInt(const DbQuery& Query, int Index)
-{
-    const DbField Field = Query.Field(Index);
-    return Field.IsNull() ? 0 : Field.AsInteger();
-}
-
 // The name of the catalog with the id of column Index; empty for NULL or
 // an id no catalog has.
 QString CatalogName(const TBaseList& Catalogs, const DbQuery& Query, int Index)
