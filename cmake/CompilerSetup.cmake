@@ -2,7 +2,15 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    # ccache caches files built with a precompiled header only when told that
+    # __DATE__/__TIME__ and macros defined before it do not matter here, and
+    # that a header newer than the compile start (the freshly built .gch) is
+    # not being edited. The inode cache hashes each .gch (over 100 MB) once
+    # instead of once for every file that includes it.
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_INODECACHE=true
+        "${CCACHE_PROGRAM}")
 endif()
 
 add_compile_options(-Wall -Wextra)
