@@ -1,7 +1,9 @@
 # Compiler launcher, warnings and sanitizers shared by every target.
 
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(CCACHE_PROGRAM AND NOT SQLQRX_PCH)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+elseif(CCACHE_PROGRAM)
     # ccache caches files built with a precompiled header only when told that
     # __DATE__/__TIME__ and macros defined before it do not matter here, and
     # that a header newer than the compile start (the freshly built .gch) is

@@ -9,8 +9,16 @@
 # set (Qt SQL, Qt widgets). Only headers from outside the project belong
 # here: they change with the system, not with a commit, so the precompiled
 # header is rebuilt rarely and ccache finds it the same in every checkout.
-# A file still includes every header it uses: a build with
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles without them.
+# A file still includes every header it uses.
+#
+# Off unless SQLQRX_PCH is on. Measured on the shared 8-core development
+# machine (a virtual machine where page faults are dear), a file compiled on
+# the precompiled header takes about 16 % less user time but twice the system
+# time to map the 130-155 MB header, so a clean build without ccache costs
+# the same CPU time either way plus the headers' own compiles; with a warm
+# ccache every build folder restores each header (about 20 % more CPU time
+# and three and a half times the disk). On hardware where mapping the header
+# is cheap, -DSQLQRX_PCH=ON should save about a sixth of the compile time.
 
 set(SQLQRX_PCH_HEADERS
     <algorithm>
@@ -47,6 +55,9 @@ set(SQLQRX_PCH_TEST_HEADERS
 )
 
 function(sqlqrx_precompile_headers)
+    if(NOT SQLQRX_PCH)
+        return()
+    endif()
     cmake_parse_arguments(ARG "TESTS" "" "HEADERS" ${ARGN})
     set(headers ${SQLQRX_PCH_HEADERS} ${ARG_HEADERS})
     if(ARG_TESTS)
