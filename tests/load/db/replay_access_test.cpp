@@ -3,11 +3,11 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -280,16 +280,17 @@ TEST_F(ReplayAccessTest, ConnectionRefusesAThreadThatDidNotOpenIt)
 {
     Connection->Open();
     bool Refused = false;
-    std::unique_ptr<QThread> Other(QThread::create([&] {
+    // A standard thread: its join orders what it wrote before the check
+    // where ThreadSanitizer sees it (QThread::wait does so inside Qt).
+    std::thread Other([&] {
         DbQuery Query(*Connection);
         try {
             OpenKinds(Query);
         } catch (const EDbError&) {
             Refused = true;
         }
-    }));
-    Other->start();
-    Other->wait();
+    });
+    Other.join();
     EXPECT_TRUE(Refused);
 }
 
