@@ -12,11 +12,11 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -298,9 +298,11 @@ TEST_F(SQL2005LoadTest, ThreadShowMsgPostsWithoutWaiting)
     QObject Receiver;
     QStringList Shown;
     Loader.SetMessageChannel(&Receiver, [&Shown](const QString& Text) { Shown << Text; });
-    std::unique_ptr<QThread> Worker(QThread::create([this] { Loader.ThreadShowMsg(QStringLiteral("Columns failed")); }));
-    Worker->start();
-    Worker->wait();
+    // A standard thread: its join orders the posted event before the main
+    // thread takes it where ThreadSanitizer sees it (QThread::wait does so
+    // inside Qt).
+    std::thread Worker([this] { Loader.ThreadShowMsg(QStringLiteral("Columns failed")); });
+    Worker.join();
     EXPECT_TRUE(Shown.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(Shown, QStringList{QStringLiteral("Columns failed")});
