@@ -167,6 +167,52 @@ public:
     virtual bool Table_CheckPartCompressionChanged(TBaseTable* Source, TBaseTable* Target);
     virtual bool ProcessTableSubItems(TBaseList* AResGroup, TBaseObject* SrcTable, TBaseObject* TgtTable, int Flag);
     virtual bool TableMod_DependFixup(TCompareResult* Item, TCompareResult* ResValue, int& ModState);
+
+    // Table change planning. ScriptModifiedTable decides whether a table
+    // that differs is altered in place or recreated and registers its
+    // steps; ReCreate says on return which it is. The planning works on
+    // copies of the column results: the compare results the user sees stay
+    // as they were, CheckOnly or not.
+    virtual bool ScriptModifiedTable(TCompareResult* ResValue, bool& ReCreate, bool CheckOnly);
+    virtual void ProcessColumns(TCompareResult* ResValue, TCompareResultGroup* ColOrderProps,
+                                TCompareResultGroup* ColNameProps, bool IgnoreCase, bool& ReCreate);
+    virtual bool Table_CheckForReCreate(TCompareResult* ResValue, const std::vector<TCompareResult*>& ColResultGroup,
+                                        const QString& DTypes, bool IgnoreCase);
+    virtual bool Table_RecreateTest(TCompareResult* CheckItem, const QString& DataType_test, bool IgnoreCase);
+    // The table item hooks: an item only in the target, only in the
+    // source, or on both sides. True when a step was registered.
+    virtual bool TableMod_CheckRemove(TCompareResult* Item, TCompareResult* ResValue, int& State);
+    virtual bool TableMod_CheckNew(TCompareResult* Item, TCompareResult* ResValue, int& State);
+    virtual bool TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& State);
+
+    // The rebuild of a target table from its source definition, with its
+    // dependants, and the mapping that decides which old column feeds
+    // which new one. Every old column whose data is not carried over is
+    // announced with a data-loss alert.
+    virtual void ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction);
+    virtual void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable);
+    // The mapping by name first, then by position.
+    virtual void ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable);
+
+    // The column planning's routines, on the working copies of the column
+    // results.
+    enum class TColumnChangeMode { Drop, Add, Split };
+    void MapColumnResult(TCompareResult* R, TCompareResultGroup* ColNameProps);
+    void AddColumnChange(TCompareResult* R, TColumnChangeMode Mode);
+    bool AutoMapColumn(TCompareResult* R, TCompareResultGroup* ColNameProps, bool Flag);
+    void AutoMapDroppedColumns(TCompareResultGroup* ColNameProps);
+    bool IsColumnMapped(const TCompareResult* R, const TCompareResultGroup* Group, bool BySource) const;
+    TCompareResult* GetCompResult(const TCompareResultGroup* ColNameProps, const TCompareResult* CheckItem,
+                                  bool AsTgt) const;
+    int Table_FindCol(const TCompareResultGroup* ColOrderProps, const QString& AColName, bool UseTarget,
+                      bool IgnoreCase) const;
+    bool Table_Mappable(const TCompareResultGroup* ColNameProps, const TCompareResult* CheckItem) const;
+    bool Table_FixMappedCol(TCompareResultGroup* ColNameProps, const TCompareResult* CheckItem);
+    bool Table_CheckForChangeInName(const TCompareResultGroup* ColNameProps, const QString& AColName,
+                                    bool IgnoreCase) const;
+    bool Table_CheckForCompleteColChange(TColumn* SrcCol, TColumn* TgtCol, bool& NotTgt, bool& ReCreate,
+                                         bool IgnoreCase);
+    bool Table_AllDelete(TCompareResult* ResValue, int DropCount);
     // Builds the make list from the start list, in script order.
     virtual void PreparePrimary();
     virtual QString Generate_DBCreateScript(const QString& Details);
@@ -232,12 +278,13 @@ public:
     void SetAsSingleScript(bool Value) { FAsSingleScript = Value; }
 
     // The state of the table being planned, kept for the table planning.
-    TCompareResultGroup* ColResGroup = nullptr;
+    // The column changes refer to working copies of the column results,
+    // which HoldList owns until the column planning ends.
+    std::vector<TCompareResult*> ColResGroup;
     bool WantIgnoreCase = false;
     bool WantReCreate = false;
     TStringList AlertList;
-    std::vector<TCompareResult*> HoldList;
-    TCompareResult* TmpRes = nullptr;
+    std::vector<std::unique_ptr<TCompareResult>> HoldList;
     bool HasDropCol = false;
     bool FLogActive = false;
     bool DidCreatePK = false;
@@ -292,6 +339,15 @@ protected:
     TProtectedTargets FProtectedTargets;
 
 private:
+    // The tables of the column planning under way.
+    TBaseTable* FPlanSource = nullptr;
+    TBaseTable* FPlanTarget = nullptr;
+    TCompareResult* HoldCopy(const TCompareResult& From);
+    bool ColumnNamesEqual(const QString& A, const QString& B) const;
+    void PlanColumnChanges(TBaseTable* SrcTable, TBaseTable* TgtTable);
+    void AutoMapRecreateRequest(TCompareResult* R);
+    void RecreateAlert(TErrorState Level, const QString& Header, const QString& Detail, bool Drop);
+
     struct TLookups;
     TLookups& Lookups();
     void AzureClusteredIndexCheck(const TResult& Record);

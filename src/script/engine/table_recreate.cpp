@@ -1,0 +1,505 @@
+#include "script/engine/make_script_engine.h"
+
+#include "compare/new_diff.h"
+#include "core/format_invariant.h"
+#include "model/base_list.h"
+#include "model/base_schema.h"
+#include "model/base_table.h"
+#include "model/column.h"
+#include "project/compare_results.h"
+#include "project/options/options.h"
+#include "project/options/table_options.h"
+#include "project/project.h"
+#include "script/script_manager.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+// The rebuild of a target table: the steps around it and the mapping of
+// the old table's rows onto the new columns. A new column is a column of
+// the source table (the definition the table is rebuilt with), an old
+// column one of the target table (whose rows are copied).
+
+namespace {
+
+using TColumns = std::vector<TColumn*>;
+
+const QString ChangeOfNameHeader = QStringLiteral("Change of Name");
+const QString ChangeOfNameLowerHeader = QStringLiteral("Change of name");
+const QString ChangeOfTypeHeader = QStringLiteral("Change of type");
+
+QString TypeName(const TColumn* Column)
+{
+    return Column->BaseType.isEmpty() ? Column->DataType : Column->BaseType;
+}
+
+bool IsTimestamp(const TColumn* Column)
+{
+    return TypeName(Column).compare(QLatin1String("timestamp"), Qt::CaseInsensitive) == 0;
+}
+
+// A new column that can receive copied rows: the server computes the others.
+bool Copyable(const TColumn* New)
+{
+    return !New->Computed && !IsTimestamp(New);
+}
+
+bool SizeFits(const TColumn* New, const TColumn* Old)
+{
+    return New->RawSize() == Old->RawSize() || New->RawSize() == -1 ||
+           (Old->RawSize() != -1 && Old->RawSize() < New->RawSize());
+}
+
+bool PrecisionFits(const TColumn* New, const TColumn* Old)
+{
+    static const QString numericTypes = QStringLiteral(",decimal,float,money,numeric,smallmoney,real,");
+    const auto numeric = [](const TColumn* Column) {
+        return numericTypes.contains(QLatin1Char(',') + TypeName(Column) + QLatin1Char(','));
+    };
+    if (!numeric(New) || !numeric(Old)) {
+        return true;
+    }
+    return New->Precision >= Old->Precision && New->Scale >= Old->Scale;
+}
+
+// A rename that the column planning decided on and announced: both columns
+// name each other.
+bool ConfirmedRename(const TColumn* New, const TColumn* Old)
+{
+    return New->IsSchemaMapped && Old->IsSchemaMapped && New->ReverseName == Old->ColName() &&
+           Old->ReverseName == New->ColName();
+}
+
+TColumns ColumnsOf(const TBaseTable* Table)
+{
+    TColumns columns;
+    for (int i = 0; Table && Table->Columns() && i < Table->Columns()->Count(); ++i) {
+        if (auto* column = Table->Columns()->ItemAs<TColumn>(i)) {
+            columns.push_back(column);
+        }
+    }
+    return columns;
+}
+
+QString Bracketed(const QString& Name)
+{
+    return QLatin1Char('[') + Name + QLatin1Char(']');
+}
+
+QString DroppingText(const TBaseTable* Table, const TColumn* Old)
+{
+    return FormatInvariant(QStringLiteral("Recreating %s, DROPPING COLUMN \"%s\" and data may be lost."),
+                           Table->DisplayName(), Old->ColName());
+}
+
+QString TruncateText(const TBaseTable* Table, const TColumn* Column)
+{
+    return FormatInvariant(
+        QStringLiteral("Recreating %s will truncate data for column \"%s\". Data cannot be transferred from target."),
+        Table->DisplayName(), Column->ColName());
+}
+
+QString MismatchText(const TBaseTable* Table, const TColumn* New)
+{
+    return FormatInvariant(QStringLiteral("Recreating %s, \"%s\" data type does not match aligned target column type "
+                                          "or size and target data cannot be transferred."),
+                           Table->DisplayName(), New->ColName());
+}
+
+} // namespace
+
+void TMakeScriptEngine::RecreateAlert(TErrorState Level, const QString& Header, const QString& Detail, bool Drop)
+{
+    if (Collector()) {
+        Collector()->AddAlert(Level, Header, Detail, -1, QString(), Drop);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The steps of a rebuild
+
+void TMakeScriptEngine::ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction)
+{
+    auto* target = ResValue ? dynamic_cast<TBaseTable*>(ResValue->Target()) : nullptr;
+    if (!target || !target->Columns() || target->Columns()->Count() == 0 || !Collector()) {
+        return;
+    }
+    auto* source = dynamic_cast<TBaseObject*>(ResValue->Source());
+    RecreateAlert(esWarning, QString(),
+                  FormatInvariant(
+                      QStringLiteral("The Target Table %s will be recreated and any data is copied to the new table"),
+                      target->DisplayName()),
+                  false);
+    Collector()->SchemaBoundCheck(target);
+    if (source) {
+        CheckForSecurityPolicy(source, target);
+    }
+    CheckForSchemaBoundPermDrops();
+    auto* targetSchema = dynamic_cast<TBaseSchema*>(FTargetSchema);
+    DropReferencingFKs(targetSchema ? targetSchema->Tables() : nullptr, target, QString(), 0, false);
+    DropColumnConstraints(target->Columns()->ItemAs<TColumn>(0), target, source, true, false);
+    for (TColumn* column : ColumnsOf(target)) {
+        DropColumnDependants(column, column, source, target, false, true, false, false, true, true, false, true);
+    }
+    RebindUDTColumns(target);
+    RebindUDTColumns(source);
+    DependObjectCheck(source, target, true);
+    if (NewAction == tdCreateEarlyArchiveObject) {
+        if (TBaseObject* needed = GetNeededObject(target, false, 1, 1)) {
+            Collector()->NewScript(nullptr, nullptr, nullptr, needed, tdStopIndexVer, tdNone, false);
+        }
+    }
+    if (NewAction == tdRecreateTableNoEnc) {
+        Collector()->NewScript(ResValue->Source(), nullptr, target, nullptr, NewAction, tdNone, false);
+    } else {
+        Collector()->NewScript(ResValue->Source(), nullptr, target, nullptr, tdNone, NewAction, false);
+    }
+    RecreateReferencingFKs(source);
+    MapRecreateTable(source, target);
+}
+
+// ---------------------------------------------------------------------------
+// The mapping through the name difference
+
+namespace {
+
+// The working state of one mapping.
+struct TRecreateMap {
+    TBaseTable* Source = nullptr;
+    TColumns SrcCols;   // the new columns, in table order
+    TColumns TgtCols;   // the old columns, in table order
+    TColumns FinCols;   // the new columns that receive data
+    bool Filled = false;
+};
+
+} // namespace
+
+void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable)
+{
+    auto* source = dynamic_cast<TBaseTable*>(SrcTable);
+    auto* target = dynamic_cast<TBaseTable*>(TgtTable);
+    if (!source || !target) {
+        return;
+    }
+    TRecreateMap map;
+    map.Source = source;
+    const TColumns newColumns = ColumnsOf(source);
+    const TColumns oldColumns = ColumnsOf(target);
+    TNewDiff diff;
+    diff.SetCaseSensitive(false);
+    diff.SetZeroOffset(true);
+    // A nameless column takes no place in the difference, and none in
+    // the lists that its positions index.
+    for (size_t k = 0; k < std::max(newColumns.size(), oldColumns.size()); ++k) {
+        TColumn* newColumn = k < newColumns.size() ? newColumns[k] : nullptr;
+        TColumn* oldColumn = k < oldColumns.size() ? oldColumns[k] : nullptr;
+        const QString newName = newColumn ? newColumn->ColName() : QString();
+        const QString oldName = oldColumn ? oldColumn->ColName() : QString();
+        diff.AddItem(newName, oldName);
+        if (!newName.isEmpty()) {
+            map.SrcCols.push_back(newColumn);
+        }
+        if (!oldName.isEmpty()) {
+            map.TgtCols.push_back(oldColumn);
+        }
+    }
+    // What an earlier planning wrote is no guide to this one.
+    for (TColumn* column : map.SrcCols) {
+        column->TargetName.clear();
+    }
+
+    const TBaseTableOptions* tableOptions =
+        FProject && FProject->Options() ? FProject->Options()->GetTableOptions() : nullptr;
+    const auto fillRule = [&](TColumn* New) {
+        const bool keepsIdentity = New->Identity && tableOptions && !tableOptions->IgnoreIdentitySettings;
+        if (!Copyable(New) || New->Nullable || !New->DefaultValue.isEmpty() || keepsIdentity) {
+            New->Keep = false;
+            return;
+        }
+        New->Keep = SetNotNullFill(New);
+        map.Filled = map.Filled || New->Keep;
+    };
+    const auto dropping = [&](const TColumn* Old) {
+        RecreateAlert(esBad, ChangeOfNameHeader, DroppingText(source, Old), true);
+    };
+    const auto sameNameRule = [&](TColumn* New, TColumn* Old) {
+        if (!Copyable(New)) {
+            New->Keep = false;
+            // The old rows held values of their own that now go.
+            if (Copyable(Old)) {
+                dropping(Old);
+            }
+            return;
+        }
+        if (!ColTypesCompatible(New, Old)) {
+            RecreateAlert(esBad, ChangeOfTypeHeader, MismatchText(source, New), false);
+            dropping(Old);
+            fillRule(New);
+            return;
+        }
+        if (SizeFits(New, Old)) {
+            map.FinCols.push_back(New);
+            New->Keep = true;
+            SetCopyExpression(New, Old);
+            return;
+        }
+        RecreateAlert(esBad, ChangeOfNameHeader, TruncateText(source, Old), true);
+        fillRule(New);
+    };
+    // Rows move between two different names only for a rename the
+    // planning confirmed or for names that sound alike: a column that
+    // merely stands at the same place holds other data.
+    const auto nameAccepted = [&](const TColumn* New, const TColumn* Old) {
+        if (SimilarName(New->ColName(), Old->ColName())) {
+            RecreateAlert(esWarning, ChangeOfNameLowerHeader,
+                          FormatInvariant(QStringLiteral("Recreating %s, importing data from target column \"%s\" "
+                                                         "with similar name to source \"%s\""),
+                                          source->DisplayName(), Old->ColName(), New->ColName()),
+                          false);
+            return true;
+        }
+        if (ConfirmedRename(New, Old)) {
+            RecreateAlert(esBad, ChangeOfNameLowerHeader,
+                          FormatInvariant(QStringLiteral("Recreating %s, importing data from target column \"%s\" "
+                                                         "with different name to source \"%s\""),
+                                          source->DisplayName(), Old->ColName(), New->ColName()),
+                          false);
+            return true;
+        }
+        return false;
+    };
+    const auto changedNameRule = [&](TColumn* New, TColumn* Old) {
+        if (!Copyable(New)) {
+            if (IsTimestamp(New)) {
+                RecreateAlert(esBad, ChangeOfNameHeader,
+                              FormatInvariant(QStringLiteral("Recreating %s, DROPPING original Timestamp column "
+                                                             "\"%s\" and data may be lost."),
+                                              source->DisplayName(), Old->ColName()),
+                              true);
+            } else if (!Old->Computed) {
+                dropping(Old);
+            }
+            New->Keep = false;
+            return;
+        }
+        if (!ColTypesCompatible(New, Old)) {
+            fillRule(New);
+            RecreateAlert(esBad, ChangeOfNameHeader, MismatchText(source, New), true);
+            if (!Old->Computed) {
+                dropping(Old);
+            }
+            return;
+        }
+        if (PrecisionFits(New, Old) && SizeFits(New, Old) && nameAccepted(New, Old)) {
+            New->TargetName = Bracketed(Old->ColName());
+            sameNameRule(New, Old);
+            return;
+        }
+        fillRule(New);
+        const bool carried = std::any_of(map.SrcCols.begin(), map.SrcCols.end(),
+                                         [&](const TColumn* Column) { return Column->ColName() == Old->ColName(); });
+        if (!carried) {
+            dropping(Old);
+        }
+    };
+
+    diff.Execute();
+    const auto newAt = [&](int Index) {
+        return Index >= 0 && static_cast<size_t>(Index) < map.SrcCols.size() ? map.SrcCols[Index] : nullptr;
+    };
+    const auto oldAt = [&](int Index) {
+        return Index >= 0 && static_cast<size_t>(Index) < map.TgtCols.size() ? map.TgtCols[Index] : nullptr;
+    };
+    for (const TColDiffResult& result : diff.Results()) {
+        TColumn* New = newAt(result.SrcIndex);
+        TColumn* Old = oldAt(result.TgtIndex);
+        switch (result.Kind) {
+        case ckNone:
+            if (New && Old) {
+                sameNameRule(New, Old);
+            }
+            break;
+        case ckAdd:
+            if (New) {
+                fillRule(New);
+            }
+            break;
+        case ckDelete:
+            if (Old && !Old->Computed) {
+                dropping(Old);
+            }
+            break;
+        case ckModify:
+            if (New && Old) {
+                changedNameRule(New, Old);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    for (TColumn* column : map.FinCols) {
+        CheckKeptColumn(column);
+    }
+    if (map.Filled) {
+        RecreateAlert(esWarning, QStringLiteral("No default value"),
+                      FormatInvariant(QStringLiteral("Recreating %s, one or more columns is NOT NULL with no default "
+                                                     "value. To assist with scripting a default value has been "
+                                                     "created."),
+                                      source->DisplayName()),
+                      false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The mapping by name, then by position
+
+void TMakeScriptEngine::ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable)
+{
+    auto* source = dynamic_cast<TBaseTable*>(SrcTable);
+    auto* target = dynamic_cast<TBaseTable*>(TgtTable);
+    if (!source || !target) {
+        return;
+    }
+    try {
+        TRecreateMap map;
+        map.Source = source;
+        map.SrcCols = ColumnsOf(source);
+        map.TgtCols = ColumnsOf(target);
+        if (map.SrcCols.empty() || map.TgtCols.empty()) {
+            return;
+        }
+        for (TColumn* column : map.SrcCols) {
+            column->TargetName.clear();
+        }
+        const auto sizeAlert = [&](const TColumn* New, const TColumn* Old) {
+            const int newSize = New->RawSize();
+            const int oldSize = Old->RawSize();
+            if (newSize != oldSize && (newSize != -1 || oldSize == -1) && (oldSize >= newSize || oldSize == -1)) {
+                RecreateAlert(esFatal, QStringLiteral("Change of size "), TruncateText(source, New), false);
+            }
+        };
+        const auto takes = [&](size_t NewIndex, size_t OldIndex) {
+            TColumn* New = map.SrcCols[NewIndex];
+            TColumn* Old = map.TgtCols[OldIndex];
+            map.FinCols.push_back(New);
+            map.SrcCols.erase(map.SrcCols.begin() + static_cast<std::ptrdiff_t>(NewIndex));
+            map.TgtCols.erase(map.TgtCols.begin() + static_cast<std::ptrdiff_t>(OldIndex));
+            return std::make_pair(New, Old);
+        };
+        // Rows go from one name to another only for a confirmed rename or
+        // names that sound alike, whatever their places.
+        const auto related = [&](const TColumn* New, const TColumn* Old) {
+            return New->ColName().toLower() == Old->ColName().toLower() ||
+                   SimilarName(New->ColName(), Old->ColName()) || ConfirmedRename(New, Old);
+        };
+
+        // By name: a namesake, else an old column at the same place whose
+        // name no remaining new column takes.
+        size_t i = 0;
+        while (i < map.SrcCols.size() && !map.TgtCols.empty()) {
+            TColumn* New = map.SrcCols[i];
+            const QString newName = New->ColName().toLower();
+            int answer = -1;
+            bool namesake = false;
+            for (size_t j = 0; j < map.TgtCols.size(); ++j) {
+                const TColumn* Old = map.TgtCols[j];
+                if (Old->ColName().toLower() != newName || Old->Computed) {
+                    continue;
+                }
+                namesake = true;
+                answer = ColTypesCompatible(New, Old) ? static_cast<int>(j) : -2;
+                break;
+            }
+            if (!namesake) {
+                for (size_t j = 0; j < map.TgtCols.size(); ++j) {
+                    const TColumn* Old = map.TgtCols[j];
+                    if (Old->ColPos() != New->ColPos()) {
+                        continue;
+                    }
+                    const QString oldName = Old->ColName().toLower();
+                    const bool taken = std::any_of(map.SrcCols.begin(), map.SrcCols.end(), [&](const TColumn* Column) {
+                        return Column->ColName().toLower() == oldName;
+                    });
+                    if (taken) {
+                        continue;
+                    }
+                    answer = ColTypesCompatible(New, Old) && related(New, Old) ? static_cast<int>(j) : -1;
+                    break;
+                }
+            }
+            if (answer < 0) {
+                New->NonScriptState = -answer;
+                ++i;
+                continue;
+            }
+            const auto [kept, Old] = takes(i, static_cast<size_t>(answer));
+            if (kept->ColName() != Old->ColName()) {
+                kept->TargetName = Bracketed(Old->ColName());
+            }
+            SetCopyExpression(kept, Old);
+            sizeAlert(kept, Old);
+        }
+
+        // By position.
+        const auto byPosition = [](const TColumn* A, const TColumn* B) { return A->ColPos() < B->ColPos(); };
+        std::stable_sort(map.SrcCols.begin(), map.SrcCols.end(), byPosition);
+        std::stable_sort(map.TgtCols.begin(), map.TgtCols.end(), byPosition);
+        size_t k = 0;
+        while (k < map.SrcCols.size() && k < map.TgtCols.size()) {
+            TColumn* New = map.SrcCols[k];
+            TColumn* Old = map.TgtCols[k];
+            if (New->ColPos() == Old->ColPos() && ColTypesCompatible(New, Old) && New->RawSize() == Old->RawSize() &&
+                related(New, Old)) {
+                takes(k, k);
+                New->TargetName = Bracketed(Old->ColName());
+                New->NonScriptState = 0;
+            } else {
+                ++k;
+            }
+        }
+
+        for (const TColumn* New : map.SrcCols) {
+            if (New->NonScriptState == 2) {
+                RecreateAlert(esBad, ChangeOfTypeHeader, MismatchText(source, New), false);
+            }
+        }
+        for (const TColumn* Old : map.TgtCols) {
+            if (!Old->Computed) {
+                RecreateAlert(esBad, ChangeOfNameHeader, DroppingText(source, Old), true);
+            }
+        }
+        for (TColumn* column : map.FinCols) {
+            column->Keep = !column->Computed && column->DataType.toLower() != QLatin1String("timestamp");
+            CheckKeptColumn(column);
+        }
+        const TBaseTableOptions* tableOptions =
+            FProject && FProject->Options() ? FProject->Options()->GetTableOptions() : nullptr;
+        for (TColumn* New : map.SrcCols) {
+            const bool keepsIdentity = New->Identity && tableOptions && !tableOptions->IgnoreIdentitySettings;
+            if (New->Computed || New->DataType.toLower() == QLatin1String("timestamp") || New->Nullable ||
+                !New->DefaultValue.isEmpty() || keepsIdentity) {
+                New->Keep = false;
+            } else {
+                New->Keep = SetNotNullFill(New);
+                map.Filled = map.Filled || New->Keep;
+            }
+        }
+        if (map.Filled) {
+            RecreateAlert(esWarning, QStringLiteral("No default value"),
+                          FormatInvariant(QStringLiteral("Recreating %s, one or more columns is NOT NULL with no "
+                                                         "default value. To assist with scripting a default value "
+                                                         "has been created."),
+                                          source->DisplayName()),
+                          false);
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception& error) {
+        ReportError(QStringLiteral("ConfigRecreateTable"), &error, teHidden);
+    }
+}
