@@ -18,6 +18,7 @@
 #include "project/project.h"
 #include "script/script_manager.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -491,7 +492,10 @@ bool TMakeScriptEngine::AutoMapColumn(TCompareResult* R, TCompareResultGroup* Co
         return false;
     }
     if (!Flag) {
-        ColResGroup.push_back(R);
+        // The walk may ask twice about one pair; it is one change.
+        if (std::find(ColResGroup.begin(), ColResGroup.end(), R) == ColResGroup.end()) {
+            ColResGroup.push_back(R);
+        }
         source->IsSchemaMapped = true;
         target->IsSchemaMapped = true;
         source->ReverseName = target->ColName();
@@ -502,13 +506,14 @@ bool TMakeScriptEngine::AutoMapColumn(TCompareResult* R, TCompareResultGroup* Co
         if (target->InTable) {
             target->InTable->IsSchemaMapped = true;
         }
-        if (source->InTable) {
-            AlertList.Add(FormatInvariant(QStringLiteral("Column %s in %s was automatically mapped to %s and will be "
-                                                         "renamed"),
-                                          source->ColName(), source->InTable->DisplayName(), target->ColName()));
-        } else {
-            AlertList.Add(FormatInvariant(QStringLiteral("Column %s was automatically mapped to %s and will be renamed"),
-                                          source->ColName(), target->ColName()));
+        const QString text =
+            source->InTable
+                ? FormatInvariant(QStringLiteral("Column %s in %s was automatically mapped to %s and will be renamed"),
+                                  source->ColName(), source->InTable->DisplayName(), target->ColName())
+                : FormatInvariant(QStringLiteral("Column %s was automatically mapped to %s and will be renamed"),
+                                  source->ColName(), target->ColName());
+        if (AlertList.IndexOf(text) < 0) {
+            AlertList.Add(text);
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #include "engine_test_support.h"
 
 #include "core/class_registry.h"
+#include "model/alert_list.h"
 #include "model/base_table.h"
 #include "model/column.h"
 #include "model/constraint_col.h"
@@ -10,6 +11,8 @@
 #include "model/views.h"
 #include "script/depender.h"
 #include "script/script_steps.h"
+
+#include <QMetaEnum>
 
 #include <stdexcept>
 
@@ -33,6 +36,25 @@ TStandInManager& TTestEngine::UseStandIn()
     TStandInManager& made = *manager;
     AdoptScripter(std::move(manager));
     return made;
+}
+
+bool TTestEngine::ColTypesCompatible(const TColumn* SrcCol, const TColumn* TgtCol)
+{
+    return SrcCol && TgtCol && SrcCol->DataType.compare(TgtCol->DataType, Qt::CaseInsensitive) == 0 &&
+           CompatibleTypes.contains(SrcCol->DataType, Qt::CaseInsensitive);
+}
+
+bool TTestEngine::SetNotNullFill(TColumn* Col)
+{
+    if (FillNotNull && Col) {
+        Col->TargetName = QStringLiteral("0");
+    }
+    return FillNotNull;
+}
+
+void TTestEngine::SetCopyExpression(TColumn* SrcCol, TColumn* TgtCol)
+{
+    Copies << SrcCol->ColName() + QStringLiteral("<-") + TgtCol->ColName();
 }
 
 namespace {
@@ -126,6 +148,34 @@ TColumn* TEngineFixture::Column(TBaseTable& Table, const QString& Name)
     column->SetColPos(Table.Columns()->Count());
     column->DataType = QStringLiteral("int");
     column->InTable = &Table;
+    return column;
+}
+
+TColumn* TEngineFixture::TypedColumn(TBaseTable& Table, const QString& Spec)
+{
+    const QStringList words = Spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    TColumn* column = Column(Table, words.value(0));
+    column->DataType = words.value(1);
+    column->SetRawSize(10);
+    for (int i = 2; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (word == QLatin1String("null")) {
+            column->Nullable = true;
+        } else if (word == QLatin1String("default")) {
+            column->DefaultValue = QStringLiteral("((0))");
+        } else if (word == QLatin1String("computed")) {
+            column->Computed = true;
+            column->ComputedValue = QStringLiteral("([a]+(1))");
+        } else if (word == QLatin1String("identity")) {
+            column->Identity = true;
+        } else if (word.contains(QLatin1Char(','))) {
+            column->Precision = word.section(QLatin1Char(','), 0, 0).toInt();
+            column->Scale = word.section(QLatin1Char(','), 1, 1).toInt();
+            column->SetRawSize(9);
+        } else {
+            column->SetRawSize(word.toInt());
+        }
+    }
     return column;
 }
 
@@ -253,4 +303,17 @@ QStringList TEngineFixture::Steps() const
         steps << halves.join(QStringLiteral(" + "));
     }
     return steps;
+}
+
+QStringList TEngineFixture::Alerts() const
+{
+    QStringList texts;
+    const TAlertList* alerts = FEngine ? FEngine->Alerts() : nullptr;
+    for (int i = 0; alerts && i < alerts->Count(); ++i) {
+        const TAlertListItem* alert = alerts->Items(i);
+        const QString level = QString::fromLatin1(QMetaEnum::fromType<TErrorState>().valueToKey(alert->AlertType));
+        texts << level + QLatin1Char(' ') + alert->Header + QStringLiteral(": ") + alert->Msg +
+                     (alert->IsDrop ? QStringLiteral(" [drop]") : QString());
+    }
+    return texts;
 }

@@ -33,10 +33,22 @@ public:
     QHash<const TBasicObject*, QStringList> Answers;
 };
 
-// The engine under test, with the stand-in manager as its collector.
+// The engine under test, with the stand-in manager as its collector. Its
+// column hooks answer as a server engine would for the type names the test
+// lists: two columns of one listed type take each other's data, a NOT NULL
+// column gets the fill value "0" when FillNotNull is set, and every copy
+// is recorded as "new<-old".
 class TTestEngine : public TMakeScriptEngine {
 public:
     TStandInManager& UseStandIn();
+
+    bool ColTypesCompatible(const TColumn* SrcCol, const TColumn* TgtCol) override;
+    bool SetNotNullFill(TColumn* Col) override;
+    void SetCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
+
+    QStringList CompatibleTypes;
+    bool FillNotNull = false;
+    QStringList Copies;
 };
 
 // A schema compare project of two SQL Server schemas built in memory, the
@@ -58,6 +70,10 @@ public:
     TBaseView* View(TBaseSchema& Schema, const QString& Name, int ID, const QString& Owner = QStringLiteral("dbo"));
     TUserFunction* Function(TBaseSchema& Schema, const QString& Name, int ID);
     TColumn* Column(TBaseTable& Table, const QString& Name);
+    // A column from a short description: "name type [size | precision,scale]
+    // [null] [default] [computed] [identity]"; NOT NULL without a default
+    // unless said otherwise, the size 10 unless given.
+    TColumn* TypedColumn(TBaseTable& Table, const QString& Spec);
     // A key of From referencing To by name, on the named columns.
     TForeignKey* ForeignKey(TBaseTable& From, const QString& Name, const TBaseTable& To,
                             const QString& Column = QStringLiteral("id"));
@@ -84,6 +100,9 @@ public:
     // The steps registered so far, as "drop/create name" texts with a "*"
     // for an item created from the target.
     QStringList Steps() const;
+    // The alerts raised so far, as "level header: detail", with " [drop]"
+    // for an alert about lost data.
+    QStringList Alerts() const;
 
 private:
     std::unique_ptr<TSchemaCompareProject> FProject;
