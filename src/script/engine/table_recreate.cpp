@@ -12,6 +12,9 @@
 #include "project/project.h"
 #include "script/script_manager.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -312,9 +315,31 @@ void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* Tgt
     const auto oldAt = [&](int Index) {
         return Index >= 0 && static_cast<size_t>(Index) < map.TgtCols.size() ? map.TgtCols[Index] : nullptr;
     };
+    // A rename the planning confirmed moves the rows wherever the two
+    // columns stand; the difference sees a new and a dropped name there.
+    QHash<const TColumn*, TColumn*> renamedFrom;
+    QSet<const TColumn*> renamedOld;
+    for (const TColDiffResult& added : diff.Results()) {
+        TColumn* New = added.Kind == ckAdd ? newAt(added.SrcIndex) : nullptr;
+        for (const TColDiffResult& dropped : diff.Results()) {
+            TColumn* Old = dropped.Kind == ckDelete && New && New->IsSchemaMapped ? oldAt(dropped.TgtIndex) : nullptr;
+            if (Old && !renamedOld.contains(Old) && ConfirmedRename(New, Old)) {
+                renamedFrom.insert(New, Old);
+                renamedOld.insert(Old);
+                break;
+            }
+        }
+    }
     for (const TColDiffResult& result : diff.Results()) {
         TColumn* New = newAt(result.SrcIndex);
         TColumn* Old = oldAt(result.TgtIndex);
+        if (result.Kind == ckAdd && renamedFrom.contains(New)) {
+            changedNameRule(New, renamedFrom.value(New));
+            continue;
+        }
+        if (result.Kind == ckDelete && renamedOld.contains(Old)) {
+            continue;
+        }
         switch (result.Kind) {
         case ckNone:
             if (New && Old) {

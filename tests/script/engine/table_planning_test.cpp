@@ -4,6 +4,11 @@
 #include "engine_test_support.h"
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/constraint.h"
+#include "model/extended_property.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/permission.h"
 #include "model/trigger.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
@@ -448,5 +453,332 @@ INSTANTIATE_TEST_SUITE_P(
                                          true},
                           TUntouchedCase{"a recreate", {"a int", "x int"}, {"a int"}, false}),
         ::testing::Bool()));
+
+} // namespace
+
+namespace {
+
+// The columns of a change: a description of the source (new) and the
+// target (old) column, either empty for none; "base:X" sets the base type.
+TColumn* MadeColumn(TEngineFixture& Run, TBaseSchema& Schema, int ID, const QString& Spec)
+{
+    if (Spec.isEmpty()) {
+        return nullptr;
+    }
+    TBaseTable* table = Run.Table(Schema, "T", ID);
+    QStringList words = Spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString baseType;
+    for (const QString& word : words) {
+        if (word.startsWith(QLatin1String("base:"))) {
+            baseType = word.mid(5);
+        }
+    }
+    words.removeIf([](const QString& Word) { return Word.startsWith(QLatin1String("base:")); });
+    TColumn* column = Run.TypedColumn(*table, words.join(QLatin1Char(' ')));
+    column->BaseType = baseType;
+    return column;
+}
+
+// ---------------------------------------------------------------------------
+// Whether one column change needs the table rebuilt
+
+enum TRecreateOption { NoRecreateOption, ForceAlter, PreserveOrder, KeepIdentitySettings };
+
+struct TRecreateTestCase {
+    const char* Title;
+    QString NewSpec;
+    QString OldSpec;
+    TObjectStatus Status;
+    QString ModFields;
+    TRecreateOption Option;
+    bool Recreate;
+    QStringList Alerts;
+};
+
+void PrintTo(const TRecreateTestCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class TableRecreateTestTest : public ::testing::TestWithParam<TRecreateTestCase> {};
+
+TEST_P(TableRecreateTestTest, AsksForARebuildOnlyWhereAnAlterCannotDo)
+{
+    const TRecreateTestCase& c = GetParam();
+    TEngineFixture run;
+    run.Project().Options()->GetScriptOptions()->ForceAlterColumn = c.Option == ForceAlter;
+    run.Project().Options()->GetTableOptions()->PreserveColumnOrder = c.Option == PreserveOrder;
+    run.Project().Options()->GetTableOptions()->IgnoreIdentitySettings = c.Option != KeepIdentitySettings;
+    TCompareResult change;
+    change.SetSource(MadeColumn(run, run.Source(), 101, c.NewSpec));
+    change.SetTarget(MadeColumn(run, run.Target(), 201, c.OldSpec));
+    change.Status = c.Status;
+    change.ModFieldsList = c.ModFields;
+    if (auto* source = dynamic_cast<TColumn*>(change.Source())) {
+        source->IdentitySettings = QStringLiteral("1, 1");
+    }
+    if (auto* target = dynamic_cast<TColumn*>(change.Target())) {
+        target->IdentitySettings = QStringLiteral("1, 2");
+    }
+    EXPECT_EQ(run.Engine().Table_RecreateTest(&change, QStringLiteral(",text,ntext,"), false), c.Recreate);
+    EXPECT_EQ(run.Alerts(), c.Alerts);
+}
+
+const QString NowNotNull = QStringLiteral("esWarning : Column a in dbo.T is now Not Null forcing a Table Create.");
+const QString NullsFail = QStringLiteral("esBad : Column a in dbo.T is now Not Null requiring a Table Create. Any "
+                                         "NULL values from target will fail.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TableRecreateTestTest,
+    ::testing::Values(
+        TRecreateTestCase{"an unchanged column", "a int", "a int", osSame, "", NoRecreateOption, false, {}},
+        TRecreateTestCase{"a new NOT NULL column", "a int", "", osDeleted, "", NoRecreateOption, true, {}},
+        TRecreateTestCase{"a new NOT NULL column, alters forced", "a int", "", osDeleted, "", ForceAlter, false, {}},
+        TRecreateTestCase{"a new nullable column", "a int null", "", osDeleted, "", NoRecreateOption, false, {}},
+        TRecreateTestCase{"a new nullable column, order kept", "a int null", "", osDeleted, "", PreserveOrder, true,
+                          {}},
+        TRecreateTestCase{"a new column with a default", "a int default", "", osDeleted, "", NoRecreateOption, false,
+                          {}},
+        TRecreateTestCase{"a new identity column", "a int identity", "", osDeleted, "", NoRecreateOption, false, {}},
+        TRecreateTestCase{"a new computed column", "a int computed", "", osDeleted, "", NoRecreateOption, false, {}},
+        TRecreateTestCase{"a new timestamp column", "a timestamp", "", osDeleted, "", NoRecreateOption, false, {}},
+        TRecreateTestCase{"a dropped column", "", "a int", osAdded, "", NoRecreateOption, false, {}},
+        TRecreateTestCase{"a dropped identity column", "", "a int identity", osAdded, "", NoRecreateOption, true, {}},
+        TRecreateTestCase{"a timestamp that became NOT NULL", "a int base:timestamp", "a int null base:timestamp",
+                          osModified, "Nullable,", NoRecreateOption, true, {NullsFail}},
+        TRecreateTestCase{"a timestamp that became nullable", "a int null base:timestamp", "a int base:timestamp",
+                          osModified, "Nullable,", NoRecreateOption, true,
+                          {"esWarning : Timestamp Column a in dbo.T is has changed forcing a Table Create."}},
+        TRecreateTestCase{"NOT NULL with a default", "a int default", "a int null default", osModified, "Nullable,",
+                          NoRecreateOption, true, {NowNotNull}},
+        TRecreateTestCase{"NOT NULL without a default", "a int", "a int null", osModified, "Nullable,",
+                          NoRecreateOption, true, {NullsFail}},
+        TRecreateTestCase{"NOT NULL altered when forced", "a int", "a int null", osModified, "Nullable,", ForceAlter,
+                          false, {}},
+        TRecreateTestCase{"another name", "b varchar", "a text", osModified, "ColName,DataType,", NoRecreateOption,
+                          false, {}},
+        TRecreateTestCase{"a changed identity", "a int identity", "a int", osModified, "Identity,", NoRecreateOption,
+                          true, {}},
+        TRecreateTestCase{"a type the alter cannot change", "a varchar", "a text", osModified, "DataType,",
+                          NoRecreateOption, true, {}},
+        TRecreateTestCase{"a type the alter cannot change, alters forced", "a varchar", "a text", osModified,
+                          "DataType,", ForceAlter, false, {}},
+        TRecreateTestCase{"a type the alter can change", "a varchar", "a char", osModified, "DataType,",
+                          NoRecreateOption, false, {}},
+        TRecreateTestCase{"identity settings that count", "a int", "a int", osModified, "IdentitySettings,",
+                          KeepIdentitySettings, true, {}},
+        TRecreateTestCase{"identity settings ignored", "a int", "a int", osModified, "IdentitySettings,",
+                          NoRecreateOption, false, {}}));
+
+// ---------------------------------------------------------------------------
+// Whether a column change is complete
+
+struct TCompleteCase {
+    const char* Title;
+    QString NewSpec;
+    QString OldSpec;
+    bool Result;
+    bool NotTgt;
+    bool ReCreate;
+    QStringList Alerts;
+};
+
+void PrintTo(const TCompleteCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class CompleteColChangeTest : public ::testing::TestWithParam<TCompleteCase> {};
+
+TEST_P(CompleteColChangeTest, TellsAReplacedColumnFromAnAlteredOne)
+{
+    const TCompleteCase& c = GetParam();
+    TEngineFixture run;
+    TColumn* source = MadeColumn(run, run.Source(), 101, c.NewSpec);
+    TColumn* target = MadeColumn(run, run.Target(), 201, c.OldSpec);
+    bool notTgt = false;
+    bool reCreate = false;
+    EXPECT_EQ(run.Engine().Table_CheckForCompleteColChange(source, target, notTgt, reCreate, true), c.Result);
+    EXPECT_EQ(notTgt, c.NotTgt);
+    EXPECT_EQ(reCreate, c.ReCreate);
+    EXPECT_EQ(run.Alerts(), c.Alerts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CompleteColChangeTest,
+    ::testing::Values(
+        TCompleteCase{"no column", "", "", false, false, false, {}},
+        TCompleteCase{"a new NOT NULL column", "a int", "", true, false, true, {}},
+        TCompleteCase{"a new nullable column", "a int null", "", true, false, false, {}},
+        TCompleteCase{"a dropped column", "", "a int", true, false, false, {}},
+        TCompleteCase{"another name of the same type", "b int", "a int", false, true, false, {}},
+        TCompleteCase{"another name and type, nullable", "b varchar null", "a int", true, false, false, {}},
+        TCompleteCase{"another name and type, NOT NULL",
+                      "b varchar",
+                      "a int",
+                      true,
+                      false,
+                      true,
+                      {"esBad Recreate: Recreating dbo.T, \"b\" has no default value and is not null."}},
+        TCompleteCase{"another base type", "a varchar base:varchar", "A int base:int", false, false, true, {}},
+        TCompleteCase{"another type of the same base", "a mytext base:varchar", "a varchar base:varchar", false,
+                      false, false, {}},
+        TCompleteCase{"a column that became computed", "a int computed", "a int", true, false, true, {}},
+        TCompleteCase{"the same column", "a int", "a int", false, false, false, {}}));
+
+} // namespace
+
+namespace {
+
+enum class TItemKind { Trigger, ForeignKey, Index, Constraint, Property, Permission };
+
+std::unique_ptr<TBasicObject> MadeItem(TItemKind Kind)
+{
+    switch (Kind) {
+    case TItemKind::Trigger: {
+        auto trigger = std::make_unique<TTrigger>();
+        trigger->SetName(QStringLiteral("TR"));
+        return trigger;
+    }
+    case TItemKind::ForeignKey: {
+        auto key = std::make_unique<TForeignKey>();
+        key->KeyName = QStringLiteral("FK");
+        return key;
+    }
+    case TItemKind::Index:
+        return std::make_unique<TIndex>();
+    case TItemKind::Constraint: {
+        auto constraint = std::make_unique<TConstraint>();
+        constraint->ConstraintName = QStringLiteral("CK");
+        return constraint;
+    }
+    case TItemKind::Property:
+        return std::make_unique<TExtendedProperty>();
+    case TItemKind::Permission:
+        return std::make_unique<TPermission>();
+    }
+    return nullptr;
+}
+
+// An item of the table only in the target (osAdded) or only in the source
+// (osDeleted), handed to the base's table item hooks.
+struct TItemCase {
+    const char* Title;
+    TItemKind Kind;
+    TObjectStatus Status;
+    bool Registered;
+    QStringList Steps;
+};
+
+void PrintTo(const TItemCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class TableItemHooksTest : public ::testing::TestWithParam<TItemCase> {};
+
+TEST_P(TableItemHooksTest, RegistersTheStepOfTheItemsKind)
+{
+    const TItemCase& c = GetParam();
+    TEngineFixture run;
+    TBaseTable* source = run.Table(run.Source(), "T", 101, {"a"});
+    TBaseTable* target = run.Table(run.Target(), "T", 201, {"a"});
+    TCompareResult* table = run.Result(osModified, source, target);
+    const std::unique_ptr<TBasicObject> object = MadeItem(c.Kind);
+    TCompareResult item;
+    item.Status = c.Status;
+    if (c.Status == osAdded) {
+        item.SetTarget(object.get());
+    } else {
+        item.SetSource(object.get());
+    }
+    int state = 0;
+    TTestEngine& engine = run.Engine();
+    const bool registered = c.Status == osAdded ? engine.TableMod_CheckRemove(&item, table, state)
+                                                : engine.TableMod_CheckNew(&item, table, state);
+    EXPECT_EQ(registered, c.Registered);
+    EXPECT_EQ(run.Steps(), c.Steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TableItemHooksTest,
+    ::testing::Values(
+        TItemCase{"a trigger removed", TItemKind::Trigger, osAdded, true, {"tdDropTrigger TR"}},
+        TItemCase{"a foreign key removed", TItemKind::ForeignKey, osAdded, true, {"tdDropRefFK FK"}},
+        TItemCase{"an index removed", TItemKind::Index, osAdded, false, {}},
+        TItemCase{"a constraint removed", TItemKind::Constraint, osAdded, true, {"tdDropConstraintLater CK"}},
+        TItemCase{"a property removed", TItemKind::Property, osAdded, true, {"tdReallyDropProperty "}},
+        TItemCase{"a permission removed", TItemKind::Permission, osAdded, true, {"tdDropPerm "}},
+        TItemCase{"a trigger added", TItemKind::Trigger, osDeleted, true, {"tdCreateTrigger TR"}},
+        TItemCase{"a foreign key added", TItemKind::ForeignKey, osDeleted, true, {"tdCreateRefFK FK"}},
+        TItemCase{"an index added", TItemKind::Index, osDeleted, false, {}},
+        TItemCase{"a constraint added", TItemKind::Constraint, osDeleted, false, {}},
+        TItemCase{"a property added", TItemKind::Property, osDeleted, true, {"tdCreateExtProp "}},
+        TItemCase{"a permission added", TItemKind::Permission, osDeleted, true, {"tdCreatePerm "}}));
+
+TEST(TableItemHooksTest, AConstraintAlreadyPlannedIsNotDroppedAgain)
+{
+    TEngineFixture run;
+    TBaseTable* source = run.Table(run.Source(), "T", 101, {"a"});
+    TBaseTable* target = run.Table(run.Target(), "T", 201, {"a"});
+    TCompareResult* table = run.Result(osModified, source, target);
+    TConstraint constraint;
+    constraint.ConstraintName = QStringLiteral("CK");
+    TCompareResult item;
+    item.Status = osAdded;
+    item.SetTarget(&constraint);
+    run.Engine();
+    run.Manager().NewDropScript(&constraint, target, tdDropConstraint);
+    int state = 0;
+    EXPECT_FALSE(run.Engine().TableMod_CheckRemove(&item, table, state));
+    EXPECT_EQ(run.Steps().size(), 1);
+}
+
+// A trigger on both sides: rebuilt when its text changed or nothing finer
+// is known, only enabled again when that is all that changed.
+struct TTriggerCase {
+    const char* Title;
+    bool DefinitionModified;
+    bool WithSubResults;
+    QString ModFields;
+    QStringList Steps;
+};
+
+void PrintTo(const TTriggerCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ModifiedTriggerTest : public ::testing::TestWithParam<TTriggerCase> {};
+
+TEST_P(ModifiedTriggerTest, RebuildsOrEnablesTheTrigger)
+{
+    const TTriggerCase& c = GetParam();
+    TEngineFixture run;
+    TBaseTable* source = run.Table(run.Source(), "T", 101, {"a"});
+    TBaseTable* target = run.Table(run.Target(), "T", 201, {"a"});
+    TCompareResult* table = run.Result(osModified, source, target);
+    TTrigger sourceTrigger;
+    sourceTrigger.SetName(QStringLiteral("TR"));
+    TTrigger targetTrigger;
+    targetTrigger.SetName(QStringLiteral("TR"));
+    TCompareResult* item = run.SubResult(*table, "Triggers", osModified, &sourceTrigger, &targetTrigger);
+    item->DefinitionModified = c.DefinitionModified;
+    item->SubPropertyModified = c.WithSubResults;
+    item->ModFieldsList = c.ModFields;
+    if (c.WithSubResults) {
+        run.SubResult(*item, "Properties", osModified, nullptr, nullptr);
+    }
+    int state = 0;
+    EXPECT_TRUE(run.Engine().TableMod_CheckModified(item, table, state));
+    EXPECT_EQ(run.Steps(), c.Steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ModifiedTriggerTest,
+    ::testing::Values(TTriggerCase{"a new text", true, true, "Definition,", {"tdDropTrigger TR", "tdCreateTrigger TR"}},
+                      TTriggerCase{"nothing finer known", false, false, "Enabled,",
+                                   {"tdDropTrigger TR", "tdCreateTrigger TR"}},
+                      TTriggerCase{"enabled again", false, true, "Enabled,", {"tdEnableTrigger TR"}}));
 
 } // namespace

@@ -42,7 +42,7 @@ struct TMappingCase {
     QStringList Copies;        // "new<-old", as the copy hook saw them
     QStringList NewStates;
     QStringList Alerts;
-    bool ConfirmRename = false;   // the first columns were renamed by the planning
+    bool ConfirmRename = false;   // alpha was renamed zulu by the planning
     QStringList Compatible = {"varchar", "decimal"};
 };
 
@@ -66,8 +66,8 @@ TEST_P(MapRecreateTableTest, CopiesOnlyWhatFitsAndAnnouncesEveryLoss)
         run.TypedColumn(*target, spec);
     }
     if (c.ConfirmRename) {
-        auto* renamed = source->Columns()->ItemAs<TColumn>(0);
-        auto* old = target->Columns()->ItemAs<TColumn>(0);
+        auto* renamed = static_cast<TColumn*>(source->GetAColumn(QStringLiteral("zulu"), false));
+        auto* old = static_cast<TColumn*>(target->GetAColumn(QStringLiteral("alpha"), false));
         renamed->IsSchemaMapped = old->IsSchemaMapped = true;
         renamed->ReverseName = old->ColName();
         old->ReverseName = renamed->ColName();
@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"alpha varchar"},
                      {"zulu<-alpha"},
                      {"zulu+([alpha])"},
+                     {"esBad Change of name: Recreating dbo.T, importing data from target column \"alpha\" with "
+                      "different name to source \"zulu\""},
+                     true},
+        TMappingCase{"a confirmed rename that moved",
+                     {"a varchar", "zulu varchar"},
+                     {"alpha varchar", "a varchar"},
+                     {"a<-a", "zulu<-alpha"},
+                     {"a+", "zulu+([alpha])"},
                      {"esBad Change of name: Recreating dbo.T, importing data from target column \"alpha\" with "
                       "different name to source \"zulu\""},
                      true},
@@ -246,7 +254,7 @@ struct TConfigCase {
     QStringList Copies;
     QStringList NewStates;
     QStringList Alerts;
-    bool ConfirmRename = false;
+    bool ConfirmRename = false;   // alpha was renamed zulu by the planning
 };
 
 void PrintTo(const TConfigCase& Case, std::ostream* Out)
@@ -269,8 +277,8 @@ TEST_P(ConfigRecreateTableTest, PairsByNameThenByRelatedPlace)
         run.TypedColumn(*target, spec);
     }
     if (c.ConfirmRename) {
-        auto* renamed = source->Columns()->ItemAs<TColumn>(0);
-        auto* old = target->Columns()->ItemAs<TColumn>(0);
+        auto* renamed = static_cast<TColumn*>(source->GetAColumn(QStringLiteral("zulu"), false));
+        auto* old = static_cast<TColumn*>(target->GetAColumn(QStringLiteral("alpha"), false));
         renamed->IsSchemaMapped = old->IsSchemaMapped = true;
         renamed->ReverseName = old->ColName();
         old->ReverseName = renamed->ColName();
