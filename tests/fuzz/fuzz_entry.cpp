@@ -11,6 +11,12 @@
 #include "project/persist/persist_classes.h"
 #include "project/project_layer_classes.h"
 #endif
+#ifdef SQLQRX_FUZZ_DATACOMPARE_LAYER
+#include "compare/compare_layer_classes.h"
+#include "datacompare/datacompare_layer_classes.h"
+#include "load/load_layer_classes.h"
+#include "script/script_layer_classes.h"
+#endif
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,7 +30,9 @@ namespace {
 
 TFuzzTarget FindTarget(const char* Name)
 {
-#ifdef SQLQRX_FUZZ_PROJECT_LAYER
+#if defined(SQLQRX_FUZZ_DATACOMPARE_LAYER)
+    const std::span<const TFuzzTargetInfo> targets = DataCompareFuzzTargets();
+#elif defined(SQLQRX_FUZZ_PROJECT_LAYER)
     const std::span<const TFuzzTargetInfo> targets = ProjectFuzzTargets();
 #else
     const std::span<const TFuzzTargetInfo> targets = SqlTextFuzzTargets();
@@ -53,6 +61,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     RegisterModelClasses();
     RegisterPersistClasses();
     RegisterProjectLayerClasses();
+#endif
+#ifdef SQLQRX_FUZZ_DATACOMPARE_LAYER
+    RegisterLoadLayerClasses();
+    RegisterCompareLayerClasses();
+    RegisterScriptLayerClasses();
+    RegisterDataCompareLayerClasses();
 #endif
     Target = FindTarget(SQLQRX_FUZZ_TARGET_NAME);
     if (Target == nullptr) {

@@ -81,6 +81,8 @@ QString WriteFuzzFile(const QString& Name, TFuzzBytes Data);
 // The folder of the corpora, dictionaries and kept inputs (tests/fuzz).
 QString FuzzInputFolder();
 
-// The targets of the SQL text layer and of the project layer (files).
+// The targets of the SQL text layer, of the project layer (files) and of the
+// data comparison (result files).
 std::span<const TFuzzTargetInfo> SqlTextFuzzTargets();
 std::span<const TFuzzTargetInfo> ProjectFuzzTargets();
+std::span<const TFuzzTargetInfo> DataCompareFuzzTargets();

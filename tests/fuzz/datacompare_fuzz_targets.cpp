@@ -1,0 +1,11 @@
+#include "fuzz_targets.h"
+
+void FuzzResultFiles(TFuzzBytes Data);
+
+std::span<const TFuzzTargetInfo> DataCompareFuzzTargets()
+{
+    static constexpr TFuzzTargetInfo Targets[] = {
+        {"result_files", FuzzResultFiles},
+    };
+    return Targets;
+}
