@@ -13,8 +13,17 @@ void FuzzSqlTokenizer(TFuzzBytes Data)
         TTokenizerState::tsNormal,  TTokenizerState::tsSingleQuoteString, TTokenizerState::tsBackQuoteString,
         TTokenizerState::tsDoubleQuoteString, TTokenizerState::tsComment, TTokenizerState::tsIdentifier,
         TTokenizerState::tsSLComment};
+    // The first byte picks the options; from 210 on it also puts the input
+    // behind short lines that end up to 45 characters before the end of the
+    // first window, so that the window is refilled inside whatever the input
+    // begins with (inputs kept earlier, all below 210, read as before).
+    const int first = Data.empty() ? 0 : Data.front();
     const std::size_t options = TakeChoice(Data, 3 * 2 * std::size(States));
-    const QString text = FuzzText(Data);
+    QString text = FuzzText(Data);
+    if (first >= 210) {
+        const qsizetype padding = TSQLTokenizer::MaxWindowChars - (first - 210);
+        text.prepend(QStringLiteral("x\n").repeated(padding / 2) + QString(padding % 2, u' '));
+    }
 
     ExpectOnlyProjectErrors([&] {
         TStringStream stream(text);
