@@ -8,6 +8,7 @@ void FuzzProjectListFile(TFuzzBytes Data);
 void FuzzLayoutsFile(TFuzzBytes Data);
 void FuzzFilterFile(TFuzzBytes Data);
 void FuzzV5ProjectFile(TFuzzBytes Data);
+void FuzzOptionFile(TFuzzBytes Data);
 
 std::span<const TFuzzTargetInfo> ProjectFuzzTargets()
 {
@@ -20,6 +21,7 @@ std::span<const TFuzzTargetInfo> ProjectFuzzTargets()
         {"layouts_file", FuzzLayoutsFile},
         {"filter_file", FuzzFilterFile},
         {"v5_project_file", FuzzV5ProjectFile},
+        {"option_file", FuzzOptionFile},
     };
     return Targets;
 }
