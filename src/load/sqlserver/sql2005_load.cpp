@@ -8,6 +8,7 @@
 #include "project/options/options.h"
 #include "project/server_connections.h"
 
+#include <QDebug>
 #include <QMetaObject>
 #include <QObject>
 
@@ -50,13 +51,31 @@ TSQL2005Load::TSQL2005Load(TBasePhysicalConnect* APhysicalConnect)
 
 TSQL2005Load::~TSQL2005Load() = default;
 
-bool TSQL2005Load::IndexesWanted() const
+bool TSQL2005Load::WantCheckConstraints() const
+{
+    const TBaseTableOptions* Tables = TableOptionsOf(LoadOptions());
+    return !Tables || !Tables->IgnoreCheckConstraints;
+}
+
+bool TSQL2005Load::WantIndexesAndConstraints() const
+{
+    const TBaseTableOptions* Tables = TableOptionsOf(LoadOptions());
+    return !Tables || (!Tables->IgnoreIndexesAndConstraints && !Tables->IgnoreAllIndexesAndConstraints);
+}
+
+bool TSQL2005Load::WantForeignKeys() const
+{
+    const TBaseTableOptions* Tables = TableOptionsOf(LoadOptions());
+    return !Tables || !Tables->IgnoreForeignKeys;
+}
+
+bool TSQL2005Load::WantAnyIndexesAndConstraints() const
 {
     const TBaseTableOptions* Tables = TableOptionsOf(LoadOptions());
     return !Tables || !Tables->IgnoreAllIndexesAndConstraints;
 }
 
-bool TSQL2005Load::IgnoreIndexesAndConstraints() const
+bool TSQL2005Load::IgnoringIndexesAndConstraints() const
 {
     const TBaseTableOptions* Tables = TableOptionsOf(LoadOptions());
     return Tables && Tables->IgnoreIndexesAndConstraints;
@@ -132,6 +151,10 @@ void TSQL2005Load::SetMessageChannel(QObject* Receiver, std::function<void(const
 
 void TSQL2005Load::ThreadShowMsg(const QString& Text)
 {
+    // A quiet or command-line run has no one to show a box to: the alert
+    // and the log keep the text, and a worker never waits for a window.
+    AddAlert(Text, esBad, QStringLiteral("Alert"));
+    qWarning().noquote() << "Alert:" << Text;
     if (!FMessageReceiver || !FShowMsg)
         return;
     QMetaObject::invokeMethod(

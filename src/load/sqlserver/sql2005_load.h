@@ -48,14 +48,10 @@ public:
     bool LoadRoles() override { return true; }
     bool LoadDiagrams() override { return true; }
     bool LoadDependencies() override { return true; }
-    bool LoadExtendedProperties() override { return true; }
     bool LoadPermissions() override { return true; }
     // The user tables with their storage, partition, tracking, memory,
     // temporal and graph settings, in ID order.
     bool LoadTables() override;
-    bool SortSchema() override { return TSQLLoad::SortSchema(); }
-    virtual bool LoadSystemDependencies() { return true; }
-    virtual bool LoadExpressionDependencies() { return true; }
 
     // Value rules and foreign keys of 2005 and later.
     // The check constraints of the tables, then of the table types.
@@ -189,9 +185,6 @@ public:
     // The grid density of a tessellation level's cell count.
     static TGridLevel GridCellsToLevel(int Cells);
 
-    // Whether the table options leave indexes and constraints in.
-    bool IndexesWanted() const;
-    bool IgnoreIndexesAndConstraints() const;
     // True when SQL Server table options ask to ignore data compression,
     // respectively filegroups.
     bool IgnoreDataCompressionOn() const;
@@ -211,9 +204,34 @@ public:
     // view loader's first line ends with.
     QStringList SystemObjectColumnLines(const QString& Alias, bool ClosingBlank);
 
-    // Shows Text to the user through the message channel: posted to the
-    // receiver's thread, so that the worker never waits for it. Without a
-    // channel nothing is shown.
+    // Extended properties, server dependencies, the closing sort and the
+    // table-option predicates.
+    // Every extended property of the database on the object that carries
+    // it (a sub-object's on its table, view or routine). A failure keeps
+    // those attached, leaves an alert and the properties marked as
+    // incompletely loaded, and answers true; false only when stopped.
+    bool LoadExtendedProperties() override;
+    // The lines of the property query for the compare options.
+    QStringList ExtendedPropertyQuery();
+    // The dependencies the server records, as distinct pairs of IDs without
+    // self-references, into DependencyList: from 2008 on from the
+    // expression dependencies, before that from sql_dependencies (none on
+    // Azure). A failure leaves an alert; both always answer true.
+    virtual bool LoadExpressionDependencies();
+    virtual bool LoadSqlDependencies();
+    // The inherited sort, then the lists of 2005 and later by name with
+    // their permissions and properties, as far as the version has them. A
+    // failure there leaves an alert and answers the inherited result.
+    bool SortSchema() override;
+    // What the table options leave in; without table options everything.
+    bool WantCheckConstraints() const;
+    bool WantIndexesAndConstraints() const;
+    bool WantForeignKeys() const;
+    bool WantAnyIndexesAndConstraints() const;
+    bool IgnoringIndexesAndConstraints() const;
+    // Leaves Text as an esBad alert of the load and a log line, and, with
+    // a message channel, posts it to the receiver's thread to be shown; the
+    // worker never waits for it.
     void ThreadShowMsg(const QString& Text);
     void SetMessageChannel(QObject* Receiver, std::function<void(const QString&)> Show);
 
@@ -279,6 +297,9 @@ private:
     std::unique_ptr<TSQLIndex> ReadSpatialIndex(TBaseObject& Owner, bool IgnoreFileGroups);
     std::vector<TSQLIndex*> FPrimarySelective;
     std::vector<TSQLIndex*> FSecondarySelective;
+
+    // The run of one server dependency statement.
+    bool LoadServerDependencies(const QStringList& Select);
 
     QPointer<QObject> FMessageReceiver;
     std::function<void(const QString&)> FShowMsg;

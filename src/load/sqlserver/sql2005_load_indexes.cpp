@@ -427,8 +427,8 @@ std::unique_ptr<TSQLIndex> TSQL2005Load::ReadIndex(TBaseObject& Owner, const TBa
     // Leaving indexes out keeps the primary keys, whatever their kind: a
     // memory-optimised table's key is a hash index, and the table cannot
     // be made without it.
-    const bool Refused = (Type == 3 && Version == svAZ) || !IndexesWanted()
-        || (IgnoreIndexesAndConstraints() && !TypeField.IsNull() && !PrimaryKey);
+    const bool Refused = (Type == 3 && Version == svAZ) || !WantAnyIndexesAndConstraints()
+        || (IgnoringIndexesAndConstraints() && !TypeField.IsNull() && !PrimaryKey);
     // The whole index is passed over: reading on from its second row would
     // make an index of the remaining columns.
     if (Refused) {
@@ -541,7 +541,7 @@ std::unique_ptr<TSQL2005Constraint> TSQL2005Load::ReadUniqueConstraint(TBaseTabl
     DbQuery& Query = Q();
     // Unique constraints are indexes of the server: an option that leaves
     // indexes and constraints out leaves them out too.
-    if (!IndexesWanted() || IgnoreIndexesAndConstraints()) {
+    if (!WantAnyIndexesAndConstraints() || IgnoringIndexesAndConstraints()) {
         SkipIndexRows(Query);
         return nullptr;
     }

@@ -324,10 +324,12 @@ TEST_F(ColumnsLoadTest, AFailingQueryLeavesAnAlertWithTheStep)
     ASSERT_EQ(Shown.size(), 1);
     EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("Error at 7, Cmd Timeout: "))) << Shown[0].toStdString();
     const QStringList Alerts = AlertTexts();
-    ASSERT_EQ(Alerts.size(), 1);
+    ASSERT_EQ(Alerts.size(), 2);
     EXPECT_TRUE(Alerts[0].startsWith(QStringLiteral("Within:Columns - "))) << Alerts[0].toStdString();
     // The step of opening the column query.
     EXPECT_TRUE(Alerts[0].endsWith(QStringLiteral(" 7"))) << Alerts[0].toStdString();
+    // The message shown stays with the load as well.
+    EXPECT_EQ(Alerts[1], QStringLiteral("Within:Alert - ") + Shown[0]);
 }
 
 TEST_F(ColumnsLoadTest, AStopEndsBothPassesWithFalse)

@@ -250,8 +250,8 @@ TEST_F(SQL2005LoadTest, AFailingFileTableReadAnswersFalseUnderFileTables)
 
 TEST_F(SQL2005LoadTest, TableOptionHelpersAnswerWithoutOptionsToo)
 {
-    EXPECT_TRUE(Loader.IndexesWanted());
-    EXPECT_FALSE(Loader.IgnoreIndexesAndConstraints());
+    EXPECT_TRUE(Loader.WantAnyIndexesAndConstraints());
+    EXPECT_FALSE(Loader.IgnoringIndexesAndConstraints());
     EXPECT_FALSE(Loader.IgnoreDataCompressionOn());
     EXPECT_FALSE(Loader.IgnoreFileGroupsOn());
 
@@ -263,8 +263,8 @@ TEST_F(SQL2005LoadTest, TableOptionHelpersAnswerWithoutOptionsToo)
     Tables->IgnoreDataCompression = true;
     Tables->IgnoreFileGroups = true;
     Loader.SetLoadOptions(&Options);
-    EXPECT_FALSE(Loader.IndexesWanted());
-    EXPECT_TRUE(Loader.IgnoreIndexesAndConstraints());
+    EXPECT_FALSE(Loader.WantAnyIndexesAndConstraints());
+    EXPECT_TRUE(Loader.IgnoringIndexesAndConstraints());
     EXPECT_TRUE(Loader.IgnoreDataCompressionOn());
     EXPECT_TRUE(Loader.IgnoreFileGroupsOn());
 }
@@ -293,7 +293,7 @@ TEST_F(SQL2005LoadTest, TheSystemObjectFilterHasItsExactLines)
     EXPECT_EQ(Loader.Q().SQL().Count(), 0);
 }
 
-TEST_F(SQL2005LoadTest, ThreadShowMsgPostsWithoutWaiting)
+TEST_F(SQL2005LoadTest, ThreadShowMsgPostsWithoutWaitingAndLeavesItsAlert)
 {
     QObject Receiver;
     QStringList Shown;
@@ -304,8 +304,66 @@ TEST_F(SQL2005LoadTest, ThreadShowMsgPostsWithoutWaiting)
     std::thread Worker([this] { Loader.ThreadShowMsg(QStringLiteral("Columns failed")); });
     Worker.join();
     EXPECT_TRUE(Shown.isEmpty());
+    ASSERT_EQ(AlertCount(), 1);
+    EXPECT_EQ(Alert(0)->Msg, QStringLiteral("Within:Alert - Columns failed"));
+    EXPECT_EQ(Alert(0)->AlertType, esBad);
     QCoreApplication::processEvents();
     EXPECT_EQ(Shown, QStringList{QStringLiteral("Columns failed")});
 }
+
+TEST_F(SQL2005LoadTest, ThreadShowMsgWithoutAWindowOnlyAlerts)
+{
+    std::unique_ptr<QThread> Worker(QThread::create([this] { Loader.ThreadShowMsg(QStringLiteral("Columns failed")); }));
+    Worker->start();
+    Worker->wait();
+    ASSERT_EQ(AlertCount(), 1);
+    EXPECT_EQ(Alert(0)->Msg, QStringLiteral("Within:Alert - Columns failed"));
+}
+
+// The table options one at a time, and what the predicates answer.
+struct PredicateCase {
+    const char* Title;
+    bool TBaseTableOptions::*Option;   // nullptr: no table options at all
+    bool CheckConstraints;
+    bool IndexesAndConstraints;
+    bool ForeignKeys;
+    bool AnyIndexesAndConstraints;
+    bool IgnoringIndexesAndConstraints;
+};
+
+void PrintTo(const PredicateCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class OptionPredicateTest : public ::testing::TestWithParam<PredicateCase> {};
+
+TEST_P(OptionPredicateTest, AnswersFromTheTableOptions)
+{
+    const PredicateCase& Case = GetParam();
+    TSQL2005Load Loader(nullptr);
+    TOptions Options;
+    if (Case.Option) {
+        Options.SetOptionsType(otSSComp);
+        Options.GetTableOptions()->*Case.Option = true;
+        Loader.SetLoadOptions(&Options);
+    }
+    EXPECT_EQ(Loader.WantCheckConstraints(), Case.CheckConstraints);
+    EXPECT_EQ(Loader.WantIndexesAndConstraints(), Case.IndexesAndConstraints);
+    EXPECT_EQ(Loader.WantForeignKeys(), Case.ForeignKeys);
+    EXPECT_EQ(Loader.WantAnyIndexesAndConstraints(), Case.AnyIndexesAndConstraints);
+    EXPECT_EQ(Loader.IgnoringIndexesAndConstraints(), Case.IgnoringIndexesAndConstraints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionPredicateTest,
+    ::testing::Values(
+        PredicateCase{"no table options", nullptr, true, true, true, true, false},
+        PredicateCase{"check constraints", &TBaseTableOptions::IgnoreCheckConstraints, false, true, true, true, false},
+        PredicateCase{"foreign keys", &TBaseTableOptions::IgnoreForeignKeys, true, true, false, true, false},
+        PredicateCase{"indexes and constraints", &TBaseTableOptions::IgnoreIndexesAndConstraints, true, false, true,
+                      true, true},
+        PredicateCase{"all indexes and constraints", &TBaseTableOptions::IgnoreAllIndexesAndConstraints, true, false,
+                      true, false, false}));
 
 } // namespace
