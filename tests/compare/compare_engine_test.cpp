@@ -10,6 +10,7 @@
 #include "model/base_schema.h"
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/extended_property.h"
 #include "model/general_definition.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_schema.h"
@@ -390,6 +391,62 @@ TEST_F(IncompleteLoadedSourceTest, TypesOnlyTheTargetHasAreNotSelectedWhenTheSou
     TCompareResult* amount = run.Result(types, QStringLiteral("Amount"));
     ASSERT_NE(amount, nullptr);
     EXPECT_TRUE(amount->Selected());
+}
+
+// A source whose property read broke off after the view's first property:
+// the properties found only in the target stay out of the script.
+TEST_F(IncompleteLoadedSourceTest, PropertiesOnlyTheTargetHasAreNotSelectedWhenTheSourcesReadBrokeOff)
+{
+    const ServerVersionText& Version = VersionText(QStringLiteral("sv16"));
+    UseServerVersion(QString::fromLatin1(Version.ProductVersion), QString::fromLatin1(Version.Edition));
+    const auto Goldens = ReadQueryGoldens("property_queries.golden");
+    UseFixtureText(StatementFor(Goldens.value(QStringLiteral("property count")),
+                                QStringLiteral("column: \"\" int 10 0\nrow: \"2\"\n")));
+    QString Rows = QStringLiteral("column: \"name\" QString 128 0\ncolumn: \"value\" QString 100 0\n"
+                                  "column: \"class\" QString 3 0\ncolumn: \"object_id\" int 10 0\n");
+    for (const char* Column : {"type", "name", "parent_name", "trigger_name", "event_name", "column_name",
+                               "parameter_name", "index_name", "otype", "valdatatype"})
+        Rows += QStringLiteral("column: \"%1\" QString 128 0\n").arg(QString::fromLatin1(Column));
+    Rows += QStringLiteral(
+        "row: \"MS_Description\" \"recent\" \"1\" \"201\" \"V \" \"V1\" NULL NULL NULL NULL NULL NULL \"V \" "
+        "\"nvarchar\"\n"
+        "row: \"Audit\" \"yes\" \"one\" \"201\" \"V \" \"V1\" NULL NULL NULL NULL NULL NULL \"V \" \"nvarchar\"\n");
+    UseFixtureText(StatementFor(Goldens.value(QStringLiteral("properties")), Rows));
+    auto Source = std::make_unique<TSQL2016Schema>();
+    AddNamed(Source->Views(), QStringLiteral("V1"))->SetID(201);
+    TSQL2005Load Loader(&Connect);
+    Loader.SetSchema(std::move(Source));
+    ASSERT_TRUE(Loader.LoadExtendedProperties());
+
+    TCompareRun run(Loader.TakeSchema(), QStringLiteral("TSQL2016Schema"));
+    auto& target = dynamic_cast<TBaseSchema&>(run.Target());
+    auto* targetView = dynamic_cast<TGeneralDefinition*>(AddNamed(target.Views(), QStringLiteral("V1")));
+    ASSERT_NE(targetView, nullptr);
+    auto Audit = std::make_unique<TExtendedProperty>();
+    Audit->SetPropName(QStringLiteral("Audit"));
+    Audit->SetPropValue(QStringLiteral("yes"));
+    Audit->SetOwnerName(QStringLiteral("V1"));
+    Audit->SetOwnerType(QStringLiteral("View"));
+    Audit->SetTypeDesc(QStringLiteral("View"));
+    Audit->SetParentOwner(QStringLiteral("dbo"));
+    const TExtendedProperty* TargetOnly = Audit.get();
+    targetView->Properties()->Add(std::move(Audit));
+    ASSERT_TRUE(run.Run()) << run.Engine().ErrorMsg().toStdString();
+
+    TCompareResult* view = run.Result(target.Views()->ListName, QStringLiteral("V1"));
+    ASSERT_NE(view, nullptr);
+    TCompareResultGroup* properties = SubGroup(*view, QStringLiteral("Properties"));
+    ASSERT_NE(properties, nullptr);
+    const TCompareResult* held = nullptr;
+    for (int i = 0; i < properties->Results()->Count(); ++i) {
+        if (properties->Result(i)->Target() == TargetOnly) {
+            held = properties->Result(i);
+        }
+    }
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Status, osAdded);
+    EXPECT_FALSE(held->Selected());
+    EXPECT_TRUE(held->FromIncompleteList);
 }
 
 } // namespace

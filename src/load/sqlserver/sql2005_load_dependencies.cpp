@@ -29,13 +29,15 @@ bool TSQL2005Load::LoadServerDependencies(const QStringList& Select)
     // The pairs are taken whole: no progress and no cancel point.
     Kind.Cadence = std::numeric_limits<int>::max();
     TBaseList& Dependencies = *SQLSchema().DependencyList();
-    LoadKind(Kind, [&Dependencies](DbQuery& Query) {
+    const TKindResult Result = LoadKind(Kind, [&Dependencies](DbQuery& Query) {
         auto Dependency = std::make_unique<TDependency>();
         Dependency->ReferencingID = IDOf(Query, 0);
         Dependency->ReferencedID = IDOf(Query, 1);
         if (Dependency->ReferencingID != Dependency->ReferencedID)
             Dependencies.Add(std::move(Dependency));
     });
+    if (Result == TKindResult::Failed)
+        SQLSchema().MarkListIncomplete(Dependencies.ListName);
     // A schema without the server's dependencies is still loaded: the
     // analysis of the definitions finds them too.
     return true;

@@ -58,6 +58,7 @@ TEST_P(DependencyLoadTest, ReadsDistinctPairsWithoutSelfReferences)
     EXPECT_TRUE((Loader.*Case.Step)());
     // A statement without an answer would have left an alert.
     EXPECT_EQ(AlertTexts(), QStringList());
+    EXPECT_EQ(Schema->IncompleteLists(), QStringList());
     EXPECT_EQ(Loaded(), Case.Golden ? (Pairs{{10, 20}, {10, 0}, {40, 20}}) : Pairs{});
 }
 
@@ -83,6 +84,7 @@ TEST_P(DependencyFailureTest, AFailureLeavesOneAlertAndGoesOn)
     EXPECT_TRUE(Alerts[0].startsWith(QStringLiteral("Within:System Dependencies - "))) << Alerts[0].toStdString();
     EXPECT_EQ(Alert(0)->AlertType, esBad);
     EXPECT_EQ(Loaded(), Pairs{});
+    EXPECT_TRUE(Schema->ListIncomplete(Schema->DependencyList()->ListName));
 }
 
 INSTANTIATE_TEST_SUITE_P(
