@@ -51,11 +51,6 @@ TLoadType SideLoadType(const TBaseConnection* Connection, const TSchema* Schema)
     return Schema ? Schema->GetSchemaType() : ltSQLServer;
 }
 
-bool IsAzure(TSQLServerVersion Version)
-{
-    return Version == svAZ || Version == svAZ12;
-}
-
 } // namespace
 
 TCompareEngine::TCompareEngine(TSchemaCompareProject* Project)
@@ -206,34 +201,6 @@ bool TCompareEngine::CompareSchemas()
         CancelCompare();
         return false;
     }
-}
-
-bool TCompareEngine::ConvertSchema()
-{
-    const auto* source = dynamic_cast<const TSQLSvrBaseSchema*>(FSourceSchema);
-    const auto* target = dynamic_cast<const TSQLSvrBaseSchema*>(FTargetSchema);
-    bool convert = false;
-    if (source && target) {
-        const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
-        const TSQLServerVersion from = source->SchemaVersion;
-        const TSQLServerVersion to = target->SchemaVersion;
-        if (compare && compare->CompareHigherFeatures) {
-            convert = from != to;
-        } else {
-            convert = from > to || (from == sv8 && to != sv8) || (IsAzure(from) && from != to) ||
-                      (to == svAZ12 && from != svAZ12);
-        }
-    } else {
-        convert = FSourceSchema->GetSchemaType() != FTargetSchema->GetSchemaType();
-    }
-    if (!convert) {
-        return true;
-    }
-    FErrorMsg = FormatInvariant(
-        QStringLiteral("The source schema (%s) must be converted to the target's server type and level (%s) "
-                       "before it can be compared, and that conversion is not available in this version"),
-        FSourceSchema->ClassName(), FTargetSchema->ClassName());
-    return false;
 }
 
 void TCompareEngine::CancelCompare()

@@ -22,6 +22,7 @@ class TBasicObject;
 class TCompareResult;
 class TCompareResultGroup;
 class TCompareResults;
+class TDataMapList;
 class TDefConvert;
 class TMapList;
 class TMapParser;
@@ -64,9 +65,26 @@ public:
     // Empties the project's result groups; false when there are none to
     // empty or emptying failed.
     bool ClearResults();
-    // Conversion of the source to the target's dialect and level; not
-    // available yet: answers false with ErrorMsg set when it would be needed.
+    // Converts the project's source schema into the target's class when
+    // their dialects differ or the target cannot hold the source's level,
+    // scripts the converted definitions again in the target's dialect and
+    // installs the converted copy as the project's source. True when the
+    // comparison may go on; false when the application is closing. A
+    // conversion that cannot be completed throws and leaves the project's
+    // source and options as they were.
     bool ConvertSchema();
+    // Whether Source must be converted before it is compared with Target.
+    static bool NeedsConversion(const TSchema& Source, const TSchema& Target, bool CompareHigherFeatures);
+    // The converted copy of the project's source in the class ClassName,
+    // not installed yet; nullptr when the application closes meanwhile. The
+    // copy keeps FunctionMap (an empty one when nullptr), which its objects
+    // point at. Throws ECompareError when the class makes no schema or the
+    // source cannot be converted into it.
+    std::unique_ptr<TSchema> BuildConvertedSchema(const QString& ClassName,
+                                                  std::unique_ptr<TDataMapList> FunctionMap = nullptr);
+    // How many table and view names of a SQL Server source repeat across
+    // its owners.
+    int DuplicateNameCount() const;
     // Whether the source schema's server type makes a column type change
     // to or from timestamp rebuild the table.
     bool IsTableRecreate(const QString& ItemName, const QString& ValueSource, const QString& ValueTarget) const;
@@ -157,6 +175,17 @@ private:
     class TOwnerHooks;
 
     void ConfigureConverters();
+    // The steps of ConvertSchema.
+    void WarnLowerCaseNames();
+    std::unique_ptr<TDataMapList> PrepareConversion(QString& ClassName);
+    void WarnDuplicateNames();
+    // The source's schema names, system schemas included, for a converted
+    // schema that has none of its own.
+    void CopySchemaNames(TSchema& Source, TSchema& Converted) const;
+    void AnalyseDependencies(TSchema& Converted) const;
+    void RegenerateDefinitions(TSchema& Converted, const QString& SourceClass);
+    void InstallConvertedSchema(std::unique_ptr<TSchema> Converted, const QString& SourceClass,
+                                const QString& TargetClass);
     void CopyCompareOptions();
     void WarnCollation();
     void WarnIgnoredTableParts();

@@ -4,6 +4,7 @@
 #include "model/base_list.h"
 #include "core/class_registry.h"
 #include "model/object_type_names.h"
+#include "sqltext/data_map_list.h"
 
 TSchema::TSchema()
     : FSchemaAlerts(std::make_unique<TAlertList>()),
@@ -95,3 +96,11 @@ QString TSchema::FileGroupName() const
 void TSchema::SortTables() {}
 
 void TSchema::SnapshotLoad_Cleanup() {}
+
+void TSchema::AdoptConversionMap(std::unique_ptr<TDataMapList> Map)
+{
+    if (Map) {
+        Map->OwnerSchema = this;
+    }
+    FConversionMap = std::move(Map);
+}

@@ -70,6 +70,14 @@ public:
     bool ListIncomplete(const QString& ListName) const { return FIncompleteLists.contains(ListName); }
     const QStringList& IncompleteLists() const { return FIncompleteLists; }
 
+    // The data-type and function map of the conversion that made this
+    // schema: the converted objects keep pointers to it, so it lives as long
+    // as they do, whatever becomes of the schema converted from. Warnings
+    // raised through it from now on go to this schema. nullptr for a schema
+    // that was not converted.
+    void AdoptConversionMap(std::unique_ptr<TDataMapList> Map);
+    TDataMapList* ConversionMap() const { return FConversionMap.get(); }
+
     virtual TLoadType GetSchemaType() const;
     // The display text of an object kind; the generic texts here, which the
     // server classes complete.
@@ -89,6 +97,7 @@ public:
 
 private:
     QStringList FIncompleteLists;
+    std::unique_ptr<TDataMapList> FConversionMap;
     std::unique_ptr<TAlertList> FSchemaAlerts;
     std::unique_ptr<TBaseList> FDependencyList;
     std::unique_ptr<TBaseList> FComplexDependencyList;

@@ -385,7 +385,25 @@ void TSchemaCompareProject::AdoptTargetConnection(TBaseConnection* Value)
 
 void TSchemaCompareProject::SetTargetSchema(TSchema* NewSchema, bool DoingSwitch)
 {
+    if (NewSchema && NewSchema != TargetSchema()) {
+        ClearCompareResults();
+    }
     FTarget.Set(NewSchema, DoingSwitch);
+}
+
+void TSchemaCompareProject::SetSourceSchema(TSchema* NewSchema, bool DoingSwitch)
+{
+    if (NewSchema && NewSchema != SourceSchema()) {
+        ClearCompareResults();
+    }
+    TStandardProject::SetSourceSchema(NewSchema, DoingSwitch);
+}
+
+void TSchemaCompareProject::ClearCompareResults()
+{
+    if (FCompareResults) {
+        FCompareResults->ClearList();
+    }
 }
 
 void TSchemaCompareProject::SetCompareResults(std::unique_ptr<TCompareResults> Value)
@@ -395,6 +413,7 @@ void TSchemaCompareProject::SetCompareResults(std::unique_ptr<TCompareResults> V
 
 void TSchemaCompareProject::ResetToBackupSchema()
 {
+    ClearCompareResults();
     TStandardProject::ResetToBackupSchema();
     FTarget.ResetToBackup();
 }
@@ -421,9 +440,7 @@ void TSchemaCompareProject::CreateOptions()
 // whole instead.
 void TSchemaCompareProject::Switch()
 {
-    if (FCompareResults) {
-        FCompareResults->ClearList();
-    }
+    ClearCompareResults();
     if (!FSource.Backup() || !FTarget.Backup()) {
         FSource.Swap(FTarget);
         return;

@@ -99,7 +99,7 @@ public:
     // the project; later ones replace the current schema. The project takes
     // ownership; nullptr changes nothing.
     TSchema* SourceSchema() const { return FSource.Current(); }
-    void SetSourceSchema(TSchema* NewSchema, bool DoingSwitch);
+    virtual void SetSourceSchema(TSchema* NewSchema, bool DoingSwitch);
     const QString& BackupSrcType() const { return FSource.BackupType(); }
     void SaveSchema(bool Source) { Q_UNUSED(Source); }
 
@@ -264,6 +264,9 @@ public:
 
     void Assign(const TPersistent* Source) override;
     bool GetIsCompareProject() const override { return true; }
+    // Replacing or resetting a side's schema empties the compare results
+    // first: they point into the schema that is replaced, which may be freed.
+    void SetSourceSchema(TSchema* NewSchema, bool DoingSwitch) override;
     void ResetToBackupSchema() override;
     void CreateOptions() override;
     bool PartOfSchema(int ID) const override;
@@ -294,6 +297,8 @@ protected:
     bool BeforeSave() override;
 
 private:
+    void ClearCompareResults();
+
     TSchemaSide FTarget;
     std::unique_ptr<TBaseConnection> FTargetConnection;
     QString FTargetType;

@@ -2,6 +2,7 @@
 
 #include "core/class_registry.h"
 #include "script/base_script.h"
+#include "script/conversion_script_manager_adapter.h"
 #include "script/depend_sorter.h"
 #include "script/depender.h"
 #include "script/dialect_manager.h"
@@ -27,4 +28,7 @@ void RegisterScriptLayerClasses()
     RegisterClass<TMySQLScriptManager>();
     // The loaders below fill definitions through the SQL Server manager.
     InstallLoadScriptManager();
+    // The compare engine scripts the definitions of a converted source
+    // schema through the manager of its new dialect.
+    InstallConversionScriptManagers();
 }

@@ -151,15 +151,6 @@ TEST(CompareEngineTest, ASqlServer2000SourcesDiagramsAreNotSupported)
     EXPECT_EQ(group->Result(0)->Status, osDeleted);
 }
 
-TEST(CompareEngineTest, ASourceThatNeedsConvertingEndsWithAClearMessage)
-{
-    TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2005Schema"));
-    AddTable(run.Source(), QStringLiteral("T1"), {QStringLiteral("a")});
-    EXPECT_FALSE(run.Run());
-    EXPECT_TRUE(run.Engine().ErrorMsg().contains(QStringLiteral("converted")));
-    EXPECT_EQ(run.Project().CompareResults()->ResultGroups()->Count(), 0);
-}
-
 struct TCollationCase {
     const char* Source;
     const char* Target;

@@ -72,17 +72,19 @@ TPermission* AddPermission(TBaseList* List, const QString& User)
     return permission;
 }
 
-TCompareRun::TCompareRun(const QString& SourceClass, const QString& TargetClass, const QString& ConnectionClass)
-    : TCompareRun(MakeSchema(SourceClass), TargetClass, ConnectionClass)
+TCompareRun::TCompareRun(const QString& SourceClass, const QString& TargetClass, const QString& ConnectionClass,
+                         const QString& TargetConnectionClass)
+    : TCompareRun(MakeSchema(SourceClass), TargetClass, ConnectionClass, TargetConnectionClass)
 {
 }
 
-TCompareRun::TCompareRun(std::unique_ptr<TSchema> source, const QString& TargetClass, const QString& ConnectionClass)
+TCompareRun::TCompareRun(std::unique_ptr<TSchema> source, const QString& TargetClass, const QString& ConnectionClass,
+                         const QString& TargetConnectionClass)
     : FProject(std::make_unique<TSchemaCompareProject>())
 {
     FProject->SetProjectType(ptSchemaCompare);
     FProject->SetSourceType(ConnectionClass);
-    FProject->SetTargetType(ConnectionClass);
+    FProject->SetTargetType(TargetConnectionClass.isEmpty() ? ConnectionClass : TargetConnectionClass);
     FProject->CreateOptions();
     std::unique_ptr<TSchema> target = MakeSchema(TargetClass);
     FSource = source.get();

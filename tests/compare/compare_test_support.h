@@ -32,17 +32,25 @@ TPermission* AddPermission(TBaseList* List, const QString& User);
 // A schema compare project holding two schemas, and the engine run on it.
 class TCompareRun {
 public:
+    // The target's connection is of ConnectionClass too unless
+    // TargetConnectionClass names another.
     TCompareRun(const QString& SourceClass, const QString& TargetClass,
-                const QString& ConnectionClass = QStringLiteral("TSQLConnection"));
+                const QString& ConnectionClass = QStringLiteral("TSQLConnection"),
+                const QString& TargetConnectionClass = QString());
     // A run whose source is a schema made elsewhere, as a loader's.
     TCompareRun(std::unique_ptr<TSchema> Source, const QString& TargetClass,
-                const QString& ConnectionClass = QStringLiteral("TSQLConnection"));
+                const QString& ConnectionClass = QStringLiteral("TSQLConnection"),
+                const QString& TargetConnectionClass = QString());
     ~TCompareRun();
 
     TSchemaCompareProject& Project() const { return *FProject; }
+    // The schema the run was made with; after a conversion the project's
+    // source is another one.
     TSchema& Source() const { return *FSource; }
     TSchema& Target() const { return *FTarget; }
     TCompareEngine& Engine();
+    // Frees the engine of the last run; the results stay with the project.
+    void FreeEngine() { FEngine.reset(); }
 
     // CompareSchemas on a fresh engine; the engine stays for inspection.
     bool Run(bool StopConvert = false);

@@ -1,6 +1,8 @@
 #include "project/project.h"
 
+#include "model/base_list.h"
 #include "model/schema.h"
+#include "project/compare_results.h"
 #include "project/connection.h"
 #include "project/dc_project.h"
 #include "project/options/options.h"
@@ -218,6 +220,53 @@ TEST(BackupSchemaTest, TheFirstSchemaStaysAndIsRestored)
     project.SetSourceSchema(nullptr, false);
     EXPECT_EQ(project.SourceSchema(), first);
 }
+
+// What happens to a compare project's schemas after a comparison: the
+// results point into the current schemas, so they must not outlive one that
+// is replaced or reset.
+struct TResultsAfterCase {
+    const char* Name;
+    void (*Change)(TSchemaCompareProject& Project, TSchema* Target);
+    bool ResultsKept;
+};
+
+class CompareResultsAfterSchemaChangeTest : public ::testing::TestWithParam<TResultsAfterCase> {};
+
+TEST_P(CompareResultsAfterSchemaChangeTest, ResultsGoWithTheSchemaTheyPointInto)
+{
+    TSchemaCompareProject project;
+    auto* target = new TSchema;
+    project.SetSourceSchema(new TSchema, false);
+    project.SetTargetSchema(target, false);
+    project.SetSourceSchema(new TSchema, false);
+    auto results = std::make_unique<TCompareResults>();
+    results->ResultGroups()->Add(std::make_unique<TCompareResultGroup>());
+    project.SetCompareResults(std::move(results));
+
+    GetParam().Change(project, target);
+
+    EXPECT_EQ(project.CompareResults()->ResultGroups()->Count() == 1, GetParam().ResultsKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CompareResultsAfterSchemaChangeTest,
+    ::testing::Values(
+        TResultsAfterCase{"ResetToBackup", [](TSchemaCompareProject& P, TSchema*) { P.ResetToBackupSchema(); },
+                          false},
+        TResultsAfterCase{"NewSource",
+                          [](TSchemaCompareProject& P, TSchema*) { P.SetSourceSchema(new TSchema, false); },
+                          false},
+        TResultsAfterCase{"NewTarget",
+                          [](TSchemaCompareProject& P, TSchema*) { P.SetTargetSchema(new TSchema, false); },
+                          false},
+        TResultsAfterCase{"SameSchemasAgain",
+                          [](TSchemaCompareProject& P, TSchema* Target) {
+                              P.SetSourceSchema(P.SourceSchema(), false);
+                              P.SetTargetSchema(Target, false);
+                              P.SetSourceSchema(nullptr, false);
+                          },
+                          true}),
+    [](const ::testing::TestParamInfo<TResultsAfterCase>& Info) { return std::string(Info.param.Name); });
 
 class ProjectFolderTest : public ::testing::Test {
 protected:

@@ -101,15 +101,19 @@ QString ItemName(const TPersistent& Item)
 }
 
 // Every item that a copy or conversion could not carry over leaves an error
-// alert in the schema being filled: a list that silently lost objects would
-// later be scripted as DROPs. The walk goes on with the next item.
+// alert in the schema being filled, and the list it was missing from is
+// marked incomplete there: a list that silently lost objects would later be
+// scripted as DROPs. The walk goes on with the next item.
 class TLossRecorder {
 public:
     explicit TLossRecorder(TSchema* Schema) : FSchema(Schema) {}
 
-    void Lost(const TPersistent& Item, const QString& Error)
+    void Lost(const TPersistent& Item, const QString& Error, const TBaseList& List)
     {
         FLost = true;
+        if (FSchema && !List.ListName.isEmpty()) {
+            FSchema->MarkListIncomplete(List.ListName);
+        }
         AddConversionError(FSchema, QStringLiteral("%1 could not be carried over and is missing from the result: %2")
                                         .arg(ItemName(Item), Error));
     }
@@ -120,14 +124,14 @@ public:
                                QStringLiteral("%1 was carried over but not bound to its table: %2").arg(ItemName(Item), Error));
         }
     }
-    // Runs one item's copy; a run-time error loses that item only.
+    // Runs the copy of one item of List; a run-time error loses that item only.
     template <class Body>
-    void Guard(const TPersistent& Item, Body&& Run)
+    void Guard(const TPersistent& Item, const TBaseList& List, Body&& Run)
     {
         try {
             Run();
         } catch (const std::runtime_error& e) {
-            Lost(Item, QString::fromUtf8(e.what()));
+            Lost(Item, QString::fromUtf8(e.what()), List);
         }
     }
     bool LostAny() const { return FLost; }
@@ -221,10 +225,10 @@ private:
             if (!item) {
                 continue;
             }
-            FLosses.Guard(*item, [&] {
+            FLosses.Guard(*item, To, [&] {
                 std::unique_ptr<TPersistent> copy = TBaseList::GetNewObject(item->ClassType());
                 if (!copy) {
-                    FLosses.Lost(*item, QStringLiteral("no object of its class can be made"));
+                    FLosses.Lost(*item, QStringLiteral("no object of its class can be made"), To);
                     return;
                 }
                 Copy(item, copy.get());
@@ -348,7 +352,7 @@ private:
         }
         for (int i = 0; i < From.Count(); ++i) {
             if (const TPersistent* item = From.Items(i)) {
-                FLosses.Guard(*item, [&] { ConvertListItem(*item, *itemClass, To, Target); });
+                FLosses.Guard(*item, To, [&] { ConvertListItem(*item, *itemClass, To, Target); });
             }
         }
     }
@@ -357,7 +361,7 @@ private:
     {
         std::unique_ptr<TPersistent> made = TBaseList::GetNewObject(ItemClass);
         if (!made) {
-            FLosses.Lost(Item, QStringLiteral("no object of the class %1 can be made").arg(ItemClass.Name()));
+            FLosses.Lost(Item, QStringLiteral("no object of the class %1 can be made").arg(ItemClass.Name()), To);
             return;
         }
         auto* model = dynamic_cast<TBasicObject*>(made.get());

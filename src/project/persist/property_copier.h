@@ -16,8 +16,9 @@ class TPersistent;
 // index. Any other nested object is copied recursively, made from the source
 // value's class when the target holds none. Copying one schema into another
 // ends with the target's SetFK. An item that fails to copy is left out but
-// never silently: the schema being filled gets an error alert naming it, the
-// other items are still copied, and the answer is false.
+// never silently: the schema being filled gets an error alert naming it and
+// marks the item's list incomplete, the other items are still copied, and
+// the answer is false.
 bool CopyPublishedProperties(const TPersistent* Source, TPersistent* Target);
 
 // Converts Source into Target, an object of another dialect's or level's
@@ -33,7 +34,8 @@ bool CopyPublishedProperties(const TPersistent* Source, TPersistent* Target);
 // - when Target itself sets AbortCopy the conversion stops and answers false;
 // - an item whose conversion fails with an error is left out with an error
 //   alert in the schema being filled (Target, or the map list's owner)
-//   naming it; the other items are still converted, and the answer is false.
+//   naming it, and its list is marked incomplete there; the other items are
+//   still converted, and the answer is false.
 // Converting one schema into another ends with the target's SetFK.
 bool ConvertPublishedProperties(const TPersistent* Source, TPersistent* Target, bool InCompatMode,
                                 TDataMapList* FuncMapList);

@@ -200,6 +200,19 @@ TEST_F(PropertyConverterTest, AnItemThatFailsIsLeftOutWithAnAlertAndTheRestOfThe
     const QString alert = schema.SchemaAlerts()->Items(0)->Msg;
     EXPECT_TRUE(alert.contains("fail here")) << alert.toStdString();
     EXPECT_TRUE(alert.contains("no such type in the target")) << alert.toStdString();
+    // The list that lost an item is incomplete, so that what only the other
+    // side holds is never offered for dropping.
+    EXPECT_EQ(schema.IncompleteLists(), QStringList{FTarget.Items()->ListName});
+}
+
+TEST_F(PropertyConverterTest, AnItemTheTargetLeavesOutOnPurposeKeepsTheListComplete)
+{
+    TCopySchema schema;
+    FMapList.OwnerSchema = &schema;
+
+    ConvertPublishedProperties(&FSource, &FTarget, false, &FMapList);
+
+    EXPECT_TRUE(schema.IncompleteLists().isEmpty());
 }
 
 TEST_F(PropertyConverterTest, DropsANestedObjectThatAborts)
