@@ -1,8 +1,8 @@
 #include "load/sqlserver/sql2005_load.h"
 
 #include "core/format_invariant.h"
-#include "core/name_quoting.h"
 #include "load/db/db_query.h"
+#include "load/sqlserver/encrypted_definition.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "load/sqlserver/sql_version_sets.h"
@@ -130,17 +130,7 @@ QString TSQL2005Load::EncryptedViewDefinition(int ID, const QString& DisplayName
                 Names << Field.AsString();
         }
     }
-    QStringList Quoted;
-    QStringList Nulls;
-    for (const QString& Name : Names) {
-        const QString Column = QuoteWith(Name, u'[');
-        Quoted << Column;
-        Nulls << QStringLiteral("NULL as ") + Column;
-    }
-    const QString CRLF = QStringLiteral("\r\n");
-    return FormatInvariant(QStringLiteral("CREATE VIEW %s ("), DisplayName) + Quoted.join(u',') + QStringLiteral(")")
-        + CRLF + QStringLiteral("WITH ENCRYPTION") + CRLF + QStringLiteral("AS") + CRLF + QStringLiteral("SELECT ")
-        + Nulls.join(u',') + CRLF + QStringLiteral("-- This view is encrypted and the definition is unknown") + CRLF;
+    return EncryptedViewText(DisplayName, Names);
 }
 
 bool TSQL2005Load::LoadViews()

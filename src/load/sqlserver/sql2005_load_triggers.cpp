@@ -105,42 +105,9 @@ enum TCLRTriggerColumn {
 
 TSQLTrigger* TSQL2005Load::AttachTriggerToParent(std::unique_ptr<TSQLTrigger> Trigger, int& Cursor)
 {
-    try {
-        TSQLSvrBaseSchema& Target = SQLSchema();
-        TSQLTrigger* Attached = Trigger.get();
-        if (Trigger->TriggerOwner == toDB) {
-            Target.DDLTriggers()->Add(std::move(Trigger));
-            return Attached;
-        }
-        const TBaseList& Parents = Trigger->TriggerOwner == toTable ? *Target.Tables() : *Target.Views();
-        for (; Cursor < Parents.Count(); ++Cursor) {
-            auto* Parent = Parents.ItemAs<TBaseObject>(Cursor);
-            if (!Parent)
-                continue;
-            if (Parent->ID() > Trigger->ParentID)
-                break;
-            if (Parent->ID() != Trigger->ParentID)
-                continue;
-            TBaseList* Triggers = nullptr;
-            if (auto* Table = dynamic_cast<TBaseTable*>(Parent))
-                Triggers = Table->Triggers();
-            else if (auto* View = dynamic_cast<TBaseView*>(Parent))
-                Triggers = View->Triggers();
-            if (!Triggers)
-                break;
-            Trigger->SetOwner(Parent->Owner());
-            Trigger->OwnerFound = true;
-            Triggers->Add(std::move(Trigger));
-            return Attached;
-        }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::logic_error&) {
-        throw;
-    } catch (const std::exception& Error) {
-        AddAlert(LoadFailureText(Error), esBad, QStringLiteral("Map Triggers"));
-    }
-    return nullptr;
+    TSQLTrigger* Attached = Trigger.get();
+    std::unique_ptr<TTrigger> Held = std::move(Trigger);
+    return MapTrigger(Held, Cursor) ? Attached : nullptr;
 }
 
 bool TSQL2005Load::LoadTriggers()

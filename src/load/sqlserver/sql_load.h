@@ -15,7 +15,10 @@ class DbQuery;
 class TBaseList;
 class TBaseObject;
 class TBaseTable;
+struct TCodeKind2000;
 class TColumn;
+class TExtendedProperty;
+class TTrigger;
 class TSQLPhysicalConnect;
 class TSQLSvrBaseSchema;
 
@@ -111,20 +114,50 @@ public:
     // table list (which is in ID order).
     virtual bool LoadColumns();
     virtual bool LoadIndexes() { return true; }
-    virtual bool LoadViews() { return true; }
+    // View columns are not loaded from the 7.0/2000 catalog.
     virtual bool LoadViewColumns() { return true; }
-    virtual bool LoadProcedures() { return true; }
-    virtual bool LoadFunctions() { return true; }
-    virtual bool LoadTriggers() { return true; }
     // The alias types of systypes, with their bound defaults and rules
     // found among those loaded; then the typed columns are linked to them.
     virtual bool LoadUDTs();
     virtual bool LoadUsers() { return true; }
     virtual bool LoadRoles() { return true; }
-    virtual bool LoadDiagrams() { return true; }
-    virtual bool LoadDependencies() { return true; }
-    virtual bool LoadExtendedProperties() { return true; }
     virtual bool LoadPermissions() { return true; }
+
+    // Views, procedures, functions and triggers of 7.0/2000, with their
+    // definitions from syscomments.
+    virtual bool LoadViews();
+    virtual bool LoadProcedures();
+    virtual bool LoadFunctions();
+    virtual bool LoadTriggers();
+    // The definitions of the objects of List (in ID order) from the rows
+    // open on Q (object id, text, encrypted flag; in ID and row order),
+    // merged in one forward pass; false when stopped or failed.
+    bool LoadDefinitions(TBaseList* List, const QString& Progress);
+    // The definition of Trigger, read on Text while Q holds the trigger
+    // rows.
+    void LoadTriggerText(TTrigger& Trigger, DbQuery& Text);
+    // Hands Trigger to its table (toTable), view (toView) or the schema's
+    // DDL triggers (toDB): true when placed, and the list owns it. Cursor
+    // indexes the table or view list and only moves forward, so triggers
+    // must come ordered by parent id; the caller keeps one cursor per list
+    // for the whole run. A trigger not placed stays with the caller, with
+    // OwnerFound false.
+    bool MapTrigger(std::unique_ptr<TTrigger>& Trigger, int& Cursor);
+    // The server's dependencies of the loaded views, procedures and
+    // functions into the schema's DependencyList.
+    virtual bool LoadDependencies();
+    // The database diagrams kept in dtproperties.
+    virtual bool LoadDiagrams();
+    // The extended properties of sysproperties, each on the object it
+    // describes; skipped when the schema ignores extended properties.
+    virtual bool LoadExtendedProperties();
+    // Fills Property from the current row of Q: name and raw value, with
+    // Kind, OwnerName and ParentOwner as its owner.
+    void FillExtendedProperty(TExtendedProperty& Property, const QString& Kind, const QString& OwnerName,
+                              const QString& ParentOwner);
+    // The item of List whose ID is the current row's value at Position (a
+    // NULL counts as -1); nullptr when none is.
+    TBaseObject* FindByIDColumn(const TBaseList& List, int Position);
     // The user tables, in ID order, each with its full-text entry when it
     // has an active full-text index. A stop ends the walk and keeps the
     // tables read.
@@ -220,6 +253,16 @@ private:
     // Builds the key of the current row and consumes its rows; the key is
     // appended to Table unless it cannot be made whole.
     void ReadForeignKey(DbQuery& Query, TBaseTable& Table, const QHash<int, TBaseTable*>& TablesByID, bool Later);
+    // The shared run of the 7.0/2000 view, procedure and function loaders
+    // and its per-row part.
+    bool LoadCode2000(const TCodeKind2000& Code);
+    void ReadCodeRow2000(const TCodeKind2000& Code, DbQuery& Query);
+    // One trigger from the current row of Q, placed by MapTrigger with the
+    // cursor of its owner kind.
+    void ReadTriggerRow2000(DbQuery& Query, std::unique_ptr<DbQuery>& Text, int& TableCursor, int& ViewCursor);
+    // The object the current row of the property query describes, with
+    // Property filled for it; nullptr when that object was not loaded.
+    TBaseList* PlaceExtendedProperty2000(TExtendedProperty& Property);
 
     TSQLPhysicalConnect* FSQLConnect;
     bool FIgnoreCollationOrder = false;
