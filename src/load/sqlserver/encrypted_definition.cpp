@@ -19,6 +19,6 @@ QString EncryptedViewText(const QString& ViewName, const QStringList& ColumnName
         Selects << QStringLiteral("NULL as ") + Quoted;
     }
     return FormatInvariant(QStringLiteral("CREATE VIEW %s ("), ViewName) + Columns.join(u',') + QStringLiteral(")")
-         + CRLF + QStringLiteral("WITH ENCRYPTION") + CRLF + QStringLiteral("AS") + CRLF + QStringLiteral("SELECT ")
-         + Selects.join(u',') + CRLF + QStringLiteral("-- This view is encrypted and the definition is unknown") + CRLF;
+        + CRLF + QStringLiteral("WITH ENCRYPTION") + CRLF + QStringLiteral("AS") + CRLF + QStringLiteral("SELECT ")
+        + Selects.join(u',') + CRLF + QStringLiteral("-- This view is encrypted and the definition is unknown") + CRLF;
 }

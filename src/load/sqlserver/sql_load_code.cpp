@@ -112,9 +112,10 @@ bool TSQLLoad::LoadCode2000(const TCodeKind2000& Code)
     Kind.Progress = Code.Progress;
     Kind.Count = {QStringLiteral("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where ") + Code.XType
                   + (SystemObjects ? QString() : QStringLiteral(" and sysobjects.status >= 0")) + QStringLiteral("  ")};
-    Kind.Select = {QStringLiteral("Select sysobjects.id, sysobjects.name as objectname, User_Name(sysobjects.uid) as owner,"),
-                   QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'ExecIsQuotedIdentOn') as Quoted,"),
-                   QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'IsAnsiNullsOn') as AnsiNulls,")};
+    Kind.Select
+        = {QStringLiteral("Select sysobjects.id, sysobjects.name as objectname, User_Name(sysobjects.uid) as owner,"),
+           QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'ExecIsQuotedIdentOn') as Quoted,"),
+           QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'IsAnsiNullsOn') as AnsiNulls,")};
     if (Code.What != TCodeKind2000::Procedure)
         Kind.Select << QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'IsSchemaBound') as SchemaBound,");
     if (Code.What == TCodeKind2000::Function)
@@ -144,7 +145,8 @@ bool TSQLLoad::LoadCode2000(const TCodeKind2000& Code)
                   << QStringLiteral("2 As typeorder");
         else
             Lines << QStringLiteral("Select sysobjects.id, syscomments.text, syscomments.encrypted");
-        Lines << QStringLiteral("From dbo.sysobjects WITH (NOLOCK)") << QStringLiteral("Inner Join dbo.syscomments WITH (NOLOCK)")
+        Lines << QStringLiteral("From dbo.sysobjects WITH (NOLOCK)")
+              << QStringLiteral("Inner Join dbo.syscomments WITH (NOLOCK)")
               << QStringLiteral("On syscomments.id = sysobjects.id") << Where
               << (IsFunction ? QStringLiteral("Order by sysobjects.parent_obj, sysobjects.id, syscomments.colid")
                              : QStringLiteral("Order by sysobjects.id, syscomments.colid"));
@@ -169,9 +171,9 @@ void TSQLLoad::ReadCodeRow2000(const TCodeKind2000& Code, DbQuery& Query)
         auto View = std::make_unique<TSQLView>();
         View->ParentSchema = &Target;
         FillObjectHeader(View.get(), Code.HeaderKind, Code.SystemColumn);
-        View->SchemaBound =
-            ReadInt(Query, 5, -1, esBad, FormatInvariant(QStringLiteral("SchemaBound State for View %s is Null"), View->Name()))
-            == 1;
+        const QString NullBound
+            = FormatInvariant(QStringLiteral("SchemaBound State for View %s is Null"), View->Name());
+        View->SchemaBound = ReadInt(Query, 5, -1, esBad, NullBound) == 1;
         Target.Views()->Add(std::move(View));
         break;
     }
@@ -186,11 +188,9 @@ void TSQLLoad::ReadCodeRow2000(const TCodeKind2000& Code, DbQuery& Query)
         auto Function = std::make_unique<TSQLUserFunction>();
         Function->ParentSchema = &Target;
         FillObjectHeader(Function.get(), Code.HeaderKind, Code.SystemColumn);
-        Function->SchemaBound =
-            ReadInt(Query, 5, -1, esBad,
-                    FormatInvariant(QStringLiteral("Schema Bound State is Null for User Defined Function %s"),
-                                    Function->Name()))
-            == 1;
+        const QString NullBound = FormatInvariant(
+            QStringLiteral("Schema Bound State is Null for User Defined Function %s"), Function->Name());
+        Function->SchemaBound = ReadInt(Query, 5, -1, esBad, NullBound) == 1;
         // xtype is a char(2): a shorter code may come padded.
         const QString XType = ReadText(Query, 6, QString(), esIgnore, QString()).trimmed().toUpper();
         if (XType == QLatin1String("IF"))
@@ -236,9 +236,9 @@ bool TSQLLoad::LoadDefinitions(TBaseList* List, const QString& Progress)
             }
             Object->Encrypted = Encrypted;
             // The placeholder is no code to map.
-            Object->MappedDef = Encrypted ? QString()
-                                          : MapDef(Text, ctSqlSvr, true, IgnoreOwners(), IgnoreAll(), QString(),
-                                                   QString());
+            Object->MappedDef = Encrypted
+                ? QString()
+                : MapDef(Text, ctSqlSvr, true, IgnoreOwners(), IgnoreAll(), QString(), QString());
             Object->SetDefinition(Text);
             Object->SetHasExtDef(true);
         }
@@ -260,23 +260,25 @@ bool TSQLLoad::LoadTriggers()
     Kind.Kind = QStringLiteral("Trigger");
     Kind.Caption = QStringLiteral("Triggers");
     Kind.Progress = QStringLiteral("Loading Triggers");
-    Kind.Count = {SystemObjects ? QStringLiteral("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'TR'  ")
-                                : QStringLiteral("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'TR' "
-                                                 "and sysobjects.status >= 0  ")};
-    Kind.Select = {
-        QStringLiteral("Select sysobjects.id, sysobjects.name as objectname, User_Name(sysobjects.uid) as owner,"),
-        QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'ExecIsQuotedIdentOn') as Quoted,"),
-        QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'IsAnsiNullsOn') as AnsiNulls,"),
-        QStringLiteral("sysobjects.parent_obj as parentid,"),
-        QStringLiteral("Case sysobjects.parent_obj When 0 Then Null Else OBJECTPROPERTY(sysobjects.parent_obj, "
-                       "'IsTable') End as TableTrigger,"),
-        QStringLiteral("Case When sysobjects.status < 0 Then 1 Else 0 End as systemobject,"),
-        QStringLiteral("p.name as parent_name, User_Name(p.uid) as parent_owner"),
-        QStringLiteral("From dbo.sysobjects WITH (NOLOCK)"),
-        QStringLiteral("Left Join dbo.sysobjects p"),
-        QStringLiteral("On sysobjects.parent_obj = p.id"),
-        SystemObjects ? QStringLiteral("Where sysobjects.xtype = 'TR'")
-                      : QStringLiteral("Where sysobjects.xtype = 'TR' And sysobjects.status >= 0")};
+    Kind.Count
+        = {SystemObjects
+               ? QStringLiteral("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'TR'  ")
+               : QStringLiteral("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'TR' "
+                                "and sysobjects.status >= 0  ")};
+    Kind.Select
+        = {QStringLiteral("Select sysobjects.id, sysobjects.name as objectname, User_Name(sysobjects.uid) as owner,"),
+           QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'ExecIsQuotedIdentOn') as Quoted,"),
+           QStringLiteral("OBJECTPROPERTY(sysobjects.id, 'IsAnsiNullsOn') as AnsiNulls,"),
+           QStringLiteral("sysobjects.parent_obj as parentid,"),
+           QStringLiteral("Case sysobjects.parent_obj When 0 Then Null Else OBJECTPROPERTY(sysobjects.parent_obj, "
+                          "'IsTable') End as TableTrigger,"),
+           QStringLiteral("Case When sysobjects.status < 0 Then 1 Else 0 End as systemobject,"),
+           QStringLiteral("p.name as parent_name, User_Name(p.uid) as parent_owner"),
+           QStringLiteral("From dbo.sysobjects WITH (NOLOCK)"),
+           QStringLiteral("Left Join dbo.sysobjects p"),
+           QStringLiteral("On sysobjects.parent_obj = p.id"),
+           SystemObjects ? QStringLiteral("Where sysobjects.xtype = 'TR'")
+                         : QStringLiteral("Where sysobjects.xtype = 'TR' And sysobjects.status >= 0")};
     Kind.NameColumn = QStringLiteral("sysobjects.name");
     Kind.SchemaColumn = QStringLiteral("User_Name(sysobjects.uid)");
     Kind.ListName = QStringLiteral("trigger");
@@ -290,9 +292,8 @@ bool TSQLLoad::LoadTriggers()
     std::unique_ptr<DbQuery> Text;
     int TableCursor = 0;
     int ViewCursor = 0;
-    const TKindResult Result = LoadKind(Kind, [&](DbQuery& Query) {
-        ReadTriggerRow2000(Query, Text, TableCursor, ViewCursor);
-    });
+    const TKindResult Result
+        = LoadKind(Kind, [&](DbQuery& Query) { ReadTriggerRow2000(Query, Text, TableCursor, ViewCursor); });
     return KindSucceeded(Result);
 }
 
@@ -301,16 +302,18 @@ void TSQLLoad::ReadTriggerRow2000(DbQuery& Query, std::unique_ptr<DbQuery>& Text
     std::unique_ptr<TTrigger> Trigger = std::make_unique<TSQLTrigger>();
     FillObjectHeader(Trigger.get(), QStringLiteral("Trigger"), 7);
     const QString Name = Trigger->Name();
-    Trigger->ParentID = ReadInt(Query, 5, -1, esBad, FormatInvariant(QStringLiteral("ParentID is Null for Trigger %s"), Name));
-    Trigger->TriggerOwner =
-        ReadInt(Query, 6, -1, esBad, FormatInvariant(QStringLiteral("Trigger Owner is Null for Trigger %s"), Name)) == 1
-            ? toTable
-            : toView;
+    Trigger->ParentID
+        = ReadInt(Query, 5, -1, esBad, FormatInvariant(QStringLiteral("ParentID is Null for Trigger %s"), Name));
+    Trigger->TriggerOwner
+        = ReadInt(Query, 6, -1, esBad, FormatInvariant(QStringLiteral("Trigger Owner is Null for Trigger %s"), Name))
+            == 1
+        ? toTable
+        : toView;
     Trigger->TriggerType = ttSQL;
-    Trigger->OwnerOwner =
-        ReadText(Query, 9, QString(), esBad, FormatInvariant(QStringLiteral("Owner Owner Trigger %s in NULL"), Name));
-    Trigger->OwnerName =
-        ReadText(Query, 8, QString(), esBad, FormatInvariant(QStringLiteral("Owner Name Trigger %s in NULL"), Name));
+    Trigger->OwnerOwner
+        = ReadText(Query, 9, QString(), esBad, FormatInvariant(QStringLiteral("Owner Owner Trigger %s in NULL"), Name));
+    Trigger->OwnerName
+        = ReadText(Query, 8, QString(), esBad, FormatInvariant(QStringLiteral("Owner Name Trigger %s in NULL"), Name));
     if (!Text)
         Text = NewQuery();
     LoadTriggerText(*Trigger, *Text);
@@ -322,11 +325,10 @@ void TSQLLoad::LoadTriggerText(TTrigger& Trigger, DbQuery& Text)
 {
     const TQueryCloser Closer(Text);
     Text.Close();
-    QStringList Lines{QStringLiteral("Select sysobjects.id, syscomments.text, syscomments.encrypted"),
-                      QStringLiteral("From dbo.sysobjects WITH (NOLOCK)"),
-                      QStringLiteral("Inner Join dbo.syscomments WITH (NOLOCK)"),
-                      QStringLiteral("On syscomments.id = sysobjects.id"),
-                      QStringLiteral("Where (sysobjects.xtype = 'TR')")};
+    QStringList Lines{
+        QStringLiteral("Select sysobjects.id, syscomments.text, syscomments.encrypted"),
+        QStringLiteral("From dbo.sysobjects WITH (NOLOCK)"), QStringLiteral("Inner Join dbo.syscomments WITH (NOLOCK)"),
+        QStringLiteral("On syscomments.id = sysobjects.id"), QStringLiteral("Where (sysobjects.xtype = 'TR')")};
     if (!LoadSystemDatabases())
         Lines << QStringLiteral("      And (sysobjects.status >= 0)");
     Lines << FormatInvariant(QStringLiteral("      And (sysobjects.id = %d)"), Trigger.ID())
@@ -356,6 +358,7 @@ bool TSQLLoad::MapTrigger(std::unique_ptr<TTrigger>& Trigger, int& Cursor)
         Trigger->OwnerFound = false;
         TSQLSvrBaseSchema& Target = SQLSchema();
         if (Trigger->TriggerOwner == toDB) {
+            Trigger->OwnerFound = true;
             Target.DDLTriggers()->Add(std::move(Trigger));
             return true;
         }

@@ -3,6 +3,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_list.h"
+#include "model/base_object.h"
 #include "model/dependency.h"
 #include "model/sqlserver/sql_schema.h"
 
@@ -65,8 +66,7 @@ bool TSQLLoad::LoadDependencies()
                 // Rows of kinds and objects that were not loaded come between
                 // those of the loaded ones: the walk compares kind and id
                 // together, in the query's order.
-                while (!Query.Eof()
-                       && std::pair<int, int>{IntOr(Query, 2, -1), IntOr(Query, 0, -1)} < Key)
+                while (!Query.Eof() && std::pair<int, int>{IntOr(Query, 2, -1), IntOr(Query, 0, -1)} < Key)
                     Query.Next();
                 for (; !Query.Eof() && std::pair<int, int>{IntOr(Query, 2, -1), IntOr(Query, 0, -1)} == Key;
                      Query.Next()) {

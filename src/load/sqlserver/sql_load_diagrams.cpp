@@ -32,17 +32,19 @@ bool TSQLLoad::LoadDiagrams()
         DbQuery& Query = Q();
         const TQueryCloser Closer(Query);
         Query.Close();
-        SetLines(Query, {QStringLiteral("select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.name = "
-                                        "N'dtproperties' ")});
+        SetLines(Query,
+                 {QStringLiteral("select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.name = "
+                                 "N'dtproperties' ")});
         Query.Open();
         const int Count = CheckedValue(Query, 0, 0, esBad, QStringLiteral("Count is Null in Diagrams")).toInt();
         Query.Close();
         if (Count == 0)
             return true;
 
-        SetLines(Query, {ServerVersion() == sv7 ? QStringLiteral("Select objectid, property, value as uvalue, lvalue, version")
-                                                : QStringLiteral("Select objectid, property, uvalue, lvalue, version"),
-                         QStringLiteral("From dbo.dtproperties WITH (NOLOCK)"), QStringLiteral("Order By objectid, id")});
+        SetLines(Query,
+                 {ServerVersion() == sv7 ? QStringLiteral("Select objectid, property, value as uvalue, lvalue, version")
+                                         : QStringLiteral("Select objectid, property, uvalue, lvalue, version"),
+                  QStringLiteral("From dbo.dtproperties WITH (NOLOCK)"), QStringLiteral("Order By objectid, id")});
         Query.Open();
         TSQLSvrBaseSchema& Target = SQLSchema();
         while (!Query.Eof()) {
@@ -50,21 +52,25 @@ bool TSQLLoad::LoadDiagrams()
             const int ID = ReadInt(Query, 0, -1, esBad, QStringLiteral("Diagram ID for Diagram is Null"));
             Diagram->SetID(ID);
             for (; !Query.Eof() && ReadInt(Query, 0, -1, esIgnore, QString()) == ID; Query.Next()) {
-                const QString Property =
-                    ReadText(Query, 1, QString(), esBad,
-                             FormatInvariant(QStringLiteral("Diagram Name for Diagram ID %d is Null"), ID))
-                        .toLower();
+                const QString Property
+                    = ReadText(Query, 1, QString(), esBad,
+                               FormatInvariant(QStringLiteral("Diagram Name for Diagram ID %d is Null"), ID))
+                          .toLower();
                 if (Property == QLatin1String("dtgschemaguid")) {
-                    Diagram->SchemaGUID = ReadText(Query, 2, QString(), esBad,
-                                                   FormatInvariant(QStringLiteral("Diagram GUID for Diagram %d is Null"), ID));
+                    Diagram->SchemaGUID
+                        = ReadText(Query, 2, QString(), esBad,
+                                   FormatInvariant(QStringLiteral("Diagram GUID for Diagram %d is Null"), ID));
                 } else if (Property == QLatin1String("dtgschemaname")) {
-                    Diagram->SetName(ReadText(Query, 2, QString(), esBad,
-                                              FormatInvariant(QStringLiteral("Diagram Name for Diagram %d is Null"), ID)));
+                    Diagram->SetName(
+                        ReadText(Query, 2, QString(), esBad,
+                                 FormatInvariant(QStringLiteral("Diagram Name for Diagram %d is Null"), ID)));
                 } else if (Property == QLatin1String("dtgdsrefbytes")) {
-                    Diagram->DSRefBytes = ReadText(
-                        Query, 2, QString(), esBad, FormatInvariant(QStringLiteral("Diagram RefBytes for Diagram %d is Null"), ID));
-                    Diagram->Version = ReadText(Query, 4, QString(), esBad,
-                                                FormatInvariant(QStringLiteral("Diagram Version for Diagram %d is Null"), ID));
+                    Diagram->DSRefBytes
+                        = ReadText(Query, 2, QString(), esBad,
+                                   FormatInvariant(QStringLiteral("Diagram RefBytes for Diagram %d is Null"), ID));
+                    Diagram->Version
+                        = ReadText(Query, 4, QString(), esBad,
+                                   FormatInvariant(QStringLiteral("Diagram Version for Diagram %d is Null"), ID));
                 } else if (Property == QLatin1String("dtgdsrefdata")) {
                     Diagram->DSRefData = HexText(Query, 3);
                 } else if (Property == QLatin1String("dtgschemabytes")) {

@@ -190,7 +190,8 @@ TBaseList* TSQLLoad::PlaceExtendedProperty2000(TExtendedProperty& Property)
             return View ? FillChild(View, QStringLiteral("View"), QStringLiteral("Column"), ColumnPos) : nullptr;
         }
         TBaseObject* Function = FindByIDColumn(*Target.Functions(), ParentIDPos);
-        return Function ? FillChild(Function, QStringLiteral("Function"), QStringLiteral("Column"), ColumnPos) : nullptr;
+        return Function ? FillChild(Function, QStringLiteral("Function"), QStringLiteral("Column"), ColumnPos)
+                        : nullptr;
     }
     case ParameterProperty: {
         if (ObjectType == ProcedureObject) {
@@ -322,8 +323,9 @@ bool TSQLLoad::LoadExtendedProperties()
         QStringLiteral("Left Join dbo.sysobjects WITH (NOLOCK)"),
         QStringLiteral("On sysobjects.id = sysproperties.id"),
         QStringLiteral("Left Join dbo.syscolumns WITH (NOLOCK)"),
-        QStringLiteral("On ((sysproperties.type = 4 And Left(syscolumns.name, 1) <> '@') Or (sysproperties.type = 5 And "
-                       "Left(syscolumns.name, 1) = '@'))"),
+        QStringLiteral(
+            "On ((sysproperties.type = 4 And Left(syscolumns.name, 1) <> '@') Or (sysproperties.type = 5 And "
+            "Left(syscolumns.name, 1) = '@'))"),
         QStringLiteral("And syscolumns.colid = sysproperties.smallid And syscolumns.id = sysobjects.id"),
         QStringLiteral("Left Join dbo.sysindexes WITH (NOLOCK)"),
         QStringLiteral("On sysproperties.type = 6 And sysindexes.id = sysproperties.id And sysindexes.indid = "

@@ -19,8 +19,7 @@ protected:
     {
     }
 
-    template <typename T>
-    T& Item(TBaseList* List, int Index)
+    template <typename T> T& Item(TBaseList* List, int Index)
     {
         T* Found = List->ItemAs<T>(Index);
         EXPECT_NE(Found, nullptr) << Index;
@@ -31,7 +30,7 @@ protected:
 // Each kind's count, object and definition queries, with and without the
 // objects shipped with the server: the replay answers only the golden texts.
 struct CodeQueryCase {
-    const char* Kind;   // golden name prefix
+    const char* Kind; // golden name prefix
     bool SystemObjects;
     const char* Rows;
     const char* Definitions;
@@ -65,19 +64,18 @@ TEST_P(CodeQueryTest, RunsTheGoldenQueries)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CodeQueryTest,
-    ::testing::Values(
-        CodeQueryCase{"view", false, "views_2000.rows", "view_definitions_2000.rows", &TSQLLoad::LoadViews,
-                      &TBaseSchema::Views, 3},
-        CodeQueryCase{"view", true, "views_2000.rows", "view_definitions_2000.rows", &TSQLLoad::LoadViews,
-                      &TBaseSchema::Views, 3},
-        CodeQueryCase{"procedure", false, "procedures_2000.rows", "procedure_definitions_2000.rows",
-                      &TSQLLoad::LoadProcedures, &TBaseSchema::Procedures, 2},
-        CodeQueryCase{"procedure", true, "procedures_2000.rows", "procedure_definitions_2000.rows",
-                      &TSQLLoad::LoadProcedures, &TBaseSchema::Procedures, 2},
-        CodeQueryCase{"function", false, "functions_2000.rows", "function_definitions_2000.rows",
-                      &TSQLLoad::LoadFunctions, &TBaseSchema::Functions, 3},
-        CodeQueryCase{"function", true, "functions_2000.rows", "function_definitions_2000.rows",
-                      &TSQLLoad::LoadFunctions, &TBaseSchema::Functions, 3}));
+    ::testing::Values(CodeQueryCase{"view", false, "views_2000.rows", "view_definitions_2000.rows",
+                                    &TSQLLoad::LoadViews, &TBaseSchema::Views, 3},
+                      CodeQueryCase{"view", true, "views_2000.rows", "view_definitions_2000.rows", &TSQLLoad::LoadViews,
+                                    &TBaseSchema::Views, 3},
+                      CodeQueryCase{"procedure", false, "procedures_2000.rows", "procedure_definitions_2000.rows",
+                                    &TSQLLoad::LoadProcedures, &TBaseSchema::Procedures, 2},
+                      CodeQueryCase{"procedure", true, "procedures_2000.rows", "procedure_definitions_2000.rows",
+                                    &TSQLLoad::LoadProcedures, &TBaseSchema::Procedures, 2},
+                      CodeQueryCase{"function", false, "functions_2000.rows", "function_definitions_2000.rows",
+                                    &TSQLLoad::LoadFunctions, &TBaseSchema::Functions, 3},
+                      CodeQueryCase{"function", true, "functions_2000.rows", "function_definitions_2000.rows",
+                                    &TSQLLoad::LoadFunctions, &TBaseSchema::Functions, 3}));
 
 TEST_F(Code2000Test, FilteredViewsEachGetTheirOwnDefinition)
 {
@@ -150,7 +148,7 @@ TEST_F(Code2000Test, FunctionTypesFollowTheirXType)
 // A kind without objects, or skipped by the filter, asks no more than its
 // count, or nothing at all.
 struct EmptyKindCase {
-    const char* Count;   // golden of the count query; nullptr: nothing asked
+    const char* Count; // golden of the count query; nullptr: nothing asked
     const char* Filter;
     bool (TSQLLoad::*Load)();
 };
@@ -168,14 +166,13 @@ TEST_P(EmptyKindTest, AnswersTrueWithoutReading)
     EXPECT_LE(Connect.DB().SessionCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, EmptyKindTest,
-    ::testing::Values(EmptyKindCase{"view count", "", &TSQLLoad::LoadViews},
-                      EmptyKindCase{"procedure count", "", &TSQLLoad::LoadProcedures},
-                      EmptyKindCase{"function count", "", &TSQLLoad::LoadFunctions},
-                      EmptyKindCase{"trigger count", "", &TSQLLoad::LoadTriggers},
-                      EmptyKindCase{nullptr, "{View}", &TSQLLoad::LoadViews},
-                      EmptyKindCase{nullptr, "{Trigger}", &TSQLLoad::LoadTriggers}));
+INSTANTIATE_TEST_SUITE_P(Kinds, EmptyKindTest,
+                         ::testing::Values(EmptyKindCase{"view count", "", &TSQLLoad::LoadViews},
+                                           EmptyKindCase{"procedure count", "", &TSQLLoad::LoadProcedures},
+                                           EmptyKindCase{"function count", "", &TSQLLoad::LoadFunctions},
+                                           EmptyKindCase{"trigger count", "", &TSQLLoad::LoadTriggers},
+                                           EmptyKindCase{nullptr, "{View}", &TSQLLoad::LoadViews},
+                                           EmptyKindCase{nullptr, "{Trigger}", &TSQLLoad::LoadTriggers}));
 
 TEST_F(Code2000Test, AFailingDefinitionQueryFailsTheKind)
 {
@@ -183,7 +180,7 @@ TEST_F(Code2000Test, AFailingDefinitionQueryFailsTheKind)
     Answer(QStringLiteral("view"), ReadFixtureBody("views_2000.rows"));
     EXPECT_FALSE(Loader.LoadViews());
     ASSERT_EQ(AlertTexts().size(), 1);
-    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Views - "))) << AlertTexts()[0];
+    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Views - "))) << AlertTexts()[0].toStdString();
 }
 
 TEST_F(Code2000Test, AStopDuringTheObjectRowsAnswersFalse)
@@ -265,11 +262,12 @@ TEST_P(TriggerQueryTest, RunsTheGoldenQueries)
     const QString Suffix = GetParam().SystemObjects ? QStringLiteral(" system objects") : QString();
     AnswerCount(QStringLiteral("trigger count") + Suffix, 1);
     Answer(QStringLiteral("trigger") + Suffix,
-           QStringLiteral("column: \"id\" int 10 0\ncolumn: \"objectname\" QString 128 0\ncolumn: \"owner\" QString 128 0\n"
-                          "column: \"Quoted\" int 10 0\ncolumn: \"AnsiNulls\" int 10 0\ncolumn: \"parentid\" int 10 0\n"
-                          "column: \"TableTrigger\" int 10 0\ncolumn: \"systemobject\" int 10 0\n"
-                          "column: \"parent_name\" QString 128 0\ncolumn: \"parent_owner\" QString 128 0\n"
-                          "row: \"501\" \"trA\" \"dbo\" \"1\" \"1\" \"100\" \"1\" \"0\" \"Authors\" \"dbo\"\n"));
+           QStringLiteral(
+               "column: \"id\" int 10 0\ncolumn: \"objectname\" QString 128 0\ncolumn: \"owner\" QString 128 0\n"
+               "column: \"Quoted\" int 10 0\ncolumn: \"AnsiNulls\" int 10 0\ncolumn: \"parentid\" int 10 0\n"
+               "column: \"TableTrigger\" int 10 0\ncolumn: \"systemobject\" int 10 0\n"
+               "column: \"parent_name\" QString 128 0\ncolumn: \"parent_owner\" QString 128 0\n"
+               "row: \"501\" \"trA\" \"dbo\" \"1\" \"1\" \"100\" \"1\" \"0\" \"Authors\" \"dbo\"\n"));
     Answer(QStringLiteral("trigger text 501") + Suffix,
            QStringLiteral("column: \"id\" int 10 0\ncolumn: \"text\" QString 4000 0\ncolumn: \"encrypted\" int 1 0\n"
                           "row: \"501\" \"CREATE TRIGGER trA ON Authors FOR INSERT AS SELECT 1\" \"0\"\n"));
@@ -280,8 +278,7 @@ TEST_P(TriggerQueryTest, RunsTheGoldenQueries)
               QStringLiteral("CREATE TRIGGER trA ON Authors FOR INSERT AS SELECT 1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, TriggerQueryTest,
-                         ::testing::Values(TriggerQueryCase{false}, TriggerQueryCase{true}));
+INSTANTIATE_TEST_SUITE_P(Options, TriggerQueryTest, ::testing::Values(TriggerQueryCase{false}, TriggerQueryCase{true}));
 
 // MapTrigger walks each parent list forward only, as its callers' cursors.
 struct MapCase {
@@ -308,14 +305,13 @@ TEST_P(MapTriggerTest, PlacesByParentIDFromTheCursorOn)
     EXPECT_EQ(Raw->OwnerFound, Case.Placed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cursors, MapTriggerTest,
-    ::testing::Values(MapCase{100, toTable, 0, true, 0}, MapCase{200, toTable, 0, true, 1},
-                      // Not loaded: the cursor waits on the next higher id.
-                      MapCase{150, toTable, 0, false, 1}, MapCase{500, toTable, 0, false, 3},
-                      // A cursor already past the parent finds nothing.
-                      MapCase{100, toTable, 1, false, 1}, MapCase{300, toView, 0, true, 0},
-                      MapCase{0, toDB, 0, true, 0}));
+INSTANTIATE_TEST_SUITE_P(Cursors, MapTriggerTest,
+                         ::testing::Values(MapCase{100, toTable, 0, true, 0}, MapCase{200, toTable, 0, true, 1},
+                                           // Not loaded: the cursor waits on the next higher id.
+                                           MapCase{150, toTable, 0, false, 1}, MapCase{500, toTable, 0, false, 3},
+                                           // A cursor already past the parent finds nothing.
+                                           MapCase{100, toTable, 1, false, 1}, MapCase{300, toView, 0, true, 0},
+                                           MapCase{0, toDB, 0, true, 0}));
 
 // The substitute of an encrypted view selects NULL for every column, each
 // name quoted.
@@ -329,8 +325,8 @@ class EncryptedViewStubTest : public ::testing::TestWithParam<StubCase> {};
 
 TEST_P(EncryptedViewStubTest, SelectsNullForEachQuotedColumn)
 {
-    const QStringList Lines = EncryptedViewText(QStringLiteral("[dbo].[V1]"), GetParam().Columns)
-                                  .split(QStringLiteral("\r\n"));
+    const QStringList Lines
+        = EncryptedViewText(QStringLiteral("[dbo].[V1]"), GetParam().Columns).split(QStringLiteral("\r\n"));
     ASSERT_EQ(Lines.size(), 6);
     EXPECT_EQ(Lines[0], GetParam().FirstLine);
     EXPECT_EQ(Lines[1], QStringLiteral("WITH ENCRYPTION"));
@@ -342,9 +338,11 @@ TEST_P(EncryptedViewStubTest, SelectsNullForEachQuotedColumn)
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, EncryptedViewStubTest,
-    ::testing::Values(StubCase{{QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("CREATE VIEW [dbo].[V1] ([A],[B])"),
+    ::testing::Values(StubCase{{QStringLiteral("A"), QStringLiteral("B")},
+                               QStringLiteral("CREATE VIEW [dbo].[V1] ([A],[B])"),
                                QStringLiteral("SELECT NULL as [A],NULL as [B]")},
-                      StubCase{{QStringLiteral("a]b")}, QStringLiteral("CREATE VIEW [dbo].[V1] ([a]]b])"),
+                      StubCase{{QStringLiteral("a]b")},
+                               QStringLiteral("CREATE VIEW [dbo].[V1] ([a]]b])"),
                                QStringLiteral("SELECT NULL as [a]]b]")},
                       StubCase{{}, QStringLiteral("CREATE VIEW [dbo].[V1] ()"), QStringLiteral("SELECT ")}));
 

@@ -88,7 +88,8 @@ TEST_F(Periphery2000Test, AFailingDependencyQueryIsReported)
     AddView(10, QStringLiteral("Orders"));
     EXPECT_FALSE(Loader.LoadDependencies());
     ASSERT_EQ(AlertTexts().size(), 1);
-    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:SQL Server Dependency Load - "))) << AlertTexts()[0];
+    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:SQL Server Dependency Load - ")))
+        << AlertTexts()[0].toStdString();
 }
 
 // Diagrams.
@@ -146,7 +147,8 @@ TEST_P(DiagramQueryTest, BinaryValuesBecomeUpperCaseHexadecimal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DiagramQueryTest,
-                         ::testing::Values(DiagramCase{"8.00.2039", "diagrams"}, DiagramCase{"7.00.1063", "diagrams sv7"}));
+                         ::testing::Values(DiagramCase{"8.00.2039", "diagrams"},
+                                           DiagramCase{"7.00.1063", "diagrams sv7"}));
 
 TEST_F(Diagrams2000Test, AFailingDiagramQueryIsReported)
 {
@@ -154,7 +156,7 @@ TEST_F(Diagrams2000Test, AFailingDiagramQueryIsReported)
     EXPECT_FALSE(Loader.LoadDiagrams());
     EXPECT_EQ(Schema().Diagrams()->Count(), 0);
     ASSERT_EQ(AlertTexts().size(), 1);
-    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Diagrams - "))) << AlertTexts()[0];
+    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Diagrams - "))) << AlertTexts()[0].toStdString();
 }
 
 // Extended properties.
@@ -288,7 +290,8 @@ TEST_F(Properties2000Test, AFailingPropertyQueryFailsTheLoader)
     AnswerCount(QStringLiteral("property count"), 3);
     EXPECT_FALSE(Loader.LoadExtendedProperties());
     ASSERT_EQ(AlertTexts().size(), 1);
-    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Extended Properties - "))) << AlertTexts()[0];
+    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Extended Properties - ")))
+        << AlertTexts()[0].toStdString();
 }
 
 TEST_F(Properties2000Test, SevenZeroHasNoPropertiesToLoad)
