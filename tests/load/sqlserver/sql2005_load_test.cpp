@@ -313,9 +313,8 @@ TEST_F(SQL2005LoadTest, ThreadShowMsgPostsWithoutWaitingAndLeavesItsAlert)
 
 TEST_F(SQL2005LoadTest, ThreadShowMsgWithoutAWindowOnlyAlerts)
 {
-    std::unique_ptr<QThread> Worker(QThread::create([this] { Loader.ThreadShowMsg(QStringLiteral("Columns failed")); }));
-    Worker->start();
-    Worker->wait();
+    std::thread Worker([this] { Loader.ThreadShowMsg(QStringLiteral("Columns failed")); });
+    Worker.join();
     ASSERT_EQ(AlertCount(), 1);
     EXPECT_EQ(Alert(0)->Msg, QStringLiteral("Within:Alert - Columns failed"));
 }
