@@ -23,7 +23,9 @@ class TStringList;
 class TSQL2008Table;
 class TSQLTrigger;
 class TBaseList;
+class TAssembly;
 class TComplexDefinition;
+class TSQL2005Login;
 class TSQLTablePartition;
 
 // The catalog loader of SQL Server 2005 to 2019 and Azure SQL, reading the
@@ -38,20 +40,41 @@ public:
     int TotalUTT() const { return FTotalUTT; }
 
     // Overrides of the per-kind loaders.
-    bool LoadCatalogs() override { return true; }
     bool LoadFullTextIndexes() override { return true; }
     // The columns of the tables, then of the table types, from one query
     // walked beside the ID-ordered lists.
     bool LoadColumns() override;
     bool LoadViewColumns() override { return true; }
-    bool LoadUsers() override { return true; }
-    bool LoadRoles() override { return true; }
-    bool LoadDiagrams() override { return true; }
     bool LoadDependencies() override { return true; }
     bool LoadPermissions() override { return true; }
     // The user tables with their storage, partition, tracking, memory,
     // temporal and graph settings, in ID order.
     bool LoadTables() override;
+
+    // Principals, full-text catalogs, diagrams, synonyms, XML schema
+    // collections and assemblies.
+    // The database users, each with its server login outside Azure. A SQL
+    // login gets the generated password of the scripts that create it, and
+    // one warning names every such login.
+    bool LoadUsers() override;
+    // The database and application roles with their member names; the
+    // fixed roles every database has are passed over.
+    bool LoadRoles() override;
+    bool LoadCatalogs() override;
+    // The diagrams of dbo.sysdiagrams. Diagrams that cannot be read leave
+    // an alert and the list marked as incompletely loaded, and the load
+    // goes on.
+    bool LoadDiagrams() override;
+    bool LoadSynonyms();
+    // The collections, their texts in the form IndentXMLSchema gives; then
+    // the XML columns loaded so far are given their collections' names.
+    bool LoadXMLSchemaCollections();
+    // The assemblies with their files, one row per file.
+    bool LoadAssemblies();
+    // An XML text with each tag on a line of its own, indented by depth.
+    static QString IndentXMLSchema(const QString& Text);
+    // The statement that asks whether the assembly ClrName is trusted.
+    static QStringList TrustedAssemblyQuery(const QString& ClrName);
 
     // Value rules and foreign keys of 2005 and later.
     // The check constraints of the tables, then of the table types.
@@ -73,10 +96,7 @@ public:
 
     // Further kinds of 2005 and later.
     bool LoadSchemas() { return true; }
-    bool LoadXMLSchemaCollections() { return true; }
     bool LoadCLRFunctions() { return true; }
-    bool LoadSynonyms() { return true; }
-    bool LoadAssemblies() { return true; }
     bool LoadMessageTypes() { return true; }
     bool LoadContracts() { return true; }
     bool LoadQueues() { return true; }
@@ -300,6 +320,17 @@ private:
 
     // The run of one server dependency statement.
     bool LoadServerDependencies(const QStringList& Select);
+    // Helpers of the principal, diagram and assembly loaders. The login
+    // query on a second query object, open; nullptr without one.
+    std::unique_ptr<DbQuery> OpenLoginQuery();
+    // Moves Logins on to the login LoginID and fills Login from it; Logins
+    // stays there for the next user of that login.
+    void FillUserLogin(DbQuery& Logins, int LoginID, TSQL2005Login& Login);
+    bool DiagramsIgnored() const;
+    // True up to 2016; on 2017 and 2019 whether the server lists the
+    // assembly as trusted, asked on Check (made on first use).
+    bool HasTrustedListing(const QString& ClrName, std::unique_ptr<DbQuery>& Check);
+    void AddAssemblyFile(TAssembly& Assembly, const DbQuery& Query);
 
     QPointer<QObject> FMessageReceiver;
     std::function<void(const QString&)> FShowMsg;
