@@ -46,6 +46,8 @@ bool HasMemoryOptimizedTypes(TSQLServerVersion Version)
 
 TSQL2005Load::TSQL2005Load(TBasePhysicalConnect* APhysicalConnect)
     : TSQLLoad(APhysicalConnect)
+    , FSchemaSteps(DefaultSchemaSteps())
+    , FDataSchemaSteps(DefaultDataSchemaSteps())
 {
 }
 

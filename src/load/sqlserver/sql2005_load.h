@@ -27,6 +27,31 @@ class TAssembly;
 class TComplexDefinition;
 class TSQL2005Login;
 class TSQLTablePartition;
+class TSQLFullTextIndex;
+class DbQuery;
+class TSQL2005Load;
+
+// One step of a schema load, as data: the whole load is a table of these,
+// so that a kind's loader joins the load by its row. Run answers false when
+// it failed or was stopped.
+struct TLoadStep {
+    // What a false answer of Run means.
+    enum class TOnFalse {
+        Stops,     // the load ends without a schema
+        Ignored,   // the load goes on; the step's lists count as incomplete
+    };
+    // Where the stop request is looked at.
+    enum class TStopTest { After, Before, None };
+
+    QString Name;
+    // Whether the step runs for this load; empty: always.
+    std::function<bool(TSQL2005Load&)> When;
+    std::function<bool(TSQL2005Load&)> Run;
+    TOnFalse OnFalse = TOnFalse::Stops;
+    TStopTest StopTest = TStopTest::After;
+    // The lists an ignored step leaves incomplete when it answers false.
+    QStringList IncompleteLists;
+};
 
 // The catalog loader of SQL Server 2005 to 2019 and Azure SQL, reading the
 // sys catalog views. The loaders of kinds that are not written yet answer
@@ -39,8 +64,37 @@ public:
     int TotalFileGroups() const { return FTotalFileGroups; }
     int TotalUTT() const { return FTotalUTT; }
 
+    // The full load: the schema made for the server's version and
+    // prepared from the database's settings, then the steps of
+    // SchemaSteps(), then the definitions. Any early end frees the schema
+    // and closes the shared query.
+    bool LoadSchema() override;
+    // The reduced load of a data comparison, with DataSchemaSteps().
+    bool LoadDataSchema() override;
+    // Scripts the definitions of ASchema, owners ignored as the compare
+    // options say; false on any failure.
+    bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) override;
+    // The same without a loader; Failure, when given, receives why it
+    // answered false.
+    static bool FillSchemaDefinitions(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList,
+                                      QString* Failure = nullptr);
+    // The history table names and period columns of temporal tables, once
+    // every table is loaded; false (with ErrorMsg) when it failed.
+    bool ResolveTemporalTables();
+    // The steps of the two loads, in order; a test or a later loader may
+    // change a row before the load runs.
+    std::vector<TLoadStep>& SchemaSteps() { return FSchemaSteps; }
+    std::vector<TLoadStep>& DataSchemaSteps() { return FDataSchemaSteps; }
+    static std::vector<TLoadStep> DefaultSchemaSteps();
+    static std::vector<TLoadStep> DefaultDataSchemaSteps();
+
     // Overrides of the per-kind loaders.
-    bool LoadFullTextIndexes() override { return true; }
+    // The full-text indexes of the loaded tables and indexed views, each
+    // with its columns.
+    bool LoadFullTextIndexes() override { return FillFullTextIndexes(); }
+    bool FillFullTextIndexes();
+    QStringList FullTextIndexQuery();
+    QStringList FullTextColumnQuery(int ObjectID);
     // The columns of the tables, then of the table types, from one query
     // walked beside the ID-ordered lists.
     bool LoadColumns() override;
@@ -262,6 +316,22 @@ protected:
     int FTotalUTT = 0;
 
 private:
+    // The schema of a server version; nullptr for a version without one.
+    static std::unique_ptr<TSQLSvrBaseSchema> NewSchemaFor(TSQLServerVersion Version);
+    // The preparation of LoadSchema; false when the load is to end.
+    bool PrepareSchema();
+    // Runs Steps in order; false when one ends the load.
+    bool RunSteps(const std::vector<TLoadStep>& Steps);
+    // The map names and the definitions; false, with the "Schema
+    // Generation" alert, when they could not be made.
+    bool FinishSchema(bool ReportProgress);
+    // The columns of one full-text index, read on ColumnQuery (made on
+    // first use) while Q stays on the index rows.
+    void FillFullTextColumns(TSQLFullTextIndex& Index, int ObjectID, std::unique_ptr<DbQuery>& ColumnQuery);
+
+    std::vector<TLoadStep> FSchemaSteps;
+    std::vector<TLoadStep> FDataSchemaSteps;
+
     // The partition rows of Table from the current row on; Q is left on the
     // next table's first row.
     void ReadPartitionRows(TSQL2008Table& Table, bool MemoryOptimized);

@@ -210,8 +210,16 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
     const std::unique_ptr<TLoadScriptManager> Manager = CreateSQLScriptManager(*ASchema);
     if (!ALoadOptions)
         throw ESqlqrxError(QStringLiteral("No options set for loader"));
-    Manager->SetOptions(ALoadOptions);
-    Manager->SetMapList(AMapList);
+    PrepareDefinitionManager(*Manager, ALoadOptions, AMapList);
+    const TBaseCompareOptions* Compare = ALoadOptions->GetCompareOptions();
+    Manager->FillDefinitions(ASchema, Compare && Compare->No_Owner_Change);
+    return true;
+}
+
+void TSQLLoad::PrepareDefinitionManager(TLoadScriptManager& Manager, TOptions* ALoadOptions, TMapList* AMapList)
+{
+    Manager.SetOptions(ALoadOptions);
+    Manager.SetMapList(AMapList);
     TScriptOptions* ScriptOptions = ALoadOptions->GetScriptOptions();
     if (!ScriptOptions)
         ScriptOptions = ALoadOptions->InternalScriptOptions();
@@ -219,14 +227,11 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
         ScriptOptions->AddComments = false;
         ScriptOptions->AddGO = false;
     }
-    Manager->ShowExtended = false;
-    Manager->ShowProperties = false;
-    Manager->IncludeAddionalObjects = false;
-    Manager->GenScriptMode = gsmCompare;
-    Manager->ScriptHintMode = hmNone;
-    const TBaseCompareOptions* Compare = ALoadOptions->GetCompareOptions();
-    Manager->FillDefinitions(ASchema, Compare && Compare->No_Owner_Change);
-    return true;
+    Manager.ShowExtended = false;
+    Manager.ShowProperties = false;
+    Manager.IncludeAddionalObjects = false;
+    Manager.GenScriptMode = gsmCompare;
+    Manager.ScriptHintMode = hmNone;
 }
 
 QVariant TSQLLoad::CheckedValue(const DbQuery& Query, int Index, const QVariant& Default, TErrorState State,

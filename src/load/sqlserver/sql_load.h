@@ -21,6 +21,7 @@ class TExtendedProperty;
 class TTrigger;
 class TSQLPhysicalConnect;
 class TSQLSvrBaseSchema;
+class TLoadScriptManager;
 
 // How one kind of object is read from the catalog: the per-kind loader
 // pattern every SQL Server loader follows, written once in
@@ -100,6 +101,9 @@ public:
     // manager; throws ESqlqrxError "No options set for loader" without
     // options, and the manager's refusal for a schema of another server.
     bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) override;
+    // Sets Manager up for the definitions of a comparison: the options
+    // (without comments or GO), the name map, no hints or extras.
+    static void PrepareDefinitionManager(TLoadScriptManager& Manager, TOptions* ALoadOptions, TMapList* AMapList);
 
     // Fills ID, Name, Owner and the code flags of AObject from the current
     // row of Q (columns 0 to 2, then 3 and 4 for code objects); false when
@@ -108,8 +112,14 @@ public:
 
     // The per-kind loaders; true to go on. Those of other kinds answer true
     // without reading until their loaders are written.
-    virtual bool LoadCatalogs() { return true; }
-    virtual bool LoadFullTextIndexes() { return true; }
+    // The full-text catalogs of 7.0 and 2000; true when the kind "Catalog"
+    // is filtered out.
+    virtual bool LoadCatalogs();
+    // The full-text columns of 7.0 and 2000, merged into the ID-ordered
+    // table list: they join the entry the table loader made for an active
+    // index, and a table with full-text columns but no entry gets one.
+    // Tables without full-text columns get none.
+    virtual bool LoadFullTextIndexes();
     // The columns of every loaded table, from one query walked beside the
     // table list (which is in ID order).
     virtual bool LoadColumns();
@@ -165,6 +175,7 @@ public:
     // The lines of the 7.0/2000 table and column queries.
     QStringList TableQuery2000();
     QStringList ColumnQuery2000();
+    QStringList FullTextIndexQuery2000();
     // Sorts the loaded lists by name and owner as the comparison expects.
     virtual bool SortSchema();
 
