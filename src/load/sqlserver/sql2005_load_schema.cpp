@@ -321,6 +321,10 @@ bool TSQL2005Load::PrepareSchema()
 {
     TSQLPhysicalConnect* Connect = SQLConnect();
     const TSQLServerVersion Version = ServerVersion();
+    if (!Connect) {
+        SetErrorMsg(QStringLiteral("Unknown database server"));
+        return false;
+    }
     if (!Schema()) {
         if (Version == svNA) {
             SetErrorMsg(QStringLiteral("Unknown database server"));
@@ -505,6 +509,10 @@ bool TSQL2005Load::LoadDataSchema()
         Result = [this] {
             TSQLPhysicalConnect* Connect = SQLConnect();
             const TSQLServerVersion Version = ServerVersion();
+            if (!Connect) {
+                SetErrorMsg(QStringLiteral("Unknown database server"));
+                return false;
+            }
             if (!Schema()) {
                 if (Version == svNA) {
                     SetErrorMsg(QStringLiteral("Unknown database server"));

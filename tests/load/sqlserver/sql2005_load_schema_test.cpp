@@ -403,11 +403,24 @@ TEST_F(SchemaLoadTest, ServersWithoutASchemaClassAreRefusedWithoutAlert)
     EXPECT_EQ(Loader.ErrorMsg(), QStringLiteral("Invalid database loader"));
     EXPECT_EQ(Loader.SchemaAlerts()->Count(), 0);
 
+    EXPECT_FALSE(Loader.LoadDataSchema());
+    EXPECT_EQ(Loader.ErrorMsg(), QStringLiteral("Invalid database loader"));
+
     TSQLPhysicalConnect Unconnected(&Factory, &Clock);
     TSQL2005Load Bare(&Unconnected);
     EXPECT_FALSE(Bare.LoadSchema());
     EXPECT_EQ(Bare.ErrorMsg(), QStringLiteral("Unknown database server"));
     EXPECT_EQ(Bare.SchemaAlerts()->Count(), 0);
+
+    // A schema handed in without a SQL Server connection is refused, not
+    // read through a missing connection.
+    for (const bool Data : {false, true}) {
+        TSQL2005Load Detached(nullptr);
+        Detached.SetSchema(std::make_unique<TSQL2016Schema>());
+        EXPECT_FALSE(Data ? Detached.LoadDataSchema() : Detached.LoadSchema());
+        EXPECT_EQ(Detached.ErrorMsg(), QStringLiteral("Unknown database server"));
+        EXPECT_EQ(Detached.Schema(), nullptr);
+    }
 }
 
 // Whose side is loaded, and whether the owners alert comes.
