@@ -18,6 +18,7 @@ class TColumn;
 class TConstraintObject;
 class TSQL2005Constraint;
 class TSQLIndex;
+class TSQLParamColumn;
 class TSQLXMLPath;
 class TStringList;
 class TSQL2008Table;
@@ -98,7 +99,6 @@ public:
     // The columns of the tables, then of the table types, from one query
     // walked beside the ID-ordered lists.
     bool LoadColumns() override;
-    bool LoadViewColumns() override { return true; }
     bool LoadDependencies() override { return true; }
     bool LoadPermissions() override { return true; }
     // The user tables with their storage, partition, tracking, memory,
@@ -150,7 +150,6 @@ public:
 
     // Further kinds of 2005 and later.
     bool LoadSchemas() { return true; }
-    bool LoadCLRFunctions() { return true; }
     bool LoadMessageTypes() { return true; }
     bool LoadContracts() { return true; }
     bool LoadQueues() { return true; }
@@ -171,6 +170,41 @@ public:
     bool LoadColumnKeys() { return true; }
     bool LoadSecurityPolicies() { return true; }
     bool LoadReplication() { return true; }
+
+    // View columns and CLR routines.
+    // The columns of the user views loaded before, for a data comparison:
+    // one statement, merged onto the views by ID; rows of views not loaded
+    // are passed over. A failure leaves the "View Columns" alert and
+    // answers false.
+    bool LoadViewColumns() override;
+    // One view column from the current row of Q; Q does not move.
+    std::unique_ptr<TColumn> BuildViewColumn();
+    QStringList ViewColumnQuery();
+    // The CLR procedures into Procedures, the CLR scalar and table-valued
+    // functions and aggregates into Functions, each with its parameters
+    // and a table function with its result columns, read on two further
+    // queries beside the main one. Those are made only when the main
+    // result has rows and are freed on every path; a failure leaves the
+    // "CLR Functions" alert and answers false.
+    bool LoadCLRRoutines();
+    QStringList CLRRoutineQuery();
+    QStringList CLRParameterQuery();
+    QStringList CLRTableColumnQuery();
+    // The header of Routine from the current row of Q.
+    void FillCLRRoutineHeader(TComplexDefinition& Routine);
+    // One parameter from the current row of Params appended to Target.
+    void AddCLRParameter(const DbQuery& Params, TBaseList& Target, bool ReturnParam);
+    // One result column of a table function from the current row of
+    // Columns appended to Target.
+    void AddCLRTableColumn(const DbQuery& Columns, TBaseList& Target);
+    // The type, user-defined type, base type, precision, scale and size of
+    // Column from the current row of Query (type ID, system type, length,
+    // precision and scale from column 2 on; the type's owner and name at
+    // OwnerPos and NamePos).
+    void ReadCLRColumnType(const DbQuery& Query, TSQLParamColumn& Column, int OwnerPos, int NamePos);
+    // The default clause of a parameter of base type BaseType whose
+    // default is Value: " = N'..'", " = '..'" or " = .." as the type asks.
+    static QString CLRParameterDefault(const QString& BaseType, const QString& Value);
 
     // SQL modules, triggers and user-defined types.
     // Views into Views by ID, procedures and functions appended, in ID order;

@@ -166,7 +166,7 @@ std::vector<TLoadStep> TSQL2005Load::DefaultSchemaSteps()
         Step("LoadNumberedProcedures", NotAzureConnection,
              [](TSQL2005Load& L) { return L.LoadNumberedProcedures(); }),
         Step("LoadFunctions", Always, [](TSQL2005Load& L) { return L.LoadFunctions(); }),
-        Step("LoadCLRFunctions", NotFirstAzure, [](TSQL2005Load& L) { return L.LoadCLRFunctions(); }),
+        Step("LoadCLRFunctions", NotFirstAzure, [](TSQL2005Load& L) { return L.LoadCLRRoutines(); }),
         Step("LoadTriggers", Always, [](TSQL2005Load& L) { return L.LoadTriggers(); }),
         Step("LoadCLRTriggers", NotFirstAzure, [](TSQL2005Load& L) { return L.LoadCLRTriggers(); }),
         Step("LoadUsers", Always, [](TSQL2005Load& L) { return L.LoadUsers(); }),
