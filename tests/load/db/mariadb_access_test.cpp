@@ -5,9 +5,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -203,9 +204,11 @@ TEST_F(MariaDbAccessTest, SessionsOnTwoThreadsReadAtTheSameTime)
     const DbConnectParams P = Params();
     qint64 Sums[2] = {0, 0};
     QString Errors[2];
-    std::unique_ptr<QThread> Threads[2];
+    // Standard threads: their joins order what each wrote before the checks
+    // where ThreadSanitizer sees it (QThread::wait does so inside Qt).
+    std::thread Threads[2];
     for (int T = 0; T < 2; ++T) {
-        Threads[T].reset(QThread::create([&, T] {
+        Threads[T] = std::thread([&, T] {
             try {
                 DbConnection Connection(P);
                 DbQuery Query(Connection);
@@ -218,12 +221,10 @@ TEST_F(MariaDbAccessTest, SessionsOnTwoThreadsReadAtTheSameTime)
             } catch (const EDbError& Error) {
                 Errors[T] = Error.Message();
             }
-        }));
+        });
     }
     for (auto& Thread : Threads)
-        Thread->start();
-    for (auto& Thread : Threads)
-        Thread->wait();
+        Thread.join();
     for (int T = 0; T < 2; ++T) {
         EXPECT_EQ(Errors[T], QString());
         EXPECT_EQ(Sums[T], Q_INT64_C(5000) * 5001 / 2);
