@@ -100,7 +100,6 @@ public:
     // walked beside the ID-ordered lists.
     bool LoadColumns() override;
     bool LoadDependencies() override { return true; }
-    bool LoadPermissions() override { return true; }
     // The user tables with their storage, partition, tracking, memory,
     // temporal and graph settings, in ID order.
     bool LoadTables() override;
@@ -149,7 +148,6 @@ public:
     QStringList ForeignKeyQuery();
 
     // Further kinds of 2005 and later.
-    bool LoadSchemas() { return true; }
     bool LoadMessageTypes() { return true; }
     bool LoadContracts() { return true; }
     bool LoadQueues() { return true; }
@@ -159,13 +157,10 @@ public:
     bool LoadCertificates() { return true; }
     bool LoadAsymmetricKeys() { return true; }
     bool LoadSymmetricKeys() { return true; }
-    bool LoadEventNotifications() { return true; }
     bool LoadPartitionFunctions() { return true; }
     bool LoadPartitionSchemes() { return true; }
     bool LoadStoplists() { return true; }
-    bool LoadPlanGuides() { return true; }
     bool LoadBrokerPriorities() { return true; }
-    bool LoadSequences() { return true; }
     bool LoadSearchPropertyLists() { return true; }
     bool LoadColumnKeys() { return true; }
     bool LoadSecurityPolicies() { return true; }
@@ -205,6 +200,29 @@ public:
     // The default clause of a parameter of base type BaseType whose
     // default is Value: " = N'..'", " = '..'" or " = .." as the type asks.
     static QString CLRParameterDefault(const QString& BaseType, const QString& Value);
+    // Database schemas, sequences, plan guides, event notifications and
+    // permissions.
+    // The database's schemas, system ones marked; their lower-case names go
+    // to the loader's and the function map's schema lists in load order.
+    bool LoadSchemas();
+    QStringList DBSchemaQuery();
+    // The sequences; a value beyond bigint is loaded as bigint's nearest
+    // limit with an alert naming it.
+    bool LoadSequences();
+    qint64 ReadSequenceValue(const DbQuery& Query, int Index, qint64 Default, const QString& Property,
+                             const QString& SequenceName);
+    bool LoadPlanGuides();
+    // The bracketed scope object of a plan guide row; empty without one.
+    static QString PlanGuideScopeObject(const DbQuery& Query, int ObjectColumn, int OwnerColumn);
+    // One notification per object with its event types joined in name
+    // order; CurrentDatabase for those aimed at the database's own broker.
+    bool LoadEventNotifications();
+    static QStringList BrokerIdentifierQuery(const QString& DatabaseName);
+    // Every grant and deny on the securable it concerns. A failure keeps
+    // those attached, leaves an alert and the permissions marked as
+    // incompletely loaded, and answers true; false only when stopped.
+    bool LoadPermissions() override;
+    QStringList PermissionQuery();
 
     // SQL modules, triggers and user-defined types.
     // Views into Views by ID, procedures and functions appended, in ID order;
