@@ -141,8 +141,16 @@ TEST_F(DBSchemaListTest, SchemaNamesGoToTheNameListsInLoadOrder)
 {
     UseVersion(QStringLiteral("sv10"));
     ASSERT_NE(Schema->FuncMapList, nullptr);
+    UseFixtureText(StatementFor({QStringLiteral("select s.name from sys.schemas as s"),
+                                 QStringLiteral("inner join [sys].database_principals as dp"),
+                                 QStringLiteral("on dp.principal_id = s.principal_id"),
+                                 QStringLiteral("where type in ('A', 'C', 'K','S','U') AND (NOT "
+                                                "default_schema_name IS NULL)"),
+                                 QStringLiteral("order by s.name")},
+                                QStringLiteral("column: \"name\" QString 128 0\nrow: \"dbo\"\nrow: \"Sales\"\n")));
     Answer(Objects, QStringLiteral("schemas"), SchemaRows);
     ASSERT_TRUE(Loader.LoadSchemas());
+    EXPECT_EQ(Schema->SchemasList, QStringLiteral("dbo,Sales"));
     const QStringList Expected{QStringLiteral("dbo"),   QStringLiteral("guest"), QStringLiteral("sys"),
                                QStringLiteral("sales"), QStringLiteral("last"),  QStringLiteral("db_owner")};
     EXPECT_EQ(Loader.SchemaList(), Expected);

@@ -583,4 +583,23 @@ TEST_F(SchemaLoadTest, TemporalTablesGetTheirHistoryTableAndPeriodColumns)
     EXPECT_EQ(Plain->PerColumnStart, QString());
 }
 
+TEST_F(SchemaLoadTest, AFailingSchemaStatementEndsTheLoadBeforeAnyTable)
+{
+    UseDatabase({"sv16"});
+    RecordSteps(Loader.SchemaSteps());
+    for (TLoadStep& Each : Loader.SchemaSteps()) {
+        if (Each.Name == QLatin1String("LoadSchemas"))
+            Each.Run = [](TSQL2005Load& Load) { return Load.LoadSchemas(); };
+    }
+    const auto Goldens = ReadQueryGoldens("object_queries.golden");
+    UseFixtureText(StatementFor(Goldens.value(QStringLiteral("schemas")),
+                                QStringLiteral("error: 42000 229 \"permission denied\"\n")));
+
+    EXPECT_FALSE(Loader.LoadSchema());
+    EXPECT_FALSE(Ran.contains(QStringLiteral("LoadTables")));
+    EXPECT_EQ(Loader.Schema(), nullptr);
+    EXPECT_TRUE(AlertTexts().join(QLatin1Char('\n')).contains(QStringLiteral("permission denied")))
+        << AlertTexts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
