@@ -148,22 +148,10 @@ public:
     QStringList ForeignKeyQuery();
 
     // Further kinds of 2005 and later.
-    bool LoadMessageTypes() { return true; }
-    bool LoadContracts() { return true; }
-    bool LoadQueues() { return true; }
-    bool LoadServices() { return true; }
-    bool LoadRoutes() { return true; }
-    bool LoadRemoteServiceBindings() { return true; }
-    bool LoadCertificates() { return true; }
-    bool LoadAsymmetricKeys() { return true; }
-    bool LoadSymmetricKeys() { return true; }
     bool LoadPartitionFunctions() { return true; }
     bool LoadPartitionSchemes() { return true; }
     bool LoadStoplists() { return true; }
-    bool LoadBrokerPriorities() { return true; }
     bool LoadSearchPropertyLists() { return true; }
-    bool LoadColumnKeys() { return true; }
-    bool LoadSecurityPolicies() { return true; }
     bool LoadReplication() { return true; }
 
     // View columns and CLR routines.
@@ -223,6 +211,41 @@ public:
     // incompletely loaded, and answers true; false only when stopped.
     bool LoadPermissions() override;
     QStringList PermissionQuery();
+    // Service Broker objects. Message types, contracts, queues, routes and
+    // remote service bindings keep what they read before a failure, leave
+    // an alert and mark their list as incompletely loaded, and answer true;
+    // services and broker priorities answer false on a failure. Shipped
+    // objects are left out unless system objects are loaded.
+    bool LoadMessageTypes();
+    bool LoadContracts();
+    bool LoadQueues();
+    bool LoadServices();
+    bool LoadRoutes();
+    bool LoadRemoteServiceBindings();
+    bool LoadBrokerPriorities();
+    // Unless system objects are loaded, the select of Kind ends with Line,
+    // the WHERE that leaves the shipped objects out, and the object filter
+    // follows it with AND.
+    void AddShippedExclusion(TKindLoad& Kind, const QString& Line) const;
+    // The answer of a broker kind whose failure lets the load go on.
+    bool BrokerKindResult(TKindResult Result, const TBaseList& List);
+
+    // Security objects. Certificates and keys answer false on a failure.
+    // The column keys: the master keys, then the encryption keys with their
+    // values under each master key; a failing pass leaves an alert and its
+    // list marked as incompletely loaded, and only the second answers false.
+    // The security policies with their predicates mark their list the same.
+    bool LoadCertificates();
+    bool LoadAsymmetricKeys();
+    bool LoadSymmetricKeys();
+    bool LoadColumnKeys();
+    bool LoadSecurityPolicies();
+    // An encrypted key value as a binary constant, "0x" and digit pairs,
+    // broken over lines as long constants are.
+    static QString EncryptedValueText(const QByteArray& Bytes);
+    // A predicate's definition without the one pair of parentheses the
+    // catalog encloses it in.
+    static QString PredicateText(const QString& Definition);
 
     // SQL modules, triggers and user-defined types.
     // Views into Views by ID, procedures and functions appended, in ID order;

@@ -208,7 +208,7 @@ std::vector<TLoadStep> TSQL2005Load::DefaultSchemaSteps()
                     TStopTest::Before, {FileTablesList}),
         IgnoredStep("LoadColumnKeys", [](TSQL2005Load& L) { return IsVersion(L, {svAZ12, sv16, sv17, sv19}); },
                     [](TSQL2005Load& L) { return L.LoadColumnKeys(); }, TStopTest::None,
-                    {ColumnKeysLists[0], ColumnKeysLists[1]}),
+                    {ColumnKeysLists[1]}),
         IgnoredStep("LoadSecurityPolicies",
                     [](TSQL2005Load& L) { return IsVersion(L, {svAZ12, sv16, sv17, sv19}); },
                     [](TSQL2005Load& L) { return L.LoadSecurityPolicies(); }, TStopTest::Before,

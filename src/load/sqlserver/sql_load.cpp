@@ -326,6 +326,8 @@ TKindResult TSQLLoad::LoadGroupedKind(const TKindLoad& Kind, const std::function
             const int Count = CheckedValue(*Query, 0, 0, esBad, QStringLiteral("Count is Null in ") + Kind.Caption)
                                   .toInt();
             Query->Close();
+            if (Kind.CountRead)
+                *Kind.CountRead = Count;
             if (Count == 0)
                 return TKindResult::Empty;
             if (Kind.Total < 0)

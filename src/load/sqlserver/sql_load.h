@@ -52,6 +52,8 @@ struct TKindLoad {
     int FirstRow = 1;
     int Cadence = 2;
     int Total = -1;
+    // When given, receives the count the count query answered.
+    int* CountRead = nullptr;
 };
 
 // How a per-kind load ended. Only Stopped and Failed ask the load to stop.
