@@ -28,6 +28,8 @@ class TAssembly;
 class TComplexDefinition;
 class TSQL2005Login;
 class TSQLTablePartition;
+class TPartitionFunction;
+class QVariant;
 class TSQLFullTextIndex;
 class DbQuery;
 class TSQL2005Load;
@@ -148,8 +150,26 @@ public:
     QStringList ForeignKeyQuery();
 
     // Further kinds of 2005 and later.
-    bool LoadPartitionFunctions() { return true; }
-    bool LoadPartitionSchemes() { return true; }
+    // Partition functions and schemes.
+    // The functions with their parameters and boundaries, read on two
+    // further queries walked beside the function rows; a boundary that
+    // cannot be written as a literal fails the step rather than leaving a
+    // function with fewer boundaries.
+    bool LoadPartitionFunctions();
+    // The schemes with their destination file groups.
+    bool LoadPartitionSchemes();
+    QStringList PartitionFunctionQuery();
+    QStringList PartitionParameterQuery();
+    QStringList PartitionBoundaryQuery();
+    QStringList PartitionSchemeQuery();
+    QStringList PartitionDestinationQuery();
+    // One parameter of Function from the current row of Params.
+    void AddPartitionParameter(const DbQuery& Params, TPartitionFunction& Function);
+    // A boundary value as an SQL literal: NULL, 0x.. for bytes, N'..' for
+    // texts, dates and times (in fixed formats), numbers as they are.
+    // Throws ESqlqrxError for a value that has no literal.
+    static QString PartitionBoundaryLiteral(const QVariant& Value);
+
     bool LoadStoplists() { return true; }
     bool LoadSearchPropertyLists() { return true; }
     bool LoadReplication() { return true; }
