@@ -169,9 +169,12 @@ public:
     // texts, dates and times (in fixed formats), numbers as they are.
     // Throws ESqlqrxError for a value that has no literal.
     static QString PartitionBoundaryLiteral(const QVariant& Value);
+    // The search property lists with their properties, one row per list
+    // and property grouped by list ID.
+    bool LoadSearchPropertyLists();
+    QStringList SearchPropertyListQuery();
 
     bool LoadStoplists() { return true; }
-    bool LoadSearchPropertyLists() { return true; }
     bool LoadReplication() { return true; }
 
     // View columns and CLR routines.
