@@ -173,8 +173,17 @@ public:
     // and property grouped by list ID.
     bool LoadSearchPropertyLists();
     QStringList SearchPropertyListQuery();
+    // The full-text stoplists. One that lacks fewer system words than a
+    // stoplist created empty would is kept as based on the system stoplist,
+    // with the system words it dropped and the words it added; any other
+    // keeps all its words as added. Words compare binary.
+    bool LoadStoplists();
+    QStringList StoplistQuery();
+    static QStringList MissingStopwordCountQuery(int StoplistID);
+    static QStringList AllStopwordQuery(int StoplistID);
+    static QStringList DroppedStopwordQuery(int StoplistID);
+    static QStringList AddedStopwordQuery(int StoplistID);
 
-    bool LoadStoplists() { return true; }
     bool LoadReplication() { return true; }
 
     // View columns and CLR routines.
