@@ -426,6 +426,10 @@ private:
     // The schema of a server version; nullptr for a version without one.
     static std::unique_ptr<TSQLSvrBaseSchema> NewSchemaFor(TSQLServerVersion Version);
     // The preparation of LoadSchema; false when the load is to end.
+    // The schema of the server's version with the connection's server,
+    // database and folders, unless one is held; false (with ErrorMsg) for a
+    // connection or version this loader cannot read.
+    bool MakeSchemaForServer(TSQLServerVersion Version);
     bool PrepareSchema();
     // Runs Steps in order; false when one ends the load.
     bool RunSteps(const std::vector<TLoadStep>& Steps);

@@ -317,37 +317,45 @@ bool TSQL2005Load::RunSteps(const std::vector<TLoadStep>& Steps)
     return true;
 }
 
-bool TSQL2005Load::PrepareSchema()
+bool TSQL2005Load::MakeSchemaForServer(TSQLServerVersion Version)
 {
     TSQLPhysicalConnect* Connect = SQLConnect();
-    const TSQLServerVersion Version = ServerVersion();
     if (!Connect) {
         SetErrorMsg(QStringLiteral("Unknown database server"));
         return false;
     }
-    if (!Schema()) {
-        if (Version == svNA) {
-            SetErrorMsg(QStringLiteral("Unknown database server"));
-            return false;
-        }
-        if (Version == sv7 || Version == sv8) {
-            SetErrorMsg(QStringLiteral("Invalid database loader"));
-            return false;
-        }
-        std::unique_ptr<TSQLSvrBaseSchema> Made = NewSchemaFor(Version);
-        if (Made) {
-            if (const TBaseConnection* Info = Connect->ConnectInfo()) {
-                Made->ServerName = Info->ServerName();
-                Made->DatabaseName = Info->Database();
-            }
-            Made->ServerVersion = Connect->ActualVersion();
-            if (Version != svAZ && Version != svAZ12) {
-                Made->DefaultFilePath = Connect->DefaultFilePath();
-                Made->DefaultLogPath = Connect->DefaultLogPath();
-            }
-            SetSchema(std::move(Made));
-        }
+    if (Schema())
+        return true;
+    if (Version == svNA) {
+        SetErrorMsg(QStringLiteral("Unknown database server"));
+        return false;
     }
+    if (Version == sv7 || Version == sv8) {
+        SetErrorMsg(QStringLiteral("Invalid database loader"));
+        return false;
+    }
+    std::unique_ptr<TSQLSvrBaseSchema> Made = NewSchemaFor(Version);
+    if (!Made)
+        return true;   // the caller tells what a missing schema means
+    if (const TBaseConnection* Info = Connect->ConnectInfo()) {
+        Made->ServerName = Info->ServerName();
+        Made->DatabaseName = Info->Database();
+    }
+    Made->ServerVersion = Connect->ActualVersion();
+    if (Version != svAZ && Version != svAZ12) {
+        Made->DefaultFilePath = Connect->DefaultFilePath();
+        Made->DefaultLogPath = Connect->DefaultLogPath();
+    }
+    SetSchema(std::move(Made));
+    return true;
+}
+
+bool TSQL2005Load::PrepareSchema()
+{
+    TSQLPhysicalConnect* Connect = SQLConnect();
+    const TSQLServerVersion Version = ServerVersion();
+    if (!MakeSchemaForServer(Version))
+        return false;
     if (!Schema()) {
         const TBaseConnection* Info = Connect ? Connect->ConnectInfo() : nullptr;
         AddAlert(FormatInvariant(QStringLiteral("Database %s on %s is not supported"),
@@ -509,32 +517,8 @@ bool TSQL2005Load::LoadDataSchema()
         Result = [this] {
             TSQLPhysicalConnect* Connect = SQLConnect();
             const TSQLServerVersion Version = ServerVersion();
-            if (!Connect) {
-                SetErrorMsg(QStringLiteral("Unknown database server"));
+            if (!MakeSchemaForServer(Version) || !Schema())
                 return false;
-            }
-            if (!Schema()) {
-                if (Version == svNA) {
-                    SetErrorMsg(QStringLiteral("Unknown database server"));
-                    return false;
-                }
-                if (Version == sv7 || Version == sv8) {
-                    SetErrorMsg(QStringLiteral("Invalid database loader"));
-                    return false;
-                }
-                std::unique_ptr<TSQLSvrBaseSchema> Made = NewSchemaFor(Version);
-                if (!Made)
-                    return false;
-                if (const TBaseConnection* Info = Connect->ConnectInfo()) {
-                    Made->ServerName = Info->ServerName();
-                    Made->DatabaseName = Info->Database();
-                }
-                if (Version != svAZ && Version != svAZ12) {
-                    Made->DefaultFilePath = Connect->DefaultFilePath();
-                    Made->DefaultLogPath = Connect->DefaultLogPath();
-                }
-                SetSchema(std::move(Made));
-            }
             if (StopLoad())
                 return false;
             TSQLSvrBaseSchema& Target = SQLSchema();
