@@ -183,6 +183,8 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
             name += currentToken;
+        } else if (FCurTokenState == TTokenState::tsIdentifier && Kind == nkTable) {
+            NoteTableAlias(currentToken);
         }
         if (AtEOF) {
             return;
@@ -248,6 +250,9 @@ void TDependencyExtract2::AddTable(const QString& Name)
     const bool triggerRows = FCvtFrom == ctSqlSvr && (SameText(name, u"inserted") || SameText(name, u"deleted")) &&
                              InPopList(u"trigger", false);
     if (!name.isEmpty() && !name.startsWith(u'#') && !triggerRows) {
+        if (FUpdateAliases != nullptr && SameText(name, FUpdateAliases->Target)) {
+            FUpdateAliases->TargetIsTable = true;
+        }
         AddUnique(FTables, name);
     }
 }

@@ -217,5 +217,15 @@ private:
     QString FSysFuncName;
     bool FFromName = false;
     bool FFoundSysType = false;
+    // While an UPDATE is read: its target when that is a bare name, whether
+    // the name was also read as a table, and the table aliases seen. T-SQL's
+    // UPDATE x SET ... FROM dbo.T x names the alias as the target.
+    struct TUpdateAliases {
+        QString Target;
+        bool TargetIsTable = false;
+        QStringList Aliases;
+    };
+    TUpdateAliases* FUpdateAliases = nullptr;
+    void NoteTableAlias(const QString& Alias);
     TBoundHandlers<THandler> FBound;
 };

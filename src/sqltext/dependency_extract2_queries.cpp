@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
 
 // The handlers of queries, data changes and expressions: they record the
@@ -205,6 +206,9 @@ void TDependencyExtract2::AsMode(const QString& buffer, QString& currentToken, T
         IsLastPop(u"merge") || IsLastPop(u"subitem")) {
         // The alias.
         ProcessNextToken(buffer, Processed, true, currentToken);
+        if (IsLastPop(u"from")) {
+            NoteTableAlias(currentToken);
+        }
         if (IsLastPop(u"from") && Processed != pmEnd && !AtEOF) {
             SkipColumnAliases();
         }
@@ -310,6 +314,12 @@ void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, const 
                                          QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct construct(*this, Word);
+    TUpdateAliases aliases;
+    TUpdateAliases* const outerAliases = FUpdateAliases;
+    const bool update = Word == u"update";
+    if (update) {
+        FUpdateAliases = &aliases;
+    }
     bool firstCall = true;
     bool targetRead = false;
     do {
@@ -323,7 +333,12 @@ void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, const 
             if (!targetRead) {
                 // The target table; the names after it are columns.
                 targetRead = true;
+                const int before = FTables.Count();
                 ReadReferenceName(Processed, currentToken, nkTable);
+                if (update && FTables.Count() > before && !FTables[before].contains(u'.')) {
+                    // A name read here for the first time may be an alias of the FROM part.
+                    aliases.Target = FTables[before];
+                }
                 if (!IsCharToken(currentToken, u';')) {
                     Processed = pmCheck;
                 }
@@ -337,6 +352,19 @@ void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, const 
             break;
         }
     } while (!AtEOF && Processed != pmEnd);
+    FUpdateAliases = outerAliases;
+    if (!aliases.Target.isEmpty() && !aliases.TargetIsTable &&
+        std::any_of(aliases.Aliases.cbegin(), aliases.Aliases.cend(),
+                    [&](const QString& Alias) { return SameText(Alias, aliases.Target); })) {
+        FTables.Delete(FTables.IndexOf(aliases.Target));
+    }
+}
+
+void TDependencyExtract2::NoteTableAlias(const QString& Alias)
+{
+    if (FUpdateAliases != nullptr && !Alias.isEmpty()) {
+        FUpdateAliases->Aliases.append(StripQuotes(Alias));
+    }
 }
 
 void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
