@@ -1,6 +1,8 @@
 #include "sqltext/map_parser.h"
 
+#include "core/sql_literals.h"
 #include "sqltext/dialect_rewrites.h"
+#include "sqltext/oracle_date_format.h"
 
 #include <QRegularExpression>
 
@@ -316,18 +318,67 @@ void TMapParser::CvtGroupConcat(TFuncMapItem&, TFuncMap& AFuncMap, TCvtType CvtT
     }
 }
 
+namespace {
+
+QString CallAsWritten(const QString& Name, TFuncMap& Map)
+{
+    QStringList arguments;
+    for (int i = 0; i < Map.Count(); ++i) {
+        arguments.append(Argument(Map, i));
+    }
+    return Name + u'(' + arguments.join(QStringLiteral(", ")) + u')';
+}
+
+// The MySQL format of an Oracle format literal; empty with Unconvertible
+// naming the reason when there is none.
+QString MySqlDateFormat(const QString& FormatArgument, TOraFormatUse Use, QString& Unconvertible)
+{
+    QString format;
+    if (!UnquoteSqlLiteral(FormatArgument, format)) {
+        Unconvertible = QStringLiteral("a format that is not a literal");
+        return {};
+    }
+    QString converted;
+    QString element;
+    if (!OracleDateFormatToMySql(format, Use, converted, element)) {
+        Unconvertible = QStringLiteral("the format element %1").arg(element);
+        return {};
+    }
+    return converted;
+}
+
+} // namespace
+
 void TMapParser::CvtToChar_ToMySQL(TFuncMapItem&, TFuncMap& AFuncMap)
 {
-    if (AFuncMap.Count() != 1) {
-        AddConversionAlert(QStringLiteral("TO_CHAR with a format"));
-        QStringList arguments;
-        for (int i = 0; i < AFuncMap.Count(); ++i) {
-            arguments.append(Argument(AFuncMap, i));
-        }
-        CurValue = QStringLiteral("TO_CHAR(%1)").arg(arguments.join(QStringLiteral(", ")));
+    if (AFuncMap.Count() == 1) {
+        CurValue = QStringLiteral("CAST(%1 AS CHAR)").arg(Argument(AFuncMap, 0));
         return;
     }
-    CurValue = QStringLiteral("CAST(%1 AS CHAR)").arg(Argument(AFuncMap, 0));
+    // A date written by a format of numbers only reads the same from DATE_FORMAT.
+    QString reason;
+    const QString format =
+        AFuncMap.Count() == 2 ? MySqlDateFormat(Argument(AFuncMap, 1), TOraFormatUse::Write, reason) : QString();
+    if (format.isEmpty()) {
+        AddConversionAlert(QStringLiteral("TO_CHAR with a format"));
+        CurValue = CallAsWritten(QStringLiteral("TO_CHAR"), AFuncMap);
+        return;
+    }
+    CurValue = QStringLiteral("DATE_FORMAT(%1, %2)").arg(Argument(AFuncMap, 0), QuoteMySqlString(format));
+}
+
+void TMapParser::CvtToDate_ToMySQL(TFuncMapItem&, TFuncMap& AFuncMap)
+{
+    QString reason = AFuncMap.Count() == 1 ? QStringLiteral("no format: the session's date format")
+                                           : QStringLiteral("a language argument");
+    const QString format =
+        AFuncMap.Count() == 2 ? MySqlDateFormat(Argument(AFuncMap, 1), TOraFormatUse::Parse, reason) : QString();
+    if (format.isEmpty()) {
+        AddConversionAlert(QStringLiteral("TO_DATE with %1").arg(reason));
+        CurValue = CallAsWritten(QStringLiteral("TO_DATE"), AFuncMap);
+        return;
+    }
+    CurValue = QStringLiteral("STR_TO_DATE(%1, %2)").arg(Argument(AFuncMap, 0), QuoteMySqlString(format));
 }
 
 void TMapParser::CvtToNumber_ToMySQL(TFuncMapItem&, TFuncMap& AFuncMap)

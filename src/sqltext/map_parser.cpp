@@ -398,6 +398,8 @@ void TMapParser::LoadOraFuncsToMySQL()
                          [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtCast_ToMySQL(CoreItem, AFuncMap, false); });
     MasterFuncMap.AddMap(QStringLiteral("to_char"), QStringLiteral("CAST"), TLangType::ltOracle, 0, QString(), true,
                          [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtToChar_ToMySQL(CoreItem, AFuncMap); });
+    MasterFuncMap.AddMap(QStringLiteral("to_date"), QStringLiteral("STR_TO_DATE"), TLangType::ltOracle, 0, QString(),
+                         true, [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) { CvtToDate_ToMySQL(CoreItem, AFuncMap); });
     MasterFuncMap.AddMap(QStringLiteral("to_number"), QStringLiteral("CAST"), TLangType::ltOracle, 0, QString(), true,
                          [this](TFuncMapItem& CoreItem, TFuncMap& AFuncMap) {
                              CvtToNumber_ToMySQL(CoreItem, AFuncMap);

@@ -110,8 +110,11 @@ public:
     // MySQL's IF(c, a, b) as a CASE, and GROUP_CONCAT(x [ORDER BY o]
     // [SEPARATOR s]) as SQL Server's STRING_AGG or Oracle's LISTAGG.
     void CvtIf_ToCase(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
-    // Oracle's TO_CHAR and TO_NUMBER of one argument as MySQL casts.
+    // Oracle's TO_CHAR and TO_NUMBER of one argument as MySQL casts, TO_CHAR
+    // of a date and TO_DATE with a format literal as DATE_FORMAT and
+    // STR_TO_DATE where every element of the format has an equivalent.
     void CvtToChar_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
+    void CvtToDate_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
     void CvtToNumber_ToMySQL(TFuncMapItem& CoreItem, TFuncMap& AFuncMap);
     void CvtGroupConcat(TFuncMapItem& CoreItem, TFuncMap& AFuncMap, TCvtType CvtTo);
 

@@ -185,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(Oracle, ConvertedDefinitionTest, ::testing::Values(
                "DROP VIEW IF EXISTS v_ora_names", {"SELECT * FROM v_ora_names ORDER BY full_name"},
                "SELECT CONCAT(first_name, ' ', last_name), IFNULL(city, 'none'), LEFT(last_name, 3) FROM customers "
                "WHERE id > 1 ORDER BY 1"},
+    ServerCase{"ViewWithDateFormats", ctOracle,
+               "CREATE VIEW v_ora_dates AS\r\nSELECT id, TO_CHAR(order_date, 'DD.MM.YYYY HH24:MI') AS shown\r\n"
+               "FROM orders\r\nWHERE order_date >= TO_DATE('01-Feb-2024', 'DD-MON-YYYY')",
+               "DROP VIEW IF EXISTS v_ora_dates", {"SELECT * FROM v_ora_dates ORDER BY id"},
+               "SELECT 11, '01.02.2024 09:00' UNION ALL SELECT 13, '10.03.2024 12:00'"},
     ServerCase{"ViewWithACommaJoin", ctOracle,
                "CREATE VIEW v_ora_totals AS\r\nSELECT o.customer_id, SUM(o.amount) AS total, "
                "CAST(SUM(o.amount) AS NUMBER(10)) AS rounded, LENGTH(MAX(c.last_name)) AS l\r\n"

@@ -97,6 +97,14 @@ INSTANTIATE_TEST_SUITE_P(OracleViews, DialectRewriteTest, ::testing::Values(
                 ctOracle, ctMySQL,
                 "CREATE VIEW v AS SELECT DATE_ADD(sysdate(), INTERVAL 1 DAY) AS a, "
                 "DATE_SUB(sysdate(), INTERVAL (0.25) * 86400 SECOND) AS b FROM dual"},
+    RewriteCase{"DatesReadAndWrittenByFormat",
+                "CREATE VIEW v AS SELECT TO_DATE('2024-03-01 17:05', 'YYYY-MM-DD HH24:MI') AS a, "
+                "TO_DATE(s, 'dd.mon.yyyy') AS b, TO_CHAR(d, 'DD/MM/YYYY HH:MI:SS') AS c, "
+                "TO_DATE(s, 'YYYY\"%\"MM') AS e FROM t",
+                ctOracle, ctMySQL,
+                "CREATE VIEW v AS SELECT STR_TO_DATE('2024-03-01 17:05', '%Y-%m-%d %H:%i') AS a, "
+                "STR_TO_DATE(s, '%d.%b.%Y') AS b, DATE_FORMAT(d, '%d/%m/%Y %h:%i:%s') AS c, "
+                "STR_TO_DATE(s, '%Y%%%m') AS e FROM t"},
     RewriteCase{"PipesBecomeConcat", "CREATE VIEW v AS SELECT first_name || ' ' || last_name AS n FROM customers",
                 ctOracle, ctMySQL, "CREATE VIEW v AS SELECT CONCAT_WS('', first_name, ' ', last_name) AS n FROM customers"}),
     Name);
@@ -220,6 +228,18 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
               "arithmetic with a date"},
     AlertCase{"OracleDateMinusAColumn", "CREATE VIEW v AS SELECT SYSDATE - hire_date AS x FROM emp", ctMySQL,
               "arithmetic with a date", ctOracle},
+    AlertCase{"ToDateWithoutFormat", "CREATE VIEW v AS SELECT TO_DATE(s) AS a FROM t", ctMySQL, "TO_DATE with no format",
+              ctOracle},
+    AlertCase{"ToDateTwoDigitYear", "CREATE VIEW v AS SELECT TO_DATE(s, 'DD-MON-RR') AS a FROM t", ctMySQL,
+              "format element RR", ctOracle},
+    AlertCase{"ToDateFormatNotALiteral", "CREATE VIEW v AS SELECT TO_DATE(s, f) AS a FROM t", ctMySQL,
+              "not a literal", ctOracle},
+    AlertCase{"ToDateFormatOfTwoLiterals", "CREATE VIEW v AS SELECT TO_DATE(s, 'DD' || 'MM') AS a FROM t", ctMySQL,
+              "not a literal", ctOracle},
+    AlertCase{"ToCharWithMonthName", "CREATE VIEW v AS SELECT TO_CHAR(d, 'DD Month YYYY') AS a FROM t", ctMySQL,
+              "TO_CHAR with a format", ctOracle},
+    AlertCase{"ToCharOfANumber", "CREATE VIEW v AS SELECT TO_CHAR(n, '999.99') AS a FROM t", ctMySQL,
+              "TO_CHAR with a format", ctOracle},
     AlertCase{"TopPercent", "CREATE VIEW v AS SELECT TOP 10 PERCENT a FROM t", ctMySQL, "PERCENT"},
     AlertCase{"ConvertStyleWithoutEquivalent", "CREATE VIEW v AS SELECT CONVERT(varchar(30), d, 109) AS a FROM t",
               ctMySQL, "style 109"},
