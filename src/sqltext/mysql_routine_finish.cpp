@@ -1,604 +1,111 @@
 #include "sqltext/dialect_rewrites.h"
 
-#include "sqltext/sql_token_list.h"
-#include "sqltext/sql_tokenizer.h"
+#include "sqltext/routine_restructure.h"
 
-#include <algorithm>
-#include <set>
-#include <vector>
-
-using namespace SqlToken;
-
-// A SQL Server routine, already converted token by token into MySQL words,
-// restructured into MySQL's compound statements. SQL Server needs no
-// statement terminators and lets IF and WHILE govern one statement or a
-// BEGIN ... END block; MySQL ends every statement with ";", closes IF and
-// WHILE with END IF / END WHILE and wants every DECLARE at the start of
-// its block, variables before cursors before handlers.
+// A SQL Server routine made into MySQL's compound statements: IF and WHILE
+// take THEN/DO and END IF/END WHILE with a label that BREAK leaves,
+// declarations stand at the start of the body, variables before cursors
+// before handlers, and a cursor's end is seen through a NOT FOUND handler
+// setting the variable that @@FETCH_STATUS reads.
 
 namespace {
 
 using std::size_t;
 
-const QString LineBreak = QStringLiteral("\r\n");
-const QString FetchStatus = QStringLiteral("sqlqrx_fetch_status");
 const QString BodyLabel = QStringLiteral("sqlqrx_body");
 
-bool IsStatementStart(const TSqlTokenList& T, size_t I)
-{
-    return T.IsWord(I, {"select", "insert", "update", "delete", "set", "declare", "if", "else", "while", "return",
-                        "begin", "end", "open", "fetch", "close", "deallocate", "call", "break", "continue",
-                        "commit", "rollback", "truncate", "drop", "create", "leave", "iterate", "print"});
-}
-
-// A comment of the source as MySQL reads it back as a comment and nothing
-// else: MySQL does not nest comments (an inner "*/" would end it and turn
-// the rest into statements) and runs the text of "/*!" as SQL. A line
-// comment becomes a block comment where code follows it on the line.
-QString MySqlComment(const QString& Comment, bool OwnLine)
-{
-    QString body;
-    if (Comment.startsWith(QLatin1String("--"))) {
-        body = Comment.mid(2);
-        while (!body.isEmpty() && (body.back() == QLatin1Char('\n') || body.back() == QLatin1Char('\r'))) {
-            body.chop(1);
-        }
-        if (OwnLine) {
-            return QStringLiteral("-- ") + body.trimmed();
-        }
-    } else {
-        body = Comment.mid(2, Comment.endsWith(QLatin1String("*/")) ? Comment.size() - 4 : -1);
-    }
-    body.replace(QLatin1String("/*"), QLatin1String("/ *")).replace(QLatin1String("*/"), QLatin1String("* /"));
-    if (body.startsWith(QLatin1Char('!')) || body.startsWith(QLatin1String("M!"))) {
-        body.prepend(QLatin1Char(' '));
-    }
-    return QStringLiteral("/*") + body + QStringLiteral("*/");
-}
-
-// A comment with text (the tokenizer ends a "--" comment's line with an
-// empty one).
-bool IsComment(const TSqlTokenList& T, size_t I)
-{
-    return (T.Kind(I) == tkLineComment || T.Kind(I) == tkBlockComment) && !T.Text(I).isEmpty();
-}
-
-class TMySqlRoutineFinisher {
+class TMySqlRoutineFinisher : public TRoutineRestructurer {
 public:
     TMySqlRoutineFinisher(const QString& Converted, bool IsProcedure, QStringList& Alerts)
-        : T(Converted, ctMySQL), FIsProcedure(IsProcedure), FAlerts(Alerts)
+        : TRoutineRestructurer(Converted, ctMySQL, IsProcedure, Alerts)
     {
     }
 
-    QString Run()
+protected:
+    QString TargetName() const override { return QStringLiteral("MySQL"); }
+
+    // MySQL names the time and one event before the table.
+    QString TriggerHeader(const QString& Head, const QString& Time, const QStringList& Events,
+                          const QString& Table) override
     {
-        size_t begin = 0;
-        int depth = 0;
-        for (; begin < T.Size(); ++begin) {
-            depth += T.IsChar(begin, u'(') ? 1 : T.IsChar(begin, u')') ? -1 : 0;
-            if (depth == 0 && T.IsWord(begin, {"begin"})) {
-                break;
-            }
+        if (Events.size() > 1) {
+            Alert(QStringLiteral("trigger for more than one event (%1)").arg(Events.join(QLatin1String(", "))));
         }
-        if (begin >= T.Size()) {
-            return T.Join();
-        }
-        QString header = T.Join(0, begin).trimmed();
-        if (T.IsWord(T.Next(0), {"trigger"}) || T.IsWord(0, {"trigger"})) {
-            header = TriggerHeader(begin);
-        }
-        size_t i = begin;
-        QString body = Block(i, 0);
-        if (!FClosed || i < T.Size()) {
-            // Blocks that do not close where they should: the text is left
-            // as converted rather than rebuilt from a misreading.
-            Alert(QStringLiteral("a body whose blocks could not be read for MySQL"));
-            return T.Join();
-        }
-        if (FLeaveBody) {
-            body = BodyLabel + QStringLiteral(": ") + body + QLatin1Char(' ') + BodyLabel;
-        }
-        return header + LineBreak + body + LineBreak;
+        return QStringLiteral("%1 %2 %3 ON %4 FOR EACH ROW").arg(Head, Time, Events.front(), Table);
     }
 
-private:
-    void Alert(const QString& Construct)
+    QString Assemble(const QString& Header, const QString& Body) override
     {
-        if (!FAlerts.contains(Construct)) {
-            FAlerts.append(Construct);
-        }
+        const QString body = FLeaveBody ? BodyLabel + QStringLiteral(": ") + Body + QLatin1Char(' ') + BodyLabel : Body;
+        return Header + LineBreak + body + LineBreak;
     }
 
-    // CREATE TRIGGER name ON table FOR|AFTER|INSTEAD OF events: MySQL names
-    // the time and one event before the table and fires for each row.
-    QString TriggerHeader(size_t Begin)
+    QStringList BodyDeclarations() const override
     {
-        size_t on = 0;
-        while (on < Begin && !T.IsWord(on, {"on"})) {
-            ++on;
+        QStringList declarations = FDeclarations;
+        if (FCursors) {
+            declarations.append(QStringLiteral("DECLARE %1 INT DEFAULT 0;").arg(FetchStatus));
         }
-        size_t when = on;
-        while (when < Begin && !T.IsWord(when, {"for", "after", "instead"})) {
-            ++when;
+        declarations += FCursorDeclarations;
+        if (FCursors) {
+            declarations.append(QStringLiteral("DECLARE CONTINUE HANDLER FOR NOT FOUND SET %1 = -1;").arg(FetchStatus));
         }
-        if (on >= Begin || when >= Begin) {
-            return T.Join(0, Begin).trimmed();
-        }
-        const QString head = T.Join(0, on).trimmed();
-        const QString table = T.Join(on + 1, when).trimmed();
-        QString time = QStringLiteral("AFTER");
-        size_t e = T.Next(when);
-        if (T.IsWord(when, {"instead"})) {
-            Alert(QStringLiteral("INSTEAD OF trigger"));
-            time = QStringLiteral("BEFORE");
-            e = T.Next(e);
-        }
-        QStringList events;
-        for (; e < Begin; e = T.Next(e)) {
-            if (T.IsWord(e, {"insert", "update", "delete"})) {
-                events.append(T.Text(e).toUpper());
-            }
-        }
-        if (events.isEmpty()) {
-            return T.Join(0, Begin).trimmed();
-        }
-        if (events.size() > 1) {
-            Alert(QStringLiteral("trigger for more than one event (%1)").arg(events.join(QLatin1String(", "))));
-        }
-        FTriggerRows = true;
-        return QStringLiteral("%1 %2 %3 ON %4 FOR EACH ROW").arg(head, time, events.front(), table);
+        return declarations;
     }
 
-    static QString Indent(int Level) { return QString(Level * 2, QLatin1Char(' ')); }
-
-    // BEGIN at I ... END; I ends past the END (and a TRY or CATCH after it).
-    QString Block(size_t& I, int Level)
+    QString BreakText(bool Leave) override
     {
-        const bool outer = Level == 0;
-        I = T.Next(I);
-        if (T.IsWord(I, {"try"})) {
-            I = T.Next(I);
-        }
-        QStringList statements;
-        while (I < T.Size() && !T.IsWord(I, {"end"})) {
-            const QString statement = Statement(I, Level + 1);
-            if (!statement.isEmpty()) {
-                statements.append(Indent(Level + 1) + statement);
-            }
-        }
-        if (I < T.Size() && FCommentsDone.insert(I).second) {
-            const QString comments = LeadingComments(I, Level + 1);
-            if (!comments.isEmpty()) {
-                statements.append(Indent(Level + 1)
-                                  + comments.left(comments.size() - LineBreak.size() - Indent(Level + 1).size()));
-            }
-        }
-        if (outer) {
-            FClosed = I < T.Size();
-        }
-        I = T.Next(I);
-        if (T.IsWord(I, {"try", "catch"})) {
-            I = T.Next(I);
-        }
-        if (T.IsChar(I, u';')) {
-            I = T.Next(I);
-        }
-        if (outer) {
-            QStringList declarations;
-            for (const QString& d : FDeclarations) {
-                declarations.append(Indent(1) + d);
-            }
-            if (FCursors) {
-                declarations.append(Indent(1) + QStringLiteral("DECLARE %1 INT DEFAULT 0;").arg(FetchStatus));
-            }
-            for (const QString& c : FCursorDeclarations) {
-                declarations.append(Indent(1) + c);
-            }
-            if (FCursors) {
-                declarations.append(Indent(1)
-                                    + QStringLiteral("DECLARE CONTINUE HANDLER FOR NOT FOUND SET %1 = -1;").arg(FetchStatus));
-            }
-            statements = declarations + statements;
-        }
-        QString result = QStringLiteral("BEGIN") + LineBreak;
-        for (const QString& s : statements) {
-            result += s + LineBreak;
-        }
-        return result + Indent(Level) + QStringLiteral("END");
+        return (Leave ? QStringLiteral("LEAVE ") : QStringLiteral("ITERATE ")) + FLoops.back() + QLatin1Char(';');
     }
 
-    // The text of tokens From to To, with the words MySQL spells otherwise.
-    QString Text(size_t From, size_t To) const
+    QString BeginTransactionText() const override { return QStringLiteral("START TRANSACTION;"); }
+
+    QString WhileText(const QString& Label, const QString& Condition, const QString& Body, int Level) override
     {
-        // Comments after the last token belong to the next statement.
-        To = std::min(To, T.Size());
-        while (To > From && T.IsBlank(To - 1)) {
-            --To;
-        }
-        QString result;
-        for (size_t k = From; k < To; ++k) {
-            if (T.Kind(k) == tkSystemVariable && T.Text(k).compare(u"@@fetch_status", Qt::CaseInsensitive) == 0) {
-                result += FetchStatus;
-            } else if (IsComment(T, k)) {
-                if (!result.isEmpty() && !result.endsWith(QLatin1Char(' '))) {
-                    result += QLatin1Char(' ');
-                }
-                result += MySqlComment(T.Text(k), false) + QLatin1Char(' ');
-            } else if (T.IsBlank(k)) {
-                // Blanks between tokens become one space.
-                if (!result.endsWith(QLatin1Char(' '))) {
-                    result += QLatin1Char(' ');
-                }
-            } else {
-                result += T.Text(k);
-            }
-        }
-        return result.trimmed();
+        return QStringLiteral("%1: WHILE %2 DO").arg(Label, Condition) + LineBreak + Body + LineBreak + Indent(Level)
+            + QStringLiteral("END WHILE %1;").arg(Label);
     }
 
-    // The end of a simple statement that starts at From: the first ";",
-    // END, ELSE or word starting another statement, outside parentheses and
-    // CASE ... END.
-    size_t SimpleEnd(size_t From) const
+    QString VariableDeclaration(const QString& Name, const QString& Type) const override
     {
-        bool selectSeen = T.IsWord(From, {"select"});
-        const bool insert = T.IsWord(From, {"insert"});
-        const bool update = T.IsWord(From, {"update"});
-        const bool declare = T.IsWord(From, {"declare"});
-        bool setSeen = false;
-        size_t i = T.Next(From);
-        while (i < T.Size()) {
-            if (T.IsChar(i, u'(') || T.IsWord(i, {"case"})) {
-                i = T.Next(T.PastGroup(i) - 1);
-                continue;
-            }
-            if (T.IsChar(i, u';') || T.IsChar(i, u')')) {
-                return i;
-            }
-            if (IsStatementStart(T, i)) {
-                const size_t prev = T.Prev(i);
-                const bool continues =
-                    (T.IsWord(i, {"select"}) && ((insert && !selectSeen) || (declare && T.IsWord(prev, {"for"}))
-                                                 || T.IsWord(prev, {"union", "all", "except", "intersect"})))
-                    || (T.IsWord(i, {"set"}) && update && !setSeen)
-                    || (T.IsWord(i, {"update"}) && T.IsWord(prev, {"for"}));
-                if (!continues) {
-                    return i;
-                }
-                selectSeen = selectSeen || T.IsWord(i, {"select"});
-                setSeen = setSeen || T.IsWord(i, {"set"});
-            }
-            i = T.Next(i);
-        }
-        return T.Size();
+        return QStringLiteral("DECLARE %1 %2;").arg(Name, Type);
     }
 
-    // Past a statement's end: its ";" when it has one.
-    size_t PastEnd(size_t End) const { return T.IsChar(End, u';') ? T.Next(End) : End; }
-
-    // The comments between the token before I and I, each on a line of
-    // its own, ending with the indent of the line that follows.
-    QString LeadingComments(size_t I, int Level) const
+    QString CursorDeclaration(const QString& Name, const QString& Query) const override
     {
-        size_t first = I;
-        while (first > 0 && T.IsBlank(first - 1)) {
-            --first;
-        }
-        QString result;
-        for (size_t k = first; k < I; ++k) {
-            if (IsComment(T, k)) {
-                result += MySqlComment(T.Text(k), true) + LineBreak + Indent(Level);
-            }
-        }
-        return result;
+        return QStringLiteral("DECLARE %1 CURSOR FOR %2;").arg(Name, Query);
     }
 
-    QString Statement(size_t& I, int Level)
+    QString Assignment(const QString& Name, const QString& Value) const override
     {
-        const QString comments = FCommentsDone.insert(I).second ? LeadingComments(I, Level) : QString();
-        const QString statement = StatementText(I, Level);
-        if (statement.isEmpty() && !comments.isEmpty()) {
-            return comments.left(comments.size() - LineBreak.size() - Indent(Level).size());
-        }
-        return comments + statement;
+        return QStringLiteral("SET %1 = %2;").arg(Name, Value);
     }
 
-    QString StatementText(size_t& I, int Level)
+    bool SpecialStatement(size_t Start, size_t End, int Level, QString& Text) override
     {
-        if (T.IsChar(I, u';')) {
-            I = T.Next(I);
-            return {};
-        }
-        if (T.IsBlank(I)) {
-            I = T.Next(I);
-            return {};
-        }
-        if (T.IsWord(I, {"begin"})) {
-            return BeginStatement(I, Level);
-        }
-        if (T.IsWord(I, {"if"})) {
-            return IfStatement(I, Level);
-        }
-        if (T.IsWord(I, {"while"})) {
-            return WhileStatement(I, Level);
-        }
-        if (T.IsWord(I, {"declare"})) {
-            return Declare(I);
-        }
-        if (T.IsWord(I, {"break", "continue"})) {
-            const bool leave = T.IsWord(I, {"break"});
-            I = PastEnd(T.Next(I));
-            if (FLoops.empty()) {
-                Alert(QStringLiteral("BREAK or CONTINUE outside a loop"));
-                return {};
-            }
-            return (leave ? QStringLiteral("LEAVE ") : QStringLiteral("ITERATE ")) + FLoops.back() + QLatin1Char(';');
-        }
-        const size_t end = SimpleEnd(I);
-        const size_t start = I;
-        I = PastEnd(end);
-        if (end == start) {
-            // A stray word that ends nothing (an unmatched ")"): skipped.
-            I = T.Next(start);
-            return {};
-        }
-        return Simple(start, end, Level);
-    }
-
-    QString Simple(size_t Start, size_t End, int Level)
-    {
-        const size_t second = T.Next(Start);
-        if (T.IsWord(Start, {"set"})
-            && T.IsWord(second, {"nocount", "ansi_nulls", "quoted_identifier", "xact_abort", "rowcount",
-                                 "ansi_warnings", "arithabort", "ansi_padding", "concat_null_yields_null",
-                                 "numeric_roundabort", "dateformat", "datefirst", "language", "deadlock_priority",
-                                 "lock_timeout", "transaction", "implicit_transactions", "fmtonly"})) {
-            return {};
-        }
-        if (T.IsWord(Start, {"deallocate"})) {
-            return {};
-        }
-        if (T.IsWord(Start, {"commit", "rollback"})) {
-            return T.Text(Start).toUpper() + QLatin1Char(';');
-        }
         if (T.IsWord(Start, {"return"}) && FIsProcedure) {
-            if (second < End) {
+            if (T.Next(Start) < End) {
                 Alert(QStringLiteral("RETURN of a status value from a procedure"));
             }
             FLeaveBody = true;
-            return QStringLiteral("LEAVE %1;").arg(BodyLabel);
+            Text = QStringLiteral("LEAVE %1;").arg(BodyLabel);
+            return true;
         }
-        QString text = FTriggerRows ? RowReferences(Start, End) : Text(Start, End);
         if (T.IsWord(Start, {"fetch"})) {
             // The handler sets the status when no row is left; a fetch that
             // finds one must leave it at 0.
-            return QStringLiteral("SET %1 = 0;").arg(FetchStatus) + LineBreak + Indent(Level) + text + QLatin1Char(';');
-        }
-        return text + QLatin1Char(';');
-    }
-
-    // A statement of a row trigger reading the inserted or deleted table:
-    // "FROM inserted i" goes, and "i.col" becomes NEW.col (OLD for deleted).
-    QString RowReferences(size_t Start, size_t End)
-    {
-        for (size_t k = Start; k < End; ++k) {
-            if (T.IsWord(k, {"inserted", "deleted"}) && !T.IsWord(T.Prev(k), {"from"}) && !T.IsChar(k + 1, u'.')) {
-                Alert(QStringLiteral("a join with the %1 table of a trigger").arg(T.Text(k).toLower()));
-                return Text(Start, End);
-            }
-        }
-        size_t from = Start;
-        while (from < End && !(T.IsWord(from, {"from"}) && T.IsWord(T.Next(from), {"inserted", "deleted"}))) {
-            from = T.PastGroup(from);
-        }
-        if (from >= End) {
-            return Text(Start, End);
-        }
-        const size_t table = T.Next(from);
-        const QString row = T.IsWord(table, {"inserted"}) ? QStringLiteral("NEW") : QStringLiteral("OLD");
-        size_t after = T.Next(table);
-        QString alias = T.Text(table);
-        if (T.IsWord(after, {"as"})) {
-            after = T.Next(after);
-        }
-        if (T.Kind(after) == tkIdentifier && !T.IsWord(after, {"where", "group", "order", "having", "union"})) {
-            alias = T.Text(after);
-            after = T.Next(after);
-        }
-        if (after < End && (T.IsChar(after, u',') || T.IsWord(after, {"join", "inner", "left", "right", "cross",
-                                                                      "full", "outer"}))) {
-            Alert(QStringLiteral("a join with the %1 table of a trigger").arg(T.Text(table)));
-            return Text(Start, End);
-        }
-        // The query reading the row: its select list and the clauses after
-        // the table name its columns without a table name.
-        size_t select = End;
-        for (size_t k = from, depth = 0; k > Start; --k) {
-            depth += T.IsChar(k, u')') ? 1 : 0;
-            if (T.IsChar(k, u'(')) {
-                if (depth == 0) {
-                    break;
-                }
-                --depth;
-            }
-            if (depth == 0 && T.IsWord(k, {"select"})) {
-                select = k;
-                break;
-            }
-        }
-        QString result;
-        for (size_t k = Start; k < End; ++k) {
-            if (k == from) {
-                const bool where = after < End;
-                result += where ? QStringLiteral(" FROM DUAL ") : QStringLiteral(" ");
-                k = after - 1;
-                continue;
-            }
-            const size_t dot = k + 1;
-            if (T.Text(k).compare(alias, Qt::CaseInsensitive) == 0 && T.IsChar(dot, u'.')) {
-                result += row;
-                continue;
-            }
-            if (k > select && IsUnqualifiedColumn(k)) {
-                result += row + QLatin1Char('.') + T.Text(k);
-                continue;
-            }
-            if (!T.IsBlank(k)) {
-                result += T.Text(k);
-            } else if (!result.endsWith(QLatin1Char(' '))) {
-                result += QLatin1Char(' ');
-            }
-        }
-        return result.trimmed();
-    }
-
-    // A name in an expression that is neither a part of a dotted name, a
-    // call, a keyword nor an alias: a column of the one table read.
-    bool IsUnqualifiedColumn(size_t K) const
-    {
-        if (T.Kind(K) != tkIdentifier && T.Kind(K) != tkQuotedIdentifier) {
-            return false;
-        }
-        const size_t prev = T.Prev(K);
-        const size_t next = T.Next(K);
-        if (T.IsChar(K + 1, u'.') || T.IsChar(K - 1, u'.') || T.IsChar(next, u'(') || T.IsWord(prev, {"as"})) {
-            return false;
-        }
-        if (T.Kind(K) == tkQuotedIdentifier) {
+            Text = QStringLiteral("SET %1 = 0;").arg(FetchStatus) + LineBreak + Indent(Level)
+                + RowStatement(Start, End) + QLatin1Char(';');
             return true;
         }
-        return !T.IsWord(K, {"select", "distinct", "all", "from", "where", "and", "or", "not", "as", "case", "when",
-                             "then", "else", "end", "null", "is", "in", "like", "between", "exists", "escape",
-                             "true", "false", "unknown", "interval", "microsecond", "second", "minute", "hour",
-                             "day", "week", "month", "quarter", "year", "div", "mod", "xor", "regexp", "binary",
-                             "collate", "group", "by", "order", "asc", "desc", "having", "limit", "union",
-                             "current_timestamp", "current_date", "current_time", "current_user", "localtime",
-                             "localtimestamp", "utc_timestamp", "utc_date", "utc_time", "new", "old", "dual",
-                             "signed", "unsigned", "char", "decimal", "date", "datetime", "time"});
+        return false;
     }
 
-    QString BeginStatement(size_t& I, int Level)
-    {
-        const size_t next = T.Next(I);
-        if (T.IsWord(next, {"tran", "transaction"})) {
-            I = T.Next(next);
-            if (T.Kind(I) == tkIdentifier && !IsStatementStart(T, I)) {
-                I = T.Next(I);
-            }
-            I = PastEnd(I);
-            return QStringLiteral("START TRANSACTION;");
-        }
-        if (T.IsWord(next, {"catch"})) {
-            // The error handler has no equivalent (reported); its block goes.
-            Block(I, Level);
-            return {};
-        }
-        return Block(I, Level) + QLatin1Char(';');
-    }
+    QString RowName(bool Inserted) const override { return Inserted ? QStringLiteral("NEW") : QStringLiteral("OLD"); }
+    bool FromDualAlways() const override { return false; }
 
-    // The condition of an IF or WHILE: up to the statement it governs.
-    QString Condition(size_t& I)
-    {
-        const size_t start = T.Next(I);
-        size_t i = start;
-        while (i < T.Size() && !IsStatementStart(T, i)) {
-            i = T.Next(T.PastGroup(i) - 1);
-        }
-        I = i;
-        return Text(start, i);
-    }
-
-    // The one statement an IF, ELSE or WHILE governs.
-    QString Governed(size_t& I, int Level)
-    {
-        QString statement;
-        while (I < T.Size() && statement.isEmpty() && !T.IsWord(I, {"end", "else"})) {
-            statement = Statement(I, Level);
-        }
-        return Indent(Level) + statement;
-    }
-
-    QString IfStatement(size_t& I, int Level)
-    {
-        const QString condition = Condition(I);
-        QString result = QStringLiteral("IF ") + condition + QStringLiteral(" THEN") + LineBreak
-            + Governed(I, Level + 1) + LineBreak;
-        if (T.IsWord(I, {"else"})) {
-            I = T.Next(I);
-            result += Indent(Level) + QStringLiteral("ELSE") + LineBreak + Governed(I, Level + 1) + LineBreak;
-        }
-        return result + Indent(Level) + QStringLiteral("END IF;");
-    }
-
-    QString WhileStatement(size_t& I, int Level)
-    {
-        const QString label = QStringLiteral("sqlqrx_loop%1").arg(++FLoopCount);
-        const QString condition = Condition(I);
-        FLoops.push_back(label);
-        const QString body = Governed(I, Level + 1);
-        FLoops.pop_back();
-        return QStringLiteral("%1: WHILE %2 DO").arg(label, condition) + LineBreak + body + LineBreak + Indent(Level)
-            + QStringLiteral("END WHILE %1;").arg(label);
-    }
-
-    // DECLARE a type [= value], b type ...; DECLARE c CURSOR FOR query.
-    // The declarations move to the start of the body; a value is set where
-    // the DECLARE stood.
-    QString Declare(size_t& I)
-    {
-        const size_t end = SimpleEnd(I);
-        const size_t start = T.Next(I);
-        I = PastEnd(end);
-        QStringList sets;
-        size_t item = start;
-        for (size_t k = start; k <= end; k = k < end ? T.PastGroup(k) : end + 1) {
-            if (k < end && !T.IsChar(k, u',')) {
-                continue;
-            }
-            const size_t name = item;
-            size_t typeAt = T.Next(name);
-            if (T.IsWord(typeAt, {"as"})) {
-                typeAt = T.Next(typeAt);
-            }
-            if (T.IsWord(typeAt, {"cursor"})) {
-                FCursors = true;
-                size_t forAt = typeAt;
-                while (forAt < end && !T.IsWord(forAt, {"for"})) {
-                    forAt = T.Next(forAt);
-                }
-                FCursorDeclarations.append(QStringLiteral("DECLARE %1 CURSOR FOR %2;")
-                                               .arg(T.Text(name), Text(T.Next(forAt), end)));
-                break;
-            }
-            if (T.IsWord(typeAt, {"table"})) {
-                Alert(QStringLiteral("table variable %1").arg(T.Text(name)));
-            }
-            size_t eq = typeAt;
-            while (eq < k && !T.IsChar(eq, u'=')) {
-                eq = T.PastGroup(eq);
-            }
-            FDeclarations.append(QStringLiteral("DECLARE %1 %2;").arg(T.Text(name), Text(typeAt, std::min(eq, k))));
-            if (eq < k) {
-                sets.append(QStringLiteral("SET %1 = %2;").arg(T.Text(name), Text(T.Next(eq), k)));
-            }
-            item = T.Next(k);
-        }
-        return sets.join(LineBreak);
-    }
-
-    TSqlTokenList T;
-    bool FIsProcedure;
-    QStringList& FAlerts;
-    QStringList FDeclarations;
-    QStringList FCursorDeclarations;
-    bool FCursors = false;
+private:
     bool FLeaveBody = false;
-    bool FClosed = false;
-    bool FTriggerRows = false;
-    // Statement starts whose leading comments were written.
-    std::set<size_t> FCommentsDone;
-    int FLoopCount = 0;
-    std::vector<QString> FLoops;
 };
 
 } // namespace
