@@ -751,11 +751,6 @@ void TOracle_MakeScriptEngine::AddTargetDependants(TBaseObject* Object)
     }
 }
 
-void TOracle_MakeScriptEngine::AlterDownUDTColumns(TCompareResult* ResValue)
-{
-    Q_UNUSED(ResValue);
-}
-
 bool TOracle_MakeScriptEngine::ScriptSubResults(TCompareResult* ResValue, bool* WholeAlter)
 {
     bool planned = false;

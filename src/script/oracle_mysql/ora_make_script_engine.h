@@ -22,6 +22,11 @@ class TStringList;
 // A single-script run writes one block per make item as soon as the item
 // is planned, so that every object's block stands on its own; the end
 // text follows the last block.
+//
+// A table that is recreated keeps its rows: each new column is fed from
+// its old column (through a CAST, with an alert, where the new NUMBER is
+// narrower), a new NOT NULL column gets an Oracle fill value, and a column
+// that cannot be carried over is announced.
 class TOracle_MakeScriptEngine : public TMakeScriptEngine {
     Q_GADGET
 
@@ -70,6 +75,50 @@ public:
     // The columns of target tables typed by the dropped type of ResValue.
     virtual void AlterDownUDTColumns(TCompareResult* ResValue);
 
+    // Table change planning: the storage and shape tests that force a
+    // recreate, the inherited planning, then at most one alter of the
+    // table's own attributes.
+    bool ScriptModifiedTable(TCompareResult* ResValue, bool& ReCreate, bool CheckOnly) override;
+    bool TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& State) override;
+    bool TableMod_CheckNew(TCompareResult* Item, TCompareResult* ResValue, int& State) override;
+    bool TableMod_CheckRemove(TCompareResult* Item, TCompareResult* ResValue, int& State) override;
+    bool TableMod_DependFixup(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
+    bool ProcessTableSubItems(TBaseList* AResGroup, TBaseObject* SrcTable, TBaseObject* TgtTable,
+                              int Flag) override;
+    bool Table_RecreateTest(TCompareResult* CheckItem, const QString& DataType_test, bool IgnoreCase) override;
+    bool Table_CheckPartCompressionChanged(TBaseTable* Source, TBaseTable* Target) override;
+    QString RecreateDataTypes() override;
+
+    // The data copy of a recreated table.
+    bool ColTypesCompatible(const TColumn* SrcCol, const TColumn* TgtCol) override;
+    // False, with the column kept out of the copy, for a hidden column
+    // and, with an alert, for a LONG column.
+    bool CheckKeptColumn(TColumn* Col) override;
+    // The Oracle fill value of a new NOT NULL column; false, with an
+    // alert, for a type that has none.
+    bool SetNotNullFill(TColumn* Col) override;
+    // The quoted old column, through a CAST with an alert where the new
+    // NUMBER has a smaller precision or scale.
+    void SetCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
+    void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) override;
+    void ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) override;
+
+    // The dependants of tables, keys and columns.
+    void DropReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,
+                            bool DropOnly) override;
+    void DropColumnConstraints(TColumn* Column, TBaseObject* Table, TBaseObject* SourceTable, bool DropOnly,
+                               bool ByColumn) override;
+    void DropPKDependants(TIndex* Index, TBaseTable* Table, bool KeepPK, bool DropOnly, bool Flag1,
+                          bool Flag2) override;
+    void DropColumnDependants(TColumn* Column, TColumn* SourceColumn, TBaseObject* SourceTable,
+                              TBaseObject* TargetTable, bool AllItems, bool DropOnly, bool CreateIndexes,
+                              bool KeepBindings, bool SkipConstraints, bool KeepPK, bool Reserved,
+                              bool RecreateComputed) override;
+    void CheckForSchemaBoundPermDrops() override;
+    // Drops (and, where the source keeps them, creates again) the virtual
+    // columns of TargetTable whose expression names the column.
+    void DropVirtualColumnsUsing(const QString& ColumnName, TBaseObject* TargetTable, bool WithDependants);
+
 private:
     // The sub-results of a modified object. WholeAlter, when given, is set
     // once a modified part of a materialized view alters the view whole.
@@ -82,9 +131,17 @@ private:
     void WriteSingleBlock(TStringList& Master, bool FirstTime);
     bool DropAndRecreateObjects() const;
     TBaseList* TargetTables() const;
+    TBaseList* SourceTables() const;
+    QString LowerCaseIf(const QString& Text) const;
+    // Abandons what the table's planning registered and recreates it.
+    void RecreateInstead(TCompareResult* ResValue);
+    void ExternalTableAlerts(TBaseObject* SrcTable, TBaseObject* TgtTable);
 
     // The items of the blocks written so far in a single-script run; they
     // go back to the dependent list when the run ends.
     std::unique_ptr<TBaseList> FWrittenItems;
     bool FInModifiedFunction = false;
+    // Set by a table item that needs the table recreated; the table's
+    // planning then ends in the recreate.
+    bool FRecreateTable = false;
 };
