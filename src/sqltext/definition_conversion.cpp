@@ -63,9 +63,10 @@ QString TMapParser::CvtSrcToTgtDef(const QString& Script, TCvtType CvtFrom, TCvt
     if (CvtFrom == ctOracle && CvtTo == ctMySQL && routine) {
         result = FinishOracleToMySqlRoutine(result, FConversionAlerts);
     }
-    if (CvtFrom == ctSqlSvr && CvtTo == ctMySQL && routine) {
+    if (CvtFrom == ctSqlSvr && CvtTo != ctSqlSvr && routine) {
         const bool procedure = IsOneOf(FDefinitionKind, {QLatin1StringView("procedure"), QLatin1StringView("proc")});
-        result = FinishMySqlRoutine(result, procedure, FConversionAlerts);
+        result = CvtTo == ctMySQL ? FinishMySqlRoutine(result, procedure, FConversionAlerts)
+                                  : FinishSqlServerToOracleRoutine(result, procedure, FConversionAlerts);
     }
     return result;
 }

@@ -38,6 +38,12 @@ QString PrepareOracleText(const QString& Script, TCvtType CvtTo, QStringList& Al
 // reads, and a SQL Server trigger header becomes a row trigger's.
 QString FinishMySqlRoutine(const QString& Converted, bool IsProcedure, QStringList& Alerts);
 
+// A routine converted from SQL Server into Oracle, made into a PL/SQL
+// block: declarations between the header and BEGIN, ":=" assignments, IF
+// ... END IF and WHILE ... LOOP, procedures called by name, the cursor's end
+// read from %NOTFOUND and a trigger reading its row through :NEW and :OLD.
+QString FinishSqlServerToOracleRoutine(const QString& Converted, bool IsProcedure, QStringList& Alerts);
+
 // An Oracle routine converted into MySQL, made into what MySQL runs: the
 // declarations between IS/AS and BEGIN move inside the body, ":=" becomes
 // SET, LOOP/WHILE/EXIT take labels, %NOTFOUND reads a handler's flag,

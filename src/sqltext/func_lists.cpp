@@ -157,7 +157,6 @@ constexpr TFuncRow SqlServerToOracle[] = {
     {"SQUARE", "/*SQUARE*/", 0, "", true},
     {"CHARINDEX", "/*CHARINDEX*/", 0, "", true},
     {"ISNULL", "COALESCE", 0, "", true},
-    {"PRINT", "REM", 0, "", false},
     {"GO", "", 0, "", false},
     {"GETDATE", "SYSDATE", 0, "", false},
     {"replicate", "REPEAT", 0, "", true},

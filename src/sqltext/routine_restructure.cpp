@@ -16,7 +16,8 @@ bool IsStatementStart(const TSqlTokenList& T, size_t I)
 {
     return T.IsWord(I, {"select", "insert", "update", "delete", "set", "declare", "if", "else", "while", "return",
                         "begin", "end", "open", "fetch", "close", "deallocate", "call", "break", "continue",
-                        "commit", "rollback", "truncate", "drop", "create", "leave", "iterate", "print"});
+                        "commit", "rollback", "truncate", "drop", "create", "leave", "iterate", "print", "exec",
+                        "execute"});
 }
 
 // A comment with text (the tokenizer ends a "--" comment's line with an
@@ -386,8 +387,10 @@ QString TRoutineRestructurer::RowReferences(size_t Start, size_t End)
     QString result;
     for (size_t k = Start; k < End; ++k) {
         if (k == from) {
-            const bool fromDual = after < End || FromDualAlways();
-            result += fromDual ? QStringLiteral(" FROM DUAL ") : QStringLiteral(" ");
+            if (!result.endsWith(QLatin1Char(' '))) {
+                result += QLatin1Char(' ');
+            }
+            result += after < End || FromDualAlways() ? QStringLiteral("FROM DUAL ") : QString();
             k = after - 1;
             continue;
         }
@@ -423,6 +426,9 @@ bool TRoutineRestructurer::IsUnqualifiedColumn(size_t K) const
     }
     if (T.Kind(K) == tkQuotedIdentifier) {
         return true;
+    }
+    if (FVariables.count(T.Text(K).toLower()) > 0) {
+        return false;
     }
     return !T.IsWord(K, {"select", "distinct", "all", "from", "where", "and", "or", "not", "as", "case", "when",
                          "then", "else", "end", "null", "is", "in", "like", "between", "exists", "escape", "true",
@@ -482,7 +488,7 @@ QString TRoutineRestructurer::IfStatement(size_t& I, int Level)
 {
     QString condition = Condition(I);
     QString before;
-    PrepareCondition(false, condition, before);
+    PrepareCondition(false, Level, condition, before);
     QString result = before + QStringLiteral("IF ") + condition + QStringLiteral(" THEN") + LineBreak
         + Governed(I, Level + 1) + LineBreak;
     if (T.IsWord(I, {"else"})) {
@@ -497,7 +503,7 @@ QString TRoutineRestructurer::WhileStatement(size_t& I, int Level)
     const QString label = QStringLiteral("sqlqrx_loop%1").arg(++FLoopCount);
     QString condition = Condition(I);
     QString before;
-    PrepareCondition(true, condition, before);
+    PrepareCondition(true, Level, condition, before);
     FLoops.push_back(label);
     const QString body = Governed(I, Level + 1);
     FLoops.pop_back();
@@ -519,6 +525,7 @@ QString TRoutineRestructurer::Declare(size_t& I)
             continue;
         }
         const size_t name = item;
+        FVariables.insert(T.Text(name).toLower());
         size_t typeAt = T.Next(name);
         if (T.IsWord(typeAt, {"as"})) {
             typeAt = T.Next(typeAt);

@@ -50,9 +50,10 @@ protected:
     virtual QString WhileText(const QString& Label, const QString& Condition, const QString& Body, int Level) = 0;
     // A condition of IF (Loop false) or WHILE: may add statements to run
     // before it in Before.
-    virtual void PrepareCondition(bool Loop, QString& Condition, QString& Before)
+    virtual void PrepareCondition(bool Loop, int Level, QString& Condition, QString& Before)
     {
         (void)Loop;
+        (void)Level;
         (void)Condition;
         (void)Before;
     }
@@ -108,6 +109,8 @@ private:
     // Statement starts whose leading comments were written.
     std::set<std::size_t> FCommentsDone;
     int FLoopCount = 0;
+    // The routine's variables, lower case: never a column of a trigger's row.
+    std::set<QString> FVariables;
 
 protected:
     // Labels of the loops around the statement being read, innermost last.

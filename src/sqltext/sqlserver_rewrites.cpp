@@ -118,12 +118,16 @@ private:
                 Alert(QStringLiteral("SET ROWCOUNT"));
             } else if (T.IsWord(i, {"exec", "execute"}) && !T.IsWord(T.Prev(i), {"with"})
                        && !T.IsChar(T.Prev(i), u',')) {
-                Alert(T.IsChar(next, u'(') || T.IsWord(next, {"sp_executesql"})
-                          ? QStringLiteral("dynamic SQL run by EXEC")
-                          : QStringLiteral("EXEC of a procedure (%1)").arg(T.Text(next)));
+                if (T.IsChar(next, u'(') || T.IsWord(next, {"sp_executesql"})) {
+                    Alert(QStringLiteral("dynamic SQL run by EXEC"));
+                } else if (FTo != ctOracle) {
+                    // An Oracle routine calls the procedure by name (or reports the call it cannot write).
+                    Alert(QStringLiteral("EXEC of a procedure (%1)").arg(T.Text(next)));
+                }
             } else if (T.Kind(i) == tkSystemVariable
-                       && (FTo != ctMySQL || T.Text(i).compare(u"@@fetch_status", Qt::CaseInsensitive) != 0)) {
-                // MySQL reads the fetch status through a handler; nothing else has an equivalent.
+                       && T.Text(i).compare(u"@@fetch_status", Qt::CaseInsensitive) != 0) {
+                // The routine's restructuring reads the fetch status from a variable it keeps;
+                // nothing else has an equivalent.
                 Alert(QStringLiteral("the system variable %1").arg(T.Text(i)));
             } else if (T.Kind(i) == tkIdentifier && T.Text(i).startsWith(QLatin1Char('#'))) {
                 Alert(QStringLiteral("the temporary table %1").arg(T.Text(i)));

@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Routines, DefinitionConverterTest, ::testing::Values(
     DefinitionCase{"SqlServerProcedureToMySql", "CREATE PROCEDURE p @a int AS SELECT @a", ctSqlSvr, ctMySQL,
                    "CREATE PROCEDURE p(at_a int(11))\r\nBEGIN\r\n  SELECT at_a;\r\nEND\r\n"},
     DefinitionCase{"SqlServerProcedureToOracle", "CREATE PROCEDURE p @a int AS SELECT @a", ctSqlSvr, ctOracle,
-                   "PROCEDURE p (at_a number) AS\r\nBEGIN SELECT at_a;\r\nEND;\r\n"},
+                   "PROCEDURE p (at_a number) AS\r\nBEGIN\r\n  SELECT at_a;\r\nEND;\r\n"},
     // Oracle has no empty brackets
     DefinitionCase{"ProcedureWithoutParametersToOracle", "CREATE PROCEDURE p AS DELETE FROM t", ctSqlSvr, ctOracle,
-                   "PROCEDURE p AS\r\nBEGIN DELETE FROM t;\r\nEND;\r\n"},
+                   "PROCEDURE p AS\r\nBEGIN\r\n  DELETE FROM t;\r\nEND;\r\n"},
     DefinitionCase{"ProcedureWithoutParameters", "CREATE PROCEDURE p AS BEGIN SELECT 1 END", ctSqlSvr, ctMySQL,
                    "CREATE PROCEDURE p()\r\nBEGIN\r\n  SELECT 1;\r\nEND\r\n"},
     DefinitionCase{"ProcedureOptionsDropped", "CREATE PROCEDURE p @a int WITH RECOMPILE AS SELECT 1", ctSqlSvr,

@@ -130,12 +130,18 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutines, DialectRewriteTest, ::testing::Value
                 ctSqlSvr, ctMySQL,
                 "CREATE TRIGGER tr AFTER INSERT ON orders FOR EACH ROW\r\nBEGIN\r\n  INSERT INTO log (id) SELECT NEW.id;"
                 "\r\nEND\r\n"},
+    RewriteCase{"TriggerVariableIsNoColumnOfTheRow",
+                "CREATE TRIGGER tr ON dbo.orders AFTER INSERT AS DECLARE @n int SET @n = 2 "
+                "INSERT INTO log (id, n) SELECT id, @n FROM inserted",
+                ctSqlSvr, ctMySQL,
+                "CREATE TRIGGER tr AFTER INSERT ON orders FOR EACH ROW\r\nBEGIN\r\n  DECLARE at_n int;\r\n  SET at_n = 2;\r\n"
+                "  INSERT INTO log (id, n) SELECT NEW.id, at_n;\r\nEND\r\n"},
     RewriteCase{"TriggerColumnsWithoutTableName",
                 "CREATE TRIGGER tr ON dbo.orders AFTER INSERT AS INSERT INTO log (id, note) "
                 "SELECT id, CASE WHEN amount > 100 THEN 'big' ELSE [note] END AS kind FROM inserted WHERE amount > 0",
                 ctSqlSvr, ctMySQL,
                 "CREATE TRIGGER tr AFTER INSERT ON orders FOR EACH ROW\r\nBEGIN\r\n  INSERT INTO log (id, note) SELECT NEW.id, "
-                "CASE WHEN NEW.amount > 100 THEN 'big' ELSE NEW.`note` END AS kind  FROM DUAL WHERE NEW.amount > 0;\r\n"
+                "CASE WHEN NEW.amount > 100 THEN 'big' ELSE NEW.`note` END AS kind FROM DUAL WHERE NEW.amount > 0;\r\n"
                 "END\r\n"},
     RewriteCase{"CommentsStayInTheBody",
                 "CREATE PROCEDURE p AS\r\n-- counts the orders\r\nDECLARE @n int\r\n/* all of them,\r\n   open or not */\r\n"
@@ -148,6 +154,61 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutines, DialectRewriteTest, ::testing::Value
                 ctSqlSvr, ctMySQL,
                 "CREATE PROCEDURE p()\r\nBEGIN\r\n  /* ! DROP TABLE orders */\r\n  SELECT 1;\r\n  /* a / * nested * / DROP TABLE t */\r\n"
                 "END\r\n"}),
+    Name);
+
+INSTANTIATE_TEST_SUITE_P(SqlServerRoutinesForOracle, DialectRewriteTest, ::testing::Values(
+    RewriteCase{"DeclarationsAssignmentsAndIfElse",
+                "CREATE PROCEDURE p @a int AS\r\nSET NOCOUNT ON\r\nDECLARE @n int = 0\r\nIF @a > 0\r\n  SET @n = 1\r\n"
+                "ELSE\r\nBEGIN\r\n  SET @n = 2\r\n  UPDATE t SET x = @n\r\nEND\r\nINSERT INTO t (x) VALUES (@n)",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p (at_a number) AS\r\n  at_n number;\r\nBEGIN\r\n  at_n := 0;\r\n  IF at_a > 0 THEN\r\n"
+                "    at_n := 1;\r\n  ELSE\r\n    BEGIN\r\n      at_n := 2;\r\n      UPDATE t SET x = at_n;\r\n    END;\r\n"
+                "  END IF;\r\n  INSERT INTO t (x) VALUES (at_n);\r\nEND;\r\n"},
+    RewriteCase{"WhileWithBreakAndContinue",
+                "CREATE PROCEDURE p AS BEGIN DECLARE @i int SET @i = 0 WHILE @i < 5 BEGIN SET @i = @i + 1 "
+                "IF @i = 2 CONTINUE IF @i = 3 BREAK END END",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p AS\r\n  at_i number;\r\nBEGIN\r\n  at_i := 0;\r\n  WHILE at_i < 5 LOOP\r\n    BEGIN\r\n"
+                "      at_i := at_i + 1;\r\n      IF at_i = 2 THEN\r\n        CONTINUE;\r\n      END IF;\r\n"
+                "      IF at_i = 3 THEN\r\n        EXIT;\r\n      END IF;\r\n    END;\r\n  END LOOP;\r\nEND;\r\n"},
+    RewriteCase{"CursorLoopReadsTheFetchStatus",
+                "CREATE PROCEDURE p AS BEGIN DECLARE @id int DECLARE c CURSOR LOCAL FAST_FORWARD FOR SELECT id FROM t "
+                "OPEN c FETCH NEXT FROM c INTO @id WHILE @@FETCH_STATUS = 0 BEGIN UPDATE t SET x = 1 WHERE id = @id "
+                "FETCH NEXT FROM c INTO @id END CLOSE c DEALLOCATE c END",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p AS\r\n  at_id number;\r\n  sqlqrx_fetch_status NUMBER := 0;\r\n  CURSOR c IS SELECT id FROM t;\r\n"
+                "BEGIN\r\n  OPEN c;\r\n  FETCH c INTO at_id;\r\n"
+                "  IF c%NOTFOUND THEN sqlqrx_fetch_status := -1; ELSE sqlqrx_fetch_status := 0; END IF;\r\n"
+                "  WHILE sqlqrx_fetch_status = 0 LOOP\r\n    BEGIN\r\n      UPDATE t SET x = 1 WHERE id = at_id;\r\n"
+                "      FETCH c INTO at_id;\r\n"
+                "      IF c%NOTFOUND THEN sqlqrx_fetch_status := -1; ELSE sqlqrx_fetch_status := 0; END IF;\r\n"
+                "    END;\r\n  END LOOP;\r\n  CLOSE c;\r\nEND;\r\n"},
+    RewriteCase{"CallsPrintAndTransactions",
+                "CREATE PROCEDURE p @a int AS BEGIN EXEC dbo.other @a, 2 EXECUTE other2 EXEC other3 @x = @a, @y = 1 OUTPUT "
+                "PRINT 'x' BEGIN TRAN UPDATE t SET x=1 COMMIT TRAN RETURN END",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p (at_a number) AS\r\nBEGIN\r\n  dbo.other(at_a, 2);\r\n  other2;\r\n"
+                "  other3(at_x => at_a, at_y => 1);\r\n  DBMS_OUTPUT.PUT_LINE('x');\r\n  UPDATE t SET x=1;\r\n"
+                "  COMMIT;\r\n  RETURN;\r\nEND;\r\n"},
+    RewriteCase{"QueriesRunIntoVariables",
+                "CREATE PROCEDURE p AS DECLARE @n int SET @n = (SELECT COUNT(*) FROM orders) "
+                "IF NOT EXISTS (SELECT 1 FROM t WHERE x = @n) UPDATE t SET x = 2",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p AS\r\n  at_n number;\r\n  sqlqrx_exists NUMBER;\r\nBEGIN\r\n"
+                "  SELECT COUNT(*) INTO at_n FROM orders;\r\n"
+                "  SELECT CASE WHEN EXISTS (SELECT 1 FROM t WHERE x = at_n) THEN 1 ELSE 0 END INTO sqlqrx_exists FROM DUAL;\r\n"
+                "  IF sqlqrx_exists = 0 THEN\r\n    UPDATE t SET x = 2;\r\n  END IF;\r\nEND;\r\n"},
+    RewriteCase{"FunctionReturnsItsType",
+                "CREATE FUNCTION dbo.f (@a int) RETURNS int AS BEGIN DECLARE @r int SET @r = @a * 2 RETURN @r END",
+                ctSqlSvr, ctOracle,
+                "FUNCTION dbo.f (at_a number) RETURN number AS\r\n  at_r number;\r\nBEGIN\r\n  at_r := at_a * 2;\r\n"
+                "  RETURN at_r;\r\nEND;\r\n"},
+    RewriteCase{"TriggerReadsItsRow",
+                "CREATE TRIGGER tr ON dbo.orders FOR INSERT AS DECLARE @n int SET @n = 1 "
+                "INSERT INTO log (id, n) SELECT i.id, @n FROM inserted i",
+                ctSqlSvr, ctOracle,
+                "TRIGGER tr AFTER INSERT ON dbo.orders FOR EACH ROW\r\nDECLARE\r\n  at_n number;\r\nBEGIN\r\n"
+                "  at_n := 1;\r\n  INSERT INTO log (id, n) SELECT :NEW.id, at_n FROM DUAL;\r\nEND;\r\n"}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(OracleRoutines, DialectRewriteTest, ::testing::Values(
@@ -240,6 +301,19 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
               "TO_CHAR with a format", ctOracle},
     AlertCase{"ToCharOfANumber", "CREATE VIEW v AS SELECT TO_CHAR(n, '999.99') AS a FROM t", ctMySQL,
               "TO_CHAR with a format", ctOracle},
+    AlertCase{"OracleFetchOfAScrollableCursor",
+              "CREATE PROCEDURE p AS DECLARE @id int DECLARE c CURSOR SCROLL FOR SELECT id FROM t OPEN c "
+              "FETCH PRIOR FROM c INTO @id CLOSE c", ctOracle, "FETCH PRIOR"},
+    AlertCase{"OracleExecWithStatus", "CREATE PROCEDURE p AS DECLARE @r int EXEC @r = other 1", ctOracle,
+              "EXEC whose status is assigned"},
+    AlertCase{"OracleWhileExists", "CREATE PROCEDURE p AS WHILE EXISTS (SELECT 1 FROM t) DELETE FROM t WHERE x = 1",
+              ctOracle, "query in the condition"},
+    AlertCase{"OracleQueryThatMayFindNoRow", "CREATE PROCEDURE p AS DECLARE @n int SET @n = (SELECT x FROM t WHERE y = 1)",
+              ctOracle, "may find no row"},
+    AlertCase{"OracleReturnOfAStatus", "CREATE PROCEDURE p AS RETURN 5", ctOracle, "RETURN of a status"},
+    AlertCase{"OracleTriggerForTwoEvents",
+              "CREATE TRIGGER tr ON t AFTER INSERT, DELETE AS INSERT INTO log (id) SELECT id FROM inserted", ctOracle,
+              "more than one event"},
     AlertCase{"TopPercent", "CREATE VIEW v AS SELECT TOP 10 PERCENT a FROM t", ctMySQL, "PERCENT"},
     AlertCase{"ConvertStyleWithoutEquivalent", "CREATE VIEW v AS SELECT CONVERT(varchar(30), d, 109) AS a FROM t",
               ctMySQL, "style 109"},

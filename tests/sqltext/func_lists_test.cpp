@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, FuncListTest, ::testing::Values(
     ListCase{"OracleToSqlServer", LoadOracleToSqlServerFuncs, TLangType::ltOracle, 37},
     ListCase{"OracleToMySql", LoadOracleToMySqlFuncs, TLangType::ltOracle, 11},
     ListCase{"SqlServerToMySql", LoadSqlServerToMySqlFuncs, TLangType::ltSQLSvr, 24},
-    ListCase{"SqlServerToOracle", LoadSqlServerToOracleFuncs, TLangType::ltSQLSvr, 28}),
+    ListCase{"SqlServerToOracle", LoadSqlServerToOracleFuncs, TLangType::ltSQLSvr, 27}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct RenameCase {

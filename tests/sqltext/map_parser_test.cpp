@@ -71,7 +71,7 @@ TEST(MapParser, LoadsOneListAtATime)
     // parser loading only that list holds.
     TMapParser parser;
     parser.LoadSSFuncsToORa();
-    EXPECT_EQ(parser.FunctionMap().Count(), 28);
+    EXPECT_EQ(parser.FunctionMap().Count(), 27);
     parser.LoadOraFuncsToMySQL();
     TMapParser oracleToMySql;
     oracleToMySql.LoadOraFuncsToMySQL();
