@@ -85,6 +85,18 @@ void AddLines(TStringList& To, const QString& Text)
     }
 }
 
+// Empties an owning list, handing its items back in their order.
+std::vector<std::unique_ptr<TPersistent>> TakeAll(TBaseList& List)
+{
+    std::vector<std::unique_ptr<TPersistent>> items;
+    items.reserve(static_cast<size_t>(List.Count()));
+    while (List.Count() > 0) {
+        items.push_back(List.Extract(List.Count() - 1));
+    }
+    std::reverse(items.begin(), items.end());
+    return items;
+}
+
 // Turns AddNotExistCheck on for a single-script run and back to its old
 // value however the run ends.
 class TNotExistCheckOn {
@@ -163,6 +175,10 @@ void TOracle_MakeScriptEngine::GenerateScript()
         throw EScriptError("Internal error, undefined script lists");
     }
     TMakeScriptEngine::GenerateScript();
+    // The start and end texts go into these: a second run must not repeat
+    // them.
+    FPreNoTransScript.Clear();
+    FPostNoTransScript.Clear();
     CreateAlerts();
     CheckDependViews = false;
     FScripter->SetDependentList(FDependentList.get());
@@ -185,6 +201,8 @@ void TOracle_MakeScriptEngine::GenerateSingleScript()
     // The base's clearing; its single-script step would run the whole
     // script.
     TMakeScriptEngine::GenerateScript();
+    FPreNoTransScript.Clear();
+    FPostNoTransScript.Clear();
     TStringList master;
     CreateAlerts();
     CheckDependViews = false;
@@ -204,12 +222,9 @@ void TOracle_MakeScriptEngine::GenerateSingleScript()
             if (!Engine.FWrittenItems || !Engine.FDependentList) {
                 return;
             }
-            std::vector<std::unique_ptr<TPersistent>> later;
-            while (Engine.FDependentList->Count() > 0) {
-                later.push_back(Engine.FDependentList->Extract(0));
-            }
-            while (Engine.FWrittenItems->Count() > 0) {
-                Engine.FDependentList->Add(Engine.FWrittenItems->Extract(0));
+            std::vector<std::unique_ptr<TPersistent>> later = TakeAll(*Engine.FDependentList);
+            for (std::unique_ptr<TPersistent>& item : TakeAll(*Engine.FWrittenItems)) {
+                Engine.FDependentList->Add(std::move(item));
             }
             for (std::unique_ptr<TPersistent>& item : later) {
                 Engine.FDependentList->Add(std::move(item));
@@ -245,8 +260,8 @@ void TOracle_MakeScriptEngine::WriteSingleBlock(TStringList& Master, bool FirstT
         FScripter->PreScript().Count() + FScripter->Script().Count() + FScripter->PostScript().Count();
     FScripter->ClearAllScripts();
     // The next block writes only what its own item registers.
-    while (FDependentList->Count() > 0) {
-        FWrittenItems->Add(FDependentList->Extract(0));
+    for (std::unique_ptr<TPersistent>& item : TakeAll(*FDependentList)) {
+        FWrittenItems->Add(std::move(item));
     }
 }
 

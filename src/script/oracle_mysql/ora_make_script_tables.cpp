@@ -552,8 +552,8 @@ void TOracle_MakeScriptEngine::SetCopyExpression(TColumn* SrcCol, TColumn* TgtCo
         SrcCol->TargetName = oldName;
         return;
     }
-    SrcCol->TargetName = FormatInvariant(QStringLiteral("CAST(%s AS %s (%d,%d))"), oldName,
-                                         TgtCol->BaseType.isEmpty() ? TypeOf(TgtCol) : TgtCol->BaseType,
+    // The type is written as the keyword itself, never as the loaded text.
+    SrcCol->TargetName = FormatInvariant(QStringLiteral("CAST(%s AS %s (%d,%d))"), oldName, QStringLiteral("NUMBER"),
                                          SrcCol->Precision, ScaleOf(SrcCol));
     FScripter->AddAlert(esFatal, QStringLiteral("Change of precision "),
                         FormatInvariant(QStringLiteral("Recreating %s, \"%s\" has a change of precision and any data "

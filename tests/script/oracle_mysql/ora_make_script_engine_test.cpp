@@ -520,7 +520,8 @@ TEST(OraMakeScriptEngineTest, ScriptTextJoinsTheSectionsWithPreAndPostScript)
     run.Record(run.Result(osDeleted, run.Object("TOracleView", "V", 101, true), nullptr), otView);
     run.Prepare();
     run.Engine().GenerateScript();
-    EXPECT_EQ(run.Engine().ScriptText(), QStringLiteral("-- start\r\n-- before\r\ntdCreateView HR.V\r\n-- end\r\n-- after\r\n"));
+    EXPECT_EQ(run.Engine().ScriptText(),
+              QStringLiteral("-- start\r\n-- before\r\ntdCreateView HR.V\r\n-- end\r\n-- after\r\n"));
     EXPECT_EQ(run.Engine().PreTransScript().ToStringList(), (QStringList{"-- start", "-- before"}));
     EXPECT_EQ(run.Engine().PostTransScript().ToStringList(), (QStringList{"-- end", "-- after"}));
 }
@@ -531,6 +532,10 @@ TEST(OraMakeScriptEngineTest, BlankPreAndPostScriptAddNothing)
     run.ScriptOptions().PreScript = QStringLiteral("  \n ");
     run.ScriptOptions().PostScript = QStringLiteral(" ");
     run.Prepare();
+    run.Engine().GenerateScript();
+    EXPECT_EQ(run.Engine().ScriptText(), QStringLiteral("-- start\r\n-- end\r\n"));
+    // A second run writes the texts around the script once again, not
+    // twice.
     run.Engine().GenerateScript();
     EXPECT_EQ(run.Engine().ScriptText(), QStringLiteral("-- start\r\n-- end\r\n"));
 }

@@ -464,10 +464,10 @@ TEST_P(OraCopyExpressionTest, CastsOnlyIntoANarrowerNumber)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OraCopyExpressionTest,
     ::testing::Values(TCopyCase{"MoreDecimals", 10, 2, 10, 0, "AMOUNT", false},
-                      TCopyCase{"FewerDecimals", 10, 0, 10, 2, "CAST(AMOUNT AS number (10,0))", true},
-                      TCopyCase{"FewerDigits", 8, 2, 10, 2, "CAST(AMOUNT AS number (8,2))", true},
+                      TCopyCase{"FewerDecimals", 10, 0, 10, 2, "CAST(AMOUNT AS NUMBER (10,0))", true},
+                      TCopyCase{"FewerDigits", 8, 2, 10, 2, "CAST(AMOUNT AS NUMBER (8,2))", true},
                       TCopyCase{"MoreDigits", 12, 2, 10, 2, "AMOUNT", false},
-                      TCopyCase{"BoundFromUnbound", 10, -1, -1, -1, "CAST(AMOUNT AS number (10,0))", true},
+                      TCopyCase{"BoundFromUnbound", 10, -1, -1, -1, "CAST(AMOUNT AS NUMBER (10,0))", true},
                       TCopyCase{"UnboundFromBound", -1, -1, 10, 2, "AMOUNT", false},
                       TCopyCase{"Same", 10, 2, 10, 2, "AMOUNT", false}),
     [](const ::testing::TestParamInfo<TCopyCase>& Info) { return std::string(Info.param.Title); });
@@ -492,7 +492,7 @@ TEST(OraTablePlanningTest, RecreateCopiesThroughTheOracleHooks)
     TOracleColumn* notes = AddColumn(*plan.Source, "NOTES", "LONG");
     AddColumn(*plan.Target, "NOTES", "LONG");
     plan.Plan(true);
-    EXPECT_EQ(plan.Source->Columns()->ItemAs<TColumn>(0)->TargetName, "CAST(\"ID\" AS number (8,0))");
+    EXPECT_EQ(plan.Source->Columns()->ItemAs<TColumn>(0)->TargetName, "CAST(\"ID\" AS NUMBER (8,0))");
     EXPECT_FALSE(notes->Keep);
     EXPECT_TRUE(plan.Run.Alerts().contains("esBad Recreate Table: Recreating HR.T, cannot insert LONG data type "
                                            "column \"NOTES\" and data may be lost."));
