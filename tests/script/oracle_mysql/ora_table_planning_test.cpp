@@ -426,6 +426,49 @@ TEST(OraTablePlanningTest, NewLobColumnRecreatesNewTextColumnDoesNot)
     }
 }
 
+struct TRecreateTestCase {
+    const char* Title;
+    TObjectStatus Status;
+    const char* Type;
+    const char* Fields;
+    bool GuidTarget;
+    bool Recreates;
+};
+
+void PrintTo(const TRecreateTestCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class OraColumnRecreateTest : public ::testing::TestWithParam<TRecreateTestCase> {};
+
+TEST_P(OraColumnRecreateTest, TellsWhetherTheColumnForcesARecreate)
+{
+    const TRecreateTestCase& c = GetParam();
+    TOraTable plan;
+    TOracleColumn* source = AddColumn(*plan.Source, "C", c.Type);
+    TOracleColumn* target = AddColumn(*plan.Target, "C", c.Type);
+    target->GUIDCol = c.GuidTarget;
+    TCompareResult result;
+    result.Status = c.Status;
+    result.SetSource(c.Status == osAdded ? nullptr : source);
+    result.SetTarget(c.Status == osDeleted ? nullptr : target);
+    result.ModFieldsList = QString::fromLatin1(c.Fields);
+    TOraTestEngine& engine = plan.Run.Engine();
+    EXPECT_EQ(engine.Table_RecreateTest(&result, engine.RecreateDataTypes(), false), c.Recreates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OraColumnRecreateTest,
+    ::testing::Values(TRecreateTestCase{"NewClob", osDeleted, "CLOB", "", false, true},
+                      TRecreateTestCase{"NewLongRaw", osDeleted, "LONG RAW", "", false, true},
+                      TRecreateTestCase{"NewVarchar", osDeleted, "VARCHAR2", "", false, false},
+                      TRecreateTestCase{"LobStorage", osModified, "CLOB", "Lob,", false, true},
+                      TRecreateTestCase{"VArrayStorage", osModified, "NUMBER", "VArray,", false, true},
+                      TRecreateTestCase{"OtherField", osModified, "NUMBER", "Substitutable,", false, false},
+                      TRecreateTestCase{"GuidColumn", osModified, "RAW", "Substitutable,", true, true}),
+    [](const ::testing::TestParamInfo<TRecreateTestCase>& Info) { return std::string(Info.param.Title); });
+
 struct TCopyCase {
     const char* Title;
     int NewPrecision;
@@ -573,6 +616,48 @@ TEST(OraDependantsTest, CreatedTableRecreatesTargetKeysFromTheirSource)
     run.Plan();
     EXPECT_EQ(run.Steps(), (QStringList{"drop tdDropRefFK FK_B + create tdCreateRefFK FK_B",
                                         "create tdCreateObject HR.A"}));
+}
+
+TEST(OraDependantsTest, KeysReferencingAColumnAreRecreated)
+{
+    TOraTable plan;
+    auto* childSource = plan.Run.Make<TOracleTable>("TOracleTable", "C", 103, true);
+    auto* childTarget = plan.Run.Make<TOracleTable>("TOracleTable", "C", 203, false);
+    AddKey(*childSource, "FK_C", plan.Source);
+    AddKey(*childTarget, "FK_C", plan.Target);
+    // A key of the table that stays without a source namesake is dropped
+    // and not created again.
+    AddKey(*childTarget, "FK_OLD", plan.Target);
+    AddKey(*childTarget, "FK_CODE", plan.Target)->References()->ItemAs<TConstraintCol>(0)->SetColName("CODE");
+    plan.Run.Engine().DropReferencingFKs(plan.Run.Target().Tables(), plan.Target, QStringLiteral("ID"), 2, false);
+    EXPECT_EQ(plan.Run.Steps(),
+              (QStringList{"drop tdDropRefFK FK_C + create tdCreateRefFK FK_C", "drop tdDropRefFK FK_OLD"}));
+}
+
+TEST(OraDependantsTest, PartsOfATableItemGetTheirOwnSteps)
+{
+    TOraTable plan;
+    TOracleTable* parent = plan.Run.Make<TOracleTable>("TOracleTable", "P", 205, false);
+    TCompareResult holder;
+    auto group = std::make_unique<TCompareResultGroup>();
+    TCompareResultGroup* parts = group.get();
+    holder.Properties()->Add(std::move(group));
+    const auto add = [&](TObjectStatus Status, TBasicObject* Source, TBasicObject* Target) {
+        auto result = std::make_unique<TCompareResult>();
+        result->Status = Status;
+        result->SetSource(Source);
+        result->SetTarget(Target);
+        parts->Results()->Add(std::move(result));
+    };
+    add(osAdded, nullptr, AddIndex(*plan.Target, "IX_OLD", itIndex));
+    add(osAdded, nullptr, AddConstraint(*plan.Target, "CK_OLD", ctCheck));
+    add(osDeleted, AddIndex(*plan.Source, "IX_NEW", itIndex), nullptr);
+    add(osModified, AddKey(*plan.Source, "FK_T", parent), AddKey(*plan.Target, "FK_T", parent));
+    add(osSame, AddIndex(*plan.Source, "IX_SAME", itIndex), AddIndex(*plan.Target, "IX_SAME", itIndex));
+    EXPECT_TRUE(plan.Run.Engine().ProcessTableSubItems(holder.Properties(), plan.Source, plan.Target, 0));
+    EXPECT_EQ(plan.Run.Steps(),
+              (QStringList{"create tdDropIndex IX_OLD from target", "create tdDropConstraint CK_OLD from target",
+                           "create tdCreateTableItem IX_NEW", "drop tdDropRefFK FK_T + create tdCreateTableItem FK_T"}));
 }
 
 TEST(OraDependantsTest, VirtualColumnIsFoundInOtherLetterCase)
