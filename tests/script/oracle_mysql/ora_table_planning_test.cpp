@@ -657,7 +657,8 @@ TEST(OraDependantsTest, PartsOfATableItemGetTheirOwnSteps)
     EXPECT_TRUE(plan.Run.Engine().ProcessTableSubItems(holder.Properties(), plan.Source, plan.Target, 0));
     EXPECT_EQ(plan.Run.Steps(),
               (QStringList{"create tdDropIndex IX_OLD from target", "create tdDropConstraint CK_OLD from target",
-                           "create tdCreateTableItem IX_NEW", "drop tdDropRefFK FK_T + create tdCreateTableItem FK_T"}));
+                           "create tdCreateTableItem IX_NEW",
+                           "drop tdDropRefFK FK_T + create tdCreateTableItem FK_T"}));
 }
 
 TEST(OraDependantsTest, VirtualColumnIsFoundInOtherLetterCase)
