@@ -92,13 +92,14 @@ QString NameOf(const TBasicObject* Object, const TBaseObject* Parent)
 
 } // namespace
 
-TEngineFixture::TEngineFixture(const QString& TargetClass) : FProject(std::make_unique<TSchemaCompareProject>())
+TEngineFixture::TEngineFixture(const QString& TargetClass, const QString& SourceClass, const QString& ConnectionType)
+    : FProject(std::make_unique<TSchemaCompareProject>())
 {
     FProject->SetProjectType(ptSchemaCompare);
-    FProject->SetSourceType(QStringLiteral("TSQLConnection"));
-    FProject->SetTargetType(QStringLiteral("TSQLConnection"));
+    FProject->SetSourceType(ConnectionType);
+    FProject->SetTargetType(ConnectionType);
     FProject->CreateOptions();
-    std::unique_ptr<TBaseSchema> source = NewSchema(QStringLiteral("TSQL2019Schema"));
+    std::unique_ptr<TBaseSchema> source = NewSchema(SourceClass);
     std::unique_ptr<TBaseSchema> target = NewSchema(TargetClass);
     FSource = source.get();
     FTarget = target.get();
@@ -287,8 +288,13 @@ void TEngineFixture::Prepare()
 
 QStringList TEngineFixture::Steps() const
 {
+    return StepsOf(FEngine ? FEngine->DependentList() : nullptr);
+}
+
+QStringList TEngineFixture::StepsOf(const TBaseList* DependentList)
+{
     QStringList steps;
-    const TBaseList* items = FEngine ? FEngine->DependentList() : nullptr;
+    const TBaseList* items = DependentList;
     for (int i = 0; items && i < items->Count(); ++i) {
         const auto* item = items->ItemAs<TDependItem>(i);
         QStringList halves;
@@ -307,8 +313,13 @@ QStringList TEngineFixture::Steps() const
 
 QStringList TEngineFixture::Alerts() const
 {
+    return AlertsOf(FEngine ? FEngine->Alerts() : nullptr);
+}
+
+QStringList TEngineFixture::AlertsOf(const TAlertList* Alerts)
+{
     QStringList texts;
-    const TAlertList* alerts = FEngine ? FEngine->Alerts() : nullptr;
+    const TAlertList* alerts = Alerts;
     for (int i = 0; alerts && i < alerts->Count(); ++i) {
         const TAlertListItem* alert = alerts->Items(i);
         const QString level = QString::fromLatin1(QMetaEnum::fromType<TErrorState>().valueToKey(alert->AlertType));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class TAlertList;
 class TBaseTable;
 class TBaseView;
 class TColumn;
@@ -56,7 +57,9 @@ public:
 // and an engine bound to the project.
 class TEngineFixture {
 public:
-    explicit TEngineFixture(const QString& TargetClass = QStringLiteral("TSQL2019Schema"));
+    explicit TEngineFixture(const QString& TargetClass = QStringLiteral("TSQL2019Schema"),
+                            const QString& SourceClass = QStringLiteral("TSQL2019Schema"),
+                            const QString& ConnectionType = QStringLiteral("TSQLConnection"));
     ~TEngineFixture();
 
     TSchemaCompareProject& Project() { return *FProject; }
@@ -103,6 +106,11 @@ public:
     // The alerts raised so far, as "level header: detail", with " [drop]"
     // for an alert about lost data.
     QStringList Alerts() const;
+    // The same for another engine's dependent list and alerts.
+    static QStringList StepsOf(const TBaseList* DependentList);
+    static QStringList AlertsOf(const TAlertList* Alerts);
+    // The start list, for an engine of the test's own.
+    const std::vector<TResult*>* StartList() const { return &FStart; }
 
 private:
     std::unique_ptr<TSchemaCompareProject> FProject;
