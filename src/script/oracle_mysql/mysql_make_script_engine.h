@@ -58,10 +58,10 @@ public:
     // The index of the same name in the target table named as SourceTable.
     TIndex* FindTargetIndex(const TIndex* Index, const TBaseObject* SourceTable);
 
-    // Dependants.
+    // Dependants. The keys that reference a table are found by the base
+    // through ForeignKeyRefersTo, by the tables' names: a table's identifier
+    // means nothing in the other schema.
     bool ForeignKeyRefersTo(const TForeignKey* FK, const TBaseObject* Table, bool Referenced) override;
-    void DropReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,
-                            bool DropOnly) override;
     void DropColumnConstraints(TColumn* Column, TBaseObject* Table, TBaseObject* SourceTable, bool DropOnly,
                                bool ByColumn) override;
     void DropPKDependants(TIndex* Index, TBaseTable* Table, bool KeepPK, bool DropOnly, bool Flag1,

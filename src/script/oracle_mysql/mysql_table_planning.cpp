@@ -104,8 +104,9 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult* ResValue, bool
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& State)
 {
+    // A trigger is planned whole by the base, its sub-items included.
     const bool inherited = TMakeScriptEngine::TableMod_CheckModified(Item, ResValue, State);
-    if (!Item || !ResValue || !Collector()) {
+    if (inherited || !Item || !ResValue || !Collector()) {
         return inherited;
     }
     auto* tableSource = dynamic_cast<TBaseObject*>(ResValue->Source());
@@ -365,14 +366,6 @@ bool TMySQL_MakeScriptEngine::ForeignKeyRefersTo(const TForeignKey* FK, const TB
     const TOptions* options = FProject ? FProject->Options() : nullptr;
     const bool fold = !options || !options->GetCompareOptions() || IgnoreObjectNameCase();
     return LowerCaseIf(table->DisplayName(), fold) == LowerCaseIf(Table->DisplayName(), fold);
-}
-
-void TMySQL_MakeScriptEngine::DropReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,
-                                                 bool DropOnly)
-{
-    // The keys are found through ForeignKeyRefersTo, by the referenced
-    // table's name: a table's identifier means nothing in the other schema.
-    TMakeScriptEngine::DropReferencingFKs(Tables, Table, Name, Mode, DropOnly);
 }
 
 void TMySQL_MakeScriptEngine::DropColumnConstraints(TColumn* Column, TBaseObject* Table, TBaseObject* SourceTable,
