@@ -306,21 +306,41 @@ TEST(MySQLColumnDependants, DroppedColumnDropsOnlyTheConstraintsOnIt)
     EXPECT_EQ(table.Plan.Steps(), (QStringList{"tdDropConstraint uq_a"}));
 }
 
-TEST(MySQLColumnDependants, CheckConstraintNamingTheColumnInBackQuotesIsMadeAgain)
+struct TCheckCase {
+    const char* Title;
+    const char* Column;
+    const char* Clause;
+    bool Found;
+};
+
+void PrintTo(const TCheckCase& Case, std::ostream* Out)
 {
+    *Out << Case.Title;
+}
+
+class MySQLCheckConstraintTest : public ::testing::TestWithParam<TCheckCase> {};
+
+TEST_P(MySQLCheckConstraintTest, CheckNamingTheColumnInBackQuotesIsMadeAgain)
+{
+    const TCheckCase& c = GetParam();
     TMySQLTablePlan table;
+    TColumn* column = table.Plan.Run.Column(*table.Target, QString::fromUtf8(c.Column));
     auto check = std::make_unique<TMySQLConstraint>();
     check->ConstraintName = QStringLiteral("chk");
-    check->CheckClause = QStringLiteral("(`a` > 0)");
+    check->CheckClause = QString::fromUtf8(c.Clause);
     table.Target->CheckConstraints()->Add(std::move(check));
-    auto other = std::make_unique<TMySQLConstraint>();
-    other->ConstraintName = QStringLiteral("chk_plain");
-    other->CheckClause = QStringLiteral("(a > 0)");
-    table.Target->CheckConstraints()->Add(std::move(other));
-    auto* column = table.Target->Columns()->ItemAs<TColumn>(1);
     table.Plan.Engine().DropColumnConstraints(column, table.Target, table.Source, false, true);
-    EXPECT_EQ(table.Plan.Steps(), (QStringList{"tdDropConstraint chk + tdCreateTableItem chk from target"}));
+    EXPECT_EQ(table.Plan.Steps(),
+              c.Found ? QStringList{"tdDropConstraint chk + tdCreateTableItem chk from target"} : QStringList{});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clauses, MySQLCheckConstraintTest,
+    ::testing::Values(TCheckCase{"the name quoted", "b", "(`b` > 0)", true},
+                      TCheckCase{"the name bare", "b", "(b > 0)", false},
+                      TCheckCase{"another name that ends alike", "b", "(`ab` > 0)", false},
+                      TCheckCase{"a name with a back quote, doubled", "b`c", "(`b``c` > 0)", true},
+                      TCheckCase{"a name with a back quote, only its start quoted", "b`c", "(`b` > 0)", false}));
 
 TEST(MySQLColumnDependants, DroppedColumnDropsItsIndexes)
 {
