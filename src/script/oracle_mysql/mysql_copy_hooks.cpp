@@ -27,6 +27,8 @@ const QLatin1StringView DecimalTypes(",decimal,dec,float,numeric,num,fixed,doubl
 // Members of the decimal family that keep exact digits, and those that do not.
 const QLatin1StringView FixedPointTypes(",decimal,dec,numeric,num,fixed,");
 const QLatin1StringView FloatingTypes(",float,double,double precision,");
+// Integers with more digits than a FLOAT keeps exactly.
+const QLatin1StringView WideIntegerTypes(",mediumint,int,integer,bigint,");
 
 QString TypeKey(const QString& BaseType)
 {
@@ -62,14 +64,15 @@ TCopyRisk CopyRisk(const TColumn& New, const TColumn& Old)
     if (In(DecimalTypes, newType) && In(DecimalTypes, oldType) && MySQLCopy::NarrowsDecimal(New, Old)) {
         return TCopyRisk::Precision;
     }
-    // An integer keeps no fraction; a floating type no more than about
-    // 15 digits, nor the exact value of a decimal or a large integer.
+    // An integer keeps no fraction; a FLOAT about 7 digits, a DOUBLE about
+    // 15, and neither the exact value of a decimal.
     if (In(IntegerTypes, newType) && In(DecimalTypes, oldType)) {
         return TCopyRisk::Precision;
     }
-    if (In(FloatingTypes, newType) && (In(FixedPointTypes, oldType) || oldType == QLatin1String("bigint") ||
-                                       (newType == QLatin1String("float") && In(FloatingTypes, oldType) &&
-                                        oldType != QLatin1String("float")))) {
+    const bool toFloat = newType == QLatin1String("float");
+    if (In(FloatingTypes, newType) &&
+        (In(FixedPointTypes, oldType) || oldType == QLatin1String("bigint") ||
+         (toFloat && (In(WideIntegerTypes, oldType) || In(FloatingTypes, oldType)) && oldType != newType))) {
         return TCopyRisk::Precision;
     }
     if (In(FixedPointTypes, newType) && In(FloatingTypes, oldType)) {
@@ -206,7 +209,8 @@ void TMySQL_MakeScriptEngine::SetCopyExpression(TColumn* SrcCol, TColumn* TgtCol
     case TCopyRisk::Type:
         Collector()->AddAlert(esFatal, QStringLiteral("Change of type"),
                               FormatInvariant(QStringLiteral("Recreating %s, \"%s\" changes from %s to %s and its "
-                                                             "values may be truncated, changed or the script may fail."),
+                                                             "values may be truncated, changed or the script may "
+                                                             "fail."),
                                               TableName(*SrcCol), SrcCol->ColName(), TgtCol->BaseType,
                                               SrcCol->BaseType),
                               -1, QString(), false);

@@ -147,6 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         TCopyCase{"double into decimal", "double", "double", 22, -1, "1.005", "decimal(5,2)", "decimal", 5, 2,
                   Arrives, "1\\.0[01]", "Change of precision"},
+        TCopyCase{"int into float", "int", "int", 10, 0, "16777217", "float", "float", 12, -1, Arrives,
+                  "(?!16777217$)\\d+", "Change of precision"},
+        TCopyCase{"bigint into double", "bigint", "bigint", 19, 0, "9007199254740993", "double", "double", 22, -1,
+                  Arrives, ".*", "Change of precision"},
+        TCopyCase{"smallint into float", "smallint", "smallint", 5, 0, "-32768", "float", "float", 12, -1, Arrives,
+                  "-32768", ""},
         TCopyCase{"decimal into double", "decimal(30,10)", "decimal", 30, 10, "12345678901234567890.1234567891",
                   "double", "double", 22, -1, Arrives, ".*", "Change of precision"},
         // Dates and times.
@@ -234,8 +240,10 @@ TEST_P(MySQLFillOnServerTest, FillValueIsTakenByTheNewColumn)
     }
     Exec(QStringLiteral("CREATE TABLE old_rows (k INT)"));
     Exec(QStringLiteral("INSERT INTO old_rows VALUES (1)"));
-    Exec(QStringLiteral("CREATE TABLE new_rows (k INT, %1 %2 NOT NULL)").arg(QuotedColumn, QString::fromLatin1(c.Type)));
-    Exec(QStringLiteral("INSERT INTO new_rows (k, %1) SELECT k, %2 FROM old_rows").arg(QuotedColumn, column.TargetName));
+    Exec(QStringLiteral("CREATE TABLE new_rows (k INT, %1 %2 NOT NULL)")
+             .arg(QuotedColumn, QString::fromLatin1(c.Type)));
+    Exec(QStringLiteral("INSERT INTO new_rows (k, %1) SELECT k, %2 FROM old_rows")
+             .arg(QuotedColumn, column.TargetName));
     QSqlQuery query(Database());
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT CAST(%1 AS CHAR), HEX(%1) FROM new_rows").arg(QuotedColumn)));
     ASSERT_TRUE(query.next());

@@ -271,9 +271,10 @@ TEST_P(MySQLFullTextColumnTest, RemakesTheWholeIndexFromTheSource)
     TMySQLFullTextIndex* target = table.FullText(*table.Target, "ft", {"a", "c"});
     TCompareResult* item = table.Item("Full Text", osModified, source, target);
     item->SubPropertyModified = true;
-    TBasicObject* sourceColumn = GetParam().Status == osAdded ? nullptr : source->FullTextColumns()->ItemAs<TBasicObject>(1);
-    TBasicObject* targetColumn = GetParam().Status == osDeleted ? nullptr : target->FullTextColumns()->ItemAs<TBasicObject>(1);
-    table.Plan.Run.SubResult(*item, "Columns", GetParam().Status, sourceColumn, targetColumn);
+    const TObjectStatus status = GetParam().Status;
+    auto* sourceColumn = status == osAdded ? nullptr : source->FullTextColumns()->ItemAs<TBasicObject>(1);
+    auto* targetColumn = status == osDeleted ? nullptr : target->FullTextColumns()->ItemAs<TBasicObject>(1);
+    table.Plan.Run.SubResult(*item, "Columns", status, sourceColumn, targetColumn);
     table.Run();
     EXPECT_EQ(table.Plan.Steps(), (QStringList{Named("tdDropFullTextIndex", target) + " + " +
                                                Named("tdCreateFullTextIndex", source)}));
