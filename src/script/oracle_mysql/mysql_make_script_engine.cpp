@@ -129,10 +129,11 @@ void TMySQL_MakeScriptEngine::GenerateScript()
 
 void TMySQL_MakeScriptEngine::GenerateSingleScript()
 {
-    TMakeScriptEngine::GenerateSingleScript();
+    // The base's clearing only: its single-script step would run the whole
+    // script first.
+    TMakeScriptEngine::GenerateScript();
     FPreNoTransScript.Clear();
     FPostNoTransScript.Clear();
-    FScript.Clear();
     PrepareRun();
     TStringList master;
     // Every block tests for its objects itself: a block may be run alone.
@@ -207,7 +208,8 @@ void TMySQL_MakeScriptEngine::CoreGenerateScript(TStringList* MasterList)
         PlanItem(item);
         if (MasterList && FScripter) {
             // One block per item: the manager writes what this item
-            // planned, and the next block starts from nothing.
+            // planned, and the next block starts from nothing, also when
+            // the manager kept some of this item's entries.
             FScripter->ClearAllScripts();
             FScripter->GoMakeScripts();
             SetSingleScripts(*MasterList, first);

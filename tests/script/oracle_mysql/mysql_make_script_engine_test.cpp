@@ -260,9 +260,11 @@ TEST(MySQLScriptAssembly, SingleScriptHoldsOneBlockPerObjectAndTheEndText)
     TScriptOptions* options = plan.Run.Project().Options()->GetScriptOptions();
     options->AddNotExistCheck = false;
     plan.Prepare();
+    plan.Manager().PreText = {QStringLiteral("p2")};
     plan.Engine().GenerateSingleScript();
     EXPECT_EQ(Lines(plan.Engine().ScriptText()),
-              (QStringList{"-- start", "tdCreateObject p1", "tdCreateObject p2", "tdCreateObject p3", "-- end"}));
+              (QStringList{"-- start", "tdCreateObject p1", "PRE tdCreateObject p2", "tdCreateObject p2",
+                           "tdCreateObject p3", "-- end"}));
     EXPECT_FALSE(options->AddNotExistCheck);
 }
 
