@@ -10,6 +10,8 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "mysql_engine_fixture.h"
+#include "project/options/compare_options.h"
+#include "project/options/options.h"
 #include "project/options/table_options.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,56 @@ INSTANTIATE_TEST_SUITE_P(Columns, MySQLFullTextColumnTest,
                          ::testing::Values(TFullTextColumnCase{"a column only in the target", osAdded},
                                            TFullTextColumnCase{"a column only in the source", osDeleted},
                                            TFullTextColumnCase{"a changed column", osModified}));
+
+// ---------------------------------------------------------------------------
+// Look-ups in the target
+
+struct TTargetItemCase {
+    const char* Title;
+    TIndexType SourceType;
+    const char* SourceName;   // an index's name, or a column's in mode 3
+    int Mode;
+    bool IgnoreCase;
+    bool Found;
+};
+
+void PrintTo(const TTargetItemCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class MySQLTargetTableHasItemTest : public ::testing::TestWithParam<TTargetItemCase> {};
+
+TEST_P(MySQLTargetTableHasItemTest, FindsTheItemInTheTableOfTheSameName)
+{
+    const TTargetItemCase& c = GetParam();
+    TMySQLTablePlan table;
+    table.Plan.Index(*table.Target, "PK_T", itPrimary, {"id"});
+    table.Plan.Index(*table.Target, "ix_a", itIndex, {"a"});
+    table.Plan.Run.Project().Options()->GetCompareOptions()->IgnoreObjectNameCase = c.IgnoreCase;
+    const TBasicObject* item = nullptr;
+    if (c.Mode == 3) {
+        item = table.Plan.Run.Column(*table.Source, QString::fromLatin1(c.SourceName));
+    } else {
+        item = table.Plan.Index(*table.Source, QString::fromLatin1(c.SourceName), c.SourceType, {"a"});
+    }
+    EXPECT_EQ(table.Plan.Engine().TargetTableHasItem(item, c.Mode), c.Found);
+    if (c.Mode != 3) {
+        const TIndex* found = table.Plan.Engine().FindTargetIndex(static_cast<const TIndex*>(item), table.Source);
+        EXPECT_EQ(found != nullptr, c.Found && c.SourceType != itPrimary);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MySQLTargetTableHasItemTest,
+    ::testing::Values(TTargetItemCase{"an index of the same name", itIndex, "ix_a", 1, false, true},
+                      TTargetItemCase{"an index of another name", itIndex, "ix_b", 1, false, false},
+                      TTargetItemCase{"a primary key of another name", itPrimary, "PRIMARY", 2, false, true},
+                      TTargetItemCase{"an index named in other letter case", itIndex, "IX_A", 1, false, false},
+                      TTargetItemCase{"an index named in other letter case, case ignored", itIndex, "IX_A", 1, true,
+                                      true},
+                      TTargetItemCase{"a column of the same name", itIndex, "a", 3, false, true},
+                      TTargetItemCase{"a column of another name", itIndex, "b", 3, false, false}));
 
 // ---------------------------------------------------------------------------
 // Dependants of a column
