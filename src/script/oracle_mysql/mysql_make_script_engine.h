@@ -6,7 +6,6 @@
 #include <QString>
 
 class TFullTextIndex;
-class TMySQLTable;
 class TMySQLTableOptions;
 class TStringList;
 
