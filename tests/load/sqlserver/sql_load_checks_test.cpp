@@ -134,3 +134,47 @@ TEST_F(Checks2000Test, AStopLeavesTheStandAloneObjectsUnread)
 }
 
 } // namespace
+
+namespace {
+
+// The binding of columns to default objects, open to the test.
+class BindingLoad : public TSQLLoad {
+public:
+    using TSQLLoad::BindColumns;
+};
+
+struct BoundDefaultCase {
+    const char* Owner;
+    const char* Name;
+    const char* Reference;
+};
+
+class BoundDefaultTest : public ::testing::TestWithParam<BoundDefaultCase> {};
+
+// The reference goes into scripts as it is: no name may leave its brackets.
+TEST_P(BoundDefaultTest, TheReferenceQuotesOwnerAndName)
+{
+    TSQLDefault Default;
+    Default.SetID(90);
+    Default.SetOwner(QString::fromUtf8(GetParam().Owner));
+    Default.SetName(QString::fromUtf8(GetParam().Name));
+    TSQL2000Table Table;
+    auto Column = std::make_unique<TSQL2000Column>();
+    Column->DefaultID = 90;
+    TSQL2000Column& Bound = *Column;
+    Table.Columns()->Add(std::move(Column));
+
+    BindingLoad::BindColumns(*Table.Columns(), {{90, &Default}}, nullptr);
+    EXPECT_EQ(Bound.DefaultValue, QString::fromUtf8(GetParam().Reference));
+    EXPECT_EQ(Bound.DefaultName(), QString::fromUtf8(GetParam().Name));
+    EXPECT_EQ(Bound.DefaultOwner(), QString::fromUtf8(GetParam().Owner));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BoundDefaultTest,
+    ::testing::Values(BoundDefaultCase{"dbo", "DefZero", "[dbo].[DefZero]"},
+                      BoundDefaultCase{"we]ird", "a]b", "[we]]ird].[a]]b]"},
+                      BoundDefaultCase{"sales", "O'Brien [x]; DROP TABLE t --", "[sales].[O'Brien [x]]; DROP TABLE t --]"},
+                      BoundDefaultCase{"dbo", "Zähler \"1\"", "[dbo].[Zähler \"1\"]"}));
+
+} // namespace
