@@ -1,7 +1,6 @@
 #include "load/sqlserver/sql2005_load.h"
 
 #include "core/format_invariant.h"
-#include "core/sql_literals.h"
 #include "core/string_list.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
@@ -275,10 +274,13 @@ bool TSQL2005Load::LoadRoles()
 
     int PreviousID = -1;
     TSQL2005Role* Current = nullptr;
+    // Member names are kept as the catalog gives them: the writers quote
+    // them once, when they put them into SQL, and the dependency analysis
+    // matches them with the users' names.
     const auto AddMember = [](TSQL2005Role& Role, const DbQuery& Query) {
         const DbField Member = Query.Field(rcMember);
         if (!Member.IsNull() && !Member.AsString().isEmpty())
-            Role.Users()->Add(EscapeSqlString(Member.AsString(), false));
+            Role.Users()->Add(Member.AsString());
     };
     const TKindResult Result = LoadGroupedKind(Kind, [&](DbQuery& Query) {
         const DbField NameField = Query.Field(rcName);

@@ -269,11 +269,13 @@ TEST_F(RoleLoadTest, MemberRowsAreGatheredIntoTheirRole)
     EXPECT_EQ(Sales.Principal(), QStringLiteral("dbo"));
     EXPECT_FALSE(Sales.AppRole);
     EXPECT_EQ(Sales.Password, QString());
-    // A member's quote is doubled, as the scripts write the name in a literal.
+    // A member's name is kept as the catalog gives it: the writers quote it
+    // once, and a doubled quote here would be doubled again there.
     EXPECT_EQ(Sales.Users()->Count(), 3);
     EXPECT_GE(Sales.Users()->IndexOf(QStringLiteral("alice")), 0);
     EXPECT_GE(Sales.Users()->IndexOf(QStringLiteral("bob")), 0);
-    EXPECT_GE(Sales.Users()->IndexOf(QStringLiteral("O''Neil")), 0);
+    EXPECT_GE(Sales.Users()->IndexOf(QStringLiteral("O'Neil")), 0);
+    EXPECT_LT(Sales.Users()->IndexOf(QStringLiteral("O''Neil")), 0);
     EXPECT_EQ(Role(2).Name(), QStringLiteral("Empty"));
     EXPECT_EQ(Role(2).Users()->Count(), 0);
 }
