@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DbConnection;
 class DbQuery;
@@ -17,7 +18,11 @@ class TBaseObject;
 class TBaseTable;
 struct TCodeKind2000;
 class TColumn;
+class TConstraintObject;
 class TExtendedProperty;
+class TSQL2000Constraint;
+class TSQLIndex;
+class TSQLPermission;
 class TTrigger;
 class TSQLPhysicalConnect;
 class TSQLSvrBaseSchema;
@@ -64,6 +69,16 @@ inline bool KindSucceeded(TKindResult Result)
     return Result != TKindResult::Stopped && Result != TKindResult::Failed;
 }
 
+class TSQLLoad;
+
+// One step of the 7.0/2000 load, as data: the load runs a table of these in
+// order, each followed by a stop test. Run answers false when it failed or
+// was stopped, and the load then ends without a schema.
+struct TLoadStep2000 {
+    QString Name;
+    std::function<bool(TSQLLoad&)> Run;
+};
+
 // The catalog loader of SQL Server 7.0 and 2000, and the base of the loader
 // of 2005 and later: typed access to the SQL Server connection and its
 // shared query, one virtual loader per object kind, the common object
@@ -99,6 +114,21 @@ public:
 
     bool OpenConnection(TBaseConnection* Connect) override;
     bool CloseConnection() override;
+
+    // The whole 7.0/2000 load: the connection opened when it is not, a
+    // TSQL2000Schema made and prepared (compatibility level, extended
+    // properties, database file), the steps of SchemaSteps2000(), sorting,
+    // the class of the compatibility level, the definitions. The
+    // connection is closed however it ends; any early end frees the schema.
+    bool LoadSchema() override;
+    // The reduced load of a data comparison, with DataSchemaSteps2000().
+    bool LoadDataSchema() override;
+    // The steps of the two loads, in order; a test may change a row before
+    // the load runs.
+    std::vector<TLoadStep2000>& SchemaSteps2000() { return FSchemaSteps2000; }
+    std::vector<TLoadStep2000>& DataSchemaSteps2000() { return FDataSchemaSteps2000; }
+    static std::vector<TLoadStep2000> DefaultSchemaSteps2000();
+    static std::vector<TLoadStep2000> DefaultDataSchemaSteps2000();
     // Scripts the definitions of ASchema through the SQL Server script
     // manager; throws ESqlqrxError "No options set for loader" without
     // options, and the manager's refusal for a schema of another server.
@@ -125,15 +155,35 @@ public:
     // The columns of every loaded table, from one query walked beside the
     // table list (which is in ID order).
     virtual bool LoadColumns();
-    virtual bool LoadIndexes() { return true; }
+    // The indexes, primary keys, unique constraints and user statistics of
+    // the loaded tables, then the indexes of the loaded views, from one
+    // query walked beside the two ID-ordered lists; a table's full-text key
+    // names its full-text entry's unique index.
+    virtual bool LoadIndexes();
+    QStringList IndexQuery2000();
+    // The index or statistic starting at the current row of Q, with all its
+    // key rows; Q is left on the first row after them.
+    std::unique_ptr<TSQLIndex> ReadIndex2000(TBaseObject& Owner);
+    // The unique constraint starting at the current row of Q, likewise.
+    std::unique_ptr<TSQL2000Constraint> ReadUniqueConstraint2000(TBaseTable& Table);
     // View columns are not loaded from the 7.0/2000 catalog.
     virtual bool LoadViewColumns() { return true; }
     // The alias types of systypes, with their bound defaults and rules
     // found among those loaded; then the typed columns are linked to them.
     virtual bool LoadUDTs();
-    virtual bool LoadUsers() { return true; }
-    virtual bool LoadRoles() { return true; }
-    virtual bool LoadPermissions() { return true; }
+    // The database users with database access, each with the login it
+    // maps to (an orphaned user's login is named after the user); the
+    // user mapped to sa, guest and sys are passed over.
+    virtual bool LoadUsers();
+    // The user-defined database and application roles with their user
+    // members; the fixed roles are passed over.
+    virtual bool LoadRoles();
+    // The object and column permissions of the loaded tables, views,
+    // procedures and functions. A column permission names the column whose
+    // column id its bit gives.
+    virtual bool LoadPermissions();
+    QStringList PermissionQuery2000();
+    QStringList ViewColumnPermissionQuery2000();
 
     // Views, procedures, functions and triggers of 7.0/2000, with their
     // definitions from syscomments.
@@ -270,6 +320,20 @@ private:
     // and its per-row part.
     bool LoadCode2000(const TCodeKind2000& Code);
     void ReadCodeRow2000(const TCodeKind2000& Code, DbQuery& Query);
+    // The key columns of the index or key Name of the object ObjectID from
+    // the current row of Q on; Q is left on the first row of another.
+    void ReadKeyColumns2000(TConstraintObject& Key, int ObjectID, const QString& Name,
+                            const QString& NullColumnMsg);
+    // The permissions of one row of the permission query on Object, into
+    // its list Permissions (Kind:
+    // 0 table, 1 view, 2 procedure, 3 function); a view's column bitmap is
+    // kept as a placeholder for ExpandViewColumnPermissions2000.
+    void ReadPermissionRow2000(const DbQuery& Query, TBaseObject& Object, TBaseList& Permissions, int Kind);
+    // Turns every view's placeholders into one permission per column, on
+    // Query; false when stopped.
+    bool ExpandViewColumnPermissions2000(DbQuery& Query, int FirstPassCount, int Total);
+    // The warning of a column permission whose column was not loaded.
+    void ColumnNotLoaded2000(const TSQLPermission& Permission, const TBaseObject& Object, int ColumnID);
     // One trigger from the current row of Q, placed by MapTrigger with the
     // cursor of its owner kind.
     void ReadTriggerRow2000(DbQuery& Query, std::unique_ptr<DbQuery>& Text, int& TableCursor, int& ViewCursor);
@@ -277,7 +341,18 @@ private:
     // Property filled for it; nullptr when that object was not loaded.
     TBaseList* PlaceExtendedProperty2000(TExtendedProperty& Property);
 
+    // Pieces of the two 7.0/2000 loads.
+    bool ConnectForLoad();
+    void MakeSchema2000();
+    bool PrepareSchema2000();
+    void ReadDatabaseFilename2000();
+    bool RunSteps2000(const std::vector<TLoadStep2000>& Steps);
+    bool FinishSchema2000();
+    void FillDataSchemaDefs2000();
+
     TSQLPhysicalConnect* FSQLConnect;
+    std::vector<TLoadStep2000> FSchemaSteps2000 = DefaultSchemaSteps2000();
+    std::vector<TLoadStep2000> FDataSchemaSteps2000 = DefaultDataSchemaSteps2000();
     bool FIgnoreCollationOrder = false;
     bool FIgnoreOwners = false;
     bool FIgnoreAll = true;
