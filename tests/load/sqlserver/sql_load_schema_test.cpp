@@ -4,8 +4,13 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_connection.h"
 #include "load/sqlserver/replay_load.h"
+#include "load/sqlserver/sql_load_tables_support.h"
 #include "load/sqlserver/schema_script_manager.h"
+#include "core/string_list.h"
 #include "model/alert_list.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_principals.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
 #include "project/options/compare_options.h"
@@ -296,6 +301,105 @@ TEST_F(SchemaLoad2000Test, AStoppedDataLoadEndsWithoutASchema)
     EXPECT_FALSE(Loader.LoadDataSchema());
     EXPECT_EQ(Loader.Schema(), nullptr);
     EXPECT_EQ(Ran.last(), QStringLiteral("LoadViews"));
+    ExpectClosed();
+}
+
+} // namespace
+
+namespace {
+
+// The golden query Name of the golden file File answered with Body.
+QString GoldenAnswer(const char* File, const char* Name, const QString& Body)
+{
+    const QMap<QString, QStringList> Goldens = ReadQueryGoldens(File);
+    EXPECT_TRUE(Goldens.contains(QString::fromLatin1(Name))) << Name;
+    return StatementFor(Goldens.value(QString::fromLatin1(Name)), Body);
+}
+
+QString CountOf(int Count)
+{
+    return QStringLiteral("column: \"\" int 10 0\nrow: \"%1\"\n").arg(Count);
+}
+
+// A small SQL Server 2000 database read by every loader of the load: the
+// table Orders with a primary key, the user alice, the role Sales with
+// alice as member, and alice's SELECT on one column of Orders.
+class RealLoad2000Test : public SchemaLoad2000Test {
+protected:
+    RealLoad2000Test()
+    {
+        UseDatabase({});
+        const QString None = QStringLiteral("column: \"id\" int 10 0\n");
+        UseFixtureText(GoldenAnswer("fulltext_queries.golden", "catalogs 2000",
+                                    QStringLiteral("column: \"ftcatid\" int 10 0\ncolumn: \"name\" QString 128 0\n")));
+        UseFixtureText(GoldenAnswer(
+            "table_queries.golden", "2000",
+            QStringLiteral("column: \"id\" int 10 0\ncolumn: \"name\" QString 128 0\ncolumn: \"owner\" QString 128 0\n"
+                           "column: \"tablegroup\" QString 128 0\ncolumn: \"textimagegroup\" QString 128 0\n"
+                           "column: \"activefulltextindex\" int 10 0\ncolumn: \"catalogid\" int 10 0\n"
+                           "column: \"IsMSShipped\" int 10 0\ncolumn: \"IsSystemTable\" int 10 0\n"
+                           "row: \"100\" \"Orders\" \"dbo\" \"PRIMARY\" NULL \"0\" \"0\" \"0\" \"0\"\n")));
+        QString Columns = ReadFixtureBody("columns_2000.rows");
+        Columns = Columns.left(Columns.indexOf(QLatin1String("row:")))
+            + QStringLiteral("row: \"100\" \"1\" \"ID\" \"56\" \"56\" \"4\" \"10\" \"0\" NULL \"0\" \"0\" \"0\" NULL \"0\" "
+                             "\"0\" \"0\" NULL NULL NULL NULL NULL\n"
+                             "row: \"100\" \"2\" \"Code\" \"167\" \"167\" \"10\" \"10\" \"0\" "
+                             "\"SQL_Latin1_General_CP1_CI_AS\" \"1\" \"0\" \"0\" NULL \"0\" \"0\" \"0\" NULL NULL NULL "
+                             "NULL NULL\n");
+        UseFixtureText(GoldenAnswer("column_queries.golden", "2000", Columns));
+        UseFixtureText(GoldenAnswer("fulltext_queries.golden", "columns 2000", None));
+        UseFixtureText(GoldenAnswer("check_queries.golden", "2000 checks", None));
+        for (const char* Kind : {"view count", "procedure count", "function count", "trigger count"})
+            UseFixtureText(GoldenAnswer("code_queries.golden", Kind, CountOf(0)));
+        UseFixtureFile("user_types_2000.fixture");
+        UseFixtureText(GoldenAnswer("principal_queries_2000.golden", "user count", CountOf(1)));
+        UseFixtureText(GoldenAnswer("principal_queries_2000.golden", "users",
+                                    QStringLiteral("column: \"uid\" int 10 0\ncolumn: \"username\" QString 128 0\n"
+                                                   "column: \"loginname\" QString 128 0\n"
+                                                   "row: \"5\" \"alice\" \"alice\"\n")));
+        UseFixtureText(GoldenAnswer("principal_queries_2000.golden", "role count", CountOf(1)));
+        UseFixtureText(GoldenAnswer("principal_queries_2000.golden", "roles",
+                                    QStringLiteral("column: \"role\" QString 128 0\ncolumn: \"isapprole\" int 10 0\n"
+                                                   "column: \"username\" QString 128 0\n"
+                                                   "row: \"Sales\" \"0\" \"alice\"\n")));
+        QString Indexes = ReadFixtureBody("indexes_2000.rows");
+        Indexes = Indexes.left(Indexes.indexOf(QLatin1String("row:")))
+            + QStringLiteral("row: \"100\" \"PK_Orders\" \"0\" \"1\" \"1\" \"0\" \"0\" \"0\" \"0\" \"0\" \"0\" \"PRIMARY\" "
+                             "\"ID\" \"1\" \"0\" \"0\"\n");
+        UseFixtureText(GoldenAnswer("index_queries_2000.golden", "indexes", Indexes));
+        UseFixtureText(GoldenAnswer("check_queries.golden", "2000 foreign keys", None));
+        UseFixtureText(GoldenAnswer("periphery_queries.golden", "dependencies", None));
+        UseFixtureText(GoldenAnswer("periphery_queries.golden", "property count", CountOf(0)));
+        UseFixtureText(GoldenAnswer("principal_queries_2000.golden", "permission count", CountOf(1)));
+        UseFixtureText(GoldenAnswer(
+            "principal_queries_2000.golden", "permissions",
+            QStringLiteral("column: \"xtype\" QString 2 0\ncolumn: \"id\" int 10 0\ncolumn: \"user\" QString 128 0\n"
+                           "column: \"action\" int 10 0\ncolumn: \"protecttype\" int 10 0\ncolumn: \"length\" int 10 0\n"
+                           "column: \"status\" int 10 0\ncolumn: \"columns\" QByteArray 8000 0\n"
+                           "column: \"objType\" int 10 0\n"
+                           "row: \"U\" \"100\" \"alice\" \"193\" \"205\" \"2\" \"2\" \"04\" \"0\"\n")));
+        UseFixtureText(GoldenAnswer("periphery_queries.golden", "diagram count", CountOf(0)));
+    }
+};
+
+TEST_F(RealLoad2000Test, EveryLoaderReadsItsPartIntoOneSchema)
+{
+    ASSERT_TRUE(Loader.LoadSchema());
+    EXPECT_EQ(AlertTexts(), QStringList());
+    ASSERT_EQ(typeid(*Loader.Schema()), typeid(TSQL2000Schema));
+    const TSQLSvrBaseSchema& Schema = Loaded();
+    ASSERT_EQ(Schema.Tables()->Count(), 1);
+    const auto& Orders = *Schema.Tables()->ItemAs<TSQL2000Table>(0);
+    EXPECT_EQ(Orders.Columns()->Count(), 2);
+    ASSERT_EQ(Orders.Indexes()->Count(), 1);
+    EXPECT_EQ(Orders.Indexes()->ItemAs<TSQLIndex>(0)->IndexName(), QStringLiteral("PK_Orders"));
+    ASSERT_EQ(Orders.Permissions()->Count(), 1);
+    EXPECT_EQ(Orders.Permissions()->ItemAs<TSQLPermission>(0)->Column, QStringLiteral("Code"));
+    ASSERT_EQ(Schema.Users()->Count(), 1);
+    EXPECT_EQ(Schema.Users()->ItemAs<TSQLUser>(0)->Login()->Name(), QStringLiteral("alice"));
+    ASSERT_EQ(Schema.Roles()->Count(), 1);
+    EXPECT_EQ(Schema.Roles()->ItemAs<TSQLRole>(0)->Users()->ToStringList(), QStringList{QStringLiteral("alice")});
+    EXPECT_EQ(Schema.UDTs()->Count(), 2);
     ExpectClosed();
 }
 
