@@ -47,16 +47,6 @@ bool IsFixedUser(const QString& Name)
     return Fixed.contains(Name.toLower());
 }
 
-bool IsFixedRole(const QString& Name)
-{
-    static const QStringList Fixed = {QStringLiteral("db_accessadmin"),    QStringLiteral("db_owner"),
-                                      QStringLiteral("public"),            QStringLiteral("db_securityadmin"),
-                                      QStringLiteral("db_datawriter"),     QStringLiteral("db_ddladmin"),
-                                      QStringLiteral("db_denydatareader"), QStringLiteral("db_denydatawriter"),
-                                      QStringLiteral("db_backupoperator"), QStringLiteral("db_datareader")};
-    return Fixed.contains(Name.toLower());
-}
-
 // The principal kind of a catalog type code; Default for an unknown one.
 TUserType UserTypeOf(const QString& Code, TUserType Default)
 {
@@ -284,7 +274,7 @@ bool TSQL2005Load::LoadRoles()
     };
     const TKindResult Result = LoadGroupedKind(Kind, [&](DbQuery& Query) {
         const DbField NameField = Query.Field(rcName);
-        if (!NameField.IsNull() && IsFixedRole(NameField.AsString()))
+        if (!NameField.IsNull() && IsFixedDatabaseRole(NameField.AsString()))
             return false;
         const int ID = RowInt(Query, rcID);
         if (Current && ID == PreviousID) {

@@ -44,16 +44,6 @@ QString RowText(const DbQuery& Query, int Index)
     return Field.IsNull() ? QString() : Field.AsString();
 }
 
-bool IsFixedRole2000(const QString& Name)
-{
-    static const QStringList Fixed = {QStringLiteral("db_accessadmin"),    QStringLiteral("db_owner"),
-                                      QStringLiteral("public"),            QStringLiteral("db_securityadmin"),
-                                      QStringLiteral("db_datawriter"),     QStringLiteral("db_ddladmin"),
-                                      QStringLiteral("db_denydatareader"), QStringLiteral("db_denydatawriter"),
-                                      QStringLiteral("db_backupoperator"), QStringLiteral("db_datareader")};
-    return Fixed.contains(Name.toLower());
-}
-
 // The column ids of the set bits of a sysprotects column bitmap written as
 // hexadecimal digit pairs: bit k, counted from the least significant bit of
 // the first byte, stands for column id k; bit 0 is the whole-object flag.
@@ -102,6 +92,16 @@ struct TPermissionHolder {
 };
 
 } // namespace
+
+bool IsFixedDatabaseRole(const QString& Name)
+{
+    static const QStringList Fixed = {QStringLiteral("db_accessadmin"),    QStringLiteral("db_owner"),
+                                      QStringLiteral("public"),            QStringLiteral("db_securityadmin"),
+                                      QStringLiteral("db_datawriter"),     QStringLiteral("db_ddladmin"),
+                                      QStringLiteral("db_denydatareader"), QStringLiteral("db_denydatawriter"),
+                                      QStringLiteral("db_backupoperator"), QStringLiteral("db_datareader")};
+    return Fixed.contains(Name.toLower());
+}
 
 bool TSQLLoad::LoadUsers()
 {
@@ -161,7 +161,7 @@ bool TSQLLoad::LoadRoles()
     };
     return KindSucceeded(LoadGroupedKind(Kind, [&](DbQuery& Query) {
         const QString Name = RowText(Query, rcRole);
-        if (IsFixedRole2000(Name))
+        if (IsFixedDatabaseRole(Name))
             return false;
         if (Current && Current->Name() == Name) {
             AddMember(*Current, Query);

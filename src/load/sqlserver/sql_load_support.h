@@ -54,3 +54,7 @@ bool IsTableTypeServer(TSQLServerVersion Version);
 // The first column of Table whose catalog column id is ColPos; nullptr for
 // none.
 TColumn* ColumnAtPos(const TBaseTable& Table, int ColPos);
+
+// Whether Name is one of the database roles every database has, in any
+// letter case; those are never loaded as roles.
+bool IsFixedDatabaseRole(const QString& Name);
