@@ -74,8 +74,11 @@ DbConnection::Session& DbConnection::AcquireSession()
 {
     // As the client library's implicit connect: a statement on a closed
     // connection opens it.
-    if (!Connected())
+    if (!Connected()) {
+        if (!FImplicitConnect)
+            throw EDbError(QStringLiteral("The database connection is not open"));
         Open();
+    }
     CheckThread();
     for (std::unique_ptr<Session>& Candidate : FSessions) {
         if (!Candidate->Busy) {

@@ -35,6 +35,13 @@ public:
     // default); off, a second active result is an error.
     void SetMultipleConnections(bool Value) { FMultipleConnections = Value; }
     bool MultipleConnections() const { return FMultipleConnections; }
+    // Whether a statement on a closed connection opens it with the current
+    // settings (on by default), as client libraries that connect implicitly
+    // do; connection classes whose callers close the connection and rely on
+    // the next statement reconnecting set it on explicitly. Off, such a
+    // statement fails.
+    void SetImplicitConnect(bool Value) { FImplicitConnect = Value; }
+    bool ImplicitConnect() const { return FImplicitConnect; }
 
     // Opens the main session on the calling thread; throws EDbError with the
     // driver's message. Opening an open connection does nothing.
@@ -83,6 +90,7 @@ private:
     DbDriverFactory* FOpenFactory = nullptr;  // the one that made the sessions
     TickClock* FClock;
     bool FMultipleConnections = true;
+    bool FImplicitConnect = true;
     qint64 FConnectMilliseconds = 0;
     QString FRecordFile;
     QThread* FThread = nullptr;

@@ -12,38 +12,46 @@ QString DefaultOdbcInstIni()
     return (Folder.isEmpty() ? QStringLiteral("/etc") : Folder) + QStringLiteral("/odbcinst.ini");
 }
 
-bool Registered(const QString& DriverName, const QString& IniPath)
+// The sections of odbcinst.ini that name a driver library, in file order.
+QStringList RegisteredSections(const QString& IniPath)
 {
+    QStringList Sections;
     QFile File(IniPath);
     if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
+        return Sections;
     QTextStream In(&File);
-    bool InSection = false;
+    QString Section;
     while (!In.atEnd()) {
         const QString Line = In.readLine().trimmed();
         if (Line.startsWith(u'[') && Line.endsWith(u']')) {
-            InSection = Line.mid(1, Line.size() - 2).trimmed().compare(DriverName, Qt::CaseInsensitive) == 0;
+            Section = Line.mid(1, Line.size() - 2).trimmed();
             continue;
         }
         const qsizetype Equals = Line.indexOf(u'=');
-        if (InSection && Equals > 0 && Line.left(Equals).trimmed().compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0
-            && !Line.mid(Equals + 1).trimmed().isEmpty())
-            return true;
+        if (!Section.isEmpty() && Equals > 0
+            && Line.left(Equals).trimmed().compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0
+            && !Line.mid(Equals + 1).trimmed().isEmpty() && !Sections.contains(Section))
+            Sections.append(Section);
     }
-    return false;
+    return Sections;
 }
 
 } // namespace
 
 QString OdbcDriverSetting(const QString& DriverName, const QStringList& Libraries, const QString& OdbcInstIni)
 {
-    if (Registered(DriverName, OdbcInstIni.isEmpty() ? DefaultOdbcInstIni() : OdbcInstIni))
+    if (OdbcRegisteredDrivers(OdbcInstIni).contains(DriverName, Qt::CaseInsensitive))
         return QStringLiteral("{%1}").arg(DriverName);
     for (const QString& Library : Libraries) {
         if (QFileInfo(Library).isFile())
             return Library;
     }
     return QString();
+}
+
+QStringList OdbcRegisteredDrivers(const QString& OdbcInstIni)
+{
+    return RegisteredSections(OdbcInstIni.isEmpty() ? DefaultOdbcInstIni() : OdbcInstIni);
 }
 
 QString FreeTdsOdbcDriver()

@@ -11,5 +11,9 @@
 QString OdbcDriverSetting(const QString& DriverName, const QStringList& Libraries,
     const QString& OdbcInstIni = QString());
 
+// The names of the drivers registered in odbcinst.ini (sections with a
+// Driver entry), in the file's order; OdbcInstIni defaults as above.
+QStringList OdbcRegisteredDrivers(const QString& OdbcInstIni = QString());
+
 // The same for FreeTDS, looked for in the folders where Debian installs it.
 QString FreeTdsOdbcDriver();

@@ -267,6 +267,22 @@ TEST_F(ReplayAccessTest, ClosingTheConnectionClosesItsQueries)
     EXPECT_TRUE(Query.Active());
 }
 
+TEST_F(ReplayAccessTest, WithoutImplicitConnectAStatementOnAClosedConnectionFailsUntilItIsOpened)
+{
+    int Connects = 0;
+    Factory->OnOpen = [&Connects] { ++Connects; };
+    Connection->SetImplicitConnect(false);
+    DbQuery Query(*Connection);
+    EXPECT_THROW(OpenKinds(Query), EDbError);
+    EXPECT_EQ(Connects, 0);
+    Connection->Open();
+    OpenKinds(Query);
+    EXPECT_TRUE(Query.Active());
+    Connection->Close();
+    EXPECT_THROW(OpenKinds(Query), EDbError);
+    EXPECT_EQ(Connects, 1);
+}
+
 TEST_F(ReplayAccessTest, QueryOutlivingItsConnectionFailsCleanly)
 {
     auto Query = std::make_unique<DbQuery>(*Connection);
