@@ -59,6 +59,9 @@ public:
     bool SelectCatalogRole() const { return FSelectCatalogRole; }
     bool CreateSession() const { return FCreateSession; }
 
+    // Whether an Oracle client (QOCI or a registered Oracle ODBC driver) is
+    // there to connect through.
+    bool ClientInstalled() { return Client().Installed(); }
     // The logon the bound settings gave (user, mode, server text).
     const TOraLogon& Logon() const { return FLogon; }
     // The driver's connect text with the password masked, for display.

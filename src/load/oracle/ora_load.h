@@ -1,0 +1,197 @@
+#pragma once
+
+#include "load/sqlserver/load.h"
+#include "sqltext/model_enums.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DbConnection;
+class TOraStepRows;
+class TOracleTable;
+class DbQuery;
+class TBaseList;
+class TLoadScriptManager;
+class TOraclePhysicalConnect;
+class TOracleSchema;
+
+class TOracleLoad;
+
+// One step of an Oracle load, in the fixed order of the load.
+struct TOraLoadStep {
+    QString Name;               // the step's progress text, and its name in logs
+    bool StopTest = true;       // a stop request ends the load before this step
+    bool (TOracleLoad::*Run)() = nullptr;
+    bool ResultIgnored = false; // a false answer does not end the load
+    bool OnlyWithViews = false; // runs only when the schema has views
+};
+
+// The catalog loader of Oracle databases: the frame that checks the user's
+// privileges, makes the schema of the server's version, runs the per-kind
+// steps in their fixed order on the connection's shared query, sorts the
+// result and lets the Oracle script manager write the definitions; and the
+// services the steps share (schema filter, extra filters for constraints
+// and indexes of other schemas, queue lookup, DEFAULT storage values).
+//
+// A load answers true only for a complete schema: an unknown server
+// version, a step that failed and a stop request all answer false, so that
+// no partial schema is taken for a loaded one.
+class TOracleLoad : public TLoad {
+public:
+    explicit TOracleLoad(TBasePhysicalConnect* APhysicalConnect);
+    ~TOracleLoad() override;
+
+    // The connection when it is an Oracle connection, else nullptr.
+    TOraclePhysicalConnect* OraConnect() const { return FOraConnect; }
+    DbConnection& DB() const;
+    // The shared catalog query every step uses.
+    DbQuery& Q() const;
+    TOracleSchema* OraSchema() const;
+
+    const QString& SchemaFilter() const { return FSchemaFilter; }
+    // A value holding a "'" is kept; otherwise every comma-separated item is
+    // enclosed in "'": A,B gives 'A','B'.
+    void SetSchemaFilter(const QString& Value);
+
+    TBaseList* ForeignKeys() const { return FForeignKeys.get(); }
+    TBaseList* Constraints() const { return FConstraints.get(); }
+    TBaseList* ConstraintDependencies() const { return FConstraintDependencies.get(); }
+    TBaseList* IndexDependencies() const { return FIndexDependencies.get(); }
+    TBaseList* Indexes() const { return FIndexes.get(); }
+    const QString& ForeignKeyConstraints() const { return FForeignKeyConstraints; }
+    const QString& ConstraintIndexes() const { return FConstraintIndexes; }
+    TOracleVersion DBCompatLevel() { return GetDBCompatLevel(); }
+
+    bool IgnoreAll = false;
+    bool IgnoreOwners = false;
+
+    void SetOpenConnection_Results(const QString& Value) override;
+    bool OpenConnection(TBaseConnection* Connect) override;
+    bool CloseConnection() override;
+    bool LoadSchema() override;
+    bool LoadDataSchema() override;
+    bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) override;
+    bool SortSchema();
+
+    // The definition texts of an Oracle schema written by the Oracle script
+    // manager; callable without a loader. True when written.
+    static bool FillOracleSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList);
+    // The sorting of SortSchema, for a schema held without a loader.
+    static void SortOracleSchema(TOracleSchema& Target);
+
+    TOracleVersion GetDBCompatLevel();
+    // The filter fragments naming the referenced constraints of the foreign
+    // keys, and the indexes of the constraints, that lie outside the schema
+    // filter: one "Or (owner = ... And name In (...))" group per owner,
+    // groups joined by CR LF. Empty when there are none.
+    QString GetExtraConstraintFilter(const QString& OwnerColumn, const QString& NameColumn);
+    QString GetExtraIndexFilter(const QString& OwnerColumn, const QString& NameColumn);
+    // Whether the queue list holds Owner.Name (both in their stored form).
+    bool IsQueueObject(const QString& Owner, const QString& Name) const;
+    // Empty for "DEFAULT" in any letter case, else Text.
+    static QString CleanDefault(const QString& Text);
+    // Whether an owner (stored form) is one of the schema filter's items.
+    bool OwnerInSchemaFilter(const QString& Owner) const;
+
+    // The select of the table step for the server's version (one line per
+    // entry, the object filter included).
+    QStringList TableQueryLines(TOracleVersion Version) const;
+    QStringList ExternalTableQueryLines() const;
+
+    // The step orders of a full and of a data load.
+    static const std::vector<TOraLoadStep>& SchemaSteps();
+    static const std::vector<TOraLoadStep>& DataSchemaSteps();
+
+    // The steps. Each takes no arguments and answers true to go on.
+    bool LoadTablespaces();
+    bool LoadQueues();
+    bool LoadQueuesAgain();
+    bool LoadTables();
+    bool LoadClusters();
+    bool SortTablesAndLoadColumns();
+    bool LoadColumns();
+    bool MoveClusters();
+    bool LoadViews();
+    bool LoadViewColumns();
+    bool LoadConstraints();
+    bool LoadIndexes();
+    bool LoadForeignKeys();
+    bool LoadUDTs();
+    bool LoadProcedures();
+    bool LoadTriggers();
+    bool LoadUsers();
+    bool LoadRoles();
+    bool LoadSchemas();
+    bool LoadSynonyms();
+    bool LoadSequences();
+    bool LoadPermissions();
+    bool LoadMaterializedViews();
+    bool LoadMaterializedViewLogs();
+    bool LoadDBLinks();
+    bool LoadPartitions();
+    bool LoadLogGroups();
+    bool LoadIndexTypes();
+    bool LoadTransformations();
+    bool LoadOperators();
+    bool LoadObjectDefinitions();
+    bool LoadDependencies();
+    bool SortSchemaStep() { return SortSchema(); }
+
+protected:
+    bool GetIsSupported() const override;
+    // Runs one step; the seam where tests watch the order.
+    virtual bool RunLoadStep(const TOraLoadStep& Step);
+    // Whether a stop was asked for; the seam where tests watch the stop
+    // tests.
+    virtual bool StopRequested() { return StopLoad(); }
+    // A step whose loader is not built yet: it reports and goes on.
+    bool StubStep(const QString& Progress);
+    // The frame of a per-kind step: true without running Body when the
+    // object filter skips Kind; a failure of the project's kind becomes one
+    // alert under Caption, closes the shared query and answers false.
+    bool RunKindStep(const QString& Kind, const QString& Caption, const std::function<bool()>& Body);
+
+private:
+    bool Load(bool DataSchema);
+    bool PrepareSchema(bool DataSchema);
+    bool RunSteps(const std::vector<TOraLoadStep>& Steps);
+    void ReadTableRow(TOraStepRows& Rows, TOracleTable& Table);
+    void ReadExternalTables(TOraStepRows& Rows);
+    QString ExtraFilter(const std::vector<std::pair<QString, QString>>& Items, const QString& OwnerColumn,
+        const QString& NameColumn, QString& ListText);
+
+    TOraclePhysicalConnect* FOraConnect = nullptr;
+    QString FSchemaFilter;
+    std::unique_ptr<TBaseList> FForeignKeys;
+    std::unique_ptr<TBaseList> FConstraints;
+    std::unique_ptr<TBaseList> FConstraintDependencies;
+    std::unique_ptr<TBaseList> FIndexDependencies;
+    std::unique_ptr<TBaseList> FIndexes;
+    QString FForeignKeyConstraints;
+    QString FConstraintIndexes;
+};
+
+// What the load needs of the Oracle script manager: after a load it writes
+// every loaded object's definition text. The script layer plugs the manager
+// in; until it does, definitions stay as loaded.
+using TOraScriptManagerFactory = std::function<std::unique_ptr<TLoadScriptManager>(TSchema& Source)>;
+// The Oracle manager over Source; throws ESqlqrxError for a schema that is
+// not an Oracle schema.
+std::unique_ptr<TLoadScriptManager> CreateOracleScriptManager(TSchema& Source);
+void SetOracleScriptManagerFactory(TOraScriptManagerFactory Factory);
+
+// Replaces the factory while it lives (tests).
+class ScopedOracleScriptManagerFactory {
+public:
+    explicit ScopedOracleScriptManagerFactory(TOraScriptManagerFactory Factory);
+    ~ScopedOracleScriptManagerFactory();
+    ScopedOracleScriptManagerFactory(const ScopedOracleScriptManagerFactory&) = delete;
+    ScopedOracleScriptManagerFactory& operator=(const ScopedOracleScriptManagerFactory&) = delete;
+
+private:
+    TOraScriptManagerFactory FPrevious;
+};
