@@ -63,7 +63,8 @@ TCompressFor CompressForOf(const QString& Text, bool Compression)
     static const std::pair<QLatin1String, TCompressFor> Kinds[] = {{QLatin1String("OLTP"), cfOLTP},
         {QLatin1String("QUERY LOW"), cfQueryLow}, {QLatin1String("QUERY HIGH"), cfQueryHigh},
         {QLatin1String("ARCHIVE LOW"), cfArchiveLow}, {QLatin1String("ARCHIVE HIGH"), cfArchiveHigh},
-        {QLatin1String("DIRECT LOAD ONLY"), cfDirectLoadOnly}, {QLatin1String("FOR ALL OPERATIONS"), cfForAllOperations}};
+        {QLatin1String("DIRECT LOAD ONLY"), cfDirectLoadOnly},
+        {QLatin1String("FOR ALL OPERATIONS"), cfForAllOperations}};
     for (const auto& [Word, Kind] : Kinds) {
         if (Text == Word)
             return Kind;
@@ -291,7 +292,8 @@ void TOracleLoad::ReadExternalTables(TOraStepRows& Rows)
         // One row per location, grouped by table.
         while (!Query.Eof() && Rows.Name(efTypeName) == Table->ExternalName
             && Rows.Name(efOwner) + u'.' + Rows.Name(efName) == Key) {
-            Table->ExternalLocations()->Add(Rows.Text(efLocation, QString(), QStringLiteral("External location is null")));
+            const QString Location = Rows.Text(efLocation, QString(), QStringLiteral("External location is null"));
+            Table->ExternalLocations()->Add(Location);
             Query.Next();
         }
     }

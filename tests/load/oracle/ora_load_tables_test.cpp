@@ -330,6 +330,42 @@ TEST_F(OracleLoadTablesTest, NineIQueueTablesAreKnownFromTheQueueList)
     EXPECT_EQ(Plain->BufferPool, QStringLiteral("DEFAULT"));
 }
 
+// Older servers: queue tables known by their queue type from 10g on, and
+// the columns a server before 11g lacks read as NULL.
+struct OlderServerCase {
+    QString Version;
+    const char* Golden;
+    bool ReadsReadOnly;
+};
+
+class OracleOlderTablesTest : public OracleLoadTablesTest, public ::testing::WithParamInterface<OlderServerCase> {};
+
+TEST_P(OracleOlderTablesTest, SkipsQueueTablesAndReadsWhatTheServerHas)
+{
+    UseVersion(GetParam().Version);
+    Cells ReadOnlyTable{{Name, QStringLiteral("RO")}, {Owner, QStringLiteral("APP")}};
+    if (GetParam().ReadsReadOnly) {
+        ReadOnlyTable[ReadOnly] = QStringLiteral("YES");
+        ReadOnlyTable[Compression] = QStringLiteral("ENABLED");
+        ReadOnlyTable[CompressFor] = QStringLiteral("OLTP");
+    }
+    UseTables(GetParam().Golden,
+        {Cells{{Name, QStringLiteral("AQ_TAB")}, {Owner, QStringLiteral("APP")}, {QueueType, QStringLiteral("NORMAL")}},
+            ReadOnlyTable});
+    UseExternal({});
+    ASSERT_TRUE(Load.LoadTables()) << AlertTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Load.OraSchema()->Tables()->Count(), 1);
+    const TOracleTable* Read = Table(QStringLiteral("APP.RO"));
+    ASSERT_NE(Read, nullptr);
+    EXPECT_EQ(Read->IsReadOnly, GetParam().ReadsReadOnly);
+    EXPECT_EQ(Read->CompressFor, GetParam().ReadsReadOnly ? cfOLTP : cfOff);
+    EXPECT_EQ(Read->FlashCache, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OracleOlderTablesTest,
+    ::testing::Values(OlderServerCase{QStringLiteral("10.2.0.5"), "tables_10g.sql", false},
+        OlderServerCase{QStringLiteral("11.1.0.7.0"), "tables_11_1.sql", true}));
+
 TEST_F(OracleLoadTablesTest, AFailingQueryLeavesOneAlertAndEndsTheStep)
 {
     UseVersion(QStringLiteral("19.0.0.0.0"));
