@@ -138,7 +138,7 @@ bool TBaseScript::GetDependentItems(TStringList& /*ADependList*/, bool /*IgnoreF
     return true;
 }
 
-bool TBaseScript::CheckForDependAction(TDependItem* /*Item*/, TDependStyle /*DepStyle*/)
+bool TBaseScript::CheckForDependAction(TBasicObject* /*Item*/, TDependStyle /*DepStyle*/)
 {
     return true;
 }

@@ -46,7 +46,7 @@ public:
     virtual bool DescribeDrop(TBasicObject* SchemaTargetObject);
     virtual bool DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialAction);
     virtual bool GetDependentItems(TStringList& ADependList, bool IgnoreFK);
-    virtual bool CheckForDependAction(TDependItem* Item, TDependStyle DepStyle);
+    virtual bool CheckForDependAction(TBasicObject* Item, TDependStyle DepStyle);
     virtual void ClearAllScript();
     virtual QString LeftBracket() const;
     virtual QString RightBracket() const;
@@ -153,8 +153,9 @@ public:
 
 protected:
     // LeftBracket + Name + RightBracket, with every closing bracket inside
-    // the name doubled so that no name can end its quoting early.
-    QString BracketName(const QString& Name) const;
+    // the name doubled so that no name can end its quoting early. A dialect
+    // whose names need quoting when its brackets are off overrides it.
+    virtual QString BracketName(const QString& Name) const;
 
     TSchema* FSchema;
     TSchema* FTargetSchema;

@@ -10,6 +10,7 @@
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_script_manager.h"
+#include "script/sqlserver/sql_svr_script.h"
 
 void RegisterScriptLayerClasses()
 {
@@ -21,6 +22,7 @@ void RegisterScriptLayerClasses()
     RegisterClass<TDependSorter>();
     RegisterClass<TBaseScript>();
     RegisterClass<TOracleBaseScript>();
+    RegisterClass<TSQLSvrScript>();
     RegisterClass<TScriptManager>();
     RegisterClass<TDialectScriptManager>();
     RegisterClass<TSQLScriptManager>();

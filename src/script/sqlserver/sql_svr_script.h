@@ -1,0 +1,160 @@
+#pragma once
+
+#include "core/string_list.h"
+#include "script/base_script.h"
+
+#include <QString>
+
+#include <memory>
+
+class TBaseObject;
+class TComplexDefinition;
+class TSQLSvrScriptOptions;
+class TSystemSettings;
+
+// The base of every SQL Server script class. It takes its settings from the
+// options, writes into the five lists with GO batches and the NOEXEC guard
+// of single-transaction scripts, names objects in brackets, converts
+// definitions to the target's owners, writes the texts that open and close
+// a whole script and its transaction sections, and the existence guards,
+// drops and alters every SQL Server object kind shares.
+//
+// Every name reaches the text through QuoteName (brackets with "]" doubled)
+// and every value through Literal (N'...' with quotes doubled); a name or
+// value holding a line that is only GO is refused, since the client tools
+// would split the script there whatever quoting surrounds it.
+class TSQLSvrScript : public TBaseScript {
+    Q_GADGET
+
+public:
+    TSQLSvrScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject, TMapList* AMapList,
+                  TScriptManager* ScriptMgr);
+    ~TSQLSvrScript() override;
+
+    // Settings.
+    void SetOptions(TOptions* Value) override;
+    void SetItems(const TBaseScript& Origin) override;
+    QString LeftBracket() const override;
+    QString RightBracket() const override;
+    unsigned StripStyle() const override;
+
+    // Buffers.
+    int AddStr(const QString& Value, TEOC EOC = teNone, TToStringList ForceSetTo = ttNah,
+               bool Raw = false) override;
+    void AddRow(const QString& Value, bool ClearEnding = false, bool NoGo = false, bool AddSemi = false) override;
+    void AddGo(TStringList* AddTo) override;
+    void AddNoExec(TStringList* AddList) override;
+    QString NoExecStr() const;
+    void ClearAllScript() override;
+
+    // The progress message of a step: "PRINT N'...'" and always a GO row.
+    void DoShowPrint(const QString& PrintText, bool ItsADrop);
+
+    // Naming.
+    QString AdjustForMapping(const QString& Value);
+    QString ObjectScriptName(const TBaseObject* Obj, bool NoOwner = false, bool UseRealName = false,
+                             bool NoBrackets = false);
+    QString ObjectUnmappedName(const TBaseObject* Obj, bool NoOwner = false, bool UseRealName = false,
+                               bool NoBrackets = false);
+    QString ObjectPrintName(const TBaseObject* Obj);
+    QString OwnerQualifiedName(const QString& Owner, const QString& Name);
+
+    // The SET options around a module definition.
+    void CheckSets(const TComplexDefinition* CItem, bool Before);
+    QString ConvertDefinition(TCvtType From, const QString& Value, const QString& ObjectName, bool NoOwner,
+                              const QStringList* ASchemaList, int StripElements, bool& HasCreate) override;
+
+    // Whole-script texts.
+    QString DescribeScriptStartSettings() override;
+    QString DescribeScriptEndSettings() override;
+    QString DescribeStartTrans() override;
+    QString DescribeTestError(bool WasSingle) override;
+    QString DescribeRestartTrans() override;
+    QString DescribeCommit() override;
+    QString DescribePauseTrans() override;
+    QString ForceStartTrans() const;
+    QString ForceStopTrans() const;
+    bool TransActive() const;
+    QString GetTransIso(bool IsMem) const;
+
+    // Existence guards, drops and alters.
+    QString DescribeIfExists(const QString& ItemName, bool IsCreate, int FromWhere,
+                             const QString& OtherName) override;
+    QString Describe_IfE_Def(TBaseObject* ItemName, const QString& DefText, int FromWhere) override;
+    bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
+    bool DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialAction) override;
+    QString Describe_AlterAuth() override;
+    QString Describe_Common_Alter() override;
+    QString Describe_CreateDB(const QString& Details);
+    QString Describe_AlterDatabase();
+    QString Describe_Alter_DB_Change_Track();
+    QString Describe_SpecialSchema(TBaseObject* Item);
+    QString DescribeRefreshModule();
+    QString DescribeSetIdent(TBasicObject* SchemaObject, bool ToOff) override;
+    bool CheckForDependAction(TBasicObject* Item, TDependStyle DepStyle) override;
+    bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+
+    // Describes a part of this script's object through a script of another
+    // class over the same schemas, map list and manager, and appends its
+    // lists. The child is freed whether or not describing succeeds.
+    template <class TChild, class TDescribe>
+    void DescribeChild(TBasicObject* Part, TDescribe&& Describe, bool IncludeStd = true,
+                       bool AlwaysInGroups = false)
+    {
+        auto child = std::make_unique<TChild>(FSchema, FTargetSchema, Part, FMapList, FScriptMgr);
+        child->SetItems(*this);
+        Describe(*child);
+        AddAllStrs(*child, IncludeStd, AlwaysInGroups);
+    }
+
+    // The name as it stands in a statement: bracketed (with "]" doubled)
+    // while WithBrackets is set, and always when SQL Server could not read
+    // it bare.
+    QString QuoteName(const QString& Name) const;
+    // A value as an N'...' literal.
+    QString Literal(const QString& Value) const;
+
+    const TStringList& Constraints() const { return FConstraints; }
+    const TStringList& Indexes() const { return FIndexes; }
+    bool OverrideNoOwner() const { return FOverrideNoOwner; }
+    void SetOverrideNoOwner(bool Value) { FOverrideNoOwner = Value; }
+
+    bool WithBrackets = true;
+    bool WithGO = true;
+    bool ShowExtended = true;
+    bool ShowProperties = true;
+    bool IncludeAddionalObjects = true;
+    QString TempIndexName;
+    QString AltUniqueIndex;
+
+protected:
+    QString BracketName(const QString& Name) const override;
+    // Raises naming the described object when Text holds a batch separator
+    // row.
+    void RefuseBatchBreak(const QString& Text) const;
+    // The script options when they are the SQL Server ones.
+    const TSQLSvrScriptOptions* SqlSvrScriptOptions() const;
+    // The compare options ignore owners (SQL Server compare options only).
+    bool IgnoringOwners() const;
+    bool SingleTransactionAsked() const;
+    // The list CurrentSetMode selects is one of the transaction's own.
+    bool InTransactionList() const;
+    // The object-kind word of the source schema (else the target's).
+    QString KindName(TObjectType Kind) const;
+
+    TStringList FConstraints;
+    TStringList FIndexes;
+    bool FNoNameConstraint = false;
+    bool FUseTempName = false;
+    bool FHasCreate = false;
+    bool FOverrideNoOwner = false;
+
+private:
+    // The name rules shared by ObjectScriptName and ObjectUnmappedName.
+    QString QualifiedName(const TBaseObject* Obj, bool NoOwner, bool UseRealName, bool NoBrackets, bool Mapped);
+    // The owner and its dot, mapped or as stored.
+    QString MappedOwner(const QString& Owner, bool Mapped, bool NoBrackets);
+};
+
+// The application-wide settings, or their defaults while none are set.
+const TSystemSettings& ScriptSystemSettings();

@@ -1,0 +1,69 @@
+#include "script/sqlserver/sql_svr_names.h"
+
+#include "core/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RegularNameCase {
+    const char* Label;
+    QString Name;
+    bool Regular;
+};
+
+class RegularSqlSvrNameTest : public ::testing::TestWithParam<RegularNameCase> {};
+
+TEST_P(RegularSqlSvrNameTest, TellsWhichNamesMayStandBare)
+{
+    EXPECT_EQ(IsRegularSqlSvrName(GetParam().Name), GetParam().Regular);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RegularSqlSvrNameTest,
+    ::testing::Values(RegularNameCase{"Plain", "Orders", true}, RegularNameCase{"Underscore", "_tmp1", true},
+                      RegularNameCase{"InnerSigns", "a@b#c$d", true}, RegularNameCase{"Empty", "", false},
+                      RegularNameCase{"Blank", "a b", false}, RegularNameCase{"Quote", "O'Brien", false},
+                      RegularNameCase{"Bracket", "a]b", false}, RegularNameCase{"Dot", "dbo.x", false},
+                      RegularNameCase{"LeadingDigit", "1abc", false}, RegularNameCase{"LeadingAt", "@x", false},
+                      RegularNameCase{"ReservedAnyCase", "SeLeCt", false}, RegularNameCase{"BatchWord", "go", false},
+                      RegularNameCase{"NonAscii", QString::fromUtf8("\xC3\x9C" "ber"), false}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+struct BatchRowCase {
+    const char* Label;
+    QString Text;
+    bool HasRow;
+};
+
+class BatchSeparatorRowTest : public ::testing::TestWithParam<BatchRowCase> {};
+
+TEST_P(BatchSeparatorRowTest, FindsRowsTheClientSplitsAt)
+{
+    EXPECT_EQ(HasBatchSeparatorRow(GetParam().Text), GetParam().HasRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BatchSeparatorRowTest,
+    ::testing::Values(BatchRowCase{"NameGo", "GO", false}, BatchRowCase{"FirstLineIsNeverARow", "GO\r\nx", false},
+                      BatchRowCase{"CrLfRow", "a\r\nGO\r\nb", true}, BatchRowCase{"LastLine", "a\r\ngo", true},
+                      BatchRowCase{"LoneLf", "a\ngo\nb", true}, BatchRowCase{"LoneCr", "a\rGo\rb", true},
+                      BatchRowCase{"Blanks", "a\r\n  GO  \r\n", true}, BatchRowCase{"Count", "a\r\nGO 5\r\n", true},
+                      BatchRowCase{"Comment", "a\r\nGO -- x\r\n", true},
+                      BatchRowCase{"Goto", "a\r\nGOTO done\r\n", false},
+                      BatchRowCase{"WordAfter", "a\r\ngo home\r\n", false}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+TEST(SqlSvrQuotingTest, BracketsDoubleTheClosingBracket)
+{
+    EXPECT_EQ(SqlSvrBracketed(u"a]b"), QStringLiteral("[a]]b]"));
+    EXPECT_EQ(SqlSvrBracketed(u"[x]"), QStringLiteral("[[x]]]"));
+}
+
+TEST(SqlSvrQuotingTest, LiteralsAreUnicodeWithQuotesDoubled)
+{
+    EXPECT_EQ(SqlSvrLiteral(u"O'Brien"), QStringLiteral("N'O''Brien'"));
+    EXPECT_EQ(SqlSvrLiteral(u""), QStringLiteral("N''"));
+}
+
+} // namespace
