@@ -9,6 +9,7 @@
 #include "script/load_script_manager.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_script_factory.h"
 #include "script/sqlserver/sql_script_manager.h"
 #include "script/sqlserver/sql_svr_script.h"
 
@@ -28,6 +29,7 @@ void RegisterScriptLayerClasses()
     RegisterClass<TSQLScriptManager>();
     RegisterClass<TOracleScriptManager>();
     RegisterClass<TMySQLScriptManager>();
+    RegisterSqlSvrScriptClasses();
     // The loaders below fill definitions through the SQL Server manager.
     InstallLoadScriptManager();
     // The compare engine scripts the definitions of a converted source

@@ -1,0 +1,104 @@
+#include "script/sqlserver/sql_script_factory.h"
+
+#include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_script.h"
+
+#include <array>
+
+namespace {
+
+// One row per kind: the class of the 7.0/2000, the 2005 and the 2008-and-
+// later group.
+struct TKindClasses {
+    const char* V2000;
+    const char* V2005;
+    const char* V2008Up;
+};
+
+const std::array<TKindClasses, 11> KindClasses = {{
+    {"TSQLSvrTableScript", "TSQLSvr2005TableScript", "TSQLSvr2008TableScript"},
+    {"TSQLSvrColumnScript", "TSQLSvr2005ColumnScript", "TSQLSvr2005ColumnScript"},
+    {"TSQLSvrPropertyScript", "TSQLSvrPropertyScript", "TSQLSvrPropertyScript"},
+    {"TSQLSvrSPScript", "TSQLSvr2005SPScript", "TSQLSvr2005SPScript"},
+    {"TSQLSvrUDTScript", "TSQLSvr2005UDTScript", "TSQLSvr2008UDTScript"},
+    {"TSQLSvrViewScript", "TSQLSvr2005ViewScript", "TSQLSvr2005ViewScript"},
+    {"TSQLSvrFuncScript", "TSQLSvrFuncScript", "TSQLSvr2005FuncScript"},
+    {"TSQLSvrTriggerScript", "TSQLSvrTriggerScript", "TSQLSvrTriggerScript"},
+    {nullptr, nullptr, nullptr},
+    {"TSQLSvrScript", "TSQLSvr2005TableScript", "TSQLSvr2008TableScript"},
+    {nullptr, "TSQLSvrSearchPropertyListScript", "TSQLSvrSearchPropertyListScript"},
+}};
+
+// Makes a script class over the manager's schemas and map list.
+template <class T>
+TScriptClassFactory SqlSvrFactory()
+{
+    return [](TScriptManager& Manager, TBasicObject* ScriptObject) -> std::unique_ptr<TBaseScript> {
+        return std::make_unique<T>(Manager.SourceSchema(), Manager.TargetSchema(), ScriptObject, Manager.MapList(),
+                                   &Manager);
+    };
+}
+
+} // namespace
+
+TSqlVersionGroup SqlVersionGroup(TSQLServerVersion Version)
+{
+    switch (Version) {
+    case sv7:
+    case sv8:
+        return TSqlVersionGroup::V2000;
+    case sv9:
+        return TSqlVersionGroup::V2005;
+    case svAZ:
+    case sv10:
+    case svAZ12:
+    case sv11:
+    case sv14:
+    case sv16:
+    case sv17:
+    case sv19:
+        return TSqlVersionGroup::V2008Up;
+    default:
+        return TSqlVersionGroup::None;
+    }
+}
+
+QString SqlScriptClassName(int Kind, TSqlVersionGroup Group)
+{
+    if (Kind < 0 || Kind >= int(KindClasses.size())) {
+        return {};
+    }
+    const TKindClasses& row = KindClasses[size_t(Kind)];
+    const char* name = nullptr;
+    switch (Group) {
+    case TSqlVersionGroup::V2000:
+        name = row.V2000;
+        break;
+    case TSqlVersionGroup::V2005:
+        name = row.V2005;
+        break;
+    case TSqlVersionGroup::V2008Up:
+        name = row.V2008Up;
+        break;
+    case TSqlVersionGroup::None:
+        break;
+    }
+    return name ? QString::fromLatin1(name) : QString();
+}
+
+QString UnknownClassPrefix(TSqlVersionGroup Group)
+{
+    switch (Group) {
+    case TSqlVersionGroup::V2000:
+        return QStringLiteral("Unknown Class Type SV8: ");
+    case TSqlVersionGroup::V2005:
+        return QStringLiteral("Unknown Class Type SV9: ");
+    default:
+        return QStringLiteral("Unknown Class Type SV10+: ");
+    }
+}
+
+void RegisterSqlSvrScriptClasses()
+{
+    RegisterScriptClass(QStringLiteral("TSQLSvrScript"), SqlSvrFactory<TSQLSvrScript>());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sqltext/model_enums.h"
+
+#include <QString>
+
+// Which SQL Server script class writes an object: by the script kind a
+// writer asks for and the version group of the source schema. Kind 8 takes
+// the class the object itself names; every other cell is fixed.
+
+// Script kinds.
+inline constexpr int skTable = 0;
+inline constexpr int skColumn = 1;
+inline constexpr int skExtProperty = 2;
+inline constexpr int skProcedure = 3;
+inline constexpr int skUDT = 4;
+inline constexpr int skView = 5;
+inline constexpr int skFunction = 6;
+inline constexpr int skTrigger = 7;
+inline constexpr int skByObject = 8;
+inline constexpr int skTableOfItem = 9;
+inline constexpr int skSearchPropertyList = 10;
+
+enum class TSqlVersionGroup { None, V2000, V2005, V2008Up };
+
+TSqlVersionGroup SqlVersionGroup(TSQLServerVersion Version);
+
+// The class name of a kind in a group; empty when the group has none for
+// it, and for kind 8, whose class the object names.
+QString SqlScriptClassName(int Kind, TSqlVersionGroup Group);
+
+// The start of the error for an object naming an unregistered class:
+// "Unknown Class Type SV8: ", "SV9: " or "SV10+: ".
+QString UnknownClassPrefix(TSqlVersionGroup Group);
+
+// Registers the SQL Server script classes built so far under their names;
+// called once at start-up with the layer's classes.
+void RegisterSqlSvrScriptClasses();
