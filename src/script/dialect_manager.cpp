@@ -13,7 +13,7 @@ TDialectScriptManager::~TDialectScriptManager() = default;
 
 bool IsDescriptionKind(TDescription Step)
 {
-    return (Step >= tdTable && Step <= tdTrigger) || Step >= tdSelectColumn;
+    return (Step >= tdTable && Step <= tdTrigger) || Step == tdSelectColumn || Step == tdRawSelectColumn;
 }
 
 void TDialectScriptManager::NoDescription(TDescription Step)

@@ -16,8 +16,9 @@ namespace {
 
 TEST(DialectManagerTest, AStepItCannotWriteRaisesWithTheStepText)
 {
-    TSQL2005Schema schema;
-    TSQLScriptManager manager(&schema, nullptr, false);
+    // The Oracle and MySQL managers have no step writers yet.
+    TOracleSchema schema;
+    TOracleScriptManager manager(&schema, nullptr, false);
     TDependItem item;
     item.DropAction = tdDropTable;
     item.CreateAction = tdCreateView;
@@ -42,8 +43,9 @@ TEST(DialectManagerTest, AStepItCannotWriteRaisesWithTheStepText)
 
 TEST(DialectManagerTest, AssemblingWithAStepItCannotWriteRaisesAndWritesNoPlaceholder)
 {
-    TSQL2005Schema schema;
-    TSQLScriptManager manager(&schema, nullptr, false);
+    // The Oracle and MySQL managers have no step writers yet.
+    TOracleSchema schema;
+    TOracleScriptManager manager(&schema, nullptr, false);
     TScriptTestObjects objects;
     auto dependents = TScriptTestObjects::NewDependentList();
     manager.SetDependentList(dependents.get());

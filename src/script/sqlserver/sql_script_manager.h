@@ -40,6 +40,60 @@ public:
     // The switches every step writer gives a fresh script object.
     void PrepareStepScript(TBaseScript& Script) const;
 
+    // The step dispatch: the drop half (IsDrop) or the create half of a
+    // planned step goes to the writer its action names.
+    QString Describe(TDependItem* DependItem, bool IsDrop) override;
+    // The description dispatch. Values the base answers keep its answer,
+    // empty or not; a value no writer takes raises "No Description found ".
+    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
+    // The definition text of a table or another object, through its script.
+    QString Describe(TBasicObject* SchemaObject) override;
+    QString DescribeTable(TBasicObject* SchemaObject) override;
+    QString DescribeObjectText(TBasicObject* SchemaObject);
+
+    // The writers of the steps and descriptions. Those of tables and table
+    // items, column changes, other objects, schema-bound views, DDL
+    // triggers and replication arrive with their script classes; until
+    // then they write nothing.
+    using TDialectScriptManager::DescribeRawObjectItemScript;
+    using TDialectScriptManager::DescribeRawTableItemScript;
+    virtual void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                            TBasicObject* SourceTableObject, TBasicObject* TargetTableObject,
+                                            TScriptMode Mode, TDescription Action, bool ItRedo);
+    virtual void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                             TBasicObject* SourceParentObject, TBasicObject* TargetParentObject,
+                                             TScriptMode Mode, TDescription Action);
+    virtual void DescribeSearchListOff(TBasicObject* Item, TBasicObject* Table);
+    virtual void DescribeTableChangeScript(TBasicObject* Table);
+    virtual void DescribeDefaultDrop(TBasicObject* SchemaObject);
+    virtual void DescribeUnbindUDT(TBasicObject* SchemaObject);
+    virtual void DescribeUDTColumnChange(TDependItem* Item, bool Up);
+    virtual void DescribeSysVersioning(TBasicObject* SchemaObject, TBasicObject* Table, bool SwitchOn);
+    virtual void DescribeXMLCollectionColumns(TBasicObject* SchemaObject, TBasicObject* Table, bool Restore);
+    virtual void DescribeTableRecreate(TBasicObject* Source, TBasicObject* Target, bool KeepEncryption);
+    virtual void DescribeRoleMembers(TBasicObject* Source, TBasicObject* Target);
+    virtual void DescribeObjectAlter(TBasicObject* Source, TBasicObject* Target);
+    virtual void DescribeAlterDBChangeTrack(TBasicObject* SchemaObject);
+    virtual void DescribeSetFileStream(TBasicObject* SchemaObject, TBasicObject* SourceTable,
+                                       TBasicObject* TargetTable);
+    virtual void DescribeSpecialSchema(TBasicObject* SchemaObject);
+    virtual void DescribeDisableTrigger(TBasicObject* SchemaObject);
+    virtual void DescribeEnableTrigger(TBasicObject* SchemaObject);
+    virtual void DescribeDDLTriggerState(TBasicObject* SchemaObject, bool Enable);
+    virtual void DescribeEarlyDrop(TBasicObject* SchemaObject);
+    virtual QString DescribeAlterAuth(TBasicObject* SchemaObject);
+    virtual QString DescribeCommonAlter(TBasicObject* SchemaObject);
+    virtual void DescribeDropAllProps(TBasicObject* SchemaObject);
+    virtual void DescribeUnbindDefault(TBasicObject* SchemaObject);
+    virtual QString DescribeRuleUnbind(TBasicObject* SchemaObject);
+    virtual void DescribeViewRefresh(TBasicObject* SchemaObject);
+    virtual void DescribeObjectDrop(TBasicObject* SchemaObject);
+    virtual void DescribeDropCEK(TBasicObject* SchemaObject);
+    virtual void DescribeCreateFKNoCheck(TBasicObject* SchemaObject);
+    virtual void DescribeColumnDefault(TBasicObject* SchemaObject);
+    virtual void DescribeReBind(TBasicObject* SchemaObject);
+    virtual void DescribeRefreshObject(TBasicObject* SchemaObject);
+
     // Whole-script sections.
     QString Describe_Start() override;
     QString Describe_Start_Trans(bool ChangeState) override;

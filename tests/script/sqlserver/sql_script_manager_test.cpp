@@ -162,6 +162,18 @@ TEST_F(SqlScriptManagerTest, HintsOnlyAsCommentsAndPrintsOnlyAsPrints)
     EXPECT_FALSE(script->ShowPrint);
 }
 
+TEST_F(SqlScriptManagerTest, DefinitionTextsOnlyForTablesAndScriptedObjects)
+{
+    auto manager = Manager(sv16);
+    auto* index = Fx.Object<TBaseObject>(QStringLiteral("dbo"), QStringLiteral("ix"), otIndex);
+    EXPECT_EQ(manager->Describe(index), QString());
+    EXPECT_TRUE(manager->BasicMode);
+    EXPECT_EQ(manager->Describe(nullptr), QString());
+    // A table keeps its loaded definition until its script class exists.
+    auto* table = Fx.Object<TBaseObject>(QStringLiteral("dbo"), QStringLiteral("t"), otTable);
+    EXPECT_EQ(manager->Describe(table), QString());
+}
+
 // ---------------------------------------------------------------------------
 // Head, transactions and tail
 
