@@ -386,3 +386,16 @@ TEST_F(SqlScriptManagerTest, FramedScriptAndIdentityLinesWithHostileNames)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SqlScriptManagerTest, DataActionNeedsTheObjectsScriptClass)
+{
+    auto manager = Manager(sv16);
+    auto* table = Fx.Object<TBaseObject>(QStringLiteral("dbo"), QStringLiteral("t"), otTable);
+    EXPECT_EQ(ErrorOf([&] { manager->Describe_DataAction(table, ddaSetIdentON); }),
+              QStringLiteral("Unknown Class Type SV10+: TBaseObject TBaseScript"));
+    EXPECT_EQ(manager->Script().Count(), 0);
+}
+
+} // namespace

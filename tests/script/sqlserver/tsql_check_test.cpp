@@ -2,6 +2,9 @@
 
 #include "core/qstring_printer.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +64,22 @@ TEST(TsqlCheckTest, AnEmptyScriptHasNoBatches)
     const TTsqlCheck check = CheckTsql(QString());
     EXPECT_TRUE(check.Problems.isEmpty());
     EXPECT_TRUE(check.Batches.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TsqlCheckTest, EveryGoldenScriptIsWellFormed)
+{
+    const QDir folder(QStringLiteral(SQLQRX_SCRIPT_GOLDEN_DIR));
+    const QStringList goldens = folder.entryList({QStringLiteral("*.sql")}, QDir::Files);
+    ASSERT_FALSE(goldens.isEmpty());
+    for (const QString& name : goldens) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(WellFormedTsql(QString::fromUtf8(file.readAll()))) << name.toStdString();
+    }
 }
 
 } // namespace
