@@ -482,3 +482,25 @@ TEST_F(SqlSvrScriptTest, AChildScriptIsFreedWhenDescribingFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SqlSvrScriptTest, ConvertingADefinitionLeavesItAloneUnlessOwnersChange)
+{
+    auto* view = Fx.Object<TBaseObject>(QStringLiteral("dbo"), QStringLiteral("v"), otView);
+    auto script = Fx.Script(view, Fx.Schema(2016));
+    const QString definition = QStringLiteral("CREATE VIEW [dbo].[v] AS SELECT a FROM [dbo].[t]");
+    bool hasCreate = false;
+    EXPECT_EQ(script->ConvertDefinition(ctSqlSvr, definition, QStringLiteral("v"), false, nullptr, 0, hasCreate),
+              definition);
+    Fx.CompareOptions().IgnoreOwners = true;
+    const QString converted =
+        script->ConvertDefinition(ctSqlSvr, definition, QStringLiteral("v"), false, nullptr, 0, hasCreate);
+    EXPECT_FALSE(converted.contains(QStringLiteral("[dbo].[v]"))) << converted.toStdString();
+    // Text the converter cannot read is scripted as loaded.
+    const QString broken = QStringLiteral("CREATE VIEW [dbo].[v AS SELECT 'x");
+    EXPECT_FALSE(script->ConvertDefinition(ctSqlSvr, broken, QStringLiteral("v"), true, nullptr, 0, hasCreate)
+                     .isEmpty());
+}
+
+} // namespace
