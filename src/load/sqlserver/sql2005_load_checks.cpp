@@ -34,14 +34,6 @@ TUDTTable* TableTypeOf(const TBaseList& Types, int Index)
     return Type && Type->UDTType == utTableType ? Type->Table() : nullptr;
 }
 
-// The bracketed reference a column bound to the default object Owner.Name
-// holds; also what the column loader leaves for a default constraint whose
-// text it could not read, with an empty owner.
-QString DefaultReference(const QString& Owner, const QString& Name)
-{
-    return QStringLiteral("[") + Owner + QStringLiteral("].[") + Name + QStringLiteral("]");
-}
-
 // Finds the owner of a row from a saved position in an ID-ordered list:
 // the position moves forward only, so a pass over ordered rows is one
 // merge. A row whose owner is not in the list gets none.

@@ -393,10 +393,7 @@ std::unique_ptr<TColumn> TSQL2005Load::FillColumn()
     if (C.DefaultID != 0) {
         C.SetDefaultName(ReadText(Query, 17, QString(), esIgnore, QString()));
         C.SetDefaultOwner(ReadText(Query, 18, QString(), esIgnore, QString()));
-        C.DefaultValue = ReadText(Query, 19,
-                                  QStringLiteral("[") + C.DefaultOwner() + QStringLiteral("].[") + C.DefaultName()
-                                      + QStringLiteral("]"),
-                                  esIgnore, QString());
+        C.DefaultValue = ReadText(Query, 19, DefaultReference(C.DefaultOwner(), C.DefaultName()), esIgnore, QString());
     } else {
         C.SetDefaultName(QString());
         C.SetDefaultOwner(QString());

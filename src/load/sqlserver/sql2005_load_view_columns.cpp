@@ -176,9 +176,7 @@ std::unique_ptr<TColumn> TSQL2005Load::BuildViewColumn()
         // A bound default object rather than a constraint: the column
         // refers to it by name, quoted so that any name stays one name in
         // the scripts built from it.
-        C.DefaultValue = Text.IsNull()
-            ? QuoteWith(C.DefaultOwner(), QLatin1Char('[')) + QLatin1Char('.') + QuoteWith(C.DefaultName(), QLatin1Char('['))
-            : Text.AsString();
+        C.DefaultValue = Text.IsNull() ? DefaultReference(C.DefaultOwner(), C.DefaultName()) : Text.AsString();
     }
     C.RuleID = RowInt(Query, vcRuleID);
     if (C.RuleID != 0) {

@@ -102,6 +102,11 @@ TColumn* ColumnAtPos(const TBaseTable& Table, int ColPos)
     return nullptr;
 }
 
+QString DefaultReference(const QString& Owner, const QString& Name)
+{
+    return QuoteWith(Owner, QLatin1Char('[')) + QLatin1Char('.') + QuoteWith(Name, QLatin1Char('['));
+}
+
 QString LoadFailureText(const std::exception& Error)
 {
     if (const auto* Own = dynamic_cast<const ESqlqrxError*>(&Error))

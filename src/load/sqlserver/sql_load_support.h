@@ -47,6 +47,12 @@ void ReadModifiedDate(const DbQuery& Query, int Index, TBaseObject& Object);
 // Column Index of the current row as an integer; 0 for NULL.
 int RowInt(const DbQuery& Query, int Index);
 
+// The bracketed reference "[owner].[name]" a column bound to a default
+// object holds, each part quoted so that any name stays one name in the
+// scripts built from it; with an empty owner, what the column loader leaves
+// for a default constraint whose text comes later.
+QString DefaultReference(const QString& Owner, const QString& Name);
+
 // The servers of 2008 and later, whose tables have the 2008 settings and
 // whose databases can hold table types.
 bool IsTableTypeServer(TSQLServerVersion Version);
