@@ -1,6 +1,5 @@
 #include "load/sqlserver/sql2005_load.h"
 
-#include "core/name_quoting.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"

@@ -3,6 +3,7 @@
 #include "core/class_registry.h"
 #include "core/date_time.h"
 #include "core/format_invariant.h"
+#include "core/name_quoting.h"
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/schema_script_manager.h"

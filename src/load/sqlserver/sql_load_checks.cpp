@@ -1,7 +1,6 @@
 #include "load/sqlserver/sql_load.h"
 
 #include "core/format_invariant.h"
-#include "core/name_quoting.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_table.h"
@@ -95,10 +94,7 @@ void TSQLLoad::BindColumns(const TBaseList& Columns, const QHash<int, const TBas
             if (const TBaseObject* Default = Defaults.value(Column->DefaultID)) {
                 Column->SetDefaultName(Default->Name());
                 Column->SetDefaultOwner(Default->Owner());
-                // The reference goes into scripts as it is: a name with a
-                // closing bracket must not end its quoting early.
-                Column->DefaultValue = QuoteWith(Default->Owner(), QLatin1Char('[')) + QLatin1Char('.')
-                    + QuoteWith(Default->Name(), QLatin1Char('['));
+                Column->DefaultValue = DefaultReference(Default->Owner(), Default->Name());
             }
         }
         if (Rules && Column->RuleID > 0 && Column->RuleName.isEmpty()) {

@@ -260,10 +260,8 @@ std::unique_ptr<TColumn> TSQLLoad::FillColumn2000(const TBaseTable& Table)
     if (C.DefaultID != 0) {
         C.SetDefaultName(ReadText(Query, 16, QString(), esIgnore, QString()));
         C.SetDefaultOwner(ReadText(Query, 17, QString(), esIgnore, QString()));
-        C.DefaultValue = ReadText(Query, DefaultTextPos,
-                                  QStringLiteral("[") + C.DefaultOwner() + QStringLiteral("].[") + C.DefaultName()
-                                      + QStringLiteral("]"),
-                                  esIgnore, QString());
+        C.DefaultValue = ReadText(Query, DefaultTextPos, DefaultReference(C.DefaultOwner(), C.DefaultName()), esIgnore,
+                                  QString());
     } else {
         C.SetDefaultName(QString());
         C.SetDefaultOwner(QString());
