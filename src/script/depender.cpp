@@ -6,6 +6,7 @@
 #include "model/base_object.h"
 #include "model/base_table.h"
 #include "model/dependency.h"
+#include "model/general_definition.h"
 #include "model/index.h"
 #include "script/depend_sorter.h"
 
@@ -63,6 +64,31 @@ bool IsLateDropStep(TDescription Step)
     case tdDropSchemaCollectionLater:
     case tdDropSchema:
     case tdDropUser:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsEncryptedModule(const TBasicObject* Object)
+{
+    const auto* module = dynamic_cast<const TComplexDefinition*>(Object);
+    return module && module->Encrypted;
+}
+
+bool WritesModuleText(TDescription Step)
+{
+    switch (Step) {
+    case tdCreateObject:
+    case tdCreateView:
+    case tdCreateSchemaBoundView:
+    case tdAlterObject:
+    case tdAlterDefView:
+    case tdAlterDefObject:
+    case tdCreateTrigger:
+    case tdCreateViewTrigger:
+    case tdCreateObjectItem:
+    case tdAlterObjectItem:
         return true;
     default:
         return false;
@@ -131,6 +157,40 @@ bool TDepender::RefusedAsProtectedDrop(TBasicObject* Source, TBasicObject* Targe
     return true;
 }
 
+bool TDepender::RefusedAsUnreadableModule(TBasicObject* Source, TBasicObject* Target, TDescription DropAction,
+                                          TDescription CreateAction, bool CreateFromTarget)
+{
+    if (!WritesModuleText(CreateAction)) {
+        // The drop half of a re-creation that was refused would remove the
+        // working module for good.
+        return DropAction != tdNone && CreateAction == tdNone && Target && FKeptTargets.contains(Target);
+    }
+    TBasicObject* written = CreateFromTarget ? Target : Source;
+    if (!IsEncryptedModule(written)) {
+        return false;
+    }
+    if (Target) {
+        FKeptTargets.insert(Target);
+        for (int i = FDependentList->Count() - 1; i >= 0; --i) {
+            const TDependItem* item = DependentAt(i);
+            if (item && item->TgtDepend == Target && item->CreateAction == tdNone && item->DropAction != tdNone) {
+                DeleteDependent(i);
+            }
+        }
+    }
+    if (!FUnreadableModules.contains(written)) {
+        FUnreadableModules.insert(written);
+        const auto* named = dynamic_cast<const TBaseObject*>(written);
+        const QString name = written->DisplayName();
+        AddAlert(esBad, QStringLiteral("Encrypted Definition"),
+                 QStringLiteral("%1 is not scripted: its definition is encrypted or cannot be read, so it can be "
+                                "neither created nor changed from it and is left as it is. Script it by hand.")
+                     .arg(name),
+                 named ? static_cast<int>(named->ObjectType()) : -1, name, false);
+    }
+    return true;
+}
+
 void TDepender::NewScript(TBasicObject* Source, TBaseObject* SourceParent, TBasicObject* Target,
                           TBaseObject* TargetParent, TDescription DropAction, TDescription CreateAction,
                           bool CreateFromTarget)
@@ -139,6 +199,9 @@ void TDepender::NewScript(TBasicObject* Source, TBaseObject* SourceParent, TBasi
         return;
     }
     if (RefusedAsProtectedDrop(Source, Target, TargetParent, DropAction, CreateAction, CreateFromTarget)) {
+        return;
+    }
+    if (RefusedAsUnreadableModule(Source, Target, DropAction, CreateAction, CreateFromTarget)) {
         return;
     }
     for (int i = 0; i < FDependentList->Count(); ++i) {

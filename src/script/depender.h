@@ -194,6 +194,11 @@ protected:
     // refusal has then been reported.
     bool RefusedAsProtectedDrop(TBasicObject* Source, TBasicObject* Target, TBaseObject* TargetParent,
                                 TDescription DropAction, TDescription CreateAction, bool CreateFromTarget);
+    // True when the registration would write a module from the placeholder
+    // that stands for an encrypted definition, or would drop a target whose
+    // re-creation was refused so; earlier drops of that target are undone.
+    bool RefusedAsUnreadableModule(TBasicObject* Source, TBasicObject* Target, TDescription DropAction,
+                                   TDescription CreateAction, bool CreateFromTarget);
 
     TBaseList* FDependentList = nullptr;
     std::unique_ptr<TBaseList> FDependFKs;
@@ -209,7 +214,17 @@ protected:
     TCvtType FCvtTo = ctSqlSvr;
     int FIsMemType = 0;
     const TProtectedTargets* FProtectedTargets = nullptr;
+    // The objects whose module text could not be written, and the targets
+    // that therefore stay as they are.
+    QSet<const TBasicObject*> FUnreadableModules;
+    QSet<const TBasicObject*> FKeptTargets;
 };
+
+// Whether an object is a module whose definition the loader could not read
+// (it is encrypted or hidden): its Definition is only a placeholder.
+bool IsEncryptedModule(const TBasicObject* Object);
+// Whether the create half of a step writes the object's module text.
+bool WritesModuleText(TDescription Step);
 
 // Whether a step is one of the late drops that are registered as create
 // steps so that they run after everything that used the object.

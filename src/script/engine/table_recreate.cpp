@@ -2,6 +2,7 @@
 
 #include "compare/new_diff.h"
 #include "core/format_invariant.h"
+#include "core/name_quoting.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
@@ -86,9 +87,11 @@ TColumns ColumnsOf(const TBaseTable* Table)
     return columns;
 }
 
+// A column name as a copy expression reads it; a "]" inside is doubled so
+// that the name cannot end early.
 QString Bracketed(const QString& Name)
 {
-    return QLatin1Char('[') + Name + QLatin1Char(']');
+    return QuoteWith(Name, QLatin1Char('['));
 }
 
 QString DroppingText(const TBaseTable* Table, const TColumn* Old)

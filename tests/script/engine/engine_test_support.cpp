@@ -111,6 +111,12 @@ TEngineFixture::TEngineFixture(const QString& TargetClass, const QString& Source
 TEngineFixture::~TEngineFixture()
 {
     FEngine.reset();
+    FOtherEngine.reset();
+}
+
+const TMakeScriptEngine* TEngineFixture::ActiveEngine() const
+{
+    return FOtherEngine ? FOtherEngine.get() : FEngine.get();
 }
 
 TBaseObject* TEngineFixture::Add(TBaseList* List, const QString& Name, int ID, const QString& Owner)
@@ -283,12 +289,17 @@ TTestEngine& TEngineFixture::Engine()
 
 void TEngineFixture::Prepare()
 {
-    Engine().PreparePrimary();
+    if (FOtherEngine) {
+        FOtherEngine->PreparePrimary();
+    } else {
+        Engine().PreparePrimary();
+    }
 }
 
 QStringList TEngineFixture::Steps() const
 {
-    return StepsOf(FEngine ? FEngine->DependentList() : nullptr);
+    const TMakeScriptEngine* engine = ActiveEngine();
+    return StepsOf(engine ? engine->DependentList() : nullptr);
 }
 
 QStringList TEngineFixture::StepsOf(const TBaseList* DependentList)
@@ -313,7 +324,8 @@ QStringList TEngineFixture::StepsOf(const TBaseList* DependentList)
 
 QStringList TEngineFixture::Alerts() const
 {
-    return AlertsOf(FEngine ? FEngine->Alerts() : nullptr);
+    const TMakeScriptEngine* engine = ActiveEngine();
+    return AlertsOf(engine ? engine->Alerts() : nullptr);
 }
 
 QStringList TEngineFixture::AlertsOf(const TAlertList* Alerts)

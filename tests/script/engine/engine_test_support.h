@@ -97,6 +97,18 @@ public:
     // stand-in manager in place.
     TTestEngine& Engine();
     TStandInManager& Manager() { return *FManager; }
+    // Binds Engine to the project in place of the test engine, with the
+    // manager its SetProject makes; the fixture keeps it.
+    template <class E>
+    E& BindEngine(std::unique_ptr<E> Engine)
+    {
+        E& bound = *Engine;
+        bound.SetProject(FProject.get(), false);
+        bound.SetDependencyLists();
+        bound.SetStartResultList(&FStart);
+        FOtherEngine = std::move(Engine);
+        return bound;
+    }
     // Builds the make list from the start list.
     void Prepare();
 
@@ -119,5 +131,8 @@ private:
     std::vector<std::unique_ptr<TResult>> FRecords;
     std::vector<TResult*> FStart;
     std::unique_ptr<TTestEngine> FEngine;
+    std::unique_ptr<TMakeScriptEngine> FOtherEngine;
     TStandInManager* FManager = nullptr;
+
+    const TMakeScriptEngine* ActiveEngine() const;
 };

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "script/engine/make_script_engine.h"
+
+#include <QString>
+
+#include <memory>
+
+class TCompareResult;
+class TColumn;
+class TSQLScriptManager;
+class TStringList;
+
+// The planner of synchronisation scripts for a SQL Server or Azure SQL
+// Database target. Its walk turns every make item into steps for the
+// collector by the item's status and object kind; the SQL Server script
+// manager writes them as T-SQL. The runs (GenerateScript for one script,
+// GenerateSingleScript for one block per object) assemble the manager's
+// sections into the engine's, and ScriptText joins them.
+//
+// The walk reaches the per-kind planners of changed objects through one
+// table (ModifiedHandlerFor); a kind whose planner is not written yet gets
+// a warning naming the object instead of a guess at its steps.
+class TSQLSvr_MakeScriptEngine : public TMakeScriptEngine {
+    Q_GADGET
+
+public:
+    TSQLSvr_MakeScriptEngine();
+    ~TSQLSvr_MakeScriptEngine() override;
+
+    // Binding and runs.
+    void SetProject(TBaseProject* Value, bool Switched) override;
+    void GenerateScript() override;
+    void GenerateSingleScript() override;
+    QString ScriptText() override;
+    void SetScripts(bool NoTrans);
+    void SetSingleScripts(TStringList& Master, bool NoTrans, bool FirstTime);
+
+    // The planning walk: every make item (also those appended while it
+    // runs) becomes steps; with a master list each item's script block is
+    // written into it as soon as the item is planned.
+    void CoreGenerateScript(TStringList* MasterList);
+
+    // Data-copy rules of a table rebuild.
+    bool ColTypesCompatible(const TColumn* SrcCol, const TColumn* TgtCol) override;
+    bool CheckKeptColumn(TColumn* Col) override;
+    bool SetNotNullFill(TColumn* Col) override;
+    void SetCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
+    QString RecreateDataTypes() override;
+    bool SameColumnType(const QString& SrcDataType, const QString& SrcBaseType, const QString& TgtDataType,
+                        const QString& TgtBaseType) override;
+
+    // Routines of the drop and create sides of the walk.
+    void DropViewFullTextIndex(TBaseObject* View);
+    void DropUDTDependants(TCompareResult* Result);
+    void DropCatalogFullTextIndexes(TBaseObject* Catalog);
+    void DropSearchPropertyList(TCompareResult* Result);
+    void CreateCatalog(TCompareResult* Result);
+    void ReleaseXMLColumns(TBaseObject* Object);
+    bool XMLCollectionInUse(TBaseObject* Collection, bool FixColumns);
+    void RecreateColumnXMLIndexes(TColumn* Column, TBaseTable* Table);
+    void CheckNewSchemaNeeded(TBaseObject* Object);
+    void ScriptNewSchemas();
+
+    // Per-kind planners of changed objects and of dropped tables. Each
+    // answers true when it planned a step.
+    virtual bool ScriptDropTable(TCompareResult* Result);
+    virtual bool ScriptModifiedObject(TCompareResult* ResValue, bool Recreate);
+    virtual void ModifiedFunction(TCompareResult* ResValue);
+    virtual void ModifiedUDT(TCompareResult* ResValue, bool Force);
+    virtual void ModifiedUser(TCompareResult* ResValue);
+    virtual void ModifiedRole(TCompareResult* ResValue);
+    virtual void ModifiedCatalog(TCompareResult* ResValue);
+    virtual void ModifiedDiagram(TCompareResult* ResValue);
+    virtual void ModifiedDDLTrigger(TCompareResult* ResValue);
+    virtual void ModifiedQueue(TCompareResult* ResValue);
+    virtual void ModifiedSchema(TCompareResult* ResValue, bool Recreate);
+    virtual void ModifiedSequence(TCompareResult* ResValue);
+    virtual void AlterCEK(TCompareResult* ResValue, bool IsDropOnly);
+    // Re-creates the computed columns of Table that use the column Name.
+    virtual void RecreateComputedColumns(const QString& Name, TBaseTable* Table, bool Cascade);
+
+    // The line counts of the last block a single-script run wrote.
+    int LastNonTransCount() const { return FLastNonTransCount; }
+    int LastTransCount() const { return FLastTransCount; }
+
+protected:
+    // The manager of the target's dialect; the tests give a recording one.
+    virtual std::unique_ptr<TScriptManager> NewScriptManager();
+    // Common preparation of both runs.
+    void PrepareRun(bool SingleScript);
+    // Leaves a warning that a change of Result's object is not planned.
+    void NotPlanned(const TCompareResult* ResValue);
+
+private:
+    void PlanAdded(TMakeItem& Item);
+    void PlanDeleted(TMakeItem& Item);
+    void PlanModified(TMakeItem& Item);
+    void PlanOwnership(const TMakeItem& Item);
+    void WriteSingleBlock(TStringList& Master, int Index, int Count);
+
+    // The drop and create sides of a few kinds.
+    void DropView(TBaseObject* Target);
+    void DropXMLSchemaCollection(TBaseObject* Target);
+    void CreateTable(TCompareResult* Result);
+    void CreateView(TBaseObject* Source);
+    void CreateUDT(TBaseObject* Source);
+    void CreateDiagram(TBaseObject* Source);
+    void CreateFileTable(TBaseObject* Source);
+    void ModifiedXMLCollection(TMakeItem& Item);
+
+    bool TargetIsAzure() const;
+    void Alert(TErrorState Level, const QString& Header, const QString& Detail);
+    bool NamesEqual(const QString& A, const QString& B) const;
+};
