@@ -3,7 +3,9 @@
 // view for every ten tables; the target differs in about 5% of its objects.
 // Measured at 1,000 and 5,000 tables (time and heap kept per table), against
 // `mariadb-dump --no-data` of the same schema shape on the MariaDB test
-// server that tools/bench starts.
+// server that tools/bench starts. The same pair is also taken all the way to
+// a synchronisation script: compare, plan with the SQL Server engine,
+// assemble and read the script text.
 //
 //   compare_bench [--tables N] [--runs N]
 
@@ -24,6 +26,10 @@
 #include "project/persist/persist_classes.h"
 #include "project/project.h"
 #include "project/project_layer_classes.h"
+#include "script/script_layer_classes.h"
+#include "script/script_manager.h"
+#include "script/script_steps.h"
+#include "script/sqlserver/sql_planning.h"
 #include "sqltext/sqltext_classes.h"
 
 #include <QCoreApplication>
@@ -39,6 +45,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -178,6 +185,108 @@ TMeasure MeasureCompare(int Tables, int Runs)
     return best;
 }
 
+// Until the SQL Server script writers are complete, the script's text is
+// one line per written half, as the tests' recording manager writes it:
+// the planning and the assembly are what is measured.
+class TLineScriptManager : public TScriptManager {
+public:
+    using TScriptManager::TScriptManager;
+    using TScriptManager::Describe;
+
+    QString Describe(TDependItem* DependItem, bool IsDrop) override
+    {
+        const TDescription step = IsDrop ? DependItem->DropAction : DependItem->CreateAction;
+        if (step == tdNone) {
+            return {};
+        }
+        const QString line = DescriptionKey(step) + u' ' + DependItem->DisplayName(IsDrop);
+        FScript.Add(line);
+        return line;
+    }
+    void DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject*) override
+    {
+        FScript.Add(QStringLiteral("TABLE ITEMS %1 %2")
+                        .arg(SourceTable ? SourceTable->DisplayName() : QString())
+                        .arg(Alter ? Alter->Count() : 0));
+    }
+};
+
+class TBenchScriptEngine : public TSQLSvr_MakeScriptEngine {
+protected:
+    std::unique_ptr<TScriptManager> NewScriptManager() override
+    {
+        return std::make_unique<TLineScriptManager>(FSourceSchema, FTargetSchema, false);
+    }
+};
+
+// Every difference the comparison selected, offered to the script as the
+// script tab offers it.
+std::vector<std::unique_ptr<TResult>> StartList(const TSchemaCompareProject& Project)
+{
+    std::vector<std::unique_ptr<TResult>> rows;
+    const TBaseList* groups = Project.CompareResults()->ResultGroups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        const auto* group = groups->ItemAs<TCompareResultGroup>(g);
+        for (int r = 0; group && r < group->Results()->Count(); ++r) {
+            TCompareResult* result = group->Result(r);
+            const auto* object = dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+            if (!object || result->Status == osSame) {
+                continue;
+            }
+            auto row = std::make_unique<TResult>();
+            row->CResult = result;
+            row->TypeImgID = object->ObjectType();
+            row->Status = result->Status;
+            row->Selected = result->Selected();
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+TMeasure MeasureScript(int Tables, int Runs)
+{
+    TMeasure best;
+    for (int run = 0; run < Runs; ++run) {
+        TSchemaCompareProject project;
+        project.SetProjectType(ptSchemaCompare);
+        project.SetSourceType(QStringLiteral("TSQLConnection"));
+        project.SetTargetType(QStringLiteral("TSQLConnection"));
+        project.CreateOptions();
+        project.SetSourceSchema(MakeSchema(Tables, false).release(), false);
+        project.SetTargetSchema(MakeSchema(Tables, true).release(), false);
+        const size_t before = HeapInUse();
+        QElapsedTimer timer;
+        timer.start();
+        TCompareEngine compare(&project);
+        if (!compare.CompareSchemas()) {
+            throw std::runtime_error("the comparison failed: " + compare.ErrorMsg().toStdString());
+        }
+        const std::vector<std::unique_ptr<TResult>> rows = StartList(project);
+        std::vector<TResult*> start;
+        for (const auto& row : rows) {
+            start.push_back(row.get());
+        }
+        TBenchScriptEngine engine;
+        engine.SetProject(&project, false);
+        engine.SetDependencyLists();
+        engine.SetStartResultList(&start);
+        engine.PreparePrimary();
+        engine.GenerateScript();
+        const QString text = engine.ScriptText();
+        const qint64 ms = timer.elapsed();
+        const double perTable = double(HeapInUse() - std::min(before, HeapInUse())) / Tables;
+        if (rows.empty() || text.isEmpty()) {
+            throw std::runtime_error("the generated pair gave no script");
+        }
+        if (run == 0 || ms < best.Ms) {
+            best.Ms = ms;
+        }
+        best.BytesPerTable = std::max(best.BytesPerTable, perTable);
+    }
+    return best;
+}
+
 QString Env(const char* Name)
 {
     const QString value = qEnvironmentVariable(Name);
@@ -282,6 +391,12 @@ int RunAll(int Tables, int Runs)
                 static_cast<long long>(few.Ms), few.BytesPerTable);
     std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("CompareSchemas, %1 tables").arg(Tables)),
                 static_cast<long long>(many.Ms), many.BytesPerTable);
+    const TMeasure fewScripts = MeasureScript(small, Runs);
+    const TMeasure manyScripts = MeasureScript(Tables, Runs);
+    std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("compare to script text, %1 tables").arg(small)),
+                static_cast<long long>(fewScripts.Ms), fewScripts.BytesPerTable);
+    std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("compare to script text, %1 tables").arg(Tables)),
+                static_cast<long long>(manyScripts.Ms), manyScripts.BytesPerTable);
     std::fflush(stdout);
     const qint64 dump = MeasureDump(Tables, Runs);
     std::printf("%-40s %10lld\n", qPrintable(QStringLiteral("mariadb-dump --no-data, %1 tables").arg(Tables)),
@@ -296,6 +411,15 @@ int RunAll(int Tables, int Runs)
                 scaling <= 6.0 ? "met" : "MISSED", scaling);
     std::printf("goal: heap per table at %d within 1.3x of %d: %s (%.2fx)\n", Tables, small,
                 memory <= 1.3 ? "met" : "MISSED", memory);
+    const double scriptToDump = ratio(double(manyScripts.Ms), double(dump));
+    const double scriptScaling = ratio(double(manyScripts.Ms), double(std::max<qint64>(1, fewScripts.Ms)));
+    const double scriptMemory = ratio(manyScripts.BytesPerTable, fewScripts.BytesPerTable);
+    std::printf("goal: compare to script text within 0.5x of the dump: %s (%.3fx)\n",
+                scriptToDump <= 0.5 ? "met" : "MISSED", scriptToDump);
+    std::printf("goal: script of %d tables at most 6x the time of %d: %s (%.2fx)\n", Tables, small,
+                scriptScaling <= 6.0 ? "met" : "MISSED", scriptScaling);
+    std::printf("goal: script heap per table at %d within 1.3x of %d: %s (%.2fx)\n", Tables, small,
+                scriptMemory <= 1.3 ? "met" : "MISSED", scriptMemory);
     return 0;
 }
 
@@ -311,6 +435,7 @@ int main(int argc, char** argv)
     RegisterProjectLayerClasses();
     RegisterLoadLayerClasses();
     RegisterCompareLayerClasses();
+    RegisterScriptLayerClasses();
     const QStringList args = app.arguments();
     try {
         const qsizetype tablesAt = args.indexOf(QStringLiteral("--tables"));
