@@ -8,6 +8,7 @@
 
 class TCompareResult;
 class TColumn;
+class TIndex;
 class TSQLScriptManager;
 class TStringList;
 
@@ -49,6 +50,27 @@ public:
     QString RecreateDataTypes() override;
     bool SameColumnType(const QString& SrcDataType, const QString& SrcBaseType, const QString& TgtDataType,
                         const QString& TgtBaseType) override;
+
+    // The dependants of columns, keys and tables.
+    TBaseObject* FindSourceObjectOfKind(const TBaseObject* Obj, TObjectType Kind) override;
+    void RebindUDTColumns(TBaseObject* Table) override;
+    void DropColumnConstraints(TColumn* Column, TBaseObject* Table, TBaseObject* SourceTable, bool DropOnly,
+                               bool ByColumn) override;
+    void DropPKDependants(TIndex* Index, TBaseTable* Table, bool KeepPK, bool DropOnly, bool Flag1,
+                          bool Flag2) override;
+    void DropColumnDependants(TColumn* Column, TColumn* SourceColumn, TBaseObject* SourceTable,
+                              TBaseObject* TargetTable, bool AllItems, bool DropOnly, bool CreateIndexes,
+                              bool KeepBindings, bool SkipConstraints, bool KeepPK, bool Reserved,
+                              bool RecreateComputed) override;
+    // Whether the source counterpart of the index's table (or Table) has an
+    // XML index of the index's name.
+    bool CounterpartHasXMLIndex(const TIndex* Index, TBaseObject* Table);
+
+    // Security objects and the objects depending on a rebuilt one.
+    void CheckForSchemaBoundPermDrops() override;
+    void CheckForSecurityPolicy(TBaseObject* SourceObject, TBaseObject* TargetObject) override;
+    bool DependObjectCheck(TBaseObject* SourceObject, TBaseObject* TargetObject, bool CheckSchemaBound) override;
+    TBaseObject* GetNeededObject(TBasicObject* LookObject, bool IsSrc, int ListNeeded, int ObjectNeeded) override;
 
     // Routines of the drop and create sides of the walk.
     void DropViewFullTextIndex(TBaseObject* View);
@@ -110,6 +132,7 @@ private:
     void ModifiedXMLCollection(TMakeItem& Item);
 
     bool TargetIsAzure() const;
+    bool IndexUsesColumn(const TIndex& Index, const QString& Name, bool AllItems) const;
     void Alert(TErrorState Level, const QString& Header, const QString& Detail);
     bool NamesEqual(const QString& A, const QString& B) const;
 };

@@ -146,16 +146,6 @@ void TSQLSvr_MakeScriptEngine::ModifiedUDT(TCompareResult* ResValue, bool Force)
     NotPlanned(ResValue);
 }
 
-void TSQLSvr_MakeScriptEngine::ModifiedUser(TCompareResult* ResValue)
-{
-    NotPlanned(ResValue);
-}
-
-void TSQLSvr_MakeScriptEngine::ModifiedRole(TCompareResult* ResValue)
-{
-    NotPlanned(ResValue);
-}
-
 void TSQLSvr_MakeScriptEngine::ModifiedCatalog(TCompareResult* ResValue)
 {
     NotPlanned(ResValue);
@@ -187,15 +177,3 @@ void TSQLSvr_MakeScriptEngine::ModifiedSequence(TCompareResult* ResValue)
     NotPlanned(ResValue);
 }
 
-void TSQLSvr_MakeScriptEngine::AlterCEK(TCompareResult* ResValue, bool IsDropOnly)
-{
-    Q_UNUSED(IsDropOnly);
-    NotPlanned(ResValue);
-}
-
-void TSQLSvr_MakeScriptEngine::RecreateComputedColumns(const QString& Name, TBaseTable* Table, bool Cascade)
-{
-    Q_UNUSED(Name);
-    Q_UNUSED(Table);
-    Q_UNUSED(Cascade);
-}
