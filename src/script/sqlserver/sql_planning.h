@@ -5,10 +5,12 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class TCompareResult;
 class TColumn;
 class TIndex;
+class TUDT;
 class TSQLScriptManager;
 class TStringList;
 
@@ -20,8 +22,8 @@ class TStringList;
 // sections into the engine's, and ScriptText joins them.
 //
 // The walk reaches the per-kind planners of changed objects through one
-// table (ModifiedHandlerFor); a kind whose planner is not written yet gets
-// a warning naming the object instead of a guess at its steps.
+// table; the kinds without a planner of their own go to
+// ScriptModifiedObject.
 class TSQLSvr_MakeScriptEngine : public TMakeScriptEngine {
     Q_GADGET
 
@@ -101,6 +103,15 @@ public:
     virtual void AlterCEK(TCompareResult* ResValue, bool IsDropOnly);
     // Re-creates the computed columns of Table that use the column Name.
     virtual void RecreateComputedColumns(const QString& Name, TBaseTable* Table, bool Cascade);
+    // The parts of the object alterations.
+    bool FunctionNeedsRecreate(TCompareResult* ResValue);
+    void RecreateUDTDependentRoutines(TUDT* UDT);
+    void ScriptExtPropertyChanges(TCompareResult* ResValue);
+    void RebindDefault(TBaseObject* SourceDefault, TBaseObject* TargetDefault);
+    void RecreateAssemblyModules(TBaseObject* SourceAssembly, TBaseObject* TargetAssembly);
+    void ScriptViewFullTextIndex(TBaseObject* TargetView, TBaseObject* SourceView, bool DropOnly);
+    void QueueLoginSchema(TBasicObject* Login, TBaseObject* SourceParent, TBasicObject* TargetLogin,
+                          TBaseObject* TargetParent, TObjectStatus Status);
 
     // The line counts of the last block a single-script run wrote.
     int LastNonTransCount() const { return FLastNonTransCount; }
@@ -111,8 +122,6 @@ protected:
     virtual std::unique_ptr<TScriptManager> NewScriptManager();
     // Common preparation of both runs.
     void PrepareRun(bool SingleScript);
-    // Leaves a warning that a change of Result's object is not planned.
-    void NotPlanned(const TCompareResult* ResValue);
 
 private:
     void PlanAdded(TMakeItem& Item);
@@ -131,8 +140,14 @@ private:
     void CreateFileTable(TBaseObject* Source);
     void ModifiedXMLCollection(TMakeItem& Item);
 
+    void PlanSubResults(TCompareResult& ResValue, bool& Handled, bool& Result);
+    void RebuildUDTColumns(TUDT& Source, TUDT& Target);
+    static QString ObjectNameOf(const TCompareResult* ResValue);
     bool TargetIsAzure() const;
     bool IndexUsesColumn(const TIndex& Index, const QString& Name, bool AllItems) const;
     void Alert(TErrorState Level, const QString& Header, const QString& Detail);
     bool NamesEqual(const QString& A, const QString& B) const;
+
+    // The stand-ins for the schemas named after logins, queued for creation.
+    std::vector<std::unique_ptr<TBaseObject>> FLoginSchemas;
 };

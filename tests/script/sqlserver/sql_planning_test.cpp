@@ -379,17 +379,4 @@ TEST(SqlPlanningModifiedTest, AChangedViewDefinitionIsAltered)
     EXPECT_EQ(walk.Steps(), QStringList{"tdAlterDefView dbo.V"});
 }
 
-// A kind whose planner is not written yet is announced, never guessed at.
-TEST(SqlPlanningModifiedTest, AKindWithoutItsPlannerIsAnnouncedWithoutSteps)
-{
-    TWalk walk;
-    TBaseObject* source = walk.Object(walk.Run.Source(), [](TSQLSvrSchema& s) { return s.Sequences(); }, "S", 101);
-    TBaseObject* target = walk.Object(walk.Run.Target(), [](TSQLSvrSchema& s) { return s.Sequences(); }, "S", 201);
-    walk.Run.Record(walk.Run.Result(osModified, source, target), otSequence);
-    walk.Plan();
-    EXPECT_EQ(walk.Steps(), QStringList());
-    ASSERT_EQ(walk.Alerts().size(), 1);
-    EXPECT_TRUE(walk.Alerts().front().startsWith(QStringLiteral("esWarning Change Not Scripted: dbo.S")));
-}
-
 } // namespace
