@@ -9,7 +9,10 @@
 
 class TCompareResult;
 class TColumn;
+class TConstraint;
 class TIndex;
+class TSQLFullTextIndex;
+class TSQLSvrTableOptions;
 class TUDT;
 class TSQLScriptManager;
 class TStringList;
@@ -52,6 +55,21 @@ public:
     QString RecreateDataTypes() override;
     bool SameColumnType(const QString& SrcDataType, const QString& SrcBaseType, const QString& TgtDataType,
                         const QString& TgtBaseType) override;
+
+    // Changed tables.
+    bool ScriptModifiedTable(TCompareResult* ResValue, bool& ReCreate, bool CheckOnly) override;
+    bool Table_CheckPartCompressionChanged(TBaseTable* Source, TBaseTable* Target) override;
+    bool Table_RecreateTest(TCompareResult* CheckItem, const QString& DataType_test, bool IgnoreCase) override;
+    bool TableMod_CheckRemove(TCompareResult* Item, TCompareResult* ResValue, int& State) override;
+    bool TableMod_CheckNew(TCompareResult* Item, TCompareResult* ResValue, int& State) override;
+    bool TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& State) override;
+    bool TableMod_DependFixup(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
+    bool ProcessTableSubItems(TBaseList* AResGroup, TBaseObject* SrcTable, TBaseObject* TgtTable, int Flag) override;
+    // 1 a primary XML index, 2 a secondary one, 3 one of the 2014 class
+    // naming a second index, -1 a primary key, 0 anything else.
+    static int XMLIndexKind(const TBasicObject* Index);
+    void ScriptTableFullTextIndex(TBaseTable* SrcTable, TBaseTable* TgtTable, bool Alter, bool Drop);
+    bool FullTextIndexChanged(const TSQLFullTextIndex* Source, const TSQLFullTextIndex* Target);
 
     // The dependants of columns, keys and tables.
     TBaseObject* FindSourceObjectOfKind(const TBaseObject* Obj, TObjectType Kind) override;
@@ -140,6 +158,11 @@ private:
     void CreateFileTable(TBaseObject* Source);
     void ModifiedXMLCollection(TMakeItem& Item);
 
+    const TSQLSvrTableOptions* SqlTableOptions() const;
+    bool StorageForcesRecreate(const TCompareResult& ResValue);
+    bool ClusteredUniqueForcesRecreate(const TConstraint& Constraint, const TBaseObject* SourceTable) const;
+    // Drops what the table's planning registered so far and rebuilds it.
+    void RecreateInstead(TCompareResult* ResValue);
     void PlanSubResults(TCompareResult& ResValue, bool& Handled, bool& Result);
     void RebuildUDTColumns(TUDT& Source, TUDT& Target);
     static QString ObjectNameOf(const TCompareResult* ResValue);
