@@ -3,7 +3,9 @@
 #include "model/alert_list.h"
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/constraint.h"
 #include "model/constraint_col.h"
+#include "model/permission.h"
 #include "model/index.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_fulltext.h"
@@ -246,6 +248,32 @@ TEST(SqlTableItemsTest, AChangedTriggerOrderRecreatesTheTrigger)
         EXPECT_EQ(run.Run.Steps().contains(QStringLiteral("tdDropTrigger Tr")), !ignoreOrder)
             << ignoreOrder << run.Run.Steps().join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A FILESTREAM table's clustered unique key on its row GUID cannot change in
+// place: the table is rebuilt and what its planning registered before is
+// discarded.
+TEST(SqlTableItemsTest, TheClusteredRowGuidKeyOfAFilestreamTableRebuildsIt)
+{
+    TTableRun run;
+    run.Run.TypedColumn(*run.Source, QStringLiteral("rowid uniqueidentifier"));
+    auto* data = dynamic_cast<TSQL2008Column*>(run.Run.TypedColumn(*run.Source, QStringLiteral("data varbinary -1")));
+    ASSERT_NE(data, nullptr);
+    data->IsFilestream = true;
+    auto* permission = NewIn<TPermission>(run.Source->Permissions());
+    permission->User = QStringLiteral("reader");
+    auto* key = NewIn<TConstraint>(run.Source->Constraints());
+    key->ConstraintName = QStringLiteral("UQ_ROWID");
+    key->ConstraintType = ctUnique;
+    key->IsClustered = true;
+    NewIn<TConstraintCol>(key->Columns())->SetColName(QStringLiteral("rowid"));
+    run.Run.SubResult(*run.Result, QStringLiteral("Permissions"), osDeleted, permission, nullptr);
+    run.Run.SubResult(*run.Result, QStringLiteral("Constraints"), osDeleted, key, nullptr);
+    run.Plan();
+    const QStringList steps = run.Run.Steps();
+    EXPECT_TRUE(steps.contains(QStringLiteral("tdRecreateTable dbo.T"))) << steps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(steps.filter(QStringLiteral("tdCreatePerm")).isEmpty()) << steps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(steps.filter(QStringLiteral("UQ_ROWID")).isEmpty());
 }
 
 struct TFullTextCase {
