@@ -6,7 +6,10 @@
 #include "model/column.h"
 #include "model/index.h"
 #include "model/routines.h"
+#include "model/fulltext_index.h"
 #include "model/sqlserver/sql_columns.h"
+#include "model/sqlserver/sql_fulltext.h"
+#include "model/sqlserver/sql_views.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_storage.h"
@@ -233,6 +236,42 @@ TEST(SqlPlanningCreateTest, OneSchemaIsCreatedPerOwnerThatTheTargetLacks)
     walk.Plan();
     EXPECT_EQ(walk.Steps().filter(QStringLiteral("tdCreateSpecialSchema")),
               QStringList{"tdCreateSpecialSchema sales.A"});
+}
+
+TEST(SqlPlanningDropTest, AFullTextCatalogTakesTheFullTextIndexesNamingItAlong)
+{
+    TWalk walk;
+    TBaseObject* catalog = walk.Object(walk.Run.Target(), [](TSQLSvrSchema& s) { return s.Catalogs(); }, "Cat", 201);
+    TBaseTable* table = walk.Run.Table(walk.Run.Target(), "T", 202);
+    auto* view = dynamic_cast<TSQL2005View*>(walk.Run.View(walk.Run.Target(), "V", 203));
+    ASSERT_NE(view, nullptr);
+    std::unique_ptr<TPersistent> made = table->FullTextIndexes()->StoreClass()->CreateInstance();
+    dynamic_cast<TFullTextIndex&>(*made).Catalog = QStringLiteral("Cat");
+    table->FullTextIndexes()->Add(std::move(made));
+    auto* viewIndex = new TSQLFullTextIndex;
+    viewIndex->Catalog = QStringLiteral("Cat");
+    view->SetFullTextIndex(viewIndex);
+    walk.Run.Record(walk.Run.Result(osAdded, nullptr, catalog), otCatalog);
+    walk.Plan();
+    EXPECT_EQ(walk.Steps(),
+              (QStringList{"tdDropFullTextIndex Cat", "tdDropFullTextVIndex Cat", "tdDropCatalog dbo.Cat"}));
+}
+
+TEST(SqlPlanningCreateTest, AFileTableSwitchesFileStreamOnWhereTheTargetHasItOff)
+{
+    for (const int targetState : {0, 2}) {
+        TWalk walk;
+        dynamic_cast<TSQL2012Schema&>(walk.Run.Source()).FileTablesState = 2;
+        dynamic_cast<TSQL2012Schema&>(walk.Run.Target()).FileTablesState = targetState;
+        TBaseObject* table = walk.Object(
+            walk.Run.Source(), [](TSQLSvrSchema& s) { return dynamic_cast<TSQL2012Schema&>(s).FileTables(); }, "F",
+            101);
+        walk.Run.Record(walk.Run.Result(osDeleted, table, nullptr), otFileTable);
+        walk.Plan();
+        const QStringList expected = targetState == 0 ? QStringList{"tdSetFileStream dbo.F", "tdCreateObject dbo.F"}
+                                                       : QStringList{"tdCreateObject dbo.F"};
+        EXPECT_EQ(walk.Steps(), expected) << targetState;
+    }
 }
 
 // ---------------------------------------------------------------------------
