@@ -471,6 +471,17 @@ void TSQLSvr_MakeScriptEngine::RecreateUDTDependentRoutines(TUDT* UDT)
             continue;
         }
         const TObjectType kind = function ? otFunction : otSP;
+        // A routine whose text cannot be read could not come back: it stays,
+        // and the type's drop fails in the script instead of losing it.
+        TBaseObject* counterpart = FindSourceObjectOfKind(object, kind);
+        if (IsEncryptedModule(object) || IsEncryptedModule(counterpart)) {
+            Alert(esBad, QStringLiteral("Encrypted Definition"),
+                  FormatInvariant(QStringLiteral("%s depends on type %s but its definition is encrypted, so it is "
+                                                 "neither dropped nor created again; the type cannot be changed "
+                                                 "while it uses it. Change it by hand."),
+                                  object->DisplayName(), UDT->DisplayName()));
+            continue;
+        }
         if (function) {
             DropDependentFuncItems(dynamic_cast<TUserFunction*>(object));
         }
@@ -486,7 +497,6 @@ void TSQLSvr_MakeScriptEngine::RecreateUDTDependentRoutines(TUDT* UDT)
         if (!IsNotDropped(object, kind, false)) {
             continue;
         }
-        TBaseObject* counterpart = FindSourceObjectOfKind(object, kind);
         if (counterpart) {
             collector->NewCreateScript(counterpart, nullptr, tdCreateObject);
         } else if (function) {

@@ -138,6 +138,22 @@ TEST(SqlModifiedUDTTest, ANewBaseTypeRebuildsTheTypeItsColumnsAndItsRoutines)
         << steps.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST(SqlModifiedUDTTest, AnEncryptedRoutineUsingTheTypeIsKeptAndNamed)
+{
+    TChange change;
+    auto [source, target] = change.Pair<TUDT>([](TSQLSvrSchema& s) { return s.UDTs(); }, "Money");
+    source->BaseType = QStringLiteral("decimal");
+    target->BaseType = QStringLiteral("money");
+    TUserFunction* function = change.Run.Function(change.Run.Target(), "Hidden", 203);
+    function->Encrypted = true;
+    change.Run.Depends(change.Run.Target(), function->ID(), target->ID());
+    change.Plan(source, target, otUDT);
+    EXPECT_TRUE(change.Run.Steps().filter(QStringLiteral("Hidden")).isEmpty())
+        << change.Run.Steps().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(change.Run.Alerts().size(), 1);
+    EXPECT_TRUE(change.Run.Alerts().front().startsWith(QStringLiteral("esBad Encrypted Definition: dbo.Hidden")));
+}
+
 TEST(SqlModifiedUDTTest, OnlyANewDefaultAltersTheType)
 {
     TChange change;
