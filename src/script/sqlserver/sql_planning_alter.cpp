@@ -1,6 +1,7 @@
 #include "script/sqlserver/sql_planning.h"
 
 #include "core/format_invariant.h"
+#include "core/sqlqrx_error.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
@@ -35,8 +36,6 @@
 #include "project/project.h"
 #include "script/script_manager.h"
 #include "sqltext/def_convert.h"
-
-#include <stdexcept>
 
 // The planning of objects other than tables that exist on both sides and
 // differ.
@@ -350,7 +349,7 @@ void TSQLSvr_MakeScriptEngine::ModifiedUDT(TCompareResult* ResValue, bool Force)
     auto* source = dynamic_cast<TSQLUDT*>(ResValue->Source());
     auto* target = dynamic_cast<TUDT*>(ResValue->Target());
     if (!source || !target) {
-        throw std::runtime_error("Cannot have null UDTs for alter script");
+        throw ESqlqrxError(QStringLiteral("Cannot have null UDTs for alter script"));
     }
     TDepender* collector = Collector();
     const bool rebuild = Force || source->BaseType != target->BaseType || source->Size() != target->Size() ||

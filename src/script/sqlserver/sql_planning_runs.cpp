@@ -1,13 +1,12 @@
 #include "script/sqlserver/sql_planning.h"
 
+#include "core/sqlqrx_error.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
 #include "project/project.h"
 #include "script/sqlserver/sql_script_manager.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -78,7 +77,7 @@ void TSQLSvr_MakeScriptEngine::PrepareRun(bool SingleScript)
 {
     TScriptManager* manager = Scripter();
     if (!manager) {
-        throw std::runtime_error("Internal error, undefined script lists");
+        throw ESqlqrxError(QStringLiteral("Internal error, undefined script lists"));
     }
     TMakeScriptEngine::GenerateScript();
     CreateAlerts();
