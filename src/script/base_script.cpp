@@ -348,10 +348,15 @@ QString TBaseScript::ScriptAsSingleLine() const
     return TrimRight(FScript.Text());
 }
 
+void TBaseScript::AppendValue(TStringList& List, const QString& Value)
+{
+    AppendText(List, Value);
+}
+
 void TBaseScript::AddRow(const QString& Value, bool /*ClearEnding*/, bool /*NoGo*/, bool AddSemi)
 {
     TStringList& list = GetStringList(ttNah);
-    AppendText(list, Value);
+    AppendValue(list, Value);
     if (!AddSemi || list.Count() == 0) {
         return;
     }
@@ -404,7 +409,7 @@ int TBaseScript::AddStr(const QString& Value, TEOC EOC, TToStringList ForceSetTo
             list.Add(joined);
         }
     } else {
-        AppendText(list, value);
+        AppendValue(list, value);
     }
     if ((EOC == teGO || EOC == teSemiGo) && !FoundGo(&list)) {
         AddGo(nullptr);

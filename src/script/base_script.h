@@ -152,6 +152,9 @@ public:
     bool AddNotExistCheck = false;
 
 protected:
+    // Appends a statement or row text to a list: each of its lines a row
+    // here; a dialect that keeps a statement in one row overrides it.
+    virtual void AppendValue(TStringList& List, const QString& Value);
     // LeftBracket + Name + RightBracket, with every closing bracket inside
     // the name doubled so that no name can end its quoting early. A dialect
     // whose names need quoting when its brackets are off overrides it.

@@ -7,7 +7,9 @@
 #include "script/depender.h"
 #include "script/dialect_manager.h"
 #include "script/load_script_manager.h"
+#include "script/oracle_mysql/dialect_def_convert.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
+#include "script/oracle_mysql/ora_script.h"
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_script_factory.h"
 #include "script/sqlserver/sql_script_manager.h"
@@ -22,7 +24,8 @@ void RegisterScriptLayerClasses()
     RegisterClass<TDepender>();
     RegisterClass<TDependSorter>();
     RegisterClass<TBaseScript>();
-    RegisterClass<TOracleBaseScript>();
+    RegisterClass<TOracleScript>();
+    RegisterDialectDefConvertClasses();
     RegisterClass<TSQLSvrScript>();
     RegisterClass<TScriptManager>();
     RegisterClass<TDialectScriptManager>();

@@ -154,16 +154,4 @@ TEST(DialectManagerTest, DependentItemsComeFromTheObjectsScriptClass)
     EXPECT_FALSE(manager.GetDependentItems(&plain, dependents, false));
 }
 
-TEST(OracleScriptTest, RecreateNameIsAQuotedShortName)
-{
-    TBaseScript base(nullptr, nullptr, nullptr, nullptr, nullptr);
-    TOracleBaseScript script(nullptr, nullptr, nullptr, nullptr, nullptr);
-    const QString name = script.GenRecreateTableName(QString(200, u'n'));
-    EXPECT_TRUE(name.startsWith("\"zarvo_")) << name.toStdString();
-    EXPECT_TRUE(name.endsWith('"'));
-    EXPECT_LE(name.size() - 2, 30);
-    EXPECT_FALSE(name.contains(' '));
-    EXPECT_NE(name, base.GenRecreateTableName(QString(200, u'n')));
-}
-
 } // namespace

@@ -1,10 +1,7 @@
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 
-#include "core/text_hash.h"
 #include "model/base_list.h"
 #include "model/schema.h"
-
-#include <QRandomGenerator>
 
 namespace {
 
@@ -76,10 +73,4 @@ QString TMySQLScriptManager::Describe_Start()
 QString TMySQLScriptManager::Describe_End()
 {
     return DialectScript().DescribeScriptEndSettings();
-}
-
-QString TOracleBaseScript::GenRecreateTableName(const QString& StartName)
-{
-    const int number = static_cast<int>(QRandomGenerator::global()->bounded(999));
-    return QStringLiteral("\"zarvo_%1_%2\"").arg(TextHash(StartName)).arg(number);
 }

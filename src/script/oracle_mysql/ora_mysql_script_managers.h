@@ -42,15 +42,3 @@ public:
     QString Describe_Start() override;
     QString Describe_End() override;
 };
-
-// The base of the Oracle script classes: a recreated table's temporary
-// name fits Oracle's identifier length.
-class TOracleBaseScript : public TBaseScript {
-    Q_GADGET
-
-public:
-    using TBaseScript::TBaseScript;
-
-    // "zarvo_<hash of StartName>_<random number below 999>" in double quotes.
-    QString GenRecreateTableName(const QString& StartName) override;
-};
