@@ -10,6 +10,8 @@
 
 class TBaseList;
 class TExtendedProperty;
+class TOracleConstraint;
+class TOracleIndex;
 class TOraclePermission;
 
 // The Oracle member of the script classes and the base of every Oracle
@@ -132,6 +134,25 @@ public:
     bool DescribeDropPermission(const TOraclePermission* PItem);
     bool DescribePermissions(const TBaseList* PropList);
 
+    // Storage, index and constraint texts. DescribeStorage gives the create
+    // form without TgtObj and the changes against it with one.
+    QString DescribeStorage(const TBasicObject* CItem, const TBasicObject* TgtObj);
+    QString DescribeIndex(const TOracleIndex* IItem, const TBaseObject* Parent, bool ForceInline = false,
+                          bool DescriptOnly = false, int PKMode = 0, bool NoNames = false);
+    QString DescribeCoreIndex(const TOracleIndex* IItem, const TBaseObject* Parent, bool ForceInline, bool NoNames,
+                              bool WithCols);
+    // The ALTER INDEX text of the changes of IItem against TgtItem; empty
+    // when nothing changed. Stores the tablespace it writes in IItem's
+    // MappedTablespace.
+    QString DescribeAlterIndex(TOracleIndex* IItem, const TOracleIndex* TgtItem, const QString& SourceName = {},
+                               const QString& SourceOwner = {});
+    QString DescribeConstraint(const TOracleConstraint* CItem, const TBaseObject* Parent, bool ForceInline,
+                               bool ClearList = false);
+    bool DescribeNeededInlineConstraints(bool DoingReCreate);
+    QString DescribeAlterConstraint(const TOracleConstraint* CItem, const TOracleConstraint* TgtItem,
+                                    const QString& SourceName = {}, const QString& SourceOwner = {},
+                                    bool ClearList = false);
+
     // Triggers written with their table.
     bool DescribeTrigger(TBasicObject* AObject);
     void GenEmbeddedTrigger(TBaseObject* AObject);
@@ -167,4 +188,17 @@ protected:
     // loader stored them, quoted where they need it.
     QString PermissionTarget(const TOraclePermission& PItem);
     bool IgnoreCommentProperties() const;
+
+private:
+    QString IndexHead(const TOracleIndex& IItem, bool DescriptOnly, int PKMode) const;
+    // The index as its own CREATE INDEX statement, whatever its kind.
+    QString CreateIndexText(const TOracleIndex& IItem, const TBaseObject* Parent);
+    // The index attributes after the name and columns; AsKeyIndex leaves
+    // out what the USING INDEX clause of a key cannot hold.
+    QString IndexAttributes(const TOracleIndex& IItem, bool AsKeyIndex);
+    QString IndexPartitionClause(const TOracleIndex& IItem) const;
+    QString IndexCompression(const TOracleIndex& IItem) const;
+    QString LoggingText(bool Logging) const;
+    bool IgnoreStatistics() const;
+    bool IgnoreConstraintNames() const;
 };

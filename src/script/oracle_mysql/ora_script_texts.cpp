@@ -221,26 +221,6 @@ bool TOracleScript::DescribePK()
     return true;
 }
 
-bool TOracleScript::DescribeIndexes()
-{
-    return true;
-}
-
-bool TOracleScript::DescribeConstraints()
-{
-    return true;
-}
-
-bool TOracleScript::DescribeDropIndex(TBasicObject* /*AIndex*/)
-{
-    return true;
-}
-
-bool TOracleScript::DescribeDropConstraint(TBasicObject* /*AConstraint*/)
-{
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // Comments
 
