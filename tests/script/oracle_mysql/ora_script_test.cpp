@@ -5,6 +5,8 @@
 #include "model/base_list.h"
 #include "model/extended_property.h"
 #include "model/oracle/ora_permission.h"
+#include "model/oracle/ora_principals.h"
+#include "model/oracle/ora_tablespace.h"
 #include "model/oracle/ora_routines.h"
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_table.h"
@@ -330,6 +332,28 @@ TEST_F(OracleScriptTest, RecreateNameUnderAFixedRandomSource)
     const QString name = Script.GenRecreateTableName(QString(200, u'n'));
     EXPECT_EQ(name, QStringLiteral("\"zarvo_%1_7\"").arg(TextHash(QString(200, u'n'))));
     EXPECT_LE(name.size() - 2, 30);
+}
+
+TEST_F(OracleScriptTest, TablespaceMissingInTheTargetBecomesTheOwnersDefault)
+{
+    TOracle11Schema target;
+    auto user = Named<TOracleUser>("", "\"scott\"");
+    user->DefaultSchema = "USERS";
+    target.Users()->Add(std::move(user));
+    auto known = std::make_unique<TOracleCatalog>();
+    known->SetName("DATA");
+    auto tablespaces = std::make_unique<TBaseList>(QStringLiteral("Tablespaces"));
+    tablespaces->SetUseHashList(true);
+    tablespaces->AddDict("DATA", std::move(known));
+    target.SetTablespaces(std::move(tablespaces));
+    THeadScript script(&Schema, &target, nullptr, nullptr, nullptr);
+    script.SetOptions(&Options);
+    EXPECT_EQ(script.DefaultScriptTablespace("\"scott\"", "GONE"), "GONE");
+    script.GenScriptMode = gsmScripter;
+    EXPECT_EQ(script.DefaultScriptTablespace("\"scott\"", "GONE"), "USERS");
+    EXPECT_EQ(script.DefaultScriptTablespace("\"scott\"", "DATA"), "DATA");
+    EXPECT_EQ(script.DefaultScriptTablespace("OTHER", "GONE"), "GONE");
+    EXPECT_EQ(script.DefaultScriptTablespace("", "GONE"), "GONE");
 }
 
 TEST_F(OracleScriptTest, RoutineNamesKeepTheirStoredForm)
