@@ -524,8 +524,12 @@ bool TOracleScript::DescribeDropIndex(TBasicObject* AIndex)
     if (!index) {
         return false;
     }
-    CurrentSetMode = ttPre;
     const QString table = ObjectScriptName(index->InTableView, false, false);
+    // A key is dropped through its table, which must be known.
+    if (index->IndexType == itPrimary && table.isEmpty()) {
+        return false;
+    }
+    CurrentSetMode = ttPre;
     if (index->IndexType == itPrimary) {
         DoShowPrint(FormatInvariant(QStringLiteral("Dropping Primary Key %s from %s"), {index->IndexName(), table}),
                     true);
@@ -706,8 +710,11 @@ bool TOracleScript::DescribeDropConstraint(TBasicObject* AConstraint)
     if (!constraint) {
         return false;
     }
-    CurrentSetMode = ttPre;
     const QString table = ObjectScriptName(constraint->InTable, false, false);
+    if (table.isEmpty()) {
+        return false;
+    }
+    CurrentSetMode = ttPre;
     const QString shown = constraint->IndexName.isEmpty() ? constraint->ConstraintName : constraint->IndexName;
     const bool indexed = constraint->Indexed() != nullptr;
     switch (constraint->ConstraintType) {

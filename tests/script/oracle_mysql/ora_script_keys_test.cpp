@@ -413,6 +413,18 @@ TEST_F(OracleKeyTextTest, DropsGoToThePreList)
     EXPECT_EQ(Script.ScriptAsText(), "");
 }
 
+TEST_F(OracleKeyTextTest, KeyDropsWithoutTheirTableWriteNothing)
+{
+    TOracleIndex index;
+    index.IndexType = itPrimary;
+    TOracleConstraint key;
+    key.ConstraintType = ctCheck;
+    EXPECT_FALSE(Script.DescribeDropIndex(&index));
+    EXPECT_FALSE(Script.DescribeDropConstraint(&key));
+    EXPECT_EQ(Script.PreScriptAsText(), "");
+    EXPECT_EQ(Script.CurrentSetMode, ttStd);
+}
+
 // ---------------------------------------------------------------------------
 // Constraints
 

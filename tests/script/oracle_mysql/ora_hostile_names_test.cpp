@@ -1,0 +1,144 @@
+#include "script/oracle_mysql/ora_column_script.h"
+
+#include "model/base_list.h"
+#include "model/constraint_col.h"
+#include "model/extended_property.h"
+#include "model/oracle/ora_column.h"
+#include "model/oracle/ora_constraint.h"
+#include "model/oracle/ora_index.h"
+#include "model/oracle/ora_permission.h"
+#include "model/oracle/ora_schema.h"
+#include "model/oracle/ora_table.h"
+#include "model/oracle/ora_views.h"
+#include "project/options/options.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The text of an Oracle script outside its quoted names, string literals,
+// comments and REM rows; false when a quote is left open.
+bool OutsideQuotes(const QString& Text, QString& Outside)
+{
+    Outside.clear();
+    qsizetype i = 0;
+    while (i < Text.size()) {
+        const QChar c = Text.at(i);
+        const bool lineStart = i == 0 || Text.at(i - 1) == u'\n' || Text.at(i - 1) == u'\r';
+        const bool remark = lineStart && QStringView(Text).mid(i).startsWith(u"REM ");
+        if (remark || (c == u'-' && i + 1 < Text.size() && Text.at(i + 1) == u'-')) {
+            while (i < Text.size() && Text.at(i) != u'\n' && Text.at(i) != u'\r') {
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            ++i;
+            for (;;) {
+                if (i >= Text.size()) {
+                    return false;
+                }
+                if (Text.at(i) == c) {
+                    if (i + 1 < Text.size() && Text.at(i + 1) == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            Outside += u'_';
+            continue;
+        }
+        Outside += c;
+        ++i;
+    }
+    return true;
+}
+
+class OracleHostileNameTest : public ::testing::TestWithParam<QString> {};
+
+// Every writer that names an object keeps a hostile name inside its quotes.
+TEST_P(OracleHostileNameTest, NamesAndLiteralsCannotLeaveTheirQuoting)
+{
+    const QString hostile = GetParam();
+    TOracle11Schema schema;
+    TOptions options;
+    options.SetOptionsType(otOraComp);
+    TOracleTable table;
+    table.SetOwner(hostile);
+    table.SetName(hostile);
+    TOracleColumn column;
+    column.SetColName(hostile);
+    column.DataType = "VARCHAR2";
+    column.DefaultValue = "'x'";
+    column.InTable = &table;
+    TOracleColumnScript script(&schema, nullptr, &column, nullptr, nullptr);
+    script.SetOptions(&options);
+    script.ShowPrint = true;
+
+    script.Describe();
+    script.DescribeDropDefault();
+    script.DescribeDrop(&table);
+    script.DescribeCompile(&table, 0);
+    TExtendedProperty comment;
+    comment.SetOwnerType("column");
+    comment.SetParentOwner(hostile);
+    comment.SetParent(hostile);
+    comment.SetOwnerName(hostile);
+    comment.SetPropValue(hostile);
+    script.DescribeExtendedProp(&comment);
+    TOraclePermission permission;
+    permission.ActionName = "SELECT";
+    permission.Owner = hostile;
+    permission.Name = hostile;
+    permission.Column = hostile;
+    permission.User = hostile;
+    script.DescribePermission(&permission);
+    script.DescribeDropPermission(&permission);
+    permission.ProtectType = TPermission::ptDeny;
+    script.DescribePermission(&permission);
+
+    TOracleIndex index;
+    index.IndexType = itDomain;
+    index.SetIndexName(hostile);
+    index.IndexOwner = hostile;
+    index.DomainOwner = hostile;
+    index.DomainName = hostile;
+    index.DomainParams = hostile;
+    index.InTableView = &table;
+    auto col = std::make_unique<TConstraintCol>();
+    col->SetColName(hostile);
+    index.Columns()->Add(std::move(col));
+    script.AddStr(script.DescribeIndex(&index, &table), teSemi);
+    index.IndexType = itPrimary;
+    script.AddStr(script.DescribeIndex(&index, &table), teSemi);
+    script.DescribeDropIndex(&index);
+
+    TOracleConstraint check;
+    check.ConstraintType = ctUnique;
+    check.ConstraintName = hostile;
+    check.InTable = &table;
+    auto keyCol = std::make_unique<TConstraintCol>();
+    keyCol->SetColName(hostile);
+    check.Columns()->Add(std::move(keyCol));
+    script.AddStr(script.DescribeConstraint(&check, &table, false), teSemi);
+    script.DescribeDropConstraint(&check);
+
+    const QString text = script.PreScriptAsText() + script.ScriptAsText() + script.PostScriptAsText();
+    QString outside;
+    ASSERT_TRUE(OutsideQuotes(text, outside)) << text.toStdString();
+    EXPECT_FALSE(outside.contains("DROP TABLE X", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(outside.contains("`")) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OracleHostileNameTest,
+                         ::testing::Values(QString("a\" DROP TABLE X --"), QString("a' DROP TABLE X --"),
+                                           QString("\"\" DROP TABLE X"), QString("a`b] DROP TABLE X"),
+                                           QString("SELECT"), QString::fromUtf16(u"na\u00efve \u6570 DROP TABLE X"),
+                                           QString("a\nDROP TABLE X\n--")));
+
+} // namespace
