@@ -244,7 +244,8 @@ void TOracleColumnScript::DescribeLob()
     if (!lob) {
         return;
     }
-    const auto* compare = dynamic_cast<const TOraBaseCompareOptions*>(FOptions ? FOptions->GetCompareOptions() : nullptr);
+    const auto* compare =
+        dynamic_cast<const TOraBaseCompareOptions*>(FOptions ? FOptions->GetCompareOptions() : nullptr);
     if (compare && compare->IgnoreAttributes) {
         return;
     }

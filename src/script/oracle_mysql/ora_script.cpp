@@ -278,7 +278,8 @@ QString TOracleScript::DefaultScriptTablespace(const QString& AOwner, const QStr
 QString TOracleScript::GenRecreateTableName(const QString& StartName)
 {
     constexpr int bound = 999;
-    const int number = RandomSource ? RandomSource(bound) : static_cast<int>(QRandomGenerator::global()->bounded(bound));
+    const int number =
+        RandomSource ? RandomSource(bound) : static_cast<int>(QRandomGenerator::global()->bounded(bound));
     const QString name = FormatInvariant(QStringLiteral("zarvo_%d_%-3d"), {TextHash(StartName), number}).trimmed();
     return QuoteWith(name, u'"');
 }

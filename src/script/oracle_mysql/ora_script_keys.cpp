@@ -229,7 +229,8 @@ QString TOracleScript::DescribeIndex(const TOracleIndex* IItem, const TBaseObjec
             if (inline_ || IgnoreConstraintNames() || IItem->IndexName().isEmpty()) {
                 text += QStringLiteral("PRIMARY KEY ");
             } else {
-                text += FormatInvariant(QStringLiteral("CONSTRAINT %s PRIMARY KEY "), {QName(IItem->IndexName(), true)});
+                text +=
+                    FormatInvariant(QStringLiteral("CONSTRAINT %s PRIMARY KEY "), {QName(IItem->IndexName(), true)});
             }
             text += u'(' + DisplayColumns(IItem->Columns(), true, false) + QStringLiteral(")");
         }
@@ -314,9 +315,10 @@ QString TOracleScript::IndexAttributes(const TOracleIndex& IItem, bool AsKeyInde
     const QString partitions = IndexPartitionClause(IItem);
     text += partitions;
     if (partitions.isEmpty() && IItem.InTableView && WantOraAttribute(oaTablespace) && !IItem.IndexGroup().isEmpty()) {
-        text += OraCRLF + ISpaces() +
-                FormatInvariant(QStringLiteral("TABLESPACE %s"),
-                                {QName(DefaultScriptTablespace(IItem.InTableView->Owner(), IItem.IndexGroup()), false)});
+        text +=
+            OraCRLF + ISpaces() +
+            FormatInvariant(QStringLiteral("TABLESPACE %s"),
+                            {QName(DefaultScriptTablespace(IItem.InTableView->Owner(), IItem.IndexGroup()), false)});
     }
     return text.trimmed();
 }
@@ -386,7 +388,8 @@ QString TOracleScript::IndexPartitionClause(const TOracleIndex& IItem) const
                     names.append(QStringLiteral("SUBPARTITION ") + QName(sub->Name(), false));
                 }
             }
-            entry += OraCRLF + QStringLiteral("  (") + names.join(QStringLiteral(", ")) + QStringLiteral(" )") + OraCRLF;
+            entry +=
+                OraCRLF + QStringLiteral("  (") + names.join(QStringLiteral(", ")) + QStringLiteral(" )") + OraCRLF;
         }
         entries.append(entry);
     }
@@ -506,7 +509,8 @@ QString TOracleScript::DescribeAlterIndex(TOracleIndex* IItem, const TOracleInde
         statements.append(FormatInvariant(QStringLiteral("ALTER INDEX %s%sREBUILD %s"),
                                           {name, OraCRLF, (attributes + rebuild).join(u' ')}));
     } else if (!attributes.isEmpty()) {
-        statements.append(FormatInvariant(QStringLiteral("ALTER INDEX %s%s%s"), {name, OraCRLF, attributes.join(u' ')}));
+        statements.append(
+            FormatInvariant(QStringLiteral("ALTER INDEX %s%s%s"), {name, OraCRLF, attributes.join(u' ')}));
     }
     // These states are statements of their own.
     if (IItem->Unusable && !TgtItem->Unusable) {
@@ -554,7 +558,8 @@ QString TOracleScript::DescribeConstraint(const TOracleConstraint* CItem, const 
     }
     QString text;
     if (!ForceInline) {
-        text = FormatInvariant(QStringLiteral("ALTER TABLE %s ADD"), {DisplayOwnerName(Parent->Owner(), Parent->Name())});
+        text =
+            FormatInvariant(QStringLiteral("ALTER TABLE %s ADD"), {DisplayOwnerName(Parent->Owner(), Parent->Name())});
     }
     const QString name = CItem->ConstraintName.isEmpty()
                              ? QString()
@@ -588,7 +593,8 @@ QString TOracleScript::DescribeConstraint(const TOracleConstraint* CItem, const 
     }
     switch (CItem->ConstraintType) {
     case ctUnique:
-        text += name + FormatInvariant(QStringLiteral(" UNIQUE (%s)"), {DisplayColumns(CItem->Columns(), true, false)}) +
+        text += name +
+                FormatInvariant(QStringLiteral(" UNIQUE (%s)"), {DisplayColumns(CItem->Columns(), true, false)}) +
                 deferral + indexText(false) + state;
         break;
     case ctCheck:
@@ -693,8 +699,9 @@ QString TOracleScript::DescribeAlterConstraint(const TOracleConstraint* CItem, c
         change += CItem->Validated ? QStringLiteral(" VALIDATE") : QStringLiteral(" NOVALIDATE");
     }
     if (!change.isEmpty()) {
-        AddStr(FormatInvariant(QStringLiteral("ALTER TABLE %s MODIFY CONSTRAINT %s%s"),
-                               {ObjectScriptName(FScriptObject, false, false), QName(CItem->ConstraintName, true), change}),
+        AddStr(FormatInvariant(
+                   QStringLiteral("ALTER TABLE %s MODIFY CONSTRAINT %s%s"),
+                   {ObjectScriptName(FScriptObject, false, false), QName(CItem->ConstraintName, true), change}),
                teSemi);
         return {};
     }

@@ -202,12 +202,13 @@ TEST_P(OracleLobTest, LobClauseByServerVersion)
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, OracleLobTest,
-    ::testing::Values(LobCase{"Oracle10", "10.2.0.1.0",
-                              "LOB (\"DOC\") STORE AS DOC_SEG (\n  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 CACHE "
-                              "READS\n)\r\n"},
-                      LobCase{"Oracle11", "11.2.0.4.0",
-                              "LOB (\"DOC\") STORE AS SECUREFILE DOC_SEG (\n  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION "
-                              "10 CACHE READS COMPRESS MEDIUM DEDUPLICATE ENCRYPT\n)\r\n"}));
+    ::testing::Values(
+        LobCase{"Oracle10", "10.2.0.1.0",
+                "LOB (\"DOC\") STORE AS DOC_SEG (\n  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 CACHE "
+                "READS\n)\r\n"},
+        LobCase{"Oracle11", "11.2.0.4.0",
+                "LOB (\"DOC\") STORE AS SECUREFILE DOC_SEG (\n  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION "
+                "10 CACHE READS COMPRESS MEDIUM DEDUPLICATE ENCRYPT\n)\r\n"}));
 
 TEST_F(OracleColumnScriptTest, HiddenColumnWritesOnlyItsLob)
 {

@@ -178,7 +178,8 @@ TEST_P(OracleIndexKindTest, WritesACompleteStatementPerKind)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OracleIndexKindTest,
     ::testing::Values(
-        IndexCase{"Plain", itIndex, false, false, "CREATE INDEX \"SCOTT\".\"EMP_I\" ON \"SCOTT\".\"EMP\" (ENAME, \"hire date\")"},
+        IndexCase{"Plain", itIndex, false, false,
+                  "CREATE INDEX \"SCOTT\".\"EMP_I\" ON \"SCOTT\".\"EMP\" (ENAME, \"hire date\")"},
         IndexCase{"Unique", itIndex, true, false,
                   "CREATE UNIQUE INDEX \"SCOTT\".\"EMP_I\" ON \"SCOTT\".\"EMP\" (ENAME, \"hire date\")"},
         IndexCase{"Bitmap", itBitmap, false, false,
@@ -203,7 +204,8 @@ TEST_F(OracleKeyTextTest, FunctionBasedIndexWritesItsExpression)
     auto expression = std::make_unique<TConstraintCol>();
     expression->Expression = "UPPER(\"ENAME\")";
     index->Columns()->Add(std::move(expression));
-    EXPECT_EQ(Script.DescribeIndex(index, &Table), "CREATE INDEX \"SCOTT\".\"EMP_F\" ON \"SCOTT\".\"EMP\" (UPPER(\"ENAME\"))");
+    EXPECT_EQ(Script.DescribeIndex(index, &Table),
+              "CREATE INDEX \"SCOTT\".\"EMP_F\" ON \"SCOTT\".\"EMP\" (UPPER(\"ENAME\"))");
 }
 
 TEST_F(OracleKeyTextTest, DomainIndexDoublesTheQuotesOfItsParameters)
@@ -362,7 +364,8 @@ TEST_F(OracleKeyTextTest, InlinePrimaryKeyAndIndexesAfterTheTable)
     Script.AddStr("CREATE TABLE \"SCOTT\".\"EMP\" (", teNo);
     Script.AddStr("   EMPNO NUMBER", teNo);
     EXPECT_TRUE(Script.DescribeIndexes());
-    EXPECT_EQ(Script.ScriptAsText(), "CREATE TABLE \"SCOTT\".\"EMP\" (\r\n   EMPNO NUMBER,\r\n   PRIMARY KEY (EMPNO)\r\n");
+    EXPECT_EQ(Script.ScriptAsText(),
+              "CREATE TABLE \"SCOTT\".\"EMP\" (\r\n   EMPNO NUMBER,\r\n   PRIMARY KEY (EMPNO)\r\n");
     EXPECT_EQ(Script.PostScriptAsText(), "\n-- Indexes\r\nCREATE INDEX \"SCOTT\".\"EMP_S\" ON \"SCOTT\".\"EMP\" "
                                          "(GEOM)\n   INDEXTYPE IS MDSYS.SPATIAL_INDEX;\r\n");
     EXPECT_TRUE(Script.GenerateInlineConstraints);

@@ -222,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"NoneAlreadyEnded", true, teNone, "DROP VIEW V;", "DROP VIEW V;\r\n"},
                       EndingCase{"GoAlreadyEnded", true, teGO, "DROP VIEW V;", "DROP VIEW V;\r\n"},
                       EndingCase{"NoEnding", true, teNo, "-- note", "-- note\r\n"},
-                      EndingCase{"StatementKeepsItsLineFeeds", true, teSemi,
-                                 "CREATE VIEW V AS\nSELECT 1 X\nFROM DUAL", "CREATE VIEW V AS\nSELECT 1 X\nFROM DUAL;\r\n"}));
+                      EndingCase{"StatementKeepsItsLineFeeds", true, teSemi, "CREATE VIEW V AS\nSELECT 1 X\nFROM DUAL",
+                                 "CREATE VIEW V AS\nSELECT 1 X\nFROM DUAL;\r\n"}));
 
 TEST_F(OracleScriptTest, AddRowCountsItsRowsAndKeepsAStatementInOneRow)
 {
@@ -243,7 +243,8 @@ TEST_F(OracleScriptTest, ProgressRowsOnlyWhenShowPrintIsOn)
     Script.DoShowPrint("View V", true);
     Script.AsAlter = true;
     Script.DoShowPrint("View \"a\nDROP TABLE X\"", false);
-    EXPECT_EQ(Text(), "\n\r\nREM Creating View V\r\n\n\r\nREM View V\r\n\n\r\nREM Altering View \"a DROP TABLE X\"\r\n");
+    EXPECT_EQ(Text(),
+              "\n\r\nREM Creating View V\r\n\n\r\nREM View V\r\n\n\r\nREM Altering View \"a DROP TABLE X\"\r\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -575,7 +576,8 @@ TEST_F(OracleScriptTest, EmbeddedTriggersFollowTheTable)
     Script.IncludeTriggerinTable = true;
     Script.ShowHints = true;
     Script.GenEmbeddedTrigger(table.get());
-    EXPECT_EQ(Text(), "\n-- Triggers\r\nCREATE OR REPLACE TRIGGER TR1 BEFORE INSERT ON T\nBEGIN\n  NULL;\nEND;\r\n/\r\n");
+    EXPECT_EQ(Text(),
+              "\n-- Triggers\r\nCREATE OR REPLACE TRIGGER TR1 BEFORE INSERT ON T\nBEGIN\n  NULL;\nEND;\r\n/\r\n");
 }
 
 // ---------------------------------------------------------------------------
