@@ -18,6 +18,8 @@
 #include "script/script_steps.h"
 #include "script/sqlserver/sql_script_manager.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <utility>
 
@@ -431,35 +433,67 @@ bool TDC_DataMapper::ColumnExcluded(const TColumn* SchemaColumn) const
     return false;
 }
 
-int TDC_DataMapper::FindColumnMatch(const TDCTable* MapItem, const QString& ASrcName) const
+int TDC_DataMapper::FindColumnMatch(const std::vector<const TDCColumn*>& Columns,
+                                    const std::vector<QString>& TargetNames, const std::vector<bool>& Used,
+                                    const QString& ASrcName) const
 {
     const QString name = NormaliseName(ASrcName);
-    const TDC_Columns* oneSided = MapItem->UnMappedCols();
-    for (int i = 0; i < oneSided->Count(); ++i) {
-        const TDCColumn* candidate = oneSided->GetItem(i);
-        if (NormaliseName(candidate->TgtCol) != name) {
+    const TBaseDataMapOptions* options = MapOptions();
+    const auto* sql = dynamic_cast<const TSQLSvrDataMapOptions*>(options);
+    for (size_t i = 0; i < Columns.size(); ++i) {
+        if (Used[i] || TargetNames[i] != name) {
             continue;
         }
         // The first column of the name decides, even when a later one would
         // qualify.
-        const TBaseDataMapOptions* options = MapOptions();
-        if (options) {
-            if (options->IgnoreBinary && TypeListed(candidate->TgtBaseType, options->BinaryTypes())) {
-                return -1;
-            }
-            if (options->IgnoreTimestamps && TypeListed(candidate->TgtBaseType, options->TimestampTypes())) {
-                return -1;
-            }
-            if (const auto* sql = dynamic_cast<const TSQLSvrDataMapOptions*>(options)) {
-                if ((sql->IgnoreIdentityColumns && candidate->fIsTgtIdentity) ||
-                    (sql->IgnoreGUIDColumns && candidate->fIsTgtGUID)) {
-                    return -1;
-                }
-            }
+        const TDCColumn* candidate = Columns[i];
+        if (options && ((options->IgnoreBinary && TypeListed(candidate->TgtBaseType, options->BinaryTypes())) ||
+                        (options->IgnoreTimestamps &&
+                         TypeListed(candidate->TgtBaseType, options->TimestampTypes())))) {
+            return -1;
         }
-        return i;
+        if (sql && ((sql->IgnoreIdentityColumns && candidate->fIsTgtIdentity) ||
+                    (sql->IgnoreGUIDColumns && candidate->fIsTgtGUID))) {
+            return -1;
+        }
+        return static_cast<int>(i);
     }
     return -1;
+}
+
+void TDC_DataMapper::PairColumns(TDCTable* MapItem, const std::vector<const TDCColumn*>& Columns,
+                                 std::vector<bool>& Used)
+{
+    Used.assign(Columns.size(), false);
+    std::vector<QString> targetNames;
+    targetNames.reserve(Columns.size());
+    for (const TDCColumn* column : Columns) {
+        targetNames.push_back(NormaliseName(column->TgtCol));
+    }
+    // After each pair the scan starts again from the first column left: the
+    // pair taken away may change the first match of a column skipped before.
+    bool paired = true;
+    while (paired) {
+        paired = false;
+        for (size_t i = 0; i < Columns.size(); ++i) {
+            const TDCColumn* source = Columns[i];
+            if (Used[i] || source->MapState != cmsNoTarget) {
+                continue;
+            }
+            const int match = FindColumnMatch(Columns, targetNames, Used, source->SrcCol);
+            if (match < 0 || static_cast<size_t>(match) == i) {
+                continue;
+            }
+            if (!Flag(8) && !IsAutomatic() && MapItem->IsUnSelectedCol(*source)) {
+                continue;
+            }
+            DoMapCol(MapItem, source, Columns[match], false);
+            Used[i] = true;
+            Used[match] = true;
+            paired = true;
+            break;
+        }
+    }
 }
 
 void TDC_DataMapper::AutoMapColumns(TDCTable* MapItem)
@@ -468,26 +502,16 @@ void TDC_DataMapper::AutoMapColumns(TDCTable* MapItem)
         return;
     }
     TDC_Columns* oneSided = MapItem->UnMappedCols();
-    bool paired = true;
-    while (paired) {
-        paired = false;
-        for (int i = 0; i < oneSided->Count(); ++i) {
-            const TDCColumn* source = oneSided->GetItem(i);
-            if (source->MapState != cmsNoTarget) {
-                continue;
-            }
-            const int match = FindColumnMatch(MapItem, source->SrcCol);
-            if (match < 0 || match == i) {
-                continue;
-            }
-            if (!Flag(8) && !IsAutomatic() && MapItem->IsUnSelectedCol(*source)) {
-                continue;
-            }
-            DoMapCol(MapItem, source, oneSided->GetItem(match), false);
-            oneSided->Delete(std::max(i, match));
-            oneSided->Delete(std::min(i, match));
-            paired = true;
-            break;
+    std::vector<const TDCColumn*> columns;
+    columns.reserve(oneSided->Count());
+    for (int i = 0; i < oneSided->Count(); ++i) {
+        columns.push_back(oneSided->GetItem(i));
+    }
+    std::vector<bool> used;
+    PairColumns(MapItem, columns, used);
+    for (int i = oneSided->Count() - 1; i >= 0; --i) {
+        if (used[i]) {
+            oneSided->Delete(i);
         }
     }
 }
@@ -803,11 +827,6 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
         return false;
     }
     TDCTable* pair = FProject->MappedTables()->Add();
-    for (const TDCTable* entry : {ASrc, ATgt}) {
-        for (int i = 0; i < entry->UnMappedCols()->Count(); ++i) {
-            AddColumnCopy(*pair->UnMappedCols(), *entry->UnMappedCols()->GetItem(i));
-        }
-    }
     pair->SrcTable = ASrc->SrcTable;
     pair->SrcOwner = ASrc->SrcOwner;
     pair->SrcPos = ASrc->SrcPos;
@@ -820,10 +839,21 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
     pair->IsSrcView = ASrc->IsSrcView;
     pair->IsTgtView = ATgt->IsTgtView;
     pair->IsUpdatable = true;
-    if (BestGuess) {
-        GuessMapColumns(pair);
-    } else {
-        AutoMapColumns(pair);
+    // Auto and guess pair columns alike. The entries' columns are paired
+    // where they are and only those left one-sided are copied to the pair.
+    Q_UNUSED(BestGuess);
+    std::vector<const TDCColumn*> columns;
+    for (const TDCTable* entry : {ASrc, ATgt}) {
+        for (int i = 0; i < entry->UnMappedCols()->Count(); ++i) {
+            columns.push_back(entry->UnMappedCols()->GetItem(i));
+        }
+    }
+    std::vector<bool> used;
+    PairColumns(pair, columns, used);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!used[i]) {
+            AddColumnCopy(*pair->UnMappedCols(), *columns[i]);
+        }
     }
     int sourcePos = -1;
     int targetPos = -1;
@@ -1043,12 +1073,8 @@ bool TDC_DataMapper::UpdateMapped()
                 pairs->Delete(i);
                 return false;
             }
-            if (source) {
-                pair->SrcPos = sourcePos;
-            }
-            if (target) {
-                pair->TgtPos = targetPos;
-            }
+            pair->SrcPos = sourcePos;
+            pair->TgtPos = targetPos;
             KeepUnavailablePair(pair, source, target);
             ++i;
             continue;

@@ -2,13 +2,13 @@
 
 #include "project/dc_tables.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 class TBaseDataMapOptions;
 class TBaseObject;
@@ -125,7 +125,13 @@ private:
                                   int& Pos) const;
     TBaseObject* FindSourceTable(const TDCTable* MTable) const;
     bool ColumnExcluded(const TColumn* SchemaColumn) const;
-    int FindColumnMatch(const TDCTable* MapItem, const QString& ASrcName) const;
+    // The first unused column of Columns whose normalised target name
+    // (TargetNames) is ASrcName's, unless the column is excluded; -1.
+    int FindColumnMatch(const std::vector<const TDCColumn*>& Columns, const std::vector<QString>& TargetNames,
+                        const std::vector<bool>& Used, const QString& ASrcName) const;
+    // Pairs source-only with target-only columns of Columns into MapItem;
+    // Used marks the columns paired.
+    void PairColumns(TDCTable* MapItem, const std::vector<const TDCColumn*>& Columns, std::vector<bool>& Used);
     TColumn* FindSchemaColumn(const TBaseObject* AObject, TSide Side, const QString& AName) const;
 
     QString AutoMatchKey(const QString& AName, const QString& AOwner) const;

@@ -372,6 +372,24 @@ TEST(DataMapper, ColumnsTheUserRemovedStayOneSidedUnlessAllColumnsAreAdded)
     }
 }
 
+TEST(DataMapper, OracleHiddenColumnsAreNeverListed)
+{
+    MapperFixture fixture(TTestServer::Oracle, TTestServer::Oracle);
+    fixture.AddKeyedPair(QStringLiteral("HR"), QStringLiteral("EMP"),
+                         {{QStringLiteral("id")}, {QStringLiteral("SYS_NC00002$")}, {QStringLiteral("name")}});
+    for (TBaseSchema* schema : {fixture.Src(), fixture.Tgt()}) {
+        MapperFixture::Column(*MapperFixture::Table(*schema, QStringLiteral("EMP")), QStringLiteral("SYS_NC00002$"))
+            ->HiddenColumn = true;
+    }
+    ASSERT_TRUE(fixture.NewMapper()->Map(false));
+    const TDCTable* pair = fixture.PairOf(QStringLiteral("EMP"));
+    EXPECT_EQ(pair->MappedCols()->Count(), 2);
+    EXPECT_EQ(pair->UnMappedCols()->Count(), 0);
+    ASSERT_TRUE(fixture.NewMapper(true)->Map(true));
+    EXPECT_EQ(pair->MappedCols()->Count(), 2);
+    EXPECT_EQ(pair->UnMappedCols()->Count(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Row keys
 
@@ -613,6 +631,7 @@ TEST(DataMapperRefresh, ADroppedTableLeavesItsPairMarkedAndIntact)
     EXPECT_EQ(fixture.Pairs()->GetItem(ordersAt), orders);
     EXPECT_TRUE(orders->FTgtNotAvail);
     EXPECT_FALSE(orders->FSrcNotAvail);
+    EXPECT_EQ(orders->TgtPos, -1);
     EXPECT_EQ(orders->TgtFilter, QStringLiteral("id > 20"));
     EXPECT_EQ(orders->SrcFilter, QStringLiteral("id > 10"));
     EXPECT_TRUE(orders->HasCustomIndex);
