@@ -511,6 +511,31 @@ TEST(DataMapper, CustomAndNamedKeys)
     EXPECT_EQ(mapper->CustomIndexColsSelected(pair), 1);
 }
 
+TEST(DataMapper, OperationsOnWhatIsNotThereChangeNothing)
+{
+    MapperFixture fixture;
+    fixture.AddKeyedPair(QStringLiteral("dbo"), QStringLiteral("t"));
+    auto mapper = fixture.NewMapper();
+    ASSERT_TRUE(mapper->Map(false));
+    TDCTable* pair = fixture.PairOf(QStringLiteral("t"));
+    EXPECT_FALSE(mapper->AddNewMapEntry(pair, nullptr, true, true, false));
+    mapper->RemoveMapTable(-1);
+    mapper->RemoveMapTable(1);
+    EXPECT_EQ(fixture.Pairs()->Count(), 1);
+    TDCTable stranger;
+    stranger.SrcTable = QStringLiteral("gone");
+    stranger.SrcOwner = QStringLiteral("dbo");
+    EXPECT_TRUE(mapper->GetIndexList(&stranger).isEmpty());
+    mapper->SetIndexTo(QStringLiteral("PK_t"), &stranger);
+    EXPECT_FALSE(stranger.HasCustomIndex);
+    // A key name that the table does not have leaves a custom key to build.
+    mapper->SetIndexTo(QStringLiteral("no such key"), pair);
+    EXPECT_TRUE(pair->HasCustomIndex);
+    EXPECT_EQ(pair->IndexCols()->Count(), 0);
+    mapper->UnMapTable(&stranger);
+    EXPECT_EQ(fixture.Unmapped()->Count(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Map in each setting
 
