@@ -124,6 +124,10 @@ void TDCColumn::Assign(const TPersistent* Source)
     FIsTgtClr = source->FIsTgtClr;
     FSrcOwner = source->FSrcOwner;
     FTgtOwner = source->FTgtOwner;
+    FIsSrcAllowNull = source->FIsSrcAllowNull;
+    FIsTgtAllowNull = source->FIsTgtAllowNull;
+    FIsSrcIgnoreType = source->FIsSrcIgnoreType;
+    FIsTgtIgnoreType = source->FIsTgtIgnoreType;
 }
 
 TDC_Columns::TDC_Columns() : TBaseCollection(RegisterClass<TDCColumn>()) {}

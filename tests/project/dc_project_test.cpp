@@ -273,6 +273,9 @@ TEST(DataCompareAssignTest, ACopyHoldsTheTablesAndSettings)
     source.SetTargetType(QStringLiteral("TOracleConnection"));
     TDCTable* table = AddTable(source, QStringLiteral("dbo"), QStringLiteral("Orders"), true);
     AddColumn(*table, QStringLiteral("ID"), 1)->fIsTgtIdentity = true;
+    TDCColumn* note = AddColumn(*table, QStringLiteral("Note"), 0);
+    note->FIsSrcAllowNull = true;
+    note->FIsTgtIgnoreType = true;
     source.SetUpdateMode(3);
     source.SetSelectionFlag(7, true);
     source.StoreIdenticalData = false;
@@ -280,6 +283,12 @@ TEST(DataCompareAssignTest, ACopyHoldsTheTablesAndSettings)
     copy.Assign(&source);
     ASSERT_EQ(copy.MappedTables()->Count(), 1);
     EXPECT_TRUE(copy.MappedTables()->GetItem(0)->HasIdentity());
+    // The column flags that are no stored properties come along too.
+    const TDCColumn* copied = copy.MappedTables()->GetItem(0)->MappedCols()->GetItem(1);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->FIsSrcAllowNull);
+    EXPECT_FALSE(copied->FIsTgtAllowNull);
+    EXPECT_TRUE(copied->FIsTgtIgnoreType);
     EXPECT_EQ(copy.UpdateMode(), 3);
     EXPECT_TRUE(copy.GetSelectionFlag(7));
     EXPECT_FALSE(copy.StoreIdenticalData);
