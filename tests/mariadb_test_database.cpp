@@ -21,10 +21,43 @@ std::runtime_error Failure(const QString& Text)
     return std::runtime_error(Text.toStdString());
 }
 
-QString ServerAbsent(const QString& Why)
+QString ServerAbsent(const QString& Why, const QString& StartCommand = MariaDbServer::StartCommand())
 {
     return QStringLiteral("MariaDB test server: %1. Start it with `%2` (tools/test starts it itself).")
-        .arg(Why, MariaDbServer::StartCommand());
+        .arg(Why, StartCommand);
+}
+
+std::map<QString, QString> ReadEnvironmentFile(const QString& Path, const QString& StartCommand)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Failure(ServerAbsent(QStringLiteral("no environment file %1 (%2)").arg(Path, File.errorString()),
+            StartCommand));
+    std::map<QString, QString> Values;
+    QTextStream In(&File);
+    while (!In.atEnd()) {
+        const QString Line = In.readLine();
+        const qsizetype Equals = Line.indexOf(u'=');
+        if (Equals > 0)
+            Values[Line.left(Equals)] = Line.mid(Equals + 1);
+    }
+    return Values;
+}
+
+MariaDbServer ServerOf(std::map<QString, QString>& Values, const QString& Path, const QString& StartCommand)
+{
+    MariaDbServer Server;
+    Server.Host = Values[QStringLiteral("SQLQRX_MARIADB_HOST")];
+    bool PortOk = false;
+    Server.Port = Values[QStringLiteral("SQLQRX_MARIADB_PORT")].toInt(&PortOk);
+    Server.Socket = Values[QStringLiteral("SQLQRX_MARIADB_SOCKET")];
+    Server.User = Values[QStringLiteral("SQLQRX_MARIADB_USER")];
+    Server.Password = Values[QStringLiteral("SQLQRX_MARIADB_PASSWORD")];
+    Server.Ca = Values[QStringLiteral("SQLQRX_MARIADB_CA")];
+    Server.OtherCa = Values[QStringLiteral("SQLQRX_MARIADB_OTHER_CA")];
+    if (Server.Host.isEmpty() || !PortOk || Server.User.isEmpty() || Server.Password.isEmpty())
+        throw Failure(ServerAbsent(QStringLiteral("the environment file %1 is incomplete").arg(Path), StartCommand));
+    return Server;
 }
 
 // Letters, digits and underscores only, so that the name needs no care in
@@ -94,27 +127,26 @@ QString MariaDbServer::StartCommand()
 MariaDbServer MariaDbServer::FromEnvironment()
 {
     const QString Path = EnvironmentFile();
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Failure(ServerAbsent(QStringLiteral("no environment file %1 (%2)").arg(Path, File.errorString())));
+    std::map<QString, QString> Values = ReadEnvironmentFile(Path, StartCommand());
+    return ServerOf(Values, Path, StartCommand());
+}
 
-    std::map<QString, QString> Values;
-    QTextStream In(&File);
-    while (!In.atEnd()) {
-        const QString Line = In.readLine();
-        const qsizetype Equals = Line.indexOf(u'=');
-        if (Equals > 0)
-            Values[Line.left(Equals)] = Line.mid(Equals + 1);
-    }
-    MariaDbServer Server;
-    Server.Host = Values[QStringLiteral("SQLQRX_MARIADB_HOST")];
-    bool PortOk = false;
-    Server.Port = Values[QStringLiteral("SQLQRX_MARIADB_PORT")].toInt(&PortOk);
-    Server.Socket = Values[QStringLiteral("SQLQRX_MARIADB_SOCKET")];
-    Server.User = Values[QStringLiteral("SQLQRX_MARIADB_USER")];
-    Server.Password = Values[QStringLiteral("SQLQRX_MARIADB_PASSWORD")];
-    if (Server.Host.isEmpty() || !PortOk || Server.User.isEmpty() || Server.Password.isEmpty())
-        throw Failure(ServerAbsent(QStringLiteral("the environment file %1 is incomplete").arg(Path)));
+QString MariaDbServer::TlsEnvironmentFile()
+{
+    const QString FromEnv = qEnvironmentVariable("SQLQRX_MARIADB_TLS_ENV");
+    if (!FromEnv.isEmpty())
+        return FromEnv;
+    return QStringLiteral(SQLQRX_DEFAULT_MARIADB_TLS_ENV);
+}
+
+MariaDbServer MariaDbServer::TlsFromEnvironment()
+{
+    const QString Path = TlsEnvironmentFile();
+    const QString Start = QStringLiteral("bash tools/mariadb-test-server start --tls");
+    std::map<QString, QString> Values = ReadEnvironmentFile(Path, Start);
+    MariaDbServer Server = ServerOf(Values, Path, Start);
+    if (Server.Ca.isEmpty() || Server.OtherCa.isEmpty())
+        throw Failure(ServerAbsent(QStringLiteral("the environment file %1 names no CA files").arg(Path), Start));
     return Server;
 }
 

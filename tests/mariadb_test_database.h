@@ -33,6 +33,10 @@ struct MariaDbServer {
     QString Socket;
     QString User;
     QString Password;
+    // The TLS server only: the CA that signed its certificate, and one that
+    // did not.
+    QString Ca;
+    QString OtherCa;
 
     // SQLQRX_MARIADB_ENV when set, otherwise build/mariadb-test-server.env
     // in the checkout the tests were built from.
@@ -42,6 +46,10 @@ struct MariaDbServer {
     // Throws std::runtime_error naming the start command when the file is
     // missing or incomplete.
     static MariaDbServer FromEnvironment();
+    // The same for the TLS server that `run` starts beside the plain one:
+    // SQLQRX_MARIADB_TLS_ENV, otherwise build/mariadb-test-server-tls.env.
+    static QString TlsEnvironmentFile();
+    static MariaDbServer TlsFromEnvironment();
 };
 
 // One private database, created on construction and dropped on destruction,

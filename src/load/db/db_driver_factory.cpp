@@ -1,5 +1,6 @@
 #include "load/db/db_driver_factory.h"
 
+#include "load/db/mariadb_driver.h"
 #include "load/db/mysql_native.h"
 
 #include <QSqlDriver>
@@ -24,7 +25,7 @@ DbErrorCodes DbDriverFactory::Codes(const QSqlError& Error, const QSqlDatabase& 
     DbErrorCodes Codes;
     const QString Native = Error.nativeErrorCode();
     const QString Driver = Session.driverName();
-    if (Driver == QLatin1String("QMYSQL")) {
+    if (Driver == QLatin1String("QMYSQL") || Driver == MariaDbDriverName()) {
         // The driver reports the server's error number; the SQLSTATE stays on
         // the client handle until the next statement.
         Codes.NativeCode = Native.toInt();
@@ -45,6 +46,8 @@ DbErrorCodes DbDriverFactory::Codes(const QSqlError& Error, const QSqlDatabase& 
 
 QSqlDatabase QtDbDriverFactory::Create(const DbConnectParams& Params, const QString& ConnectionName)
 {
+    if (Params.DriverName == MariaDbDriverName())
+        RegisterMariaDbDriver();
     if (!QSqlDatabase::isDriverAvailable(Params.DriverName))
         throw EDbError(QStringLiteral("The database driver %1 is not installed").arg(Params.DriverName));
     QSqlDatabase Db = QSqlDatabase::addDatabase(Params.DriverName, ConnectionName);

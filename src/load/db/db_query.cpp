@@ -397,6 +397,11 @@ void DbQuery::ReleaseSession()
     FSession = nullptr;
 }
 
+qulonglong DbQuery::SessionThreadId() const
+{
+    return FSession && !FEof ? MySqlNativeThreadId(FSession->Database) : 0;
+}
+
 int DbQuery::FieldCount() const
 {
     return FResult ? static_cast<int>(FResult->Columns().size()) : 0;

@@ -85,6 +85,11 @@ public:
     bool Eof() const { return FEof; }
     void Next();
 
+    // The server's id of the session that streams the query's open result
+    // (what MySQL's KILL takes); 0 when no result is streaming or the
+    // session is not a MariaDB one.
+    qulonglong SessionThreadId() const;
+
     int FieldCount() const;
     DbField Field(int Index) const;
     DbField Fields(int Index) const { return Field(Index); }

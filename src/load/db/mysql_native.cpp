@@ -1,6 +1,7 @@
 #include "load/db/mysql_native.h"
 
 #include "load/db/db_error.h"
+#include "load/db/mariadb_driver.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,16 +16,23 @@
 
 namespace {
 
-MYSQL* Handle(const QSqlDatabase& Session)
+MYSQL* Handle(const QSqlDriver* Driver)
 {
-    if (Session.driverName() != QLatin1String("QMYSQL") || !Session.driver())
+    if (!Driver)
         return nullptr;
-    const QVariant Value = Session.driver()->handle();
+    const QVariant Value = Driver->handle();
     // The driver names the handle's type after the struct or its typedef.
     if (!Value.isValid()
         || (qstrcmp(Value.typeName(), "MYSQL*") != 0 && qstrcmp(Value.typeName(), "st_mysql*") != 0))
         return nullptr;
     return *static_cast<MYSQL* const*>(Value.constData());
+}
+
+MYSQL* Handle(const QSqlDatabase& Session)
+{
+    if (Session.driverName() != QLatin1String("QMYSQL") && Session.driverName() != MariaDbDriverName())
+        return nullptr;
+    return Handle(Session.driver());
 }
 
 enum class Kind { Int, LongLong, ULongLong, Double, Decimal, Date, DateTime, Bytes, Bits, String };
@@ -279,6 +287,20 @@ QString MySqlNativeSqlState(const QSqlDatabase& Session)
     return Mysql ? QString::fromLatin1(mysql_sqlstate(Mysql)) : QString();
 }
 
+std::unique_ptr<DbResultSource> MySqlNativeOpen(const QSqlDriver& Driver, const QString& Sql)
+{
+    MYSQL* Mysql = Handle(&Driver);
+    if (!Mysql)
+        throw EDbError(QStringLiteral("The session is not a MariaDB session"), QString(), 0, Sql);
+    return std::make_unique<MySqlNativeSource>(Mysql, Sql);
+}
+
+qulonglong MySqlNativeThreadId(const QSqlDatabase& Session)
+{
+    MYSQL* Mysql = Handle(Session);
+    return Mysql ? static_cast<qulonglong>(mysql_thread_id(Mysql)) : 0;
+}
+
 #else
 
 bool MySqlNativeAvailable(const QSqlDatabase&)
@@ -294,6 +316,16 @@ std::unique_ptr<DbResultSource> MySqlNativeOpen(const QSqlDatabase&, const QStri
 QString MySqlNativeSqlState(const QSqlDatabase&)
 {
     return QString();
+}
+
+std::unique_ptr<DbResultSource> MySqlNativeOpen(const QSqlDriver&, const QString& Sql)
+{
+    throw EDbError(QStringLiteral("This build reads MariaDB through the Qt driver only"), QString(), 0, Sql);
+}
+
+qulonglong MySqlNativeThreadId(const QSqlDatabase&)
+{
+    return 0;
 }
 
 #endif
