@@ -356,3 +356,40 @@ TEST(MySQLForeignKeyLoadTest, AFailingKeyQueryFailsTheLoadWithItsAlert)
 }
 
 } // namespace
+
+namespace {
+
+struct SslRefusalCase {
+    const char* Name;
+    QString HaveSsl;
+    QString Text;
+};
+
+class MySQLSslRefusalTest : public ::testing::TestWithParam<SslRefusalCase> {};
+
+TEST_P(MySQLSslRefusalTest, ASessionWithoutTlsStopsTheLoadWithItsReason)
+{
+    QString Rows = Statement({QStringLiteral("SELECT VERSION()")}, {QStringLiteral("VERSION()")},
+        {{QStringLiteral("8.0.21")}});
+    Rows += Statement({QStringLiteral("SHOW STATUS LIKE 'Ssl_cipher';")},
+        {QStringLiteral("Variable_name"), QStringLiteral("Value")}, {{QStringLiteral("Ssl_cipher"), QString("")}});
+    Rows += Statement({QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'have_ssl';")},
+        {QStringLiteral("Variable_name"), QStringLiteral("Value")}, {{QStringLiteral("have_ssl"), GetParam().HaveSsl}});
+    ReplayLoad R(Rows);
+    R.Settings.UseSSL = true;
+    R.Connect->SetConnection(&R.Settings);
+    EXPECT_FALSE(R.Load->LoadSchema());
+    EXPECT_EQ(R.Alerts(esBad), QStringList{QStringLiteral("Within:MySQL Load Schema - ") + GetParam().Text});
+    EXPECT_EQ(R.Schema().Tables()->Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, MySQLSslRefusalTest,
+    ::testing::Values(SslRefusalCase{"Disabled", QStringLiteral("DISABLED"),
+                          QStringLiteral("You requested an SSL connection and the server has returned DISABLED. To "
+                                         "continue disable SSL.")},
+        SslRefusalCase{"NoCipher", QStringLiteral("YES"),
+            QStringLiteral("You requested an SSL connection and the server has returned an empty Cipher value. To "
+                           "continue disable SSL.")}),
+    [](const ::testing::TestParamInfo<SslRefusalCase>& Info) { return std::string(Info.param.Name); });
+
+} // namespace
