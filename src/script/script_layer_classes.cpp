@@ -10,6 +10,7 @@
 #include "script/oracle_mysql/dialect_def_convert.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/oracle_mysql/ora_script.h"
+#include "script/oracle_mysql/ora_table_script.h"
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_script_factory.h"
 #include "script/sqlserver/sql_script_manager.h"
@@ -25,6 +26,7 @@ void RegisterScriptLayerClasses()
     RegisterClass<TDependSorter>();
     RegisterClass<TBaseScript>();
     RegisterClass<TOracleScript>();
+    RegisterClass<TOracleTableScript>();
     RegisterDialectDefConvertClasses();
     RegisterClass<TSQLSvrScript>();
     RegisterClass<TScriptManager>();
