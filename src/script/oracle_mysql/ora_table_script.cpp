@@ -744,8 +744,12 @@ void TOracleTableScript::DescribeCopyData(TOracleTable* /*Table*/)
     };
     const QString spaces = ISpaces();
     QString block = OraCRLF + QStringLiteral("BEGIN") + OraCRLF;
-    block += FormatInvariant(QStringLiteral("%sINSERT INTO %s (%s)"), {spaces, newName, targets.join(QStringLiteral(", "))}) + OraCRLF;
-    block += FormatInvariant(QStringLiteral("%sSELECT %s FROM %s;"), {spaces, sources.join(QStringLiteral(", ")), oldName}) + OraCRLF;
+    block += FormatInvariant(QStringLiteral("%sINSERT INTO %s (%s)"),
+                             {spaces, newName, targets.join(QStringLiteral(", "))}) +
+             OraCRLF;
+    block += FormatInvariant(QStringLiteral("%sSELECT %s FROM %s;"),
+                             {spaces, sources.join(QStringLiteral(", ")), oldName}) +
+             OraCRLF;
     block += FormatInvariant(QStringLiteral("%sEXECUTE IMMEDIATE %s;"),
                              {spaces, literal(FormatInvariant(QStringLiteral("DROP TABLE %s"), {oldName}))}) +
              OraCRLF;

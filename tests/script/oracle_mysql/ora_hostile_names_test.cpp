@@ -1,16 +1,20 @@
 #include "script/oracle_mysql/ora_column_script.h"
+#include "script/oracle_mysql/ora_table_script.h"
 
 #include "model/base_list.h"
 #include "model/constraint_col.h"
 #include "model/extended_property.h"
 #include "model/oracle/ora_column.h"
 #include "model/oracle/ora_constraint.h"
+#include "model/oracle/ora_foreign_key.h"
 #include "model/oracle/ora_index.h"
+#include "model/oracle/ora_partition.h"
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_table.h"
 #include "model/oracle/ora_views.h"
 #include "project/options/options.h"
+#include "script/depender.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,102 @@ TEST_P(OracleHostileNameTest, NamesAndLiteralsCannotLeaveTheirQuoting)
     ASSERT_TRUE(OutsideQuotes(text, outside)) << text.toStdString();
     EXPECT_FALSE(outside.contains("DROP TABLE X", Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(outside.contains("`")) << text.toStdString();
+}
+
+// The table script: create with partitions and external locations, the
+// recreate with its PL/SQL block, column changes, keys and attribute moves.
+TEST_P(OracleHostileNameTest, TableScriptKeepsNamesInsideTheirQuoting)
+{
+    const QString hostile = GetParam();
+    TOracle11Schema schema;
+    TOptions options;
+    options.SetOptionsType(otOraComp);
+    auto& compare = dynamic_cast<TOraCompareOptions&>(*options.GetCompareOptions());
+    compare.IgnoreAttributes = false;
+    compare.IgnoreTablespaces = false;
+    TOracleTable table;
+    table.SetOwner(hostile);
+    table.SetName(hostile);
+    table.SetFileGroup(hostile);
+    table.IsPartitioned = true;
+    table.PartitionType = ptList;
+    auto key = std::make_unique<TOracleColumn>();
+    key->SetColName(hostile);
+    table.PartitionCols()->Add(std::move(key));
+    auto partition = std::make_unique<TOraclePartition>();
+    partition->PartitionItemType = piTable;
+    partition->Partition = hostile;
+    partition->Tablespace = hostile;
+    partition->HighValue = "1";
+    table.Partitions()->Add(std::move(partition));
+    auto column = std::make_unique<TOracleColumn>();
+    column->SetColName(hostile);
+    column->DataType = "NUMBER";
+    column->InTable = &table;
+    TOracleColumn* col = column.get();
+    table.Columns()->Add(std::move(column));
+    auto index = std::make_unique<TOracleIndex>();
+    index->IndexType = itIndex;
+    index->SetIndexName(hostile);
+    index->IndexOwner = hostile;
+    index->InTableView = &table;
+    table.Indexes()->Add(std::move(index));
+    auto fk = std::make_unique<TOracleForeignKey>();
+    fk->KeyName = hostile;
+    fk->FKTable = &table;
+    fk->RefTableOwner = hostile;
+    fk->RefTableName = hostile;
+    fk->Disabled = true;
+    table.ForeignKeys()->Add(std::move(fk));
+
+    TOracleTableScript script(&schema, nullptr, &table, nullptr, nullptr);
+    script.SetOptions(&options);
+    script.ShowPrint = true;
+    QString text;
+    auto take = [&]() { text += script.PreScriptAsText() + script.ScriptAsText() + script.PostScriptAsText(); };
+    script.Describe();
+    take();
+    TOracleTable target;
+    target.SetOwner(hostile);
+    target.SetName(hostile);
+    target.SetFileGroup("OTHER");
+    TInsertColumn mapped;
+    mapped.SourceName = hostile;
+    mapped.TargetName = hostile;
+    mapped.IsTargetDefined = true;
+    script.InsertColumns.append(&mapped);
+    script.DescribeAsReCreate(&target);
+    take();
+    script.ClearAllScript();
+    QList<TBasicObject*> added{col};
+    script.DescribeColumnAdd(&added);
+    for (int mode : {0, 1, 300, 301}) {
+        script.DescribeColumnAlter(col, mode, hostile);
+    }
+    script.DescribeColumnDrop(col);
+    script.DescribeOtherTableProperties(&target);
+    script.DescribeDropFK(table.ForeignKeys()->ItemAs<TOracleForeignKey>(0));
+    take();
+    script.DescribeDrop(&table);
+    take();
+    table.PartitionType = ptNone;
+    table.IsPartitioned = false;
+    table.ExternalName = hostile;
+    table.ExternalDirectory = hostile;
+    table.ExternalLocations()->Add(hostile);
+    script.Describe();
+    take();
+    script.DescribeColumns(true);
+    take();
+
+    // Every writer above had its say.
+    for (const char* part : {"PARTITION BY LIST", "EXECUTE IMMEDIATE", "RENAME COLUMN", "DROP COLUMN", "MOVE",
+                             "REBUILD", "DISABLE CONSTRAINT", "DROP CONSTRAINT", "LOCATION (", "SELECT"}) {
+        EXPECT_TRUE(text.contains(part)) << part;
+    }
+    QString outside;
+    ASSERT_TRUE(OutsideQuotes(text, outside)) << text.toStdString();
+    EXPECT_FALSE(outside.contains("DROP TABLE X", Qt::CaseInsensitive)) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OracleHostileNameTest,

@@ -305,7 +305,8 @@ TEST_P(OracleTablePartitionTest, WrittenByItsType)
     Table.IsPartitioned = true;
     Table.PartitionType = GetParam().Type;
     Table.PartitionSubType = GetParam().SubType;
-    for (auto [list, name] : {std::pair{Table.PartitionCols(), "hire date"}, std::pair{Table.SubpartitionCols(), "EMPNO"}}) {
+    for (auto [list, name] :
+         {std::pair{Table.PartitionCols(), "hire date"}, std::pair{Table.SubpartitionCols(), "EMPNO"}}) {
         auto column = std::make_unique<TOracleColumn>();
         column->SetColName(name);
         list->Add(std::move(column));
@@ -326,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
     Types, OracleTablePartitionTest,
     ::testing::Values(
         PartitionCase{"Range", ptRange, ptNone,
-                      "\nPARTITION BY RANGE (\"hire date\")\n(PARTITION P1 VALUES LESS THAN (10)\n TABLESPACE \"USERS\","
+                      "\nPARTITION BY RANGE (\"hire date\")\n(PARTITION P1 VALUES LESS THAN (10)\n"
+                      " TABLESPACE \"USERS\","
                       "\nPARTITION P2 VALUES LESS THAN (MAXVALUE))"},
         PartitionCase{"List", ptList, ptNone,
                       "\nPARTITION BY LIST (\"hire date\")\n(PARTITION P1 VALUES (10)\n TABLESPACE \"USERS\","
@@ -607,7 +609,8 @@ TEST_F(OracleTableScriptTest, NamesAreQuotedOnce)
     Table.Columns()->ItemAs<TOracleColumn>(0)->SetColName("DATE");
     Table.Columns()->ItemAs<TOracleColumn>(1)->SetColName("\"e name\"");
     EXPECT_EQ(Created(),
-              "CREATE TABLE \"SCOTT\".\"emp\" (\r\n   \"DATE\" NUMBER NOT NULL,\r\n   \"e name\" NUMBER NULL\r\n);\r\n");
+              "CREATE TABLE \"SCOTT\".\"emp\" (\r\n   \"DATE\" NUMBER NOT NULL,\r\n"
+              "   \"e name\" NUMBER NULL\r\n);\r\n");
     Script.ClearAllScript();
     Script.DescribeDrop(&Table);
     EXPECT_EQ(Text(), "DROP TABLE \"SCOTT\".\"emp\";\r\n");
