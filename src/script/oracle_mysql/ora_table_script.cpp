@@ -805,11 +805,6 @@ bool TOracleTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
     if (inlineKey) {
         DescribeNeededInlineConstraints(true);
     }
-    // The post rows of the columns belong after the rename; the table
-    // attributes must not take them.
-    TStringList post;
-    post.AddStrings(FPostScript);
-    FPostScript.Clear();
     DescribeTableOptions(table, false);
     if (canCopy) {
         DescribeCopyData(table);
@@ -817,6 +812,9 @@ bool TOracleTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
         // The existing table is external: its rows stay in their files.
         DescribeTableSwap(table);
     }
+    TStringList post;
+    post.AddStrings(FPostScript);
+    FPostScript.Clear();
     for (int i = 0; i < post.Count(); ++i) {
         AddStr(post[i], teNo);
     }

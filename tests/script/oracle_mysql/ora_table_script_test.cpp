@@ -428,6 +428,32 @@ TEST_F(OracleTableScriptTest, TypeChangeToAUserDefinedTypeUsesModify)
     EXPECT_EQ(Text(), "ALTER TABLE \"SCOTT\".\"EMP\" MODIFY (ENAME \"SCOTT\".\"NAME_T\");\r\n");
 }
 
+TEST_F(OracleTableScriptTest, DefaultOfAColumnUnlessDefaultsAreIgnored)
+{
+    TOracleColumn* column = Table.Columns()->ItemAs<TOracleColumn>(1);
+    column->DefaultValue = "'it''s'";
+    Script.AsAlter = true;
+    EXPECT_TRUE(Script.DescribeDefault(column));
+    EXPECT_EQ(Text(), "ALTER TABLE \"SCOTT\".\"EMP\" MODIFY (ENAME DEFAULT 'it''s');\r\n");
+    Script.ClearAllScript();
+    Options.GetTableOptions()->IgnoreDefaults = true;
+    EXPECT_TRUE(Script.DescribeDefault(column));
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(OracleTableScriptTest, PrimaryKeyOffAndOnNamesOnlyTheKey)
+{
+    auto unique = std::make_unique<TOracleConstraint>();
+    unique->ConstraintType = ctUnique;
+    unique->ConstraintName = "EMP_UK";
+    Table.Constraints()->Add(std::move(unique));
+    AddPrimaryKey("\"emp pk\"", "\"emp pk\"", false);
+    EXPECT_TRUE(Script.DescribeDisableConstraint());
+    EXPECT_TRUE(Script.DescribeEnableConstraint());
+    EXPECT_EQ(Text(), "ALTER TABLE \"SCOTT\".\"EMP\" MODIFY CONSTRAINT \"emp pk\" DISABLE;\r\n"
+                      "ALTER TABLE \"SCOTT\".\"EMP\" MODIFY CONSTRAINT \"emp pk\" ENABLE;\r\n");
+}
+
 // ---------------------------------------------------------------------------
 // Recreate
 
