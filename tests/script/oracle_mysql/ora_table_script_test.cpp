@@ -588,6 +588,70 @@ TEST_F(OracleTableScriptTest, ChangedTablespaceMovesAndRebuildsEveryIndex)
                       "ALTER INDEX \"SCOTT\".\"emp i2\" REBUILD;\r\n");
 }
 
+struct AttributeCase {
+    const char* Name;
+    const char* Initial;
+    const char* Next;
+    const char* Expected;
+};
+
+void PrintTo(const AttributeCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class OracleTableStorageChangeTest : public OracleTableScriptTest,
+                                     public ::testing::WithParamInterface<AttributeCase> {};
+
+// Storage that ALTER TABLE can change stays a plain ALTER; a value only a
+// move can change moves the table and rebuilds its index.
+TEST_P(OracleTableStorageChangeTest, MovesOnlyForWhatNeedsAMove)
+{
+    Compare().IgnoreAttributes = false;
+    Compare().IgnoreLogging = true;
+    Compare().IgnorePhysicalAttributes = true;
+    Compare().IgnoreStorage = false;
+    AddIndex("EMP_I", {"ENAME"});
+    TOracleTable target;
+    target.InitialExtent = "64K";
+    target.NextExtent = "64K";
+    Table.InitialExtent = GetParam().Initial;
+    Table.NextExtent = GetParam().Next;
+    EXPECT_TRUE(Script.DescribeOtherTableProperties(&target));
+    EXPECT_EQ(Text(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storage, OracleTableStorageChangeTest,
+    ::testing::Values(AttributeCase{"Unchanged", "64K", "64K", ""},
+                      AttributeCase{"Next", "64K", "1M", "ALTER TABLE \"SCOTT\".\"EMP\"\n  STORAGE (NEXT 1M);\r\n"},
+                      AttributeCase{"Initial", "1M", "64K",
+                                    "ALTER TABLE \"SCOTT\".\"EMP\" MOVE\n  STORAGE (INITIAL 1M);\r\n"
+                                    "ALTER INDEX \"SCOTT\".EMP_I REBUILD;\r\n"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(OracleTableScriptTest, IndexOrganisedAttributesFollowTheKeyIndex)
+{
+    Compare().IgnoreAttributes = false;
+    Compare().IgnoreLogging = false;
+    TableOptions().IgnoreDataCompression = false;
+    Table.IOTType = itBase;
+    AddPrimaryKey("EMP_PK", "EMP_PK", false)->Indexed()->Logging = false;
+    TOracleTable target;
+    target.IOTType = itBase;
+    target.Compression = false;
+    auto key = std::make_unique<TOracleConstraint>();
+    key->ConstraintType = ctPrimary;
+    auto* index = new TOracleIndex();
+    index->Logging = true;
+    key->SetIndexed(index);
+    target.Constraints()->Add(std::move(key));
+    Table.Compression = true;
+    Table.CompressFor = cfOLTP;
+    EXPECT_TRUE(Script.DescribeOtherTableProperties(&target));
+    EXPECT_EQ(Text(), "ALTER TABLE \"SCOTT\".\"EMP\"\n NOLOGGING COMPRESS FOR OLTP;\r\n");
+}
+
 // ---------------------------------------------------------------------------
 // Foreign keys
 
