@@ -950,18 +950,21 @@ bool TOracleTableScript::DescribeColumnAdd(const QList<TBasicObject*>* Columns)
     const QString name = ScriptNameOf(FScriptObject);
     AddStr(DescribeName(1), teNo);
     AddStr(ISpaces() + QStringLiteral("ADD ("), teNo);
-    for (int i = 0; i < Columns->count(); ++i) {
-        auto* column = dynamic_cast<TColumn*>(Columns->at(i));
-        if (!column) {
-            continue;
+    QList<TColumn*> added;
+    for (TBasicObject* item : *Columns) {
+        if (auto* column = dynamic_cast<TColumn*>(item)) {
+            added.append(column);
         }
+    }
+    for (int i = 0; i < added.count(); ++i) {
+        TColumn* column = added.at(i);
         if (!column->Nullable && column->DefaultValue.trimmed().isEmpty()) {
             AddAlert(esWarning, QStringLiteral("Not Null Col"),
                      FormatInvariant(QStringLiteral("Without a default the addition of %s into %s may fail"),
                                      {column->ColName(), name}),
                      -1, column->ColName(), false);
         }
-        AddStr(ISpaces() + DescribeColumn(column) + (i < Columns->count() - 1 ? QStringLiteral(",") : QString()),
+        AddStr(ISpaces() + DescribeColumn(column) + (i < added.count() - 1 ? QStringLiteral(",") : QString()),
                teNo);
     }
     AddStr(ISpaces() + u')', teSemi);

@@ -366,6 +366,11 @@ TEST_F(OracleTableScriptTest, AddingTwoColumnsIsOneStatementAndWarnsOfANotNullWi
     EXPECT_EQ(Alerts.Items(0)->AlertType, esWarning);
     EXPECT_EQ(Alerts.Items(0)->Header, "Not Null Col");
     EXPECT_EQ(Alerts.Items(0)->Msg, "Without a default the addition of SAL into \"SCOTT\".\"EMP\" may fail");
+    // Something that is not a column after the first leaves no comma behind.
+    Script.ClearAllScript();
+    QList<TBasicObject*> mixed{comm, &Table};
+    EXPECT_TRUE(Script.DescribeColumnAdd(&mixed));
+    EXPECT_EQ(Text(), "ALTER TABLE \"SCOTT\".\"EMP\"\r\n   ADD (\r\n   \"comm\" NUMBER NULL\r\n   );\r\n");
     QList<TBasicObject*> empty;
     EXPECT_FALSE(Script.DescribeColumnAdd(&empty));
     QList<TBasicObject*> notColumns{&Table};
