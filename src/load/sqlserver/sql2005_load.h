@@ -31,6 +31,8 @@ class TSQLTablePartition;
 class TPartitionFunction;
 class QVariant;
 class TSQLFullTextIndex;
+class TSQLRepPublish;
+class TSQLRepSubs;
 class DbQuery;
 class TSQL2005Load;
 
@@ -184,7 +186,20 @@ public:
     static QStringList DroppedStopwordQuery(int StoplistID);
     static QStringList AddedStopwordQuery(int StoplistID);
 
-    bool LoadReplication() { return true; }
+    // The replication setup of a published database: its active
+    // publications with their articles, and their subscriptions, one per
+    // publication, subscriber and destination database whatever number of
+    // article rows it has, each with its subscriber's agent schedule.
+    // Names reach the procedures as N'' literals. A failure keeps what was
+    // read, leaves the "Replication" alert and the list marked as
+    // incompletely loaded, and answers false, as a stop does; a schedule
+    // that cannot be read leaves only a warning.
+    bool LoadReplication();
+    static QStringList ArticleCountQuery();
+    static QStringList PublicationQuery();
+    static QStringList ArticleQuery(const QString& PubName);
+    static QStringList SubscriptionQuery(const QString& PubName);
+    static QStringList SubscriberInfoQuery(const QString& SubName);
 
     // View columns and CLR routines.
     // The columns of the user views loaded before, for a data comparison:
@@ -442,6 +457,12 @@ private:
 
     std::vector<TLoadStep> FSchemaSteps;
     std::vector<TLoadStep> FDataSchemaSteps;
+
+    // The phases of LoadReplication; false when stopped.
+    struct TReplicationProgress;
+    bool LoadPublications(TSQLRepPublish& Publish, TReplicationProgress& Progress);
+    bool LoadSubscriptions(TSQLRepPublish& Publish, TReplicationProgress& Progress);
+    void LoadSubscriberInfo(TSQLRepSubs& Sub, DbQuery& Info);
 
     // The partition rows of Table from the current row on; Q is left on the
     // next table's first row.
