@@ -1,5 +1,6 @@
 #include "load/db/odbc_driver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -8,8 +9,7 @@ namespace {
 
 QString DefaultOdbcInstIni()
 {
-    const QString Folder = qEnvironmentVariable("ODBCSYSINI");
-    return (Folder.isEmpty() ? QStringLiteral("/etc") : Folder) + QStringLiteral("/odbcinst.ini");
+    return DefaultOdbcSysIniFolder() + QStringLiteral("/odbcinst.ini");
 }
 
 // The sections of odbcinst.ini that name a driver library, in file order.
@@ -37,6 +37,18 @@ QStringList RegisteredSections(const QString& IniPath)
 }
 
 } // namespace
+
+QString DefaultOdbcSysIniFolder()
+{
+    const QString Folder = qEnvironmentVariable("ODBCSYSINI");
+    return Folder.isEmpty() ? QStringLiteral("/etc") : Folder;
+}
+
+QString DefaultUserOdbcIni()
+{
+    const QString File = qEnvironmentVariable("ODBCINI");
+    return File.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : File;
+}
 
 QString OdbcDriverSetting(const QString& DriverName, const QStringList& Libraries, const QString& OdbcInstIni)
 {

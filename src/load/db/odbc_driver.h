@@ -17,3 +17,9 @@ QStringList OdbcRegisteredDrivers(const QString& OdbcInstIni = QString());
 
 // The same for FreeTDS, looked for in the folders where Debian installs it.
 QString FreeTdsOdbcDriver();
+
+// The folder of the system-wide odbc.ini and odbcinst.ini: ODBCSYSINI, else
+// /etc.
+QString DefaultOdbcSysIniFolder();
+// The user's odbc.ini: ODBCINI, else ~/.odbc.ini.
+QString DefaultUserOdbcIni();

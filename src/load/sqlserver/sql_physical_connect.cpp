@@ -555,6 +555,14 @@ QString TSQLPhysicalConnect::GetDefaultLogPath()
     return FDefaultLogPath;
 }
 
+QString TSQLPhysicalConnect::GetServerList()
+{
+    TServerBrowse Browse = FServerBrowse;
+    if (const TSQLConnection* Info = LocalConnectInfo(); Info && !Info->ServerName().trimmed().isEmpty())
+        Browse.Hosts.prepend(Info->ServerName());
+    return BrowseServerList(Browse);
+}
+
 QString TSQLPhysicalConnect::GetDatabaseList()
 {
     FDatabaseList.clear();

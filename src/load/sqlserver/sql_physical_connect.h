@@ -1,6 +1,7 @@
 #pragma once
 
 #include "load/sqlserver/base_physical_connect.h"
+#include "load/sqlserver/sql_server_browse.h"
 #include "sqltext/model_enums.h"
 
 #include <QString>
@@ -89,6 +90,15 @@ public:
     // The names of the server's databases, each in double quotes, joined by
     // ","; empty with ErrorMsg set on a failure.
     QString GetDatabaseList();
+    // The SQL Server instances the browse finds, comma-separated (see
+    // BrowseServerList): the hosts asked are the bound connection's server
+    // and those of ServerBrowse, the local host when there are none. Never
+    // fails: what cannot be asked adds nothing.
+    QString GetServerList();
+    QString ServerList() { return GetServerList(); }
+    // Where the browse looks: the saved servers' hosts, the port and wait of
+    // the Browser request, the configuration files.
+    TServerBrowse& ServerBrowse() { return FServerBrowse; }
 
     // ErrorMsg from a connect failure's text and SQLSTATE: a server that
     // cannot be reached gets the "not found" text naming it.
@@ -128,6 +138,7 @@ private:
     QString FRetention_Desc;
     int FRetention_Period = 0;
     bool FCT_Auto_Cleanup = false;
+    TServerBrowse FServerBrowse;
     // Why the bound settings cannot connect through FreeTDS; empty when
     // they can.
     QString FSetupError;
