@@ -157,6 +157,10 @@ QString RenderValue(const TZarvoData& Cell, const TRenderStyle& Style)
     const TPayloadRule rule = Style.ServerMode == ServerModeOracle ? OracleRule(Cell.ValType, info->Rule) : info->Rule;
     switch (rule) {
     case TPayloadRule::AnsiText:
+        // The SQL Server connection's client character set is UTF-8.
+        if (Style.ServerMode == ServerModeSQLServer) {
+            return QString::fromUtf8(Cell.Value(), Cell.ActualSz);
+        }
         return AnsiText(Cell);
     case TPayloadRule::Utf16Text:
         return Utf16Text(Cell);

@@ -33,7 +33,8 @@ std::vector<TTestRow> ExportRows()
 {
     TZarvoData nullPrice = NullCell(vkFloat);
     return {
-        {0, {Int32Cell(1), TextCell("caf\xE9"), Price(1.5)}},
+        // The SQL Server reader keeps 8-bit text as UTF-8.
+        {0, {Int32Cell(1), TextCell("caf\xC3\xA9"), Price(1.5)}},
         {1, {Int32Cell(2), TextCell("say \"hi\""), nullPrice}},
         {3, {Int32Cell(3), TextCell("<script>alert(1)</script>"), Price(2.5)}},
         {4, {Int32Cell(3), TextCell("it's"), Price(3.5)}},

@@ -273,6 +273,14 @@ void DbFixtureSet::Parse(const QString& Text, const QString& Origin)
             Current->RowsAffected = Line.mid(10).toInt(&Ok);
             if (!Ok)
                 Malformed(Origin, LineNo, QStringLiteral("the affected row count is not a number"));
+        } else if (Line.startsWith(QLatin1String("fetch-error: "))) {
+            const std::vector<Token> Parts = Tokens(Line.mid(13), Origin, LineNo);
+            bool Ok = false;
+            const int Row = Parts.size() == 2 ? Parts[0].Text.toInt(&Ok) : -1;
+            if (!Ok || Row < 0 || !Parts[1].Quoted)
+                Malformed(Origin, LineNo, QStringLiteral("a fetch error needs a row number and a quoted message"));
+            Current->FailingRow = Row;
+            Current->FetchError = Parts[1].Text;
         } else if (Line.startsWith(QLatin1String("error: "))) {
             const std::vector<Token> Parts = Tokens(Line.mid(7), Origin, LineNo);
             if (Parts.size() != 3 || !Parts[2].Quoted)

@@ -21,6 +21,10 @@ struct DbFixtureStatement {
     QString ErrorText;
     QString SqlState;
     int NativeCode = 0;
+    // Rows are read up to this one (from 0), whose fetch fails with
+    // FetchError: a connection lost in the middle of a result. -1: none.
+    int FailingRow = -1;
+    QString FetchError;
     QString Origin;  // file and line, for messages
 };
 
@@ -41,7 +45,9 @@ struct DbFixtureStatement {
 //   end
 //
 // A statement without rows has "affected: N" instead of columns and rows; a
-// failing one "error: SQLSTATE NATIVE "message"". Inside quotes, \\ \" \r
+// failing one "error: SQLSTATE NATIVE "message"". A result whose reading
+// fails after some rows has "fetch-error: ROW "message"", ROW counting from
+// 0. Inside quotes, \\ \" \r
 // \n \t stand for themselves; dates are ISO texts, bytes hexadecimal digits.
 class DbFixtureSet {
 public:

@@ -49,6 +49,13 @@ protected:
 
     bool fetch(int Index) override
     {
+        if (FStatement && Index >= 0 && Index >= at() && FStatement->FailingRow >= 0
+            && Index >= FStatement->FailingRow) {
+            setLastError(QSqlError(QString(), FStatement->FetchError, QSqlError::StatementError,
+                QStringLiteral("08S01;0")));
+            setAt(QSql::AfterLastRow);
+            return false;
+        }
         if (!FStatement || Index < 0 || Index >= static_cast<int>(FStatement->Rows.size())) {
             setAt(QSql::AfterLastRow);
             return false;

@@ -182,6 +182,31 @@ TEST_F(ReplayAccessTest, FailingStatementCarriesMessageSqlStateAndNativeCode)
     }
 }
 
+TEST_F(ReplayAccessTest, ResultLostAfterSomeRowsFailsTheNextReadWithItsMessage)
+{
+    Fixtures->Parse(QStringLiteral("statement\n"
+                                   "sql: SELECT id FROM lost\n"
+                                   "column: \"id\" int -1 -1\n"
+                                   "row: \"1\"\n"
+                                   "row: \"2\"\n"
+                                   "row: \"3\"\n"
+                                   "fetch-error: 2 \"Communication link failure\"\n"
+                                   "end\n"),
+        QStringLiteral("test"));
+    DbQuery Query(*Connection);
+    Query.SQL().Add(QStringLiteral("SELECT id FROM lost"));
+    Query.Open();
+    EXPECT_EQ(Query.Field(0).AsInteger(), 1);
+    Query.Next();
+    EXPECT_EQ(Query.Field(0).AsInteger(), 2);
+    try {
+        Query.Next();
+        FAIL() << "the third row was read";
+    } catch (const EDbError& Error) {
+        EXPECT_EQ(Error.Message(), QStringLiteral("Communication link failure"));
+    }
+}
+
 TEST_F(ReplayAccessTest, CommandReportsTheRowsItChanged)
 {
     DbCommand Command(*Connection);

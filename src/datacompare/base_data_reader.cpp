@@ -1,0 +1,205 @@
+#include "datacompare/base_data_reader.h"
+
+#include "core/format_invariant.h"
+#include "core/sqlqrx_error.h"
+#include "core/string_list.h"
+#include "load/db/db_query.h"
+#include "load/sqlserver/base_physical_connect.h"
+#include "model/alert_list.h"
+#include "project/connection.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options/data_options.h"
+#include "project/options/options.h"
+
+namespace {
+
+const QString AlertHeader = QStringLiteral("Data Compare");
+
+const TBaseDataCompareOptions* CompareOptionsOf(const TOptions* Options)
+{
+    return Options != nullptr ? Options->GetDataCompareOptions() : nullptr;
+}
+
+} // namespace
+
+TBaseDataReader::TBaseDataReader() = default;
+
+TBaseDataReader::~TBaseDataReader() = default;
+
+QString TBaseDataReader::QualifiedName(const QString&, const QString&) const
+{
+    return {};
+}
+
+QString TBaseDataReader::BuildSelect(bool)
+{
+    return {};
+}
+
+void TBaseDataReader::PrepareColumns()
+{
+    ClearData();
+}
+
+bool TBaseDataReader::EstimateRowCount(TDCTable*)
+{
+    FTotalRowsAvail = false;
+    return false;
+}
+
+bool TBaseDataReader::CheckColumns(TDCTable*)
+{
+    return false;
+}
+
+bool TBaseDataReader::ValidateConnection()
+{
+    if (FPhysConnect == nullptr) {
+        ErrorResponse(QStringLiteral("No connection to read the data from"), esFatal, 0);
+        return false;
+    }
+    const QString Name = FConnection != nullptr ? FConnection->DisplayName() : QString();
+    try {
+        if (!FPhysConnect->OpenConnection(FConnection)) {
+            ErrorResponse(FPhysConnect->ErrorMsg(), esFatal, 0);
+            return false;
+        }
+        if (!FPhysConnect->IsSupported()) {
+            // Without an alert the run would end with no word of why.
+            ErrorResponse(FormatInvariant(QStringLiteral("The server version of %s is not supported|%s"),
+                              {Name, FPhysConnect->ErrorMsg()}),
+                esFatal, 0);
+            return false;
+        }
+        return true;
+    } catch (const ESqlqrxError& E) {
+        // The message holds a backslash and an "n", not a line break.
+        ErrorResponse(FormatInvariant(QStringLiteral("Cannot connect to %s|Attempt to connect returned the following\\n%s"),
+                          {Name, E.Message()}),
+            esFatal, 0);
+        return false;
+    }
+}
+
+bool TBaseDataReader::Prepare(TDCTable* TableItem)
+{
+    FTableItem = TableItem;
+    FCurQuery.clear();
+    FTotalRowsAvail = false;
+    FCurTotalRows = 0;
+    CurrentTableRow = 0;
+    FReadFailed = false;
+    return false;
+}
+
+bool TBaseDataReader::Open()
+{
+    return false;
+}
+
+void TBaseDataReader::Close()
+{
+}
+
+void TBaseDataReader::Next()
+{
+    if (Eof())
+        return;
+    try {
+        FQ->Next();
+        ++CurrentTableRow;
+    } catch (const ESqlqrxError& E) {
+        // The rows after a failed read are unknown: the reader ends here and
+        // says so, so that no row of the other side counts as missing here.
+        FReadFailed = true;
+        FQ->Close();
+        if (CurrentResult == nullptr || CurrentResult->FErrProceedState != 1) {
+            ErrorResponse(FormatInvariant(QStringLiteral("Read failure at record %d for Source %s%s%s"),
+                              {CurrentTableRow, SideTableName(), QStringLiteral("\r\n"), E.Message()}),
+                esBad, CurrentTableRow);
+            if (CurrentResult != nullptr)
+                CurrentResult->FErrProceedState = 0;
+        }
+    }
+}
+
+qint64 TBaseDataReader::FillRecData()
+{
+    return 0;
+}
+
+void TBaseDataReader::ClearData()
+{
+    FRecData.clear();
+}
+
+void TBaseDataReader::EndReader()
+{
+    if (FPhysConnect == nullptr)
+        return;
+    try {
+        FPhysConnect->CloseConnection();
+    } catch (const ESqlqrxError&) {
+        // Closing at the end of the run: nothing is left to lose.
+    }
+}
+
+bool TBaseDataReader::KnownStrTypes(int) const
+{
+    return false;
+}
+
+bool TBaseDataReader::Eof() const
+{
+    return FQ == nullptr || !FQ->Active() || FQ->Eof();
+}
+
+qint64 TBaseDataReader::ErrorResponse(const QString& Msg, TErrorState State, qint64)
+{
+    if (FDataAlerts != nullptr)
+        FDataAlerts->AddAlert(State, AlertHeader, Msg, -1, QString());
+    FLastErrorMgr = Msg;
+    return 0;
+}
+
+bool TBaseDataReader::MatchNullToString() const
+{
+    const TBaseDataCompareOptions* Options = CompareOptionsOf(FLoadOptions);
+    return Options != nullptr && Options->MatchNull_toString;
+}
+
+bool TBaseDataReader::RightTrimColumns() const
+{
+    const TBaseDataCompareOptions* Options = CompareOptionsOf(FLoadOptions);
+    return Options != nullptr && Options->RightTrimColumns;
+}
+
+QString TBaseDataReader::SideTableName() const
+{
+    if (FTableItem == nullptr)
+        return {};
+    return FIsTgt ? FTableItem->TgtTable : FTableItem->SrcTable;
+}
+
+QString TBaseDataReader::SideOwner() const
+{
+    if (FTableItem == nullptr)
+        return {};
+    return FIsTgt ? FTableItem->TgtOwner : FTableItem->SrcOwner;
+}
+
+void TBaseDataReader::QueryFailed(const QString& Detail)
+{
+    QString Msg = QStringLiteral("Source query failed for ") + SideTableName();
+    if (!Detail.isEmpty())
+        Msg += u' ' + Detail;
+    ErrorResponse(Msg, esBad, CurrentTableRow);
+    FErrorState = esFatal;
+}
+
+void TBaseDataReader::AddConvertError(const QString& Text)
+{
+    if (CurrentResult != nullptr)
+        CurrentResult->ConvertError()->Add(Text);
+}
