@@ -1,0 +1,778 @@
+#include "datacompare/dc_engine.h"
+
+#include "core/format_invariant.h"
+#include "core/sqlqrx_error.h"
+#include "datacompare/dc_result_writer.h"
+#include "datacompare/dc_value_render.h"
+#include "load/db/tick_clock.h"
+#include "model/alert_list.h"
+#include "project/connection.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options/data_script_options.h"
+#include "project/options/options.h"
+#include "project/system_settings.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString AlertHeader = QStringLiteral("Data Compare");
+constexpr qint64 ThrottleMs = 400;
+constexpr qint64 LeastFreeMiB = 5;
+
+qint64 SystemFreeBytes(const QString& Folder)
+{
+    std::error_code Error;
+    const std::filesystem::space_info Space = std::filesystem::space(Folder.toStdString(), Error);
+    return Error ? -1 : qint64(Space.available);
+}
+
+bool IsMySQL(const TBaseDataReader& Reader)
+{
+    return Reader.Connection() != nullptr && Reader.Connection()->ConnectType() == ConnectionEnums::ctMySQL;
+}
+
+// The side's settings for comparing a side's key with its own previous key.
+TValueCompareSettings SameSide(TValueCompareSettings Settings, bool Target)
+{
+    if (Target) {
+        Settings.SrcServerMode = Settings.TgtServerMode;
+        Settings.SrcTextKinds = Settings.TgtTextKinds;
+    } else {
+        Settings.TgtServerMode = Settings.SrcServerMode;
+        Settings.TgtTextKinds = Settings.SrcTextKinds;
+    }
+    return Settings;
+}
+
+} // namespace
+
+TBaseDCEngine::TBaseDCEngine()
+    : FreeBytes(SystemFreeBytes)
+    , KeepSystemAwake([] {})
+    , FDataAlerts(std::make_unique<TAlertList>())
+{
+}
+
+TBaseDCEngine::~TBaseDCEngine()
+{
+    if (FSrcReader)
+        FSrcReader->ClearData();
+    if (FTgtReader)
+        FTgtReader->ClearData();
+}
+
+void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader)
+{
+    FSrcReader = std::move(Reader);
+    if (FSrcReader) {
+        FSrcReader->SetDataAlerts(FDataAlerts.get());
+        FSrcReader->SetLoadOptions(FLoadOptions);
+    }
+}
+
+void TBaseDCEngine::SetTgtReader(std::unique_ptr<TBaseDataReader> Reader)
+{
+    FTgtReader = std::move(Reader);
+    if (FTgtReader) {
+        FTgtReader->SetDataAlerts(FDataAlerts.get());
+        FTgtReader->SetLoadOptions(FLoadOptions);
+    }
+}
+
+void TBaseDCEngine::SetLoadOptions(TOptions* Options)
+{
+    FLoadOptions = Options;
+    if (FSrcReader)
+        FSrcReader->SetLoadOptions(Options);
+    if (FTgtReader)
+        FTgtReader->SetLoadOptions(Options);
+}
+
+int TBaseDCEngine::SrcServerMode() const
+{
+    return FSrcReader && FSrcReader->AsSrcLoadType() == 2 ? ServerModeOracle : ServerModeSQLServer;
+}
+
+int TBaseDCEngine::TgtServerMode() const
+{
+    return FTgtReader && FTgtReader->AsTgtLoadType() == 20 ? ServerModeOracle : ServerModeSQLServer;
+}
+
+void TBaseDCEngine::AddAlert(const QString& Text, TErrorState State, qint64 Row)
+{
+    FDataAlerts->AddAlert(State, AlertHeader, Text, -1, QString());
+    if (State != esFatal)
+        return;
+    FFatalErrorMsg = Text;
+    if (OnProcess) {
+        QString Msg = Text;
+        TDataStatus Status = dsError;
+        try {
+            OnProcess(Msg, static_cast<int>(std::min<qint64>(Row, INT_MAX)), 0, Status, 0, 0);
+        } catch (const ESqlqrxError&) {
+            // The alert is kept; the report only failed to show.
+        }
+    }
+}
+
+QString TBaseDCEngine::CheckTempFolder() const
+{
+    if (FSysSettings == nullptr)
+        return {};
+    QString Folder = FSysSettings->Tempfolder;
+    if (Folder.isEmpty() || !QDir(Folder).exists()) {
+        for (const QString& Other : {FSysSettings->Scriptfolder, FSysSettings->Reportfolder, FSysSettings->ProjectFolder})
+            if (!Other.isEmpty()) {
+                Folder = Other;
+                break;
+            }
+    }
+    if (Folder.isEmpty() || !QDir(Folder).exists())
+        return {};
+    return Folder;
+}
+
+bool TBaseDCEngine::CheckFreeSpace(const QString& Folder)
+{
+    const qint64 Bytes = FreeBytes ? FreeBytes(Folder) : -1;
+    if (Bytes < 0)
+        return true;
+    const qint64 MiB = Bytes / 1048576;
+    if (MiB >= LeastFreeMiB)
+        return true;
+    AddAlert(FormatInvariant(QStringLiteral("Your data store %s does not have enough space to proceed. Space available "
+                                            "is only %d mb."),
+                 {Folder, MiB}),
+        esFatal, 0);
+    FErrorState = esFatal;
+    return false;
+}
+
+bool TBaseDCEngine::Compare()
+{
+    stoploc = 0;
+    ACount = 1;
+    FErrorState = esNone;
+    FProgressStop = false;
+    const QString Temp = CheckTempFolder();
+    const auto Fatal = [this](const QString& Text) {
+        AddAlert(Text, esFatal, 0);
+        FErrorState = esFatal;
+        return false;
+    };
+    if (Temp.isEmpty())
+        return Fatal(QStringLiteral("The temp folder has not been defined. See system settings"));
+    if (FMappedTables == nullptr)
+        return Fatal(QStringLiteral("Table mapping failed. Please recreate the project from scratch if this happens again."));
+    if (!FSrcReader || !FTgtReader)
+        return Fatal(QStringLiteral("Source or Target reader not found"));
+
+    // Every way out from here ends both readers.
+    struct TEndReaders {
+        TBaseDCEngine* Engine;
+        ~TEndReaders()
+        {
+            Engine->FSrcReader->EndReader();
+            Engine->FTgtReader->EndReader();
+        }
+    } EndReaders{this};
+
+    if (!FSrcReader->ValidateConnection())
+        return Fatal(FormatInvariant(QStringLiteral("Could not connect to %s server"), {QStringLiteral("Source")}));
+    if (!FTgtReader->ValidateConnection())
+        return Fatal(FormatInvariant(QStringLiteral("Could not connect to %s server"), {QStringLiteral("Target")}));
+    if (IsMySQL(*FSrcReader))
+        FTgtReader->SetHasMySQL(true);
+    if (IsMySQL(*FTgtReader))
+        FSrcReader->SetHasMySQL(true);
+
+    ExpectedCount = 0;
+    for (int I = 0; I < FMappedTables->Count(); ++I)
+        if (FMappedTables->GetItem(I)->Selected())
+            ++ExpectedCount;
+
+    bool LastResult = false;
+    for (int I = 0; I < FMappedTables->Count(); ++I) {
+        FCurrentTableNum = I;
+        TDCTable* Table = FMappedTables->GetItem(I);
+        bool Ran = false;
+        if (!CompareOneTable(I, Table, Ran, LastResult)) {
+            // A stop asked for through a progress answer goes through; a
+            // failure does not.
+            if (FProgressStop)
+                return true;
+            if (FErrorState == esFatal)
+                return false;
+            return LastResult;
+        }
+    }
+    return true;
+}
+
+bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool& LastResult)
+{
+    if (!Table->Selected())
+        return true;
+    const auto Skip = [this](const QString& Text) {
+        AddAlert(Text, esWarning, 0);
+        --ExpectedCount;
+        return true;
+    };
+    if (Table->FCompareState == csAbandon)
+        return Skip(FormatInvariant(QStringLiteral("The table/view %s was ignored during compare"), {Table->SrcTable}));
+    if (Table->FSrcNotAvail)
+        return Skip(FormatInvariant(QStringLiteral("The Source table/view %s no longer exists in the schema"),
+            {Table->SrcTable}));
+    if (Table->FTgtNotAvail)
+        return Skip(FormatInvariant(QStringLiteral("The Target table/view %s no longer exists in the schema"),
+            {Table->TgtTable}));
+
+    const QString Opening = QStringLiteral("Opening %d of %d - %s ");
+    if (DoProgress(FormatInvariant(Opening, {ACount, ExpectedCount, Table->SrcTable}), 0, 100, false, true)) {
+        stoploc = 1;
+        return false;
+    }
+    if (FStopCompare.load())
+        return false;
+    FErrorState = esNone;
+    const QString Temp = CheckTempFolder();
+    if (!CheckFreeSpace(Temp))
+        return false;
+
+    FDataResults.push_back(std::make_unique<TDC_Result>());
+    CurrentResult = FDataResults.back().get();
+    FWriter = std::make_unique<TDCResultWriter>(FDataAlerts.get());
+    FWriter->SelectAll = SelectAll;
+    FWriter->SelectSource = SelectSource;
+    FWriter->SelectTarget = SelectTarget;
+    FWriter->SelectDiff = SelectDiff;
+    const QString FileName = FWriter->CreateFiles(Temp, Table->SrcTable);
+    if (FileName.isEmpty()) {
+        if (FFatalErrorMsg.isEmpty())
+            AddAlert(FormatInvariant(QStringLiteral("No filename for table %d|The Source table name is unexpectedly "
+                                                    "blank."),
+                         {Index}),
+                esFatal, 0);
+        FFatalErrorMsg = FDataAlerts->Count() > 0 ? FDataAlerts->Items(FDataAlerts->Count() - 1)->Msg : FFatalErrorMsg;
+        FErrorState = esFatal;
+        FWriter.reset();
+        return false;
+    }
+    // The files are closed whenever this table is left.
+    struct TCloseFiles {
+        std::unique_ptr<TDCResultWriter>& Writer;
+        ~TCloseFiles()
+        {
+            if (Writer)
+                Writer->Close();
+            Writer.reset();
+        }
+    } CloseFiles{FWriter};
+
+    CurrentResult->Filename = FileName;
+    FWriter->SetActiveColumnCount(Table->MappedCols()->ActiveCount());
+    CurrentResult->SrcName = Table->SrcTable;
+    CurrentResult->SrcOwner = Table->SrcOwner;
+    CurrentResult->TgtName = Table->TgtTable;
+    CurrentResult->TgtOwner = Table->TgtOwner;
+    CurrentResult->ObjectType = Table->IsSrcView && Table->IsTgtView ? 2 : Table->IsSrcView || Table->IsTgtView ? 1 : 0;
+    CurrentResult->MappedTableIndex = Index;
+    FSrcReader->CurrentResult = CurrentResult;
+    FTgtReader->CurrentResult = CurrentResult;
+
+    if (!FSrcReader->Prepare(Table)) {
+        if (FStopCompare.load() || FErrorState == esFatal) {
+            Table->FCompareState = csError;
+            return false;
+        }
+        return true;
+    }
+    if (DoProgress(FormatInvariant(Opening, {ACount, ExpectedCount, QStringLiteral("Target: ") + Table->TgtTable}), 0,
+            100, false, true)) {
+        stoploc = 1;
+        FSrcReader->Close();
+        return false;
+    }
+    if (!FTgtReader->Prepare(Table)) {
+        FSrcReader->Close();
+        if (FStopCompare.load() || FErrorState == esFatal) {
+            Table->FCompareState = csError;
+            return false;
+        }
+        return true;
+    }
+
+    Ran = true;
+    const bool Completed = CompareTable(Table);
+    LastResult = Completed;
+    if (FStopCompare.load() || FErrorState == esFatal) {
+        Table->FCompareState = csError;
+        return false;
+    }
+    if (Table->FCompareState == csNotStarted || Table->FCompareState == csAbandon)
+        Table->FCompareState = csDone;
+    if (Completed && !FTableFailed) {
+        const quint8 LoadType = quint8(FSrcReader->AsSrcLoadType() + FTgtReader->AsTgtLoadType());
+        CurrentResult->Completed = FWriter->CompleteTable(LoadType, CurrentResult);
+    }
+    if (stoploc == 3)
+        return false;   // stopped through a progress answer while comparing
+    if (DoProgress(QStringLiteral("Completed compare of ") + Table->SrcTable, 100, 100, true, true)) {
+        stoploc = 2;
+        return false;
+    }
+    ++ACount;
+    FErrorState = esNone;
+    return true;
+}
+
+void TBaseDCEngine::PreparePositions(TDCTable* Table)
+{
+    FPositions.clear();
+    FKeyPositions.clear();
+    std::vector<std::pair<int, int>> Keys;   // key order, position
+    int Pos = 0;
+    TDC_Columns* Columns = Table->MappedCols();
+    for (int I = 0; I < Columns->Count(); ++I) {
+        const TDCColumn* Column = Columns->GetItem(I);
+        if (!Column->Active())
+            continue;
+        const bool Key = Column->IndexPos > 0;
+        FPositions.push_back({Pos, Key, Column->Selected});
+        if (Key)
+            Keys.emplace_back(Column->IndexPos, Pos);
+        Pos += Column->SrcOC && Column->TgtOC ? 2 : 1;
+    }
+    std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& Key : Keys)
+        FKeyPositions.push_back(Key.second);
+}
+
+int TBaseDCEngine::CompareKeys(TDCTable*)
+{
+    const std::vector<TZarvoData>& Src = FSrcReader->RecData();
+    const std::vector<TZarvoData>& Tgt = FTgtReader->RecData();
+    if (Src.empty())
+        return 3;
+    if (Tgt.empty())
+        return 2;
+    for (const int Pos : FKeyPositions) {
+        if (FStopCompare.load())
+            return 1;
+        if (Pos >= int(Src.size()) || Pos >= int(Tgt.size())) {
+            // Rows without their key cannot be matched: never as equal.
+            AddAlert(FormatInvariant(QStringLiteral("Key Field Compare Error: the key value %d is not in the row"),
+                         {Pos + 1}),
+                esBad, CurrentTableRow);
+            return 0;
+        }
+        const int Order = CompareKey(Src[size_t(Pos)], Tgt[size_t(Pos)], FPairSettings);
+        if (Order < 0)
+            return 2;
+        if (Order > 0)
+            return 3;
+    }
+    return 1;
+}
+
+int TBaseDCEngine::CompareFields(TDCTable*)
+{
+    std::vector<TZarvoData>& Src = FSrcReader->RecData();
+    std::vector<TZarvoData>& Tgt = FTgtReader->RecData();
+    int Result = 1;
+    for (const TCellPos& Cell : FPositions) {
+        if (FStopCompare.load())
+            return Result;
+        if (Cell.Key || !Cell.Selected)
+            continue;
+        if (Cell.Pos >= int(Src.size()) || Cell.Pos >= int(Tgt.size())) {
+            AddAlert(FormatInvariant(QStringLiteral("Field Compare Error: the value %d is not in the row"), {Cell.Pos + 1}),
+                esBad, CurrentTableRow);
+            return 0;
+        }
+        TZarvoData& A = Src[size_t(Cell.Pos)];
+        TZarvoData& B = Tgt[size_t(Cell.Pos)];
+        const int Same = CompareFieldValues(A, B, FPairSettings);
+        if (Same != 0 && Same != 5) {
+            Result = 4;
+            A.Status |= ZarvoDiffersBit;
+            B.Status |= ZarvoDiffersBit;
+            if (FWriter && Cell.Pos < 1024)
+                FWriter->SetDiffBit(Cell.Pos);
+        }
+    }
+    return Result;
+}
+
+void TBaseDCEngine::RememberKey(bool Target, const std::vector<TZarvoData>& Cells)
+{
+    std::vector<TZarvoData>& Prev = FPrevKey[Target ? 1 : 0];
+    Prev.resize(FKeyPositions.size());
+    for (size_t K = 0; K < FKeyPositions.size(); ++K) {
+        const size_t Pos = size_t(FKeyPositions[K]);
+        if (Pos >= Cells.size())
+            continue;
+        const TZarvoData& From = Cells[Pos];
+        TZarvoData& To = Prev[K];
+        To.ValType = From.ValType;
+        To.NumForm[0] = From.NumForm[0];
+        To.NumForm[1] = From.NumForm[1];
+        if (From.IsNull()) {
+            To.SetNull();
+        } else {
+            To.SetPayload(From.Value(), From.PayloadSize());
+            To.ActualSz = From.ActualSz;
+        }
+    }
+    FHasPrevKey[Target ? 1 : 0] = true;
+}
+
+bool TBaseDCEngine::CheckKeyOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table)
+{
+    const int Side = Target ? 1 : 0;
+    if (FHasPrevKey[Side]) {
+        const TValueCompareSettings& Settings = Target ? FTgtSideSettings : FSrcSideSettings;
+        int Order = 0;
+        for (size_t K = 0; K < FKeyPositions.size() && Order == 0; ++K) {
+            const size_t Pos = size_t(FKeyPositions[K]);
+            if (Pos < Cells.size())
+                Order = CompareKey(FPrevKey[Side][K], Cells[Pos], Settings);
+        }
+        if (Order >= 0) {
+            QStringList Key;
+            const TRenderStyle Style{Target ? TgtServerMode() : SrcServerMode(), true, true};
+            for (const int Pos : FKeyPositions)
+                if (size_t(Pos) < Cells.size())
+                    Key << (Cells[size_t(Pos)].IsNull() ? QStringLiteral("NULL") : RenderValue(Cells[size_t(Pos)], Style));
+            FailTable(FormatInvariant(QStringLiteral("The %s rows of %s did not come in key order or their key is not "
+                                                     "unique at the key (%s); the table was not compared"),
+                {Target ? QStringLiteral("target") : QStringLiteral("source"),
+                    Target ? Table->TgtTable : Table->SrcTable, Key.join(QStringLiteral(", "))}));
+            return false;
+        }
+    }
+    RememberKey(Target, Cells);
+    return true;
+}
+
+void TBaseDCEngine::FailTable(const QString& Text)
+{
+    AddAlert(Text, esBad, CurrentTableRow);
+    FTableFailed = true;
+}
+
+void TBaseDCEngine::CloseReaders()
+{
+    FSrcReader->ClearData();
+    FSrcReader->Close();
+    FTgtReader->ClearData();
+    FTgtReader->Close();
+}
+
+bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
+{
+    CurrentTableRow = 0;
+    LastEventRec = 0;
+    FEventMsgTime = 0;
+    FTotalEventMsgTime = 0;
+    FTimeTrackPos = -1;
+    FTableFailed = false;
+    FHasPrevKey[0] = FHasPrevKey[1] = false;
+    FPairSettings = MakeValueCompareSettings(*FSrcReader, *FTgtReader);
+    FPairSettings.SrcServerMode = SrcServerMode();
+    FPairSettings.TgtServerMode = TgtServerMode();
+    FSrcSideSettings = SameSide(FPairSettings, false);
+    FTgtSideSettings = SameSide(FPairSettings, true);
+    PreparePositions(TableItem);
+    const qint64 Total = FSrcReader->TotalRowsAvail() && FTgtReader->TotalRowsAvail()
+                             ? FSrcReader->CurTotalRows() + FTgtReader->CurTotalRows()
+                             : 0;
+    const QString Comparing = QStringLiteral("Comparing ") + TableItem->SrcTable;
+    if (DoProgress(Comparing, 0, Total, true, true)) {
+        stoploc = 3;
+        CloseReaders();
+        return false;
+    }
+    TBaseDataReader& Src = *FSrcReader;
+    TBaseDataReader& Tgt = *FTgtReader;
+    qint64 SrcSteps = 0;
+    qint64 TgtSteps = 0;
+    bool SrcFilled = false;
+    bool TgtFilled = false;
+    bool Stopped = false;
+    try {
+        while (!Src.Eof() || !Tgt.Eof()) {
+            ++CurrentTableRow;
+            if (!Src.Eof())
+                ++SrcSteps;
+            if (!Tgt.Eof())
+                ++TgtSteps;
+            if ((SrcSteps + TgtSteps) % 4 == 0) {
+                KeepSystemAwake();
+                if (DoProgress(Comparing, SrcSteps + TgtSteps, Total, true, false)) {
+                    stoploc = 3;
+                    Stopped = true;
+                    break;
+                }
+            }
+            if (FStopCompare.load() || TableItem->FCompareState != csNotStarted) {
+                // Stopped, or abandoned in the pause dialog: what was found
+                // so far is kept, but the table is not complete.
+                Stopped = true;
+                break;
+            }
+            int Kind = 1;
+            if (Src.Eof()) {
+                Kind = 3;
+            } else if (!SrcFilled) {
+                Src.FillRecData();
+                if (Src.ErrorState() == esFatal)
+                    break;
+                if (!CheckKeyOrder(false, Src.RecData(), TableItem))
+                    break;
+                SrcFilled = true;
+            }
+            if (Tgt.Eof()) {
+                Kind = 2;
+            } else if (!TgtFilled) {
+                Tgt.FillRecData();
+                if (Tgt.ErrorState() == esFatal)
+                    break;
+                if (!CheckKeyOrder(true, Tgt.RecData(), TableItem))
+                    break;
+                TgtFilled = true;
+            }
+            if (Kind == 1) {
+                Kind = CompareKeys(TableItem);
+                if (Kind == 1)
+                    Kind = CompareFields(TableItem);
+            }
+            bool AdvanceSrc = false;
+            bool AdvanceTgt = false;
+            switch (Kind) {
+            case 0:
+                ++CurrentResult->Errors;
+                AdvanceSrc = AdvanceTgt = true;
+                break;
+            case 1:
+                ++CurrentResult->Identical;
+                if (StoreIdenticalData)
+                    FWriter->StoreRow(Src.RecData(), 0);
+                AdvanceSrc = AdvanceTgt = true;
+                break;
+            case 2:
+                ++CurrentResult->InSource;
+                if (StoreInSourceData)
+                    FWriter->StoreRow(Src.RecData(), 1);
+                AdvanceSrc = true;
+                break;
+            case 3:
+                ++CurrentResult->InTarget;
+                if (StoreInTargetData)
+                    FWriter->StoreRow(Tgt.RecData(), 2);
+                AdvanceTgt = true;
+                break;
+            case 4:
+                ++CurrentResult->Different;
+                if (StoreDiffData) {
+                    FWriter->StoreRow(Src.RecData(), 3);
+                    FWriter->StoreRow(Tgt.RecData(), 4);
+                }
+                AdvanceSrc = AdvanceTgt = true;
+                break;
+            default:
+                break;
+            }
+            if (AdvanceSrc) {
+                Src.Next();
+                SrcFilled = false;
+                if (Src.ReadFailed()) {
+                    FTableFailed = true;
+                    break;
+                }
+            }
+            if (AdvanceTgt) {
+                Tgt.Next();
+                TgtFilled = false;
+                if (Tgt.ReadFailed()) {
+                    FTableFailed = true;
+                    break;
+                }
+            }
+        }
+    } catch (const ESqlqrxError& E) {
+        AddAlert(QStringLiteral("Process failed during scanning records: ") + E.Message(), esBad, CurrentTableRow);
+        CloseReaders();
+        return false;
+    }
+    const bool ReadFatal = Src.ErrorState() == esFatal || Tgt.ErrorState() == esFatal;
+    if (ReadFatal) {
+        const QString Text = FormatInvariant(QStringLiteral("Data Load Failure at record %d for Source %s"),
+            {CurrentTableRow, TableItem->SrcTable});
+        AddAlert(Text, esBad, CurrentTableRow);
+        // A reader that cannot go on ends the run: the caller reports why.
+        FFatalErrorMsg = Text;
+        FErrorState = esFatal;
+    }
+    SetResultOptions();
+    CurrentResult->DiffSelTotal = CurrentResult->Different;
+    CurrentResult->InSrcTotal = CurrentResult->InSource;
+    CurrentResult->InTgtTotal = CurrentResult->InTarget;
+    CloseReaders();
+    if (Stopped || ReadFatal || FTableFailed)
+        return false;
+    if (FWriter->Failed())
+        return false;
+    return true;
+}
+
+void TBaseDCEngine::SetResultOptions()
+{
+    CurrentResult->Options = {};
+    const TBaseDataScriptOptions* Script = FLoadOptions ? FLoadOptions->GetDataScriptOptions() : nullptr;
+    if (Script == nullptr)
+        return;
+    if (Script->DisableForeignKeys)
+        CurrentResult->Options |= dcsoNoFK;
+    if (Script->DisableTriggers)
+        CurrentResult->Options |= dcsoNoTrigger;
+    if (Script->DisableIndexes_andConstraints)
+        CurrentResult->Options |= dcsoNoIndexCon;
+}
+
+int TBaseDCEngine::AverageMinutes(int Mins)
+{
+    if (FTimeTrackPos < 0) {
+        FTimeTrack.fill(0);
+        FTimeTrack[0] = Mins;
+        FTimeTrackPos = 0;
+    } else if (FTimeTrackPos < 29) {
+        FTimeTrack[size_t(++FTimeTrackPos)] = Mins;
+    } else {
+        std::move(FTimeTrack.begin() + 1, FTimeTrack.end(), FTimeTrack.begin());
+        FTimeTrack[29] = Mins;
+    }
+    qint64 Sum = 0;
+    for (const int Slot : FTimeTrack)
+        Sum += Slot;
+    const int Used = std::min(FTimeTrackPos + 1, 30);
+    return Sum > 0 ? int(Sum / Used) : Mins;
+}
+
+bool TBaseDCEngine::DoProgress(QString Msg, qint64 CurRec, qint64 TotalRec, bool Statistics, bool Force)
+{
+    if (!OnProcess)
+        return false;
+    const qint64 Now = (FClock != nullptr ? *FClock : DefaultTickClock()).Ticks();
+    if (!Force && FEventMsgTime != 0 && Now - FEventMsgTime < ThrottleMs) {
+        stoploc = 99;
+        return false;
+    }
+    if (Statistics) {
+        const int N = std::min(ACount, ExpectedCount);
+        QString Tail;
+        if (FEventMsgTime != 0 && CurRec != LastEventRec) {
+            const qint64 D = CurRec - LastEventRec;
+            if (TotalRec < CurRec)
+                TotalRec = 0;
+            const double X = double(Now - FEventMsgTime) / 1000.0;
+            qint64 Secs = 0;
+            qint64 Left = 0;
+            if (TotalRec > 0) {
+                Left = TotalRec - CurRec;
+                Secs = D > 0 ? qint64(double(Left / D) * X) : 0;
+            } else {
+                Secs = (Now - FTotalEventMsgTime) / 1000;
+            }
+            const qint64 Mins = Secs / 60;
+            const auto Plural = [](qint64 Count) { return Count >= 2 ? QStringLiteral("s") : QString(); };
+            if (TotalRec <= 0 && Mins <= 0)
+                Tail = FormatInvariant(QStringLiteral("|Last %d records in %0.1fs with unknown total remaining,taken %d second%s"),
+                    {D, X, Secs, Plural(Secs)});
+            else if (TotalRec <= 0)
+                Tail = FormatInvariant(QStringLiteral("|Last %d records in %0.1fs with unknown total remaining,taken %d minute%s"),
+                    {D, X, Mins, Plural(Mins)});
+            else if (Mins > 0) {
+                const int M = AverageMinutes(int(std::min<qint64>(Mins, INT_MAX)));
+                Tail = FormatInvariant(QStringLiteral("|Last %d records in %0.1fs with %d left,about %d minute%s to go"),
+                    {D, X, Left, M, Plural(M)});
+            } else if (Secs > 0)
+                Tail = FormatInvariant(QStringLiteral("|Last %d records in %0.1fs with %d left,about %d second%s to go"),
+                    {D, X, Left, Secs, Plural(Secs)});
+            else
+                Tail = FormatInvariant(QStringLiteral("|Last %d records in %0.1fs with %d left,not long to go now"),
+                    {D, X, Left});
+        }
+        if (TotalRec <= 0)
+            Msg = FormatInvariant(QStringLiteral("%s @ %d rows, Processing %d of %d%s"), {Msg, CurRec, N, ExpectedCount, Tail});
+        else
+            Msg = FormatInvariant(QStringLiteral("%s @ %d%%, Processing %d of %d%s"),
+                {Msg, qRound64(double(CurRec) / double(TotalRec) * 100.0), N, ExpectedCount, Tail});
+    }
+    FEventMsgTime = Now;
+    if (FTotalEventMsgTime == 0)
+        FTotalEventMsgTime = Now;
+    LastEventRec = CurRec;
+    TDataStatus Status = dsRow;
+    try {
+        // The callback's record numbers are 32-bit: large tables report
+        // their counts clamped rather than wrapped.
+        OnProcess(Msg, int(std::clamp<qint64>(CurRec, 0, INT_MAX)),
+            TotalRec == 0 ? -1 : int(std::clamp<qint64>(TotalRec, 0, INT_MAX)), Status, 0, 0);
+    } catch (const ESqlqrxError&) {
+        return false;
+    }
+    if (Status == dsPleaseStop)
+        FErrorState = esFatal;
+    const bool Stop = Status == dsError || Status == dsStopped || Status == dsPleaseStop;
+    FProgressStop = FProgressStop || Stop;
+    return Stop;
+}
+
+QString TBaseDCEngine::ActiveTables() const
+{
+    if (FMappedTables == nullptr)
+        return {};
+    QStringList Entries;
+    for (int I = 0; I < FMappedTables->Count(); ++I) {
+        const TDCTable* Table = FMappedTables->GetItem(I);
+        if (Table->Selected())
+            Entries << QStringLiteral("%1:%2.%3").arg(int(Table->FCompareState)).arg(Table->SrcOwner, Table->SrcTable);
+    }
+    return Entries.join(u',');
+}
+
+void TBaseDCEngine::UpdateTables(const QString& AStr)
+{
+    if (AStr.isEmpty() || FMappedTables == nullptr)
+        return;
+    const QStringList Entries = AStr.split(u',');
+    int Entry = 0;
+    for (int I = 0; I < FMappedTables->Count() && Entry < Entries.size(); ++I) {
+        TDCTable* Table = FMappedTables->GetItem(I);
+        if (!Table->Selected())
+            continue;
+        const QString& Text = Entries[Entry++];
+        if (I < FCurrentTableNum)
+            continue;
+        const qsizetype Colon = Text.indexOf(u':');
+        if (Colon < 0)
+            continue;
+        bool Ok = false;
+        const int Code = Text.left(Colon).trimmed().toInt(&Ok);
+        if (!Ok)
+            continue;
+        if (Code == 3 && Table->FCompareState == csNotStarted)
+            Table->FCompareState = csAbandon;
+        else if (Code == 0 && Table->FCompareState == csAbandon)
+            Table->FCompareState = csNotStarted;
+    }
+}

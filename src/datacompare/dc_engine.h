@@ -1,0 +1,173 @@
+#pragma once
+
+#include "datacompare/base_data_reader.h"
+#include "datacompare/dc_value_compare.h"
+#include "datacompare/zarvo_data.h"
+#include "sqltext/model_enums.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAlertList;
+class TDCResultWriter;
+class TDCTable;
+class TDC_Result;
+class TDC_Tables;
+class TOptions;
+class TSystemSettings;
+class TickClock;
+
+// The progress callback of a run (the run control's data message event):
+// the message, the current and total record, the answer, rows processed and
+// the project item.
+using TLoadDataMsgEvent = std::function<void(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status,
+                                             int RowsProcessed, int ProjectItemID)>;
+
+// Compares the table data of a data compare project: for every selected
+// table pair it reads both sides in key order through the two row readers,
+// merges the two streams, classifies each row as identical, only in the
+// source, only in the target or different, counts the outcome in a
+// TDC_Result per pair and stores the chosen kinds of rows in the pair's
+// result files. Runs on one worker thread; StopCompare may be set from any
+// thread.
+//
+// A table's result is Completed only when its comparison ran to the end. A
+// table whose rows come out of key order (or whose key repeats), whose
+// reader fails midway or whose key positions do not fit its rows fails with
+// an alert and keeps nothing for the script; the run goes on. A fatal
+// failure makes Compare answer false with FatalErrorMsg.
+class TBaseDCEngine {
+public:
+    TBaseDCEngine();
+    virtual ~TBaseDCEngine();
+    TBaseDCEngine(const TBaseDCEngine&) = delete;
+    TBaseDCEngine& operator=(const TBaseDCEngine&) = delete;
+
+    virtual QString DescribeEngine() const { return {}; }
+    // 1 keys equal, 2 the row is only in the source, 3 only in the target,
+    // 0 error.
+    virtual int CompareKeys(TDCTable* TableItem);
+    // 1 identical, 4 different, 0 error.
+    virtual int CompareFields(TDCTable* TableItem);
+    // The merge of one table pair; true when it completed.
+    virtual bool CompareTable(TDCTable* TableItem);
+    virtual void SetResultOptions();
+
+    // The whole run; true when it went through (also after a stop asked
+    // for through a progress answer), false after a fatal failure.
+    bool Compare();
+
+    // "state:owner.table" of each selected mapped table, comma-separated.
+    QString ActiveTables() const;
+    // Applies the pause dialog's answer in ActiveTables' form: 3 abandons a
+    // table not yet compared, 0 takes it back.
+    void UpdateTables(const QString& AStr);
+    int SrcServerMode() const;
+    int TgtServerMode() const;
+
+    // The readers are owned by the engine; each gets the engine's alerts.
+    void SetSrcReader(std::unique_ptr<TBaseDataReader> Reader);
+    void SetTgtReader(std::unique_ptr<TBaseDataReader> Reader);
+    TBaseDataReader* SrcReader() const { return FSrcReader.get(); }
+    TBaseDataReader* TgtReader() const { return FTgtReader.get(); }
+    void SetMappedTables(TDC_Tables* Tables) { FMappedTables = Tables; }
+    TDC_Tables* MappedTables() const { return FMappedTables; }
+    void SetLoadOptions(TOptions* Options);
+    void SetSysSettings(TSystemSettings* Settings) { FSysSettings = Settings; }
+    TAlertList* DataAlerts() const { return FDataAlerts.get(); }
+    const std::vector<std::unique_ptr<TDC_Result>>& DataResults() const { return FDataResults; }
+    // Hands the results over to the caller.
+    std::vector<std::unique_ptr<TDC_Result>> TakeDataResults() { return std::move(FDataResults); }
+    TErrorState ErrorState() const { return FErrorState; }
+    bool StopCompare() const { return FStopCompare.load(); }
+    void SetStopCompare(bool Value) { FStopCompare.store(Value); }
+    const QString& FatalErrorMsg() const { return FFatalErrorMsg; }
+
+    TLoadDataMsgEvent OnProcess;
+    bool StoreDiffData = true;
+    bool StoreInSourceData = true;
+    bool StoreInTargetData = true;
+    bool StoreIdenticalData = false;
+    bool SelectAll = false;
+    bool SelectSource = false;
+    bool SelectTarget = false;
+    bool SelectDiff = false;
+
+    // The platform: a tick clock for the progress throttle and estimates,
+    // the bytes available on a folder's volume (-1 when unknown), and a hook
+    // that keeps the system from sleeping during long comparisons.
+    void SetClock(TickClock* Clock) { FClock = Clock; }
+    std::function<qint64(const QString& Folder)> FreeBytes;
+    std::function<void()> KeepSystemAwake;
+
+    // The average of the last (at most 30) minute estimates of a table.
+    int AverageMinutes(int Mins);
+
+    // Where the run last stopped (1 opening a table, 2 at a table's end,
+    // 3 comparing rows, 99 a throttled progress message).
+    int stoploc = 0;
+    int ACount = 1;
+    int ExpectedCount = 0;
+    qint64 CurrentTableRow = 0;
+
+protected:
+    // Sends progress; true when the answer asks to stop.
+    bool DoProgress(QString Msg, qint64 CurRec, qint64 TotalRec, bool Statistics, bool Force);
+    void AddAlert(const QString& Text, TErrorState State, qint64 Row);
+
+private:
+    enum class TTableEnd { Completed, Stopped, Failed };
+    struct TCellPos {
+        int Pos;
+        bool Key;
+        bool Selected;
+    };
+
+    QString CheckTempFolder() const;
+    bool CheckFreeSpace(const QString& Folder);
+    bool CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool& LastResult);
+    void PreparePositions(TDCTable* Table);
+    // Checks that Cells' key follows the side's previous key; false, with
+    // the table failed, when it does not.
+    bool CheckKeyOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table);
+    void RememberKey(bool Target, const std::vector<TZarvoData>& Cells);
+    void CloseReaders();
+    void FailTable(const QString& Text);
+
+    std::unique_ptr<TBaseDataReader> FSrcReader;
+    std::unique_ptr<TBaseDataReader> FTgtReader;
+    TDC_Tables* FMappedTables = nullptr;
+    TOptions* FLoadOptions = nullptr;
+    TSystemSettings* FSysSettings = nullptr;
+    std::unique_ptr<TAlertList> FDataAlerts;
+    std::vector<std::unique_ptr<TDC_Result>> FDataResults;
+    std::atomic<bool> FStopCompare{false};
+    TErrorState FErrorState = esNone;
+    QString FFatalErrorMsg;
+    TickClock* FClock = nullptr;
+
+    int FCurrentTableNum = 0;
+    qint64 FEventMsgTime = 0;
+    qint64 FTotalEventMsgTime = 0;
+    qint64 LastEventRec = 0;
+    std::array<int, 30> FTimeTrack{};
+    int FTimeTrackPos = -1;
+
+    TDC_Result* CurrentResult = nullptr;
+    std::unique_ptr<TDCResultWriter> FWriter;
+    TValueCompareSettings FPairSettings;
+    TValueCompareSettings FSrcSideSettings;
+    TValueCompareSettings FTgtSideSettings;
+    std::vector<TCellPos> FPositions;
+    std::vector<int> FKeyPositions;
+    std::vector<TZarvoData> FPrevKey[2];
+    bool FHasPrevKey[2] = {false, false};
+    bool FTableFailed = false;
+    // The callback asked to stop.
+    bool FProgressStop = false;
+};

@@ -1,0 +1,324 @@
+#include "datacompare/dc_engine.h"
+
+#include "datacompare/dc_data.h"
+#include "datacompare/dc_test_support.h"
+#include "load/db/tick_clock.h"
+#include "model/alert_list.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options/options.h"
+#include "project/system_settings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A row of the test tables: an int key and a text.
+std::vector<TZarvoData> Row(qint32 Id, const char* Name)
+{
+    return {Int32Cell(Id), TextCell(QByteArray(Name))};
+}
+
+// A reader of rows held in the test.
+class TFakeReader : public TBaseDataReader {
+public:
+    std::vector<std::vector<TZarvoData>> Rows;
+    // Rows of a table by its source name, in place of Rows.
+    std::map<QString, std::vector<std::vector<TZarvoData>>> ByTable;
+    bool FailConnect = false;
+    bool FailPrepare = false;
+    // The Next that moves to this row fails; -1 none.
+    int FailingNext = -1;
+    // FillRecData of this row fails fatally; -1 none.
+    int FatalFill = -1;
+
+    bool ValidateConnection() override { return !FailConnect; }
+    bool Prepare(TDCTable* Table) override
+    {
+        TBaseDataReader::Prepare(Table);
+        FErrorState = esNone;
+        if (const auto Found = ByTable.find(Table->SrcTable); Found != ByTable.end())
+            Rows = Found->second;
+        FPos = 0;
+        FOpen = !FailPrepare;
+        if (FailPrepare) {
+            ErrorResponse(QStringLiteral("Source query failed for ") + Table->SrcTable, esBad, 0);
+            FErrorState = esFatal;
+            return false;
+        }
+        FTotalRowsAvail = true;
+        FCurTotalRows = qint64(Rows.size());
+        return true;
+    }
+    bool Eof() const override { return !FOpen || FPos >= Rows.size(); }
+    qint64 FillRecData() override
+    {
+        if (int(FPos) == FatalFill) {
+            FErrorState = esFatal;
+            return 0;
+        }
+        FRecData = Rows[FPos];
+        return RowBlockLength(FRecData);
+    }
+    void Next() override
+    {
+        if (Eof())
+            return;
+        if (int(FPos) + 1 == FailingNext) {
+            FReadFailed = true;
+            FOpen = false;
+            ErrorResponse(QStringLiteral("Read failure"), esBad, CurrentTableRow);
+            return;
+        }
+        ++FPos;
+        ++CurrentTableRow;
+    }
+    void Close() override { FOpen = false; }
+
+private:
+    size_t FPos = 0;
+    bool FOpen = false;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest()
+    {
+        Clock.Advance(100000);
+        Options.SetOptionsType(otSSDataComp);
+        Settings.Tempfolder = Temp.path();
+        auto SrcOwned = std::make_unique<TFakeReader>();
+        auto TgtOwned = std::make_unique<TFakeReader>();
+        TgtOwned->SetIsTgt(true);
+        Src = SrcOwned.get();
+        Tgt = TgtOwned.get();
+        Engine.SetSrcReader(std::move(SrcOwned));
+        Engine.SetTgtReader(std::move(TgtOwned));
+        Engine.SetLoadOptions(&Options);
+        Engine.SetSysSettings(&Settings);
+        Engine.SetMappedTables(&Tables);
+        Engine.SetClock(&Clock);
+        Engine.FreeBytes = [this](const QString&) { return FreeMiB * 1048576; };
+        Engine.StoreIdenticalData = true;
+        Engine.OnProcess = [this](QString& Msg, int, int, TDataStatus& Status, int, int) {
+            Messages << Msg;
+            Clock.Advance(Step);
+            if (Answer)
+                Status = Answer(Msg);
+        };
+    }
+
+    TDCTable* AddTable(const QString& Name, bool Selected = true)
+    {
+        TDCTable* Table = Tables.Add();
+        Table->SrcOwner = QStringLiteral("dbo");
+        Table->SrcTable = Name;
+        Table->TgtOwner = QStringLiteral("dbo");
+        Table->TgtTable = Name;
+        Table->SetSelected(Selected);
+        for (const char* Column : {"Id", "Name"}) {
+            TDCColumn* Item = Table->MappedCols()->Add();
+            Item->SrcCol = Item->TgtCol = QString::fromLatin1(Column);
+            Item->Selected = true;
+        }
+        Table->MappedCols()->GetItem(0)->IndexPos = 1;
+        return Table;
+    }
+
+    QString AlertTexts() const
+    {
+        QStringList Texts;
+        for (int I = 0; I < Engine.DataAlerts()->Count(); ++I)
+            Texts << Engine.DataAlerts()->Items(I)->Msg;
+        return Texts.join(QStringLiteral(" // "));
+    }
+
+    bool HasAlert(const QString& Msg) const { return AlertTexts().contains(Msg); }
+
+    QTemporaryDir Temp;
+    ManualTickClock Clock;
+    TOptions Options;
+    TSystemSettings Settings;
+    TDC_Tables Tables;
+    TBaseDCEngine Engine;
+    TFakeReader* Src = nullptr;
+    TFakeReader* Tgt = nullptr;
+    qint64 FreeMiB = 100;
+    qint64 Step = 500;
+    QStringList Messages;
+    std::function<TDataStatus(const QString&)> Answer;
+};
+
+TEST_F(EngineTest, CountsAndStoresEveryKindOfRow)
+{
+    AddTable(QStringLiteral("Item"));
+    Src->Rows = {Row(1, "a"), Row(2, "b"), Row(3, "c"), Row(5, "e")};
+    Tgt->Rows = {Row(1, "a"), Row(2, "x"), Row(4, "d"), Row(5, "e")};
+    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), 1u);
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_EQ(Result.Identical, 2);
+    EXPECT_EQ(Result.Different, 1);
+    EXPECT_EQ(Result.InSource, 1);
+    EXPECT_EQ(Result.InTarget, 1);
+    EXPECT_EQ(Result.Errors, 0);
+    EXPECT_EQ(Result.DiffSelTotal, 1);
+    EXPECT_TRUE(Result.Completed);
+    EXPECT_EQ(Tables.GetItem(0)->FCompareState, csDone);
+
+    TDC_Data Data;
+    ASSERT_TRUE(Data.Open(Result.Filename, true));
+    const DataCompareIndex::TDataHeader& Header = Data.DataHeader();
+    EXPECT_EQ(Header.TotalRows[0], 2);
+    EXPECT_EQ(Header.TotalRows[1], 1);
+    EXPECT_EQ(Header.TotalRows[2], 1);
+    EXPECT_EQ(Header.TotalRows[3], 1);
+    EXPECT_EQ(Header.TotalRows[4], 1);
+}
+
+TEST_F(EngineTest, EmptySourceHasEveryRowOnlyInTheTarget)
+{
+    AddTable(QStringLiteral("Item"));
+    Tgt->Rows = {Row(1, "a"), Row(2, "b")};
+    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_EQ(Result.InTarget, 2);
+    EXPECT_EQ(Result.Identical + Result.InSource + Result.Different, 0);
+    EXPECT_TRUE(Result.Completed);
+}
+
+TEST_F(EngineTest, TablesLeftOutAreNotCounted)
+{
+    AddTable(QStringLiteral("A"));
+    AddTable(QStringLiteral("B"), false);
+    AddTable(QStringLiteral("C"))->FCompareState = csAbandon;
+    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_EQ(Messages.front(), QStringLiteral("Opening 1 of 2 - A "));
+    EXPECT_TRUE(HasAlert(QStringLiteral("The table/view C was ignored during compare")));
+    EXPECT_EQ(Engine.DataResults().size(), 1u);
+}
+
+TEST_F(EngineTest, PauseAnswerAbandonsAndResumesTables)
+{
+    AddTable(QStringLiteral("A"));
+    AddTable(QStringLiteral("B"));
+    AddTable(QStringLiteral("C"), false);
+    EXPECT_EQ(Engine.ActiveTables(), QStringLiteral("0:dbo.A,0:dbo.B"));
+    Engine.UpdateTables(QStringLiteral("3:dbo.A,3:dbo.B"));
+    EXPECT_EQ(Engine.ActiveTables(), QStringLiteral("3:dbo.A,3:dbo.B"));
+    Engine.UpdateTables(QStringLiteral("0:dbo.A,x:dbo.B"));
+    EXPECT_EQ(Engine.ActiveTables(), QStringLiteral("0:dbo.A,3:dbo.B"));
+}
+
+TEST_F(EngineTest, TooLittleFreeSpaceStopsBeforeTheFirstTable)
+{
+    FreeMiB = 4;
+    AddTable(QStringLiteral("A"));
+    EXPECT_FALSE(Engine.Compare());
+    EXPECT_EQ(Engine.FatalErrorMsg(),
+        QStringLiteral("Your data store %1 does not have enough space to proceed. Space available is only 4 mb.")
+            .arg(Temp.path()));
+    EXPECT_TRUE(Engine.DataResults().empty());
+}
+
+TEST_F(EngineTest, StopAskedThroughAProgressAnswerGoesThrough)
+{
+    AddTable(QStringLiteral("A"));
+    Answer = [](const QString&) { return dsStopped; };
+    EXPECT_TRUE(Engine.Compare());
+    EXPECT_EQ(Engine.stoploc, 1);
+}
+
+TEST_F(EngineTest, StopBeforeAnyTableFails)
+{
+    AddTable(QStringLiteral("A"));
+    Engine.SetStopCompare(true);
+    EXPECT_FALSE(Engine.Compare());
+}
+
+TEST_F(EngineTest, FatalReadFailsTheRun)
+{
+    AddTable(QStringLiteral("A"));
+    Src->Rows = {Row(1, "a"), Row(2, "b")};
+    Tgt->Rows = {Row(1, "a"), Row(2, "b")};
+    Src->FatalFill = 1;
+    EXPECT_FALSE(Engine.Compare());
+    EXPECT_EQ(Engine.FatalErrorMsg(), QStringLiteral("Data Load Failure at record 2 for Source A"));
+    EXPECT_FALSE(Engine.DataResults()[0]->Completed);
+}
+
+TEST_F(EngineTest, ReadFailureFailsOnlyItsTable)
+{
+    AddTable(QStringLiteral("A"));
+    Src->Rows = {Row(1, "a"), Row(2, "b"), Row(3, "c")};
+    Tgt->Rows = {Row(1, "a"), Row(2, "b"), Row(3, "c")};
+    Src->FailingNext = 1;
+    EXPECT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), 1u);
+    EXPECT_FALSE(Engine.DataResults()[0]->Completed);
+    // Nothing after the failure counts as missing from the source.
+    EXPECT_EQ(Engine.DataResults()[0]->InTarget, 0);
+}
+
+TEST_F(EngineTest, KeyOutOfOrderFailsOnlyItsTable)
+{
+    AddTable(QStringLiteral("A"));
+    AddTable(QStringLiteral("B"));
+    Src->ByTable[QStringLiteral("A")] = {Row(1, "a"), Row(3, "c"), Row(2, "b")};
+    Src->ByTable[QStringLiteral("B")] = {Row(1, "a"), Row(2, "b")};
+    Tgt->Rows = {Row(1, "a"), Row(2, "b"), Row(3, "c")};
+    EXPECT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), 2u);
+    EXPECT_FALSE(Engine.DataResults()[0]->Completed);
+    EXPECT_TRUE(HasAlert(QStringLiteral("The source rows of A did not come in key order or their key is not unique at the "
+                                        "key (2); the table was not compared")))
+        << AlertTexts().toStdString();
+    EXPECT_TRUE(Engine.DataResults()[1]->Completed);
+}
+
+TEST_F(EngineTest, RepeatedKeyFailsTheTable)
+{
+    AddTable(QStringLiteral("A"));
+    Src->Rows = {Row(1, "a"), Row(1, "b")};
+    Tgt->Rows = {Row(1, "a")};
+    Engine.Compare();
+    EXPECT_FALSE(Engine.DataResults()[0]->Completed);
+}
+
+TEST_F(EngineTest, ProgressTellsTheEstimateAndIsThrottled)
+{
+    AddTable(QStringLiteral("T"));
+    for (int I = 1; I <= 8; ++I) {
+        Src->Rows.push_back(Row(I, "a"));
+        Tgt->Rows.push_back(Row(I, "a"));
+    }
+    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    EXPECT_TRUE(Messages.contains(QStringLiteral("Comparing T @ 0%, Processing 1 of 1")))
+        << Messages.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(Messages.contains(
+        QStringLiteral("Comparing T @ 25%, Processing 1 of 1|Last 4 records in 0.5s with 12 left,about 1 second to go")))
+        << Messages.join(QStringLiteral("\n")).toStdString();
+
+    // Messages closer than 400 ms are not sent.
+    Messages.clear();
+    Step = 100;
+    Engine.Compare();
+    EXPECT_EQ(Messages.filter(QStringLiteral("Comparing T @")).size(), 1)
+        << Messages.join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
+{
+    EXPECT_EQ(Engine.AverageMinutes(10), 10);
+    EXPECT_EQ(Engine.AverageMinutes(20), 15);
+    for (int I = 0; I < 40; ++I)
+        Engine.AverageMinutes(2);
+    EXPECT_EQ(Engine.AverageMinutes(32), 3);
+}
+
+} // namespace
