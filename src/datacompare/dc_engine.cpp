@@ -3,6 +3,7 @@
 #include "core/format_invariant.h"
 #include "core/sqlqrx_error.h"
 #include "datacompare/dc_result_writer.h"
+#include "datacompare/dc_row_pipe.h"
 #include "datacompare/dc_value_render.h"
 #include "load/db/tick_clock.h"
 #include "model/alert_list.h"
@@ -176,18 +177,18 @@ bool TBaseDCEngine::Compare()
         return Fatal(QStringLiteral("Source or Target reader not found"));
 
     // Every way out from here ends both readers.
+    StartReading();
     struct TEndReaders {
         TBaseDCEngine* Engine;
-        ~TEndReaders()
-        {
-            Engine->FSrcReader->EndReader();
-            Engine->FTgtReader->EndReader();
-        }
+        ~TEndReaders() { Engine->EndReading(); }
     } EndReaders{this};
 
-    if (!FSrcReader->ValidateConnection())
+    bool Connected = false;
+    OnSide(false, [&] { Connected = FSrcReader->ValidateConnection(); });
+    if (!Connected)
         return Fatal(FormatInvariant(QStringLiteral("Could not connect to %s server"), {QStringLiteral("Source")}));
-    if (!FTgtReader->ValidateConnection())
+    OnSide(true, [&] { Connected = FTgtReader->ValidateConnection(); });
+    if (!Connected)
         return Fatal(FormatInvariant(QStringLiteral("Could not connect to %s server"), {QStringLiteral("Target")}));
     if (IsMySQL(*FSrcReader))
         FTgtReader->SetHasMySQL(true);
@@ -288,7 +289,9 @@ bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool&
     FSrcReader->CurrentResult = CurrentResult;
     FTgtReader->CurrentResult = CurrentResult;
 
-    if (!FSrcReader->Prepare(Table)) {
+    bool Prepared = false;
+    OnSide(false, [&] { Prepared = FSrcReader->Prepare(Table); });
+    if (!Prepared) {
         if (FStopCompare.load() || FErrorState == esFatal) {
             Table->FCompareState = csError;
             return false;
@@ -298,11 +301,12 @@ bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool&
     if (DoProgress(FormatInvariant(Opening, {ACount, ExpectedCount, QStringLiteral("Target: ") + Table->TgtTable}), 0,
             100, false, true)) {
         stoploc = 1;
-        FSrcReader->Close();
+        OnSide(false, [this] { FSrcReader->Close(); });
         return false;
     }
-    if (!FTgtReader->Prepare(Table)) {
-        FSrcReader->Close();
+    OnSide(true, [&] { Prepared = FTgtReader->Prepare(Table); });
+    if (!Prepared) {
+        OnSide(false, [this] { FSrcReader->Close(); });
         if (FStopCompare.load() || FErrorState == esFatal) {
             Table->FCompareState = csError;
             return false;
@@ -358,8 +362,9 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
 
 int TBaseDCEngine::CompareKeys(TDCTable*)
 {
-    const std::vector<TZarvoData>& Src = FSrcReader->RecData();
-    const std::vector<TZarvoData>& Tgt = FTgtReader->RecData();
+    static const std::vector<TZarvoData> NoRow;
+    const std::vector<TZarvoData>& Src = FRows[0] ? *FRows[0] : NoRow;
+    const std::vector<TZarvoData>& Tgt = FRows[1] ? *FRows[1] : NoRow;
     if (Src.empty())
         return 3;
     if (Tgt.empty())
@@ -385,8 +390,10 @@ int TBaseDCEngine::CompareKeys(TDCTable*)
 
 int TBaseDCEngine::CompareFields(TDCTable*)
 {
-    std::vector<TZarvoData>& Src = FSrcReader->RecData();
-    std::vector<TZarvoData>& Tgt = FTgtReader->RecData();
+    if (FRows[0] == nullptr || FRows[1] == nullptr)
+        return 0;
+    std::vector<TZarvoData>& Src = *FRows[0];
+    std::vector<TZarvoData>& Tgt = *FRows[1];
     int Result = 1;
     for (const TCellPos& Cell : FPositions) {
         if (FStopCompare.load())
@@ -471,10 +478,92 @@ void TBaseDCEngine::FailTable(const QString& Text)
 
 void TBaseDCEngine::CloseReaders()
 {
-    FSrcReader->ClearData();
-    FSrcReader->Close();
-    FTgtReader->ClearData();
-    FTgtReader->Close();
+    for (const bool Target : {false, true}) {
+        if (FPipes[Target ? 1 : 0])
+            FPipes[Target ? 1 : 0]->Stop();
+        TBaseDataReader* Reader = Target ? FTgtReader.get() : FSrcReader.get();
+        OnSide(Target, [Reader] {
+            Reader->ClearData();
+            Reader->Close();
+        });
+    }
+    FRows[0] = FRows[1] = nullptr;
+}
+
+void TBaseDCEngine::OnSide(bool Target, const std::function<void()>& Task)
+{
+    const int Side = Target ? 1 : 0;
+    if (!FPipes[Side]) {
+        Task();
+        return;
+    }
+    FPipes[Side]->Run(Task);
+    FDataAlerts->AddList(FSideAlerts[Side].get());
+    FSideAlerts[Side]->Clear();
+}
+
+void TBaseDCEngine::StartReading()
+{
+    if (!ParallelRead)
+        return;
+    for (const int Side : {0, 1}) {
+        TBaseDataReader& Reader = Side == 0 ? *FSrcReader : *FTgtReader;
+        // Each side's thread alerts into a list of its own; the run's list
+        // takes them over between the steps.
+        FSideAlerts[Side] = std::make_unique<TAlertList>();
+        Reader.SetDataAlerts(FSideAlerts[Side].get());
+        FPipes[Side] = std::make_unique<TRowPipe>(Reader, ReadAhead);
+    }
+}
+
+void TBaseDCEngine::EndReading()
+{
+    OnSide(false, [this] { FSrcReader->EndReader(); });
+    OnSide(true, [this] { FTgtReader->EndReader(); });
+    for (const int Side : {0, 1}) {
+        FPipes[Side].reset();
+        (Side == 0 ? *FSrcReader : *FTgtReader).SetDataAlerts(FDataAlerts.get());
+        FSideAlerts[Side].reset();
+    }
+}
+
+bool TBaseDCEngine::SideAtEnd(bool Target)
+{
+    if (TRowPipe* Pipe = FPipes[Target ? 1 : 0].get())
+        return Pipe->Front() == nullptr;
+    return (Target ? FTgtReader : FSrcReader)->Eof();
+}
+
+std::vector<TZarvoData>* TBaseDCEngine::SideRow(bool Target, bool& Fatal)
+{
+    Fatal = false;
+    if (TRowPipe* Pipe = FPipes[Target ? 1 : 0].get())
+        return Pipe->Front();
+    TBaseDataReader& Reader = Target ? *FTgtReader : *FSrcReader;
+    Reader.FillRecData();
+    Fatal = Reader.ErrorState() == esFatal;
+    return &Reader.RecData();
+}
+
+void TBaseDCEngine::SideAdvance(bool Target)
+{
+    if (TRowPipe* Pipe = FPipes[Target ? 1 : 0].get())
+        Pipe->Pop();
+    else
+        (Target ? FTgtReader : FSrcReader)->Next();
+}
+
+int TBaseDCEngine::SideEnd(bool Target)
+{
+    if (TRowPipe* Pipe = FPipes[Target ? 1 : 0].get()) {
+        switch (Pipe->End()) {
+        case TRowPipe::TEnd::Fatal: return 1;
+        case TRowPipe::TEnd::ReadFailed: return 2;
+        case TRowPipe::TEnd::AtEnd: return 0;
+        }
+    }
+    const TBaseDataReader& Reader = Target ? *FTgtReader : *FSrcReader;
+    return Reader.ErrorState() == esFatal ? 1 : Reader.ReadFailed() ? 2 : 0;
 }
 
 bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
@@ -501,19 +590,37 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
         CloseReaders();
         return false;
     }
-    TBaseDataReader& Src = *FSrcReader;
-    TBaseDataReader& Tgt = *FTgtReader;
+    for (const int Side : {0, 1})
+        if (FPipes[Side])
+            FPipes[Side]->Start();
     qint64 SrcSteps = 0;
     qint64 TgtSteps = 0;
     bool SrcFilled = false;
     bool TgtFilled = false;
     bool Stopped = false;
+    bool ReadFatal = false;
     try {
-        while (!Src.Eof() || !Tgt.Eof()) {
+        for (;;) {
+            const bool SrcEnd = SideAtEnd(false);
+            const bool TgtEnd = SideAtEnd(true);
+            // A side that ended early ends the table: a fatal read the run.
+            const int SrcWhy = SrcEnd ? SideEnd(false) : 0;
+            const int TgtWhy = TgtEnd ? SideEnd(true) : 0;
+            if (SrcWhy == 1 || TgtWhy == 1) {
+                ++CurrentTableRow;   // the step whose row could not be read
+                ReadFatal = true;
+                break;
+            }
+            if (SrcWhy == 2 || TgtWhy == 2) {
+                FTableFailed = true;
+                break;
+            }
+            if (SrcEnd && TgtEnd)
+                break;
             ++CurrentTableRow;
-            if (!Src.Eof())
+            if (!SrcEnd)
                 ++SrcSteps;
-            if (!Tgt.Eof())
+            if (!TgtEnd)
                 ++TgtSteps;
             if ((SrcSteps + TgtSteps) % 4 == 0) {
                 KeepSystemAwake();
@@ -530,23 +637,28 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
                 break;
             }
             int Kind = 1;
-            if (Src.Eof()) {
+            bool Fatal = false;
+            if (SrcEnd) {
                 Kind = 3;
             } else if (!SrcFilled) {
-                Src.FillRecData();
-                if (Src.ErrorState() == esFatal)
+                FRows[0] = SideRow(false, Fatal);
+                if (Fatal) {
+                    ReadFatal = true;
                     break;
-                if (!CheckKeyOrder(false, Src.RecData(), TableItem))
+                }
+                if (!CheckKeyOrder(false, *FRows[0], TableItem))
                     break;
                 SrcFilled = true;
             }
-            if (Tgt.Eof()) {
+            if (TgtEnd) {
                 Kind = 2;
             } else if (!TgtFilled) {
-                Tgt.FillRecData();
-                if (Tgt.ErrorState() == esFatal)
+                FRows[1] = SideRow(true, Fatal);
+                if (Fatal) {
+                    ReadFatal = true;
                     break;
-                if (!CheckKeyOrder(true, Tgt.RecData(), TableItem))
+                }
+                if (!CheckKeyOrder(true, *FRows[1], TableItem))
                     break;
                 TgtFilled = true;
             }
@@ -565,26 +677,26 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
             case 1:
                 ++CurrentResult->Identical;
                 if (StoreIdenticalData)
-                    FWriter->StoreRow(Src.RecData(), 0);
+                    FWriter->StoreRow(*FRows[0], 0);
                 AdvanceSrc = AdvanceTgt = true;
                 break;
             case 2:
                 ++CurrentResult->InSource;
                 if (StoreInSourceData)
-                    FWriter->StoreRow(Src.RecData(), 1);
+                    FWriter->StoreRow(*FRows[0], 1);
                 AdvanceSrc = true;
                 break;
             case 3:
                 ++CurrentResult->InTarget;
                 if (StoreInTargetData)
-                    FWriter->StoreRow(Tgt.RecData(), 2);
+                    FWriter->StoreRow(*FRows[1], 2);
                 AdvanceTgt = true;
                 break;
             case 4:
                 ++CurrentResult->Different;
                 if (StoreDiffData) {
-                    FWriter->StoreRow(Src.RecData(), 3);
-                    FWriter->StoreRow(Tgt.RecData(), 4);
+                    FWriter->StoreRow(*FRows[0], 3);
+                    FWriter->StoreRow(*FRows[1], 4);
                 }
                 AdvanceSrc = AdvanceTgt = true;
                 break;
@@ -592,20 +704,12 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
                 break;
             }
             if (AdvanceSrc) {
-                Src.Next();
+                SideAdvance(false);
                 SrcFilled = false;
-                if (Src.ReadFailed()) {
-                    FTableFailed = true;
-                    break;
-                }
             }
             if (AdvanceTgt) {
-                Tgt.Next();
+                SideAdvance(true);
                 TgtFilled = false;
-                if (Tgt.ReadFailed()) {
-                    FTableFailed = true;
-                    break;
-                }
             }
         }
     } catch (const ESqlqrxError& E) {
@@ -613,7 +717,10 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
         CloseReaders();
         return false;
     }
-    const bool ReadFatal = Src.ErrorState() == esFatal || Tgt.ErrorState() == esFatal;
+    // The readers stand still before anything of theirs is read here.
+    for (const int Side : {0, 1})
+        if (FPipes[Side])
+            FPipes[Side]->Stop();
     if (ReadFatal) {
         const QString Text = FormatInvariant(QStringLiteral("Data Load Failure at record %d for Source %s"),
             {CurrentTableRow, TableItem->SrcTable});

@@ -15,6 +15,7 @@
 
 class TAlertList;
 class TDCResultWriter;
+class TRowPipe;
 class TDCTable;
 class TDC_Result;
 class TDC_Tables;
@@ -33,8 +34,9 @@ using TLoadDataMsgEvent = std::function<void(QString& Msg, int CurRec, int Total
 // merges the two streams, classifies each row as identical, only in the
 // source, only in the target or different, counts the outcome in a
 // TDC_Result per pair and stores the chosen kinds of rows in the pair's
-// result files. Runs on one worker thread; StopCompare may be set from any
-// thread.
+// result files. The merge runs on the calling (worker) thread and each
+// reader on a thread of its own that opens, reads and closes its connection
+// (ParallelRead); StopCompare may be set from any thread.
 //
 // A table's result is Completed only when its comparison ran to the end. A
 // table whose rows come out of key order (or whose key repeats), whose
@@ -102,6 +104,11 @@ public:
     // the bytes available on a folder's volume (-1 when unknown), and a hook
     // that keeps the system from sleeping during long comparisons.
     void SetClock(TickClock* Clock) { FClock = Clock; }
+    // Each reader reads ahead on a thread of its own (its connection opened
+    // there) while the merge runs; off, both read on the calling thread.
+    bool ParallelRead = true;
+    // Rows each side may read ahead.
+    int ReadAhead = 64;
     std::function<qint64(const QString& Folder)> FreeBytes;
     std::function<void()> KeepSystemAwake;
 
@@ -138,6 +145,17 @@ private:
     void RememberKey(bool Target, const std::vector<TZarvoData>& Cells);
     void CloseReaders();
     void FailTable(const QString& Text);
+    // Runs Task for a side's reader on the thread that owns its connection;
+    // the reader's alerts then join the run's.
+    void OnSide(bool Target, const std::function<void()>& Task);
+    void StartReading();
+    void EndReading();
+    // A side's current row (nullptr at its end) and moving past it.
+    std::vector<TZarvoData>* SideRow(bool Target, bool& Fatal);
+    bool SideAtEnd(bool Target);
+    void SideAdvance(bool Target);
+    // How a side's rows ended: 0 at the end, 1 fatally, 2 a failed read.
+    int SideEnd(bool Target);
 
     std::unique_ptr<TBaseDataReader> FSrcReader;
     std::unique_ptr<TBaseDataReader> FTgtReader;
@@ -168,6 +186,9 @@ private:
     std::vector<TZarvoData> FPrevKey[2];
     bool FHasPrevKey[2] = {false, false};
     bool FTableFailed = false;
+    std::unique_ptr<TRowPipe> FPipes[2];
+    std::unique_ptr<TAlertList> FSideAlerts[2];
+    std::vector<TZarvoData>* FRows[2] = {nullptr, nullptr};
     // The callback asked to stop.
     bool FProgressStop = false;
 };

@@ -84,7 +84,9 @@ private:
     bool FOpen = false;
 };
 
-class EngineTest : public ::testing::Test {
+// The merge reads both sides on the calling thread (0) or each ahead on a
+// thread of its own with room for so many rows.
+class EngineTest : public ::testing::TestWithParam<int> {
 protected:
     EngineTest()
     {
@@ -104,6 +106,8 @@ protected:
         Engine.SetClock(&Clock);
         Engine.FreeBytes = [this](const QString&) { return FreeMiB * 1048576; };
         Engine.StoreIdenticalData = true;
+        Engine.ParallelRead = GetParam() > 0;
+        Engine.ReadAhead = GetParam();
         Engine.OnProcess = [this](QString& Msg, int, int, TDataStatus& Status, int, int) {
             Messages << Msg;
             Clock.Advance(Step);
@@ -153,7 +157,7 @@ protected:
     std::function<TDataStatus(const QString&)> Answer;
 };
 
-TEST_F(EngineTest, CountsAndStoresEveryKindOfRow)
+TEST_P(EngineTest, CountsAndStoresEveryKindOfRow)
 {
     AddTable(QStringLiteral("Item"));
     Src->Rows = {Row(1, "a"), Row(2, "b"), Row(3, "c"), Row(5, "e")};
@@ -180,7 +184,7 @@ TEST_F(EngineTest, CountsAndStoresEveryKindOfRow)
     EXPECT_EQ(Header.TotalRows[4], 1);
 }
 
-TEST_F(EngineTest, EmptySourceHasEveryRowOnlyInTheTarget)
+TEST_P(EngineTest, EmptySourceHasEveryRowOnlyInTheTarget)
 {
     AddTable(QStringLiteral("Item"));
     Tgt->Rows = {Row(1, "a"), Row(2, "b")};
@@ -191,7 +195,7 @@ TEST_F(EngineTest, EmptySourceHasEveryRowOnlyInTheTarget)
     EXPECT_TRUE(Result.Completed);
 }
 
-TEST_F(EngineTest, TablesLeftOutAreNotCounted)
+TEST_P(EngineTest, TablesLeftOutAreNotCounted)
 {
     AddTable(QStringLiteral("A"));
     AddTable(QStringLiteral("B"), false);
@@ -203,7 +207,7 @@ TEST_F(EngineTest, TablesLeftOutAreNotCounted)
     EXPECT_EQ(Engine.DataResults().size(), 1u);
 }
 
-TEST_F(EngineTest, PauseAnswerAbandonsAndResumesTables)
+TEST_P(EngineTest, PauseAnswerAbandonsAndResumesTables)
 {
     AddTable(QStringLiteral("A"));
     AddTable(QStringLiteral("B"));
@@ -215,7 +219,7 @@ TEST_F(EngineTest, PauseAnswerAbandonsAndResumesTables)
     EXPECT_EQ(Engine.ActiveTables(), QStringLiteral("0:dbo.A,3:dbo.B"));
 }
 
-TEST_F(EngineTest, TooLittleFreeSpaceStopsBeforeTheFirstTable)
+TEST_P(EngineTest, TooLittleFreeSpaceStopsBeforeTheFirstTable)
 {
     FreeMiB = 4;
     AddTable(QStringLiteral("A"));
@@ -226,7 +230,7 @@ TEST_F(EngineTest, TooLittleFreeSpaceStopsBeforeTheFirstTable)
     EXPECT_TRUE(Engine.DataResults().empty());
 }
 
-TEST_F(EngineTest, StopAskedThroughAProgressAnswerGoesThrough)
+TEST_P(EngineTest, StopAskedThroughAProgressAnswerGoesThrough)
 {
     AddTable(QStringLiteral("A"));
     Answer = [](const QString&) { return dsStopped; };
@@ -234,14 +238,14 @@ TEST_F(EngineTest, StopAskedThroughAProgressAnswerGoesThrough)
     EXPECT_EQ(Engine.stoploc, 1);
 }
 
-TEST_F(EngineTest, StopBeforeAnyTableFails)
+TEST_P(EngineTest, StopBeforeAnyTableFails)
 {
     AddTable(QStringLiteral("A"));
     Engine.SetStopCompare(true);
     EXPECT_FALSE(Engine.Compare());
 }
 
-TEST_F(EngineTest, FatalReadFailsTheRun)
+TEST_P(EngineTest, FatalReadFailsTheRun)
 {
     AddTable(QStringLiteral("A"));
     Src->Rows = {Row(1, "a"), Row(2, "b")};
@@ -252,7 +256,7 @@ TEST_F(EngineTest, FatalReadFailsTheRun)
     EXPECT_FALSE(Engine.DataResults()[0]->Completed);
 }
 
-TEST_F(EngineTest, ReadFailureFailsOnlyItsTable)
+TEST_P(EngineTest, ReadFailureFailsOnlyItsTable)
 {
     AddTable(QStringLiteral("A"));
     Src->Rows = {Row(1, "a"), Row(2, "b"), Row(3, "c")};
@@ -265,7 +269,7 @@ TEST_F(EngineTest, ReadFailureFailsOnlyItsTable)
     EXPECT_EQ(Engine.DataResults()[0]->InTarget, 0);
 }
 
-TEST_F(EngineTest, KeyOutOfOrderFailsOnlyItsTable)
+TEST_P(EngineTest, KeyOutOfOrderFailsOnlyItsTable)
 {
     AddTable(QStringLiteral("A"));
     AddTable(QStringLiteral("B"));
@@ -281,7 +285,7 @@ TEST_F(EngineTest, KeyOutOfOrderFailsOnlyItsTable)
     EXPECT_TRUE(Engine.DataResults()[1]->Completed);
 }
 
-TEST_F(EngineTest, RepeatedKeyFailsTheTable)
+TEST_P(EngineTest, RepeatedKeyFailsTheTable)
 {
     AddTable(QStringLiteral("A"));
     Src->Rows = {Row(1, "a"), Row(1, "b")};
@@ -290,7 +294,7 @@ TEST_F(EngineTest, RepeatedKeyFailsTheTable)
     EXPECT_FALSE(Engine.DataResults()[0]->Completed);
 }
 
-TEST_F(EngineTest, ProgressTellsTheEstimateAndIsThrottled)
+TEST_P(EngineTest, ProgressTellsTheEstimateAndIsThrottled)
 {
     AddTable(QStringLiteral("T"));
     for (int I = 1; I <= 8; ++I) {
@@ -312,7 +316,7 @@ TEST_F(EngineTest, ProgressTellsTheEstimateAndIsThrottled)
         << Messages.join(QStringLiteral("\n")).toStdString();
 }
 
-TEST_F(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
+TEST_P(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
 {
     EXPECT_EQ(Engine.AverageMinutes(10), 10);
     EXPECT_EQ(Engine.AverageMinutes(20), 15);
@@ -320,5 +324,10 @@ TEST_F(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
         Engine.AverageMinutes(2);
     EXPECT_EQ(Engine.AverageMinutes(32), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Reading, EngineTest, ::testing::Values(0, 1, 64),
+    [](const ::testing::TestParamInfo<int>& Info) {
+        return Info.param == 0 ? std::string("OnOneThread") : "AheadBy" + std::to_string(Info.param);
+    });
 
 } // namespace
