@@ -31,6 +31,7 @@ void CopyRow(const std::vector<TZarvoData>& From, std::vector<TZarvoData>& To)
 TRowPipe::TRowPipe(TBaseDataReader& Reader, int Capacity)
     : FReader(Reader)
     , FSlots(size_t(std::max(Capacity, 1)))
+    , FHalf(std::max<size_t>(FSlots.size() / 2, 1))
 {
     for (int I = 0; I < int(FSlots.size()); ++I)
         FFree.push_back(I);
@@ -108,7 +109,7 @@ int TRowPipe::TakeFree()
     if (FSpare.empty()) {
         std::unique_lock Lock(FMutex);
         FReaderWaits = true;
-        FWake.wait(Lock, [this] { return !FFree.empty() || FCancel; });
+        FWake.wait(Lock, [this] { return FFree.size() >= FHalf || FCancel; });
         FReaderWaits = false;
         if (FCancel)
             return -1;
@@ -139,7 +140,7 @@ void TRowPipe::Produce()
         {
             std::lock_guard Lock(FMutex);
             FFull.push_back(Slot);
-            Wake = FMergeWaits;
+            Wake = FMergeWaits && FFull.size() >= FHalf;
         }
         if (Wake)
             FWake.notify_all();
@@ -169,7 +170,7 @@ std::vector<TZarvoData>* TRowPipe::Front()
         std::unique_lock Lock(FMutex);
         GiveBack();
         FMergeWaits = true;
-        FWake.wait(Lock, [this] { return !FFull.empty() || FEnded; });
+        FWake.wait(Lock, [this] { return FFull.size() >= FHalf || FEnded; });
         FMergeWaits = false;
         FTaken.swap(FFull);
     }
@@ -183,7 +184,7 @@ void TRowPipe::Pop()
     FReturned.push_back(FTaken.front());
     FTaken.pop_front();
     // Buffers go back in batches, at once when the reader has none left.
-    if (FReturned.size() * 2 >= FSlots.size() || FTaken.empty()) {
+    if (FReturned.size() >= FHalf || FTaken.empty()) {
         std::lock_guard Lock(FMutex);
         GiveBack();
     }

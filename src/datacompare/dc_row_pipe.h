@@ -52,6 +52,9 @@ private:
 
     TBaseDataReader& FReader;
     std::vector<std::vector<TZarvoData>> FSlots;
+    // Buffers change hands by at least this many (unless a stream ends), so
+    // that neither side wakes the other for every row.
+    size_t FHalf;
     // Shared between the threads under FMutex: buffers free for the reader
     // and rows read. Each side takes and gives them in batches, so that the
     // lock is taken about once per batch and a waiting side is woken only

@@ -316,6 +316,52 @@ TEST_P(EngineTest, ProgressTellsTheEstimateAndIsThrottled)
         << Messages.join(QStringLiteral("\n")).toStdString();
 }
 
+// A column compared only through its conversion on both sides holds two
+// cells, the converted value first; the next column's value follows both.
+TEST_P(EngineTest, OnlyComparedColumnComparesItsFirstCellAndSkipsTheSecond)
+{
+    TDCTable* Table = AddTable(QStringLiteral("A"));
+    TDCColumn* Name = Table->MappedCols()->GetItem(1);
+    Name->SrcOC = Name->TgtOC = true;
+    TDCColumn* Other = Table->MappedCols()->Add();
+    Other->SrcCol = Other->TgtCol = QStringLiteral("Other");
+    Other->Selected = true;
+    const auto Cells = [](qint32 Id, const char* Converted, const char* Raw, const char* Next) {
+        return std::vector<TZarvoData>{Int32Cell(Id), TextCell(Converted), TextCell(Raw), TextCell(Next)};
+    };
+    Src->Rows = {Cells(1, "A", "a", "x"), Cells(2, "B", "b", "x")};
+    Tgt->Rows = {Cells(1, "A", "other raw", "x"), Cells(2, "B", "b", "y")};
+    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_EQ(Result.Identical, 1);
+    EXPECT_EQ(Result.Different, 1);
+    TDC_Data Data;
+    ASSERT_TRUE(Data.Open(Result.Filename, true));
+    EXPECT_TRUE(Data.DataHeader().DiffBit(3));
+    EXPECT_FALSE(Data.DataHeader().DiffBit(2));
+}
+
+TEST_P(EngineTest, TableAbandonedWhileComparedKeepsItsRowsButIsNotComplete)
+{
+    AddTable(QStringLiteral("A"));
+    for (int I = 1; I <= 40; ++I) {
+        Src->Rows.push_back(Row(I, "a"));
+        Tgt->Rows.push_back(Row(I, "a"));
+    }
+    // The pause dialog's answer, relayed while the engine waits for it.
+    Answer = [this](const QString& Msg) {
+        if (Msg.startsWith(QStringLiteral("Comparing A @")) && !Msg.contains(QStringLiteral("@ 0%")))
+            Engine.UpdateTables(QStringLiteral("3:dbo.A"));
+        return dsRow;
+    };
+    EXPECT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_GT(Result.Identical, 0);
+    EXPECT_LT(Result.Identical, 40);
+    EXPECT_FALSE(Result.Completed);
+    EXPECT_EQ(Tables.GetItem(0)->FCompareState, csDone);
+}
+
 TEST_P(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
 {
     EXPECT_EQ(Engine.AverageMinutes(10), 10);
