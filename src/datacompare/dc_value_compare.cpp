@@ -482,6 +482,12 @@ int CompareFieldValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValu
     }
     if (const int Nulls = CompareNulls(Src, Tgt); Nulls != 0)
         return Nulls;
+    // The same bytes of the same kind are the same value: most rows of a
+    // comparison end here.
+    if (S == T && Src.NumForm[0] == Tgt.NumForm[0] && Src.NumForm[1] == Tgt.NumForm[1]
+        && Src.PayloadSize() == Tgt.PayloadSize()
+        && std::memcmp(Src.Value(), Tgt.Value(), size_t(Src.PayloadSize())) == 0)
+        return 0;
     if (Settings.SrcConvertTo == cvtSQLSvr
         && (Settings.TgtConvertTo == cvtMySQL || Settings.TgtConvertTo == cvtOracle)
         && (S == vkFloat || S == vkNumber) && Settings.TgtTextKinds[T]) {
