@@ -1,6 +1,7 @@
 #include "script/sqlserver/sql_script_factory.h"
 
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_script.h"
 
 #include <array>
@@ -101,4 +102,6 @@ QString UnknownClassPrefix(TSqlVersionGroup Group)
 void RegisterSqlSvrScriptClasses()
 {
     RegisterScriptClass(QStringLiteral("TSQLSvrScript"), SqlSvrFactory<TSQLSvrScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrColumnScript"), SqlSvrFactory<TSQLSvrColumnScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005ColumnScript"), SqlSvrFactory<TSQLSvr2005ColumnScript>());
 }

@@ -93,21 +93,6 @@ QString JoinServerPath(const QString& Folder, const QString& File)
 
 const QString NoneItem = QStringLiteral("NONE");
 
-// Collations are names of letters, digits and "_"; anything else would be
-// written into the statement as it stands.
-bool IsCollationName(const QString& Value)
-{
-    if (Value.isEmpty()) {
-        return false;
-    }
-    for (const QChar c : Value) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'_') {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -231,7 +216,7 @@ QString TSQLSvrScript::Describe_CreateDB(const QString& Details)
     const QString dataFolder = items[1];
     const QString logFolder = items[2];
     const QString collation = items[3];
-    if (collation != NoneItem && !IsCollationName(collation)) {
+    if (collation != NoneItem && !IsSqlSvrCollationName(collation)) {
         throw EScriptError(
             FormatInvariant(QStringLiteral("Cannot script database %s: \"%s\" is no collation name"), name, collation)
                 .toStdString());

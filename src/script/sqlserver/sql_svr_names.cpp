@@ -106,3 +106,16 @@ bool HasBatchSeparatorRow(QStringView Text)
     }
     return false;
 }
+
+bool IsSqlSvrCollationName(QStringView Value)
+{
+    if (Value.isEmpty()) {
+        return false;
+    }
+    for (const QChar c : Value) {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_') {
+            return false;
+        }
+    }
+    return true;
+}

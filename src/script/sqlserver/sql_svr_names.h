@@ -36,3 +36,7 @@ bool IsBatchSeparatorRow(QStringView Line);
 // written safely. The text before the first line break always follows
 // other text of its statement and is never a line of its own.
 bool HasBatchSeparatorRow(QStringView Text);
+
+// Collations are names of ASCII letters, digits and "_"; a collation stands
+// bare in a statement, so anything else must not be written.
+bool IsSqlSvrCollationName(QStringView Value);

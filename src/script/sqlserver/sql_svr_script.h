@@ -1,16 +1,31 @@
 #pragma once
 
 #include "core/string_list.h"
+#include "model/sqlserver/sqlserver_enums.h"
 #include "script/base_script.h"
 
 #include <QString>
 
+#include <deque>
 #include <memory>
 
 class TBaseObject;
+class TBaseTable;
+class TConstraint;
+class TIndex;
+class TTrigger;
 class TComplexDefinition;
 class TSQLSvrScriptOptions;
 class TSystemSettings;
+
+// A name an index or constraint of a recreated table takes while the table
+// it replaces still holds the real one; kind 1 is an index.
+struct TTempConstraint {
+    QString Owner;      // the qualified name of the table
+    QString Original;   // the real index or constraint name
+    QString TempName;
+    int CType = 0;
+};
 
 // The base of every SQL Server script class. It takes its settings from the
 // options, writes into the five lists with GO batches and the NOEXEC guard
@@ -94,6 +109,42 @@ public:
     bool CheckForDependAction(TBasicObject* Item, TDependStyle DepStyle) override;
     bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
 
+    // Indexes and primary keys. PKMode 0 writes primary keys and indexes,
+    // 1 only primary keys, 2 only the other indexes, 3 and 4 neither (the
+    // indexes of memory-optimised tables are written by DescribeMemIndex).
+    virtual QString DescribeIndex(TIndex* IItem, const QString& SourceName, const QString& SourceOwner,
+                                  bool ForceInline, int PKMode, bool NoNames);
+    virtual QString DescribeDisabledIndex(TIndex* IItem, const QString& SourceName, const QString& SourceOwner,
+                                          bool ForceInline, bool DescriptOnly);
+    virtual bool DescribeIndexes();
+    // Leaves GenerateInlineConstraints on.
+    virtual bool DescribeInlineIndexes();
+    // Leaves GenerateInlineConstraints off.
+    virtual bool DescribeNonInlineIndexes();
+    virtual bool DescribeMemIndex(TIndex* Index, bool AsAlter);
+    virtual bool DescribeDropIndex(TIndex* CITem);
+    virtual bool DescribeDropPK(TBaseTable* Item);
+    virtual bool DescribeIndexVersioning(TIndex* CITem, bool SwitchOn);
+    // The option list: the first option opens it, later ones are joined.
+    void AddWithOption(QString& List, const QString& Option) const;
+    QString DescribeDataCompression(const TBasicObject* Object) const;
+    static QString DataCompressionText(TDataCompression Value);
+
+    // Constraint lists, collected in Constraints.
+    virtual QString DescribeConstraint(TConstraint* CItem, const QString& SourceName, const QString& SourceOwner,
+                                       bool ForceInline, bool ClearList);
+    virtual bool DescribeConstraints();
+    // Leaves GenerateInlineConstraints on.
+    virtual bool DescribeNeededInlineConstraints();
+    // Raises for a described object that is not a table.
+    virtual bool DescribeCheckConstraints();
+
+    // Temporary index and constraint names, handed back first in, first
+    // out. An empty name gets none.
+    QString NewTempConstraint(const QString& Own, const QString& OName, int ACType);
+    const TTempConstraint* GetNextTempConstraint() const;
+    void DeleteNextTempConstraint();
+
     // Describes a part of this script's object through a script of another
     // class over the same schemas, map list and manager, and appends its
     // lists. The child is freed whether or not describing succeeds.
@@ -150,6 +201,16 @@ protected:
     bool FOverrideNoOwner = false;
 
 private:
+    QString PrimaryKeyText(TIndex* IItem, const QString& SourceName, const QString& SourceOwner, bool ForceInline);
+    QString IndexText(TIndex* IItem, const QString& SourceName, const QString& SourceOwner);
+    // The option list and, where it applies, the storage clause.
+    QString IndexOptions(const TIndex* IItem, bool AllowCompression, bool AllowStorage) const;
+    // The non-empty texts of the indexes of Table that PKOnly selects,
+    // trimmed at the end.
+    QStringList IndexTexts(const TBaseTable& Table, bool ForceInline, int PKMode, bool PKOnly);
+
+    std::deque<TTempConstraint> FTempList;
+
     // The name rules shared by ObjectScriptName and ObjectUnmappedName.
     QString QualifiedName(const TBaseObject* Obj, bool NoOwner, bool UseRealName, bool NoBrackets, bool Mapped);
     // The owner and its dot, mapped or as stored.

@@ -1,0 +1,192 @@
+// The column and index writers fed names that try to leave their quoting,
+// as column, type owner, default, rule, index and constraint name and as
+// the values written into literals, with brackets on and off: the text
+// must stay well-formed and every sentinel quoted.
+
+#include "script/sqlserver/sql_svr_column_script.h"
+
+#include "model/constraint_col.h"
+#include "model/sqlserver/sql_columns.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_tables.h"
+#include "project/options/script_options.h"
+#include "script/sqlserver/sql_svr_names.h"
+#include "sql_script_harness.h"
+#include "tsql_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+enum class TRole { Column, TypeOwner, Default, Rule, Index, Constraint, Table };
+
+struct HostileCase {
+    THostileName Name;
+    TRole Role;
+    bool Brackets;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<HostileCase>& Info)
+{
+    static const char* const roles[] = {"Column", "TypeOwner", "Default", "Rule", "Index", "Constraint", "Table"};
+    return std::string(Info.param.Name.Label) + roles[int(Info.param.Role)] +
+           (Info.param.Brackets ? "Brackets" : "Bare");
+}
+
+std::vector<HostileCase> AllCases()
+{
+    std::vector<HostileCase> cases;
+    for (const THostileName& name : HostileNames()) {
+        for (const TRole role : {TRole::Column, TRole::TypeOwner, TRole::Default, TRole::Rule, TRole::Index,
+                                 TRole::Constraint, TRole::Table}) {
+            for (const bool brackets : {true, false}) {
+                cases.push_back({name, role, brackets});
+            }
+        }
+    }
+    return cases;
+}
+
+class ColumnIndexHostileTest : public ::testing::TestWithParam<HostileCase> {
+protected:
+    ColumnIndexHostileTest()
+    {
+        Fx.ScriptOptions().AddNotExistCheck = true;
+        Fx.ScriptOptions().SingleTransaction = true;
+        Fx.ScriptOptions().UseTransactions = true;
+        Fx.ScriptOptions().AddGO = true;
+        Fx.ScriptOptions().ShowBrackets = GetParam().Brackets;
+        Table = Fx.Object<TSQL2016Table>(QStringLiteral("dbo"), NameFor(TRole::Table, QStringLiteral("T")), otTable);
+    }
+
+    QString NameFor(TRole Role, const QString& Plain) const
+    {
+        return GetParam().Role == Role ? GetParam().Name.Name : Plain;
+    }
+
+    // Runs Write; the lists of the script (and any text Write answers)
+    // must pass the check, or the name must be refused.
+    void Check(const char* Writer, TSQLSvrScript& Script, const std::function<QString()>& Write)
+    {
+        SCOPED_TRACE(Writer);
+        QString answer;
+        try {
+            answer = Write();
+        } catch (const EScriptError& error) {
+            EXPECT_TRUE(GetParam().Name.Refused) << error.what();
+            return;
+        }
+        if (!answer.isEmpty() && !answer.endsWith(u'\n')) {
+            answer += QStringLiteral("\r\n");
+        }
+        const QString text = AllLists(Script) + answer;
+        EXPECT_FALSE(GetParam().Name.Refused && text.contains(HostileSentinel)) << text.toStdString();
+        const bool quoted = GetParam().Brackets || !IsRegularSqlSvrName(GetParam().Name.Name);
+        EXPECT_TRUE(WellFormedTsql(text, GetParam().Name.HasSentinel && quoted ? HostileSentinel : QString()));
+    }
+
+    std::unique_ptr<TSQLSvr2005ColumnScript> ColumnScript(TColumn* Column, TGenScriptMode Mode)
+    {
+        auto script = std::make_unique<TSQLSvr2005ColumnScript>(Fx.Schema(2016), Fx.Schema(2016), Column, nullptr,
+                                                                nullptr);
+        script->SetOptions(&Fx.Options());
+        script->GenScriptMode = Mode;
+        script->GenScriptAs = 2016;
+        script->ShowPrint = true;
+        script->ShowHints = true;
+        return script;
+    }
+
+    TSqlScriptFixture Fx;
+    TSQL2016Table* Table = nullptr;
+};
+
+TEST_P(ColumnIndexHostileTest, ColumnDefinitionsDefaultsAndBindings)
+{
+    auto* column = Fx.Keep(std::make_unique<TSQL2016Column>());
+    column->SetColName(NameFor(TRole::Column, QStringLiteral("c")));
+    column->InTable = Table;
+    column->DataType = QStringLiteral("Phone");
+    column->BaseType = QStringLiteral("varchar");
+    column->UDTType = 1;
+    column->UDTOwner = NameFor(TRole::TypeOwner, QStringLiteral("app"));
+    column->ColEncKey = NameFor(TRole::Constraint, QStringLiteral("CEK"));
+    column->EncName = NameFor(TRole::Default, QStringLiteral("AEAD_AES_256_CBC_HMAC_SHA_256"));
+    column->IsMasked = true;
+    column->MaskFunction = NameFor(TRole::Rule, QStringLiteral("default()"));
+    column->DefaultValue = QStringLiteral("((0))");
+    column->SetDefaultName(NameFor(TRole::Default, QStringLiteral("DF")));
+    column->SetDefaultOwner(NameFor(TRole::TypeOwner, QStringLiteral("dbo")));
+    column->RuleName = NameFor(TRole::Rule, QStringLiteral("R"));
+    column->RuleOwner = NameFor(TRole::TypeOwner, QStringLiteral("dbo"));
+
+    auto create = ColumnScript(column, gsmScripter);
+    Check("Describe", *create, [&] {
+        create->Describe();
+        return QString();
+    });
+    auto alter = ColumnScript(column, gsmScripter);
+    Check("DescribeDefault alter", *alter, [&] { return alter->DescribeDefault(2); });
+    auto select = ColumnScript(column, gsmScripter);
+    Check("CastColToString", *select, [&] { return QStringLiteral("SELECT ") + select->CastColToString(); });
+
+    column->DefaultValue = QStringLiteral("[") + NameFor(TRole::Default, QStringLiteral("D")) + u']';
+    auto bind = ColumnScript(column, gsmDisplay);
+    Check("legacy bindings", *bind, [&] {
+        bind->DescribeLegacyDefault(true);
+        bind->DescribeRule();
+        return QString();
+    });
+}
+
+TEST_P(ColumnIndexHostileTest, IndexesAndTheirDrops)
+{
+    auto index = std::make_unique<TSQL2014Index>();
+    index->SetIndexName(NameFor(TRole::Index, QStringLiteral("IX")));
+    index->IndexType = itIndex;
+    index->InTableView = Table;
+    index->Disabled = true;
+    index->FillFactor = 80;
+    index->SetIndexGroup(NameFor(TRole::Constraint, QStringLiteral("FG")));
+    index->PartitionCol = NameFor(TRole::Column, QStringLiteral("c"));
+    index->Included()->Add(NameFor(TRole::Column, QStringLiteral("d")));
+    auto column = std::make_unique<TConstraintCol>();
+    column->SetColName(NameFor(TRole::Column, QStringLiteral("c")));
+    index->Columns()->Add(std::move(column));
+    TSQL2014Index* plain = index.get();
+    Table->Indexes()->Add(std::move(index));
+
+    auto pk = std::make_unique<TSQL2014Index>();
+    pk->SetIndexName(NameFor(TRole::Constraint, QStringLiteral("PK")));
+    pk->IndexType = itPrimary;
+    pk->InTableView = Table;
+    auto key = std::make_unique<TConstraintCol>();
+    key->SetColName(NameFor(TRole::Column, QStringLiteral("c")));
+    pk->Columns()->Add(std::move(key));
+    TSQL2014Index* primary = pk.get();
+    Table->Indexes()->Add(std::move(pk));
+
+    auto script = Fx.Script(Table, Fx.Schema(2016), Fx.Schema(2016));
+    script->GenScriptAs = 2016;
+    Check("DescribeIndexes", *script, [&] {
+        script->DescribeIndexes();
+        return script->Indexes().Text();
+    });
+    auto drops = Fx.Script(Table, Fx.Schema(2016), Fx.Schema(2016));
+    Check("drops", *drops, [&] {
+        drops->DescribeDropIndex(plain);
+        drops->DescribeDropIndex(primary);
+        return QString();
+    });
+    auto disabled = Fx.Script(Table, Fx.Schema(2016), Fx.Schema(2016));
+    Check("DescribeDisabledIndex", *disabled, [&] {
+        return disabled->DescribeDisabledIndex(plain, Table->Name(), Table->Owner(), false, false);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ColumnIndexHostileTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+} // namespace
