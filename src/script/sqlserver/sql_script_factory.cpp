@@ -4,7 +4,10 @@
 #include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_script.h"
 
+#include <QHash>
+
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -30,10 +33,25 @@ const std::array<TKindClasses, 11> KindClasses = {{
     {nullptr, "TSQLSvrSearchPropertyListScript", "TSQLSvrSearchPropertyListScript"},
 }};
 
-// Makes a script class over the manager's schemas and map list.
+using TSqlSvrMaker = std::function<std::unique_ptr<TSQLSvrScript>(TSchema*, TSchema*, TBasicObject*, TMapList*,
+                                                                     TScriptManager*)>;
+
+QHash<QString, TSqlSvrMaker>& SqlSvrMakers()
+{
+    static QHash<QString, TSqlSvrMaker> makers;
+    return makers;
+}
+
+// Makes a script class over the manager's schemas and map list; the class
+// is also kept for the child scripts a script makes over its own.
 template <class T>
 TScriptClassFactory SqlSvrFactory()
 {
+    SqlSvrMakers().insert(QString::fromLatin1(T::staticMetaObject.className()).toLower(),
+                          [](TSchema* Source, TSchema* Target, TBasicObject* Object, TMapList* Map,
+                             TScriptManager* Manager) -> std::unique_ptr<TSQLSvrScript> {
+                              return std::make_unique<T>(Source, Target, Object, Map, Manager);
+                          });
     return [](TScriptManager& Manager, TBasicObject* ScriptObject) -> std::unique_ptr<TBaseScript> {
         return std::make_unique<T>(Manager.SourceSchema(), Manager.TargetSchema(), ScriptObject, Manager.MapList(),
                                    &Manager);
@@ -104,4 +122,15 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrScript"), SqlSvrFactory<TSQLSvrScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrColumnScript"), SqlSvrFactory<TSQLSvrColumnScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2005ColumnScript"), SqlSvrFactory<TSQLSvr2005ColumnScript>());
+}
+
+std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,
+                                                TBasicObject* AScriptObject, TMapList* AMapList,
+                                                TScriptManager* ScriptMgr)
+{
+    const auto found = SqlSvrMakers().constFind(ClassName.toLower());
+    if (found == SqlSvrMakers().constEnd()) {
+        return nullptr;
+    }
+    return found.value()(ASchema, ATargetSchema, AScriptObject, AMapList, ScriptMgr);
 }

@@ -4,6 +4,14 @@
 
 #include <QString>
 
+#include <memory>
+
+class TBasicObject;
+class TMapList;
+class TSchema;
+class TScriptManager;
+class TSQLSvrScript;
+
 // Which SQL Server script class writes an object: by the script kind a
 // writer asks for and the version group of the source schema. Kind 8 takes
 // the class the object itself names; every other cell is fixed.
@@ -36,3 +44,11 @@ QString UnknownClassPrefix(TSqlVersionGroup Group);
 // Registers the SQL Server script classes built so far under their names;
 // called once at start-up with the layer's classes.
 void RegisterSqlSvrScriptClasses();
+
+// A registered SQL Server script class made over the given schemas, map
+// list and manager (which may be absent), as a script makes the child
+// scripts of the parts of its object; nullptr when no class of that name
+// is registered.
+std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,
+                                                TBasicObject* AScriptObject, TMapList* AMapList,
+                                                TScriptManager* ScriptMgr);

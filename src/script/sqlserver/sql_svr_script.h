@@ -145,6 +145,13 @@ public:
     const TTempConstraint* GetNextTempConstraint() const;
     void DeleteNextTempConstraint();
 
+    // The triggers and the full-text index of a table, written by the
+    // trigger and full-text script classes as child scripts.
+    void GenEmbeddedTrigger(TBaseObject* AObject);
+    void DescribeTrigger(TTrigger* AObject);
+    void DescribeDropTrigger(TTrigger* AObject);
+    virtual bool DescribeDropFullTextIndex();
+
     // Describes a part of this script's object through a script of another
     // class over the same schemas, map list and manager, and appends its
     // lists. The child is freed whether or not describing succeeds.
@@ -208,6 +215,13 @@ private:
     // The non-empty texts of the indexes of Table that PKOnly selects,
     // trimmed at the end.
     QStringList IndexTexts(const TBaseTable& Table, bool ForceInline, int PKMode, bool PKOnly);
+    // A registered script class over this script's schemas, map list and
+    // manager; raises when the class is not registered.
+    std::unique_ptr<TSQLSvrScript> NewChildScript(const char* ClassName, TBasicObject* Object);
+    // Describes Trigger through a trigger script with this script's
+    // settings; SettingsFirst gives it the options and items before the
+    // copied flags rather than after.
+    void DescribeTriggerChild(TTrigger* Trigger, bool SettingsFirst);
 
     std::deque<TTempConstraint> FTempList;
 

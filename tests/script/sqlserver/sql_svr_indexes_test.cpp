@@ -348,6 +348,22 @@ TEST_F(IndexScriptTest, CheckConstraintsOfAViewAreRefused)
     EXPECT_FALSE(none->DescribeConstraints());
 }
 
+TEST_F(IndexScriptTest, NoChildScriptsWhereTheyAreNotWanted)
+{
+    auto azure = Script(2006);
+    EXPECT_FALSE(azure->DescribeDropFullTextIndex());
+    Fx.CompareOptions().IgnoreFullTextIndexes = true;
+    auto ignored = Script(2016);
+    EXPECT_FALSE(ignored->DescribeDropFullTextIndex());
+    // Triggers are embedded only when asked, and only those the table has.
+    auto triggers = Script(2016);
+    triggers->ShowHints = true;
+    triggers->GenEmbeddedTrigger(Table);
+    triggers->IncludeTriggerinTable = true;
+    triggers->GenEmbeddedTrigger(Table);
+    EXPECT_EQ(AllLists(*triggers), QString());
+}
+
 TEST(TempConstraintNames, FirstInFirstOutAndNoneForAnEmptyName)
 {
     TSQLSvrScript script(nullptr, nullptr, nullptr, nullptr, nullptr);
