@@ -2,6 +2,7 @@
 
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_svr_column_script.h"
+#include "script/sqlserver/sql_svr_permission_script.h"
 #include "script/sqlserver/sql_svr_script.h"
 
 #include <QHash>
@@ -122,6 +123,7 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrScript"), SqlSvrFactory<TSQLSvrScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrColumnScript"), SqlSvrFactory<TSQLSvrColumnScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2005ColumnScript"), SqlSvrFactory<TSQLSvr2005ColumnScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrPermissionScript"), SqlSvrFactory<TSQLSvrPermissionScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,

@@ -145,6 +145,11 @@ public:
     const TTempConstraint* GetNextTempConstraint() const;
     void DeleteNextTempConstraint();
 
+    // Permissions of the described object, written by a permission script.
+    bool DescribePermissions();
+    bool DescribePermission(TBasicObject* Perm);
+    bool DescribeDropPermission(TBasicObject* Perm);
+
     // The triggers and the full-text index of a table, written by the
     // trigger and full-text script classes as child scripts.
     void GenEmbeddedTrigger(TBaseObject* AObject);

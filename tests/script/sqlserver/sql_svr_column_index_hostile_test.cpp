@@ -1,4 +1,4 @@
-// The column and index writers fed names that try to leave their quoting,
+// The column, index and permission writers fed names that try to leave their quoting,
 // as column, type owner, default, rule, index and constraint name and as
 // the values written into literals, with brackets on and off: the text
 // must stay well-formed and every sentinel quoted.
@@ -8,10 +8,12 @@
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
 #include "project/options/script_options.h"
 #include "script/sqlserver/sql_svr_names.h"
+#include "script/sqlserver/sql_svr_permission_script.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
 
@@ -184,6 +186,42 @@ TEST_P(ColumnIndexHostileTest, IndexesAndTheirDrops)
     auto disabled = Fx.Script(Table, Fx.Schema(2016), Fx.Schema(2016));
     Check("DescribeDisabledIndex", *disabled, [&] {
         return disabled->DescribeDisabledIndex(plain, Table->Name(), Table->Owner(), false, false);
+    });
+}
+
+// Grantee (in the constraint role), column and table, granted and revoked.
+TEST_P(ColumnIndexHostileTest, PermissionsAndRevokes)
+{
+    TBaseList permissions(QStringLiteral("Permissions"));
+    for (const int kind : {204, 205, 206}) {
+        auto permission = std::make_unique<TSQLPermission>();
+        permission->User = NameFor(TRole::Constraint, QStringLiteral("u"));
+        permission->ActionName = QStringLiteral("SELECT");
+        permission->ProtectType = kind;
+        permission->Column = NameFor(TRole::Column, QStringLiteral("c"));
+        permission->IncludeOwner = true;
+        permission->OwnerClass = kind == 206 ? QStringLiteral("OBJECT") : QString();
+        permissions.Add(std::move(permission));
+    }
+    TSQLSvrPermissionScript script(Fx.Schema(2016), Fx.Schema(2016), Table, nullptr, nullptr);
+    script.SetOptions(&Fx.Options());
+    script.GenScriptMode = gsmScripter;
+    script.GenScriptAs = 2016;
+    script.SetPermissionList(&permissions);
+    script.SetHasColumns(true);
+    Check("grants", script, [&] {
+        // A name that cannot be written leaves the whole list out.
+        const TRole role = GetParam().Role;
+        const bool used = role == TRole::Constraint || role == TRole::Column || role == TRole::Table;
+        EXPECT_EQ(script.Describe(), !(GetParam().Name.Refused && used));
+        return QString();
+    });
+    TSQLSvrPermissionScript revoke(Fx.Schema(2016), Fx.Schema(2016), Table, nullptr, nullptr);
+    revoke.SetOptions(&Fx.Options());
+    revoke.GenScriptMode = gsmScripter;
+    Check("revoke", revoke, [&] {
+        revoke.DescribeDrop(permissions.ItemAs<TSQLPermission>(0));
+        return QString();
     });
 }
 
