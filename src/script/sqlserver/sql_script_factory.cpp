@@ -3,6 +3,7 @@
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
+#include "script/sqlserver/sql_svr_property_script.h"
 #include "script/sqlserver/sql_svr_script.h"
 
 #include <QHash>
@@ -124,6 +125,7 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrColumnScript"), SqlSvrFactory<TSQLSvrColumnScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2005ColumnScript"), SqlSvrFactory<TSQLSvr2005ColumnScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrPermissionScript"), SqlSvrFactory<TSQLSvrPermissionScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrPropertyScript"), SqlSvrFactory<TSQLSvrPropertyScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,

@@ -9,9 +9,12 @@
 #include <deque>
 #include <memory>
 
+class TBaseList;
 class TBaseObject;
 class TBaseTable;
 class TConstraint;
+class TExtendedProperty;
+class TSQLBaseColumn;
 class TIndex;
 class TTrigger;
 class TComplexDefinition;
@@ -149,6 +152,13 @@ public:
     bool DescribePermissions();
     bool DescribePermission(TBasicObject* Perm);
     bool DescribeDropPermission(TBasicObject* Perm);
+
+    // Extended properties, written by a property script.
+    bool DescribeExtendedProperties(TBaseList* PropList);
+    bool DescribeExtendedProperty(TBasicObject* Prop);
+    bool DescribeDropExtendedProperty(TExtendedProperty* Prop);
+    bool DescribeDropExtendedPropertyColumn(TSQLBaseColumn* AColumn);
+    bool DescribeDropExtProperties(TBaseList* PropList);
 
     // The triggers and the full-text index of a table, written by the
     // trigger and full-text script classes as child scripts.

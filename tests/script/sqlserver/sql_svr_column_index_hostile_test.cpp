@@ -1,4 +1,4 @@
-// The column, index and permission writers fed names that try to leave their quoting,
+// The column, index, permission and property writers fed names that try to leave their quoting,
 // as column, type owner, default, rule, index and constraint name and as
 // the values written into literals, with brackets on and off: the text
 // must stay well-formed and every sentinel quoted.
@@ -7,6 +7,7 @@
 
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_columns.h"
+#include "model/extended_property.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_schema.h"
@@ -14,6 +15,7 @@
 #include "project/options/script_options.h"
 #include "script/sqlserver/sql_svr_names.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
+#include "script/sqlserver/sql_svr_property_script.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
 
@@ -223,6 +225,34 @@ TEST_P(ColumnIndexHostileTest, PermissionsAndRevokes)
         revoke.DescribeDrop(permissions.ItemAs<TSQLPermission>(0));
         return QString();
     });
+}
+
+// Property name (column role), value (default role), schema (type owner),
+// object (table) and sub-object (rule), added, altered and dropped.
+TEST_P(ColumnIndexHostileTest, ExtendedProperties)
+{
+    TExtendedProperty property;
+    property.SetPropName(NameFor(TRole::Column, QStringLiteral("P")));
+    property.SetPropValue(NameFor(TRole::Default, QStringLiteral("value")));
+    property.SetPropValueDT(QStringLiteral("nvarchar"));
+    property.SetParentOwner(NameFor(TRole::TypeOwner, QStringLiteral("dbo")));
+    property.SetParentType(QStringLiteral("TABLE"));
+    property.SetParent(NameFor(TRole::Table, QStringLiteral("T")));
+    property.SetOwnerType(QStringLiteral("COLUMN"));
+    property.SetOwnerName(NameFor(TRole::Rule, QStringLiteral("c")));
+    for (const bool alter : {false, true}) {
+        TSQLSvrPropertyScript script(Fx.Schema(2016), Fx.Schema(2016), Table, nullptr, nullptr);
+        script.SetOptions(&Fx.Options());
+        script.GenScriptMode = gsmScripter;
+        script.GenScriptAs = 2016;
+        script.ShowPrint = true;
+        script.AsAlter = alter;
+        Check("property", script, [&] {
+            script.DescribeProp(&property);
+            script.DescribeDrop(&property, false);
+            return QString();
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ColumnIndexHostileTest, ::testing::ValuesIn(AllCases()), CaseName);
