@@ -2,6 +2,7 @@
 
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_svr_column_script.h"
+#include "script/sqlserver/sql_svr_fulltext_script.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
 #include "script/sqlserver/sql_svr_property_script.h"
 #include "script/sqlserver/sql_svr_script.h"
@@ -126,6 +127,8 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvr2005ColumnScript"), SqlSvrFactory<TSQLSvr2005ColumnScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrPermissionScript"), SqlSvrFactory<TSQLSvrPermissionScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrPropertyScript"), SqlSvrFactory<TSQLSvrPropertyScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrFullTextScript"), SqlSvrFactory<TSQLSvrFullTextScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005FullTextScript"), SqlSvrFactory<TSQLSvr2005FullTextScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,

@@ -1,4 +1,4 @@
-// The column, index, permission and property writers fed names that try to leave their quoting,
+// The column, index, permission, property and full-text writers fed names that try to leave their quoting,
 // as column, type owner, default, rule, index and constraint name and as
 // the values written into literals, with brackets on and off: the text
 // must stay well-formed and every sentinel quoted.
@@ -8,11 +8,13 @@
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/extended_property.h"
+#include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
 #include "project/options/script_options.h"
+#include "script/sqlserver/sql_svr_fulltext_script.h"
 #include "script/sqlserver/sql_svr_names.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
 #include "script/sqlserver/sql_svr_property_script.h"
@@ -250,6 +252,63 @@ TEST_P(ColumnIndexHostileTest, ExtendedProperties)
         Check("property", script, [&] {
             script.DescribeProp(&property);
             script.DescribeDrop(&property, false);
+            return QString();
+        });
+    }
+}
+
+// Catalog (constraint role), key index, column, type column (default role),
+// stoplist (rule role) and table of a full-text index, in both forms.
+TEST_P(ColumnIndexHostileTest, FullTextIndexes)
+{
+    auto index = std::make_unique<TSQL2012FullTextIndex>();
+    index->Catalog = NameFor(TRole::Constraint, QStringLiteral("Cat"));
+    index->UniqueIndex = NameFor(TRole::Index, QStringLiteral("PK"));
+    index->Stoplist = NameFor(TRole::Rule, QStringLiteral("Stop"));
+    index->SearchPropertyList = NameFor(TRole::TypeOwner, QStringLiteral("SPL"));
+    auto column = std::make_unique<TSQLFullTextColumn>();
+    column->ColName = NameFor(TRole::Column, QStringLiteral("c"));
+    column->TypeCol = NameFor(TRole::Default, QStringLiteral("t"));
+    TSQLFullTextColumn* first = column.get();
+    index->FullTextColumns()->Add(std::move(column));
+    Table->FullTextIndexes()->Add(std::move(index));
+    auto* old = Fx.Object<TSQL2000Table>(QStringLiteral("dbo"), Table->Name(), otTable);
+    auto copy = std::make_unique<TSQLFullTextIndex>();
+    copy->Catalog = NameFor(TRole::Constraint, QStringLiteral("Cat"));
+    copy->UniqueIndex = NameFor(TRole::Index, QStringLiteral("PK"));
+    auto oldColumn = std::make_unique<TSQLFullTextColumn>();
+    oldColumn->ColName = first->ColName;
+    oldColumn->TypeCol = first->TypeCol;
+    copy->FullTextColumns()->Add(std::move(oldColumn));
+    old->FullTextIndexes()->Add(std::move(copy));
+
+    for (const bool later : {false, true}) {
+        std::unique_ptr<TSQLSvrFullTextScript> script;
+        if (later) {
+            script = std::make_unique<TSQLSvr2005FullTextScript>(Fx.Schema(2016), Fx.Schema(2016), Table, nullptr,
+                                                                 nullptr);
+        } else {
+            script = std::make_unique<TSQLSvrFullTextScript>(Fx.Schema(2000), Fx.Schema(2000), old, nullptr, nullptr);
+        }
+        script->SetOptions(&Fx.Options());
+        script->GenScriptMode = gsmScripter;
+        script->GenScriptAs = later ? 2016 : 2000;
+        script->ShowPrint = true;
+        TBaseObject* owner = later ? static_cast<TBaseObject*>(Table) : old;
+        Check("create", *script, [&] {
+            script->Describe();
+            return QString();
+        });
+        Check("drop", *script, [&] {
+            script->DescribeDrop(owner);
+            return QString();
+        });
+        Check("column add", *script, [&] {
+            script->DescribeFTColAdd(first, owner);
+            return QString();
+        });
+        Check("column drop", *script, [&] {
+            script->DescribeFTColDrop(first, owner);
             return QString();
         });
     }
