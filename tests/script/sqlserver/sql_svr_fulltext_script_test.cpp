@@ -13,6 +13,7 @@
 #include "project/options/compare_options.h"
 #include "project/options/script_options.h"
 #include "project/options/table_options.h"
+#include "script/sqlserver/sql_script_factory.h"
 #include "script/sqlserver/sql_script_manager.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
@@ -138,6 +139,21 @@ TEST_F(FullTextScriptTest, FullTextGolden)
 
     EXPECT_TRUE(MatchesGolden(text, QStringLiteral("fulltext.sql")));
     EXPECT_TRUE(WellFormedTsql(text));
+}
+
+TEST_F(FullTextScriptTest, ATablesScriptDropsItsIndexThroughTheFullTextScript)
+{
+    RegisterSqlSvrScriptClasses();
+    auto* old = Fx.Object<TSQL2000Table>(QStringLiteral("dbo"), QStringLiteral("Docs"), otTable);
+    AddIndex<TSQLFullTextIndex>(*old);
+    auto script = Script<TSQLSvrScript>(old, 2000);
+    script->CurrentSetMode = ttPre;
+    ASSERT_TRUE(script->DescribeDropFullTextIndex());
+    EXPECT_EQ(script->PreScript().Text(),
+              QStringLiteral("exec sp_fulltext_column N'[dbo].[Docs]', N'Body', 'DROP'\r\nGO\r\n"
+                             "exec sp_fulltext_column N'[dbo].[Docs]', N'Title', 'DROP'\r\nGO\r\n"
+                             "exec sp_fulltext_table N'[dbo].[Docs]', 'DROP'\r\nGO\r\n"));
+    EXPECT_EQ(script->Script().Count(), 0);
 }
 
 TEST_F(FullTextScriptTest, NothingWhereNoIndexCanBeWritten)
