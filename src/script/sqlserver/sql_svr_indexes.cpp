@@ -124,7 +124,8 @@ QString TSQLSvrScript::PrimaryKeyText(TIndex* IItem, const QString& SourceName, 
     if (Want_IndConsNames()) {
         result += FormatInvariant(QStringLiteral("CONSTRAINT %s "), QuoteName(IItem->IndexName()));
     }
-    result += IItem->IsClustered ? QStringLiteral("PRIMARY KEY CLUSTERED ") : QStringLiteral("PRIMARY KEY NONCLUSTERED ");
+    result += IItem->IsClustered ? QStringLiteral("PRIMARY KEY CLUSTERED ")
+                                 : QStringLiteral("PRIMARY KEY NONCLUSTERED ");
     const QString columns = IItem->DisplayColumns(nullptr, true, false);
     RefuseBatchBreak(columns);
     result += u'(' + columns + QStringLiteral(") ");

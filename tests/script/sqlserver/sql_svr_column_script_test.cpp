@@ -325,8 +325,8 @@ TEST_F(ColumnScriptTest, DisplayShowsOnlyACollationOtherThanTheDatabases)
         same->Collation = QStringLiteral("Latin1_General_CI_AS");
         auto script = ColumnScript(Fx, same, level, gsmDisplay);
         script->GetSchema()->DatabaseCollation = QStringLiteral("Latin1_General_CI_AS");
-        EXPECT_EQ(script->DescribeAdditional(true, false), level == 2000 ? QString()
-                                                                          : QStringLiteral(" COLLATE Latin1_General_CI_AS"));
+        const QString shown = QStringLiteral(" COLLATE Latin1_General_CI_AS");
+        EXPECT_EQ(script->DescribeAdditional(true, false), level == 2000 ? QString() : shown);
         same->Collation = QStringLiteral("Finnish_Swedish_CS_AS");
         EXPECT_EQ(script->DescribeAdditional(true, false), QStringLiteral(" COLLATE Finnish_Swedish_CS_AS"));
     }

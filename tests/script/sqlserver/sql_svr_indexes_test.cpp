@@ -168,7 +168,7 @@ TEST_F(IndexScriptTest, PrimaryKeyOnlyLeavesTheOtherIndexesOut)
     Fx.Options().GetTableOptions()->IgnoreIndexesAndConstraints = true;
     auto script = Script(2008);
     ASSERT_TRUE(script->DescribeIndexes());
-    EXPECT_TRUE(script->Indexes().Text().contains(QStringLiteral("PRIMARY KEY"))) << script->Indexes().Text().toStdString();
+    EXPECT_TRUE(script->Indexes().Text().contains(QStringLiteral("PRIMARY KEY")));
     EXPECT_FALSE(script->Indexes().Text().contains(QStringLiteral("INDEX")));
     EXPECT_FALSE(script->DescribeDropIndex(Unique) && AllLists(*script).contains(QStringLiteral("IX_T_Code")));
 }

@@ -61,7 +61,8 @@ TEST_F(PropertyScriptTest, PropertiesGolden)
     auto section = [&text](const char* Label, const QString& Lists) {
         text += QStringLiteral("-- ") + QString::fromUtf8(Label) + QStringLiteral("\r\n") + Lists;
     };
-    TExtendedProperty* database = Property(QStringLiteral("Version"), QStringLiteral("1.0"), QStringLiteral("nvarchar"));
+    TExtendedProperty* database =
+        Property(QStringLiteral("Version"), QStringLiteral("1.0"), QStringLiteral("nvarchar"));
     section("no level", Added(database, 2016));
 
     TExtendedProperty* levels = Property(QStringLiteral("MS_Description"), QStringLiteral("It's"),
