@@ -6,7 +6,9 @@
 #include "core/qstring_printer.h"
 #include "model/base_list.h"
 #include "model/extended_property.h"
+#include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_tables.h"
 #include "project/options/script_options.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
@@ -116,6 +118,56 @@ TEST_F(PropertyScriptTest, PropertiesGolden)
 
     EXPECT_TRUE(MatchesGolden(text, QStringLiteral("properties.sql")));
     EXPECT_TRUE(WellFormedTsql(text));
+}
+
+TEST_F(PropertyScriptTest, TableAndColumnPropertiesFromTheTablesList)
+{
+    auto* table = Fx.Object<TSQL2016Table>(QStringLiteral("dbo"), QStringLiteral("T"), otTable);
+    auto add = [table](const QString& Name, const QString& Column, bool ForeignKey) {
+        auto property = std::make_unique<TExtendedProperty>();
+        property->SetPropName(Name);
+        property->SetPropValue(Name + QStringLiteral(" text"));
+        property->SetPropValueDT(QStringLiteral("nvarchar"));
+        property->SetOwnerName(Column);
+        property->SetOwnerType(Column.isEmpty() ? QString() : QStringLiteral("COLUMN"));
+        property->SetForeignKey(ForeignKey);
+        table->Properties()->Add(std::move(property));
+    };
+    add(QStringLiteral("OfTable"), QString(), false);
+    add(QStringLiteral("OfKey"), QString(), true);
+    add(QStringLiteral("OfColumn"), QStringLiteral("c"), false);
+    add(QStringLiteral("OfOther"), QStringLiteral("C"), false);
+
+    TSQLSvrPropertyScript values(Fx.Schema(2016), Fx.Schema(2016), table, nullptr, nullptr);
+    values.SetOptions(&Fx.Options());
+    values.GenScriptAs = 2016;
+    values.WithExecute = false;
+    values.IgnoreFKs = true;
+    ASSERT_TRUE(values.Describe());
+    EXPECT_EQ(values.Script().ToStringList(), (QStringList{QStringLiteral("OfTable text"),
+                                                           QStringLiteral("OfColumn text"),
+                                                           QStringLiteral("OfOther text")}));
+
+    TSQL2016Column column;
+    column.SetColName(QStringLiteral("c"));
+    column.InTable = table;
+    TSQLSvrPropertyScript ofColumn(Fx.Schema(2016), Fx.Schema(2016), &column, nullptr, nullptr);
+    ofColumn.SetOptions(&Fx.Options());
+    ofColumn.GenScriptAs = 2016;
+    ofColumn.GenScriptMode = gsmDisplay;
+    ofColumn.ShowPrint = false;
+    ASSERT_TRUE(ofColumn.Describe());
+    EXPECT_EQ(ofColumn.Script().Text(),
+              QStringLiteral("exec sp_addextendedproperty N'OfColumn', N'OfColumn text', N'COLUMN', N'c'\r\nGO\r\n"));
+
+    // The drops of a column take only its own properties, compared exactly.
+    auto script = Fx.Script(table, Fx.Schema(2016), Fx.Schema(2016));
+    script->GenScriptAs = 2016;
+    script->GenScriptMode = gsmDisplay;
+    script->ShowPrint = false;
+    ASSERT_TRUE(script->DescribeDropExtendedPropertyColumn(&column));
+    EXPECT_EQ(AllLists(*script),
+              QStringLiteral("exec sp_dropextendedproperty N'OfColumn', N'COLUMN', N'c'\r\nGO\r\n"));
 }
 
 TEST_F(PropertyScriptTest, EmptyListsWriteNothing)
