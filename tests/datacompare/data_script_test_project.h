@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TBaseList;
+class TBaseProject;
+class TBaseSchema;
+class TDataCompareProject;
+class TOptions;
+class TStringList;
+
+// A SQL Server to SQL Server data compare project for the data script
+// tests, built where the project's table pair header may be included (the
+// script engine's header may not meet it). Its target data schema is named
+// "Shop"; every table belongs to "dbo".
+class TDataScriptTestProject {
+public:
+    struct TColumnDef {
+        QString Name;
+        int IndexPos = -1;                 // above 0: a key column
+        bool ConvertedBothSides = false;   // compared only through conversions
+        bool Identity = false;             // an identity column in the target
+    };
+
+    TDataScriptTestProject();
+    ~TDataScriptTestProject();
+
+    TBaseProject* Project() const;
+    TBaseSchema* Schema() const;
+    TOptions* Options() const;
+    TStringList* Notes() const;
+    // The owning list of the data compare results.
+    TBaseList* Results() const;
+    // A table pair of the target table Name (source table of the same name)
+    // and that table; the pair's index.
+    int AddPair(const QString& Name, const std::vector<TColumnDef>& Columns);
+
+private:
+    std::unique_ptr<TDataCompareProject> FProject;
+};
