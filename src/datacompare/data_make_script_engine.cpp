@@ -68,6 +68,9 @@ TData_MakeScriptEngine::TData_MakeScriptEngine()
     : FClock(SteadyMs)
 {
     DData.BoolAsStr = false;
+    // A script writes every float exactly: a value rounded for display
+    // would change the target's data.
+    DData.ScriptMode = true;
 }
 
 TData_MakeScriptEngine::~TData_MakeScriptEngine()

@@ -223,7 +223,7 @@ QString TDC_Data::CellText(const TZarvoData& Cell, int& Code) const
     if (Cell.ActualSz <= 0) {
         return {};
     }
-    const QString text = RenderValue(Cell, TRenderStyle{ServerMode, true, BoolAsStr});
+    const QString text = RenderValue(Cell, TRenderStyle{ServerMode, true, BoolAsStr, ScriptMode});
     return textKind ? ExportModeValue(text, 2) : text;
 }
 

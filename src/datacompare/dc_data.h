@@ -156,6 +156,7 @@ public:
     bool IncludeNotSelected = true;
     bool DefaultSelect = false;
     bool BoolAsStr = true;
+    bool ScriptMode = false;    // exact floating-point texts, for scripts
     int ServerMode = ServerModeSQLServer;
     QString TextQual;
     QString NullValue = QStringLiteral("(Null)");

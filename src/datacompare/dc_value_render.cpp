@@ -94,11 +94,19 @@ QString FixedText(double Value, int Decimals)
     return result.ec == std::errc() ? QString::fromLatin1(buffer, result.ptr - buffer) : ConversionError;
 }
 
-QString FloatText(const TZarvoData& Cell)
+QString FloatText(const TZarvoData& Cell, bool Exact)
 {
     const quint8 kind = Cell.ValType;
     const bool single = kind == vkFloat && Cell.NumForm[1] == 255 && Cell.NumForm[0] != 255 && Cell.ActualSz == 4;
     const double value = single ? static_cast<double>(PayloadAs<float>(Cell)) : PayloadAs<double>(Cell);
+    if (Exact && kind != vkCurrency) {
+        if (single) {
+            char buffer[64];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, PayloadAs<float>(Cell));
+            return QString::fromLatin1(buffer, result.ptr - buffer);
+        }
+        return ScriptFloatText(value);
+    }
     if (Cell.NumForm[0] == 255) {
         return FormatGeneralFloat(value, 15);
     }
@@ -188,7 +196,7 @@ QString RenderValue(const TZarvoData& Cell, const TRenderStyle& Style)
         }
     case TPayloadRule::Double:
     case TPayloadRule::FloatOrSingle:
-        return FloatText(Cell);
+        return FloatText(Cell, Style.ExactFloats);
     case TPayloadRule::DayNumber:
         return DateText(PayloadAs<qint32>(Cell));
     case TPayloadRule::MilliSeconds:

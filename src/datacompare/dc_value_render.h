@@ -20,6 +20,9 @@ struct TRenderStyle {
     int ServerMode = ServerModeSQLServer;
     bool HexBinary = true;     // binary as "0x" and upper-case hex digits, else empty
     bool BoolAsWords = true;   // "True"/"False", else "1"/"0"
+    // Floating-point values as the shortest text that reads back as the same
+    // value, whatever their display precision: what a script writes.
+    bool ExactFloats = false;
 };
 
 // The text of Cell's payload (the whole of it; a NULL cell gives an empty

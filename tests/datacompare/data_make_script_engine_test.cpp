@@ -425,6 +425,16 @@ TEST_F(DataScriptEngineTest, ColumnsConvertedOnBothSidesKeepTheirNeighboursValue
         << script.toStdString();
 }
 
+TEST_F(DataScriptEngineTest, FloatsAreWrittenExactly)
+{
+    // Shown with 15 digits the value would be 0.3: the target would change.
+    const double value = 0.1 + 0.2;
+    QByteArray bytes(reinterpret_cast<const char*>(&value), sizeof value);
+    AddPair(QStringLiteral("Item"), {{QStringLiteral("id"), 1}, {QStringLiteral("f")}});
+    AddResult(0, {{StatusInSource, {Int32Cell(1), BytesCell(vkFloat, bytes, 255, 0)}}});
+    EXPECT_TRUE(Generate().contains(QStringLiteral("VALUES('1','0.30000000000000004');")));
+}
+
 TEST_F(DataScriptEngineTest, ExistingScriptsGetTheNextNumberedName)
 {
     AddPair(QStringLiteral("Item"), {{QStringLiteral("id"), 1}});
