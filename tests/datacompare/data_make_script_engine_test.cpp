@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -119,7 +120,15 @@ public:
     void EndRowBlock(int RowsInBlock) override { FScript.Add(QStringLiteral("GO %1").arg(RowsInBlock)); }
     void BeforeDeletes(TDC_Result* DR) override { FScript.Add(QStringLiteral("-- deletes ") + DR->TgtName); }
     void BeforeUpdates(TDC_Result* DR) override { FScript.Add(QStringLiteral("-- updates ") + DR->TgtName); }
-    void BeforeInserts(TDC_Result* DR) override { FScript.Add(QStringLiteral("-- inserts ") + DR->TgtName); }
+    void BeforeInserts(TDC_Result* DR) override
+    {
+        if (FailBeforeInserts) {
+            throw std::runtime_error("no inserts today");
+        }
+        FScript.Add(QStringLiteral("-- inserts ") + DR->TgtName);
+    }
+
+    bool FailBeforeInserts = false;
 
     using TData_MakeScriptEngine::CheckFKList;
 };
@@ -524,6 +533,18 @@ TEST_F(DataScriptEngineTest, RowProgressIsThrottledAndNamesTheTable)
     Generate();
     EXPECT_EQ(Progress.filter(QStringLiteral("Scripting insert item")),
               QStringList({QStringLiteral("Scripting insert item 3 for Item")}));
+}
+
+TEST_F(DataScriptEngineTest, FailureOutsideARowEndsTheScriptWithItsReason)
+{
+    AddPair(QStringLiteral("Item"), {{QStringLiteral("id"), 1}});
+    AddResult(0, {{StatusInTarget, {Int32Cell(1)}}, {StatusInSource, {Int32Cell(2)}}});
+    Engine.FailBeforeInserts = true;
+    const QString script = Generate();
+    EXPECT_TRUE(script.contains(QStringLiteral("DELETE FROM [Item] WHERE [id]='1';")));
+    EXPECT_TRUE(script.endsWith(QStringLiteral("-- Generating script process failed due to no inserts today\r\n")))
+        << script.toStdString();
+    EXPECT_EQ(Engine.FailureCount(), 1);
 }
 
 TEST_F(DataScriptEngineTest, ClosingApplicationLeavesNoScriptUnderTheName)
