@@ -46,6 +46,11 @@ qint64 SteadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+QString NoKeyText(const TDC_Result* DR)
+{
+    return QStringLiteral("no key values for a row of %1; the row is not scripted").arg(DR->DisplayTarget());
+}
+
 QString ExceptionText(const std::exception& Error)
 {
     return QString::fromUtf8(Error.what());
@@ -570,7 +575,12 @@ bool TData_MakeScriptEngine::ScriptPhase(TPhase Phase, TDC_Result* DR)
                 built = ScriptDeleteRow(DR, table);
             } else if (Phase == TPhase::Updates) {
                 if (IdentityValueChanged(DR, DData.DRecord)) {
-                    built = ScriptDeleteRow(DR, table) && ScriptInsertRow(DR, table);
+                    // Without the delete the insert would add a second row.
+                    if (BuildKeyWhere(DR, DData.DRecord, false).isEmpty()) {
+                        AddFailure(NoKeyText(DR));
+                    } else {
+                        built = ScriptDeleteRow(DR, table) && ScriptInsertRow(DR, table);
+                    }
                 } else {
                     built = ScriptUpdateRow(DR, table);
                 }
@@ -658,8 +668,12 @@ bool TData_MakeScriptEngine::ProgressDue(bool Force)
 bool TData_MakeScriptEngine::ScriptDeleteRow(TDC_Result* DR, TDCTable* Table)
 {
     try {
-        FScript.Add(QStringLiteral("%1 WHERE %2%3")
-                        .arg(DeleteHead(DR, Table), BuildKeyWhere(DR, DData.DRecord, false), LineTerm));
+        const QString where = BuildKeyWhere(DR, DData.DRecord, false);
+        if (where.isEmpty()) {
+            AddFailure(NoKeyText(DR));
+            return true;
+        }
+        FScript.Add(QStringLiteral("%1 WHERE %2%3").arg(DeleteHead(DR, Table), where, LineTerm));
     } catch (const std::exception& error) {
         AddFailure(ExceptionText(error));
     }
@@ -676,8 +690,12 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(TDC_Result* DR, TDCTable* Table)
             FScript.Add(QStringLiteral("-- There are no columns available to be updated"));
             return true;
         }
-        const QString statement =
-            QStringLiteral("%1 SET %2 WHERE %3").arg(head, setList, BuildKeyWhere(DR, DData.DRecord, false));
+        const QString where = BuildKeyWhere(DR, DData.DRecord, false);
+        if (where.isEmpty()) {
+            AddFailure(NoKeyText(DR));
+            return true;
+        }
+        const QString statement = QStringLiteral("%1 SET %2 WHERE %3").arg(head, setList, where);
         if (DoAsExec) {
             QString line = QStringLiteral("EXEC(N'%1')%2").arg(EscapeSqlString(statement, false), LineTerm);
             line.replace(QChar(11), QLatin1Char('\''));
@@ -816,8 +834,10 @@ QString TData_MakeScriptEngine::BuildKeyWhere(TDC_Result* DR, const TDCRecord& D
     const int fields = static_cast<int>(DataList.size());
     QStringList predicates;
     for (const TDataScriptKey& key : FTable.Keys) {
+        // A predicate without one of the key's columns could match other
+        // rows as well: no predicate at all then.
         if (key.Value < 0 || key.Value >= fields) {
-            continue;
+            return {};
         }
         const TDCText& field = DataList[static_cast<std::size_t>(key.Value)];
         const QString predicate =

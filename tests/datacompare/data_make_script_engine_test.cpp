@@ -393,6 +393,23 @@ TEST_F(DataScriptEngineTest, NullKeyIsWrittenIsNull)
     EXPECT_TRUE(Generate().contains(QStringLiteral("DELETE FROM [Item] WHERE [a]='1' AND [b] IS NULL;\r\n")));
 }
 
+TEST_F(DataScriptEngineTest, RowWithoutItsWholeKeyIsNeverDeletedOrUpdated)
+{
+    // No key at all, and a key of two columns whose second field is missing
+    // (a predicate on the first alone would match other rows too).
+    AddPair(QStringLiteral("NoKey"), {{QStringLiteral("a")}, {QStringLiteral("b")}});
+    AddPair(QStringLiteral("Short"), {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}});
+    AddResult(0, {{StatusInTarget, {Int32Cell(1), Int32Cell(2)}},
+                  {StatusDiffSource, {Int32Cell(1), Differs(Int32Cell(3))}},
+                  {StatusDiffTarget, {Int32Cell(1), Differs(Int32Cell(4))}}});
+    AddResult(1, {{StatusInTarget, {Int32Cell(1)}}});
+    const QString script = Generate();
+    EXPECT_FALSE(script.contains(QStringLiteral("DELETE"))) << script.toStdString();
+    EXPECT_FALSE(script.contains(QStringLiteral("UPDATE"))) << script.toStdString();
+    EXPECT_EQ(script.count(QStringLiteral("-- Script Generation Failure: no key values for a row of dbo.")), 3);
+    EXPECT_EQ(Engine.FailureCount(), 3);
+}
+
 TEST_F(DataScriptEngineTest, ChangedIdentityBecomesDeleteThenInsert)
 {
     AddPair(QStringLiteral("Item"), {{QStringLiteral("code"), 1}, {QStringLiteral("id"), -1, false, true},
