@@ -5,12 +5,15 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
+
 // The replay driver reports its error codes as "SQLSTATE;native".
 class ReplayResult : public QSqlResult {
 public:
     explicit ReplayResult(const ReplayDriver* Driver)
         : QSqlResult(Driver)
         , FDriver(Driver)
+        , FOpen(Driver->FOpen)
     {
     }
 
@@ -23,7 +26,7 @@ protected:
         FStatement = nullptr;
         setActive(false);
         setAt(QSql::BeforeFirstRow);
-        if (FDriver->FActive) {
+        if (FDriver->FActive && !FDriver->FSeveralResults) {
             setLastError(QSqlError(QStringLiteral("Connection is busy with results for another command"),
                 QString(), QSqlError::StatementError, QStringLiteral("HY000;0")));
             return false;
@@ -42,8 +45,12 @@ protected:
         FStatement = Found;
         setSelect(Found->HasRows);
         setActive(true);
-        if (Found->HasRows)
-            FDriver->FActive = this;
+        if (Found->HasRows) {
+            if (!FDriver->FSeveralResults)
+                FDriver->FActive = this;
+            FHeld = true;
+            FOpen->Most = std::max(FOpen->Most, ++FOpen->Now);
+        }
         return true;
     }
 
@@ -103,18 +110,32 @@ protected:
 private:
     void Release()
     {
+        if (FHeld) {
+            --FOpen->Now;
+            FHeld = false;
+        }
         // The driver may be gone before a result that outlived its session.
         if (driver() && FDriver->FActive == this)
             FDriver->FActive = nullptr;
     }
 
     const ReplayDriver* FDriver;
+    std::shared_ptr<ReplayOpenResults> FOpen;
+    bool FHeld = false;
     const DbFixtureStatement* FStatement = nullptr;
 };
 
 ReplayDriver::ReplayDriver(std::shared_ptr<const DbFixtureSet> Fixtures, QObject* Parent)
+    : ReplayDriver(std::move(Fixtures), false, std::make_shared<ReplayOpenResults>(), Parent)
+{
+}
+
+ReplayDriver::ReplayDriver(std::shared_ptr<const DbFixtureSet> Fixtures, bool SeveralResults,
+    std::shared_ptr<ReplayOpenResults> Open, QObject* Parent)
     : QSqlDriver(Parent)
     , FFixtures(std::move(Fixtures))
+    , FSeveralResults(SeveralResults)
+    , FOpen(Open ? std::move(Open) : std::make_shared<ReplayOpenResults>())
 {
 }
 
@@ -154,7 +175,7 @@ ReplayDriverFactory::ReplayDriverFactory(std::shared_ptr<const DbFixtureSet> Fix
 
 QSqlDatabase ReplayDriverFactory::Create(const DbConnectParams& Params, const QString& ConnectionName)
 {
-    QSqlDatabase Db = QSqlDatabase::addDatabase(new ReplayDriver(FFixtures), ConnectionName);
+    QSqlDatabase Db = QSqlDatabase::addDatabase(new ReplayDriver(FFixtures, SeveralResults, FOpen), ConnectionName);
     Db.setHostName(Params.HostName);
     Db.setDatabaseName(Params.DatabaseName);
     Db.setUserName(Params.UserName);

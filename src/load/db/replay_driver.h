@@ -10,16 +10,25 @@
 
 class ReplayResult;
 
+// The results the sessions of one factory hold open: now and at most.
+struct ReplayOpenResults {
+    int Now = 0;
+    int Most = 0;
+};
+
 // A Qt SQL driver that answers each statement from a fixture keyed by the
 // statement's exact text. An unknown text fails, naming itself and where
 // the nearest fixture differs. Like FreeTDS it serves one active result per
 // session: a second statement while a result is still open is refused until
-// that result is finished.
+// that result is finished. With SeveralResults it serves any number of open
+// results at once, as Oracle's cursors do.
 class ReplayDriver : public QSqlDriver {
     Q_OBJECT
 
 public:
     explicit ReplayDriver(std::shared_ptr<const DbFixtureSet> Fixtures, QObject* Parent = nullptr);
+    ReplayDriver(std::shared_ptr<const DbFixtureSet> Fixtures, bool SeveralResults,
+        std::shared_ptr<ReplayOpenResults> Open, QObject* Parent = nullptr);
 
     bool hasFeature(DriverFeature Feature) const override;
     bool open(const QString& Db, const QString& User, const QString& Password, const QString& Host, int Port,
@@ -31,6 +40,8 @@ private:
     friend class ReplayResult;
 
     std::shared_ptr<const DbFixtureSet> FFixtures;
+    bool FSeveralResults = false;
+    std::shared_ptr<ReplayOpenResults> FOpen;
     // The result holding the session, if any.
     mutable const ReplayResult* FActive = nullptr;
 };
@@ -45,7 +56,12 @@ public:
     // Called with each session's open, before it opens (tests: a slow
     // connect on a manual clock).
     std::function<void()> OnOpen;
+    // Sessions made from now on serve several open results at once (Oracle).
+    bool SeveralResults = false;
+    // The most results the sessions held open at the same time.
+    int MostOpenResults() const { return FOpen->Most; }
 
 private:
     std::shared_ptr<const DbFixtureSet> FFixtures;
+    std::shared_ptr<ReplayOpenResults> FOpen = std::make_shared<ReplayOpenResults>();
 };

@@ -206,7 +206,7 @@ const std::vector<TOraLoadStep>& TOracleLoad::SchemaSteps()
         {QStringLiteral("Loading Tables"), true, &L::LoadTables},
         {QStringLiteral("Loading Clusters"), true, &L::LoadClusters},
         {QStringLiteral("Loading Columns"), true, &L::SortTablesAndLoadColumns},
-        {QStringLiteral("Moving Clusters"), true, &L::MoveClusters},
+        {QStringLiteral("Moving Clusters"), true, &L::SeparateClusters},
         {QStringLiteral("Loading Views"), true, &L::LoadViews},
         {QStringLiteral("Loading View Columns"), true, &L::LoadViewColumns, false, true},
         {QStringLiteral("Loading Constraints"), false, &L::LoadConstraints},
@@ -245,7 +245,7 @@ const std::vector<TOraLoadStep>& TOracleLoad::DataSchemaSteps()
         {QStringLiteral("Loading Tables"), true, &L::LoadTables},
         {QStringLiteral("Loading Clusters"), true, &L::LoadClusters},
         {QStringLiteral("Loading Columns"), true, &L::SortTablesAndLoadColumns},
-        {QStringLiteral("Moving Clusters"), true, &L::MoveClusters},
+        {QStringLiteral("Moving Clusters"), true, &L::SeparateClusters},
         {QStringLiteral("Loading Views"), true, &L::LoadViews},
         {QStringLiteral("Loading View Columns"), true, &L::LoadViewColumns, false, true},
         {QStringLiteral("Loading Constraints"), false, &L::LoadConstraints},
@@ -565,25 +565,6 @@ bool TOracleLoad::SortTablesAndLoadColumns()
     return LoadColumns();
 }
 
-bool TOracleLoad::MoveClusters()
-{
-    TOracleSchema* Target = OraSchema();
-    if (!Target)
-        return true;
-    TBaseList& Tables = *Target->Tables();
-    for (int Index = 0; Index < Tables.Count();) {
-        const auto* Cluster = Tables.ItemAs<TOracleCluster>(Index);
-        if (!Cluster) {
-            ++Index;
-            continue;
-        }
-        const QString Key = Cluster->DisplayName();
-        Target->Clusters()->AddDict(Key, Tables.Extract(Index));
-    }
-    Tables.SortNameOwnerList();
-    return true;
-}
-
 bool TOracleLoad::LoadQueuesAgain()
 {
     // The early run let the table steps recognise queue tables; this run
@@ -597,8 +578,6 @@ bool TOracleLoad::LoadQueuesAgain()
 // Steps whose loaders are not built yet.
 bool TOracleLoad::LoadTablespaces() { return StubStep(QStringLiteral("Loading Tablespaces")); }
 bool TOracleLoad::LoadQueues() { return StubStep(QStringLiteral("Loading Queues")); }
-bool TOracleLoad::LoadClusters() { return StubStep(QStringLiteral("Loading Clusters")); }
-bool TOracleLoad::LoadColumns() { return StubStep(QStringLiteral("Loading Columns")); }
 bool TOracleLoad::LoadViews() { return StubStep(QStringLiteral("Loading Views")); }
 bool TOracleLoad::LoadViewColumns() { return StubStep(QStringLiteral("Loading View Columns")); }
 bool TOracleLoad::LoadConstraints() { return StubStep(QStringLiteral("Loading Constraints")); }
@@ -616,7 +595,6 @@ bool TOracleLoad::LoadMaterializedViews() { return StubStep(QStringLiteral("Load
 bool TOracleLoad::LoadMaterializedViewLogs() { return StubStep(QStringLiteral("Loading Materialized View Logs")); }
 bool TOracleLoad::LoadDBLinks() { return StubStep(QStringLiteral("Loading DB Links")); }
 bool TOracleLoad::LoadPartitions() { return StubStep(QStringLiteral("Loading Partitions")); }
-bool TOracleLoad::LoadLogGroups() { return StubStep(QStringLiteral("Loading Log Groups")); }
 bool TOracleLoad::LoadIndexTypes() { return StubStep(QStringLiteral("Loading Load Index Types")); }
 bool TOracleLoad::LoadTransformations() { return StubStep(QStringLiteral("Loading Transformations")); }
 bool TOracleLoad::LoadOperators() { return StubStep(QStringLiteral("Loading Operators")); }

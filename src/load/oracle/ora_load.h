@@ -13,6 +13,9 @@
 class DbConnection;
 class TOraStepRows;
 class TOracleTable;
+class TOracleCluster;
+class TOracleColumn;
+class TBaseColumnObject;
 class DbQuery;
 class TBaseList;
 class TLoadScriptManager;
@@ -101,6 +104,17 @@ public:
     // entry, the object filter included).
     QStringList TableQueryLines(TOracleVersion Version) const;
     QStringList ExternalTableQueryLines() const;
+    // The selects of the column step: the columns, and beside them the REF,
+    // LOB (by server version) and VARRAY storage.
+    QStringList ColumnQueryLines() const;
+    QStringList RefQueryLines() const;
+    QStringList LobQueryLines(TOracleVersion Version) const;
+    QStringList VArrayQueryLines() const;
+    // The selects of the cluster step: the dba_ views with dictionary
+    // access, else the connected user's user_ views.
+    QStringList ClusterQueryLines(TOracleVersion Version) const;
+    QStringList ClusterColumnQueryLines() const;
+    QStringList LogGroupQueryLines() const;
 
     // The step orders of a full and of a data load.
     static const std::vector<TOraLoadStep>& SchemaSteps();
@@ -114,7 +128,7 @@ public:
     bool LoadClusters();
     bool SortTablesAndLoadColumns();
     bool LoadColumns();
-    bool MoveClusters();
+    bool SeparateClusters();
     bool LoadViews();
     bool LoadViewColumns();
     bool LoadConstraints();
@@ -161,6 +175,14 @@ private:
     bool RunSteps(const std::vector<TOraLoadStep>& Steps);
     void ReadTableRow(TOraStepRows& Rows, TOracleTable& Table);
     void ReadExternalTables(TOraStepRows& Rows);
+    void ReadColumnRow(TOraStepRows& Rows, TBaseColumnObject& Owner, TOracleColumn& Column);
+    void ReadClusterRow(TOraStepRows& Rows, TOracleCluster& Cluster, const QString& User);
+    // The column filter for a column name and owner column.
+    QString ColumnFilter(const QString& ColumnName, const QString& OwnerColumn) const;
+    // Whether the clusters come from the dba_ views.
+    bool ClustersFromDictionary() const;
+    // The logon user as Oracle files an unquoted name.
+    QString ConnectedUser() const;
     QString ExtraFilter(const std::vector<std::pair<QString, QString>>& Items, const QString& OwnerColumn,
         const QString& NameColumn, QString& ListText);
 

@@ -17,10 +17,11 @@ TErrorState LevelOf(const QString& Required)
 
 } // namespace
 
-TOraStepRows::TOraStepRows(TOracleLoad& Load, DbQuery& Query, const QString& Progress, int Total)
+TOraStepRows::TOraStepRows(TOracleLoad& Load, DbQuery& Query, const QString& Progress, int Total, int Start)
     : FLoad(Load)
     , FQuery(Query)
     , FProgress(Progress)
+    , FCounter(Start)
     , FTotal(Total)
 {
 }

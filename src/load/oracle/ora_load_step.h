@@ -14,7 +14,8 @@ class TOracleLoad;
 // whenever the row counter reaches it.
 class TOraStepRows {
 public:
-    TOraStepRows(TOracleLoad& Load, DbQuery& Query, const QString& Progress, int Total = 1000);
+    // Start is the counter's first value.
+    TOraStepRows(TOracleLoad& Load, DbQuery& Query, const QString& Progress, int Total = 1000, int Start = 1);
 
     // Before handling the current row: reports on every tenth row; false,
     // and Stopped, when the load is asked to stop.
@@ -43,7 +44,7 @@ private:
     TOracleLoad& FLoad;
     DbQuery& FQuery;
     QString FProgress;
-    int FCounter = 1;
+    int FCounter;
     int FTotal;
     bool FStopped = false;
 };

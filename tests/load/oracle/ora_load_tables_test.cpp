@@ -1,5 +1,7 @@
 #include "load/oracle/ora_load.h"
 
+#include "ora_load_replay.h"
+
 #include "core/string_list.h"
 #include "load/db/db_fixture.h"
 #include "load/db/db_query.h"
@@ -24,28 +26,6 @@
 
 namespace {
 
-TOracleClientLibrary OdbcClient()
-{
-    TOracleClientLibrary Client;
-    Client.OdbcDriver = QStringLiteral("{Oracle}");
-    return Client;
-}
-
-const QString VersionSql = QStringLiteral("Select version From sys.product_component_version Where Upper(product) Like "
-                                          "'ORACLE%' Or Upper(product) Like 'PERSONAL ORACLE%'\r\n");
-
-// A golden statement text: its lines, each followed by CR LF.
-QString GoldenSql(const char* Name)
-{
-    QFile File(QStringLiteral(SQLQRX_TEST_FIXTURES "/oracle_load/") + QString::fromLatin1(Name));
-    if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QString Text;
-    for (const QString& Line : QString::fromUtf8(File.readAll()).split(u'\n', Qt::SkipEmptyParts))
-        Text += Line + QStringLiteral("\r\n");
-    return Text;
-}
-
 // The select-list expressions of a statement: the commas outside brackets
 // between its Select and its first From.
 int SelectListCount(const QStringList& Lines)
@@ -66,10 +46,6 @@ int SelectListCount(const QStringList& Lines)
     return Count;
 }
 
-// A table row of the replayed select: position to value, NULL elsewhere
-// and where the value is an invalid QVariant.
-using Cells = std::map<int, QVariant>;
-
 enum { Name, Owner, Comments, Tablespace, ClusterOwner, ClusterName, IotType, IotName, PctFree, PctUsed, IniTrans,
     MaxTrans, InitialExtent, NextExtent, MinExtents, MaxExtents, PctIncrease, Freelists, FreelistGroups, Logging,
     Degree, Instances, Cache, TableLock, TypeOwner, TypeName, Temporary, Duration, Secondary, Nested, ReadOnly,
@@ -77,50 +53,8 @@ enum { Name, Owner, Comments, Tablespace, ClusterOwner, ClusterName, IotType, Io
     SubpartitioningType, PartitionCount, SubpartitionCount, RefConstraint, Interval, ParentTable, ParentColumn,
     ReturnType, QueueType, Partitioned, TableColumns };
 
-class OracleLoadTablesTest : public ::testing::Test {
+class OracleLoadTablesTest : public OracleReplayLoadTest {
 protected:
-    OracleLoadTablesTest()
-        : Fixtures(std::make_shared<DbFixtureSet>())
-        , Factory(Fixtures)
-        , Client(OdbcClient())
-        , Connect(&Factory, &Clock, &Client)
-        , Load(&Connect)
-    {
-        Info.SetServerName(QStringLiteral("db.example.com"));
-        Info.SetServiceName(QStringLiteral("ORCL"));
-        Connect.SetConnection(&Info);
-        Load.SetSchema(std::make_unique<TOracle12Schema>());
-        Load.SetClock(&Clock);
-    }
-
-    void UseVersion(const QString& Text)
-    {
-        DbFixtureStatement Statement;
-        Statement.Sql = VersionSql;
-        Statement.HasRows = true;
-        Statement.Columns.push_back(DbColumn{QStringLiteral("VERSION"), QMetaType::fromType<QString>(), 160, 0});
-        Statement.Rows.push_back({Text});
-        Fixtures->Add(Statement);
-    }
-
-    static DbFixtureStatement Statement(const QString& Sql, int ColumnCount, const std::vector<Cells>& Rows)
-    {
-        DbFixtureStatement Made;
-        Made.Sql = Sql;
-        Made.HasRows = true;
-        for (int Index = 0; Index < ColumnCount; ++Index)
-            Made.Columns.push_back(DbColumn{QStringLiteral("C%1").arg(Index), QMetaType::fromType<QString>(), 4000, 0});
-        for (const Cells& Row : Rows) {
-            std::vector<QVariant> Values(static_cast<size_t>(ColumnCount), QVariant(QMetaType::fromType<QString>(), nullptr));
-            for (const auto& [Pos, Value] : Row) {
-                if (Value.isValid())
-                    Values[static_cast<size_t>(Pos)] = Value;
-            }
-            Made.Rows.push_back(std::move(Values));
-        }
-        return Made;
-    }
-
     void UseTables(const char* Golden, const std::vector<Cells>& Rows)
     {
         const QString Sql = GoldenSql(Golden);
@@ -137,22 +71,6 @@ protected:
     {
         return dynamic_cast<TOracleTable*>(Load.OraSchema()->Tables()->GetDict(Key));
     }
-
-    QStringList AlertTexts() const
-    {
-        QStringList Texts;
-        for (int Index = 0; Index < Load.SchemaAlerts()->Count(); ++Index)
-            Texts << Load.SchemaAlerts()->Items(Index)->Msg;
-        return Texts;
-    }
-
-    std::shared_ptr<DbFixtureSet> Fixtures;
-    ReplayDriverFactory Factory;
-    ManualTickClock Clock;
-    TOracleClientLibrary Client;
-    TOracleConnection Info;
-    TOraclePhysicalConnect Connect;
-    TOracleLoad Load;
 };
 
 struct VersionQueryCase {
