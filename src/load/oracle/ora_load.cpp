@@ -577,7 +577,6 @@ bool TOracleLoad::LoadQueuesAgain()
 
 // Steps whose loaders are not built yet.
 bool TOracleLoad::LoadTablespaces() { return StubStep(QStringLiteral("Loading Tablespaces")); }
-bool TOracleLoad::LoadQueues() { return StubStep(QStringLiteral("Loading Queues")); }
 bool TOracleLoad::LoadViews() { return StubStep(QStringLiteral("Loading Views")); }
 bool TOracleLoad::LoadViewColumns() { return StubStep(QStringLiteral("Loading View Columns")); }
 bool TOracleLoad::LoadConstraints() { return StubStep(QStringLiteral("Loading Constraints")); }
@@ -588,15 +587,10 @@ bool TOracleLoad::LoadProcedures() { return StubStep(QStringLiteral("Loading Pro
 bool TOracleLoad::LoadTriggers() { return StubStep(QStringLiteral("Loading Triggers")); }
 bool TOracleLoad::LoadUsers() { return StubStep(QStringLiteral("Loading Users")); }
 bool TOracleLoad::LoadRoles() { return StubStep(QStringLiteral("Loading Roles")); }
-bool TOracleLoad::LoadSynonyms() { return StubStep(QStringLiteral("Loading Synonyms")); }
-bool TOracleLoad::LoadSequences() { return StubStep(QStringLiteral("Loading Sequences")); }
 bool TOracleLoad::LoadPermissions() { return StubStep(QStringLiteral("Loading Permissions")); }
 bool TOracleLoad::LoadMaterializedViews() { return StubStep(QStringLiteral("Loading Materialized Views")); }
 bool TOracleLoad::LoadMaterializedViewLogs() { return StubStep(QStringLiteral("Loading Materialized View Logs")); }
-bool TOracleLoad::LoadDBLinks() { return StubStep(QStringLiteral("Loading DB Links")); }
 bool TOracleLoad::LoadPartitions() { return StubStep(QStringLiteral("Loading Partitions")); }
 bool TOracleLoad::LoadIndexTypes() { return StubStep(QStringLiteral("Loading Load Index Types")); }
-bool TOracleLoad::LoadTransformations() { return StubStep(QStringLiteral("Loading Transformations")); }
-bool TOracleLoad::LoadOperators() { return StubStep(QStringLiteral("Loading Operators")); }
 bool TOracleLoad::LoadObjectDefinitions() { return StubStep(QStringLiteral("Loading Object Definitions")); }
 bool TOracleLoad::LoadDependencies() { return StubStep(QStringLiteral("Loading Dependencies")); }

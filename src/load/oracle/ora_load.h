@@ -115,6 +115,18 @@ public:
     QStringList ClusterQueryLines(TOracleVersion Version) const;
     QStringList ClusterColumnQueryLines() const;
     QStringList LogGroupQueryLines() const;
+    QStringList SynonymQueryLines() const;
+    QStringList SequenceQueryLines() const;
+    // The dba_ view of all owners with the DBA role, else the user's own.
+    QStringList DBLinkQueryLines() const;
+    QStringList QueueQueryLines() const;
+
+    // What a link's DDL keeps in place of its password.
+    static const QString LinkPasswordPlaceholder;
+    // Ddl with the value after every IDENTIFIED BY (the password, or its
+    // encoded form after VALUES) replaced by the placeholder; Masked tells
+    // whether there was one.
+    static QString MaskLinkPassword(const QString& Ddl, bool* Masked = nullptr);
 
     // The step orders of a full and of a data load.
     static const std::vector<TOraLoadStep>& SchemaSteps();
@@ -177,6 +189,8 @@ private:
     void ReadExternalTables(TOraStepRows& Rows);
     void ReadColumnRow(TOraStepRows& Rows, TBaseColumnObject& Owner, TOracleColumn& Column);
     void ReadClusterRow(TOraStepRows& Rows, TOracleCluster& Cluster, const QString& User);
+    // The object filter for a name column, owner column and list name.
+    QString ObjectFilter(const QString& NameColumn, const QString& OwnerColumn, const QString& List) const;
     // The column filter for a column name and owner column.
     QString ColumnFilter(const QString& ColumnName, const QString& OwnerColumn) const;
     // Whether the clusters come from the dba_ views.
