@@ -115,6 +115,7 @@ public:
     QStringList ClusterQueryLines(TOracleVersion Version) const;
     QStringList ClusterColumnQueryLines() const;
     QStringList LogGroupQueryLines() const;
+    QStringList TablespaceQueryLines(TOracleVersion Version) const;
     QStringList SynonymQueryLines() const;
     QStringList SequenceQueryLines() const;
     // The dba_ view of all owners with the DBA role, else the user's own.
