@@ -592,4 +592,3 @@ bool TOracleLoad::LoadMaterializedViewLogs() { return StubStep(QStringLiteral("L
 bool TOracleLoad::LoadPartitions() { return StubStep(QStringLiteral("Loading Partitions")); }
 bool TOracleLoad::LoadIndexTypes() { return StubStep(QStringLiteral("Loading Load Index Types")); }
 bool TOracleLoad::LoadObjectDefinitions() { return StubStep(QStringLiteral("Loading Object Definitions")); }
-bool TOracleLoad::LoadDependencies() { return StubStep(QStringLiteral("Loading Dependencies")); }

@@ -14,6 +14,8 @@ class DbConnection;
 class TOraStepRows;
 class TOracleTable;
 class TOracleCluster;
+class TOracleTrigger;
+class TBaseObject;
 class TOracleColumn;
 class TBaseColumnObject;
 class DbQuery;
@@ -116,6 +118,16 @@ public:
     QStringList ClusterColumnQueryLines() const;
     QStringList LogGroupQueryLines() const;
     QStringList TablespaceQueryLines(TOracleVersion Version) const;
+    // The dependency select; with a schema list a row is kept when its
+    // owner or its referenced owner is listed.
+    QStringList DependencyQueryLines() const;
+    // The loaded object of a dependency catalog type under Key, only when
+    // it is of that list's class; nullptr for other types.
+    TBaseObject* FindOfType(const QString& Type, const QString& Key) const;
+    // Attaches a loaded trigger to its table or view, or to the database
+    // triggers; true, and Trigger taken, when attached. A trigger whose
+    // table or view was not loaded stays with the caller.
+    bool MapTriggers(std::unique_ptr<TOracleTrigger>& Trigger);
     QStringList SynonymQueryLines() const;
     QStringList SequenceQueryLines() const;
     // The dba_ view of all owners with the DBA role, else the user's own.
