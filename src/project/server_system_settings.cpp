@@ -30,12 +30,17 @@ void TMySQLSystemSettings::Assign(const TPersistent* Source)
     }
 }
 
-TOracleSystemSettings::TOracleSystemSettings() : SystemSchemaFilter(OracleSystemSchemas) {}
+TOracleSystemSettings::TOracleSystemSettings()
+    : SystemSchemaFilter(OracleSystemSchemas)
+    , NullUserPassword(QStringLiteral("K#mvtqrz"))
+{
+}
 
 void TOracleSystemSettings::Assign(const TPersistent* Source)
 {
     if (const auto* source = dynamic_cast<const TOracleSystemSettings*>(Source)) {
         SystemSchemaFilter = source->SystemSchemaFilter;
+        NullUserPassword = source->NullUserPassword;
     }
 }
 

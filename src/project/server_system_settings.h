@@ -36,6 +36,7 @@ public:
 class TOracleSystemSettings : public TPersistent {
     Q_GADGET
     Q_PROPERTY(QString SystemSchemaFilter MEMBER SystemSchemaFilter)
+    Q_PROPERTY(QString NullUserPassword MEMBER NullUserPassword)
 
 public:
     TOracleSystemSettings();
@@ -43,6 +44,9 @@ public:
 
     // The schemas that count as Oracle's own, as a comma list.
     QString SystemSchemaFilter;
+    // The password a loaded user gets when the catalog shows none (from
+    // 11g on it never does), and user scripts then write.
+    QString NullUserPassword;
 };
 
 // The message of an e-mail step of a project's on-completion actions.

@@ -26,9 +26,11 @@ TEST(ServerSystemSettingsTest, AssignCopiesFromItsOwnClassOnly)
 
     TOracleSystemSettings oracle;
     oracle.SystemSchemaFilter = QStringLiteral("SYS");
+    oracle.NullUserPassword = QStringLiteral("Changed#1");
     TOracleSystemSettings oracleCopy;
     oracleCopy.Assign(&oracle);
     EXPECT_EQ(oracleCopy.SystemSchemaFilter, QStringLiteral("SYS"));
+    EXPECT_EQ(oracleCopy.NullUserPassword, QStringLiteral("Changed#1"));
 }
 
 TEST(ServerSystemSettingsTest, EmailAssignCopiesTheMessageAndItsProjectItem)

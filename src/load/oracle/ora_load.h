@@ -118,6 +118,12 @@ public:
     QStringList ClusterColumnQueryLines() const;
     QStringList LogGroupQueryLines() const;
     QStringList TablespaceQueryLines(TOracleVersion Version) const;
+    // The users of every owner with dictionary access, else the user's own.
+    QStringList UserQueryLines() const;
+    QStringList QuotaQueryLines() const;
+    // The password given to a user the catalog shows none for: the
+    // setting of the system settings.
+    static QString NullUserPassword();
     // The dependency select; with a schema list a row is kept when its
     // owner or its referenced owner is listed.
     QStringList DependencyQueryLines() const;

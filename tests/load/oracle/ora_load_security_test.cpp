@@ -3,8 +3,11 @@
 #include "ora_load_replay.h"
 
 #include "model/base_list.h"
+#include "model/oracle/ora_principals.h"
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_tablespace.h"
+#include "project/server_system_settings.h"
+#include "project/system_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,143 @@ TEST_F(OracleLoadTablespacesTest, AFailureWarnsAndTheLoadGoesOn)
     EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Could not load Tablespace details - ")))
         << AlertTexts()[0].toStdString();
     EXPECT_FALSE(Connect.Q().Active());
+}
+
+enum { UserFields = 12, OwnUserFields = 8, QuotaFields = 3 };
+
+class OracleLoadUsersTest : public OracleReplayLoadTest {
+protected:
+    TOracleUser* User(int Index) const { return Load.OraSchema()->Users()->ItemAs<TOracleUser>(Index); }
+
+    static QStringList RolesOf(const TOracleUser& User)
+    {
+        QStringList Texts;
+        for (int Index = 0; Index < User.AssignedRoles()->Count(); ++Index) {
+            const auto* Role = User.AssignedRoles()->ItemAs<TOracleAssignedRole>(Index);
+            Texts << Role->Role + (Role->AdminOption ? QStringLiteral(" admin") : QString())
+                    + (Role->Default ? QStringLiteral(" default") : QString());
+        }
+        return Texts;
+    }
+
+    static QStringList QuotasOf(const TOracleUser& User)
+    {
+        QStringList Texts;
+        for (int Index = 0; Index < User.Quotas()->Count(); ++Index) {
+            const auto* Quota = User.Quotas()->ItemAs<TOracleQuota>(Index);
+            Texts << Quota->Tablespace + u'=' + QString::number(Quota->MaxSize);
+        }
+        return Texts;
+    }
+};
+
+// A user row of the dba_ path.
+Cells UserRow(const char* Id, const char* Name, const QVariant& Password, const char* Status, const char* Role = nullptr,
+    const char* Admin = "NO")
+{
+    Cells Row{{0, QString::fromLatin1(Id)}, {1, QString::fromLatin1(Name)}, {2, Password},
+        {3, QStringLiteral("2024-05-01T10:00:00")}, {4, QString::fromLatin1(Status)}, {5, QStringLiteral("APP_DATA")},
+        {6, QStringLiteral("APP_TEMP")}, {7, QStringLiteral("DEFAULT")}};
+    if (Role) {
+        Row[8] = QString::fromLatin1(Role);
+        Row[9] = QString::fromLatin1(Admin);
+        Row[10] = QStringLiteral("YES");
+    }
+    return Row;
+}
+
+TEST_F(OracleLoadUsersTest, WithoutDictionaryAccessOnlyTheLoggedOnUserIsRead)
+{
+    Use("users_own.sql", OwnUserFields,
+        {Cells{{0, QStringLiteral("57")}, {1, QStringLiteral("SCOTT")}, {2, QStringLiteral("nothing")},
+            {4, QStringLiteral("OPEN")}, {5, QStringLiteral("APP_DATA")}, {6, QStringLiteral("APP_TEMP")},
+            {7, QStringLiteral("cn=scott")}}});
+    ASSERT_TRUE(Load.LoadUsers()) << AlertTexts().join(u'\n').toStdString();
+    ASSERT_EQ(Load.OraSchema()->Users()->Count(), 1);
+    EXPECT_EQ(User(0)->Name(), QStringLiteral("SCOTT"));
+    EXPECT_EQ(User(0)->ID(), 57);
+    EXPECT_EQ(User(0)->Password, QStringLiteral("nothing"));
+    EXPECT_EQ(User(0)->Status, usOpen);
+    EXPECT_EQ(User(0)->DefaultSchema, QStringLiteral("APP_DATA"));
+    EXPECT_EQ(User(0)->ExternalName, QStringLiteral("cn=scott"));
+    EXPECT_EQ(User(0)->AssignedRoles()->Count(), 0);
+    EXPECT_EQ(User(0)->Quotas()->Count(), 0);
+}
+
+TEST_F(OracleLoadUsersTest, RolesInNameOrderQuotasByUserAndStatuses)
+{
+    Load.OraSchema()->SelectAnyDictionary = true;
+    const QString Hash = QStringLiteral("S:8F2D65FB5547B71C8DA3760F10960428CD307B1C6271691FC55C1F56554A");
+    Use("users_dba.sql", UserFields,
+        {UserRow("60", "ALICE", Hash, "EXPIRED & LOCKED", "CONNECT"),
+            UserRow("60", "ALICE", Hash, "EXPIRED & LOCKED", "DBA", "YES"),
+            UserRow("60", "ALICE", Hash, "EXPIRED & LOCKED", "RESOURCE"),
+            UserRow("61", "BOB", QVariant(), "LOCKED"), UserRow("62", "CAROL", QVariant(), "EXPIRED"),
+            Cells{{1, QStringLiteral("NOBODY")}, {4, QStringLiteral("OPEN")}}});
+    // Quota rows of a user not loaded, and rows in another order than the
+    // users, still reach the right user.
+    Use("quotas.sql", QuotaFields,
+        {Cells{{0, QStringLiteral("CAROL")}, {1, QStringLiteral("APP_DATA")}, {2, QStringLiteral("-1")}},
+            Cells{{0, QStringLiteral("AARON")}, {1, QStringLiteral("APP_DATA")}, {2, QStringLiteral("100")}},
+            Cells{{0, QStringLiteral("ALICE")}, {1, QStringLiteral("APP_DATA")}, {2, QStringLiteral("5368709120")}},
+            Cells{{0, QStringLiteral("ALICE")}, {1, QStringLiteral("app_idx")}, {2, QStringLiteral("1048576")}}});
+    ASSERT_TRUE(Load.LoadUsers()) << AlertTexts().join(u'\n').toStdString();
+    ASSERT_EQ(Load.OraSchema()->Users()->Count(), 4);
+
+    const TOracleUser& Alice = *User(0);
+    EXPECT_EQ(Alice.Name(), QStringLiteral("ALICE"));
+    EXPECT_EQ(Alice.Status, usExpiredLocked);
+    EXPECT_EQ(Alice.Password, Hash);
+    EXPECT_EQ(Alice.Profile, QStringLiteral("DEFAULT"));
+    EXPECT_EQ(RolesOf(Alice),
+        (QStringList{QStringLiteral("CONNECT default"), QStringLiteral("DBA admin default"),
+            QStringLiteral("RESOURCE default")}));
+    EXPECT_EQ(QuotasOf(Alice),
+        (QStringList{QStringLiteral("APP_DATA=5368709120"), QStringLiteral("\"app_idx\"=1048576")}));
+
+    const TOracleUser& Bob = *User(1);
+    EXPECT_EQ(Bob.Status, usLocked);
+    EXPECT_EQ(Bob.Password, TOracleSystemSettings().NullUserPassword);
+    EXPECT_TRUE(QuotasOf(Bob).isEmpty());
+    EXPECT_TRUE(RolesOf(Bob).isEmpty());
+    EXPECT_EQ(User(2)->Status, usExpired);
+    EXPECT_EQ(QuotasOf(*User(2)), QStringList{QStringLiteral("APP_DATA=-1")});
+
+    // The user without an ID is kept with its alert; no alert shows a hash.
+    EXPECT_EQ(User(3)->Name(), QStringLiteral("NOBODY"));
+    const QStringList Alerts = AlertTexts();
+    ASSERT_EQ(Alerts.size(), 1);
+    EXPECT_TRUE(Alerts[0].contains(QStringLiteral("User ID is null")));
+    for (const QString& Alert : Alerts)
+        EXPECT_FALSE(Alert.contains(Hash.mid(2, 16)));
+}
+
+TEST_F(OracleLoadUsersTest, TheSettingGivesThePasswordOfUsersWithoutOne)
+{
+    TSystemSettings* Previous = GlobalSystemSettings();
+    TSystemSettings Settings;
+    Settings.OracleSettings()->NullUserPassword = QStringLiteral("Chosen#Secret9");
+    SetGlobalSystemSettings(&Settings);
+    Load.OraSchema()->DBARole = true;
+    Use("users_dba.sql", UserFields, {UserRow("61", "BOB", QVariant(), "OPEN")});
+    Use("quotas.sql", QuotaFields, {});
+    const bool Loaded = Load.LoadUsers();
+    SetGlobalSystemSettings(Previous);
+    ASSERT_TRUE(Loaded) << AlertTexts().join(u'\n').toStdString();
+    ASSERT_EQ(Load.OraSchema()->Users()->Count(), 1);
+    EXPECT_EQ(User(0)->Password, QStringLiteral("Chosen#Secret9"));
+}
+
+TEST_F(OracleLoadUsersTest, AFailingUserQueryEndsTheLoad)
+{
+    DbFixtureStatement Failing;
+    Failing.Sql = GoldenSql("users_own.sql");
+    Failing.Fails = true;
+    Failing.ErrorText = QStringLiteral("ORA-00942: table or view does not exist");
+    Fixtures->Add(Failing);
+    EXPECT_FALSE(Load.LoadUsers());
+    ASSERT_EQ(AlertTexts().size(), 1);
+    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Load users - "))) << AlertTexts()[0].toStdString();
 }
 
 } // namespace
