@@ -584,8 +584,6 @@ bool TOracleLoad::LoadForeignKeys() { return true; }
 bool TOracleLoad::LoadUDTs() { return StubStep(QStringLiteral("Loading User Defined Data Types")); }
 bool TOracleLoad::LoadProcedures() { return StubStep(QStringLiteral("Loading Procedures")); }
 bool TOracleLoad::LoadTriggers() { return StubStep(QStringLiteral("Loading Triggers")); }
-bool TOracleLoad::LoadRoles() { return StubStep(QStringLiteral("Loading Roles")); }
-bool TOracleLoad::LoadPermissions() { return StubStep(QStringLiteral("Loading Permissions")); }
 bool TOracleLoad::LoadMaterializedViews() { return StubStep(QStringLiteral("Loading Materialized Views")); }
 bool TOracleLoad::LoadMaterializedViewLogs() { return StubStep(QStringLiteral("Loading Materialized View Logs")); }
 bool TOracleLoad::LoadPartitions() { return StubStep(QStringLiteral("Loading Partitions")); }

@@ -121,6 +121,10 @@ public:
     // The users of every owner with dictionary access, else the user's own.
     QStringList UserQueryLines() const;
     QStringList QuotaQueryLines() const;
+    static QStringList RoleQueryLines();
+    // The object and column privileges, and the system privileges.
+    QStringList ObjectPrivilegeQueryLines() const;
+    QStringList SystemPrivilegeQueryLines() const;
     // The password given to a user the catalog shows none for: the
     // setting of the system settings.
     static QString NullUserPassword();

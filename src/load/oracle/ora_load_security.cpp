@@ -1,5 +1,6 @@
 // The Oracle loader's storage and security steps: tablespaces with their
-// data and temp files, and users with their granted roles and quotas.
+// data and temp files, users and roles with their granted roles and
+// quotas, and the object, column and system privileges.
 
 #include "load/oracle/ora_load.h"
 
@@ -10,6 +11,7 @@
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_list.h"
+#include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_principals.h"
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_tablespace.h"
@@ -45,6 +47,19 @@ enum UserField {
 // the temporary tablespace.
 constexpr int OwnUserExternalName = 7;
 enum QuotaField { qtUser, qtTablespace, qtMaxBytes };
+enum RoleField { rlId, rlName, rlPassword, rlCreated, rlRole, rlAdminOption, rlDefault };
+enum ObjectPrivilegeField { opGrantee, opOwner, opName, opGrantor, opPrivilege, opGrantable, opHierarchy, opColumn };
+enum SystemPrivilegeField { spGrantee, spPrivilege, spAdminOption };
+
+std::unique_ptr<TOracleAssignedRole> ReadAssignedRole(TOraStepRows& Rows, int RolePos)
+{
+    auto Role = std::make_unique<TOracleAssignedRole>();
+    Role->Role = Rows.Text(RolePos, QString(), QStringLiteral("Assigned role is null"));
+    Role->AdminOption =
+        Rows.Text(RolePos + 1, QString(), QStringLiteral("Role admin option is null")) == QLatin1String("YES");
+    Role->Default = Rows.Text(RolePos + 2, QString(), QStringLiteral("Role default is null")) == QLatin1String("YES");
+    return Role;
+}
 
 TUserStatus UserStatusOf(const QString& Text)
 {
@@ -282,15 +297,8 @@ bool TOracleLoad::LoadUsers()
             }
             // One row per granted role, the user's rows together.
             while (!Query.Eof() && Rows.Int(usId, 0) == ID) {
-                if (!Rows.IsNull(usRole)) {
-                    auto Role = std::make_unique<TOracleAssignedRole>();
-                    Role->Role = Rows.Text(usRole, QString(), QStringLiteral("Assigned role is null"));
-                    Role->AdminOption =
-                        Rows.Text(usAdminOption, QString(), QStringLiteral("Role admin option is null")) == QLatin1String("YES");
-                    Role->Default =
-                        Rows.Text(usDefaultRole, QString(), QStringLiteral("Role default is null")) == QLatin1String("YES");
-                    User->AssignedRoles()->Add(std::move(Role));
-                }
+                if (!Rows.IsNull(usRole))
+                    User->AssignedRoles()->Add(ReadAssignedRole(Rows, usRole));
                 Query.Next();
             }
             Target->Users()->Add(std::move(User));
@@ -298,4 +306,146 @@ bool TOracleLoad::LoadUsers()
         Query.Close();
         return Rows.Finish();
     });
+}
+
+QStringList TOracleLoad::RoleQueryLines()
+{
+    return {QStringLiteral("Select roles.user#, roles.name, roles.password, roles.ctime,"),
+        QStringLiteral("privs.granted_role, privs.admin_option, privs.default_role"), QStringLiteral("From sys.user$ roles"),
+        QStringLiteral("Inner Join sys.dba_roles filter"), QStringLiteral("On roles.name = filter.role"),
+        QStringLiteral("Left Join sys.dba_role_privs privs"), QStringLiteral("On roles.name = privs.grantee"),
+        QStringLiteral("Order By roles.name, privs.granted_role")};
+}
+
+bool TOracleLoad::LoadRoles()
+{
+    TOracleSchema* Target = OraSchema();
+    if (!Target || !OraConnect() || (!Target->SelectAnyDictionary && !Target->DBARole))
+        return true;
+    try {
+        DbQuery& Query = Q();
+        SetLines(Query, RoleQueryLines());
+        Query.Open();
+        TOraStepRows Rows(*this, Query, QStringLiteral("Loading Roles"), 500);
+        while (!Query.Eof()) {
+            if (!Rows.Check())
+                break;
+            Rows.Advance(false);
+            auto Role = std::make_unique<TOracleRole>();
+            Role->UseOraName = true;
+            const int ID = Rows.Int(rlId, 0, QStringLiteral("Role ID is null"));
+            Role->SetID(ID);
+            Role->SetName(Rows.Text(rlName, QString(), QStringLiteral("Role name is null")));
+            // A role's password hash stays in the model only.
+            Role->Password = Rows.Text(rlPassword);
+            ReadCreated(Query, rlCreated, *Role);
+            while (!Query.Eof() && Rows.Int(rlId, 0) == ID) {
+                if (!Rows.IsNull(rlRole))
+                    Role->AssignedRoles()->Add(ReadAssignedRole(Rows, rlRole));
+                Query.Next();
+            }
+            Target->Roles()->Add(std::move(Role));
+        }
+        Query.Close();
+        return Rows.Finish();
+    } catch (const ESqlqrxError& E) {
+        AddAlert(E.Message(), esBad, QStringLiteral("Load Roles"));
+        Q().Close();
+        return true;
+    }
+}
+
+QStringList TOracleLoad::ObjectPrivilegeQueryLines() const
+{
+    const QString Filter = ObjectFilter(QString(), QStringLiteral("privs.owner"), QStringLiteral("permission"));
+    QStringList Lines{QStringLiteral("Select privs.grantee, privs.owner, privs.table_name, privs.grantor, "
+                                     "privs.privilege, privs.grantable, privs.hierarchy, null as column_name"),
+        QStringLiteral("From dba_tab_privs privs")};
+    if (!Filter.isEmpty())
+        Lines << QStringLiteral("WHERE ") + Filter;
+    Lines << QStringLiteral("Union All Select privs.grantee, privs.owner, privs.table_name, privs.grantor, "
+                            "privs.privilege, privs.grantable, null as hierarchy, privs.column_name")
+          << QStringLiteral("From dba_col_privs privs");
+    if (!Filter.isEmpty())
+        Lines << QStringLiteral("WHERE ") + Filter;
+    return Lines;
+}
+
+QStringList TOracleLoad::SystemPrivilegeQueryLines() const
+{
+    QStringList Lines{QStringLiteral("Select privs.grantee, privs.privilege, privs.admin_option"),
+        QStringLiteral("From sys.dba_sys_privs privs")};
+    const QString Filter = ObjectFilter(QString(), QStringLiteral("privs.grantee"), QStringLiteral("permission"));
+    if (!Filter.isEmpty())
+        Lines << QStringLiteral("WHERE ") + Filter;
+    return Lines;
+}
+
+bool TOracleLoad::LoadPermissions()
+{
+    TOracleSchema* Target = OraSchema();
+    if (!Target || !OraConnect())
+        return true;
+    if (!Target->SelectAnyDictionary && !Target->DBARole)
+        return !CancelProcess(QStringLiteral("Loading Permissions"), 100, 100);
+    // The privileges read, until the objects they name take them; the rest
+    // are freed with the list.
+    TBaseList Permissions(QStringLiteral("Permissions"));
+    try {
+        DbQuery& Query = Q();
+        SetLines(Query, ObjectPrivilegeQueryLines());
+        Query.Open();
+        TOraStepRows Rows(*this, Query, QStringLiteral("Loading Permissions"), 500);
+        for (; !Query.Eof(); Query.Next()) {
+            if (!Rows.Check())
+                break;
+            Rows.Advance(false);
+            auto Permission = std::make_unique<TOraclePermission>();
+            Permission->User = Rows.Text(opGrantee, QString(), QStringLiteral("Grantee is null"));
+            Permission->Owner = Rows.Name(opOwner, QString(), QStringLiteral("Owner is null"));
+            Permission->Name = Rows.Name(opName, QString(), QStringLiteral("Owner name is null"));
+            Permission->Grantor = Rows.Text(opGrantor);
+            Permission->ActionName = Rows.Text(opPrivilege, QString(), QStringLiteral("Privilege is null"));
+            Permission->ProtectType =
+                Rows.Text(opGrantable, QString(), QStringLiteral("Grantable is null")) == QLatin1String("YES")
+                ? TPermission::ptGrantWithGrant
+                : TPermission::ptGrant;
+            Permission->Hierarchy = Rows.Flag(opHierarchy, QStringLiteral("YES"));
+            Permission->Column = Rows.Text(opColumn);
+            Permissions.Add(std::move(Permission));
+        }
+        Query.Close();
+        if (Rows.Stopped())
+            return false;
+
+        SetLines(Query, SystemPrivilegeQueryLines());
+        Query.Open();
+        // The row counter runs on from the object privileges.
+        TOraStepRows SystemRows(*this, Query, QStringLiteral("Loading Permissions"), 500, Rows.Counter());
+        for (; !Query.Eof(); Query.Next()) {
+            if (!SystemRows.Check())
+                break;
+            SystemRows.Advance(false);
+            auto Permission = std::make_unique<TOraclePermission>();
+            Permission->User = SystemRows.Text(spGrantee, QString(), QStringLiteral("Grantee is null"));
+            Permission->Name = Permission->User;
+            Permission->ActionName = SystemRows.Text(spPrivilege, QString(), QStringLiteral("Privilege is null"));
+            Permission->ProtectType = SystemRows.Flag(spAdminOption, QStringLiteral("YES"))
+                ? TPermission::ptGrantWithGrant
+                : TPermission::ptGrant;
+            Permissions.Add(std::move(Permission));
+        }
+        Query.Close();
+        if (SystemRows.Stopped())
+            return false;
+
+        Permissions.CustomSort(&TOraclePermission::TempSortPermission);
+        Target->BaseListLoop(&TOraclePermission::AssignPermissions, &Permissions, nullptr);
+        return !CancelProcess(QStringLiteral("Loading Permissions"), 100, 100);
+    } catch (const ESqlqrxError& E) {
+        AddAlert(E.Message(), esBad,
+            QStringLiteral("Permissions not available. Please ensure your access has sufficient privileges."));
+        Q().Close();
+        return true;
+    }
 }

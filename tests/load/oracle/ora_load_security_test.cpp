@@ -3,7 +3,9 @@
 #include "ora_load_replay.h"
 
 #include "model/base_list.h"
+#include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_principals.h"
+#include "model/oracle/ora_table.h"
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_tablespace.h"
 #include "project/server_system_settings.h"
@@ -257,6 +259,72 @@ TEST_F(OracleLoadUsersTest, AFailingUserQueryEndsTheLoad)
     EXPECT_FALSE(Load.LoadUsers());
     ASSERT_EQ(AlertTexts().size(), 1);
     EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Load users - "))) << AlertTexts()[0].toStdString();
+}
+
+TEST_F(OracleLoadUsersTest, RolesWithTheRolesGrantedToThem)
+{
+    Load.OraSchema()->DBARole = true;
+    Use("roles.sql", 7,
+        {Cells{{0, QStringLiteral("3")}, {1, QStringLiteral("APP_ADMIN")}, {4, QStringLiteral("APP_READ")},
+             {5, QStringLiteral("YES")}, {6, QStringLiteral("NO")}},
+            Cells{{0, QStringLiteral("3")}, {1, QStringLiteral("APP_ADMIN")}, {4, QStringLiteral("APP_WRITE")},
+                {5, QStringLiteral("NO")}, {6, QStringLiteral("YES")}},
+            Cells{{0, QStringLiteral("4")}, {1, QStringLiteral("APP_READ")}}});
+    ASSERT_TRUE(Load.LoadRoles()) << AlertTexts().join(u'\n').toStdString();
+    const TBaseList& Roles = *Load.OraSchema()->Roles();
+    ASSERT_EQ(Roles.Count(), 2);
+    const auto* Admin = Roles.ItemAs<TOracleRole>(0);
+    EXPECT_EQ(Admin->Name(), QStringLiteral("APP_ADMIN"));
+    EXPECT_EQ(Admin->ID(), 3);
+    ASSERT_EQ(Admin->AssignedRoles()->Count(), 2);
+    EXPECT_TRUE(Admin->AssignedRoles()->ItemAs<TOracleAssignedRole>(0)->AdminOption);
+    EXPECT_TRUE(Admin->AssignedRoles()->ItemAs<TOracleAssignedRole>(1)->Default);
+    EXPECT_EQ(Roles.ItemAs<TOracleRole>(1)->AssignedRoles()->Count(), 0);
+}
+
+TEST_F(OracleLoadUsersTest, TableAndColumnPrivilegesLandOnTheirTable)
+{
+    Load.OraSchema()->SelectAnyDictionary = true;
+    auto Made = std::make_unique<TOracleTable>();
+    Made->UseOraName = true;
+    Made->SetOwner(QStringLiteral("APP"));
+    Made->SetName(QStringLiteral("EMP"));
+    TOracleTable* Emp = Made.get();
+    Load.OraSchema()->Tables()->AddDict(QStringLiteral("APP.EMP"), std::move(Made));
+    Use("object_privileges.sql", 8,
+        {Cells{{0, QStringLiteral("HR")}, {1, QStringLiteral("APP")}, {2, QStringLiteral("EMP")},
+             {3, QStringLiteral("APP")}, {4, QStringLiteral("SELECT")}, {5, QStringLiteral("YES")},
+             {6, QStringLiteral("NO")}},
+            Cells{{0, QStringLiteral("HR")}, {1, QStringLiteral("APP")}, {2, QStringLiteral("GONE")},
+                {3, QStringLiteral("APP")}, {4, QStringLiteral("SELECT")}, {5, QStringLiteral("NO")}},
+            Cells{{0, QStringLiteral("HR")}, {1, QStringLiteral("APP")}, {2, QStringLiteral("EMP")},
+                {3, QStringLiteral("APP")}, {4, QStringLiteral("UPDATE")}, {5, QStringLiteral("NO")},
+                {7, QStringLiteral("SAL")}}});
+    Use("system_privileges.sql", 3,
+        {Cells{{0, QStringLiteral("HR")}, {1, QStringLiteral("CREATE SESSION")}, {2, QStringLiteral("NO")}}});
+    ASSERT_TRUE(Load.LoadPermissions()) << AlertTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(AlertTexts().isEmpty()) << AlertTexts().join(u'\n').toStdString();
+    const TBaseList& Granted = *Emp->Permissions();
+    ASSERT_EQ(Granted.Count(), 2);
+    QStringList Texts;
+    for (int Index = 0; Index < Granted.Count(); ++Index) {
+        const auto* Permission = Granted.ItemAs<TOraclePermission>(Index);
+        Texts << Permission->ActionName + u' ' + Permission->User + u' ' + Permission->Column + u' '
+                + QString::number(Permission->ProtectType);
+    }
+    Texts.sort();
+    EXPECT_EQ(Texts,
+        (QStringList{QStringLiteral("SELECT HR  ") + QString::number(TPermission::ptGrantWithGrant),
+            QStringLiteral("UPDATE HR SAL ") + QString::number(TPermission::ptGrant)}));
+}
+
+TEST_F(OracleLoadUsersTest, WithoutDictionaryAccessNoPrivilegeOrRoleIsRead)
+{
+    // Nothing is replayed: a query would leave an alert.
+    EXPECT_TRUE(Load.LoadPermissions());
+    EXPECT_TRUE(Load.LoadRoles());
+    EXPECT_TRUE(AlertTexts().isEmpty());
+    EXPECT_EQ(Load.OraSchema()->Roles()->Count(), 0);
 }
 
 } // namespace
