@@ -142,6 +142,9 @@ bool TOracleLoad::LoadClusters()
         if (!Dba) {
             const TOracleConnection* Info = OraConnect()->LocalConnectInfo();
             const QStringList Include = Info ? Info->SchemaToIncludeNames() : QStringList();
+            // The clusters of any other owner wanted stay unread.
+            if (Include.size() != 1 || Include[0].compare(User, Qt::CaseInsensitive) != 0)
+                Target->MarkListIncomplete(Target->Clusters()->ListName);
             if (!Include.isEmpty() && !Include.contains(User, Qt::CaseInsensitive))
                 return !CancelProcess(QStringLiteral("Loading Clusters"), 100, 100);
         }

@@ -247,6 +247,8 @@ bool TOracleLoad::LoadQueues()
     });
     // Without the queue list the load goes on: queue tables are then taken
     // for tables.
+    if (!Loaded && OraSchema() && !StopLoad())
+        OraSchema()->MarkListIncomplete(OraSchema()->Queues()->ListName);
     return Loaded || !StopLoad();
 }
 

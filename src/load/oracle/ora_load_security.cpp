@@ -125,8 +125,11 @@ bool TOracleLoad::LoadTablespaces()
     TOracleSchema* Target = OraSchema();
     if (!Target || !OraConnect() || OraConnect()->IsStopLoad(QStringLiteral("Catalog")))
         return true;
-    if (!Target->SelectAnyDictionary && !Target->DBARole && !Target->SelectCatalogRole)
+    if (!Target->SelectAnyDictionary && !Target->DBARole && !Target->SelectCatalogRole) {
+        // Unread, not empty: the other side's tablespaces are no drops.
+        Target->MarkListIncomplete(Target->Catalogs()->ListName);
         return true;
+    }
     try {
         DbQuery& Query = Q();
         SetLines(Query, TablespaceQueryLines(OraConnect()->ServerVersion()));
@@ -173,6 +176,7 @@ bool TOracleLoad::LoadTablespaces()
     } catch (const ESqlqrxError& E) {
         // Without the tablespaces the objects still load.
         AddAlert(E.Message(), esWarning, QStringLiteral("Could not load Tablespace details"));
+        Target->MarkListIncomplete(Target->Catalogs()->ListName);
         Q().Close();
         return true;
     }
@@ -232,6 +236,8 @@ bool TOracleLoad::LoadUsers()
         Query.Open();
         TOraStepRows Rows(*this, Query, QStringLiteral("Loading Users"), 500);
         if (!AllUsers) {
+            // The logged-on user stands for all: the others are unread.
+            Target->MarkListIncomplete(Target->Users()->ListName);
             for (; !Query.Eof(); Query.Next()) {
                 if (!Rows.Check())
                     break;
@@ -320,8 +326,12 @@ QStringList TOracleLoad::RoleQueryLines()
 bool TOracleLoad::LoadRoles()
 {
     TOracleSchema* Target = OraSchema();
-    if (!Target || !OraConnect() || (!Target->SelectAnyDictionary && !Target->DBARole))
+    if (!Target || !OraConnect())
         return true;
+    if (!Target->SelectAnyDictionary && !Target->DBARole) {
+        Target->MarkListIncomplete(Target->Roles()->ListName);
+        return true;
+    }
     try {
         DbQuery& Query = Q();
         SetLines(Query, RoleQueryLines());
@@ -350,6 +360,7 @@ bool TOracleLoad::LoadRoles()
         return Rows.Finish();
     } catch (const ESqlqrxError& E) {
         AddAlert(E.Message(), esBad, QStringLiteral("Load Roles"));
+        Target->MarkListIncomplete(Target->Roles()->ListName);
         Q().Close();
         return true;
     }
@@ -386,8 +397,10 @@ bool TOracleLoad::LoadPermissions()
     TOracleSchema* Target = OraSchema();
     if (!Target || !OraConnect())
         return true;
-    if (!Target->SelectAnyDictionary && !Target->DBARole)
+    if (!Target->SelectAnyDictionary && !Target->DBARole) {
+        Target->MarkListIncomplete(QStringLiteral("Permissions"));
         return !CancelProcess(QStringLiteral("Loading Permissions"), 100, 100);
+    }
     // The privileges read, until the objects they name take them; the rest
     // are freed with the list.
     TBaseList Permissions(QStringLiteral("Permissions"));
@@ -445,6 +458,7 @@ bool TOracleLoad::LoadPermissions()
     } catch (const ESqlqrxError& E) {
         AddAlert(E.Message(), esBad,
             QStringLiteral("Permissions not available. Please ensure your access has sufficient privileges."));
+        Target->MarkListIncomplete(QStringLiteral("Permissions"));
         Q().Close();
         return true;
     }

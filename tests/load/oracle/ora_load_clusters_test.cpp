@@ -183,6 +183,7 @@ TEST_F(OracleLoadClustersTest, ClustersTakeTheirColumnsAndThenLeaveTheTables)
 struct UserPathCase {
     const char* Schemas;
     bool Loaded;
+    bool Complete;   // no other owner's clusters were wanted
 };
 
 class OracleUserClustersTest : public OracleLoadClustersTest, public ::testing::WithParamInterface<UserPathCase> {};
@@ -202,6 +203,7 @@ TEST_P(OracleUserClustersTest, TheSchemaListAppliesToTheConnectedUser)
     ASSERT_TRUE(Load.LoadClusters()) << AlertTexts().join(u'\n').toStdString();
     EXPECT_TRUE(AlertTexts().isEmpty()) << AlertTexts().join(u'\n').toStdString();
     EXPECT_EQ(Load.OraSchema()->Tables()->Count(), GetParam().Loaded ? 2 : 0);
+    EXPECT_EQ(Load.OraSchema()->ListIncomplete(Load.OraSchema()->Clusters()->ListName), !GetParam().Complete);
     if (!GetParam().Loaded)
         return;
     const TOracleCluster* Index = InTables(QStringLiteral("SCOTT.IC"));
@@ -213,7 +215,8 @@ TEST_P(OracleUserClustersTest, TheSchemaListAppliesToTheConnectedUser)
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemaLists, OracleUserClustersTest,
-    ::testing::Values(UserPathCase{"", true}, UserPathCase{"HR,SCOTT", true}, UserPathCase{"HR", false}));
+    ::testing::Values(UserPathCase{"", true, false}, UserPathCase{"SCOTT", true, true},
+        UserPathCase{"HR,SCOTT", true, false}, UserPathCase{"HR", false, false}));
 
 TEST_F(OracleLoadClustersTest, AFailingClusterQueryLeavesOneAlert)
 {

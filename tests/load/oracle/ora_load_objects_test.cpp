@@ -195,6 +195,7 @@ TEST_F(OracleLoadObjectsTest, AFailingQueueQueryAlertsAndTheLoadGoesOn)
     EXPECT_TRUE(Load.LoadQueues());
     ASSERT_EQ(AlertTexts().size(), 1);
     EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Load Queues - "))) << AlertTexts()[0].toStdString();
+    EXPECT_TRUE(Load.OraSchema()->ListIncomplete(Load.OraSchema()->Queues()->ListName));
 }
 
 TEST_F(OracleLoadObjectsTest, AFailingSynonymQueryEndsTheLoad)

@@ -121,6 +121,7 @@ TEST_F(OracleLoadTablespacesTest, AFailureWarnsAndTheLoadGoesOn)
     ASSERT_EQ(AlertTexts().size(), 1);
     EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("Within:Could not load Tablespace details - ")))
         << AlertTexts()[0].toStdString();
+    EXPECT_TRUE(Load.OraSchema()->ListIncomplete(Load.OraSchema()->Catalogs()->ListName));
     EXPECT_FALSE(Connect.Q().Active());
 }
 
@@ -183,6 +184,7 @@ TEST_F(OracleLoadUsersTest, WithoutDictionaryAccessOnlyTheLoggedOnUserIsRead)
     EXPECT_EQ(User(0)->ExternalName, QStringLiteral("cn=scott"));
     EXPECT_EQ(User(0)->AssignedRoles()->Count(), 0);
     EXPECT_EQ(User(0)->Quotas()->Count(), 0);
+    EXPECT_TRUE(Load.OraSchema()->ListIncomplete(Load.OraSchema()->Users()->ListName));
 }
 
 TEST_F(OracleLoadUsersTest, RolesInNameOrderQuotasByUserAndStatuses)
@@ -325,6 +327,8 @@ TEST_F(OracleLoadUsersTest, WithoutDictionaryAccessNoPrivilegeOrRoleIsRead)
     EXPECT_TRUE(Load.LoadRoles());
     EXPECT_TRUE(AlertTexts().isEmpty());
     EXPECT_EQ(Load.OraSchema()->Roles()->Count(), 0);
+    EXPECT_TRUE(Load.OraSchema()->ListIncomplete(QStringLiteral("Permissions")));
+    EXPECT_TRUE(Load.OraSchema()->ListIncomplete(Load.OraSchema()->Roles()->ListName));
 }
 
 } // namespace
