@@ -576,8 +576,6 @@ bool TOracleLoad::LoadQueuesAgain()
 }
 
 // Steps whose loaders are not built yet.
-bool TOracleLoad::LoadViews() { return StubStep(QStringLiteral("Loading Views")); }
-bool TOracleLoad::LoadViewColumns() { return StubStep(QStringLiteral("Loading View Columns")); }
 bool TOracleLoad::LoadConstraints() { return StubStep(QStringLiteral("Loading Constraints")); }
 bool TOracleLoad::LoadIndexes() { return StubStep(QStringLiteral("Loading Indexes")); }
 bool TOracleLoad::LoadForeignKeys() { return true; }

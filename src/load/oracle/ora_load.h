@@ -150,6 +150,9 @@ public:
     // encoded form after VALUES) replaced by the placeholder; Masked tells
     // whether there was one.
     static QString MaskLinkPassword(const QString& Ddl, bool* Masked = nullptr);
+    // The selects of the view steps.
+    QStringList ViewQueryLines(TOracleVersion Version) const;
+    QStringList ViewColumnQueryLines() const;
 
     // The step orders of a full and of a data load.
     static const std::vector<TOraLoadStep>& SchemaSteps();
@@ -220,6 +223,7 @@ private:
     bool ClustersFromDictionary() const;
     // The logon user as Oracle files an unquoted name.
     QString ConnectedUser() const;
+    void ReadViewRow(TOraStepRows& Rows, TOracleSchema& Target);
     QString ExtraFilter(const std::vector<std::pair<QString, QString>>& Items, const QString& OwnerColumn,
         const QString& NameColumn, QString& ListText);
 
