@@ -579,11 +579,8 @@ bool TOracleLoad::LoadQueuesAgain()
 bool TOracleLoad::LoadConstraints() { return StubStep(QStringLiteral("Loading Constraints")); }
 bool TOracleLoad::LoadIndexes() { return StubStep(QStringLiteral("Loading Indexes")); }
 bool TOracleLoad::LoadForeignKeys() { return true; }
-bool TOracleLoad::LoadUDTs() { return StubStep(QStringLiteral("Loading User Defined Data Types")); }
-bool TOracleLoad::LoadProcedures() { return StubStep(QStringLiteral("Loading Procedures")); }
 bool TOracleLoad::LoadTriggers() { return StubStep(QStringLiteral("Loading Triggers")); }
 bool TOracleLoad::LoadMaterializedViews() { return StubStep(QStringLiteral("Loading Materialized Views")); }
 bool TOracleLoad::LoadMaterializedViewLogs() { return StubStep(QStringLiteral("Loading Materialized View Logs")); }
 bool TOracleLoad::LoadPartitions() { return StubStep(QStringLiteral("Loading Partitions")); }
 bool TOracleLoad::LoadIndexTypes() { return StubStep(QStringLiteral("Loading Load Index Types")); }
-bool TOracleLoad::LoadObjectDefinitions() { return StubStep(QStringLiteral("Loading Object Definitions")); }

@@ -23,6 +23,7 @@ class TBaseList;
 class TLoadScriptManager;
 class TOraclePhysicalConnect;
 class TOracleSchema;
+class TBaseDefinition;
 
 class TOracleLoad;
 
@@ -153,6 +154,13 @@ public:
     // The selects of the view steps.
     QStringList ViewQueryLines(TOracleVersion Version) const;
     QStringList ViewColumnQueryLines() const;
+    // The selects of the code-object steps; the routine type list holds the
+    // kinds the object filter lets through, empty when it stops them all.
+    QString RoutineTypeList() const;
+    QStringList RoutineQueryLines(const QString& TypeList) const;
+    QStringList TypeQueryLines() const;
+    QStringList CollectionTypeQueryLines() const;
+    QStringList SourceQueryLines() const;
 
     // The step orders of a full and of a data load.
     static const std::vector<TOraLoadStep>& SchemaSteps();
@@ -224,6 +232,7 @@ private:
     // The logon user as Oracle files an unquoted name.
     QString ConnectedUser() const;
     void ReadViewRow(TOraStepRows& Rows, TOracleSchema& Target);
+    void AppendSourceLine(TOraStepRows& Rows, const QString& Type, TBaseDefinition& Object);
     QString ExtraFilter(const std::vector<std::pair<QString, QString>>& Items, const QString& OwnerColumn,
         const QString& NameColumn, QString& ListText);
 
