@@ -576,9 +576,7 @@ bool TOracleLoad::LoadQueuesAgain()
 }
 
 // Steps whose loaders are not built yet.
-bool TOracleLoad::LoadConstraints() { return StubStep(QStringLiteral("Loading Constraints")); }
 bool TOracleLoad::LoadIndexes() { return StubStep(QStringLiteral("Loading Indexes")); }
-bool TOracleLoad::LoadForeignKeys() { return true; }
 bool TOracleLoad::LoadTriggers() { return StubStep(QStringLiteral("Loading Triggers")); }
 bool TOracleLoad::LoadMaterializedViews() { return StubStep(QStringLiteral("Loading Materialized Views")); }
 bool TOracleLoad::LoadMaterializedViewLogs() { return StubStep(QStringLiteral("Loading Materialized View Logs")); }

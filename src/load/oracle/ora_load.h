@@ -24,6 +24,10 @@ class TLoadScriptManager;
 class TOraclePhysicalConnect;
 class TOracleSchema;
 class TBaseDefinition;
+class TBaseObject;
+class TOracleConstraint;
+class TOracleForeignKey;
+class TOracleView;
 
 class TOracleLoad;
 
@@ -161,6 +165,10 @@ public:
     QStringList TypeQueryLines() const;
     QStringList CollectionTypeQueryLines() const;
     QStringList SourceQueryLines() const;
+    // The selects of the key steps; ExtraFilter is the step's own line of
+    // referenced keys outside the schema filter.
+    QStringList ConstraintQueryLines(TOracleVersion Version, const QString& ExtraFilter) const;
+    QStringList ForeignKeyQueryLines() const;
 
     // The step orders of a full and of a data load.
     static const std::vector<TOraLoadStep>& SchemaSteps();
@@ -233,6 +241,11 @@ private:
     QString ConnectedUser() const;
     void ReadViewRow(TOraStepRows& Rows, TOracleSchema& Target);
     void AppendSourceLine(TOraStepRows& Rows, const QString& Type, TBaseDefinition& Object);
+    void ReadKeyConstraint(
+        TOraStepRows& Rows, const QString& Type, TBaseObject& Holder, TOracleTable* Table, TOracleView* View);
+    void CopyToWaitingForeignKeys(const TOracleConstraint& Key, const QString& Owner);
+    void ReadForeignKey(TOraStepRows& Rows, TOracleTable& Table);
+    void SkipUnresolvedForeignKey(TOraStepRows& Rows, const TOracleForeignKey& Key, const TOracleTable& Table);
     QString ExtraFilter(const std::vector<std::pair<QString, QString>>& Items, const QString& OwnerColumn,
         const QString& NameColumn, QString& ListText);
 
