@@ -28,6 +28,7 @@ class TBaseObject;
 class TOracleConstraint;
 class TOracleForeignKey;
 class TOracleView;
+class TOracleTrigger;
 
 class TOracleLoad;
 
@@ -169,6 +170,7 @@ public:
     // referenced keys outside the schema filter.
     QStringList ConstraintQueryLines(TOracleVersion Version, const QString& ExtraFilter) const;
     QStringList ForeignKeyQueryLines() const;
+    QStringList TriggerQueryLines() const;
 
     // The step orders of a full and of a data load.
     static const std::vector<TOraLoadStep>& SchemaSteps();
@@ -246,6 +248,10 @@ private:
     void CopyToWaitingForeignKeys(const TOracleConstraint& Key, const QString& Owner);
     void ReadForeignKey(TOraStepRows& Rows, TOracleTable& Table);
     void SkipUnresolvedForeignKey(TOraStepRows& Rows, const TOracleForeignKey& Key, const TOracleTable& Table);
+    std::unique_ptr<TOracleTrigger> ReadTriggerRow(TOraStepRows& Rows);
+    // Hands the trigger to its table or view, or to the schema's database
+    // triggers; false, and the trigger freed, when its owner is not loaded.
+    bool AttachTrigger(std::unique_ptr<TOracleTrigger> Trigger);
     QString ExtraFilter(const std::vector<std::pair<QString, QString>>& Items, const QString& OwnerColumn,
         const QString& NameColumn, QString& ListText);
 
