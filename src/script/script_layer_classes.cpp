@@ -8,6 +8,7 @@
 #include "script/dialect_manager.h"
 #include "script/load_script_manager.h"
 #include "script/oracle_mysql/dialect_def_convert.h"
+#include "script/oracle_mysql/mysql_object_scripts.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/oracle_mysql/ora_script.h"
 #include "script/oracle_mysql/ora_table_script.h"
@@ -27,6 +28,7 @@ void RegisterScriptLayerClasses()
     RegisterClass<TBaseScript>();
     RegisterClass<TOracleScript>();
     RegisterClass<TOracleTableScript>();
+    RegisterMySQLScriptClasses();
     RegisterDialectDefConvertClasses();
     RegisterClass<TSQLSvrScript>();
     RegisterClass<TScriptManager>();
