@@ -1,0 +1,325 @@
+#include "script/oracle_mysql/mysql_table_script.h"
+
+#include "core/name_quoting.h"
+#include "mariadb_test_database.h"
+#include "model/alert_list.h"
+#include "model/base_list.h"
+#include "model/foreign_key.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "project/options/options.h"
+#include "sqltext/script_exec.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A table with columns, keys, foreign keys and full-text indexes.
+struct TTableBuilder {
+    explicit TTableBuilder(const QString& Name)
+    {
+        Table.SetName(Name);
+        Table.SetOwner(QStringLiteral("shop"));
+        Table.Engine = QStringLiteral("InnoDB");
+    }
+
+    TMySQLColumn& Column(const QString& Name, const QString& Type, bool Nullable)
+    {
+        auto column = std::make_unique<TMySQLColumn>();
+        column->SetColName(Name);
+        column->BaseType = Type;
+        column->DataType = Type == "varchar" ? QStringLiteral("varchar(40)") : Type;
+        column->Nullable = Nullable;
+        column->InTable = &Table;
+        TMySQLColumn& result = *column;
+        Table.Columns()->Add(std::move(column));
+        return result;
+    }
+
+    TMySQLIndex& Index(TIndexType Type, const QString& Name, const QString& Column)
+    {
+        auto index = std::make_unique<TMySQLIndex>();
+        index->IndexType = Type;
+        index->SetIndexName(Name);
+        index->InTableView = &Table;
+        auto key = std::make_unique<TMySQLConstraintCol>();
+        key->SetColName(Column);
+        index->Columns()->Add(std::move(key));
+        TMySQLIndex& result = *index;
+        Table.Indexes()->Add(std::move(index));
+        return result;
+    }
+
+    TMySQLForeignKey& ForeignKey(const QString& Name, const QString& Column, TMySQLTable& Referenced,
+                                 const QString& RefColumn)
+    {
+        auto key = std::make_unique<TMySQLForeignKey>();
+        key->KeyName = Name;
+        key->FKTable = &Table;
+        key->RefTable = &Referenced;
+        auto own = std::make_unique<TMySQLConstraintCol>();
+        own->SetColName(Column);
+        key->Columns()->Add(std::move(own));
+        auto ref = std::make_unique<TMySQLConstraintCol>();
+        ref->SetColName(RefColumn);
+        key->References()->Add(std::move(ref));
+        TMySQLForeignKey& result = *key;
+        Table.ForeignKeys()->Add(std::move(key));
+        return result;
+    }
+
+    TMySQLFullTextIndex& FullText(const QString& Name, const QString& Column, const QString& Size)
+    {
+        auto index = std::make_unique<TMySQLFullTextIndex>();
+        index->IndexName = Name;
+        index->OwnerName = Table.Name();
+        index->InTable = &Table;
+        auto column = std::make_unique<TMySQLFullTextColumn>();
+        column->ColName = Column;
+        column->Size = Size;
+        index->FullTextColumns()->Add(std::move(column));
+        TMySQLFullTextIndex& result = *index;
+        Table.FullTextIndexes()->Add(std::move(index));
+        return result;
+    }
+
+    TMySQLTable Table;
+};
+
+class MySQLTableScriptTest : public ::testing::Test {
+protected:
+    MySQLTableScriptTest()
+    {
+        Options.SetOptionsType(otMySQLComp);
+        Script.SetOptions(&Options);
+        Script.SetAlerts(&Alerts);
+    }
+
+    TMySQLScriptOptions& ScriptOptions() { return dynamic_cast<TMySQLScriptOptions&>(*Options.GetScriptOptions()); }
+    QString Text() const { return Script.ScriptAsText(); }
+
+    TMySQLSchema Schema;
+    TOptions Options;
+    TAlertList Alerts;
+    TTableBuilder Items{QStringLiteral("items")};
+    TTableBuilder Owners{QStringLiteral("owners")};
+    TMySQLTableScript Script{&Schema, nullptr, &Items.Table, nullptr, nullptr};
+};
+
+TEST_F(MySQLTableScriptTest, CreateTableWithColumnsKeysOptionsAndIndexes)
+{
+    Items.Column(QStringLiteral("id"), QStringLiteral("int"), false).Identity = true;
+    Items.Column(QStringLiteral("name"), QStringLiteral("varchar"), true);
+    Items.Index(itPrimary, QStringLiteral("PRIMARY"), QStringLiteral("id"));
+    Items.Index(itIndex, QStringLiteral("ix"), QStringLiteral("name"));
+    Script.ShowPrint = true;
+    Script.ShowHints = false;
+    ASSERT_TRUE(Script.Describe());
+    EXPECT_EQ(Text(), "\r\nSELECT 'Creating shop.items table';\r\n"
+                      "CREATE TABLE `items` (\r\n"
+                      "   `id` int NOT NULL AUTO_INCREMENT,\r\n"
+                      "   `name` varchar(40) DEFAULT NULL,\r\n"
+                      "   PRIMARY KEY (`id`)\r\n"
+                      ")  ENGINE=InnoDB;\r\n"
+                      "\r\n-- Indexes\r\n"
+                      "CREATE INDEX `ix` ON `items` (`name`);\r\n");
+    TMySQLColumn column;
+    TMySQLTableScript other{&Schema, nullptr, &column, nullptr, nullptr};
+    EXPECT_FALSE(other.Describe());
+}
+
+struct OptionsCase {
+    const char* Name;
+    const char* Engine;
+    qint64 AutoInc;
+    bool UseDefaultEngine;
+    bool IgnoreCollation;
+    const char* Comment;
+    const char* Expected;
+};
+
+class MySQLTableOptionsTest : public MySQLTableScriptTest, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(MySQLTableOptionsTest, ClosingRow)
+{
+    const OptionsCase& c = GetParam();
+    Items.Table.Engine = QString::fromUtf8(c.Engine);
+    Items.Table.AutoInc = c.AutoInc;
+    Items.Table.BaseCharSet = QStringLiteral("utf8mb4");
+    Items.Table.BaseCollation = QStringLiteral("utf8mb4_bin");
+    Items.Table.TableComment = QString::fromUtf8(c.Comment);
+    Schema.DefaultEngine = QStringLiteral("MyISAM");
+    ScriptOptions().UseDefaultEngine = c.UseDefaultEngine;
+    Options.GetTableOptions()->IgnoreCollation = c.IgnoreCollation;
+    Script.SetOptions(&Options);
+    Script.GenScriptMode = gsmScripter;
+    Script.DescribeTableOptions(Items.Table);
+    EXPECT_EQ(Text(), QString::fromUtf8(c.Expected) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, MySQLTableOptionsTest,
+    ::testing::Values(
+        OptionsCase{"Engine", "InnoDB", -1, false, true, "", ")  ENGINE=InnoDB;"},
+        OptionsCase{"AutoIncrement", "InnoDB", 42, false, true, "", ")  ENGINE=InnoDB AUTO_INCREMENT=42;"},
+        OptionsCase{"DefaultEngine", "InnoDB", -1, true, true, "", ")  ENGINE=MyISAM;"},
+        OptionsCase{"NoEngine", "", -1, false, true, "", ");"},
+        OptionsCase{"CharsetAndCollate", "InnoDB", -1, false, false, "",
+                    ")  ENGINE=InnoDB CHARSET=utf8mb4 COLLATE=utf8mb4_bin;"},
+        OptionsCase{"CommentWithAQuote", "InnoDB", -1, false, true, "it's \\ ok",
+                    ")  ENGINE=InnoDB COMMENT='it\\'s \\\\ ok';"}),
+    [](const ::testing::TestParamInfo<OptionsCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(MySQLTableScriptTest, ForeignKeysByActionAndADisabledKeyWarns)
+{
+    Owners.Column(QStringLiteral("id"), QStringLiteral("int"), false);
+    TMySQLForeignKey& restrict =
+        Items.ForeignKey(QStringLiteral("fk`1"), QStringLiteral("owner"), Owners.Table, QStringLiteral("id"));
+    restrict.UpdateAction = raRestrict;
+    restrict.DeleteAction = raCascade;
+    TMySQLForeignKey& none =
+        Items.ForeignKey(QStringLiteral("fk2"), QStringLiteral("owner"), Owners.Table, QStringLiteral("id"));
+    none.Disabled = true;
+    Script.ShowHints = true;
+    Script.DescribeFKs();
+    EXPECT_EQ(Text(), "\r\n-- Foreign Keys\r\n"
+                      "ALTER TABLE `items` ADD CONSTRAINT `fk``1` FOREIGN KEY (`owner`) REFERENCES `owners` (`id`)"
+                      " ON DELETE CASCADE;\r\n"
+                      "ALTER TABLE `items` ADD CONSTRAINT `fk2` FOREIGN KEY (`owner`) REFERENCES `owners` (`id`)"
+                      " ON UPDATE NO ACTION ON DELETE NO ACTION;\r\n");
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_EQ(Alerts.Items(0)->AlertType, esWarning);
+    EXPECT_FALSE(Text().contains("NOCHECK"));
+
+    Script.ClearAllScript();
+    EXPECT_TRUE(Script.DescribeDropFK(&restrict));
+    EXPECT_EQ(Text(), "ALTER TABLE `items` DROP FOREIGN KEY `fk``1`;\r\n");
+    Options.GetTableOptions()->IgnoreForeignKeys = true;
+    EXPECT_FALSE(Script.DescribeDropFK(&restrict));
+}
+
+TEST_F(MySQLTableScriptTest, ScripterModeLeavesForeignKeysAndTriggersToTheirItems)
+{
+    Items.Column(QStringLiteral("owner"), QStringLiteral("int"), true);
+    Items.ForeignKey(QStringLiteral("fk"), QStringLiteral("owner"), Owners.Table, QStringLiteral("id"));
+    Script.GenScriptMode = gsmScripter;
+    Script.IncludeTriggerinTable = true;
+    ASSERT_TRUE(Script.Describe());
+    EXPECT_FALSE(Text().contains("FOREIGN KEY"));
+}
+
+TEST_F(MySQLTableScriptTest, FullTextIndexWithAPrefix)
+{
+    Items.FullText(QStringLiteral("f`t"), QStringLiteral("body"), QStringLiteral("10"));
+    Script.ShowHints = false;
+    EXPECT_TRUE(Script.DescribeFullTextIndexes(Items.Table));
+    EXPECT_EQ(Text(), "\r\n-- Full Text Indexes;\r\nCREATE FULLTEXT INDEX `f``t` ON `items` (`body` (10));\r\n");
+}
+
+TEST_F(MySQLTableScriptTest, NamesAndDrop)
+{
+    Script.ShowPrint = true;
+    EXPECT_EQ(Script.DescribeName(1), "ALTER TABLE `items`");
+    EXPECT_EQ(Script.DescribeName(4), "CREATE TABLE `items`");
+    EXPECT_EQ(Script.DescribeName(3), "");
+    Script.TempTableName = QStringLiteral("tmp");
+    EXPECT_EQ(Script.DescribeName(0), "CREATE TABLE `tmp` (");
+    Script.TempTableName.clear();
+    EXPECT_TRUE(Script.DescribeDrop(&Items.Table));
+    EXPECT_EQ(Text(), "\r\nSELECT 'Dropping Table shop.items';\r\nDROP TABLE `items`;\r\n");
+    EXPECT_FALSE(Script.DescribeDrop(nullptr));
+}
+
+// ---------------------------------------------------------------------------
+// On the MariaDB test server
+
+using sqlqrx::test::MariaDbSuite;
+
+class MySQLTableScriptServerTest : public MariaDbSuite {
+protected:
+    static QStringList Run(const QString& Text)
+    {
+        QStringList errors;
+        TScriptExec2 runner;
+        runner.SetLang(ltMySQL);
+        runner.OnRunScript = [&errors](TScriptExec2*, const QString& Statement, bool, bool& Continue, int,
+                                       QString&) {
+            QSqlQuery query(Database());
+            if (!query.exec(Statement)) {
+                errors.append(Statement + QStringLiteral(" -> ") + query.lastError().text());
+                Continue = false;
+            }
+        };
+        runner.OnScriptError = [&errors](TScriptExec2*, const QString& Message, const QString& Statement,
+                                         bool& Continue, int) {
+            errors.append(Statement + QStringLiteral(" -> ") + Message);
+            Continue = false;
+        };
+        runner.Load(Text);
+        runner.ProcessScript();
+        runner.Finish();
+        return errors;
+    }
+
+    QString Created(TMySQLTable& Table)
+    {
+        TMySQLTableScript script{&Schema, nullptr, &Table, nullptr, nullptr};
+        script.SetOptions(&Options);
+        script.ShowPrint = true;
+        script.ShowHints = true;
+        EXPECT_TRUE(script.Describe());
+        return script.ScriptAsText();
+    }
+
+    TMySQLSchema Schema;
+    TOptions Options;
+};
+
+TEST_F(MySQLTableScriptServerTest, TablesWithHostileNamesAreCreated)
+{
+    Options.SetOptionsType(otMySQLComp);
+    TTableBuilder owners(QStringLiteral("own`ers 'x'"));
+    owners.Column(QStringLiteral("i`d"), QStringLiteral("int"), false);
+    owners.Index(itPrimary, QStringLiteral("PRIMARY"), QStringLiteral("i`d"));
+    TTableBuilder items(QStringLiteral("it`ems \"y\""));
+    items.Table.TableComment = QStringLiteral("it's \\ here");
+    items.Table.AutoInc = 42;
+    items.Column(QStringLiteral("i`d"), QStringLiteral("int"), false).Identity = true;
+    items.Column(QStringLiteral("own er"), QStringLiteral("int"), true);
+    items.Column(QStringLiteral("bo'dy"), QStringLiteral("text"), true);
+    items.Index(itPrimary, QStringLiteral("PRIMARY"), QStringLiteral("i`d"));
+    items.Index(itIndex, QStringLiteral("ix 'o'"), QStringLiteral("own er"));
+    items.ForeignKey(QStringLiteral("f`k"), QStringLiteral("own er"), owners.Table, QStringLiteral("i`d"))
+        .DeleteAction = raCascade;
+    items.FullText(QStringLiteral("f`t"), QStringLiteral("bo'dy"), QString());
+
+    for (const QString& name : {items.Table.Name(), owners.Table.Name()}) {
+        Exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuoteWith(name, u'`'));
+    }
+    const QString script = Created(owners.Table) + Created(items.Table);
+    ASSERT_EQ(Run(script), QStringList()) << script.toStdString();
+
+    QSqlQuery query(Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SHOW CREATE TABLE ") + QuoteWith(items.Table.Name(), u'`')));
+    ASSERT_TRUE(query.next());
+    const QString shown = query.value(1).toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("AUTO_INCREMENT=42"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("COMMENT='it''s \\\\ here'"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("CONSTRAINT `f``k` FOREIGN KEY (`own er`) REFERENCES `own``ers 'x'`")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("FULLTEXT KEY `f``t` (`bo'dy`)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("KEY `ix 'o'` (`own er`)"))) << shown.toStdString();
+
+    for (const QString& name : {items.Table.Name(), owners.Table.Name()}) {
+        Exec(QStringLiteral("DROP TABLE ") + QuoteWith(name, u'`'));
+    }
+}
+
+} // namespace
