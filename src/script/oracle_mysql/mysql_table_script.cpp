@@ -2,6 +2,7 @@
 
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
+#include "core/text_hash.h"
 #include "model/base_list.h"
 #include "model/foreign_key.h"
 #include "model/mysql/mysql_column.h"
@@ -9,6 +10,7 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
+#include "script/depender.h"
 #include "script/oracle_mysql/mysql_column_script.h"
 
 namespace {
@@ -301,4 +303,96 @@ bool TMySQLTableScript::DescribeFullTextIndexes(const TMySQLTable& Table)
         DescribeFullTextIndex(indexes->ItemAs<TMySQLFullTextIndex>(i), false, false, false);
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Recreate with data copy
+
+QString TMySQLTableScript::RecreateTableName(const QString& TableName)
+{
+    constexpr int maxLength = 64;
+    const QString prefix = QStringLiteral("Tmp_zarvo_xxx_");
+    if (prefix.size() + TableName.size() <= maxLength) {
+        return prefix + TableName;
+    }
+    // The hash keeps two long names with the same start apart.
+    const QString hash =
+        QStringLiteral("_%1").arg(static_cast<quint32>(TextHash(TableName)), 8, 16, QLatin1Char('0'));
+    return prefix + TableName.left(maxLength - prefix.size() - hash.size()) + hash;
+}
+
+bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
+{
+    ClearAllScript();
+    auto* table = dynamic_cast<TMySQLTable*>(FScriptObject);
+    if (!table) {
+        return false;
+    }
+    if (!InsertColumns || InsertColumns->Count() == 0) {
+        AddAlert(esBad, QStringLiteral("Recreate Table"),
+                 QStringLiteral("The table %1 must be recreated, but no column of it can be copied: it is not "
+                                "recreated, so that its rows are kept")
+                     .arg(table->DisplayName()),
+                 -1, table->Name(), false);
+        return false;
+    }
+    TempTableName = RecreateTableName(table->Name());
+    DoingReCreate = true;
+    DoShowPrint(QStringLiteral("Generate ") + TempTableName + QStringLiteral(" to Recreate ") + table->DisplayName(),
+                true);
+    const bool wasAlter = AsAlter;
+    AsAlter = true;
+    const QString head = DescribeName(0);
+    AsAlter = wasAlter;
+    AddStr(head, teNo);
+    DescribeCols(*table);
+    DescribeNeededInlineConstraints();
+    DescribeTableOptions(*table);
+    DescribeCopyData(*table, TargetTable);
+    DescribeTableSwap(*table, TargetTable);
+    AddStrs(FPostScript, teNone, CurrentSetMode);
+    FPostScript.Clear();
+    DescribeIndexesWithoutPK();
+    AddStrs(Indexes, teNone, CurrentSetMode);
+    DescribeFKs();
+    GenEmbeddedTrigger(table);
+    return true;
+}
+
+void TMySQLTableScript::DescribeCopyData(const TMySQLTable& Table, const TBasicObject* TargetTable)
+{
+    const QString indent(IndentSpaces, u' ');
+    QStringList into;
+    QStringList select;
+    for (int i = 0; InsertColumns && i < InsertColumns->Count(); ++i) {
+        const auto* column = InsertColumns->ItemAs<TInsertColumn>(i);
+        if (!column) {
+            continue;
+        }
+        into.append(QName(column->SourceName));
+        // The target's column is a name: quoted, a reserved word or a blank
+        // in it cannot break the copy.
+        select.append(column->IsTargetDefined ? QName(column->TargetName) : QStringLiteral("NULL"));
+    }
+    AddStr(CRLF + QStringLiteral("INSERT INTO ") + ObjectScriptName(&Table) + u' ', teNo);
+    AddStr(indent + u'(' + into.join(QStringLiteral(", ")) + u')', teNo);
+    AddStr(indent + QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")), teNo);
+    const QString temporary = TempTableName;
+    TempTableName.clear();
+    AddStr(indent + QStringLiteral("FROM ") + ObjectScriptName(TargetTable), teSemiCRLF);
+    TempTableName = temporary;
+}
+
+void TMySQLTableScript::DescribeTableSwap(const TMySQLTable& Table, const TBasicObject* TargetTable)
+{
+    // The DROP follows the copy; a runner that stops at the first failed
+    // statement leaves the original table and its rows when the copy fails.
+    const QString temporary = TempTableName;
+    TempTableName.clear();
+    AddStr(CRLF + QStringLiteral("DROP TABLE ") + ObjectScriptName(TargetTable), teSemi);
+    TempTableName = temporary;
+    AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(&Table) + QStringLiteral(" RENAME TO ") +
+               QName(Table.Name()),
+           teSemiCRLF);
+    TempTableName.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TBaseList;
 class TForeignKey;
 class TMySQLColumnScript;
 class TMySQLFullTextIndex;
@@ -36,10 +37,23 @@ public:
     virtual bool DescribeDropFK(const TForeignKey* FItem);
     virtual void DescribeFKs();
 
+    // Recreates the table with a copy of its rows: CREATE TABLE under a
+    // temporary name, INSERT ... SELECT from TargetTable, then DROP and
+    // RENAME. Without InsertColumns nothing is written (a recreate without
+    // its copy would lose the rows) and an esBad alert names the table.
+    virtual bool DescribeAsReCreate(TBasicObject* TargetTable);
+
     void DescribeTableOptions(const TMySQLTable& Table);
+    void DescribeCopyData(const TMySQLTable& Table, const TBasicObject* TargetTable);
+    void DescribeTableSwap(const TMySQLTable& Table, const TBasicObject* TargetTable);
+    // "Tmp_zarvo_xxx_" + the name, or, where that would pass MySQL's limit
+    // of 64 characters, a shortened name and a hash of the whole one.
+    static QString RecreateTableName(const QString& TableName);
     std::unique_ptr<TMySQLColumnScript> CreateColumnScript(TBasicObject* Column);
 
     bool DoingReCreate = false;
+    // The TInsertColumn entries of the copy; set by the manager, not owned.
+    TBaseList* InsertColumns = nullptr;
 
 private:
     bool IgnoreForeignKeys() const;

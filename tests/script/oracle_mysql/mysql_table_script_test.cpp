@@ -10,6 +10,7 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
+#include "script/depender.h"
 #include "sqltext/script_exec.h"
 
 #include <QSqlError>
@@ -92,6 +93,21 @@ struct TTableBuilder {
 
     TMySQLTable Table;
 };
+
+// The copy list of a recreate: each name copied from the same name, or
+// NULL for an empty target name.
+std::unique_ptr<TBaseList> InsertColumns(std::initializer_list<std::pair<QString, QString>> Names)
+{
+    auto list = std::make_unique<TBaseList>(QStringLiteral("InsertColumns"));
+    for (const auto& [source, target] : Names) {
+        auto column = std::make_unique<TInsertColumn>();
+        column->SourceName = source;
+        column->TargetName = target;
+        column->IsTargetDefined = !target.isEmpty();
+        list->Add(std::move(column));
+    }
+    return list;
+}
 
 class MySQLTableScriptTest : public ::testing::Test {
 protected:
@@ -238,6 +254,73 @@ TEST_F(MySQLTableScriptTest, NamesAndDrop)
 }
 
 // ---------------------------------------------------------------------------
+// Recreate
+
+TEST_F(MySQLTableScriptTest, RecreateCopiesTheRowsBeforeItDropsTheOriginal)
+{
+    Items.Column(QStringLiteral("id"), QStringLiteral("int"), false);
+    Items.Column(QStringLiteral("new col"), QStringLiteral("int"), true);
+    Items.Index(itPrimary, QStringLiteral("PRIMARY"), QStringLiteral("id"));
+    Items.Index(itIndex, QStringLiteral("ix"), QStringLiteral("new col"));
+    TTableBuilder target(QStringLiteral("items"));
+    const std::unique_ptr<TBaseList> columns =
+        InsertColumns({{QStringLiteral("id"), QStringLiteral("id")}, {QStringLiteral("new col"), QString()}});
+    Script.InsertColumns = columns.get();
+    Script.ShowHints = false;
+    ASSERT_TRUE(Script.DescribeAsReCreate(&target.Table));
+    EXPECT_EQ(Text(), "CREATE TABLE `Tmp_zarvo_xxx_items` (\r\n"
+                      "   `id` int NOT NULL,\r\n"
+                      "   `new col` int DEFAULT NULL,\r\n"
+                      "   PRIMARY KEY (`id`)\r\n"
+                      ")  ENGINE=InnoDB;\r\n"
+                      "\r\nINSERT INTO `Tmp_zarvo_xxx_items` \r\n"
+                      "   (`id`, `new col`)\r\n"
+                      "   SELECT `id`, NULL\r\n"
+                      "   FROM `items`;\r\n"
+                      "\r\nDROP TABLE `items`;\r\n"
+                      "ALTER TABLE `Tmp_zarvo_xxx_items` RENAME TO `items`;\r\n"
+                      "CREATE INDEX `ix` ON `items` (`new col`);\r\n");
+    EXPECT_EQ(Script.TempTableName, "");
+}
+
+TEST_F(MySQLTableScriptTest, RecreateWithoutColumnsToCopyWritesNothingAndAlerts)
+{
+    Items.Column(QStringLiteral("id"), QStringLiteral("int"), false);
+    const std::unique_ptr<TBaseList> empty = InsertColumns({});
+    for (TBaseList* columns : {static_cast<TBaseList*>(nullptr), empty.get()}) {
+        Alerts.Clear();
+        Script.InsertColumns = columns;
+        EXPECT_FALSE(Script.DescribeAsReCreate(&Items.Table));
+        EXPECT_EQ(Text(), "");
+        ASSERT_EQ(Alerts.Count(), 1);
+        EXPECT_EQ(Alerts.Items(0)->AlertType, esBad);
+        EXPECT_TRUE(Alerts.Items(0)->Msg.contains("shop.items"));
+    }
+}
+
+struct TempNameCase {
+    int Length;
+    bool Hashed;
+};
+
+class MySQLRecreateNameTest : public ::testing::TestWithParam<TempNameCase> {};
+
+TEST_P(MySQLRecreateNameTest, StaysWithinSixtyFourCharacters)
+{
+    const QString name(GetParam().Length, u'n');
+    const QString temporary = TMySQLTableScript::RecreateTableName(name);
+    EXPECT_LE(temporary.size(), 64);
+    EXPECT_TRUE(temporary.startsWith(QStringLiteral("Tmp_zarvo_xxx_n")));
+    EXPECT_EQ(temporary == QStringLiteral("Tmp_zarvo_xxx_") + name, !GetParam().Hashed);
+    // Names that share their start still get their own temporary name.
+    EXPECT_NE(TMySQLTableScript::RecreateTableName(name + u'a'), TMySQLTableScript::RecreateTableName(name + u'b'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MySQLRecreateNameTest,
+                         ::testing::Values(TempNameCase{1, false}, TempNameCase{50, false}, TempNameCase{51, true},
+                                           TempNameCase{64, true}, TempNameCase{200, true}));
+
+// ---------------------------------------------------------------------------
 // On the MariaDB test server
 
 using sqlqrx::test::MariaDbSuite;
@@ -319,6 +402,83 @@ TEST_F(MySQLTableScriptServerTest, TablesWithHostileNamesAreCreated)
 
     for (const QString& name : {items.Table.Name(), owners.Table.Name()}) {
         Exec(QStringLiteral("DROP TABLE ") + QuoteWith(name, u'`'));
+    }
+}
+
+class MySQLRecreateServerTest : public MySQLTableScriptServerTest {
+protected:
+    static int RowCount(const QString& Table)
+    {
+        QSqlQuery query(Database());
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QuoteWith(Table, u'`')) || !query.next()) {
+            return -1;
+        }
+        return query.value(0).toInt();
+    }
+
+    // The table as the source wants it: the old columns and a new one.
+    QString Recreate(TTableBuilder& Source, TBaseList* Columns)
+    {
+        TMySQLTableScript script{&Schema, nullptr, &Source.Table, nullptr, nullptr};
+        script.SetOptions(&Options);
+        script.InsertColumns = Columns;
+        TTableBuilder target(Source.Table.Name());
+        script.DescribeAsReCreate(&target.Table);
+        return script.ScriptAsText();
+    }
+};
+
+TEST_F(MySQLRecreateServerTest, KeepsEveryRowOfALongNamedTable)
+{
+    Options.SetOptionsType(otMySQLComp);
+    const QString name = QStringLiteral("ta`ble 'x' ") + QString(64 - 11, u'n');
+    ASSERT_EQ(name.size(), 64);
+    Exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuoteWith(name, u'`'));
+    Exec(QStringLiteral("CREATE TABLE ") + QuoteWith(name, u'`') + QStringLiteral(" (`select` int, `b c` text)"));
+    Exec(QStringLiteral("INSERT INTO ") + QuoteWith(name, u'`') + QStringLiteral(" VALUES (1, 'a'), (2, 'b')"));
+
+    TTableBuilder source(name);
+    source.Column(QStringLiteral("select"), QStringLiteral("int"), true);
+    source.Column(QStringLiteral("b c"), QStringLiteral("text"), true);
+    source.Column(QStringLiteral("added"), QStringLiteral("int"), true);
+    const std::unique_ptr<TBaseList> columns =
+        InsertColumns({{QStringLiteral("select"), QStringLiteral("select")},
+                       {QStringLiteral("b c"), QStringLiteral("b c")},
+                       {QStringLiteral("added"), QString()}});
+    const QString script = Recreate(source, columns.get());
+    ASSERT_EQ(Run(script), QStringList()) << script.toStdString();
+    EXPECT_EQ(RowCount(name), 2);
+    QSqlQuery query(Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT `b c` FROM ") + QuoteWith(name, u'`') +
+                           QStringLiteral(" WHERE `select` = 2 AND added IS NULL")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), "b");
+    Exec(QStringLiteral("DROP TABLE ") + QuoteWith(name, u'`'));
+}
+
+TEST_F(MySQLRecreateServerTest, AFailedCreateStopsTheRunWithTheOriginalIntact)
+{
+    Options.SetOptionsType(otMySQLComp);
+    const QString name = QStringLiteral("kept");
+    const QString blocker = TMySQLTableScript::RecreateTableName(name);
+    for (const QString& table : {name, blocker}) {
+        Exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuoteWith(table, u'`'));
+        Exec(QStringLiteral("CREATE TABLE ") + QuoteWith(table, u'`') + QStringLiteral(" (a int)"));
+    }
+    Exec(QStringLiteral("INSERT INTO kept VALUES (1), (2), (3)"));
+
+    TTableBuilder source(name);
+    source.Column(QStringLiteral("a"), QStringLiteral("int"), true);
+    const std::unique_ptr<TBaseList> columns = InsertColumns({{QStringLiteral("a"), QStringLiteral("a")}});
+    EXPECT_EQ(Run(Recreate(source, columns.get())).size(), 1);
+    EXPECT_EQ(RowCount(name), 3);
+
+    // Without columns to copy there is nothing to run, and no DROP.
+    const QString withoutCopy = Recreate(source, nullptr);
+    EXPECT_FALSE(withoutCopy.contains(QStringLiteral("DROP")));
+    EXPECT_EQ(RowCount(name), 3);
+    for (const QString& table : {name, blocker}) {
+        Exec(QStringLiteral("DROP TABLE ") + QuoteWith(table, u'`'));
     }
 }
 
