@@ -4,6 +4,7 @@
 #include "core/text_routines.h"
 #include "model/definition.h"
 #include "model/mysql/mysql_definitions.h"
+#include "script/oracle_mysql/mysql_table_script.h"
 #include "script/script_manager.h"
 
 namespace {
@@ -214,6 +215,7 @@ bool TMySQLTriggerScript::Describe()
 void RegisterMySQLScriptClasses()
 {
     RegisterClass<TMySQLScript>();
+    RegisterObjectScript<TMySQLTableScript>(QStringLiteral("TMySQLTableScript"));
     RegisterObjectScript<TMySQLViewScript>(QStringLiteral("TMySQLViewScript"));
     RegisterObjectScript<TMySQLSPScript>(QStringLiteral("TMySQLSPScript"));
     RegisterObjectScript<TMySQLFuncScript>(QStringLiteral("TMySQLFuncScript"));

@@ -396,3 +396,166 @@ void TMySQLTableScript::DescribeTableSwap(const TMySQLTable& Table, const TBasic
            teSemiCRLF);
     TempTableName.clear();
 }
+
+// ---------------------------------------------------------------------------
+// Columns, defaults and column changes
+
+void TMySQLTableScript::DescribeColumns(bool AsSelect)
+{
+    if (AsSelect) {
+        ClearAllScript();
+    }
+    const auto* table = dynamic_cast<const TMySQLTable*>(FScriptObject);
+    if (!table) {
+        return;
+    }
+    if (AsSelect) {
+        AddStr(QStringLiteral("SELECT"), teNo);
+    }
+    const TBaseList* columns = table->Columns();
+    for (int i = 0; columns && i < columns->Count(); ++i) {
+        std::unique_ptr<TMySQLColumnScript> script = CreateColumnScript(columns->ItemAs<TBasicObject>(i));
+        script->SetOptions(FOptions);
+        if (i > 0 && FScript.Count() > 0) {
+            FScript.Put(FScript.Count() - 1, FScript[FScript.Count() - 1] + u',');
+        }
+        AddStr(script->DescribeColName(AsSelect), teNo);
+    }
+    AddStr(QStringLiteral("FROM ") + ObjectScriptName(table), teNo);
+}
+
+bool TMySQLTableScript::DescribeDefault(TBasicObject* Column)
+{
+    const TBaseTableOptions* options = FOptions ? FOptions->GetTableOptions() : nullptr;
+    if (options && options->IgnoreDefaults) {
+        return true;
+    }
+    const auto* column = dynamic_cast<const TColumn*>(Column);
+    DoShowPrint(QStringLiteral("Default ") + (column ? column->DefaultName() : QString()), false);
+    std::unique_ptr<TMySQLColumnScript> script = CreateColumnScript(Column);
+    script->SetOptions(FOptions);
+    script->SetItems(*this);
+    script->DescribeDefault();
+    AddAllStrs(*script, true, false);
+    return true;
+}
+
+bool TMySQLTableScript::GetDependentCols(TBasicObject* Column, TStringList& ADependList)
+{
+    std::unique_ptr<TMySQLColumnScript> script = CreateColumnScript(Column);
+    script->SetItems(*this);
+    return script->GetDependentItems(ADependList, false);
+}
+
+bool TMySQLTableScript::GetDependentItems(TStringList& ADependList, bool IgnoreFK)
+{
+    TMySQLScript::GetDependentItems(ADependList, IgnoreFK);
+    const auto* table = dynamic_cast<const TMySQLTable*>(FScriptObject);
+    const TBaseList* columns = table ? table->Columns() : nullptr;
+    for (int i = 0; columns && i < columns->Count(); ++i) {
+        GetDependentCols(columns->ItemAs<TBasicObject>(i), ADependList);
+    }
+    return true;
+}
+
+bool TMySQLTableScript::DescribeColumnAdd(const QList<TBasicObject*>& ColItems)
+{
+    if (ColItems.isEmpty()) {
+        return false;
+    }
+    if (!dynamic_cast<const TColumn*>(ColItems.first())) {
+        throw EScriptError("Scripting Add Column, the first item is not a column");
+    }
+    AddStr(DescribeName(1), teNo);
+    const QString indent(IndentSpaces, u' ');
+    for (int i = 0; i < ColItems.size(); ++i) {
+        const auto* column = dynamic_cast<const TColumn*>(ColItems.at(i));
+        if (column && column->DefaultValue.isEmpty() && !column->Nullable) {
+            AddAlert(esWarning, QStringLiteral("Not Null Col"),
+                     QStringLiteral("Without a default the addition of %1 into %2 may fail")
+                         .arg(column->ColName(), column->DisplayName()),
+                     -1, column->ColName(), false);
+        }
+        const QString text = DescribeColumn(ColItems.at(i));
+        const QString ending = i + 1 < ColItems.size() ? QStringLiteral(",") : QStringLiteral(";");
+        AddStr(indent + QStringLiteral("ADD COLUMN ") + text.trimmed() + ending, teNo);
+    }
+    return true;
+}
+
+bool TMySQLTableScript::DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName)
+{
+    if (!ColItem) {
+        return false;
+    }
+    std::unique_ptr<TMySQLColumnScript> script = CreateColumnScript(ColItem);
+    script->SetOptions(FOptions);
+    script->SetItems(*this);
+    const QString indent(IndentSpaces, u' ');
+    switch (Mode) {
+    case 0:
+        AddStr(DescribeName(1), teNo, ttStd);
+        script->AsAlter = false;
+        AddStr(indent + QStringLiteral("MODIFY COLUMN ") + script->DescribeAsAlter().trimmed(), teSemi);
+        break;
+    case 2:
+        script->AsAlter = true;
+        script->DescribeDefault();
+        AddAllStrs(*script, true, false);
+        break;
+    case 3:
+        script->DescribeDropDefault();
+        AddAllStrs(*script, true, false);
+        break;
+    case 300:
+        // The old name is a name like any other: quoted.
+        AddStr(DescribeName(1), teNo, ttStd);
+        AddStr(indent + QStringLiteral("CHANGE ") + QName(OldName) + u' ' + script->DescribeAsAlter().trimmed(),
+               teSemi);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool TMySQLTableScript::DescribeColumnDrop(TBasicObject* ColItem)
+{
+    const auto* column = dynamic_cast<const TColumn*>(ColItem);
+    if (!column) {
+        return true;
+    }
+    AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(column->InTable) + QStringLiteral(" DROP COLUMN ") +
+               QName(column->ColName()),
+           teSemi);
+    AddAlert(esBad, QStringLiteral("Drop Column"),
+             QStringLiteral("The Column %1 on Table %2 will be dropped and data loss may occur")
+                 .arg(column->ColName(), column->InTable ? column->InTable->DisplayName() : QString()),
+             -1, QString(), false);
+    return true;
+}
+
+bool TMySQLTableScript::DescribeOtherTableProperties(int Style)
+{
+    const auto* table = dynamic_cast<const TMySQLTable*>(FScriptObject);
+    if (!table) {
+        return true;
+    }
+    const TBaseTableOptions* options = FOptions ? FOptions->GetTableOptions() : nullptr;
+    QString text;
+    if ((Style == 1 || Style == 3) && !(options && options->IgnoreAutoInc)) {
+        text = QStringLiteral("AUTO_INCREMENT = ") + QString::number(table->AutoInc);
+    }
+    if ((Style == 2 || Style == 3) && !(options && options->IgnoreCollation)) {
+        if (!text.isEmpty()) {
+            text += QStringLiteral(", ");
+        }
+        // COLLATION is not a MySQL keyword here: the clause is COLLATE.
+        text += QStringLiteral("CHARACTER SET = ") + MySqlWord(table->BaseCharSet) + QStringLiteral(" COLLATE = ") +
+                MySqlWord(table->BaseCollation);
+    }
+    if (!text.isEmpty()) {
+        AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(table) + u' ' + text, teSemi);
+    }
+    return true;
+}

@@ -36,6 +36,20 @@ public:
     virtual bool DescribeFK(const TForeignKey* FItem, bool DescriptOnly);
     virtual bool DescribeDropFK(const TForeignKey* FItem);
     virtual void DescribeFKs();
+    // The select list of the table's columns; AsSelect adds SELECT and
+    // starts a new text.
+    virtual void DescribeColumns(bool AsSelect);
+    virtual bool DescribeDefault(TBasicObject* Column);
+    virtual bool GetDependentCols(TBasicObject* Column, TStringList& ADependList);
+    // One ALTER TABLE statement adding every column of ColItems.
+    virtual bool DescribeColumnAdd(const QList<TBasicObject*>& ColItems);
+    // Mode 0 MODIFY, 2 set default, 3 drop default, 300 rename from OldName.
+    virtual bool DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName);
+    virtual bool DescribeColumnDrop(TBasicObject* ColItem);
+
+    bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+    // 1 the auto-increment value, 2 character set and collation, 3 both.
+    bool DescribeOtherTableProperties(int Style);
 
     // Recreates the table with a copy of its rows: CREATE TABLE under a
     // temporary name, INSERT ... SELECT from TargetTable, then DROP and

@@ -5,6 +5,7 @@
 #include "mariadb_test_database.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/script_manager.h"
@@ -121,7 +122,8 @@ TEST_F(MySQLObjectScriptsTest, NamesByStyleAndObjectsOfAnotherClass)
 TEST_F(MySQLObjectScriptsTest, ObjectScriptsAreMadeByTheirClassNames)
 {
     TMySQLScriptManager manager(&Schema, nullptr, false);
-    for (TBaseObject* object : std::initializer_list<TBaseObject*>{&View, &Procedure, &Function, &Trigger}) {
+    TMySQLTable table;
+    for (TBaseObject* object : std::initializer_list<TBaseObject*>{&table, &View, &Procedure, &Function, &Trigger}) {
         const TScriptClassFactory* factory = FindScriptClass(object->ScriptClass());
         ASSERT_NE(factory, nullptr) << object->ScriptClass().toStdString();
         std::unique_ptr<TBaseScript> script = (*factory)(manager, object);

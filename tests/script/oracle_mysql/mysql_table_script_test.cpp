@@ -254,6 +254,76 @@ TEST_F(MySQLTableScriptTest, NamesAndDrop)
 }
 
 // ---------------------------------------------------------------------------
+// Column and property changes
+
+TEST_F(MySQLTableScriptTest, TwoAddedColumnsMakeOneStatementAndANotNullOneWarns)
+{
+    TMySQLColumn& nullable = Items.Column(QStringLiteral("a"), QStringLiteral("int"), true);
+    TMySQLColumn& notNull = Items.Column(QStringLiteral("b`"), QStringLiteral("int"), false);
+    EXPECT_TRUE(Script.DescribeColumnAdd({&nullable, &notNull}));
+    EXPECT_EQ(Text(), "ALTER TABLE `items`\r\n   ADD COLUMN `a` int DEFAULT NULL,\r\n"
+                      "   ADD COLUMN `b``` int NOT NULL;\r\n");
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_EQ(Alerts.Items(0)->Header, "Not Null Col");
+    EXPECT_FALSE(Script.DescribeColumnAdd({}));
+    EXPECT_THROW(Script.DescribeColumnAdd({&Items.Table}), EScriptError);
+}
+
+TEST_F(MySQLTableScriptTest, ColumnAltersByMode)
+{
+    TMySQLColumn& column = Items.Column(QStringLiteral("new name"), QStringLiteral("varchar"), false);
+    column.HasDefault = true;
+    column.DefaultValue = QStringLiteral("x");
+    EXPECT_TRUE(Script.DescribeColumnAlter(&column, 300, QStringLiteral("old`name")));
+    EXPECT_TRUE(Script.DescribeColumnAlter(&column, 0, QString()));
+    EXPECT_TRUE(Script.DescribeColumnAlter(&column, 2, QString()));
+    EXPECT_TRUE(Script.DescribeColumnAlter(&column, 3, QString()));
+    EXPECT_TRUE(Script.DescribeColumnAlter(&column, 1, QString()));
+    EXPECT_FALSE(Script.DescribeColumnAlter(nullptr, 0, QString()));
+    EXPECT_EQ(Text(), "ALTER TABLE `items`\r\n"
+                      "   CHANGE `old``name` `new name` varchar(40) NOT NULL DEFAULT 'x';\r\n"
+                      "ALTER TABLE `items`\r\n"
+                      "   MODIFY COLUMN `new name` varchar(40) NOT NULL DEFAULT 'x';\r\n"
+                      "ALTER TABLE `items` ALTER COLUMN `new name` SET DEFAULT 'x';\r\n"
+                      "ALTER TABLE `items` ALTER COLUMN `new name` DROP DEFAULT;\r\n");
+}
+
+TEST_F(MySQLTableScriptTest, DroppedColumnWarnsOfDataLoss)
+{
+    TMySQLColumn& column = Items.Column(QStringLiteral("gone"), QStringLiteral("int"), true);
+    EXPECT_TRUE(Script.DescribeColumnDrop(&column));
+    EXPECT_EQ(Text(), "ALTER TABLE `items` DROP COLUMN `gone`;\r\n");
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_EQ(Alerts.Items(0)->AlertType, esBad);
+    EXPECT_EQ(Alerts.Items(0)->Header, "Drop Column");
+}
+
+TEST_F(MySQLTableScriptTest, TablePropertiesUseCharacterSetAndCollate)
+{
+    Items.Table.AutoInc = 7;
+    Items.Table.BaseCharSet = QStringLiteral("utf8mb4");
+    Items.Table.BaseCollation = QStringLiteral("utf8mb4_bin");
+    Script.DescribeOtherTableProperties(1);
+    Script.DescribeOtherTableProperties(3);
+    Options.GetTableOptions()->IgnoreCollation = true;
+    Script.DescribeOtherTableProperties(2);
+    EXPECT_EQ(Text(), "ALTER TABLE `items` AUTO_INCREMENT = 7;\r\n"
+                      "ALTER TABLE `items` AUTO_INCREMENT = 7, CHARACTER SET = utf8mb4 COLLATE = utf8mb4_bin;\r\n");
+}
+
+TEST_F(MySQLTableScriptTest, SelectListOfTheColumns)
+{
+    Items.Column(QStringLiteral("a"), QStringLiteral("int"), true);
+    Items.Column(QStringLiteral("b c"), QStringLiteral("int"), true);
+    Script.DescribeColumns(true);
+    EXPECT_EQ(Text(), "SELECT\r\n   `a`,\r\n   `b c`\r\nFROM `items`\r\n");
+    TStringList depends;
+    Items.Table.Columns()->ItemAs<TMySQLColumn>(0)->DefaultValue = QStringLiteral("1");
+    EXPECT_TRUE(Script.GetDependentItems(depends, false));
+    EXPECT_EQ(depends.Count(), 1);
+}
+
+// ---------------------------------------------------------------------------
 // Recreate
 
 TEST_F(MySQLTableScriptTest, RecreateCopiesTheRowsBeforeItDropsTheOriginal)
@@ -403,6 +473,43 @@ TEST_F(MySQLTableScriptServerTest, TablesWithHostileNamesAreCreated)
     for (const QString& name : {items.Table.Name(), owners.Table.Name()}) {
         Exec(QStringLiteral("DROP TABLE ") + QuoteWith(name, u'`'));
     }
+}
+
+TEST_F(MySQLTableScriptServerTest, ColumnAndPropertyChangesRun)
+{
+    Options.SetOptionsType(otMySQLComp);
+    TTableBuilder items(QStringLiteral("ch`anges 'x'"));
+    items.Table.BaseCharSet = QStringLiteral("utf8mb4");
+    items.Table.BaseCollation = QStringLiteral("utf8mb4_bin");
+    items.Table.AutoInc = 5;
+    Exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuoteWith(items.Table.Name(), u'`'));
+    Exec(QStringLiteral("CREATE TABLE ") + QuoteWith(items.Table.Name(), u'`') +
+         QStringLiteral(" (`old name` int, `keep` int)"));
+    TMySQLColumn& renamed = items.Column(QStringLiteral("new`name"), QStringLiteral("varchar"), true);
+    renamed.HasDefault = true;
+    renamed.DefaultValue = QStringLiteral("it's");
+    TMySQLColumn& added = items.Column(QStringLiteral("ad ded"), QStringLiteral("int"), true);
+    TMySQLColumn& second = items.Column(QStringLiteral("select"), QStringLiteral("int"), true);
+    TMySQLColumn& dropped = items.Column(QStringLiteral("keep"), QStringLiteral("int"), true);
+
+    TMySQLTableScript script{&Schema, nullptr, &items.Table, nullptr, nullptr};
+    script.SetOptions(&Options);
+    script.DescribeColumnAlter(&renamed, 300, QStringLiteral("old name"));
+    script.DescribeColumnAdd({&added, &second});
+    script.DescribeColumnAlter(&renamed, 3, QString());
+    script.DescribeColumnAlter(&renamed, 2, QString());
+    script.DescribeColumnAlter(&renamed, 0, QString());
+    script.DescribeColumnDrop(&dropped);
+    script.DescribeOtherTableProperties(3);
+    ASSERT_EQ(Run(script.ScriptAsText()), QStringList()) << script.ScriptAsText().toStdString();
+    Exec(QStringLiteral("INSERT INTO ") + QuoteWith(items.Table.Name(), u'`') +
+         QStringLiteral(" (`ad ded`) VALUES (1)"));
+    QSqlQuery query(Database());
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("SELECT `new``name`, `select` FROM ") + QuoteWith(items.Table.Name(), u'`')));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), "it's");
+    Exec(QStringLiteral("DROP TABLE ") + QuoteWith(items.Table.Name(), u'`'));
 }
 
 class MySQLRecreateServerTest : public MySQLTableScriptServerTest {
