@@ -12,7 +12,7 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
-#include "sqltext/script_exec.h"
+#include "script/oracle_mysql/mysql_server_run.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,31 +55,7 @@ protected:
         }
     }
 
-    // Runs Script through the MySQL script runner; the errors of the
-    // statements that failed, empty when all ran.
-    static QStringList Run(const QString& Script)
-    {
-        QStringList errors;
-        TScriptExec2 runner;
-        runner.SetLang(ltMySQL);
-        runner.OnRunScript = [&errors](TScriptExec2*, const QString& Statement, bool, bool& Continue, int,
-                                       QString&) {
-            QSqlQuery query(Database());
-            if (!query.exec(Statement)) {
-                errors.append(Statement + QStringLiteral(" -> ") + query.lastError().text());
-                Continue = false;
-            }
-        };
-        runner.OnScriptError = [&errors](TScriptExec2*, const QString& Message, const QString& Statement,
-                                         bool& Continue, int) {
-            errors.append(Statement + QStringLiteral(" -> ") + Message);
-            Continue = false;
-        };
-        runner.Load(Script);
-        runner.ProcessScript();
-        runner.Finish();
-        return errors;
-    }
+    static QStringList Run(const QString& Script) { return RunMySqlScript(Database(), Script); }
 
     static QVariant Value(const QString& Sql)
     {
@@ -279,7 +255,14 @@ TEST_F(MySQLScriptServerTest, RoutineAndTriggerAltersReplaceTheirBodies)
         script.DescribeAlter(&procedure, 0);
         script.DescribeAlter(&view, 0);
         script.DescribeAlter(&trigger, 0);
-        ASSERT_EQ(Run(script.ScriptAsText()), QStringList()) << script.ScriptAsText().toStdString();
+        // The first round through the mariadb client, the second through
+        // the system's runner.
+        if (value == QLatin1StringView("1")) {
+            ASSERT_EQ(RunWithMariaDbClient(Db(), script.ScriptAsText()), QString())
+                << script.ScriptAsText().toStdString();
+        } else {
+            ASSERT_EQ(Run(script.ScriptAsText()), QStringList()) << script.ScriptAsText().toStdString();
+        }
     }
     EXPECT_TRUE(Value(QStringLiteral("SELECT routine_definition FROM information_schema.routines WHERE "
                                      "routine_schema = DATABASE() AND routine_name = ") +

@@ -11,7 +11,7 @@
 #include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
 #include "script/depender.h"
-#include "sqltext/script_exec.h"
+#include "script/oracle_mysql/mysql_server_run.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -397,29 +397,7 @@ using sqlqrx::test::MariaDbSuite;
 
 class MySQLTableScriptServerTest : public MariaDbSuite {
 protected:
-    static QStringList Run(const QString& Text)
-    {
-        QStringList errors;
-        TScriptExec2 runner;
-        runner.SetLang(ltMySQL);
-        runner.OnRunScript = [&errors](TScriptExec2*, const QString& Statement, bool, bool& Continue, int,
-                                       QString&) {
-            QSqlQuery query(Database());
-            if (!query.exec(Statement)) {
-                errors.append(Statement + QStringLiteral(" -> ") + query.lastError().text());
-                Continue = false;
-            }
-        };
-        runner.OnScriptError = [&errors](TScriptExec2*, const QString& Message, const QString& Statement,
-                                         bool& Continue, int) {
-            errors.append(Statement + QStringLiteral(" -> ") + Message);
-            Continue = false;
-        };
-        runner.Load(Text);
-        runner.ProcessScript();
-        runner.Finish();
-        return errors;
-    }
+    static QStringList Run(const QString& Text) { return RunMySqlScript(Database(), Text); }
 
     QString Created(TMySQLTable& Table)
     {
