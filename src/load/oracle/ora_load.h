@@ -249,9 +249,6 @@ private:
     void ReadForeignKey(TOraStepRows& Rows, TOracleTable& Table);
     void SkipUnresolvedForeignKey(TOraStepRows& Rows, const TOracleForeignKey& Key, const TOracleTable& Table);
     std::unique_ptr<TOracleTrigger> ReadTriggerRow(TOraStepRows& Rows);
-    // Hands the trigger to its table or view, or to the schema's database
-    // triggers; false, and the trigger freed, when its owner is not loaded.
-    bool AttachTrigger(std::unique_ptr<TOracleTrigger> Trigger);
     QString ExtraFilter(const std::vector<std::pair<QString, QString>>& Items, const QString& OwnerColumn,
         const QString& NameColumn, QString& ListText);
 

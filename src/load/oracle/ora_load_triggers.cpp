@@ -61,7 +61,7 @@ bool TOracleLoad::LoadTriggers()
             // A trigger whose table or view is not loaded is dropped.
             TOracleTrigger& Kept = *Trigger;
             const QString Key = Kept.DisplayName();
-            if (AttachTrigger(std::move(Trigger)))
+            if (MapTriggers(Trigger))
                 Target->Triggers()->AddDictRef(Key, &Kept);
         }
         Query.Close();
@@ -95,27 +95,4 @@ std::unique_ptr<TOracleTrigger> TOracleLoad::ReadTriggerRow(TOraStepRows& Rows)
     Trigger->Valid = Rows.IsNull(trObjStatus) || Rows.Flag(trObjStatus, QStringLiteral("VALID"));
     Trigger->SetHasExtDef(true);
     return Trigger;
-}
-
-bool TOracleLoad::AttachTrigger(std::unique_ptr<TOracleTrigger> Trigger)
-{
-    TOracleSchema& Target = *OraSchema();
-    const QString Key = Trigger->OwnerOwner + u'.' + Trigger->OwnerName;
-    switch (Trigger->TriggerOwner) {
-    case toTable:
-        if (auto* Table = dynamic_cast<TOracleTable*>(Target.Tables()->GetDict(Key))) {
-            Table->Triggers()->Add(std::move(Trigger));
-            return true;
-        }
-        return false;
-    case toView:
-        if (auto* View = dynamic_cast<TOracleView*>(Target.Views()->GetDict(Key))) {
-            View->Triggers()->Add(std::move(Trigger));
-            return true;
-        }
-        return false;
-    default:
-        Target.DDLTriggers()->Add(std::move(Trigger));
-        return true;
-    }
 }
