@@ -49,7 +49,7 @@ protected:
             if (!FDriver->FSeveralResults)
                 FDriver->FActive = this;
             FHeld = true;
-            FOpen->Most = std::max(FOpen->Most, ++FOpen->Now);
+            FOpen->Opened();
         }
         return true;
     }

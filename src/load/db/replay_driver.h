@@ -5,15 +5,26 @@
 
 #include <QSqlDriver>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class ReplayResult;
 
 // The results the sessions of one factory hold open: now and at most.
+// Shared by the sessions of one factory, which tests may run on several
+// threads at once (each side of a data comparison reads on its own).
 struct ReplayOpenResults {
-    int Now = 0;
-    int Most = 0;
+    std::atomic<int> Now = 0;
+    std::atomic<int> Most = 0;
+
+    void Opened()
+    {
+        const int now = ++Now;
+        int most = Most.load();
+        while (most < now && !Most.compare_exchange_weak(most, now)) {
+        }
+    }
 };
 
 // A Qt SQL driver that answers each statement from a fixture keyed by the
