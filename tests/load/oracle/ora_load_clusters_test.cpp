@@ -1,6 +1,6 @@
 #include "load/oracle/ora_load.h"
 
-#include "ora_load_replay.h"
+#include "load/oracle/ora_replay_load.h"
 
 #include "model/base_list.h"
 #include "model/oracle/ora_cluster.h"
@@ -15,6 +15,9 @@
 
 namespace {
 
+using ora_replay::Cells;
+using ora_replay::GoldenSql;
+
 // Positions of the cluster select.
 enum { Owner, Name, Tablespace, PctFree, PctUsed, KeySize, IniTrans, MaxTrans, InitialExtent, NextExtent, MinExtents,
     MaxExtents, PctIncrease, Freelists, FreelistGroups, Degree, Instances, Cache, Dependencies, SingleTable,
@@ -22,7 +25,7 @@ enum { Owner, Name, Tablespace, PctFree, PctUsed, KeySize, IniTrans, MaxTrans, I
 
 enum { ClusterColumnFields = 5, LogGroupFields = 9, ColumnFields = 23 };
 
-class OracleLoadClustersTest : public OracleReplayLoadTest {
+class OracleLoadClustersTest : public ora_replay::OracleReplayLoad {
 protected:
     TOracleTable* AddTable(const char* Owner, const char* Name)
     {

@@ -1,6 +1,6 @@
 #include "load/oracle/ora_load.h"
 
-#include "ora_load_replay.h"
+#include "load/oracle/ora_replay_load.h"
 
 #include "model/base_list.h"
 #include "model/oracle/ora_cluster.h"
@@ -16,6 +16,9 @@
 
 namespace {
 
+using ora_replay::Cells;
+using ora_replay::GoldenSql;
+
 // Positions of the column select.
 enum { Owner, TableName, ColumnId, ColumnName, TypeOwner, DataType, TypeMod, DataLength, Precision, Scale,
     CharLength, CharUsed, Nullable, Default, Virtual, Hidden, NestTable, NestReturn, Substitutable, ConsTypeOwner,
@@ -23,7 +26,7 @@ enum { Owner, TableName, ColumnId, ColumnName, TypeOwner, DataType, TypeMod, Dat
 
 enum { RefFields = 7, LobFields = 20, VArrayFields = 9 };
 
-class OracleLoadColumnsTest : public OracleReplayLoadTest {
+class OracleLoadColumnsTest : public ora_replay::OracleReplayLoad {
 protected:
     template <class T>
     T* Add(const char* Owner, const char* Name)

@@ -1,6 +1,6 @@
 #include "load/oracle/ora_load.h"
 
-#include "ora_load_replay.h"
+#include "load/oracle/ora_replay_load.h"
 
 #include "model/base_list.h"
 #include "model/dependency.h"
@@ -16,9 +16,12 @@
 
 namespace {
 
+using ora_replay::Cells;
+using ora_replay::GoldenSql;
+
 enum { DependencyFields = 7 };
 
-class OracleLoadDependenciesTest : public OracleReplayLoadTest {
+class OracleLoadDependenciesTest : public ora_replay::OracleReplayLoad {
 protected:
     template <class T>
     T* Add(TBaseList& List, const char* Owner, const char* Name)

@@ -1,6 +1,6 @@
 #include "load/oracle/ora_load.h"
 
-#include "ora_load_replay.h"
+#include "load/oracle/ora_replay_load.h"
 
 #include "model/base_list.h"
 #include "model/oracle/ora_name_quoting.h"
@@ -11,7 +11,10 @@
 
 namespace {
 
-class OracleLoadObjectsTest : public OracleReplayLoadTest {
+using ora_replay::Cells;
+using ora_replay::GoldenSql;
+
+class OracleLoadObjectsTest : public ora_replay::OracleReplayLoad {
 protected:
     void UseLogin(const char* User, const char* Schemas = "")
     {

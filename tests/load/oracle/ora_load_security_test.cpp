@@ -1,6 +1,6 @@
 #include "load/oracle/ora_load.h"
 
-#include "ora_load_replay.h"
+#include "load/oracle/ora_replay_load.h"
 
 #include "model/base_list.h"
 #include "model/oracle/ora_permission.h"
@@ -15,9 +15,12 @@
 
 namespace {
 
+using ora_replay::Cells;
+using ora_replay::GoldenSql;
+
 enum { TablespaceFields = 19 };
 
-class OracleLoadTablespacesTest : public OracleReplayLoadTest {
+class OracleLoadTablespacesTest : public ora_replay::OracleReplayLoad {
 protected:
     TOracleCatalog* Space(const char* Name) const
     {
@@ -127,7 +130,7 @@ TEST_F(OracleLoadTablespacesTest, AFailureWarnsAndTheLoadGoesOn)
 
 enum { UserFields = 12, OwnUserFields = 8, QuotaFields = 3 };
 
-class OracleLoadUsersTest : public OracleReplayLoadTest {
+class OracleLoadUsersTest : public ora_replay::OracleReplayLoad {
 protected:
     TOracleUser* User(int Index) const { return Load.OraSchema()->Users()->ItemAs<TOracleUser>(Index); }
 

@@ -1,6 +1,6 @@
 #include "load/oracle/ora_load.h"
 
-#include "ora_load_replay.h"
+#include "load/oracle/ora_replay_load.h"
 
 #include "core/string_list.h"
 #include "load/db/db_fixture.h"
@@ -25,6 +25,9 @@
 #include <memory>
 
 namespace {
+
+using ora_replay::Cells;
+using ora_replay::GoldenSql;
 
 // The select-list expressions of a statement: the commas outside brackets
 // between its Select and its first From.
@@ -53,7 +56,7 @@ enum { Name, Owner, Comments, Tablespace, ClusterOwner, ClusterName, IotType, Io
     SubpartitioningType, PartitionCount, SubpartitionCount, RefConstraint, Interval, ParentTable, ParentColumn,
     ReturnType, QueueType, Partitioned, TableColumns };
 
-class OracleLoadTablesTest : public OracleReplayLoadTest {
+class OracleLoadTablesTest : public ora_replay::OracleReplayLoad {
 protected:
     void UseTables(const char* Golden, const std::vector<Cells>& Rows)
     {

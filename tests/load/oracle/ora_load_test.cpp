@@ -1,5 +1,7 @@
 #include "load/oracle/ora_load.h"
 
+#include "load/oracle/ora_replay_load.h"
+
 #include "load/db/db_fixture.h"
 #include "load/db/replay_driver.h"
 #include "load/db/tick_clock.h"
@@ -19,16 +21,6 @@
 #include <memory>
 
 namespace {
-
-TOracleClientLibrary OdbcClient()
-{
-    TOracleClientLibrary Client;
-    Client.OdbcDriver = QStringLiteral("{Oracle}");
-    return Client;
-}
-
-const QString VersionSql = QStringLiteral("Select version From sys.product_component_version Where Upper(product) Like "
-                                          "'ORACLE%' Or Upper(product) Like 'PERSONAL ORACLE%'\r\n");
 
 // A loader whose steps only write their names into a log, with the stop
 // tests, except the few the test lets run; a step can be told to fail or
@@ -66,7 +58,7 @@ protected:
     OracleLoadFrameTest()
         : Fixtures(std::make_shared<DbFixtureSet>())
         , Factory(Fixtures)
-        , Client(OdbcClient())
+        , Client(ora_replay::OdbcClient())
         , Connect(&Factory, &Clock, &Client)
         , Load(&Connect)
     {
@@ -78,15 +70,7 @@ protected:
         Connect.SetConnection(&Info);
     }
 
-    void AnswerVersion(const QString& Text)
-    {
-        DbFixtureStatement Statement;
-        Statement.Sql = VersionSql;
-        Statement.HasRows = true;
-        Statement.Columns.push_back(DbColumn{QStringLiteral("VERSION"), QMetaType::fromType<QString>(), 160, 0});
-        Statement.Rows.push_back({Text});
-        Fixtures->Add(Statement);
-    }
+    void AnswerVersion(const QString& Text) { Fixtures->Add(ora_replay::VersionStatement(Text)); }
 
     // The error text and the alerts, for failure messages.
     std::string Why() const

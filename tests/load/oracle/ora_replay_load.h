@@ -5,6 +5,7 @@
 // as position-to-value maps.
 
 #include "load/db/db_fixture.h"
+#include "load/db/db_query.h"
 #include "load/db/replay_driver.h"
 #include "load/db/tick_clock.h"
 #include "load/oracle/ora_load.h"
@@ -14,6 +15,7 @@
 #include "project/server_connections.h"
 
 #include <QFile>
+#include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,18 @@ inline TOracleClientLibrary OdbcClient()
     return Client;
 }
 
+// The server version select answering Text.
+inline DbFixtureStatement VersionStatement(const QString& Text)
+{
+    DbFixtureStatement Statement;
+    Statement.Sql = QStringLiteral("Select version From sys.product_component_version Where Upper(product) Like "
+                                   "'ORACLE%' Or Upper(product) Like 'PERSONAL ORACLE%'\r\n");
+    Statement.HasRows = true;
+    Statement.Columns.push_back(DbColumn{QStringLiteral("VERSION"), QMetaType::fromType<QString>(), 160, 0});
+    Statement.Rows.push_back({Text});
+    return Statement;
+}
+
 class OracleReplayLoad : public ::testing::Test {
 protected:
     OracleReplayLoad()
@@ -61,6 +75,8 @@ protected:
         , Connect(&Factory, &Clock, &Client)
         , Load(&Connect)
     {
+        // Oracle serves several open cursors on one session.
+        Factory.SeveralResults = true;
         Info.SetServerName(QStringLiteral("db.example.com"));
         Info.SetServiceName(QStringLiteral("ORCL"));
         Connect.SetConnection(&Info);
@@ -68,22 +84,11 @@ protected:
         Load.SetClock(&Clock);
     }
 
-    void UseVersion(const QString& Text)
-    {
-        DbFixtureStatement Statement;
-        Statement.Sql = QStringLiteral("Select version From sys.product_component_version Where Upper(product) Like "
-                                       "'ORACLE%' Or Upper(product) Like 'PERSONAL ORACLE%'\r\n");
-        Statement.HasRows = true;
-        Statement.Columns.push_back(DbColumn{QStringLiteral("VERSION"), QMetaType::fromType<QString>(), 160, 0});
-        Statement.Rows.push_back({Text});
-        Fixtures->Add(Statement);
-    }
+    void UseVersion(const QString& Text) { Fixtures->Add(VersionStatement(Text)); }
 
-    // Rows answering the golden statement Golden.
-    void Use(const char* Golden, int ColumnCount, const std::vector<Cells>& Rows)
+    // A select of Sql answering Rows in ColumnCount string columns.
+    static DbFixtureStatement Statement(const QString& Sql, int ColumnCount, const std::vector<Cells>& Rows)
     {
-        const QString Sql = GoldenSql(Golden);
-        ASSERT_FALSE(Sql.isEmpty()) << Golden;
         DbFixtureStatement Made;
         Made.Sql = Sql;
         Made.HasRows = true;
@@ -97,7 +102,16 @@ protected:
             }
             Made.Rows.push_back(std::move(Values));
         }
-        Fixtures->Add(Made);
+        return Made;
+    }
+
+    // Rows answering the golden statement Golden; fails the test when the
+    // golden file is missing.
+    void Use(const char* Golden, int ColumnCount, const std::vector<Cells>& Rows)
+    {
+        const QString Sql = GoldenSql(Golden);
+        ASSERT_FALSE(Sql.isEmpty()) << Golden;
+        Fixtures->Add(Statement(Sql, ColumnCount, Rows));
     }
 
     QStringList AlertTexts() const
