@@ -266,4 +266,45 @@ TEST_F(DataMapperMariaDbTest, ARefreshAgainstReloadedSchemasKeepsThePairs)
     EXPECT_TRUE(Orders->Selected());
 }
 
+TEST_F(DataMapperMariaDbTest, ARefreshAfterDropsOnTheTargetKeepsThePairsAndSaysSo)
+{
+    MapOptions()->IgnoreObjectNameCase = true;
+    {
+        TDC_DataMapper Mapper(&Project);
+        ASSERT_TRUE(Mapper.Map(false));
+    }
+    PairOf(QStringLiteral("heap"))->SrcFilter = QStringLiteral("a > 1");
+    const QString Tgt = BackQuoted(FTarget);
+    Exec(QStringLiteral("ALTER TABLE %1.orders DROP COLUMN total").arg(Tgt));
+    Exec(QStringLiteral("DROP TABLE %1.heap").arg(Tgt));
+    LoadSide(FTarget, true);
+    // The suite's other tests see the database as it was built.
+    Exec(QStringLiteral("ALTER TABLE %1.orders ADD COLUMN total DECIMAL(10,2) AFTER customer").arg(Tgt));
+    Exec(QStringLiteral("CREATE TABLE %1.heap (a INT, b INT) ENGINE=InnoDB").arg(Tgt));
+    LoadSide(FSource, false);
+
+    TDC_DataMapper Mapper(&Project);
+    Mapper.Running = true;
+    ASSERT_TRUE(Mapper.Map(true));
+    const QString Alerts = Mapper.AlertList().join(u'\n');
+    EXPECT_EQ(Project.MappedTables()->Count(), 3);
+
+    const TDCTable* Heap = PairOf(QStringLiteral("heap"));
+    ASSERT_NE(Heap, nullptr);
+    EXPECT_TRUE(Heap->FTgtNotAvail);
+    EXPECT_FALSE(Heap->FSrcNotAvail);
+    EXPECT_EQ(Heap->SrcFilter, QStringLiteral("a > 1"));
+    EXPECT_TRUE(Alerts.contains(QStringLiteral("heap"))) << Alerts.toStdString();
+
+    const TDCTable* Orders = PairOf(QStringLiteral("Orders"));
+    ASSERT_NE(Orders, nullptr);
+    EXPECT_TRUE(Orders->Selected());
+    EXPECT_EQ(KeyOf(*Orders), QStringList{QStringLiteral("id")});
+    const QStringList Columns = ColumnsOf(*Orders);
+    EXPECT_TRUE(Columns.contains(QStringLiteral("id=id"))) << Columns.join(u' ').toStdString();
+    EXPECT_TRUE(Columns.contains(QStringLiteral("Customer=customer"))) << Columns.join(u' ').toStdString();
+    EXPECT_FALSE(Columns.contains(QStringLiteral("total=total"))) << Columns.join(u' ').toStdString();
+    EXPECT_TRUE(Alerts.contains(QStringLiteral("total"))) << Alerts.toStdString();
+}
+
 } // namespace
