@@ -1,8 +1,10 @@
 #include "script/oracle_mysql/mysql_object_scripts.h"
 
 #include "core/class_registry.h"
+#include "core/name_quoting.h"
 #include "core/text_routines.h"
 #include "model/definition.h"
+#include "model/schema.h"
 #include "model/mysql/mysql_definitions.h"
 #include "script/oracle_mysql/mysql_table_script.h"
 #include "script/script_manager.h"
@@ -97,8 +99,16 @@ bool TMySQLViewScript::Describe()
         }
         bool hasCreate = false;
         text = ConvertDefinition(ctMySQL, view->Definition(), view->Name(), false, nullptr, StripStyle(), hasCreate);
+    } else if (!view->MappedDef.isEmpty()) {
+        text = view->MappedDef;
     } else {
-        text = view->MappedDef.isEmpty() ? view->Definition() : view->MappedDef;
+        // The server writes the view's own database before every table and
+        // column of it: left in, a script run into another database would
+        // build a view of the source's tables.
+        text = view->Definition();
+        if (FSchema && !FSchema->DatabaseName.isEmpty()) {
+            text.replace(QuoteWith(FSchema->DatabaseName, u'`') + u'.', QString());
+        }
     }
     // The server gives a view's SELECT without its head: a script that ran
     // the bare SELECT would create nothing. The statement ends with ";" so

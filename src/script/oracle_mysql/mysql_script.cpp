@@ -221,7 +221,7 @@ QString TMySQLScript::ObjectScriptName(const TBasicObject* AObject, bool /*Unuse
     return QName(name);
 }
 
-QString TMySQLScript::KeyColumns(const TBaseList* AList)
+QString TMySQLScript::KeyColumns(const TBaseList* AList, bool WithPrefix)
 {
     QStringList parts;
     for (int i = 0; AList && i < AList->Count(); ++i) {
@@ -231,7 +231,7 @@ QString TMySQLScript::KeyColumns(const TBaseList* AList)
         }
         QString part = QuoteWith(column->ColName(), u'`');
         // A key on a part of a text column needs its prefix length back.
-        if (const auto* mysql = dynamic_cast<const TMySQLConstraintCol*>(column)) {
+        if (const auto* mysql = WithPrefix ? dynamic_cast<const TMySQLConstraintCol*>(column) : nullptr) {
             bool isNumber = false;
             mysql->Size.toInt(&isNumber);
             if (isNumber) {
@@ -361,7 +361,7 @@ QString TMySQLScript::DescribeIndex(const TMySQLIndex* IItem, const QString& Sou
     case itSpatial: {
         const QString head = ForceInline ? indent + QStringLiteral("SPATIAL KEY ") + QName(IItem->IndexName()) + u' '
                                          : QStringLiteral("CREATE SPATIAL INDEX ") + namePart;
-        return head + u'(' + KeyColumns(IItem->Columns()) + u')';
+        return head + u'(' + KeyColumns(IItem->Columns(), false) + u')';
     }
     default:
         return {};

@@ -110,7 +110,9 @@ protected:
     bool IgnoreKeyNames() const;
     // The key columns in back quotes, with their prefix lengths and " DESC"
     // for a descending one.
-    static QString KeyColumns(const TBaseList* AList);
+    // WithPrefix false leaves out the prefix lengths: the server reports one
+    // for a spatial key's column that CREATE SPATIAL INDEX refuses.
+    static QString KeyColumns(const TBaseList* AList, bool WithPrefix = true);
 };
 
 // A character set, collation, engine or index style: a plain word as it
