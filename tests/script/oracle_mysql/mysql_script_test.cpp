@@ -302,7 +302,10 @@ TEST_F(MySQLScriptTest, InlinePassWritesPrimaryAndSpatialKeysAfterTheColumns)
 {
     NewIndex(itIndex, QStringLiteral("ix"), {"b"});
     NewIndex(itPrimary, QStringLiteral("PRIMARY"), {"id"});
-    NewIndex(itSpatial, QStringLiteral("sp"), {"g"});
+    // The server reports a prefix length for a spatial key's column that
+    // the key cannot be created with.
+    TMySQLIndex* spatial = NewIndex(itSpatial, QStringLiteral("sp"), {"g"});
+    dynamic_cast<TMySQLConstraintCol*>(spatial->Columns()->Items(0))->Size = QStringLiteral("32");
     Script.SetScriptObject(&Table);
     Script.AddStr(QStringLiteral("   `id` int NOT NULL"), teNo);
     Script.AddStr(QStringLiteral("dropped"), teNo, ttPost);
@@ -310,6 +313,7 @@ TEST_F(MySQLScriptTest, InlinePassWritesPrimaryAndSpatialKeysAfterTheColumns)
     EXPECT_EQ(Text(), "   `id` int NOT NULL,\r\n   PRIMARY KEY (`id`),\r\n   SPATIAL KEY `sp` (`g`)\r\n");
     EXPECT_EQ(Script.PostScriptAsText(), "");
     EXPECT_FALSE(Script.GenerateInlineConstraints);
+    EXPECT_EQ(Script.DescribeIndex(spatial, Table.Name()), "CREATE SPATIAL INDEX `sp` ON `items` (`g`)");
 }
 
 TEST_F(MySQLScriptTest, SeparatePassCollectsTheOtherIndexes)
