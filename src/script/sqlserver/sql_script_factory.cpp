@@ -6,6 +6,7 @@
 #include "script/sqlserver/sql_svr_permission_script.h"
 #include "script/sqlserver/sql_svr_property_script.h"
 #include "script/sqlserver/sql_svr_script.h"
+#include "script/sqlserver/sql_svr_table_script.h"
 
 #include <QHash>
 
@@ -129,6 +130,7 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrPropertyScript"), SqlSvrFactory<TSQLSvrPropertyScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrFullTextScript"), SqlSvrFactory<TSQLSvrFullTextScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2005FullTextScript"), SqlSvrFactory<TSQLSvr2005FullTextScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrTableScript"), SqlSvrFactory<TSQLSvrTableScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,

@@ -149,7 +149,7 @@ public:
     void DeleteNextTempConstraint();
 
     // Permissions of the described object, written by a permission script.
-    bool DescribePermissions();
+    virtual bool DescribePermissions();
     bool DescribePermission(TBasicObject* Perm);
     bool DescribeDropPermission(TBasicObject* Perm);
 
