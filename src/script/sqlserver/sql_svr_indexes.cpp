@@ -193,20 +193,24 @@ QString TSQLSvrScript::IndexOptions(const TIndex* IItem, bool AllowCompression, 
 {
     const TBaseTableOptions* table = TableOptionsOf(FOptions);
     const auto* index2005 = dynamic_cast<const TSQL2005Index*>(IItem);
+    // Inside WITH (...) the switches need their "= ON"; the bare 2000 form
+    // stands only in the list without parentheses.
+    const bool bare = GenScriptAs == 2000;
     QString options;
     if (!(table && table->IgnoreFillFactors)) {
         if (IItem->PadIndex && !IItem->IsPK() && GenScriptAs != 2006) {
-            AddWithOption(options, QStringLiteral("PAD_INDEX"));
+            AddWithOption(options, bare ? QStringLiteral("PAD_INDEX") : QStringLiteral("PAD_INDEX = ON"));
         }
         if (IItem->FillFactor != 0 && GenScriptAs != 2006) {
             AddWithOption(options, FormatInvariant(QStringLiteral("FILLFACTOR = %d"), IItem->FillFactor));
         }
     }
     if (IItem->NoRecompute && !IgnoringNoRecompute(FOptions)) {
-        AddWithOption(options, QStringLiteral("STATISTICS_NORECOMPUTE "));
+        AddWithOption(options, bare ? QStringLiteral("STATISTICS_NORECOMPUTE ")
+                                    : QStringLiteral("STATISTICS_NORECOMPUTE = ON"));
     }
     if (IItem->IgnoreDupKey) {
-        AddWithOption(options, QStringLiteral("IGNORE_DUP_KEY "));
+        AddWithOption(options, bare ? QStringLiteral("IGNORE_DUP_KEY ") : QStringLiteral("IGNORE_DUP_KEY = ON"));
     }
     const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
     const auto* sqlCompare = dynamic_cast<const TSQLSvrCompareOptions*>(compare);
