@@ -199,8 +199,16 @@ public:
     bool IncludeAddionalObjects = true;
     QString TempIndexName;
     QString AltUniqueIndex;
+    // The primary key a rebuilt table's temporary key replaces, and its
+    // table's owner.
+    QString OriginalPK;
+    QString OriginalPKOwner;
 
 protected:
+    // The 2005-and-later index and constraint writer works on the script's
+    // lists, settings and temporary names.
+    friend class TSQLSvr2005Definitions;
+
     QString BracketName(const QString& Name) const override;
     // Raises naming the described object when Text holds a batch separator
     // row.
