@@ -74,7 +74,9 @@ TEST_F(FillDefinitionsTest, AManagerThatDescribesNothingKeepsEveryLoadedDefiniti
     manager.FillDefinitions(&Schema, false);
     manager.FillDefinitions(nullptr, false);
     EXPECT_EQ(View->Definition(), QStringLiteral("create view V as select 1 as a"));
-    EXPECT_EQ(Trigger->Definition(), QStringLiteral("create trigger TR on T for insert as return"));
+    // Triggers have their script class: the text to compare is the loaded
+    // one followed by its batch end.
+    EXPECT_EQ(Trigger->Definition(), QStringLiteral("create trigger TR on T for insert as return\r\nGO\r\n"));
 }
 
 TEST_F(FillDefinitionsTest, LoadersFillDefinitionsThroughTheLayersManager)

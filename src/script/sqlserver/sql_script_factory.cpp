@@ -5,8 +5,10 @@
 #include "script/sqlserver/sql_svr_fulltext_script.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
 #include "script/sqlserver/sql_svr_property_script.h"
+#include "script/sqlserver/sql_svr_routine_scripts.h"
 #include "script/sqlserver/sql_svr_script.h"
 #include "script/sqlserver/sql_svr_table_script.h"
+#include "script/sqlserver/sql_svr_trigger_script.h"
 
 #include <QHash>
 
@@ -131,6 +133,13 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrFullTextScript"), SqlSvrFactory<TSQLSvrFullTextScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2005FullTextScript"), SqlSvrFactory<TSQLSvr2005FullTextScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrTableScript"), SqlSvrFactory<TSQLSvrTableScript>());
+    // Procedures, functions, CLR modules and triggers.
+    RegisterScriptClass(QStringLiteral("TSQLSvrSPScript"), SqlSvrFactory<TSQLSvrSPScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005SPScript"), SqlSvrFactory<TSQLSvr2005SPScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrFuncScript"), SqlSvrFactory<TSQLSvrFuncScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005FuncScript"), SqlSvrFactory<TSQLSvr2005FuncScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrCLRScript"), SqlSvrFactory<TSQLSvrCLRScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrTriggerScript"), SqlSvrFactory<TSQLSvrTriggerScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,

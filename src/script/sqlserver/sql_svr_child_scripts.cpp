@@ -10,6 +10,7 @@
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 #include "script/sqlserver/sql_script_factory.h"
+#include "script/sqlserver/sql_svr_trigger_script.h"
 
 std::unique_ptr<TSQLSvrScript> TSQLSvrScript::NewChildScript(const char* ClassName, TBasicObject* Object)
 {
@@ -23,7 +24,7 @@ std::unique_ptr<TSQLSvrScript> TSQLSvrScript::NewChildScript(const char* ClassNa
     return child;
 }
 
-void TSQLSvrScript::DescribeTriggerChild(TTrigger* Trigger, bool SettingsFirst)
+std::unique_ptr<TSQLSvrScript> TSQLSvrScript::NewTriggerChild(TTrigger* Trigger, bool SettingsFirst)
 {
     std::unique_ptr<TSQLSvrScript> child = NewChildScript("TSQLSvrTriggerScript", Trigger);
     child->SetOptions(FOptions);
@@ -40,8 +41,7 @@ void TSQLSvrScript::DescribeTriggerChild(TTrigger* Trigger, bool SettingsFirst)
         child->SetItems(*this);
     }
     child->ShowHints = false;
-    child->Describe();
-    AddAllStrs(*child, true, false);
+    return child;
 }
 
 void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject)
@@ -59,7 +59,9 @@ void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject)
     }
     for (int i = 0; i < triggers->Count(); ++i) {
         if (auto* trigger = triggers->ItemAs<TTrigger>(i)) {
-            DescribeTriggerChild(trigger, false);
+            std::unique_ptr<TSQLSvrScript> child = NewTriggerChild(trigger, false);
+            child->Describe();
+            AddAllStrs(*child, true, false);
         }
     }
 }
@@ -67,8 +69,30 @@ void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject)
 void TSQLSvrScript::DescribeTrigger(TTrigger* AObject)
 {
     if (AObject) {
-        DescribeTriggerChild(AObject, true);
+        std::unique_ptr<TSQLSvrScript> child = NewTriggerChild(AObject, true);
+        child->Describe();
+        AddAllStrs(*child, true, false);
     }
+}
+
+void TSQLSvrScript::DescribeChangeTriggerStart(TTrigger* AObject, bool Enable)
+{
+    if (!AObject) {
+        return;
+    }
+    std::unique_ptr<TSQLSvrScript> child = NewTriggerChild(AObject, true);
+    auto* trigger = dynamic_cast<TSQLSvrTriggerScript*>(child.get());
+    if (!trigger) {
+        throw EScriptError("The class registered as TSQLSvrTriggerScript writes no triggers");
+    }
+    trigger->CurrentSetMode = CurrentSetMode;
+    trigger->ShowPrint = true;
+    if (Enable) {
+        trigger->DescribeEnable();
+    } else {
+        trigger->DescribeDisable(true);
+    }
+    AddAllStrs(*child, true, false);
 }
 
 void TSQLSvrScript::DescribeDropTrigger(TTrigger* AObject)

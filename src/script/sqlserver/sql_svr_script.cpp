@@ -180,6 +180,33 @@ QString TSQLSvrScript::Literal(const QString& Value) const
     return SqlSvrLiteral(Value);
 }
 
+QString TSQLSvrScript::ExecuteAsClause(const QString& Principal) const
+{
+    if (Principal.trimmed().isEmpty()) {
+        return {};
+    }
+    // Only the keywords themselves stand bare: a list of them is no
+    // keyword, and is quoted like any other principal's name.
+    for (const char* keyword : {"OWNER", "SELF", "CALLER"}) {
+        if (Principal == QLatin1StringView(keyword)) {
+            return QStringLiteral("WITH EXECUTE AS ") + Principal;
+        }
+    }
+    return QStringLiteral("WITH EXECUTE AS ") + Literal(Principal);
+}
+
+QString TSQLSvrScript::JoinedExternalName(const QString& Assembly, const QString& Class,
+                                          const QString& Method) const
+{
+    QStringList parts;
+    for (const QString& part : {Assembly, Class, Method}) {
+        if (!part.isEmpty()) {
+            parts << QuoteName(part);
+        }
+    }
+    return parts.join(u'.');
+}
+
 // ---------------------------------------------------------------------------
 // Buffers
 

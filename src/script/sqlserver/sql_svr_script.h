@@ -165,6 +165,9 @@ public:
     void GenEmbeddedTrigger(TBaseObject* AObject);
     void DescribeTrigger(TTrigger* AObject);
     void DescribeDropTrigger(TTrigger* AObject);
+    // Enables or disables the trigger around changes of its table, in the
+    // list this script is writing.
+    void DescribeChangeTriggerStart(TTrigger* AObject, bool Enable);
     virtual bool DescribeDropFullTextIndex();
 
     // Describes a part of this script's object through a script of another
@@ -186,6 +189,13 @@ public:
     QString QuoteName(const QString& Name) const;
     // A value as an N'...' literal.
     QString Literal(const QString& Value) const;
+    // "WITH EXECUTE AS ..." of a CLR module or trigger: OWNER, SELF and
+    // CALLER as keywords, any other principal as a literal; empty for an
+    // empty principal, whose clause the server would refuse.
+    QString ExecuteAsClause(const QString& Principal) const;
+    // The parts of a CLR external name that are present, quoted and joined
+    // by dots.
+    QString JoinedExternalName(const QString& Assembly, const QString& Class, const QString& Method) const;
 
     const TStringList& Constraints() const { return FConstraints; }
     const TStringList& Indexes() const { return FIndexes; }
@@ -241,10 +251,10 @@ private:
     // A registered script class over this script's schemas, map list and
     // manager; raises when the class is not registered.
     std::unique_ptr<TSQLSvrScript> NewChildScript(const char* ClassName, TBasicObject* Object);
-    // Describes Trigger through a trigger script with this script's
-    // settings; SettingsFirst gives it the options and items before the
-    // copied flags rather than after.
-    void DescribeTriggerChild(TTrigger* Trigger, bool SettingsFirst);
+    // A trigger script on Trigger with this script's settings;
+    // SettingsFirst gives it the options and items before the copied
+    // flags rather than after.
+    std::unique_ptr<TSQLSvrScript> NewTriggerChild(TTrigger* Trigger, bool SettingsFirst);
 
     std::deque<TTempConstraint> FTempList;
 
