@@ -1,8 +1,10 @@
 #include "script/sqlserver/sql_script_factory.h"
 
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_catalog_script.h"
 #include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_fulltext_script.h"
+#include "script/sqlserver/sql_svr_object_scripts.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
 #include "script/sqlserver/sql_svr_property_script.h"
 #include "script/sqlserver/sql_svr_routine_scripts.h"
@@ -140,6 +142,19 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvr2005FuncScript"), SqlSvrFactory<TSQLSvr2005FuncScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrCLRScript"), SqlSvrFactory<TSQLSvrCLRScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrTriggerScript"), SqlSvrFactory<TSQLSvrTriggerScript>());
+    // Full-text catalogs, stoplists, search property lists and the objects
+    // written from their properties.
+    RegisterScriptClass(QStringLiteral("TSQLSvrCatalogScript"), SqlSvrFactory<TSQLSvrCatalogScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrStopListScript"), SqlSvrFactory<TSQLSvrStopListScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrSearchPropertyListScript"),
+                        SqlSvrFactory<TSQLSvrSearchPropertyListScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrPartitionFunctionScript"),
+                        SqlSvrFactory<TSQLSvrPartitionFunctionScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrPartitionSchemeScript"), SqlSvrFactory<TSQLSvrPartitionSchemeScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrSequenceScript"), SqlSvrFactory<TSQLSvrSequenceScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrSynonymScript"), SqlSvrFactory<TSQLSvrSynonymScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrPlanGuideScript"), SqlSvrFactory<TSQLSvrPlanGuideScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrDiagramScript"), SqlSvrFactory<TSQLSvrDiagramScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,
