@@ -1,6 +1,7 @@
 #include "script/sqlserver/sql_script_factory.h"
 
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_broker_script.h"
 #include "script/sqlserver/sql_svr_catalog_script.h"
 #include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_fulltext_script.h"
@@ -11,6 +12,7 @@
 #include "script/sqlserver/sql_svr_script.h"
 #include "script/sqlserver/sql_svr_table_script.h"
 #include "script/sqlserver/sql_svr_trigger_script.h"
+#include "script/sqlserver/sql_svr_xml_event_script.h"
 
 #include <QHash>
 
@@ -155,6 +157,20 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrSynonymScript"), SqlSvrFactory<TSQLSvrSynonymScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrPlanGuideScript"), SqlSvrFactory<TSQLSvrPlanGuideScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrDiagramScript"), SqlSvrFactory<TSQLSvrDiagramScript>());
+    // Service Broker objects, XML schema collections and event notifications.
+    RegisterScriptClass(QStringLiteral("TSQLSvrMessageTypeScript"), SqlSvrFactory<TSQLSvrMessageTypeScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrContractScript"), SqlSvrFactory<TSQLSvrContractScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrContractMessageScript"), SqlSvrFactory<TSQLSvrContractMessageScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrQueueScript"), SqlSvrFactory<TSQLSvrQueueScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrServiceScript"), SqlSvrFactory<TSQLSvrServiceScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrRouteScript"), SqlSvrFactory<TSQLSvrRouteScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrRemoteServiceBindingScript"),
+                        SqlSvrFactory<TSQLSvrRemoteServiceBindingScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrBrokerPriorityScript"), SqlSvrFactory<TSQLSvrBrokerPriorityScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrXMLSchemaCollectionScript"),
+                        SqlSvrFactory<TSQLSvrXMLSchemaCollectionScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrEventNotificationScript"),
+                        SqlSvrFactory<TSQLSvrEventNotificationScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,

@@ -30,6 +30,18 @@ void AddGuard(TSQLSvrScript& Script, const QString& Name, bool IsCreate, int Fro
     }
 }
 
+void AddViewGuard(TSQLSvrScript& Script, const QString& View, const QString& Name, bool IsCreate)
+{
+    // The shared forms know when guards are wanted; form 0 always has one.
+    if (Script.DescribeIfExists(Name, IsCreate, 0, QString()).isEmpty()) {
+        return;
+    }
+    Script.AddStr(FormatInvariant(QStringLiteral("%s ( SELECT 1 FROM %s WHERE name = %s )"),
+                                  IsCreate ? QStringLiteral("IF NOT EXISTS ") : QStringLiteral("IF EXISTS"), View,
+                                  Script.Literal(Name)),
+                  teNo);
+}
+
 bool AuthorizationWanted(const TSQLSvrScript& Script, const TBaseObject& Object)
 {
     const TSQLSvrCompareOptions* compare = CompareOptionsOf(Script);

@@ -20,6 +20,11 @@ void AddHint(TSQLSvrScript& Script, const QString& Hint);
 void AddGuard(TSQLSvrScript& Script, const QString& Name, bool IsCreate, int FromWhere,
               const QString& OtherName = QString());
 
+// An existence guard on a catalog view the shared guard forms do not
+// cover: "IF [NOT] EXISTS ( SELECT 1 FROM <View> WHERE name = N'...' )",
+// written where the shared forms would be.
+void AddViewGuard(TSQLSvrScript& Script, const QString& View, const QString& Name, bool IsCreate);
+
 // The compare options are SQL Server ones that do not ignore authorization,
 // and Object names a principal.
 bool AuthorizationWanted(const TSQLSvrScript& Script, const TBaseObject& Object);

@@ -7,6 +7,7 @@
 #include "core/string_list.h"
 #include "model/base_list.h"
 #include "model/catalog.h"
+#include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
@@ -14,9 +15,11 @@
 #include "model/sqlserver/sql_storage.h"
 #include "project/options/compare_options.h"
 #include "project/options/script_options.h"
+#include "script/sqlserver/sql_svr_broker_script.h"
 #include "script/sqlserver/sql_svr_catalog_script.h"
 #include "script/sqlserver/sql_svr_names.h"
 #include "script/sqlserver/sql_svr_object_scripts.h"
+#include "script/sqlserver/sql_svr_xml_event_script.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
 
@@ -280,6 +283,136 @@ TEST_P(ObjectHostileTest, Diagrams)
         S.DescribeDrop(diagram);
         return text;
     });
+}
+
+TEST_P(ObjectHostileTest, MessageTypesAndContracts)
+{
+    auto* type = Object<TMessageType>(otMessageType);
+    type->Validation = vtXML;
+    type->CollectionOwner = Hostile();
+    type->CollectionName = Hostile();
+    CheckAll<TSQLSvrMessageTypeScript>("message type", type, 2016, [](TSQLSvrMessageTypeScript& S) {
+        S.Describe();
+        return S.Describe_AlterAuth();
+    });
+    auto* contract = Object<TContract>(otContract);
+    for (int i = 0; i < 2; ++i) {
+        auto message = std::make_unique<TContractMessage>();
+        message->SetName(Hostile());
+        contract->Messages()->Add(std::move(message));
+    }
+    CheckAll<TSQLSvrContractScript>("contract", contract, 2016, [](TSQLSvrContractScript& S) {
+        S.Describe();
+        return S.Describe_AlterAuth();
+    });
+}
+
+TEST_P(ObjectHostileTest, Queues)
+{
+    for (const bool named : {false, true}) {
+        auto* queue = Object<TSQL2008Queue>(otQueue, true);
+        queue->ActivationProcedure = SqlSvrBracketed(Hostile()) + u'.' + SqlSvrBracketed(Hostile());
+        queue->ExecuteAs = named ? Hostile() : QStringLiteral("OWNER");
+        queue->DefaultFileGroup = QStringLiteral("PRIMARY");
+        queue->SetFileGroup(Hostile());
+        CheckAll<TSQLSvrQueueScript>("queue", queue, 2016, [](TSQLSvrQueueScript& S) {
+            S.Describe();
+            return QString();
+        });
+    }
+}
+
+TEST_P(ObjectHostileTest, ServicesBindingsAndPriorities)
+{
+    auto* service = Object<TService>(otService);
+    service->QueueOwner = Hostile();
+    service->QueueName = Hostile();
+    service->SetContracts(SqlSvrBracketed(Hostile()));
+    service->ContractList()->Add(Hostile());
+    CheckAll<TSQLSvrServiceScript>("service", service, 2016, [](TSQLSvrServiceScript& S) {
+        S.Describe();
+        return S.Describe_AlterAuth();
+    });
+    auto* binding = Object<TRemoteServiceBinding>(otRemoteServiceBinding);
+    binding->ServiceName = Hostile();
+    binding->RemoteUser = Hostile();
+    CheckAll<TSQLSvrRemoteServiceBindingScript>("binding", binding, 2016,
+                                                [](TSQLSvrRemoteServiceBindingScript& S) {
+                                                    S.Describe();
+                                                    return S.Describe_AlterAuth();
+                                                });
+    auto* priority = Object<TSQLBrokerPriority>(otBrokerPriority);
+    priority->ServiceContract = Hostile();
+    priority->LocalService = Hostile();
+    priority->RemoteService = Hostile();
+    CheckAll<TSQLSvrBrokerPriorityScript>("priority", priority, 2016, [](TSQLSvrBrokerPriorityScript& S) {
+        S.Describe();
+        return QString();
+    });
+}
+
+// The statement an exec('...') runs, its quotes halved, with the lifetime
+// the server would join to it.
+QString UnnestedRoute(const QString& Script)
+{
+    const qsizetype start = Script.indexOf(QStringLiteral("exec('"));
+    const qsizetype end = Script.indexOf(QStringLiteral("LIFETIME = ' + @Lifetime)"));
+    if (start < 0 || end < start) {
+        return {};
+    }
+    QString statement = Script.mid(start + 6, end - start - 6);
+    statement.replace(QStringLiteral("''"), QStringLiteral("'"));
+    return statement + QStringLiteral("LIFETIME = 100\r\n");
+}
+
+TEST_P(ObjectHostileTest, Routes)
+{
+    for (const bool expires : {false, true}) {
+        auto* route = Object<TRoute>(otRoute);
+        route->Address = Hostile();
+        route->ServiceName = Hostile();
+        route->BrokerInstance = Hostile();
+        route->MirrorAddress = Hostile();
+        route->Lifetime = TDateTime{expires ? 47000.5 : 0};
+        QString written;
+        CheckAll<TSQLSvrRouteScript>("route", route, 2016, [&](TSQLSvrRouteScript& S) {
+            S.Describe();
+            written = AllLists(S);
+            return S.Describe_AlterAuth();
+        });
+        if (expires && !written.isEmpty()) {
+            const QString statement = UnnestedRoute(written);
+            ASSERT_FALSE(statement.isEmpty()) << written.toStdString();
+            Check("route run by exec", [&] { return statement; });
+        }
+    }
+}
+
+TEST_P(ObjectHostileTest, XmlSchemaCollectionsAndEventNotifications)
+{
+    auto* collection = Object<TXMLSchemaCollection>(otXMLSchemaCollection, true);
+    collection->Content = QStringLiteral("<x a='") + Hostile() + QStringLiteral("'/>");
+    CheckAll<TSQLSvrXMLSchemaCollectionScript>("collection", collection, 2016,
+                                               [](TSQLSvrXMLSchemaCollectionScript& S) {
+                                                   S.Describe();
+                                                   return S.Describe_AlterAuth();
+                                               });
+    for (const bool onDatabase : {false, true}) {
+        auto* notification = Object<TEventNotification>(otEventNotification);
+        notification->DatabaseScope = onDatabase;
+        notification->QueueOwner = Hostile();
+        notification->QueueName = Hostile();
+        notification->EventType = QStringLiteral("QUEUE_ACTIVATION");
+        notification->ServiceName = Hostile();
+        notification->BrokerInstance = Hostile();
+        CheckAll<TSQLSvrEventNotificationScript>("notification", notification, 2016,
+                                                 [&](TSQLSvrEventNotificationScript& S) {
+                                                     S.Describe();
+                                                     QString text = AllLists(S);
+                                                     S.DescribeDrop(notification);
+                                                     return text;
+                                                 });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ObjectHostileTest, ::testing::ValuesIn(AllCases()), CaseName);
