@@ -3,16 +3,19 @@
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_svr_broker_script.h"
 #include "script/sqlserver/sql_svr_catalog_script.h"
+#include "script/sqlserver/sql_svr_assembly_script.h"
 #include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_fulltext_script.h"
 #include "script/sqlserver/sql_svr_object_scripts.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
+#include "script/sqlserver/sql_svr_principal_scripts.h"
 #include "script/sqlserver/sql_svr_property_script.h"
 #include "script/sqlserver/sql_svr_routine_scripts.h"
 #include "script/sqlserver/sql_svr_script.h"
 #include "script/sqlserver/sql_svr_table_script.h"
 #include "script/sqlserver/sql_svr_trigger_script.h"
 #include "script/sqlserver/sql_svr_xml_event_script.h"
+#include "script/sqlserver/sql_svr_security_scripts.h"
 
 #include <QHash>
 
@@ -171,6 +174,21 @@ void RegisterSqlSvrScriptClasses()
                         SqlSvrFactory<TSQLSvrXMLSchemaCollectionScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrEventNotificationScript"),
                         SqlSvrFactory<TSQLSvrEventNotificationScript>());
+    // Principals, security objects and assemblies.
+    RegisterScriptClass(QStringLiteral("TSQLSvrLoginScript"), SqlSvrFactory<TSQLSvrLoginScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrUserScript"), SqlSvrFactory<TSQLSvrUserScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005UserScript"), SqlSvrFactory<TSQLSvr2005UserScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrRoleScript"), SqlSvrFactory<TSQLSvrRoleScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005RoleScript"), SqlSvrFactory<TSQLSvr2005RoleScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrDBSchemaScript"), SqlSvrFactory<TSQLSvrDBSchemaScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrAsymmetricKeyScript"), SqlSvrFactory<TSQLSvrAsymmetricKeyScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrSymmetricKeyScript"), SqlSvrFactory<TSQLSvrSymmetricKeyScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrCertificateScript"), SqlSvrFactory<TSQLSvrCertificateScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrMasterKeyScript"), SqlSvrFactory<TSQLSvrMasterKeyScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrColEncKeyScript"), SqlSvrFactory<TSQLSvrColEncKeyScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrEncKeyValuesScript"), SqlSvrFactory<TSQLSvrEncKeyValuesScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSecurityPolicyScript"), SqlSvrFactory<TSQLSecurityPolicyScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrAssemblyScript"), SqlSvrFactory<TSQLSvrAssemblyScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,
