@@ -502,21 +502,25 @@ void TSQLSvrRoleScript::Describe_AlterRoleUsers(TBasicObject* TargetRole)
     if (GenScriptMode == gsmScripter) {
         CurrentSetMode = ttTranPre;
     }
+    // Without the source role (ignored, or no role) the target's members
+    // must not be removed with nothing to take their place.
     const auto* target = dynamic_cast<const TSQLRole*>(TargetRole);
-    if (!target) {
+    const TRole* source = ScriptRole();
+    if (!target || !source) {
         return;
     }
     Describe_DropRoleUsers(*target);
-    if (const TRole* source = ScriptRole()) {
-        Describe_RoleUsers(*source);
-    }
+    Describe_RoleUsers(*source);
 }
 
 QString TSQLSvrRoleScript::Describe_AlterAuth()
 {
     QString text;
     const TRole* role = ScriptRole();
-    if (role && SqlSvrAuthorizationWanted() && !role->Principal().isEmpty()) {
+    if (!role) {
+        return text;
+    }
+    if (SqlSvrAuthorizationWanted() && !role->Principal().isEmpty()) {
         DoShowPrint(FormatInvariant(QStringLiteral("Alter %s Role Authorization"), role->DisplayName()), true);
         text = FormatInvariant(QStringLiteral("ALTER AUTHORIZATION ON ROLE::%s TO %s"), QuoteName(role->Name()),
                                QuoteName(MapName(role->Principal(), true)));

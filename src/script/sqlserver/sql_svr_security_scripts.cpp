@@ -165,7 +165,10 @@ QString TSQLSvrDBSchemaScript::Describe_AlterAuth()
 {
     QString text;
     const auto* schema = dynamic_cast<const TDBSchema*>(FScriptObject);
-    if (schema && AuthorizationWanted(*schema)) {
+    if (!schema) {
+        return text;
+    }
+    if (AuthorizationWanted(*schema)) {
         DoShowPrint(FormatInvariant(QStringLiteral("Alter %s Schema Authorization"), schema->SchemaName), true);
         text = FormatInvariant(QStringLiteral("ALTER AUTHORIZATION ON SCHEMA::%s TO %s"), QuoteName(schema->SchemaName),
                                QuoteName(MapName(schema->Principal(), true)));

@@ -332,6 +332,13 @@ TEST_F(PrincipalScriptTest, NothingForForeignObjectsOrIgnoredKinds)
     EXPECT_FALSE(empty(Make<TSQLSvr2005UserScript>(user, 2016), [user](auto& S) { return S.DescribeAlter(user, 0); }));
     EXPECT_FALSE(empty(Make<TSQLSvrRoleScript>(role, 2000), [](auto& S) { return S.Describe(); }));
     EXPECT_FALSE(empty(Make<TSQLSvr2005RoleScript>(role, 2016), [role](auto& S) { return S.DescribeDrop(role); }));
+    EXPECT_TRUE(empty(Make<TSQLSvrRoleScript>(role, 2016), [](auto& S) { return S.Describe_AlterAuth().isEmpty(); }));
+    EXPECT_TRUE(
+        empty(Make<TSQLSvrRoleScript>(role, 2016), [](auto& S) { return S.Describe_Common_Alter().isEmpty(); }));
+    EXPECT_TRUE(empty(Make<TSQLSvrRoleScript>(role, 2000), [role](auto& S) {
+        S.Describe_AlterRoleUsers(role);
+        return true;
+    }));
     EXPECT_EQ(Alerts.Count(), 0);
 }
 

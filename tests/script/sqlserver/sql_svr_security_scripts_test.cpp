@@ -23,6 +23,8 @@
 
 #include <cmath>
 #include <functional>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -269,6 +271,29 @@ TEST_F(SecurityScriptTest, KeyValuesWithoutTheirKeyWriteNothing)
     EXPECT_FALSE(values->Describe());
     EXPECT_FALSE(values->DescribeDrop(orphan.get()));
     EXPECT_EQ(AllLists(*values), QString());
+}
+
+TEST_F(SecurityScriptTest, ForeignObjectsWriteNothing)
+{
+    auto* table = Fx.Object<TBaseObject>(QStringLiteral("dbo"), QStringLiteral("t"), otTable);
+    const std::vector<std::function<std::unique_ptr<TSQLSvrScript>()>> makers = {
+        [&] { return Make<TSQLSvrDBSchemaScript>(table, 2016); },
+        [&] { return Make<TSQLSvrAsymmetricKeyScript>(table, 2016); },
+        [&] { return Make<TSQLSvrSymmetricKeyScript>(table, 2016); },
+        [&] { return Make<TSQLSvrCertificateScript>(table, 2016); },
+        [&] { return Make<TSQLSvrMasterKeyScript>(table, 2016); },
+        [&] { return Make<TSQLSvrColEncKeyScript>(table, 2016); },
+        [&] { return Make<TSQLSecurityPolicyScript>(table, 2016); },
+    };
+    for (const auto& make : makers) {
+        auto script = make();
+        EXPECT_FALSE(script->Describe()) << typeid(*script).name();
+        EXPECT_EQ(AllLists(*script), QString()) << typeid(*script).name();
+    }
+    auto schemaScript = Make<TSQLSvrDBSchemaScript>(table, 2016);
+    EXPECT_FALSE(schemaScript->DescribeDrop(table));
+    EXPECT_EQ(schemaScript->Describe_AlterAuth(), QString());
+    EXPECT_EQ(AllLists(*schemaScript), QString());
 }
 
 TEST_F(SecurityScriptTest, SchemaDependsOnItsNameAndOwnerButNotOnDbo)
