@@ -5,6 +5,7 @@
 #include "model/sqlserver/sql_principals.h"
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
+#include "script/sqlserver/sql_svr_names.h"
 
 namespace {
 
@@ -75,6 +76,20 @@ private:
     TSQLSvrScript& FScript;
     bool FSaved;
 };
+
+// A password as the statement's literal. One holding a line that is only
+// GO cannot be written; the refusal names the principal, never the
+// password, since error texts reach alerts and logs.
+QString PasswordLiteral(const QString& Password, const QString& Kind, const QString& Principal)
+{
+    if (HasBatchSeparatorRow(Password)) {
+        throw EScriptError(FormatInvariant(QStringLiteral("Cannot script the %s %s: its password holds a line that "
+                                                          "is only GO, which would split the script there"),
+                                           Kind, Principal)
+                               .toStdString());
+    }
+    return SqlSvrLiteral(Password);
+}
 
 QString LoginName(const TSQL2005User& User)
 {
@@ -156,7 +171,8 @@ void TSQLSvrLoginScript::WriteSqlLogin(const TSQL2005Login& Login, bool Azure)
 {
     AddStr(QStringLiteral("/* The Login is created with a temporary password - please change. */"), teNo);
     QString text = FormatInvariant(QStringLiteral("%sCREATE LOGIN %s WITH PASSWORD = %s"), ISpaces(),
-                                   QuoteName(Login.Name()), Literal(PasswordFor(Login)));
+                                   QuoteName(Login.Name()),
+                                   PasswordLiteral(PasswordFor(Login), QStringLiteral("login"), Login.Name()));
     if (!Azure) {
         if (!Login.Language.isEmpty()) {
             text += QStringLiteral(", DEFAULT_LANGUAGE = ") + QuoteName(Login.Language);
@@ -206,7 +222,7 @@ bool TSQLSvrUserScript::Describe()
     } else {
         // Without a password sp_addlogin makes a login anyone can use.
         AddStr(FormatInvariant(QStringLiteral("exec sp_addlogin %s, %s"), Literal(loginName),
-                               Literal(TemporaryLoginPassword(*this, loginName))),
+                               PasswordLiteral(TemporaryLoginPassword(*this, loginName), QStringLiteral("login"), loginName)),
                teGO);
     }
     if (login.isEmpty()) {
@@ -431,7 +447,7 @@ bool TSQLSvrRoleScript::Describe()
     DoShowPrint(FormatInvariant(QStringLiteral("%s Role"), role->DisplayName()), false);
     if (role->AppRole) {
         AddStr(FormatInvariant(QStringLiteral("exec sp_addapprole %s, %s"), Literal(role->Name()),
-                               Literal(AppRolePassword(*role))),
+                               PasswordLiteral(AppRolePassword(*role), QStringLiteral("application role"), role->Name())),
                teGO);
     } else {
         AddStr(FormatInvariant(QStringLiteral("exec sp_addrole %s"), Literal(role->Name())), teGO);
@@ -570,7 +586,9 @@ bool TSQLSvr2005RoleScript::Describe()
         AddStr(QStringLiteral("CREATE ROLE ") + name, teNo);
     } else if (role->AppRole) {
         AddStr(QStringLiteral("CREATE APPLICATION ROLE ") + name, teNo);
-        AddStr(QStringLiteral("WITH PASSWORD = ") + Literal(AppRolePassword(*role)), teNo);
+        AddStr(QStringLiteral("WITH PASSWORD = ") +
+                   PasswordLiteral(AppRolePassword(*role), QStringLiteral("application role"), role->Name()),
+               teNo);
         if (!role->DefaultSchema.isEmpty()) {
             AddStr(QStringLiteral(", DEFAULT_SCHEMA = ") + QuoteName(MapName(role->DefaultSchema, true)), teNo);
         }

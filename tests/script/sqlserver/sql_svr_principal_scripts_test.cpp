@@ -284,6 +284,35 @@ TEST_F(PrincipalScriptTest, EachGivenPasswordIsWarnedOfAndNeverInAnAlert)
     EXPECT_FALSE(texts.contains(QStringLiteral("RolePw9"))) << ::testing::PrintToString(texts);
 }
 
+TEST_F(PrincipalScriptTest, APasswordThatWouldSplitTheScriptIsRefusedWithoutShowingIt)
+{
+    const QString secret = QStringLiteral("Se\r\nGO\r\ncret");
+    const QString shown = QStringLiteral("Se\\r\\nGO");
+    const TPasswordSetting splitting{secret};
+    auto* appRole = Role<TSQL2005Role>(QStringLiteral("App"), {});
+    appRole->AppRole = true;
+    appRole->Password = secret;
+    const std::vector<std::pair<const char*, std::function<void()>>> writers = {
+        {"login", [&] { Make<TSQLSvrLoginScript>(Login(QStringLiteral("l1"), utSQL), 2016)->Describe(); }},
+        {"2000 user",
+         [&] { Make<TSQLSvrUserScript>(Fx.Object<TSQLUser>(QString(), QStringLiteral("u"), otUser), 2000)->Describe(); }},
+        {"2000 application role", [&] { Make<TSQLSvrRoleScript>(appRole, 2000)->Describe(); }},
+        {"application role", [&] { Make<TSQLSvr2005RoleScript>(appRole, 2016)->Describe(); }},
+    };
+    for (const auto& [label, write] : writers) {
+        try {
+            write();
+            ADD_FAILURE() << label << " accepted the password";
+        } catch (const EScriptError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(QStringLiteral("password"))) << label << ": " << error.what();
+            EXPECT_FALSE(message.contains(QStringLiteral("cret")) || message.contains(shown))
+                << label << ": " << error.what();
+        }
+    }
+    EXPECT_FALSE(AlertTexts().contains(QStringLiteral("cret"))) << ::testing::PrintToString(AlertTexts());
+}
+
 TEST_F(PrincipalScriptTest, WithoutASettingEachLoginGetsARandomPassword)
 {
     const TPasswordSetting none{QString()};
