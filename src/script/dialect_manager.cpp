@@ -1,11 +1,25 @@
 #include "script/dialect_manager.h"
 
 #include "core/string_list.h"
+#include "model/schema.h"
 #include "project/options/options.h"
 #include "script/base_script.h"
 
+namespace {
+
+// A value put into a "-- " comment line stays on that line.
+QString OnOneLine(QString Value)
+{
+    Value.replace(u'\r', u' ');
+    Value.replace(u'\n', u' ');
+    return Value;
+}
+
+} // namespace
+
 TDialectScriptManager::TDialectScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TScriptManager(SourceSchema, TargetSchema, DetectSource)
+    : TScriptManager(SourceSchema, TargetSchema, DetectSource),
+      Clock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -60,7 +74,23 @@ TBaseScript& TDialectScriptManager::DialectScript()
     return *FDialectScript;
 }
 
-QString TDialectScriptManager::HeaderAndStartSettings()
+QString TDialectScriptManager::ReplaceHeaderTokens(const QString& Line) const
+{
+    const TSchema* target = FTargetSchema;
+    const QString server = OnOneLine(target ? target->ServerName : QString());
+    QString result = Line;
+    result.replace(QStringLiteral("%action%"), QStringLiteral("Update"), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("%applyserver%"), server, Qt::CaseInsensitive);
+    result.replace(QStringLiteral("%applydatabase%"), OnOneLine(target ? target->DatabaseName : QString()),
+                   Qt::CaseInsensitive);
+    // One fixed format: a locale's format would make the same script differ
+    // from one machine to the next.
+    result.replace(QStringLiteral("%timestamp%"), Clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                   Qt::CaseInsensitive);
+    return result;
+}
+
+QString TDialectScriptManager::HeaderComments() const
 {
     QString result;
     const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
@@ -68,8 +98,13 @@ QString TDialectScriptManager::HeaderAndStartSettings()
         TStringList lines;
         lines.SetText(script->Comments);
         for (int i = 0; i < lines.Count(); ++i) {
-            result = QStringLiteral("%1-- %2%3").arg(result, lines[i], QStringLiteral("\r\n"));
+            result += QStringLiteral("-- ") + ReplaceHeaderTokens(lines[i]) + QStringLiteral("\r\n");
         }
     }
-    return result + DialectScript().DescribeScriptStartSettings();
+    return result;
+}
+
+QString TDialectScriptManager::HeaderAndStartSettings()
+{
+    return HeaderComments() + DialectScript().DescribeScriptStartSettings();
 }

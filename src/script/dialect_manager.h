@@ -2,9 +2,27 @@
 
 #include "script/script_manager.h"
 
+#include <QDateTime>
+
+#include <functional>
 #include <memory>
 
 class TBaseScript;
+
+// The kinds of script object a manager's factory makes, shared by the
+// dialects; which class a kind stands for is the dialect's. Kind 8 takes
+// the class the object itself names.
+inline constexpr int skTable = 0;
+inline constexpr int skColumn = 1;
+inline constexpr int skExtProperty = 2;
+inline constexpr int skProcedure = 3;
+inline constexpr int skUDT = 4;
+inline constexpr int skView = 5;
+inline constexpr int skFunction = 6;
+inline constexpr int skTrigger = 7;
+inline constexpr int skByObject = 8;
+inline constexpr int skTableOfItem = 9;
+inline constexpr int skSearchPropertyList = 10;
 
 // What the SQL Server, Oracle and MySQL managers share until their script
 // writers exist: they describe nothing yet, and a step they are asked to
@@ -24,6 +42,17 @@ public:
     // Fills ADependList through the object's script object; false when the
     // object has none.
     bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK) override;
+
+    // A header comment line with its tokens replaced, ignoring case:
+    // %action%, %applyserver%, %applydatabase% (the target schema's names,
+    // kept on the line) and %timestamp% (Clock, in one fixed format).
+    QString ReplaceHeaderTokens(const QString& Line) const;
+    // The script options' header comments, each line as "-- " + the line
+    // with its tokens replaced + CR LF; empty when they are off.
+    QString HeaderComments() const;
+
+    // The time %timestamp% shows; the clock by default.
+    std::function<QDateTime()> Clock;
 
     // Set by the conversion stage.
     bool ShowExtended = false;

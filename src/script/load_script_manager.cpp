@@ -1,6 +1,10 @@
 #include "script/load_script_manager.h"
 
+#include "load/oracle_mysql/mysql_load.h"
 #include "model/schema.h"
+#include "project/options/compare_options.h"
+#include "project/options/options.h"
+#include "script/oracle_mysql/mysql_script_manager.h"
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_script_manager.h"
 
@@ -39,4 +43,23 @@ void InstallLoadScriptManager()
         return std::make_unique<TLoadScriptManagerAdapter>(
             std::make_unique<TSQLScriptManager>(&Source, nullptr, true));
     });
+    TMySQLLoad::SetDefaultDefinitionFiller(&FillMySQLSchemaDefinitions);
+}
+
+bool FillMySQLSchemaDefinitions(TSchema* Schema, TOptions* LoadOptions, TMapList* MapList)
+{
+    if (!Schema) {
+        return false;
+    }
+    TMySQLScriptManager manager(Schema, nullptr, true);
+    manager.SetOptions(LoadOptions);
+    manager.SetMapList(MapList);
+    manager.ShowExtended = false;
+    manager.ShowProperties = false;
+    manager.IncludeAddionalObjects = false;
+    manager.ScriptHintMode = hmNone;
+    manager.GenScriptMode = gsmCompare;
+    const TBaseCompareOptions* compare = LoadOptions ? LoadOptions->GetCompareOptions() : nullptr;
+    manager.FillDefinitions(Schema, compare && compare->No_Owner_Change);
+    return true;
 }

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class TMapList;
+class TOptions;
+class TSchema;
 class TScriptManager;
 
 // The script manager the catalog loaders fill definitions through: a
@@ -24,5 +27,11 @@ private:
 };
 
 // Makes the loaders fill SQL Server definitions through this layer's SQL
-// Server manager; called once at start-up with the layer's classes.
+// Server manager, and MySQL ones through its MySQL manager; called once at
+// start-up with the layer's classes.
 void InstallLoadScriptManager();
+
+// Fills every definition of a loaded MySQL schema through the MySQL script
+// manager in compare mode, without hints or additional objects; into the
+// mapped definitions when the compare options keep owners.
+bool FillMySQLSchemaDefinitions(TSchema* Schema, TOptions* LoadOptions, TMapList* MapList);

@@ -111,12 +111,12 @@ TEST(DialectManagerTest, OracleAndMySQLManagersNeedTheirOwnSchemas)
 
 TEST(DialectManagerTest, StartWritesTheHeaderCommentsAsCommentLines)
 {
-    TMySQLSchema mysql;
+    TOracle10Schema oracle;
     TOptions options;
-    options.SetOptionsType(otMySQLComp);
+    options.SetOptionsType(otOraComp);
     options.GetScriptOptions()->AddHeaderComments = true;
     options.GetScriptOptions()->Comments = "Script of the day\r\nsecond line";
-    TMySQLScriptManager manager(&mysql, nullptr, false);
+    TOracleScriptManager manager(&oracle, nullptr, false);
     manager.SetOptions(&options);
     EXPECT_EQ(manager.Describe_Start(), QStringLiteral("-- Script of the day\r\n-- second line\r\n"));
     EXPECT_EQ(manager.Describe_End(), QString());

@@ -402,10 +402,26 @@ bool TMySQLLoad::LoadDataSchema()
     return Result;
 }
 
+namespace {
+
+TMySQLLoad::TDefinitionFiller& DefaultFiller()
+{
+    static TMySQLLoad::TDefinitionFiller Filler;
+    return Filler;
+}
+
+} // namespace
+
+void TMySQLLoad::SetDefaultDefinitionFiller(TDefinitionFiller Filler)
+{
+    DefaultFiller() = std::move(Filler);
+}
+
 bool TMySQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList)
 {
-    if (FFiller)
-        FFiller(ASchema, ALoadOptions, AMapList);
+    const TDefinitionFiller& Filler = FFiller ? FFiller : DefaultFiller();
+    if (Filler)
+        Filler(ASchema, ALoadOptions, AMapList);
     return true;
 }
 

@@ -64,7 +64,12 @@ public:
     int LowercaseNames();
     bool SortSchema();
 
+    // A filler for this load only (tests); without one the default filler
+    // runs.
     void SetDefinitionFiller(TDefinitionFiller Filler) { FFiller = std::move(Filler); }
+    // The filler every load uses: the script layer installs the MySQL
+    // script manager's at start-up; until then definitions stay as loaded.
+    static void SetDefaultDefinitionFiller(TDefinitionFiller Filler);
 
     bool LoadTables();
     bool LoadColumns();

@@ -6,6 +6,7 @@
 #include "model/definition.h"
 #include "model/schema.h"
 #include "model/mysql/mysql_definitions.h"
+#include "script/oracle_mysql/mysql_column_script.h"
 #include "script/oracle_mysql/mysql_table_script.h"
 #include "script/script_manager.h"
 
@@ -225,6 +226,7 @@ bool TMySQLTriggerScript::Describe()
 void RegisterMySQLScriptClasses()
 {
     RegisterClass<TMySQLScript>();
+    RegisterClass<TMySQLColumnScript>();
     RegisterObjectScript<TMySQLTableScript>(QStringLiteral("TMySQLTableScript"));
     RegisterObjectScript<TMySQLViewScript>(QStringLiteral("TMySQLViewScript"));
     RegisterObjectScript<TMySQLSPScript>(QStringLiteral("TMySQLSPScript"));

@@ -529,11 +529,22 @@ bool TMySQLScript::DescribeAlter(TBasicObject* SchemaTargetObject, int /*Special
     }
     DoShowPrint(QStringLiteral("ALTER %1 %2").arg(KindName(definition, true), definition->DisplayName()), false);
     const QString name = ObjectScriptName(definition);
-    const QString text = definition->Definition().trimmed();
+    QString text = (GenScriptMode == gsmScripter && !definition->MappedDef.isEmpty() ? definition->MappedDef
+                                                                                      : definition->Definition())
+                       .trimmed();
+    // As in a created view, the source's own database is not named: the
+    // view would read the source's tables from the target.
+    if (dynamic_cast<TBaseView*>(definition) && FSchema && !FSchema->DatabaseName.isEmpty()) {
+        text.replace(QuoteWith(FSchema->DatabaseName, u'`') + u'.', QString());
+    }
     const bool hasCreate = StartsWithWord(text, QLatin1StringView("create"));
 
     // A view is replaced in one statement.
     if (dynamic_cast<TBaseView*>(definition)) {
+        while (text.endsWith(u';')) {
+            text.chop(1);
+            text = text.trimmed();
+        }
         QString statement;
         if (!hasCreate) {
             statement = QStringLiteral("CREATE OR REPLACE VIEW ") + name + QStringLiteral(" AS ") + text;

@@ -371,8 +371,14 @@ void TMySQLTableScript::DescribeCopyData(const TMySQLTable& Table, const TBasicO
         }
         into.append(QName(column->SourceName));
         // The target's column is a name: quoted, a reserved word or a blank
-        // in it cannot break the copy.
-        select.append(column->IsTargetDefined ? QName(column->TargetName) : QStringLiteral("NULL"));
+        // in it cannot break the copy. A copy expression the planning made
+        // (a cast, the fill value of a new NOT NULL column) is written as
+        // it is.
+        if (!column->CastValue.isEmpty()) {
+            select.append(column->CastValue);
+        } else {
+            select.append(column->IsTargetDefined ? QName(column->TargetName) : QStringLiteral("NULL"));
+        }
     }
     AddStr(CRLF + QStringLiteral("INSERT INTO ") + ObjectScriptName(&Table) + u' ', teNo);
     AddStr(indent + u'(' + into.join(QStringLiteral(", ")) + u')', teNo);

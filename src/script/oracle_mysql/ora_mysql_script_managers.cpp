@@ -54,23 +54,3 @@ QString TOracleScriptManager::Describe_Top_Running_Trans(bool)
 {
     return {};
 }
-
-TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TDialectScriptManager(SourceSchema, TargetSchema, DetectSource)
-{
-    RequireSchemaType(SourceSchema, ltMySQL, "MySQL");
-    SetCvtTo(ctMySQL);
-    IncludeAddionalObjects = true;
-    ShowExtended = true;
-    ShowProperties = true;
-}
-
-QString TMySQLScriptManager::Describe_Start()
-{
-    return HeaderAndStartSettings();
-}
-
-QString TMySQLScriptManager::Describe_End()
-{
-    return DialectScript().DescribeScriptEndSettings();
-}

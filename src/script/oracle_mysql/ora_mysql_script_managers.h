@@ -2,6 +2,7 @@
 
 #include "script/base_script.h"
 #include "script/dialect_manager.h"
+#include "script/oracle_mysql/mysql_script_manager.h"
 
 #include <memory>
 
@@ -29,16 +30,4 @@ public:
 private:
     std::unique_ptr<TBaseList> FSourceSBList;
     std::unique_ptr<TBaseList> FTargetSBList;
-};
-
-// The MySQL script manager; it keeps the empty transaction writers.
-class TMySQLScriptManager : public TDialectScriptManager {
-    Q_GADGET
-
-public:
-    // Throws EScriptError when the source schema is not a MySQL schema.
-    TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource);
-
-    QString Describe_Start() override;
-    QString Describe_End() override;
 };

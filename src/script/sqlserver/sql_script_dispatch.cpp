@@ -13,6 +13,7 @@
 #include "script/script_steps.h"
 #include "script/sqlserver/sql_script_factory.h"
 #include "script/sqlserver/sql_svr_script.h"
+#include "script/writer_table.h"
 
 #include <QHash>
 
@@ -30,22 +31,6 @@ enum TCheckpoint {
 
 using TStepWriter = QString (*)(TSQLScriptManager&, TDependItem&);
 using TDescriptionWriter = QString (*)(TSQLScriptManager&, TBasicObject*);
-
-template <class TWriter>
-class TWriterTable {
-public:
-    TWriterTable& Add(std::initializer_list<TDescription> Steps, TWriter Writer)
-    {
-        for (const TDescription step : Steps) {
-            FWriters.insert(int(step), Writer);
-        }
-        return *this;
-    }
-    TWriter Find(TDescription Step) const { return FWriters.value(int(Step), nullptr); }
-
-private:
-    QHash<int, TWriter> FWriters;
-};
 
 // The object a create half writes, and its parent: the target's when the
 // step creates from the target.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/dialect_manager.h"
 #include "sqltext/model_enums.h"
 
 #include <QString>
@@ -16,18 +17,7 @@ class TSQLSvrScript;
 // writer asks for and the version group of the source schema. Kind 8 takes
 // the class the object itself names; every other cell is fixed.
 
-// Script kinds.
-inline constexpr int skTable = 0;
-inline constexpr int skColumn = 1;
-inline constexpr int skExtProperty = 2;
-inline constexpr int skProcedure = 3;
-inline constexpr int skUDT = 4;
-inline constexpr int skView = 5;
-inline constexpr int skFunction = 6;
-inline constexpr int skTrigger = 7;
-inline constexpr int skByObject = 8;
-inline constexpr int skTableOfItem = 9;
-inline constexpr int skSearchPropertyList = 10;
+// The script kinds are the shared ones (skTable ... skSearchPropertyList).
 
 enum class TSqlVersionGroup { None, V2000, V2005, V2008Up };
 

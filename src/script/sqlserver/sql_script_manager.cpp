@@ -53,14 +53,6 @@ private:
     bool FSaved;
 };
 
-// A value put into a "-- " comment line stays on that line.
-QString OnOneLine(QString Value)
-{
-    Value.replace(u'\r', u' ');
-    Value.replace(u'\n', u' ');
-    return Value;
-}
-
 } // namespace
 
 TSQLScriptManager::TSQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
@@ -76,7 +68,6 @@ TSQLScriptManager::TSQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchem
     IncludeAddionalObjects = true;
     FTransactionCount = 0;
     FTotalTrans = 0;
-    Clock = [] { return QDateTime::currentDateTime(); };
 }
 
 TSQLScriptManager::~TSQLScriptManager() = default;
@@ -216,16 +207,7 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::PlainScript(TBasicObject* Sche
 
 QString TSQLScriptManager::ExpandHeaderLine(const QString& Line) const
 {
-    const TSchema* target = FTargetSchema;
-    QString result = Line;
-    result.replace(QStringLiteral("%action%"), QStringLiteral("Update"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%applyserver%"), OnOneLine(target ? target->ServerName : QString()),
-                   Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%applydatabase%"), OnOneLine(target ? target->DatabaseName : QString()),
-                   Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%timestamp%"), Clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                   Qt::CaseInsensitive);
-    return result;
+    return ReplaceHeaderTokens(Line);
 }
 
 QString TSQLScriptManager::Describe_Start()

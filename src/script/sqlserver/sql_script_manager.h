@@ -112,9 +112,6 @@ public:
     QString Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction) override;
     QString Describe_DataCompare_Identity(const QString& ObjectOwner, const QString& ObjectName, bool IsOn);
 
-    // The time the header's %timestamp% shows; the clock by default.
-    std::function<QDateTime()> Clock;
-
     bool ShownAllPerms = false;
     bool ShownAllExtProps = false;
     bool FirstTimeStopWord = true;

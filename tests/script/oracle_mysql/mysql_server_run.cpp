@@ -1,6 +1,12 @@
 #include "script/oracle_mysql/mysql_server_run.h"
 
+#include "load/oracle_mysql/mysql_load.h"
+#include "load/oracle_mysql/mysql_physical_connect.h"
 #include "mariadb_test_database.h"
+#include "model/alert_list.h"
+#include "model/mysql/mysql_schema.h"
+#include "project/options/options.h"
+#include "project/server_connections.h"
 #include "sqltext/script_exec.h"
 
 #include <QProcess>
@@ -65,4 +71,38 @@ QString RunWithMariaDbClient(const sqlqrx::test::MariaDbTestDatabase& Db, const 
         return errors.isEmpty() ? QStringLiteral("mariadb client failed") : errors;
     }
     return errors;
+}
+
+std::unique_ptr<TMySQLSchema> LoadMySqlDatabase(const sqlqrx::test::MariaDbServer& Server, const QString& Database,
+                                                QString& Error, const QString& User, const QString& Password)
+{
+    TMySQLConnection settings;
+    settings.SetServerName(Server.Host);
+    settings.Port = Server.Port;
+    settings.SetUserName(User.isEmpty() ? Server.User : User);
+    settings.Password = User.isEmpty() ? Server.Password : Password;
+    settings.SetDatabase(Database);
+    settings.ConnectionTimeOut = 10;
+    TOptions options;
+    options.SetOptionsType(otMySQLComp);
+    TMySQLPhysicalConnect connect;
+    connect.SetConnection(&settings);
+    TMySQLLoad load(&connect);
+    load.SetLoadOptions(&options);
+    if (!load.LoadSchema()) {
+        QStringList alerts;
+        for (int i = 0; i < load.SchemaAlerts()->Count(); ++i) {
+            alerts.append(load.SchemaAlerts()->Items(i)->Msg);
+        }
+        Error = QStringLiteral("loading %1 failed: %2").arg(Database, alerts.join(u'\n'));
+        return nullptr;
+    }
+    std::unique_ptr<TSchema> schema = load.TakeSchema();
+    auto* mysql = dynamic_cast<TMySQLSchema*>(schema.get());
+    if (!mysql) {
+        Error = QStringLiteral("loading %1 gave no MySQL schema").arg(Database);
+        return nullptr;
+    }
+    schema.release();
+    return std::unique_ptr<TMySQLSchema>(mysql);
 }

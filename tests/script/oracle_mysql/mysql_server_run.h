@@ -4,8 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TMySQLSchema;
+
 namespace sqlqrx::test {
 class MariaDbTestDatabase;
+struct MariaDbServer;
 }
 
 // Runs a MySQL script through the system's script runner on Database,
@@ -15,3 +20,11 @@ QStringList RunMySqlScript(const QSqlDatabase& Database, const QString& Script);
 // Runs a script through the mariadb command-line client on the database;
 // the client's error output, empty when it ran through.
 QString RunWithMariaDbClient(const sqlqrx::test::MariaDbTestDatabase& Db, const QString& Script);
+
+// Loads a database of the test server as a comparison does, with its
+// definitions filled by the MySQL script manager; as User when one is given,
+// else as the server's user. nullptr and the load's alerts in Error when the
+// load fails.
+std::unique_ptr<TMySQLSchema> LoadMySqlDatabase(const sqlqrx::test::MariaDbServer& Server, const QString& Database,
+                                                QString& Error, const QString& User = {},
+                                                const QString& Password = {});

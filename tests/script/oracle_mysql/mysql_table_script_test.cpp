@@ -12,6 +12,7 @@
 #include "project/options/options.h"
 #include "script/depender.h"
 #include "script/oracle_mysql/mysql_server_run.h"
+#include "script/oracle_mysql/mysql_table_builder.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,78 +22,6 @@
 #include <memory>
 
 namespace {
-
-// A table with columns, keys, foreign keys and full-text indexes.
-struct TTableBuilder {
-    explicit TTableBuilder(const QString& Name)
-    {
-        Table.SetName(Name);
-        Table.SetOwner(QStringLiteral("shop"));
-        Table.Engine = QStringLiteral("InnoDB");
-    }
-
-    TMySQLColumn& Column(const QString& Name, const QString& Type, bool Nullable)
-    {
-        auto column = std::make_unique<TMySQLColumn>();
-        column->SetColName(Name);
-        column->BaseType = Type;
-        column->DataType = Type == "varchar" ? QStringLiteral("varchar(40)") : Type;
-        column->Nullable = Nullable;
-        column->InTable = &Table;
-        TMySQLColumn& result = *column;
-        Table.Columns()->Add(std::move(column));
-        return result;
-    }
-
-    TMySQLIndex& Index(TIndexType Type, const QString& Name, const QString& Column)
-    {
-        auto index = std::make_unique<TMySQLIndex>();
-        index->IndexType = Type;
-        index->SetIndexName(Name);
-        index->InTableView = &Table;
-        auto key = std::make_unique<TMySQLConstraintCol>();
-        key->SetColName(Column);
-        index->Columns()->Add(std::move(key));
-        TMySQLIndex& result = *index;
-        Table.Indexes()->Add(std::move(index));
-        return result;
-    }
-
-    TMySQLForeignKey& ForeignKey(const QString& Name, const QString& Column, TMySQLTable& Referenced,
-                                 const QString& RefColumn)
-    {
-        auto key = std::make_unique<TMySQLForeignKey>();
-        key->KeyName = Name;
-        key->FKTable = &Table;
-        key->RefTable = &Referenced;
-        auto own = std::make_unique<TMySQLConstraintCol>();
-        own->SetColName(Column);
-        key->Columns()->Add(std::move(own));
-        auto ref = std::make_unique<TMySQLConstraintCol>();
-        ref->SetColName(RefColumn);
-        key->References()->Add(std::move(ref));
-        TMySQLForeignKey& result = *key;
-        Table.ForeignKeys()->Add(std::move(key));
-        return result;
-    }
-
-    TMySQLFullTextIndex& FullText(const QString& Name, const QString& Column, const QString& Size)
-    {
-        auto index = std::make_unique<TMySQLFullTextIndex>();
-        index->IndexName = Name;
-        index->OwnerName = Table.Name();
-        index->InTable = &Table;
-        auto column = std::make_unique<TMySQLFullTextColumn>();
-        column->ColName = Column;
-        column->Size = Size;
-        index->FullTextColumns()->Add(std::move(column));
-        TMySQLFullTextIndex& result = *index;
-        Table.FullTextIndexes()->Add(std::move(index));
-        return result;
-    }
-
-    TMySQLTable Table;
-};
 
 // The copy list of a recreate: each name copied from the same name, or
 // NULL for an empty target name.
@@ -124,8 +53,8 @@ protected:
     TMySQLSchema Schema;
     TOptions Options;
     TAlertList Alerts;
-    TTableBuilder Items{QStringLiteral("items")};
-    TTableBuilder Owners{QStringLiteral("owners")};
+    TMySQLTableBuilder Items{QStringLiteral("items")};
+    TMySQLTableBuilder Owners{QStringLiteral("owners")};
     TMySQLTableScript Script{&Schema, nullptr, &Items.Table, nullptr, nullptr};
 };
 
@@ -332,7 +261,7 @@ TEST_F(MySQLTableScriptTest, RecreateCopiesTheRowsBeforeItDropsTheOriginal)
     Items.Column(QStringLiteral("new col"), QStringLiteral("int"), true);
     Items.Index(itPrimary, QStringLiteral("PRIMARY"), QStringLiteral("id"));
     Items.Index(itIndex, QStringLiteral("ix"), QStringLiteral("new col"));
-    TTableBuilder target(QStringLiteral("items"));
+    TMySQLTableBuilder target(QStringLiteral("items"));
     const std::unique_ptr<TBaseList> columns =
         InsertColumns({{QStringLiteral("id"), QStringLiteral("id")}, {QStringLiteral("new col"), QString()}});
     Script.InsertColumns = columns.get();
@@ -416,10 +345,10 @@ protected:
 TEST_F(MySQLTableScriptServerTest, TablesWithHostileNamesAreCreated)
 {
     Options.SetOptionsType(otMySQLComp);
-    TTableBuilder owners(QStringLiteral("own`ers 'x'"));
+    TMySQLTableBuilder owners(QStringLiteral("own`ers 'x'"));
     owners.Column(QStringLiteral("i`d"), QStringLiteral("int"), false);
     owners.Index(itPrimary, QStringLiteral("PRIMARY"), QStringLiteral("i`d"));
-    TTableBuilder items(QStringLiteral("it`ems \"y\""));
+    TMySQLTableBuilder items(QStringLiteral("it`ems \"y\""));
     items.Table.TableComment = QStringLiteral("it's \\ here");
     items.Table.AutoInc = 42;
     items.Column(QStringLiteral("i`d"), QStringLiteral("int"), false).Identity = true;
@@ -456,7 +385,7 @@ TEST_F(MySQLTableScriptServerTest, TablesWithHostileNamesAreCreated)
 TEST_F(MySQLTableScriptServerTest, ColumnAndPropertyChangesRun)
 {
     Options.SetOptionsType(otMySQLComp);
-    TTableBuilder items(QStringLiteral("ch`anges 'x'"));
+    TMySQLTableBuilder items(QStringLiteral("ch`anges 'x'"));
     items.Table.BaseCharSet = QStringLiteral("utf8mb4");
     items.Table.BaseCollation = QStringLiteral("utf8mb4_bin");
     items.Table.AutoInc = 5;
@@ -502,12 +431,12 @@ protected:
     }
 
     // The table as the source wants it: the old columns and a new one.
-    QString Recreate(TTableBuilder& Source, TBaseList* Columns)
+    QString Recreate(TMySQLTableBuilder& Source, TBaseList* Columns)
     {
         TMySQLTableScript script{&Schema, nullptr, &Source.Table, nullptr, nullptr};
         script.SetOptions(&Options);
         script.InsertColumns = Columns;
-        TTableBuilder target(Source.Table.Name());
+        TMySQLTableBuilder target(Source.Table.Name());
         script.DescribeAsReCreate(&target.Table);
         return script.ScriptAsText();
     }
@@ -522,7 +451,7 @@ TEST_F(MySQLRecreateServerTest, KeepsEveryRowOfALongNamedTable)
     Exec(QStringLiteral("CREATE TABLE ") + QuoteWith(name, u'`') + QStringLiteral(" (`select` int, `b c` text)"));
     Exec(QStringLiteral("INSERT INTO ") + QuoteWith(name, u'`') + QStringLiteral(" VALUES (1, 'a'), (2, 'b')"));
 
-    TTableBuilder source(name);
+    TMySQLTableBuilder source(name);
     source.Column(QStringLiteral("select"), QStringLiteral("int"), true);
     source.Column(QStringLiteral("b c"), QStringLiteral("text"), true);
     source.Column(QStringLiteral("added"), QStringLiteral("int"), true);
@@ -552,7 +481,7 @@ TEST_F(MySQLRecreateServerTest, AFailedCreateStopsTheRunWithTheOriginalIntact)
     }
     Exec(QStringLiteral("INSERT INTO kept VALUES (1), (2), (3)"));
 
-    TTableBuilder source(name);
+    TMySQLTableBuilder source(name);
     source.Column(QStringLiteral("a"), QStringLiteral("int"), true);
     const std::unique_ptr<TBaseList> columns = InsertColumns({{QStringLiteral("a"), QStringLiteral("a")}});
     EXPECT_EQ(Run(Recreate(source, columns.get())).size(), 1);
