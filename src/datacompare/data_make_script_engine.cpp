@@ -1,5 +1,6 @@
 #include "datacompare/data_make_script_engine.h"
 
+#include "core/name_quoting.h"
 #include "core/sql_literals.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
@@ -36,8 +37,7 @@ bool IsNullCode(int Code)
 
 bool IsDiffCode(int Code)
 {
-    return Code == DisplayValueDiffers || Code == DisplayNullDiffers ||
-           (Code >= DisplayVariantDiffers && Code <= DisplayVariantDiffers + 10);
+    return Code == DisplayValueDiffers || Code == DisplayNullDiffers || IsVariantCode(Code, true);
 }
 
 qint64 SteadyMs()
@@ -51,9 +51,21 @@ QString NoKeyText(const TDC_Result* DR)
     return QStringLiteral("no key values for a row of %1; the row is not scripted").arg(DR->DisplayTarget());
 }
 
+// A message goes into a "--" comment line: a line break in it (a name, a
+// value) would put the rest of it into the script as statements.
+QString OneLine(QString Text)
+{
+    for (QChar& c : Text) {
+        if (c == u'\r' || c == u'\n' || c == QChar(0)) {
+            c = u' ';
+        }
+    }
+    return Text;
+}
+
 QString ExceptionText(const std::exception& Error)
 {
-    return QString::fromUtf8(Error.what());
+    return OneLine(QString::fromUtf8(Error.what()));
 }
 
 } // namespace
@@ -130,7 +142,7 @@ void TData_MakeScriptEngine::GenerateScript()
     }
     if (!CreateScriptStream()) {
         FScript.Clear();
-        FScript.Add(QStringLiteral("-- Cannot generate the script file ") + ScriptFileName);
+        FScript.Add(QStringLiteral("-- Cannot generate the script file ") + OneLine(ScriptFileName));
         ++FFailureCount;
         return;
     }
@@ -271,7 +283,7 @@ void TData_MakeScriptEngine::AppendScripterSections()
 
 void TData_MakeScriptEngine::AddFailure(const QString& Message)
 {
-    FScript.Add(QStringLiteral("-- Script Generation Failure: ") + Message);
+    FScript.Add(QStringLiteral("-- Script Generation Failure: ") + OneLine(Message));
     ++FFailureCount;
 }
 
@@ -519,7 +531,7 @@ bool TData_MakeScriptEngine::ScriptPhase(TPhase Phase, TDC_Result* DR)
     }
     int rowDone = 0;
     if (!DData.Open(DR->Filename, true)) {
-        FScript.Add(QStringLiteral("-- Script Generation Failure: File not found %1").arg(DR->Filename));
+        FScript.Add(QStringLiteral("-- Script Generation Failure: File not found %1").arg(OneLine(DR->Filename)));
         ++FFailureCount;
         WriteAndClearScript();
         // The phase's begin block is written: its end block must follow.
@@ -697,9 +709,9 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(TDC_Result* DR, TDCTable* Table)
         }
         const QString statement = QStringLiteral("%1 SET %2 WHERE %3").arg(head, setList, where);
         if (DoAsExec) {
-            QString line = QStringLiteral("EXEC(N'%1')%2").arg(EscapeSqlString(statement, false), LineTerm);
-            line.replace(QChar(11), QLatin1Char('\''));
-            FScript.Add(line);
+            // The statement's quotes are doubled once, names and values alike;
+            // nothing else in it is touched.
+            FScript.Add(QStringLiteral("EXEC(N'%1')%2").arg(EscapeSqlString(statement, false), LineTerm));
             DoAsExec = false;
         } else {
             FScript.Add(statement + LineTerm);
@@ -753,10 +765,8 @@ bool TData_MakeScriptEngine::ScriptInsertRow(TDC_Result* DR, TDCTable* Table)
             return true;
         }
         if (DoAsExec) {
-            QString line =
-                QStringLiteral("EXEC(N'%1%2)')%3").arg(ScriptTxt, EscapeSqlString(values, false), LineTerm);
-            line.replace(QChar(11), QLatin1Char('\''));
-            FScript.Add(line);
+            const QString statement = ScriptTxt + values + QLatin1Char(')');
+            FScript.Add(QStringLiteral("EXEC(N'%1')%2").arg(EscapeSqlString(statement, false), LineTerm));
             DoAsExec = false;
         } else {
             FScript.Add(QStringLiteral("%1%2)%3").arg(ScriptTxt, values, LineTerm));
@@ -780,7 +790,7 @@ QString TData_MakeScriptEngine::InsertColumnList(TDC_Result* DR)
         QStringList names;
         for (const TDataScriptColumn& column : DescribeDataScriptTable(*table, false).Columns) {
             if (column.Scriptable) {
-                names.append(LeftBracket + column.TgtCol + RightBracket);
+                names.append(QuoteIdentifier(column.TgtCol));
             }
         }
         return names.join(QLatin1Char(','));
@@ -822,7 +832,7 @@ QString TData_MakeScriptEngine::UpdateSetList(TDC_Result* DR, const TDCRecord& D
             }
         }
         if (!value.isEmpty()) {
-            items.append(QStringLiteral("%1%2%3=%4").arg(LeftBracket, column.TgtCol, RightBracket, value));
+            items.append(QuoteIdentifier(column.TgtCol) + QLatin1Char('=') + value);
         }
     }
     return items.join(QLatin1Char(','));
@@ -843,7 +853,7 @@ QString TData_MakeScriptEngine::BuildKeyWhere(TDC_Result* DR, const TDCRecord& D
         const QString predicate =
             IsNullCode(field.Code) ? QStringLiteral(" %1").arg(IsNull_Stmt)
                                    : QStringLiteral("=") + FormatValue(field.Text, *key.Column, Quote, key.TgtClr, -1);
-        predicates.append(LeftBracket + key.TgtCol + RightBracket + predicate);
+        predicates.append(QuoteIdentifier(key.TgtCol) + predicate);
     }
     return predicates.join(QStringLiteral(" AND "));
 }
@@ -888,7 +898,7 @@ void TData_MakeScriptEngine::WriteScriptHeader()
         return;
     }
     for (const QString& line : comments.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        FScript.Add(QStringLiteral("-- ") + ReplaceHeaderMacros(line));
+        FScript.Add(QStringLiteral("-- ") + OneLine(ReplaceHeaderMacros(line)));
     }
 }
 
@@ -923,6 +933,11 @@ void TData_MakeScriptEngine::WriteScriptPreamble() {}
 void TData_MakeScriptEngine::WriteScriptPostamble() {}
 void TData_MakeScriptEngine::IdentityInsertOn(TDC_Result* DR) { Q_UNUSED(DR); }
 void TData_MakeScriptEngine::IdentityInsertOff(TDC_Result* DR) { Q_UNUSED(DR); }
+
+QString TData_MakeScriptEngine::QuoteIdentifier(const QString& Name)
+{
+    return LeftBracket.isEmpty() ? Name : QuoteWith(Name, LeftBracket.at(0));
+}
 
 QString TData_MakeScriptEngine::FormatValue(const QString& Value, const TDCColumn& Column, bool Quote, bool Clr,
                                             int Code)

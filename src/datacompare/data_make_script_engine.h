@@ -111,6 +111,8 @@ public:
     virtual void IdentityInsertOn(TDC_Result* DR);
     virtual void IdentityInsertOff(TDC_Result* DR);
     virtual QString ReplaceHeaderMacros(const QString& Line);
+    // Name between the dialect's brackets, its closing bracket doubled.
+    virtual QString QuoteIdentifier(const QString& Name);
     virtual QString BuildKeyWhere(TDC_Result* DR, const TDCRecord& DataList, bool Quote);
     virtual bool IdentityValueChanged(TDC_Result* DR, const TDCRecord& DataList);
     virtual QString FormatValue(const QString& Value, const TDCColumn& Column, bool Quote, bool Clr, int Code);

@@ -11,8 +11,7 @@ class TDCColumn;
 class TDCTable;
 
 // What the data script engine reads of a data compare project and its table
-// pairs. Kept in a file of its own: the project's table pair header and the
-// run's message types that the script engine uses cannot meet in one file.
+// pairs: where each mapped column's stored fields are.
 
 // One mapped column of a table pair and where its stored fields are.
 struct TDataScriptColumn {

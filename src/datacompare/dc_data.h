@@ -21,8 +21,26 @@ inline constexpr int DisplayValue = 0;
 inline constexpr int DisplayValueDiffers = 1;
 inline constexpr int DisplayNull = 3;
 inline constexpr int DisplayNullDiffers = 5;
-inline constexpr int DisplayVariant = 10;          // + the variant's subtype
-inline constexpr int DisplayVariantDiffers = 20;   // + the variant's subtype
+// A variant's code is one of these plus its subtype (-128 to 127). The two
+// ranges lie apart: with 10 and 20 a subtype of 10 or more (bit 11, bigint
+// 20) read as "differs", and a differing one as another subtype.
+inline constexpr int DisplayVariant = 1000;
+inline constexpr int DisplayVariantDiffers = 2000;
+
+inline bool IsVariantCode(int Code, bool Differs)
+{
+    const int base = Differs ? DisplayVariantDiffers : DisplayVariant;
+    return Code >= base - 128 && Code <= base + 127;
+}
+
+// The subtype of a variant's code; -1 for any other code.
+inline int VariantSubtypeOf(int Code)
+{
+    if (IsVariantCode(Code, true)) {
+        return Code - DisplayVariantDiffers;
+    }
+    return IsVariantCode(Code, false) ? Code - DisplayVariant : -1;
+}
 
 // One text of a row read for display, with its display code.
 struct TDCText {

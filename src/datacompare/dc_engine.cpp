@@ -227,7 +227,7 @@ bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool&
         --ExpectedCount;
         return true;
     };
-    if (Table->FCompareState == csAbandon)
+    if (Table->FCompareState == TCompareState::csAbandon)
         return Skip(FormatInvariant(QStringLiteral("The table/view %s was ignored during compare"), {Table->SrcTable}));
     if (Table->FSrcNotAvail)
         return Skip(FormatInvariant(QStringLiteral("The Source table/view %s no longer exists in the schema"),
@@ -293,7 +293,7 @@ bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool&
     OnSide(false, [&] { Prepared = FSrcReader->Prepare(Table); });
     if (!Prepared) {
         if (FStopCompare.load() || FErrorState == esFatal) {
-            Table->FCompareState = csError;
+            Table->FCompareState = TCompareState::csError;
             return false;
         }
         return true;
@@ -308,7 +308,7 @@ bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool&
     if (!Prepared) {
         OnSide(false, [this] { FSrcReader->Close(); });
         if (FStopCompare.load() || FErrorState == esFatal) {
-            Table->FCompareState = csError;
+            Table->FCompareState = TCompareState::csError;
             return false;
         }
         return true;
@@ -318,11 +318,11 @@ bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool&
     const bool Completed = CompareTable(Table);
     LastResult = Completed;
     if (FStopCompare.load() || FErrorState == esFatal) {
-        Table->FCompareState = csError;
+        Table->FCompareState = TCompareState::csError;
         return false;
     }
-    if (Table->FCompareState == csNotStarted || Table->FCompareState == csAbandon)
-        Table->FCompareState = csDone;
+    if (Table->FCompareState == TCompareState::csNotStarted || Table->FCompareState == TCompareState::csAbandon)
+        Table->FCompareState = TCompareState::csDone;
     if (Completed && !FTableFailed) {
         const quint8 LoadType = quint8(FSrcReader->AsSrcLoadType() + FTgtReader->AsTgtLoadType());
         CurrentResult->Completed = FWriter->CompleteTable(LoadType, CurrentResult);
@@ -630,7 +630,7 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
                     break;
                 }
             }
-            if (FStopCompare.load() || TableItem->FCompareState != csNotStarted) {
+            if (FStopCompare.load() || TableItem->FCompareState != TCompareState::csNotStarted) {
                 // Stopped, or abandoned in the pause dialog: what was found
                 // so far is kept, but the table is not complete.
                 Stopped = true;
@@ -877,9 +877,9 @@ void TBaseDCEngine::UpdateTables(const QString& AStr)
         const int Code = Text.left(Colon).trimmed().toInt(&Ok);
         if (!Ok)
             continue;
-        if (Code == 3 && Table->FCompareState == csNotStarted)
-            Table->FCompareState = csAbandon;
-        else if (Code == 0 && Table->FCompareState == csAbandon)
-            Table->FCompareState = csNotStarted;
+        if (Code == 3 && Table->FCompareState == TCompareState::csNotStarted)
+            Table->FCompareState = TCompareState::csAbandon;
+        else if (Code == 0 && Table->FCompareState == TCompareState::csAbandon)
+            Table->FCompareState = TCompareState::csNotStarted;
     }
 }

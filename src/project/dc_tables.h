@@ -32,8 +32,9 @@ using DCTableEnums::TDCMapState;
 using enum DCTableEnums::TDCMapState;
 using DCTableEnums::TMapColSortStyle;
 using enum DCTableEnums::TMapColSortStyle;
+// Named through their type (TCompareState::csError): the run's connect
+// status has a csError of its own.
 using DCTableEnums::TCompareState;
-using enum DCTableEnums::TCompareState;
 
 // Names left out of a data comparison. Names are kept as they are, so two
 // different names never count as one; hashes read from older data are
@@ -226,7 +227,7 @@ public:
     int SrcPos = 0;
     int TgtPos = 0;
     bool fIdentInsIsON = false;
-    TCompareState FCompareState = csNotStarted;
+    TCompareState FCompareState = TCompareState::csNotStarted;
     bool FTgtNotAvail = false;
     bool FSrcNotAvail = false;
     bool FTgtHasPK = false;

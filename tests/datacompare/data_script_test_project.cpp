@@ -63,3 +63,18 @@ int TDataScriptTestProject::AddPair(const QString& Name, const std::vector<TColu
     }
     return FProject->MappedTables()->Count() - 1;
 }
+
+void TDataScriptTestProject::UseMySQLOptions()
+{
+    GiveTestOptions(*FProject, TTestServer::MySQL, TTestServer::MySQL);
+}
+
+void TDataScriptTestProject::SetColumnTypes(int PairIndex, const std::vector<std::pair<QString, QString>>& Types)
+{
+    TDCTable* pair = FProject->MappedTables()->GetItem(PairIndex);
+    for (std::size_t i = 0; i < Types.size() && static_cast<int>(i) < pair->MappedCols()->Count(); ++i) {
+        TDCColumn* column = pair->MappedCols()->GetItem(static_cast<int>(i));
+        column->TgtType = Types[i].first;
+        column->TgtBaseType = Types[i].second;
+    }
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBaseList;
@@ -37,6 +38,11 @@ public:
     // A table pair of the target table Name (source table of the same name)
     // and that table; the pair's index.
     int AddPair(const QString& Name, const std::vector<TColumnDef>& Columns);
+    // The target type text and base type of the pair's columns, in order.
+    void SetColumnTypes(int PairIndex, const std::vector<std::pair<QString, QString>>& Types);
+    // Options of a MySQL project: data script options that are not SQL
+    // Server ones.
+    void UseMySQLOptions();
 
 private:
     std::unique_ptr<TDataCompareProject> FProject;

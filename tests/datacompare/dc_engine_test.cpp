@@ -172,7 +172,7 @@ TEST_P(EngineTest, CountsAndStoresEveryKindOfRow)
     EXPECT_EQ(Result.Errors, 0);
     EXPECT_EQ(Result.DiffSelTotal, 1);
     EXPECT_TRUE(Result.Completed);
-    EXPECT_EQ(Tables.GetItem(0)->FCompareState, csDone);
+    EXPECT_EQ(Tables.GetItem(0)->FCompareState, TCompareState::csDone);
 
     TDC_Data Data;
     ASSERT_TRUE(Data.Open(Result.Filename, true));
@@ -199,7 +199,7 @@ TEST_P(EngineTest, TablesLeftOutAreNotCounted)
 {
     AddTable(QStringLiteral("A"));
     AddTable(QStringLiteral("B"), false);
-    AddTable(QStringLiteral("C"))->FCompareState = csAbandon;
+    AddTable(QStringLiteral("C"))->FCompareState = TCompareState::csAbandon;
     ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
     ASSERT_FALSE(Messages.isEmpty());
     EXPECT_EQ(Messages.front(), QStringLiteral("Opening 1 of 2 - A "));
@@ -359,7 +359,7 @@ TEST_P(EngineTest, TableAbandonedWhileComparedKeepsItsRowsButIsNotComplete)
     EXPECT_GT(Result.Identical, 0);
     EXPECT_LT(Result.Identical, 40);
     EXPECT_FALSE(Result.Completed);
-    EXPECT_EQ(Tables.GetItem(0)->FCompareState, csDone);
+    EXPECT_EQ(Tables.GetItem(0)->FCompareState, TCompareState::csDone);
 }
 
 TEST_P(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)

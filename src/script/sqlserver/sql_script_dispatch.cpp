@@ -8,10 +8,12 @@
 #include "model/base_object.h"
 #include "model/column.h"
 #include "model/sqlserver/sql_schema.h"
+#include "model/trigger.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
 #include "script/script_steps.h"
 #include "script/sqlserver/sql_script_factory.h"
+#include "script/sqlserver/sql_svr_names.h"
 #include "script/sqlserver/sql_svr_script.h"
 #include "script/writer_table.h"
 
@@ -553,7 +555,35 @@ void TSQLScriptManager::DescribeSetFileStream(TBasicObject*, TBasicObject*, TBas
 void TSQLScriptManager::DescribeSpecialSchema(TBasicObject*) {}
 void TSQLScriptManager::DescribeDisableTrigger(TBasicObject*) {}
 void TSQLScriptManager::DescribeEnableTrigger(TBasicObject*) {}
-void TSQLScriptManager::DescribeDDLTriggerState(TBasicObject*, bool) {}
+void TSQLScriptManager::DescribeDDLTriggerState(TBasicObject* SchemaObject, bool Enable)
+{
+    if (!SchemaObject) {
+        if (Enable) {
+            FPostNoTransScript.Add(QStringLiteral("PRINT N'Enable DDL Triggers'"));
+            FPostNoTransScript.Add(QStringLiteral("GO"));
+            FPostNoTransScript.Add(QStringLiteral("ENABLE TRIGGER ALL ON DATABASE"));
+            FPostNoTransScript.Add(QStringLiteral("GO"));
+        } else {
+            // First of all: no DDL statement of the script may fire them.
+            FPreNoTransScript.Insert(0, QStringLiteral("GO"));
+            FPreNoTransScript.Insert(0, QStringLiteral("DISABLE TRIGGER ALL ON DATABASE"));
+            FPreNoTransScript.Insert(0, QStringLiteral("GO"));
+            FPreNoTransScript.Insert(0, QStringLiteral("PRINT N'Disable DDL Triggers'"));
+        }
+        return;
+    }
+    // One database trigger; table and view triggers are not DDL triggers.
+    const auto* trigger = dynamic_cast<const TTrigger*>(SchemaObject);
+    if (!trigger || trigger->TriggerOwner != toDB) {
+        return;
+    }
+    const QString verb = Enable ? QStringLiteral("Enable") : QStringLiteral("Disable");
+    FPostNoTransScript.Add(QStringLiteral("PRINT ") + SqlSvrLiteral(verb + QStringLiteral(" Trigger ") + trigger->Name()));
+    FPostNoTransScript.Add(QStringLiteral("GO"));
+    FPostNoTransScript.Add(verb.toUpper() + QStringLiteral(" TRIGGER ") + SqlSvrBracketed(trigger->Name()) +
+                           QStringLiteral(" ON DATABASE"));
+    FPostNoTransScript.Add(QStringLiteral("GO"));
+}
 void TSQLScriptManager::DescribeEarlyDrop(TBasicObject*) {}
 QString TSQLScriptManager::DescribeAlterAuth(TBasicObject*) { return {}; }
 QString TSQLScriptManager::DescribeCommonAlter(TBasicObject*) { return {}; }
