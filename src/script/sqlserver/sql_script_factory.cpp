@@ -1,9 +1,9 @@
 #include "script/sqlserver/sql_script_factory.h"
 
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_assembly_script.h"
 #include "script/sqlserver/sql_svr_broker_script.h"
 #include "script/sqlserver/sql_svr_catalog_script.h"
-#include "script/sqlserver/sql_svr_assembly_script.h"
 #include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_fulltext_script.h"
 #include "script/sqlserver/sql_svr_object_scripts.h"
@@ -12,10 +12,10 @@
 #include "script/sqlserver/sql_svr_property_script.h"
 #include "script/sqlserver/sql_svr_routine_scripts.h"
 #include "script/sqlserver/sql_svr_script.h"
+#include "script/sqlserver/sql_svr_security_scripts.h"
 #include "script/sqlserver/sql_svr_table_script.h"
 #include "script/sqlserver/sql_svr_trigger_script.h"
 #include "script/sqlserver/sql_svr_xml_event_script.h"
-#include "script/sqlserver/sql_svr_security_scripts.h"
 
 #include <QHash>
 
