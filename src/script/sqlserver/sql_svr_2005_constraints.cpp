@@ -98,9 +98,7 @@ QString TSQLSvr2005Definitions::UniqueConstraint(const TConstraint& CItem, const
         text += FormatInvariant(QStringLiteral("CONSTRAINT %s "), S.QuoteName(name));
     }
     text += CItem.IsClustered ? QStringLiteral("UNIQUE CLUSTERED ") : QStringLiteral("UNIQUE NONCLUSTERED ");
-    const QString columns = CItem.DisplayColumns(nullptr, true, false);
-    S.RefuseBatchBreak(columns);
-    text += u'(' + columns + QStringLiteral(") ") + ConstraintOptions(CItem);
+    text += u'(' + S.KeyColumns(CItem) + QStringLiteral(") ") + ConstraintOptions(CItem);
     const QString group = CItem.ConstraintGroup();
     if (S.GenScriptAs != 2006 && !S.GenerateInlineConstraints &&
         !TableOption(S, &TBaseTableOptions::IgnoreFileGroups) && !group.isEmpty()) {

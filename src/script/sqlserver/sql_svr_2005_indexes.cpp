@@ -379,9 +379,7 @@ QString TSQLSvr2005Definitions::IndexOptions(const TIndex& IItem, bool WithFileG
 
 QString TSQLSvr2005Definitions::Columns(const TIndex& IItem) const
 {
-    const QString columns = IItem.DisplayColumns(nullptr, true, false);
-    S.RefuseBatchBreak(columns);
-    return columns;
+    return S.KeyColumns(IItem);
 }
 
 QString TSQLSvr2005Definitions::IncludedColumns(const TIndex& IItem) const

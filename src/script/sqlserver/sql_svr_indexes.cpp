@@ -7,6 +7,7 @@
 #include "core/format_invariant.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
+#include "model/constraint_col.h"
 #include "model/index.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_index.h"
@@ -17,6 +18,7 @@
 #include "project/options/options.h"
 #include "project/options/table_options.h"
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_names.h"
 
 namespace {
 
@@ -126,9 +128,7 @@ QString TSQLSvrScript::PrimaryKeyText(TIndex* IItem, const QString& SourceName, 
     }
     result += IItem->IsClustered ? QStringLiteral("PRIMARY KEY CLUSTERED ")
                                  : QStringLiteral("PRIMARY KEY NONCLUSTERED ");
-    const QString columns = IItem->DisplayColumns(nullptr, true, false);
-    RefuseBatchBreak(columns);
-    result += u'(' + columns + QStringLiteral(") ");
+    result += u'(' + KeyColumns(*IItem) + QStringLiteral(") ");
     return result + IndexOptions(IItem, true, true);
 }
 
@@ -158,11 +158,10 @@ QString TSQLSvrScript::IndexText(TIndex* IItem, const QString& SourceName, const
     } else {
         result += FormatInvariant(QStringLiteral("ON %s "), table);
     }
-    const QString columns = IItem->DisplayColumns(nullptr, true, false);
+    const QString columns = KeyColumns(*IItem);
     if (columns.isEmpty()) {
         return result;
     }
-    RefuseBatchBreak(columns);
     result += u'(' + columns + QStringLiteral(") ");
     const auto* index2005 = dynamic_cast<const TSQL2005Index*>(IItem);
     if (!IItem->Statistic && index2005) {
@@ -248,6 +247,22 @@ QString TSQLSvrScript::IndexOptions(const TIndex* IItem, bool AllowCompression, 
         }
     }
     return result;
+}
+
+QString TSQLSvrScript::KeyColumns(const TConstraintObject& Key) const
+{
+    QStringList names;
+    const TBaseList* columns = Key.Columns();
+    for (int i = 0; columns && i < columns->Count(); ++i) {
+        const auto* column = columns->ItemAs<TConstraintCol>(i);
+        if (!column || column->ColName().isEmpty()) {
+            continue;
+        }
+        RefuseBatchBreak(column->ColName());
+        names << SqlSvrBracketed(column->ColName()) +
+                     (column->SortDir == sdDesc ? QStringLiteral(" DESC") : QString());
+    }
+    return names.join(QStringLiteral(", "));
 }
 
 QString TSQLSvrScript::DataCompressionText(TDataCompression Value)

@@ -13,6 +13,7 @@ class TBaseList;
 class TBaseObject;
 class TBaseTable;
 class TConstraint;
+class TConstraintObject;
 class TExtendedProperty;
 class TSQLBaseColumn;
 class TIndex;
@@ -131,6 +132,10 @@ public:
     // The option list: the first option opens it, later ones are joined.
     void AddWithOption(QString& List, const QString& Option) const;
     QString DescribeDataCompression(const TBasicObject* Object) const;
+    // The key columns of an index or key, each bracketed (a SQL Server key
+    // holds columns only, so a name holding "(" is a name as well) and
+    // " DESC" after a descending one; refuses a name holding a GO row.
+    QString KeyColumns(const TConstraintObject& Key) const;
     static QString DataCompressionText(TDataCompression Value);
 
     // Constraint lists, collected in Constraints.

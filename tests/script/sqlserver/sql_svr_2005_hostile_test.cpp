@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class TRole { Table, Owner, Index, Constraint, Path, FileGroup };
+enum class TRole { Table, Owner, Index, Constraint, Path, FileGroup, Column };
 
 struct HostileCase {
     THostileName Name;
@@ -29,9 +29,13 @@ struct HostileCase {
 std::vector<HostileCase> AllCases()
 {
     std::vector<HostileCase> cases;
-    for (const THostileName& name : HostileNames()) {
-        for (const TRole role :
-             {TRole::Table, TRole::Owner, TRole::Index, TRole::Constraint, TRole::Path, TRole::FileGroup}) {
+    // A key column's name holding parentheses is still a name: SQL Server
+    // keys hold no expressions.
+    std::vector<THostileName> names = HostileNames();
+    names.push_back({"Parenthesised", QStringLiteral("a(b) x") + HostileSentinel, true, false});
+    for (const THostileName& name : names) {
+        for (const TRole role : {TRole::Table, TRole::Owner, TRole::Index, TRole::Constraint, TRole::Path,
+                                 TRole::FileGroup, TRole::Column}) {
             for (const bool brackets : {true, false}) {
                 cases.push_back({name, role, brackets});
             }
@@ -62,7 +66,7 @@ protected:
         index->SetIndexName(NameFor(TRole::Index, Name));
         index->IndexType = Kind;
         index->InTableView = &Table;
-        AddKeyColumns(*index, {Column});
+        AddKeyColumns(*index, {NameFor(TRole::Column, Column)});
         index->SetIndexGroup(NameFor(TRole::FileGroup, QStringLiteral("FG1")));
         TSQL2019Index* result = index.get();
         Table.Indexes()->Add(std::move(index));
@@ -90,7 +94,7 @@ protected:
         key->PartitionCol = QStringLiteral("Id");
         TSQL2019Index* filtered = NewIndex(*table, QStringLiteral("IX_T"), itIndex, QStringLiteral("Name"));
         filtered->IsUnique = true;
-        filtered->Included()->Add(QStringLiteral("Qty"));
+        filtered->Included()->Add(NameFor(TRole::Column, QStringLiteral("Qty")));
         filtered->FilterDefinition = QStringLiteral("([Qty]>(0))");
         filtered->PartitionCol = NameFor(TRole::FileGroup, QStringLiteral("Id"));
         filtered->Disabled = true;
@@ -124,7 +128,7 @@ protected:
         unique->ConstraintType = ctUnique;
         unique->SetConstraintGroup(NameFor(TRole::FileGroup, QStringLiteral("FG1")));
         unique->PartitionCol = QStringLiteral("Code");
-        AddKeyColumns(*unique, {QStringLiteral("Code")});
+        AddKeyColumns(*unique, {NameFor(TRole::Column, QStringLiteral("Code"))});
         table->Constraints()->Add(std::move(unique));
         auto check = std::make_unique<TSQL2008Constraint>();
         check->ConstraintName = NameFor(TRole::Constraint, QStringLiteral("CK_T"));
@@ -209,11 +213,31 @@ TEST_P(Hostile2005Test, StatementsStayWellFormed)
 
 std::string CaseName(const ::testing::TestParamInfo<HostileCase>& Info)
 {
-    static const char* const roles[] = {"Table", "Owner", "Index", "Constraint", "Path", "FileGroup"};
+    static const char* const roles[] = {"Table", "Owner", "Index", "Constraint", "Path", "FileGroup", "Column"};
     return std::string(Info.param.Name.Label) + roles[int(Info.param.Role)] +
            (Info.param.Brackets ? "Brackets" : "Bare");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Hostile2005Test, ::testing::ValuesIn(AllCases()), CaseName);
+
+// The 7.0/2000-level writer brackets such a key column too.
+TEST(KeyColumns, NameHoldingParenthesesStaysBracketed)
+{
+    TSqlScriptFixture fx;
+    auto* table = fx.Object<TSQL2017Table>(QStringLiteral("dbo"), QStringLiteral("T"), otTable);
+    auto index = std::make_unique<TSQL2019Index>();
+    index->SetIndexName(QStringLiteral("IX"));
+    index->IndexType = itIndex;
+    index->InTableView = table;
+    AddKeyColumns(*index, {QStringLiteral("a(b]"), QStringLiteral("c")});
+    index->Columns()->ItemAs<TConstraintCol>(0)->SortDir = sdDesc;
+    auto script = fx.Script(table, fx.Schema(2008), fx.Schema(2008));
+    script->GenScriptAs = 2008;
+    EXPECT_EQ(script->KeyColumns(*index), QStringLiteral("[a(b]]] DESC, [c]"));
+    const QString text =
+        script->DescribeIndex(index.get(), QStringLiteral("T"), QStringLiteral("dbo"), false, 0, false);
+    EXPECT_TRUE(text.contains(QStringLiteral("([a(b]]] DESC, [c])"))) << text.toStdString();
+    EXPECT_TRUE(WellFormedTsql(text));
+}
 
 } // namespace
