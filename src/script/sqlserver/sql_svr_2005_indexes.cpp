@@ -536,9 +536,13 @@ QString TSQLSvr2005Definitions::SelectiveXMLIndex(TIndex& IItem, const QString& 
     }
     if (!index.XML_URI.isEmpty()) {
         S.RefuseBatchBreak(index.XML_URI);
-        result += CRLF + QStringLiteral("WITH XMLNAMESPACES (") + QuotedText(index.XML_URI) + u' ';
-        if (!index.XML_NS_Prefix.isEmpty()) {
-            result += QStringLiteral(" AS ") +
+        // A namespace without a prefix is the default one, which the
+        // statement must call so.
+        result += CRLF + QStringLiteral("WITH XMLNAMESPACES (");
+        if (index.XML_NS_Prefix.isEmpty()) {
+            result += QStringLiteral("DEFAULT ") + QuotedText(index.XML_URI);
+        } else {
+            result += QuotedText(index.XML_URI) + QStringLiteral("  AS ") +
                       BareWord(IItem, QStringLiteral("namespace prefix"), index.XML_NS_Prefix, true);
         }
         result += u')';
@@ -679,6 +683,16 @@ QString TSQLSvr2005Definitions::ClusteredColumnStoreIndex(TIndex& IItem, const Q
         return {};
     }
     QString result;
+    if (S.GenScriptAs >= 2016 && OnMemoryOptimisedTable(IItem)) {
+        // A memory-optimised table takes no CREATE INDEX: the index is
+        // added through ALTER TABLE, outside any transaction.
+        if (S.ScriptMgr()) {
+            S.ScriptMgr()->StopTransaction = true;
+        }
+        return CreateGuard(IItem, Table) +
+               FormatInvariant(QStringLiteral("ALTER TABLE %s ADD INDEX %s CLUSTERED COLUMNSTORE"), Table,
+                               S.QuoteName(IItem.IndexName()));
+    }
     if (S.GenScriptAs >= 2014) {
         result = CreateGuard(IItem, Table) + QStringLiteral("CREATE CLUSTERED COLUMNSTORE INDEX ");
     } else {

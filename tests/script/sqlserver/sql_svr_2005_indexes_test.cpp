@@ -249,6 +249,7 @@ TEST_F(Index2005Test, MemoryOptimisedTableGolden)
         QStringLiteral("([Qty]>(0))");
     NewIndex(*memory, QStringLiteral("IX_M_Inc"), itIndex, {QStringLiteral("Name")})->Included()->Add(
         QStringLiteral("Qty"));
+    NewIndex(*memory, QStringLiteral("CCI_M"), itClusterColumnStore, {});
 
     QString text;
     for (const int level : {2012, 2016, 2017}) {
@@ -261,7 +262,8 @@ TEST_F(Index2005Test, MemoryOptimisedTableGolden)
         ASSERT_TRUE(script->DescribeNonInlineIndexes());
         text += FormatInvariant(QStringLiteral("-- %d\r\n"), level) + script->Script().Text() +
                 script->Indexes().Text();
-        // A hash index keeps the statement out of any transaction.
+        // A hash or columnstore index keeps the statement out of any
+        // transaction.
         EXPECT_EQ(Manager.StopTransaction, level >= 2014) << level;
     }
     EXPECT_TRUE(MatchesGolden(text, QStringLiteral("indexes_2005_memory.sql")));
@@ -299,6 +301,20 @@ TEST_F(Index2005Test, MemIndexAddsAndRebuildsThroughAlterTable)
 
 // ---------------------------------------------------------------------------
 // XML, spatial and columnstore indexes
+
+TEST_F(Index2005Test, NamespaceWithoutPrefixIsTheDefaultOne)
+{
+    TSQL2019Index* selective = NewIndex(*Table, QStringLiteral("SXI"), itPXML, {QStringLiteral("Doc")});
+    selective->XML_Index_Type = 2;
+    selective->XML_URI = QStringLiteral("urn:x");
+    AddPath(*selective, QStringLiteral("p"), QStringLiteral("/a"), 0);
+    auto script = Script(2016, Table, gsmDisplay);
+    EXPECT_EQ(Describe(*script, selective, false, 0),
+              QStringLiteral("CREATE SELECTIVE XML INDEX [SXI] ON [dbo].[T] ([Doc]) \r\n"
+                             "WITH XMLNAMESPACES (DEFAULT 'urn:x')\r\n"
+                             "FOR ( [p] = '/a'\r\n"
+                             "    )"));
+}
 
 TEST_F(Index2005Test, XmlIndexesGolden)
 {
