@@ -455,6 +455,28 @@ void TBaseScript::AddAllStrs(const TBaseScript& PS, bool IncludeStd, bool Always
     FScript.AddStrings(PS.FPostTransScript);
 }
 
+void TBaseScript::SetUpTriggerChild(TBaseScript& Child)
+{
+    Child.SetOptions(FOptions);
+    Child.SetItems(*this);
+    Child.BasicMode = BasicMode;
+    Child.GenScriptAs = GenScriptAs;
+    Child.SetDependentList(DependentList());
+    CopyChildSwitches(Child);
+    Child.ShowHints = false;
+}
+
+void TBaseScript::DescribeTriggerChild(TBaseScript& Child)
+{
+    SetUpTriggerChild(Child);
+    Child.Describe();
+    AddAllStrs(Child, true, false);
+}
+
+void TBaseScript::CopyChildSwitches(TBaseScript& /*Child*/) const
+{
+}
+
 void TBaseScript::MergeAllStrs(const TToStringLists& ExcludeItems)
 {
     if (!ExcludeItems.Contains(ttTranPre)) {

@@ -152,6 +152,17 @@ public:
     bool AddNotExistCheck = false;
 
 protected:
+    // Gives Child, the script of one trigger of this script's object, this
+    // script's options and settings, BasicMode, GenScriptAs, dependent list
+    // and the dialect's own switches (CopyChildSwitches), hints off.
+    void SetUpTriggerChild(TBaseScript& Child);
+    // Sets Child up as above, lets it describe its trigger and appends all
+    // its lists to this script's.
+    void DescribeTriggerChild(TBaseScript& Child);
+    // The switches of this dialect's scripts that a trigger script takes
+    // over from the script it is written in; the base has none.
+    virtual void CopyChildSwitches(TBaseScript& Child) const;
+
     // Appends a statement or row text to a list: each of its lines a row
     // here; a dialect that keeps a statement in one row overrides it.
     virtual void AppendValue(TStringList& List, const QString& Value);

@@ -633,18 +633,15 @@ bool TMySQLScript::DescribeTrigger(TBasicObject* AObject)
                                .arg(trigger ? trigger->DisplayName() : QString())
                                .toStdString());
     }
-    script->SetOptions(FOptions);
-    script->SetItems(*this);
-    script->BasicMode = BasicMode;
-    script->GenScriptAs = GenScriptAs;
-    script->SetDependentList(DependentList());
-    if (auto* mysql = dynamic_cast<TMySQLScript*>(script.get())) {
+    DescribeTriggerChild(*script);
+    return true;
+}
+
+void TMySQLScript::CopyChildSwitches(TBaseScript& Child) const
+{
+    if (auto* mysql = dynamic_cast<TMySQLScript*>(&Child)) {
         mysql->IncludeAddionalObjects = IncludeAddionalObjects;
     }
-    script->ShowHints = false;
-    script->Describe();
-    AddAllStrs(*script, true, false);
-    return true;
 }
 
 void TMySQLScript::GenEmbeddedTrigger(TBaseObject* AObject)

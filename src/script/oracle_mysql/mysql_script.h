@@ -102,6 +102,7 @@ public:
     bool IncludeAddionalObjects = true;
 
 protected:
+    void CopyChildSwitches(TBaseScript& Child) const override;
     // The trigger script a table script embeds; made through the script
     // class registry.
     virtual std::unique_ptr<TBaseScript> NewTriggerScript(TBasicObject* ATrigger);

@@ -177,6 +177,7 @@ public:
     TRandomSource RandomSource;
 
 protected:
+    void CopyChildSwitches(TBaseScript& Child) const override;
     // One statement stays one row, its lines joined by OraCRLF.
     void AppendValue(TStringList& List, const QString& Value) override;
     // The trigger script a table script embeds; made through the script

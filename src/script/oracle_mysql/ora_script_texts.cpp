@@ -374,18 +374,15 @@ bool TOracleScript::DescribeTrigger(TBasicObject* AObject)
                                .arg(trigger ? trigger->DisplayName() : QString())
                                .toStdString());
     }
-    script->SetOptions(FOptions);
-    script->SetItems(*this);
-    script->BasicMode = BasicMode;
-    script->GenScriptAs = GenScriptAs;
-    script->SetDependentList(DependentList());
-    if (auto* oracle = dynamic_cast<TOracleScript*>(script.get())) {
+    DescribeTriggerChild(*script);
+    return true;
+}
+
+void TOracleScript::CopyChildSwitches(TBaseScript& Child) const
+{
+    if (auto* oracle = dynamic_cast<TOracleScript*>(&Child)) {
         oracle->IncludeAddionalObjects = IncludeAddionalObjects;
     }
-    script->ShowHints = false;
-    script->Describe();
-    AddAllStrs(*script, true, false);
-    return true;
 }
 
 void TOracleScript::GenEmbeddedTrigger(TBaseObject* AObject)

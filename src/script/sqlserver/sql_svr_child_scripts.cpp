@@ -24,24 +24,13 @@ std::unique_ptr<TSQLSvrScript> TSQLSvrScript::NewChildScript(const char* ClassNa
     return child;
 }
 
-std::unique_ptr<TSQLSvrScript> TSQLSvrScript::NewTriggerChild(TTrigger* Trigger, bool SettingsFirst)
+void TSQLSvrScript::CopyChildSwitches(TBaseScript& Child) const
 {
-    std::unique_ptr<TSQLSvrScript> child = NewChildScript("TSQLSvrTriggerScript", Trigger);
-    child->SetOptions(FOptions);
-    if (SettingsFirst) {
-        child->SetItems(*this);
+    if (auto* child = dynamic_cast<TSQLSvrScript*>(&Child)) {
+        child->ShowExtended = ShowExtended;
+        child->ShowProperties = ShowProperties;
+        child->IncludeAddionalObjects = IncludeAddionalObjects;
     }
-    child->BasicMode = BasicMode;
-    child->GenScriptAs = GenScriptAs;
-    child->SetDependentList(DependentList());
-    child->ShowExtended = ShowExtended;
-    child->ShowProperties = ShowProperties;
-    child->IncludeAddionalObjects = IncludeAddionalObjects;
-    if (!SettingsFirst) {
-        child->SetItems(*this);
-    }
-    child->ShowHints = false;
-    return child;
 }
 
 void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject)
@@ -59,9 +48,7 @@ void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject)
     }
     for (int i = 0; i < triggers->Count(); ++i) {
         if (auto* trigger = triggers->ItemAs<TTrigger>(i)) {
-            std::unique_ptr<TSQLSvrScript> child = NewTriggerChild(trigger, false);
-            child->Describe();
-            AddAllStrs(*child, true, false);
+            DescribeTriggerChild(*NewChildScript("TSQLSvrTriggerScript", trigger));
         }
     }
 }
@@ -69,9 +56,7 @@ void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject)
 void TSQLSvrScript::DescribeTrigger(TTrigger* AObject)
 {
     if (AObject) {
-        std::unique_ptr<TSQLSvrScript> child = NewTriggerChild(AObject, true);
-        child->Describe();
-        AddAllStrs(*child, true, false);
+        DescribeTriggerChild(*NewChildScript("TSQLSvrTriggerScript", AObject));
     }
 }
 
@@ -80,7 +65,8 @@ void TSQLSvrScript::DescribeChangeTriggerStart(TTrigger* AObject, bool Enable)
     if (!AObject) {
         return;
     }
-    std::unique_ptr<TSQLSvrScript> child = NewTriggerChild(AObject, true);
+    std::unique_ptr<TSQLSvrScript> child = NewChildScript("TSQLSvrTriggerScript", AObject);
+    SetUpTriggerChild(*child);
     auto* trigger = dynamic_cast<TSQLSvrTriggerScript*>(child.get());
     if (!trigger) {
         throw EScriptError("The class registered as TSQLSvrTriggerScript writes no triggers");

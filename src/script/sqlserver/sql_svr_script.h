@@ -225,6 +225,7 @@ protected:
     friend class TSQLSvr2005Definitions;
 
     QString BracketName(const QString& Name) const override;
+    void CopyChildSwitches(TBaseScript& Child) const override;
     // Raises naming the described object when Text holds a batch separator
     // row.
     void RefuseBatchBreak(const QString& Text) const;
@@ -256,10 +257,7 @@ private:
     // A registered script class over this script's schemas, map list and
     // manager; raises when the class is not registered.
     std::unique_ptr<TSQLSvrScript> NewChildScript(const char* ClassName, TBasicObject* Object);
-    // A trigger script on Trigger with this script's settings;
-    // SettingsFirst gives it the options and items before the copied
-    // flags rather than after.
-    std::unique_ptr<TSQLSvrScript> NewTriggerChild(TTrigger* Trigger, bool SettingsFirst);
+
 
     std::deque<TTempConstraint> FTempList;
 
