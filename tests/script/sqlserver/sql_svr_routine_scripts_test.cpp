@@ -197,6 +197,23 @@ TEST_F(RoutineScriptTest, AlteredGroupAltersEveryMemberInItsOwnBatch)
     EXPECT_TRUE(check.Batches[1].trimmed().startsWith(QStringLiteral("ALTER PROCEDURE G;2 AS")));
 }
 
+TEST_F(RoutineScriptTest, GroupMembersUseTheirMappedTextInScripterModeOnly)
+{
+    auto* group =
+        Procedure<TSQL2005StoredProcedure>(QStringLiteral("G"), QStringLiteral("CREATE PROCEDURE G AS SELECT 1"));
+    group->ProcedureType = ptNumbered;
+    ASSERT_TRUE(group->AddNumberedProcedure(2, QStringLiteral("CREATE PROCEDURE src.G;2 AS SELECT 2")));
+    group->NumberedProcedures()->ItemAs<TBaseDefinition>(0)->MappedDef =
+        QStringLiteral("CREATE PROCEDURE tgt.G;2 AS SELECT 2");
+    auto scripter = Script(skProcedure, group, 2016, gsmScripter);
+    ASSERT_TRUE(scripter->Describe());
+    EXPECT_TRUE(AllLists(*scripter).contains(QStringLiteral("CREATE PROCEDURE tgt.G;2")));
+    EXPECT_FALSE(AllLists(*scripter).contains(QStringLiteral("src.G;2")));
+    auto display = Script(skProcedure, group, 2016, gsmDisplay);
+    ASSERT_TRUE(display->Describe());
+    EXPECT_TRUE(AllLists(*display).contains(QStringLiteral("CREATE PROCEDURE src.G;2")));
+}
+
 TEST_F(RoutineScriptTest, NativeProcedureStopsTheTransactionAndCountsItsDrop)
 {
     auto* native = Procedure<TSQL2014StoredProcedure>(
