@@ -4,6 +4,7 @@
 #include "model/sqlserver/sql_triggers.h"
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
+#include "project/options/script_options.h"
 
 namespace {
 
@@ -122,6 +123,20 @@ void TSQLSvrTriggerScript::DescribeCLRTrigger(TSQLTrigger* Trigger)
     if (WithGO && GenScriptMode != gsmCompare) {
         AddGo(nullptr);
     }
+}
+
+QString TSQLSvrTriggerScript::Describe_IfE_Def(TBaseObject* ItemName, const QString& DefText, int FromWhere)
+{
+    const auto* trigger = dynamic_cast<const TSQLTrigger*>(ItemName);
+    const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
+    const bool guarded = GenScriptMode == gsmScripter && (!script || script->AddNotExistCheck);
+    if (!trigger || trigger->TriggerOwner != toDB || !guarded) {
+        return TSQLSvrScript::Describe_IfE_Def(ItemName, DefText, FromWhere);
+    }
+    return FormatInvariant(QStringLiteral("%s ( SELECT 1 FROM sys.triggers WHERE parent_class = 0 AND name = %s )\r\n"
+                                          "exec sp_executesql %s"),
+                           FromWhere >= 0 ? QStringLiteral("IF NOT EXISTS") : QStringLiteral("IF EXISTS"),
+                           Literal(trigger->Name()), Literal(DefText));
 }
 
 bool TSQLSvrTriggerScript::DescribeDrop(TBasicObject* /*SchemaTargetObject*/)

@@ -22,6 +22,10 @@ public:
     bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
     virtual void DescribeCLRTrigger(TSQLTrigger* Trigger);
 
+    // A database trigger is tested over sys.triggers: it is no schema
+    // object, and sys.objects never lists it.
+    QString Describe_IfE_Def(TBaseObject* ItemName, const QString& DefText, int FromWhere) override;
+
     bool DescribeDisable(bool WithClear);
     bool DescribeEnable();
     bool DescribeFirstLast();

@@ -211,6 +211,20 @@ TEST_F(TriggerScriptTest, OrderCallNeedNotOpenItsBatch)
     EXPECT_FALSE(text.contains(QStringLiteral("GO"))) << text.toStdString();
 }
 
+TEST_F(TriggerScriptTest, DatabaseTriggerIsTestedWhereTheServerListsIt)
+{
+    // sys.objects holds no database triggers: a test there would never
+    // find an existing one.
+    auto script = Script(DatabaseTrigger());
+    script->AsAlter = true;
+    ASSERT_TRUE(script->Describe());
+    const QString text = AllLists(*script);
+    EXPECT_TRUE(text.contains(QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.triggers WHERE parent_class = 0 AND "
+                                             "name = N'trDdl' )\r\nexec sp_executesql N'ALTER TRIGGER trDdl")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("sys.objects"))) << text.toStdString();
+}
+
 TEST_F(TriggerScriptTest, LastOrderAndNoOrder)
 {
     TSQL2008Trigger* trigger = Trigger();
