@@ -462,6 +462,7 @@ void TBaseScript::SetUpTriggerChild(TBaseScript& Child)
     Child.BasicMode = BasicMode;
     Child.GenScriptAs = GenScriptAs;
     Child.SetDependentList(DependentList());
+    Child.SetAlerts(Alerts());
     CopyChildSwitches(Child);
     Child.ShowHints = false;
 }

@@ -153,8 +153,9 @@ public:
 
 protected:
     // Gives Child, the script of one trigger of this script's object, this
-    // script's options and settings, BasicMode, GenScriptAs, dependent list
-    // and the dialect's own switches (CopyChildSwitches), hints off.
+    // script's options and settings, BasicMode, GenScriptAs, dependent and
+    // alert lists and the dialect's own switches (CopyChildSwitches), hints
+    // off.
     void SetUpTriggerChild(TBaseScript& Child);
     // Sets Child up as above, lets it describe its trigger and appends all
     // its lists to this script's.

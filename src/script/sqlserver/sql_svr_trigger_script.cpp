@@ -217,13 +217,24 @@ bool TSQLSvrTriggerScript::DescribeFirstLast()
     if (trigger->IsInsteadOf || order == QStringLiteral("none")) {
         return true;
     }
+    const QString statements = trigger->TriggerTypeName();
+    if (statements.isEmpty()) {
+        // A database trigger's order is set per DDL event, which the model
+        // does not hold; a call without one would fail the script.
+        AddAlert(esWarning, QStringLiteral("Trigger order not scripted"),
+                 FormatInvariant(QStringLiteral("The %s order of trigger %s is not scripted: the statement it "
+                                                "fires on is unknown"),
+                                 order, ObjectPrintName(trigger)),
+                 otTrigger, trigger->Name(), false);
+        return true;
+    }
     DoShowPrint(FormatInvariant(QStringLiteral("Set Trigger Order to %s for %s"), order, ObjectPrintName(trigger)),
                 true);
     // EXEC, since the call need not open its batch; the name as a literal,
     // since it is outside text.
     AddStr(FormatInvariant(QStringLiteral("EXEC sp_settriggerorder @triggername = %s, @order = '%s', "
                                           "@stmttype = '%s'"),
-                           Literal(ObjectScriptName(trigger)), order, trigger->TriggerTypeName()),
+                           Literal(ObjectScriptName(trigger)), order, statements),
            teGO);
     return true;
 }

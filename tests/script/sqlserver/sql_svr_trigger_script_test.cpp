@@ -6,6 +6,7 @@
 #include "script/sqlserver/sql_svr_trigger_script.h"
 
 #include "core/qstring_printer.h"
+#include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
@@ -223,6 +224,22 @@ TEST_F(TriggerScriptTest, DatabaseTriggerIsTestedWhereTheServerListsIt)
                                              "name = N'trDdl' )\r\nexec sp_executesql N'ALTER TRIGGER trDdl")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("sys.objects"))) << text.toStdString();
+}
+
+TEST_F(TriggerScriptTest, OrderWithoutAStatementIsReportedNotWritten)
+{
+    TAlertList alerts;
+    TSQL2008Trigger* database = DatabaseTrigger();
+    database->IsFirst = true;
+    auto script = Script(database);
+    script->SetAlerts(&alerts);
+    ASSERT_TRUE(script->Describe());
+    EXPECT_FALSE(AllLists(*script).contains(QStringLiteral("sp_settriggerorder"))) << AllLists(*script).toStdString();
+    ASSERT_EQ(alerts.Count(), 1);
+    EXPECT_EQ(alerts.Items(0)->ObjectName, QStringLiteral("trDdl"));
+    EXPECT_EQ(alerts.Items(0)->AlertType, esWarning);
+    EXPECT_TRUE(alerts.Items(0)->Msg.contains(QStringLiteral("first order of trigger trDdl")))
+        << alerts.Items(0)->Msg.toStdString();
 }
 
 TEST_F(TriggerScriptTest, LastOrderAndNoOrder)
