@@ -7,13 +7,17 @@
 #include "core/qstring_printer.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
+#include "model/catalog.h"
+#include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_storage.h"
+#include "model/sqlserver/table_partition.h"
 #include "project/options/compare_options.h"
 #include "project/options/script_options.h"
+#include "script/sqlserver/sql_script_factory.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
 
@@ -395,5 +399,83 @@ TEST_F(ObjectScriptTest, SynonymKeepsItsReferenceUnlessAskedToCut)
     // The default schema of db..T has no name to keep.
     EXPECT_TRUE(AllLists(*cut).contains(QStringLiteral("\r\nT\r\nGO"))) << AllLists(*cut).toStdString();
 }
+
+
+// Every model class of these objects names a script class that is
+// registered, and that class writes the object or, for the parts written
+// with their whole, nothing.
+struct NamedClassCase {
+    const char* Title;
+    std::function<std::unique_ptr<TBaseObject>()> Make;
+    bool Writes;
+};
+
+void PrintTo(const NamedClassCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class NamedScriptClassTest : public ObjectScriptTest, public ::testing::WithParamInterface<NamedClassCase> {};
+
+TEST_P(NamedScriptClassTest, IsRegisteredAndWrites)
+{
+    RegisterSqlSvrScriptClasses();
+    TBaseObject* object = Fx.Keep(GetParam().Make());
+    object->SetName(QStringLiteral("Thing"));
+    std::unique_ptr<TSQLSvrScript> script =
+        MakeSqlSvrScript(object->ScriptClass(), Fx.Schema(2016), Fx.Schema(2016), object, nullptr, nullptr);
+    ASSERT_TRUE(script) << object->ScriptClass().toStdString();
+    script->SetOptions(&Fx.Options());
+    script->GenScriptMode = gsmScripter;
+    script->GenScriptAs = 2016;
+    script->Describe();
+    EXPECT_EQ(AllLists(*script).contains(u"Thing"), GetParam().Writes) << AllLists(*script).toStdString();
+}
+
+template <class T>
+std::function<std::unique_ptr<TBaseObject>()> Maker(std::function<void(T&)> Fill = nullptr)
+{
+    return [Fill] {
+        auto object = std::make_unique<T>();
+        if (Fill) {
+            Fill(*object);
+        }
+        return std::unique_ptr<TBaseObject>(std::move(object));
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelClasses, NamedScriptClassTest,
+    ::testing::Values(
+        NamedClassCase{"catalog", Maker<TCatalog>(), true}, NamedClassCase{"2005 catalog", Maker<TSQLCatalog>(), true},
+        NamedClassCase{"stoplist", Maker<TSQLStoplist>(), true},
+        NamedClassCase{"stopword", Maker<TSQLStopword>([](TSQLStopword& W) { W.OwnerName = QStringLiteral("Thing"); }),
+                       true},
+        NamedClassCase{"search property list", Maker<TSearchPropertyList>(), true},
+        NamedClassCase{"search property item", Maker<TSearchPropertyItem>(), false},
+        NamedClassCase{"partition function", Maker<TPartitionFunction>(), true},
+        NamedClassCase{"partition scheme", Maker<TPartitionScheme>(), true},
+        NamedClassCase{"table partition", Maker<TSQLTablePartition>(), false},
+        NamedClassCase{"sequence", Maker<TSequence>([](TSequence& S) { S.UserType = S.SysType = QStringLiteral("int"); }),
+                       true},
+        NamedClassCase{"synonym", Maker<TSQLSynonym>([](TSQLSynonym& S) { S.Reference = QStringLiteral("dbo.T"); }),
+                       true},
+        NamedClassCase{"plan guide", Maker<TSQLPlanGuide>([](TSQLPlanGuide& G) { G.Query = QStringLiteral("SELECT 1"); }),
+                       true},
+        NamedClassCase{"diagram", Maker<TDiagram>([](TDiagram& D) {
+                           D.SchemaBytes = D.Version = QStringLiteral("1");
+                       }),
+                       true},
+        NamedClassCase{"message type", Maker<TMessageType>(), true},
+        NamedClassCase{"contract", Maker<TContract>(), true},
+        NamedClassCase{"contract message", Maker<TContractMessage>(), false},
+        NamedClassCase{"queue", Maker<TQueue>(), true}, NamedClassCase{"2008 queue", Maker<TSQL2008Queue>(), true},
+        NamedClassCase{"service", Maker<TService>(), true}, NamedClassCase{"route", Maker<TRoute>(), true},
+        NamedClassCase{"remote service binding", Maker<TRemoteServiceBinding>(), true},
+        NamedClassCase{"broker priority", Maker<TSQLBrokerPriority>(), true},
+        NamedClassCase{"XML schema collection", Maker<TXMLSchemaCollection>(), true},
+        NamedClassCase{"event notification",
+                       Maker<TEventNotification>([](TEventNotification& N) { N.EventType = QStringLiteral("DDL_EVENTS"); }),
+                       true}));
 
 } // namespace
