@@ -508,7 +508,9 @@ bool TSQLSvrDiagramScript::Describe()
         throw ObjectError(diagram,
                           FormatInvariant(QStringLiteral("its version \"%s\" is no number"), diagram->Version));
     }
-    if (!Matches(QStringLiteral("[0-9A-Fa-f]*"), diagram->DSRefData)) {
+    // The loader breaks long definitions into lines that end in a
+    // backslash, which continues a binary constant on the next line.
+    if (!Matches(QStringLiteral("([0-9A-Fa-f]|\\\\\r?\n)*"), diagram->DSRefData)) {
         throw ObjectError(diagram, QStringLiteral("its definition is not hexadecimal"));
     }
     auto* target = dynamic_cast<TSQLSvrBaseSchema*>(FTargetSchema);

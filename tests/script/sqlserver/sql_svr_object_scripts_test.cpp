@@ -178,7 +178,10 @@ TEST_F(ObjectScriptTest, ObjectsGolden)
     }
 
     TSchema* target = Fx.Schema(2016);
-    for (TDiagram* diagram : {Diagram(QStringLiteral("Overview"), 1), Diagram(QStringLiteral("Bob's view"), 2)}) {
+    TDiagram* broken = Diagram(QStringLiteral("Bob's view"), 2);
+    // Long definitions come from the loader in lines continued by a backslash.
+    broken->DSRefData = QStringLiteral("D0CF11E0\\\r\nA1B11AE1");
+    for (TDiagram* diagram : {Diagram(QStringLiteral("Overview"), 1), broken}) {
         auto script = Script<TSQLSvrDiagramScript>(diagram, 2016, gsmScripter, target);
         script->AsFinalScript = true;
         section("diagram in a final script 2016", created(script.get()));
@@ -301,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, BadDiagramTest,
     ::testing::Values(BadDiagramCase{"data not hexadecimal", "1", "1", "00AB); DROP TABLE dbo.x; --"},
                       BadDiagramCase{"data with a prefix", "1", "1", "0x00AB"},
+                      BadDiagramCase{"data broken without continuation", "1", "1", "00AB\r\nGO\r\n00"},
                       BadDiagramCase{"principal not a number", "1); DROP TABLE dbo.x; --", "1", "00"},
                       BadDiagramCase{"principal empty", "", "1", "00"},
                       BadDiagramCase{"version not a number", "1", "1.5", "00"}));
