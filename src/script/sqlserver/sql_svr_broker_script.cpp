@@ -64,7 +64,7 @@ void AddPermissionsAndProperties(TSQLSvrScript& Script, TBaseList* Properties)
 
 } // namespace
 
-QString InvariantDateTimeText(TDateTime Value)
+QString IsoDateTimeText(TDateTime Value)
 {
     constexpr double MSecsPerDay = 86400000.0;
     const double days = std::floor(Value.Value);
@@ -74,7 +74,7 @@ QString InvariantDateTimeText(TDateTime Value)
         date = date.addDays(1);
         msecs -= qint64(MSecsPerDay);
     }
-    return FormatInvariant(QStringLiteral("%.4d-%.2d-%.2d %.2d:%.2d:%.2d.%.3d"), date.year(), date.month(),
+    return FormatInvariant(QStringLiteral("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3d"), date.year(), date.month(),
                            date.day(), int(msecs / 3600000), int(msecs / 60000 % 60), int(msecs / 1000 % 60),
                            int(msecs % 1000));
 }
@@ -416,7 +416,7 @@ bool TSQLSvrRouteScript::Describe()
     // The statement runs through exec('...'): every quote of it is doubled
     // once more for the outer literal. EXEC joins only texts, so the
     // seconds are kept in a text variable.
-    const QString expires = InvariantDateTimeText(route->Lifetime);
+    const QString expires = IsoDateTimeText(route->Lifetime);
     AddStr(QStringLiteral("declare @Lifetime NVARCHAR(12)"), teNo);
     AddStr(FormatInvariant(QStringLiteral("Set @Lifetime = CAST(Case When DATEDIFF(s, getutcdate(), CAST('%s' AS "
                                           "DATETIME)) < 0 Then 1 Else DATEDIFF(s, getutcdate(), CAST('%s' AS "

@@ -112,8 +112,10 @@ public:
     bool Describe() override;
 };
 
-// A day count as "yyyy-mm-dd hh:nn:ss.zzz", whatever the locale.
-QString InvariantDateTimeText(TDateTime Value);
+// A day count as "yyyy-mm-ddThh:nn:ss.zzz", whatever the locale of the
+// program; the server reads that form the same under every session
+// language and date format.
+QString IsoDateTimeText(TDateTime Value);
 
 // The queue a service or event notification names, as dependency lists
 // name objects: the mapped owner without brackets, a dot and the queue

@@ -294,8 +294,26 @@ TEST_F(BrokerScriptTest, RouteLifetimeReadsTheSameUnderAnyLocale)
     route->Lifetime = Moment(2030, 12, 31, 23, 59, 58, 5);
     const QString text = Created<TSQLSvrRouteScript>(route, 2016, 2016);
     QLocale::setDefault(saved);
-    EXPECT_EQ(text.count(QStringLiteral("CAST('2030-12-31 23:59:58.005' AS DATETIME)")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("CAST('2030-12-31T23:59:58.005' AS DATETIME)")), 2) << text.toStdString();
 }
+
+struct IsoTextCase {
+    double Days;
+    const char* Text;
+};
+
+class IsoDateTimeTextTest : public ::testing::TestWithParam<IsoTextCase> {};
+
+TEST_P(IsoDateTimeTextTest, WritesTheMomentToTheMillisecond)
+{
+    EXPECT_EQ(IsoDateTimeText(TDateTime{GetParam().Days}), QString::fromLatin1(GetParam().Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, IsoDateTimeTextTest,
+    ::testing::Values(IsoTextCase{2.0, "1900-01-01T00:00:00.000"}, IsoTextCase{47484.75, "2030-01-01T18:00:00.000"},
+                      // A fraction a hair below the next day rounds into it.
+                      IsoTextCase{47484.9999999999, "2030-01-02T00:00:00.000"}));
 
 TEST_F(BrokerScriptTest, NonExpiringRoutesAreNotDynamic)
 {
