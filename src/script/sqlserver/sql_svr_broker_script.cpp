@@ -524,3 +524,18 @@ bool TSQLSvrBrokerPriorityScript::Describe()
     AddExtendedProperties(*this, priority->Properties());
     return true;
 }
+
+bool TSQLSvrBrokerPriorityScript::DescribeDrop(TBasicObject* SchemaTargetObject)
+{
+    ClearAllScript();
+    auto* priority = dynamic_cast<TSQLBrokerPriority*>(SchemaTargetObject);
+    if (!priority) {
+        return false;
+    }
+    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(priority->ObjectType()),
+                                ObjectPrintName(priority)),
+                true);
+    AddViewGuard(*this, QStringLiteral("sys.conversation_priorities"), priority->Name(), false);
+    AddStr(QStringLiteral("DROP BROKER PRIORITY ") + QuoteName(priority->Name()), teGO);
+    return true;
+}

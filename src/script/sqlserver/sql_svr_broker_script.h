@@ -110,6 +110,9 @@ public:
     using TSQLSvrScript::DescribeAlter;
 
     bool Describe() override;
+    // The drop tests the priorities' own view: one on sys.objects would
+    // never find the priority, and the DROP would never run.
+    bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 };
 
 // A day count as "yyyy-mm-ddThh:nn:ss.zzz", whatever the locale of the

@@ -466,6 +466,20 @@ bool TSQLSvrPlanGuideScript::Describe()
     return true;
 }
 
+bool TSQLSvrPlanGuideScript::DescribeDrop(TBasicObject* SchemaTargetObject)
+{
+    ClearAllScript();
+    auto* guide = dynamic_cast<TSQLPlanGuide*>(SchemaTargetObject);
+    if (!guide) {
+        return false;
+    }
+    DoShowPrint(FormatInvariant(QStringLiteral("Dropping Plan Guide %s"), guide->DisplayName()), true);
+    // Plan guides are not in sys.objects.
+    AddViewGuard(*this, QStringLiteral("sys.plan_guides"), guide->Name(), false);
+    AddStr(QStringLiteral("EXEC sp_control_plan_guide N'DROP', ") + Literal(guide->Name()), teGO);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Diagrams
 

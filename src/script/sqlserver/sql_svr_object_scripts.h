@@ -61,7 +61,8 @@ public:
 };
 
 // A plan guide is created by sp_create_plan_guide from its parts and, when
-// disabled, switched off by sp_control_plan_guide.
+// disabled, switched off by sp_control_plan_guide, which also drops it:
+// the server has no DROP statement for plan guides.
 class TSQLSvrPlanGuideScript : public TSQLSvrScript {
     Q_GADGET
 
@@ -70,6 +71,7 @@ public:
     using TSQLSvrScript::DescribeAlter;
 
     bool Describe() override;
+    bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 
 private:
     QString OptionalLiteral(const QString& Value) const;

@@ -216,6 +216,11 @@ TEST_F(BrokerScriptTest, BrokerGolden)
     high->LocalService = QStringLiteral("//Orders/Service");
     high->RemoteService = QStringLiteral("//Remote/O'Service");
     section(QStringLiteral("priority at level 7"), Created<TSQLSvrBrokerPriorityScript>(high, 2008, 2016));
+    {
+        auto script = Script<TSQLSvrBrokerPriorityScript>(high, 2008, 2016);
+        ASSERT_TRUE(script->DescribeDrop(high));
+        section(QStringLiteral("priority drop"), AllLists(*script));
+    }
 
     EXPECT_TRUE(MatchesGolden(text, QStringLiteral("broker.sql")));
     EXPECT_TRUE(WellFormedTsql(text));

@@ -264,9 +264,11 @@ TEST_P(ObjectHostileTest, PlanGuides)
         guide->ScopeBatch = Hostile();
         guide->Parameters = Hostile();
         guide->Hints = Hostile();
-        CheckAll<TSQLSvrPlanGuideScript>("plan guide", guide, 2016, [](TSQLSvrPlanGuideScript& S) {
+        CheckAll<TSQLSvrPlanGuideScript>("plan guide", guide, 2016, [&](TSQLSvrPlanGuideScript& S) {
             S.Describe();
-            return QString();
+            QString text = AllLists(S);
+            S.DescribeDrop(guide);
+            return text;
         });
     }
 }
@@ -345,9 +347,11 @@ TEST_P(ObjectHostileTest, ServicesBindingsAndPriorities)
     priority->ServiceContract = Hostile();
     priority->LocalService = Hostile();
     priority->RemoteService = Hostile();
-    CheckAll<TSQLSvrBrokerPriorityScript>("priority", priority, 2016, [](TSQLSvrBrokerPriorityScript& S) {
+    CheckAll<TSQLSvrBrokerPriorityScript>("priority", priority, 2016, [&](TSQLSvrBrokerPriorityScript& S) {
         S.Describe();
-        return QString();
+        QString text = AllLists(S);
+        S.DescribeDrop(priority);
+        return text;
     });
 }
 

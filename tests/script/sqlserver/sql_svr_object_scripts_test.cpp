@@ -176,6 +176,12 @@ TEST_F(ObjectScriptTest, ObjectsGolden)
             text += created(Script<TSQLSvrPlanGuideScript>(guide, 2016).get());
         }
     }
+    {
+        auto* guide = Guide(QStringLiteral("Bob's guide"), stSQL, false);
+        auto script = Script<TSQLSvrPlanGuideScript>(guide, 2016);
+        ASSERT_TRUE(script->DescribeDrop(guide));
+        section("plan guide drop 2016", AllLists(*script));
+    }
 
     TSchema* target = Fx.Schema(2016);
     TDiagram* broken = Diagram(QStringLiteral("Bob's view"), 2);
