@@ -74,9 +74,8 @@ QString IsoDateTimeText(TDateTime Value)
         date = date.addDays(1);
         msecs -= qint64(MSecsPerDay);
     }
-    return FormatInvariant(QStringLiteral("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3d"), date.year(), date.month(),
-                           date.day(), int(msecs / 3600000), int(msecs / 60000 % 60), int(msecs / 1000 % 60),
-                           int(msecs % 1000));
+    return FormatInvariant(QStringLiteral("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3d"), date.year(), date.month(), date.day(),
+                           int(msecs / 3600000), int(msecs / 60000 % 60), int(msecs / 1000 % 60), int(msecs % 1000));
 }
 
 QString DependencyQueueName(TSQLSvrScript& Script, const QString& Owner, const QString& Name)
@@ -128,10 +127,9 @@ bool TSQLSvrMessageTypeScript::Describe()
 QString TSQLSvrMessageTypeScript::Describe_AlterAuth()
 {
     auto* type = dynamic_cast<TMessageType*>(FScriptObject);
-    return AlterAuthorization(*this, type,
-                              FormatInvariant(QStringLiteral("Alter %s Message Type Authorization"),
-                                              ObjectPrintName(type)),
-                              QStringLiteral("Message Type"));
+    return AlterAuthorization(
+        *this, type, FormatInvariant(QStringLiteral("Alter %s Message Type Authorization"), ObjectPrintName(type)),
+        QStringLiteral("Message Type"));
 }
 
 // ---------------------------------------------------------------------------
@@ -195,10 +193,9 @@ bool TSQLSvrContractScript::GetDependentItems(TStringList& ADependList, bool Ign
 QString TSQLSvrContractScript::Describe_AlterAuth()
 {
     auto* contract = dynamic_cast<TContract*>(FScriptObject);
-    return AlterAuthorization(*this, contract,
-                              FormatInvariant(QStringLiteral("Alter %s Contract Authorization"),
-                                              ObjectPrintName(contract)),
-                              QStringLiteral("Contract"));
+    return AlterAuthorization(
+        *this, contract, FormatInvariant(QStringLiteral("Alter %s Contract Authorization"), ObjectPrintName(contract)),
+        QStringLiteral("Contract"));
 }
 
 bool TSQLSvrContractMessageScript::Describe()
@@ -247,8 +244,7 @@ void TSQLSvrQueueScript::WriteActivation(const TQueue& Queue, bool MoreFollows)
     const QString twice = indent + indent;
     const QString suffix = MoreFollows ? QStringLiteral(",") : QString();
     AddStr(indent + QStringLiteral("ACTIVATION ("), teNo);
-    AddStr(twice + (Queue.ActivationEnabled ? QStringLiteral("STATUS = ON,") : QStringLiteral("STATUS = OFF,")),
-           teNo);
+    AddStr(twice + (Queue.ActivationEnabled ? QStringLiteral("STATUS = ON,") : QStringLiteral("STATUS = OFF,")), teNo);
     AddStr(twice + QStringLiteral("PROCEDURE_NAME = ") + procedure.join(u'.') + u',', teNo);
     AddStr(twice + FormatInvariant(QStringLiteral("MAX_QUEUE_READERS = %d,"), Queue.MaxReaders), teNo);
     QString executeAs;
@@ -278,8 +274,7 @@ bool TSQLSvrQueueScript::Describe()
     AddGuard(*this, name, true, ObjectForm);
     AddStr(QStringLiteral("CREATE QUEUE ") + name, teNo);
     AddStr(QStringLiteral("WITH"), teNo);
-    AddStr(indent + (queue->ReceiveEnabled ? QStringLiteral("STATUS = ON,") : QStringLiteral("STATUS = OFF,")),
-           teNo);
+    AddStr(indent + (queue->ReceiveEnabled ? QStringLiteral("STATUS = ON,") : QStringLiteral("STATUS = OFF,")), teNo);
     // The server takes the options with or without commas between them;
     // the forms of the 2008 class carry them.
     AddStr(indent + (queue->RetentionEnabled ? QStringLiteral("RETENTION = ON") : QStringLiteral("RETENTION = OFF")) +
@@ -314,8 +309,8 @@ QStringList TSQLSvrServiceScript::ContractLines()
     }
     const TStringList* contracts = service->ContractList();
     for (int i = 0; i < contracts->Count(); ++i) {
-        lines.append(ISpaces() + QuoteName((*contracts)[i]) + (i + 1 < contracts->Count() ? QStringLiteral(",")
-                                                                                          : QString()));
+        lines.append(ISpaces() + QuoteName((*contracts)[i]) +
+                     (i + 1 < contracts->Count() ? QStringLiteral(",") : QString()));
     }
     return lines;
 }
@@ -365,10 +360,10 @@ bool TSQLSvrServiceScript::GetDependentItems(TStringList& ADependList, bool Igno
 QString TSQLSvrServiceScript::Describe_AlterAuth()
 {
     auto* service = dynamic_cast<TService*>(FScriptObject);
-    return AlterAuthorization(*this, service,
-                              FormatInvariant(QStringLiteral("Alter %s Service Authorization"),
-                                              service ? service->DisplayName() : QString()),
-                              QStringLiteral("Service"));
+    return AlterAuthorization(
+        *this, service,
+        FormatInvariant(QStringLiteral("Alter %s Service Authorization"), service ? service->DisplayName() : QString()),
+        QStringLiteral("Service"));
 }
 
 // ---------------------------------------------------------------------------
@@ -451,10 +446,10 @@ bool TSQLSvrRouteScript::GetDependentItems(TStringList& ADependList, bool Ignore
 QString TSQLSvrRouteScript::Describe_AlterAuth()
 {
     auto* route = dynamic_cast<TRoute*>(FScriptObject);
-    return AlterAuthorization(*this, route,
-                              FormatInvariant(QStringLiteral("Alter %s Route Authorization"),
-                                              route ? route->DisplayName() : QString()),
-                              QStringLiteral("Route"));
+    return AlterAuthorization(
+        *this, route,
+        FormatInvariant(QStringLiteral("Alter %s Route Authorization"), route ? route->DisplayName() : QString()),
+        QStringLiteral("Route"));
 }
 
 // ---------------------------------------------------------------------------
@@ -516,9 +511,9 @@ bool TSQLSvrBrokerPriorityScript::Describe()
     AddStr(indent + QStringLiteral("REMOTE_SERVICE_NAME = ") +
                (priority->RemoteService.isEmpty() ? QStringLiteral("ANY") : Literal(priority->RemoteService)) + u',',
            teNo);
-    AddStr(indent + (priority->Priority == 5 ? QStringLiteral("PRIORITY_LEVEL = DEFAULT)")
-                                             : FormatInvariant(QStringLiteral("PRIORITY_LEVEL = %d)"),
-                                                               priority->Priority)),
+    AddStr(indent + (priority->Priority == 5
+                         ? QStringLiteral("PRIORITY_LEVEL = DEFAULT)")
+                         : FormatInvariant(QStringLiteral("PRIORITY_LEVEL = %d)"), priority->Priority)),
            teNo);
     AddGo(nullptr);
     AddExtendedProperties(*this, priority->Properties());
@@ -532,9 +527,9 @@ bool TSQLSvrBrokerPriorityScript::DescribeDrop(TBasicObject* SchemaTargetObject)
     if (!priority) {
         return false;
     }
-    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(priority->ObjectType()),
-                                ObjectPrintName(priority)),
-                true);
+    DoShowPrint(
+        FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(priority->ObjectType()), ObjectPrintName(priority)),
+        true);
     AddViewGuard(*this, QStringLiteral("sys.conversation_priorities"), priority->Name(), false);
     AddStr(QStringLiteral("DROP BROKER PRIORITY ") + QuoteName(priority->Name()), teGO);
     return true;

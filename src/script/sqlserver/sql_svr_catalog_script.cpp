@@ -131,16 +131,15 @@ bool TSQLSvrCatalogScript::DescribeDrop(TBasicObject* SchemaTargetObject)
         return false;
     }
     TOwnersWritten owners(*this);
-    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(object->ObjectType()),
-                                ObjectPrintName(object)),
-                true);
+    DoShowPrint(
+        FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(object->ObjectType()), ObjectPrintName(object)),
+        true);
     if (Uses2005Form(object)) {
         AddGuard(*this, object->Name(), false, CatalogForm);
         // A catalog name has no schema part.
         AddStr(QStringLiteral("DROP FULLTEXT CATALOG ") + QuoteName(object->Name()), teNo);
     } else {
-        AddStr(FormatInvariant(QStringLiteral("exec sp_fulltext_catalog %s, 'drop'"), Literal(object->Name())),
-               teNo);
+        AddStr(FormatInvariant(QStringLiteral("exec sp_fulltext_catalog %s, 'drop'"), Literal(object->Name())), teNo);
     }
     AddGo(nullptr);
     return true;
@@ -223,12 +222,10 @@ bool TSQLSvrStopListScript::DescribeDrop(TBasicObject* SchemaTargetObject)
     }
     CurrentSetMode = ttTranPre;
     const QString kind = KindName(object->ObjectType());
-    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), kind, ObjectPrintName(object)),
-                true);
+    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), kind, ObjectPrintName(object)), true);
     TOwnersWritten owners(*this);
     AddGuard(*this, object->Name(), false, StoplistForm);
-    const bool statement =
-        object->ObjectType() == otStoplist || object->ObjectType() == otSearchPropertyList;
+    const bool statement = object->ObjectType() == otStoplist || object->ObjectType() == otSearchPropertyList;
     // Stoplists and search property lists have one-part names.
     AddStr(FormatInvariant(QStringLiteral("DROP %s %s"), kind.toUpper(), QuoteName(object->Name())),
            statement ? teSemiGo : teGO);

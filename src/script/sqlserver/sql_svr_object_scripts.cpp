@@ -163,8 +163,8 @@ QString TSQLSvrPartitionFunctionScript::TypeList(const TPartitionFunction& Funct
         TSQLSvrColumnScript column(FSchema, FTargetSchema, param, FMapList, FScriptMgr);
         if (!param->Collation.isEmpty()) {
             if (!IsSqlSvrCollationName(param->Collation)) {
-                throw ObjectError(&Function, FormatInvariant(QStringLiteral("\"%s\" is no collation"),
-                                                             param->Collation));
+                throw ObjectError(&Function,
+                                  FormatInvariant(QStringLiteral("\"%s\" is no collation"), param->Collation));
             }
             list = FormatInvariant(QStringLiteral("%s %s COLLATE %s"), list, column.DescribeDataType(true),
                                    param->Collation)
@@ -237,13 +237,12 @@ QString TSQLSvrSequenceScript::TypeLine(const TSequence& Sequence)
 {
     if (Sequence.UserType.compare(u"sys", Qt::CaseInsensitive) == 0) {
         // A system type name stands bare, as the server writes it.
-        const QString type =
-            IsRegularSqlSvrName(Sequence.SysType) ? Sequence.SysType : QuoteName(Sequence.SysType);
+        const QString type = IsRegularSqlSvrName(Sequence.SysType) ? Sequence.SysType : QuoteName(Sequence.SysType);
         const QString sized = QStringLiteral(",decimal,float,money,numeric,smallmoney,real,");
         if (sized.contains(u',' + Sequence.SysType.toLower() + u',')) {
             if (!Matches(QStringLiteral("[0-9]+(, *[0-9]+)?"), Sequence.Size)) {
-                throw ObjectError(&Sequence, FormatInvariant(QStringLiteral("\"%s\" is no precision and scale"),
-                                                             Sequence.Size));
+                throw ObjectError(&Sequence,
+                                  FormatInvariant(QStringLiteral("\"%s\" is no precision and scale"), Sequence.Size));
             }
             return FormatInvariant(QStringLiteral("AS %s(%s)"), type, Sequence.Size);
         }
@@ -365,8 +364,8 @@ bool TSQLSvrSynonymScript::Describe()
     QStringList parts;
     QList<bool> quoted;
     if (!SplitSqlSvrObjectName(synonym->Reference, parts, quoted)) {
-        throw ObjectError(synonym, FormatInvariant(QStringLiteral("its reference \"%s\" is no object name"),
-                                                   synonym->Reference));
+        throw ObjectError(
+            synonym, FormatInvariant(QStringLiteral("its reference \"%s\" is no object name"), synonym->Reference));
     }
     QStringList written;
     for (int i = 0; i < parts.size(); ++i) {
@@ -381,8 +380,8 @@ bool TSQLSvrSynonymScript::Describe()
     if ((GenScriptAs == 2006 || GenScriptAs == 2013 || (compare && compare->IgnoreDatabaseNameInSynonyms)) &&
         written.size() > 2) {
         // db..T names the default schema, which has no name to keep.
-        reference = written[written.size() - 2].isEmpty() ? written.constLast()
-                                                           : written.mid(written.size() - 2).join(u'.');
+        reference =
+            written[written.size() - 2].isEmpty() ? written.constLast() : written.mid(written.size() - 2).join(u'.');
         if (GenScriptMode == gsmDisplay) {
             // A line break would end the comment; it is shown as a blank.
             QString shown = full;
@@ -515,8 +514,8 @@ bool TSQLSvrDiagramScript::Describe()
     // input: only numbers and hexadecimal digits get there.
     const QString integer = QStringLiteral("-?[0-9]{1,10}");
     if (!Matches(integer, diagram->SchemaBytes)) {
-        throw ObjectError(diagram, FormatInvariant(QStringLiteral("its principal \"%s\" is no number"),
-                                                   diagram->SchemaBytes));
+        throw ObjectError(diagram,
+                          FormatInvariant(QStringLiteral("its principal \"%s\" is no number"), diagram->SchemaBytes));
     }
     if (!Matches(integer, diagram->Version)) {
         throw ObjectError(diagram,
@@ -551,11 +550,10 @@ bool TSQLSvrDiagramScript::DescribeDrop(TBasicObject* SchemaTargetObject)
     if (!diagram) {
         return false;
     }
-    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(diagram->ObjectType()),
-                                ObjectPrintName(diagram)),
-                true);
+    DoShowPrint(
+        FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(diagram->ObjectType()), ObjectPrintName(diagram)),
+        true);
     AddGuard(*this, DiagramTable, false, ObjectForm);
-    AddStr(FormatInvariant(QStringLiteral("DELETE FROM dbo.sysdiagrams WHERE diagram_id = %d"), diagram->ID()),
-           teGO);
+    AddStr(FormatInvariant(QStringLiteral("DELETE FROM dbo.sysdiagrams WHERE diagram_id = %d"), diagram->ID()), teGO);
     return true;
 }

@@ -16,7 +16,8 @@ constexpr int XmlSchemaCollectionForm = 5;
 // groups, separated by commas.
 bool IsEventList(const QString& Text)
 {
-    static const QRegularExpression list(QStringLiteral("^[ \\t]*[A-Za-z0-9_]+([ \\t]*,[ \\t]*[A-Za-z0-9_]+)*[ \\t]*$"));
+    static const QRegularExpression list(
+        QStringLiteral("^[ \\t]*[A-Za-z0-9_]+([ \\t]*,[ \\t]*[A-Za-z0-9_]+)*[ \\t]*$"));
     return list.match(Text).hasMatch();
 }
 
@@ -34,8 +35,7 @@ bool TSQLSvrXMLSchemaCollectionScript::Describe()
     }
     AddHint(*this, QStringLiteral("-- XML Schema Collection"));
     DoShowPrint(FormatInvariant(QStringLiteral("%s XML Schema Collection"), ObjectPrintName(collection)), false);
-    const QString schema =
-        collection->Owner().isEmpty() ? QString() : MapOwner(collection->Owner(), true, true, true);
+    const QString schema = collection->Owner().isEmpty() ? QString() : MapOwner(collection->Owner(), true, true, true);
     AddGuard(*this, collection->Name(), true, XmlSchemaCollectionForm, schema);
     // Both the statement and the owner change name the collection with its
     // schema: unqualified, the name would be looked up in the default
@@ -102,8 +102,8 @@ bool TSQLSvrEventNotificationScript::Describe()
         return false;
     }
     if (!IsEventList(notification->EventType)) {
-        throw ObjectError(notification, FormatInvariant(QStringLiteral("\"%s\" is no list of event names"),
-                                                        notification->EventType));
+        throw ObjectError(notification,
+                          FormatInvariant(QStringLiteral("\"%s\" is no list of event names"), notification->EventType));
     }
     AddHint(*this, QStringLiteral("-- Event Notification"));
     DoShowPrint(FormatInvariant(QStringLiteral("%s Event Notification"), notification->DisplayName()), false);
@@ -139,8 +139,7 @@ bool TSQLSvrEventNotificationScript::DescribeDrop(TBasicObject* SchemaTargetObje
         return false;
     }
     AddHint(*this, QStringLiteral("-- Event Notification"));
-    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s Event Notification"), notification->DisplayName()),
-                true);
+    DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s Event Notification"), notification->DisplayName()), true);
     AddViewGuard(*this, QStringLiteral("sys.event_notifications"), notification->Name(), false);
     AddStr(QStringLiteral("DROP EVENT NOTIFICATION ") + QuoteName(notification->Name()), teNo);
     AddStr(Scope(*notification), teGO);

@@ -39,8 +39,8 @@ public:
     std::unique_ptr<TScript> Script(TBasicObject* Object, int SourceLevel, int TargetLevel,
                                     TGenScriptMode Mode = gsmScripter)
     {
-        auto script = std::make_unique<TScript>(Fx.Schema(SourceLevel), Fx.Schema(TargetLevel), Object, nullptr,
-                                                nullptr);
+        auto script =
+            std::make_unique<TScript>(Fx.Schema(SourceLevel), Fx.Schema(TargetLevel), Object, nullptr, nullptr);
         script->SetOptions(&Fx.Options());
         script->GenScriptMode = Mode;
         script->GenScriptAs = TargetLevel;
@@ -69,8 +69,7 @@ public:
         return contract;
     }
 
-    template <class TQueueClass>
-    TQueueClass* Queue(const QString& Name)
+    template <class TQueueClass> TQueueClass* Queue(const QString& Name)
     {
         auto* queue = Fx.Object<TQueueClass>(QStringLiteral("dbo"), Name, otQueue);
         queue->ReceiveEnabled = true;
@@ -192,8 +191,7 @@ TEST_F(BrokerScriptTest, BrokerGolden)
     expiring->Lifetime = Moment(2030, 1, 2, 3, 4, 5, 678);
     section(QStringLiteral("route with lifetime"), Created<TSQLSvrRouteScript>(expiring, 2008, 2016));
 
-    auto* binding = Fx.Object<TRemoteServiceBinding>(QString(), QStringLiteral("OrderBinding"),
-                                                      otRemoteServiceBinding);
+    auto* binding = Fx.Object<TRemoteServiceBinding>(QString(), QStringLiteral("OrderBinding"), otRemoteServiceBinding);
     binding->ServiceName = QStringLiteral("//Remote/O'Service");
     binding->RemoteUser = QStringLiteral("remote user");
     binding->Anonymous = true;
@@ -233,8 +231,8 @@ TEST_F(BrokerScriptTest, XmlAndEventGolden)
         text += QStringLiteral("-- ") + Label + QStringLiteral("\r\n") + Lists;
     };
 
-    auto* collection = Fx.Object<TXMLSchemaCollection>(QStringLiteral("app"), QStringLiteral("OrderSchemas"),
-                                                       otXMLSchemaCollection);
+    auto* collection =
+        Fx.Object<TXMLSchemaCollection>(QStringLiteral("app"), QStringLiteral("OrderSchemas"), otXMLSchemaCollection);
     collection->Content = QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n"
                                          "  <xsd:element name=\"note\" fixed=\"it's\"/>\r\n</xsd:schema>");
     collection->SetPrincipal(QStringLiteral("xml owner"));
@@ -265,8 +263,8 @@ TEST_F(BrokerScriptTest, XmlAndEventGolden)
         for (const bool ownersIgnored : {false, true}) {
             Fx.CompareOptions().IgnoreOwners = ownersIgnored;
             auto script = Script<TSQLSvrEventNotificationScript>(notification, 2008, 2016);
-            const QString label = notification->Name() + (ownersIgnored ? QStringLiteral(", owners ignored")
-                                                                         : QString());
+            const QString label =
+                notification->Name() + (ownersIgnored ? QStringLiteral(", owners ignored") : QString());
             ASSERT_TRUE(script->Describe());
             section(label + QStringLiteral(" created"), AllLists(*script));
             ASSERT_TRUE(script->DescribeDrop(notification));
@@ -314,11 +312,11 @@ TEST_P(IsoDateTimeTextTest, WritesTheMomentToTheMillisecond)
     EXPECT_EQ(IsoDateTimeText(TDateTime{GetParam().Days}), QString::fromLatin1(GetParam().Text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, IsoDateTimeTextTest,
-    ::testing::Values(IsoTextCase{2.0, "1900-01-01T00:00:00.000"}, IsoTextCase{47484.75, "2030-01-01T18:00:00.000"},
-                      // A fraction a hair below the next day rounds into it.
-                      IsoTextCase{47484.9999999999, "2030-01-02T00:00:00.000"}));
+INSTANTIATE_TEST_SUITE_P(Moments, IsoDateTimeTextTest,
+                         ::testing::Values(IsoTextCase{2.0, "1900-01-01T00:00:00.000"},
+                                           IsoTextCase{47484.75, "2030-01-01T18:00:00.000"},
+                                           // A fraction a hair below the next day rounds into it.
+                                           IsoTextCase{47484.9999999999, "2030-01-02T00:00:00.000"}));
 
 TEST_F(BrokerScriptTest, NonExpiringRoutesAreNotDynamic)
 {
@@ -354,7 +352,8 @@ TEST_F(BrokerScriptTest, DependencyLists)
               QStringList({QStringLiteral("app"), QStringLiteral("M1"), QStringLiteral("M2")}));
     EXPECT_EQ(depends(service, static_cast<TSQLSvrServiceScript*>(nullptr)),
               QStringList({QStringLiteral("app.Q"), QStringLiteral("C1"), QStringLiteral("C2")}));
-    EXPECT_EQ(depends(route, static_cast<TSQLSvrRouteScript*>(nullptr)), QStringList({QStringLiteral("//Orders/Service")}));
+    EXPECT_EQ(depends(route, static_cast<TSQLSvrRouteScript*>(nullptr)),
+              QStringList({QStringLiteral("//Orders/Service")}));
     EXPECT_EQ(depends(notification, static_cast<TSQLSvrEventNotificationScript*>(nullptr)),
               QStringList({QStringLiteral("app.Q"), QStringLiteral("S")}));
     Fx.CompareOptions().IgnoreOwners = true;

@@ -240,8 +240,8 @@ TEST_F(CatalogScriptTest, FileGroupOnlyFromA2005SourceAndWhenNotIgnored)
     TSQLCatalog* catalog = Catalog(QStringLiteral("Docs"));
     const QString line = QStringLiteral("ON FILEGROUP [FTGroup]");
     auto created = [&](int SourceLevel) {
-        auto fromSource = std::make_unique<TSQLSvrCatalogScript>(Fx.Schema(SourceLevel), Fx.Schema(2008), catalog,
-                                                                 nullptr, nullptr);
+        auto fromSource =
+            std::make_unique<TSQLSvrCatalogScript>(Fx.Schema(SourceLevel), Fx.Schema(2008), catalog, nullptr, nullptr);
         fromSource->SetOptions(&Fx.Options());
         fromSource->GenScriptMode = gsmScripter;
         fromSource->GenScriptAs = 2008;

@@ -64,8 +64,7 @@ protected:
 
     const QString& Hostile() const { return GetParam().Name.Name; }
 
-    template <class T>
-    T* Object(TObjectType Kind, bool WithOwner = false)
+    template <class T> T* Object(TObjectType Kind, bool WithOwner = false)
     {
         T* object = Fx.Object<T>(WithOwner ? Hostile() : QString(), Hostile(), Kind);
         object->SetPrincipal(Hostile());
@@ -105,8 +104,8 @@ protected:
     // Every operation of a script of class TScript on Object, its text
     // and answers joined.
     template <class TScript>
-    void CheckAll(const char* What, TBasicObject* Object, int Level,
-                  const std::function<QString(TScript&)>& Operation, TGenScriptMode Mode = gsmScripter)
+    void CheckAll(const char* What, TBasicObject* Object, int Level, const std::function<QString(TScript&)>& Operation,
+                  TGenScriptMode Mode = gsmScripter)
     {
         Check(What, [&] {
             auto script = Script<TScript>(Object, Level, Mode);
@@ -140,11 +139,14 @@ TEST_P(ObjectHostileTest, FullTextCatalogs)
     });
     auto* old = Object<TCatalog>(otCatalog);
     for (const TGenScriptMode mode : {gsmScripter, gsmDisplay}) {
-        CheckAll<TSQLSvrCatalogScript>("2000 catalog", old, 2000, [&](TSQLSvrCatalogScript& S) {
-            S.Describe();
-            S.DescribeDrop(old);
-            return QString();
-        }, mode);
+        CheckAll<TSQLSvrCatalogScript>(
+            "2000 catalog", old, 2000,
+            [&](TSQLSvrCatalogScript& S) {
+                S.Describe();
+                S.DescribeDrop(old);
+                return QString();
+            },
+            mode);
     }
 }
 
@@ -232,11 +234,14 @@ TEST_P(ObjectHostileTest, Sequences)
         return text;
     });
     sequence->UserType = QStringLiteral("sys");
-    Check("sequence of a system type", [&] {
-        auto script = Script<TSQLSvrSequenceScript>(sequence, 2016);
-        script->Describe();
-        return AllLists(*script);
-    }, true);
+    Check(
+        "sequence of a system type",
+        [&] {
+            auto script = Script<TSQLSvrSequenceScript>(sequence, 2016);
+            script->Describe();
+            return AllLists(*script);
+        },
+        true);
 }
 
 TEST_P(ObjectHostileTest, Synonyms)
@@ -245,10 +250,13 @@ TEST_P(ObjectHostileTest, Synonyms)
     synonym->Reference = QStringLiteral("srv.db.") + SqlSvrBracketed(Hostile()) + u'.' + SqlSvrBracketed(Hostile());
     for (const int level : {2016, 2013}) {
         for (const TGenScriptMode mode : {gsmScripter, gsmDisplay}) {
-            CheckAll<TSQLSvrSynonymScript>("synonym", synonym, level, [](TSQLSvrSynonymScript& S) {
-                S.Describe();
-                return QString();
-            }, mode);
+            CheckAll<TSQLSvrSynonymScript>(
+                "synonym", synonym, level,
+                [](TSQLSvrSynonymScript& S) {
+                    S.Describe();
+                    return QString();
+                },
+                mode);
         }
     }
 }
@@ -338,11 +346,10 @@ TEST_P(ObjectHostileTest, ServicesBindingsAndPriorities)
     auto* binding = Object<TRemoteServiceBinding>(otRemoteServiceBinding);
     binding->ServiceName = Hostile();
     binding->RemoteUser = Hostile();
-    CheckAll<TSQLSvrRemoteServiceBindingScript>("binding", binding, 2016,
-                                                [](TSQLSvrRemoteServiceBindingScript& S) {
-                                                    S.Describe();
-                                                    return S.Describe_AlterAuth();
-                                                });
+    CheckAll<TSQLSvrRemoteServiceBindingScript>("binding", binding, 2016, [](TSQLSvrRemoteServiceBindingScript& S) {
+        S.Describe();
+        return S.Describe_AlterAuth();
+    });
     auto* priority = Object<TSQLBrokerPriority>(otBrokerPriority);
     priority->ServiceContract = Hostile();
     priority->LocalService = Hostile();
@@ -387,7 +394,9 @@ TEST_P(ObjectHostileTest, Routes)
         if (expires && !written.isEmpty()) {
             const QString statement = UnnestedRoute(written);
             ASSERT_FALSE(statement.isEmpty()) << written.toStdString();
-            Check("route run by exec", [&] { return statement; });
+            Check("route run by exec", [&] {
+                return statement;
+            });
         }
     }
 }
@@ -396,11 +405,10 @@ TEST_P(ObjectHostileTest, XmlSchemaCollectionsAndEventNotifications)
 {
     auto* collection = Object<TXMLSchemaCollection>(otXMLSchemaCollection, true);
     collection->Content = QStringLiteral("<x a='") + Hostile() + QStringLiteral("'/>");
-    CheckAll<TSQLSvrXMLSchemaCollectionScript>("collection", collection, 2016,
-                                               [](TSQLSvrXMLSchemaCollectionScript& S) {
-                                                   S.Describe();
-                                                   return S.Describe_AlterAuth();
-                                               });
+    CheckAll<TSQLSvrXMLSchemaCollectionScript>("collection", collection, 2016, [](TSQLSvrXMLSchemaCollectionScript& S) {
+        S.Describe();
+        return S.Describe_AlterAuth();
+    });
     for (const bool onDatabase : {false, true}) {
         auto* notification = Object<TEventNotification>(otEventNotification);
         notification->DatabaseScope = onDatabase;

@@ -35,8 +35,8 @@ public:
     std::unique_ptr<TScript> Script(TBasicObject* Object, int Level, TGenScriptMode Mode = gsmScripter,
                                     TSchema* Target = nullptr)
     {
-        auto script = std::make_unique<TScript>(Fx.Schema(Level), Target ? Target : Fx.Schema(Level), Object,
-                                                nullptr, nullptr);
+        auto script =
+            std::make_unique<TScript>(Fx.Schema(Level), Target ? Target : Fx.Schema(Level), Object, nullptr, nullptr);
         script->SetOptions(&Fx.Options());
         script->GenScriptMode = Mode;
         script->GenScriptAs = Level;
@@ -128,7 +128,8 @@ TEST_F(ObjectScriptTest, ObjectsGolden)
         script->ShowPrint = true;
         section("partition function 2008", created(script.get()));
     }
-    auto* byName = Function(QStringLiteral("PF_Names"), QStringLiteral("nvarchar"), QStringLiteral("Latin1_General_CI_AS"));
+    auto* byName =
+        Function(QStringLiteral("PF_Names"), QStringLiteral("nvarchar"), QStringLiteral("Latin1_General_CI_AS"));
     byName->RangeList = QStringLiteral("N'K', N'O''Brien', NULL");
     section("partition function left with collation 2016",
             created(Script<TSQLSvrPartitionFunctionScript>(byName, 2016).get()));
@@ -141,21 +142,21 @@ TEST_F(ObjectScriptTest, ObjectsGolden)
     section("partition scheme with file groups 2016",
             created(Script<TSQLSvrPartitionSchemeScript>(scheme, 2016).get()));
 
-    auto* numeric = Sequence(QStringLiteral("dbo"), QStringLiteral("SeqNumeric"), QStringLiteral("sys"),
-                             QStringLiteral("numeric"));
+    auto* numeric =
+        Sequence(QStringLiteral("dbo"), QStringLiteral("SeqNumeric"), QStringLiteral("sys"), QStringLiteral("numeric"));
     {
         auto script = Script<TSQLSvrSequenceScript>(numeric, 2012);
         script->ShowHints = true;
         script->ShowPrint = true;
         section("sequence numeric 2012", created(script.get()));
     }
-    auto* big = Sequence(QStringLiteral("dbo"), QStringLiteral("SeqBig"), QStringLiteral("sys"),
-                         QStringLiteral("bigint"));
+    auto* big =
+        Sequence(QStringLiteral("dbo"), QStringLiteral("SeqBig"), QStringLiteral("sys"), QStringLiteral("bigint"));
     big->isCycling = true;
     big->CacheSize = 0;
     section("sequence bigint cache without size 2012", created(Script<TSQLSvrSequenceScript>(big, 2012).get()));
-    auto* typed = Sequence(QStringLiteral("app"), QStringLiteral("SeqTyped"), QStringLiteral("app"),
-                           QStringLiteral("OrderNo"));
+    auto* typed =
+        Sequence(QStringLiteral("app"), QStringLiteral("SeqTyped"), QStringLiteral("app"), QStringLiteral("OrderNo"));
     typed->isCached = false;
     section("sequence of a user type 2016", created(Script<TSQLSvrSequenceScript>(typed, 2016).get()));
 
@@ -167,12 +168,13 @@ TEST_F(ObjectScriptTest, ObjectsGolden)
     synonym->Reference = QStringLiteral("[far server].[db].[dbo].[T]");
     section("synonym for Azure in scripter mode 2013", created(Script<TSQLSvrSynonymScript>(synonym, 2013).get()));
 
-    for (const auto& [scope, label] : {std::pair{stObject, "object"}, std::pair{stSQL, "batch"},
-                                       std::pair{stTemplate, "template"}}) {
+    for (const auto& [scope, label] :
+         {std::pair{stObject, "object"}, std::pair{stSQL, "batch"}, std::pair{stTemplate, "template"}}) {
         for (const bool disabled : {false, true}) {
             auto* guide = Guide(QStringLiteral("Guide"), scope, disabled);
-            text += QStringLiteral("-- plan guide 2016, %1 scope, %2\r\n")
-                        .arg(QString::fromLatin1(label), disabled ? QStringLiteral("disabled") : QStringLiteral("enabled"));
+            text +=
+                QStringLiteral("-- plan guide 2016, %1 scope, %2\r\n")
+                    .arg(QString::fromLatin1(label), disabled ? QStringLiteral("disabled") : QStringLiteral("enabled"));
             text += created(Script<TSQLSvrPlanGuideScript>(guide, 2016).get());
         }
     }
@@ -410,7 +412,6 @@ TEST_F(ObjectScriptTest, SynonymKeepsItsReferenceUnlessAskedToCut)
     EXPECT_TRUE(AllLists(*cut).contains(QStringLiteral("\r\nT\r\nGO"))) << AllLists(*cut).toStdString();
 }
 
-
 // Every model class of these objects names a script class that is
 // registered, and that class writes the object or, for the parts written
 // with their whole, nothing.
@@ -442,8 +443,7 @@ TEST_P(NamedScriptClassTest, IsRegisteredAndWrites)
     EXPECT_EQ(AllLists(*script).contains(u"Thing"), GetParam().Writes) << AllLists(*script).toStdString();
 }
 
-template <class T>
-std::function<std::unique_ptr<TBaseObject>()> Maker(std::function<void(T&)> Fill = nullptr)
+template <class T> std::function<std::unique_ptr<TBaseObject>()> Maker(std::function<void(T&)> Fill = nullptr)
 {
     return [Fill] {
         auto object = std::make_unique<T>();
@@ -459,18 +459,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NamedClassCase{"catalog", Maker<TCatalog>(), true}, NamedClassCase{"2005 catalog", Maker<TSQLCatalog>(), true},
         NamedClassCase{"stoplist", Maker<TSQLStoplist>(), true},
-        NamedClassCase{"stopword", Maker<TSQLStopword>([](TSQLStopword& W) { W.OwnerName = QStringLiteral("Thing"); }),
+        NamedClassCase{"stopword", Maker<TSQLStopword>([](TSQLStopword& W) {
+                           W.OwnerName = QStringLiteral("Thing");
+                       }),
                        true},
         NamedClassCase{"search property list", Maker<TSearchPropertyList>(), true},
         NamedClassCase{"search property item", Maker<TSearchPropertyItem>(), false},
         NamedClassCase{"partition function", Maker<TPartitionFunction>(), true},
         NamedClassCase{"partition scheme", Maker<TPartitionScheme>(), true},
         NamedClassCase{"table partition", Maker<TSQLTablePartition>(), false},
-        NamedClassCase{"sequence", Maker<TSequence>([](TSequence& S) { S.UserType = S.SysType = QStringLiteral("int"); }),
+        NamedClassCase{"sequence", Maker<TSequence>([](TSequence& S) {
+                           S.UserType = S.SysType = QStringLiteral("int");
+                       }),
                        true},
-        NamedClassCase{"synonym", Maker<TSQLSynonym>([](TSQLSynonym& S) { S.Reference = QStringLiteral("dbo.T"); }),
+        NamedClassCase{"synonym", Maker<TSQLSynonym>([](TSQLSynonym& S) {
+                           S.Reference = QStringLiteral("dbo.T");
+                       }),
                        true},
-        NamedClassCase{"plan guide", Maker<TSQLPlanGuide>([](TSQLPlanGuide& G) { G.Query = QStringLiteral("SELECT 1"); }),
+        NamedClassCase{"plan guide", Maker<TSQLPlanGuide>([](TSQLPlanGuide& G) {
+                           G.Query = QStringLiteral("SELECT 1");
+                       }),
                        true},
         NamedClassCase{"diagram", Maker<TDiagram>([](TDiagram& D) {
                            D.SchemaBytes = D.Version = QStringLiteral("1");
@@ -484,8 +492,9 @@ INSTANTIATE_TEST_SUITE_P(
         NamedClassCase{"remote service binding", Maker<TRemoteServiceBinding>(), true},
         NamedClassCase{"broker priority", Maker<TSQLBrokerPriority>(), true},
         NamedClassCase{"XML schema collection", Maker<TXMLSchemaCollection>(), true},
-        NamedClassCase{"event notification",
-                       Maker<TEventNotification>([](TEventNotification& N) { N.EventType = QStringLiteral("DDL_EVENTS"); }),
+        NamedClassCase{"event notification", Maker<TEventNotification>([](TEventNotification& N) {
+                           N.EventType = QStringLiteral("DDL_EVENTS");
+                       }),
                        true}));
 
 } // namespace
