@@ -313,6 +313,9 @@ TEST_F(PlanGuideLoadTest, ReadsScopesWithTheirObjects)
     EXPECT_EQ(Guide(0).ScopeObject, QStringLiteral("[sa]]les].[Get]]Orders]"));
     EXPECT_EQ(Guide(0).Hints, QStringLiteral("OPTION (MAXDOP 1)"));
     EXPECT_FALSE(Guide(0).Disabled);
+    // The script builds the statement from the parts; no text is kept.
+    EXPECT_EQ(Guide(0).Definition(), QString());
+    EXPECT_EQ(Guide(0).Query, QStringLiteral("select 1"));
     EXPECT_EQ(Guide(1).ScopeType, stSQL);
     EXPECT_EQ(Guide(1).ScopeObject, QString());
     EXPECT_EQ(Guide(1).ScopeBatch, QStringLiteral("select 2"));
