@@ -10,6 +10,8 @@
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 #include "script/sqlserver/sql_svr_names.h"
+#include "sqltext/sql_tokenizer.h"
+#include "sqltext/string_stream.h"
 
 #include <QLocale>
 
@@ -69,6 +71,39 @@ QString TrimmedRight(QString Text)
         Text.chop(1);
     }
     return Text;
+}
+
+// A predicate stands bare in CREATE SECURITY POLICY, so it must be what
+// the catalog gives: one function call, possibly in parentheses, that
+// leaves the statement as it found it. No comment, no ";", nothing after
+// the call and no item left open.
+bool IsSingleCall(const QString& Text)
+{
+    TStringStream stream(Text);
+    TSQLTokenizer tokenizer;
+    tokenizer.Initialize(&stream);
+    int depth = 0;
+    bool called = false;
+    for (char16_t token = tokenizer.NextToken(); token != SqlToken::tkEnd; token = tokenizer.NextToken()) {
+        if (token == SqlToken::tkWhiteSpace) {
+            continue;
+        }
+        if (token == SqlToken::tkLineComment || token == SqlToken::tkBlockComment || token == u';' || called) {
+            return false;
+        }
+        if (token == u'(') {
+            ++depth;
+        } else if (token == u')') {
+            if (--depth < 0) {
+                return false;
+            }
+            called = depth == 0;
+        } else if (depth == 0 && token != SqlToken::tkIdentifier && token != SqlToken::tkQuotedIdentifier &&
+                   token != u'.') {
+            return false;
+        }
+    }
+    return called && tokenizer.State() == TTokenizerState::tsNormal;
 }
 
 } // namespace
@@ -432,29 +467,37 @@ bool TSQLSecurityPolicyScript::Describe()
     if (!policy) {
         return false;
     }
-    if (ShowHints) {
-        AddStr(QStringLiteral("-- Security Policy"), teNo);
-    }
-    DoShowPrint(FormatInvariant(QStringLiteral("%s Security Policy"), ObjectPrintName(policy)), false);
-    AddStr(DescribeIfExists(policy->Name(), true, 21, MapName(policy->Owner(), true)), teNo);
-    AddStr(FormatInvariant(QStringLiteral("CREATE SECURITY POLICY %s"), ObjectScriptName(policy)), teNo);
-    // A policy without predicates is loaded with one empty predicate; it
-    // stands for none.
+    // The predicate lines first: a predicate that cannot be written stops
+    // the policy before any of it is.
     QStringList lines;
     const TBaseList* predicates = policy->Predicates();
     for (int i = 0; predicates && i < predicates->Count(); ++i) {
         const auto* predicate = predicates->ItemAs<TSQLSecurityPredicates>(i);
+        // A policy without predicates is loaded with one empty predicate;
+        // it stands for none.
         if (!predicate || predicate->PredicateValue.trimmed().isEmpty()) {
             continue;
         }
         // The predicate is a function call in the catalog's own text, as
         // a module definition is.
         RefuseBatchBreak(QStringLiteral("\n") + predicate->PredicateValue);
+        if (!IsSingleCall(predicate->PredicateValue)) {
+            throw EScriptError(FormatInvariant(QStringLiteral("Cannot script the security policy %s: its predicate "
+                                                              "on %s.%s is not a single function call"),
+                                               policy->DisplayName(), predicate->BoundOwner, predicate->BoundName)
+                                   .toStdString());
+        }
         lines << FormatInvariant(QStringLiteral("%s ADD %s PREDICATE %s ON %s %s"), ISpaces(), predicate->TypeName(),
                                  predicate->PredicateValue,
                                  OwnerQualifiedName(predicate->BoundOwner, predicate->BoundName),
                                  predicate->OperName());
     }
+    if (ShowHints) {
+        AddStr(QStringLiteral("-- Security Policy"), teNo);
+    }
+    DoShowPrint(FormatInvariant(QStringLiteral("%s Security Policy"), ObjectPrintName(policy)), false);
+    AddStr(DescribeIfExists(policy->Name(), true, 21, MapName(policy->Owner(), true)), teNo);
+    AddStr(FormatInvariant(QStringLiteral("CREATE SECURITY POLICY %s"), ObjectScriptName(policy)), teNo);
     for (int i = 0; i < lines.size(); ++i) {
         AddStr(i + 1 < lines.size() ? TrimmedRight(lines[i]) + u',' : lines[i], teNo);
     }

@@ -253,6 +253,53 @@ TEST_F(SecurityScriptTest, AnEncryptedValueThatIsNoHexLiteralIsRefused)
     }
 }
 
+struct PredicateCase {
+    const char* Text;
+    bool Accepted;
+};
+
+class SecurityPredicateTest : public SecurityScriptTest, public ::testing::WithParamInterface<PredicateCase> {};
+
+TEST_P(SecurityPredicateTest, OnlyASingleFunctionCallIsWritten)
+{
+    auto* policy = Policy(QStringLiteral("P"), {{0, 0}});
+    const QString predicate = QString::fromUtf8(GetParam().Text);
+    policy->Predicates()->ItemAs<TSQLSecurityPredicates>(0)->PredicateValue = predicate;
+    auto script = Make<TSQLSecurityPolicyScript>(policy, 2016);
+    if (GetParam().Accepted) {
+        ASSERT_TRUE(script->Describe());
+        EXPECT_TRUE(AllLists(*script).contains(QStringLiteral(" PREDICATE ") + predicate + QStringLiteral(" ON ")));
+        EXPECT_TRUE(WellFormedTsql(AllLists(*script)));
+        return;
+    }
+    try {
+        script->Describe();
+        ADD_FAILURE() << "accepted " << GetParam().Text;
+    } catch (const EScriptError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("rls.P"))) << error.what();
+    }
+    EXPECT_EQ(AllLists(*script), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Predicates, SecurityPredicateTest,
+    ::testing::Values(PredicateCase{"[rls].[fn_pred]([TenantId])", true},
+                      PredicateCase{"([rls].[fn_pred]([TenantId]))", true},
+                      PredicateCase{"rls.fn_pred(TenantId, N'a;b -- c', (1 + 2))", true},
+                      PredicateCase{"[rls].[fn]([x]) ON [dbo].[t2], ADD FILTER PREDICATE [a].[b]()", false},
+                      PredicateCase{"[rls].[fn]([x]); DROP TABLE t", false},
+                      PredicateCase{"[rls].[fn]([x]) --", false},
+                      PredicateCase{"[rls].[fn]([x]) /* c */", false},
+                      PredicateCase{"[rls].[fn]([x]", false},
+                      PredicateCase{"[rls].[fn]([x]))", false},
+                      PredicateCase{"[rls].[fn](N'x)", false},
+                      PredicateCase{"[rls].[fn", false},
+                      PredicateCase{"1 = 1", false},
+                      PredicateCase{"[rls].[fn]([x]) OR 1 = 1", false}),
+    [](const ::testing::TestParamInfo<PredicateCase>& Info) {
+        return (Info.param.Accepted ? "Accepted" : "Refused") + std::to_string(Info.index);
+    });
+
 TEST_F(SecurityScriptTest, KeyValuesWithoutTheirKeyWriteNothing)
 {
     auto orphan = std::make_unique<TColumnEncKeyValues>();
