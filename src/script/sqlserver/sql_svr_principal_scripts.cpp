@@ -62,21 +62,6 @@ private:
     TToStringList FSaved;
 };
 
-class TOverrideNoOwner {
-public:
-    explicit TOverrideNoOwner(TSQLSvrScript& Script) : FScript(Script), FSaved(Script.OverrideNoOwner())
-    {
-        FScript.SetOverrideNoOwner(true);
-    }
-    ~TOverrideNoOwner() { FScript.SetOverrideNoOwner(FSaved); }
-    TOverrideNoOwner(const TOverrideNoOwner&) = delete;
-    TOverrideNoOwner& operator=(const TOverrideNoOwner&) = delete;
-
-private:
-    TSQLSvrScript& FScript;
-    bool FSaved;
-};
-
 // A password as the statement's literal. One holding a line that is only
 // GO cannot be written; the refusal names the principal, never the
 // password, since error texts reach alerts and logs.
@@ -221,8 +206,9 @@ bool TSQLSvrUserScript::Describe()
         AddStr(FormatInvariant(QStringLiteral("exec sp_grantlogin %s"), Literal(loginName)), teGO);
     } else {
         // Without a password sp_addlogin makes a login anyone can use.
-        AddStr(FormatInvariant(QStringLiteral("exec sp_addlogin %s, %s"), Literal(loginName),
-                               PasswordLiteral(TemporaryLoginPassword(*this, loginName), QStringLiteral("login"), loginName)),
+        AddStr(FormatInvariant(
+                   QStringLiteral("exec sp_addlogin %s, %s"), Literal(loginName),
+                   PasswordLiteral(TemporaryLoginPassword(*this, loginName), QStringLiteral("login"), loginName)),
                teGO);
     }
     if (login.isEmpty()) {
@@ -446,9 +432,10 @@ bool TSQLSvrRoleScript::Describe()
     }
     DoShowPrint(FormatInvariant(QStringLiteral("%s Role"), role->DisplayName()), false);
     if (role->AppRole) {
-        AddStr(FormatInvariant(QStringLiteral("exec sp_addapprole %s, %s"), Literal(role->Name()),
-                               PasswordLiteral(AppRolePassword(*role), QStringLiteral("application role"), role->Name())),
-               teGO);
+        AddStr(
+            FormatInvariant(QStringLiteral("exec sp_addapprole %s, %s"), Literal(role->Name()),
+                            PasswordLiteral(AppRolePassword(*role), QStringLiteral("application role"), role->Name())),
+            teGO);
     } else {
         AddStr(FormatInvariant(QStringLiteral("exec sp_addrole %s"), Literal(role->Name())), teGO);
     }
@@ -547,7 +534,6 @@ QString TSQLSvrRoleScript::Describe_AlterAuth()
 
 QString TSQLSvrRoleScript::Describe_Common_Alter()
 {
-    TOverrideNoOwner withOwner(*this);
     QString text;
     const TRole* role = ScriptRole();
     if (!role) {

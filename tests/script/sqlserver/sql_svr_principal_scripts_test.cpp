@@ -295,7 +295,9 @@ TEST_F(PrincipalScriptTest, APasswordThatWouldSplitTheScriptIsRefusedWithoutShow
     const std::vector<std::pair<const char*, std::function<void()>>> writers = {
         {"login", [&] { Make<TSQLSvrLoginScript>(Login(QStringLiteral("l1"), utSQL), 2016)->Describe(); }},
         {"2000 user",
-         [&] { Make<TSQLSvrUserScript>(Fx.Object<TSQLUser>(QString(), QStringLiteral("u"), otUser), 2000)->Describe(); }},
+         [&] {
+             Make<TSQLSvrUserScript>(Fx.Object<TSQLUser>(QString(), QStringLiteral("u"), otUser), 2000)->Describe();
+         }},
         {"2000 application role", [&] { Make<TSQLSvrRoleScript>(appRole, 2000)->Describe(); }},
         {"application role", [&] { Make<TSQLSvr2005RoleScript>(appRole, 2016)->Describe(); }},
     };
