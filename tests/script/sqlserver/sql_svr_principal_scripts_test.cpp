@@ -6,6 +6,8 @@
 
 #include "core/qstring_printer.h"
 #include "model/alert_list.h"
+#include "model/base_list.h"
+#include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_principals.h"
 #include "model/sqlserver/sql_schema.h"
 #include "project/options/compare_options.h"
@@ -371,6 +373,37 @@ TEST_F(PrincipalScriptTest, NothingForForeignObjectsOrIgnoredKinds)
         return true;
     }));
     EXPECT_EQ(Alerts.Count(), 0);
+}
+
+TEST_F(PrincipalScriptTest, AUsersPermissionsFollowItOnlyOutsideScripterMode)
+{
+    auto* user = User(QStringLiteral("u"), QString(), utSQL);
+    auto grant = std::make_unique<TSQLPermission>();
+    grant->User = QStringLiteral("u");
+    grant->ActionName = QStringLiteral("IMPERSONATE");
+    grant->ProtectType = 205;
+    grant->OwnerClass = QStringLiteral("USER");
+    user->Permissions()->Add(std::move(grant));
+    auto* old = User(QStringLiteral("u"), QString(), utSQL);
+    struct TCase {
+        TGenScriptMode Mode;
+        bool Alter;
+        bool Granted;
+    };
+    for (const TCase& c : {TCase{gsmScripter, false, false}, TCase{gsmDisplay, false, true},
+                           TCase{gsmScripter, true, false}, TCase{gsmDisplay, true, true}}) {
+        auto script = Make<TSQLSvr2005UserScript>(user, 2016, c.Mode);
+        script->ShowProperties = true;
+        if (c.Alter) {
+            script->DescribeAlter(old, 0);
+        } else {
+            script->Describe();
+        }
+        const QString text = AllLists(*script);
+        EXPECT_TRUE(text.contains(QStringLiteral("CREATE USER [u] WITHOUT LOGIN"))) << ::testing::PrintToString(text);
+        EXPECT_EQ(text.contains(QStringLiteral("GRANT IMPERSONATE ON USER::[u] TO [u]")), c.Granted)
+            << ::testing::PrintToString(text);
+    }
 }
 
 TEST_F(PrincipalScriptTest, AUserRunsBeforeTheTransactionAndARoleDropPutsTheSectionBack)
