@@ -414,6 +414,9 @@ TEST_F(PrincipalScriptTest, AUserRunsBeforeTheTransactionAndARoleDropPutsTheSect
     EXPECT_EQ(userScript->Script().Count(), 0);
     EXPECT_TRUE(userScript->PreTransScript().Text().contains(QStringLiteral("CREATE LOGIN [l]")));
     EXPECT_TRUE(userScript->PreTransScript().Text().contains(QStringLiteral("CREATE USER [u]")));
+    // The login's own script warns through the user's alert list.
+    ASSERT_EQ(Alerts.Count(), 1) << ::testing::PrintToString(AlertTexts());
+    EXPECT_EQ(Alerts.Items(0)->ObjectName, QStringLiteral("l"));
 
     auto* role = Role<TSQL2005Role>(QStringLiteral("r"), {QStringLiteral("m")});
     auto roleScript = Make<TSQLSvr2005RoleScript>(role, 2016);
