@@ -7,7 +7,7 @@
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
-#include "script/sqlserver/sql_svr_security_scripts.h"
+#include "script/sqlserver/sql_svr_names.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The reserved words of Transact-SQL, and GO: a bare GO would read as the
@@ -118,4 +120,32 @@ bool IsSqlSvrCollationName(QStringView Value)
         }
     }
     return true;
+}
+
+namespace {
+
+bool IsHexDigit(QChar C)
+{
+    const char16_t c = C.unicode();
+    return IsAsciiDigit(C) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+QString CommentSafe(const QString& Value)
+{
+    QString text = Value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    text.replace(QChar(0x2028), u' ');
+    text.replace(QChar(0x2029), u' ');
+    text.replace(QStringLiteral("*/"), QStringLiteral("* /"));
+    text.replace(QStringLiteral("/*"), QStringLiteral("/ *"));
+    return text;
+}
+
+bool IsHexDigits(QStringView Text)
+{
+    return !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), IsHexDigit);
 }

@@ -40,3 +40,13 @@ bool HasBatchSeparatorRow(QStringView Text);
 // Collations are names of ASCII letters, digits and "_"; a collation stands
 // bare in a statement, so anything else must not be written.
 bool IsSqlSvrCollationName(QStringView Value);
+
+// Catalog text that stands inside a comment as it stands in the catalog,
+// except that it can neither open nor close a block comment nor start a
+// line of its own: line breaks become blanks, "*/" and "/*" get a blank
+// between their characters.
+QString CommentSafe(const QString& Value);
+
+// Text is one or more hexadecimal digits and nothing else, as the digits of
+// a binary literal that stands bare in a statement must be.
+bool IsHexDigits(QStringView Text);

@@ -59,12 +59,6 @@ QString CommentDate(const TDateTime& Value)
     return moment.isValid() ? QLocale().toString(moment, QLocale::ShortFormat) : QString();
 }
 
-bool IsHexDigit(QChar C)
-{
-    const char16_t c = C.unicode();
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 QString TrimmedRight(QString Text)
 {
     while (!Text.isEmpty() && Text.back().isSpace()) {
@@ -107,24 +101,6 @@ bool IsSingleCall(const QString& Text)
 }
 
 } // namespace
-
-bool IsHexDigits(QStringView Text)
-{
-    return !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), IsHexDigit);
-}
-
-QString CommentSafe(const QString& Value)
-{
-    QString text = Value;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    text.replace(QChar(0x2028), u' ');
-    text.replace(QChar(0x2029), u' ');
-    text.replace(QStringLiteral("*/"), QStringLiteral("* /"));
-    text.replace(QStringLiteral("/*"), QStringLiteral("/ *"));
-    return text;
-}
 
 // ---------------------------------------------------------------------------
 // Database schemas

@@ -112,12 +112,3 @@ public:
 
     bool Describe() override;
 };
-
-// Text that stands inside a block comment as it stands in the catalog,
-// except that it can neither open nor close a comment nor start a line of
-// its own.
-QString CommentSafe(const QString& Value);
-
-// Text is one or more hexadecimal digits and nothing else, as a binary
-// literal that stands bare in a statement must be.
-bool IsHexDigits(QStringView Text);

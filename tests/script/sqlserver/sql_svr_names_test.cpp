@@ -1,6 +1,7 @@
 #include "script/sqlserver/sql_svr_names.h"
 
 #include "core/qstring_printer.h"
+#include "tsql_check.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,34 @@ TEST(SqlSvrQuotingTest, LiteralsAreUnicodeWithQuotesDoubled)
 {
     EXPECT_EQ(SqlSvrLiteral(u"O'Brien"), QStringLiteral("N'O''Brien'"));
     EXPECT_EQ(SqlSvrLiteral(u""), QStringLiteral("N''"));
+}
+
+TEST(CommentSafeTest, NoValueOpensClosesOrBreaksAComment)
+{
+    struct TCase {
+        QString In;
+        QString Out;
+    };
+    for (const TCase& c : {TCase{QStringLiteral("plain"), QStringLiteral("plain")},
+                           TCase{QStringLiteral("a*/b"), QStringLiteral("a* /b")},
+                           TCase{QStringLiteral("a/*b"), QStringLiteral("a/ *b")},
+                           TCase{QStringLiteral("/*/"), QStringLiteral("/ * /")},
+                           TCase{QStringLiteral("**//"), QStringLiteral("** //")},
+                           TCase{QStringLiteral("a\r\nGO\nb"), QStringLiteral("a GO b")}}) {
+        EXPECT_EQ(CommentSafe(c.In), c.Out) << ::testing::PrintToString(c.In);
+        const QString comment = QStringLiteral("/* ") + CommentSafe(c.In) + QStringLiteral(" */\r\nSELECT 1");
+        EXPECT_TRUE(WellFormedTsql(comment));
+    }
+}
+
+TEST(SqlSvrHexDigitsTest, OnlyHexadecimalDigits)
+{
+    for (const auto& [text, digits] :
+         {std::pair{u"0123456789abcdefABCDEF", true}, std::pair{u"0", true}, std::pair{u"", false},
+          std::pair{u"0x12", false}, std::pair{u"12 34", false}, std::pair{u"12G", false}, std::pair{u"1\r\n2", false},
+          std::pair{u"\uFF11", false}}) {
+        EXPECT_EQ(IsHexDigits(QStringView(text)), digits) << QString::fromUtf16(text).toStdString();
+    }
 }
 
 } // namespace

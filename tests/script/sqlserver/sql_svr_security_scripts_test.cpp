@@ -354,24 +354,6 @@ TEST_F(SecurityScriptTest, SchemaDependsOnItsNameAndOwnerButNotOnDbo)
                                                    QStringLiteral("dbo")}));
 }
 
-TEST(CommentSafeTest, NoValueOpensClosesOrBreaksAComment)
-{
-    struct TCase {
-        QString In;
-        QString Out;
-    };
-    for (const TCase& c : {TCase{QStringLiteral("plain"), QStringLiteral("plain")},
-                           TCase{QStringLiteral("a*/b"), QStringLiteral("a* /b")},
-                           TCase{QStringLiteral("a/*b"), QStringLiteral("a/ *b")},
-                           TCase{QStringLiteral("/*/"), QStringLiteral("/ * /")},
-                           TCase{QStringLiteral("**//"), QStringLiteral("** //")},
-                           TCase{QStringLiteral("a\r\nGO\nb"), QStringLiteral("a GO b")}}) {
-        EXPECT_EQ(CommentSafe(c.In), c.Out) << ::testing::PrintToString(c.In);
-        const QString comment = QStringLiteral("/* ") + CommentSafe(c.In) + QStringLiteral(" */\r\nSELECT 1");
-        EXPECT_TRUE(WellFormedTsql(comment));
-    }
-}
-
 
 // Every name and catalog value these classes write, hostile.
 class SecurityHostileTest : public SecurityScriptTest, public ::testing::WithParamInterface<THostileName> {
