@@ -576,8 +576,4 @@ bool TOracleLoad::LoadQueuesAgain()
 }
 
 // Steps whose loaders are not built yet.
-bool TOracleLoad::LoadIndexes() { return StubStep(QStringLiteral("Loading Indexes")); }
-bool TOracleLoad::LoadMaterializedViews() { return StubStep(QStringLiteral("Loading Materialized Views")); }
-bool TOracleLoad::LoadMaterializedViewLogs() { return StubStep(QStringLiteral("Loading Materialized View Logs")); }
 bool TOracleLoad::LoadPartitions() { return StubStep(QStringLiteral("Loading Partitions")); }
-bool TOracleLoad::LoadIndexTypes() { return StubStep(QStringLiteral("Loading Load Index Types")); }

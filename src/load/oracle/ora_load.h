@@ -170,6 +170,14 @@ public:
     // referenced keys outside the schema filter.
     QStringList ConstraintQueryLines(TOracleVersion Version, const QString& ExtraFilter) const;
     QStringList ForeignKeyQueryLines() const;
+    // The selects of the index step: the indexes with their columns (with
+    // the step's line of key indexes outside the schema filter), and the
+    // join columns of bitmap join indexes.
+    QStringList IndexQueryLines(TOracleVersion Version, const QString& ExtraFilter) const;
+    QStringList BitmapJoinQueryLines(const QString& ExtraFilter) const;
+    // The selects of the materialized-view steps.
+    QStringList MaterializedViewQueryLines() const;
+    QStringList MaterializedViewLogQueryLines(TOracleVersion Version) const;
     QStringList TriggerQueryLines() const;
 
     // The step orders of a full and of a data load.

@@ -2,7 +2,11 @@
 
 #include "sqltext/model_enums.h"
 
+#include <QLatin1String>
 #include <QString>
+
+#include <initializer_list>
+#include <utility>
 
 class DbQuery;
 class TOracleLoad;
@@ -48,3 +52,14 @@ private:
     int FTotal;
     bool FStopped = false;
 };
+
+// The value Map gives Text, compared exactly; Other for a text it lacks.
+template <class T>
+T MapText(const QString& Text, std::initializer_list<std::pair<QLatin1String, T>> Map, T Other)
+{
+    for (const auto& [Word, Value] : Map) {
+        if (Text == Word)
+            return Value;
+    }
+    return Other;
+}
