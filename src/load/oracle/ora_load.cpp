@@ -574,6 +574,3 @@ bool TOracleLoad::LoadQueuesAgain()
         Target->Queues()->Clear();
     return LoadQueues();
 }
-
-// Steps whose loaders are not built yet.
-bool TOracleLoad::LoadPartitions() { return StubStep(QStringLiteral("Loading Partitions")); }

@@ -178,6 +178,10 @@ public:
     // The selects of the materialized-view steps.
     QStringList MaterializedViewQueryLines() const;
     QStringList MaterializedViewLogQueryLines(TOracleVersion Version) const;
+    // The partition step's selects of the subpartition templates and of
+    // the partitioning key columns.
+    QStringList SubpartitionTemplateQueryLines() const;
+    QStringList PartitionKeyQueryLines() const;
     QStringList TriggerQueryLines() const;
 
     // The step orders of a full and of a data load.
