@@ -85,7 +85,7 @@ TEST(ConversionScriptManagerAdapterTest, HandsTheConversionsSettingsToTheManager
     EXPECT_EQ(manager.ScriptHintMode, hmNone);
 }
 
-TEST(ConversionScriptManagerAdapterTest, AConvertedDefinitionTheManagerCannotDescribeKeepsItsText)
+TEST(ConversionScriptManagerAdapterTest, AConvertedDefinitionIsFilledThroughTheTargetsManager)
 {
     TSchemaCompareProject project;
     project.SetProjectType(ptSchemaCompare);
@@ -109,7 +109,8 @@ TEST(ConversionScriptManagerAdapterTest, AConvertedDefinitionTheManagerCannotDes
     ASSERT_EQ(converted->GetViews()->Count(), 1);
     const auto* convertedView = dynamic_cast<const TBaseDefinition*>(converted->GetViews()->Items(0));
     ASSERT_NE(convertedView, nullptr);
-    EXPECT_EQ(convertedView->Definition(), QStringLiteral("create view V as select 1 as a"));
+    // The SQL Server view script's compare text of the converted view.
+    EXPECT_EQ(convertedView->Definition(), QStringLiteral("create view V as select 1 as a\r\n"));
 }
 
 } // namespace

@@ -68,25 +68,25 @@ TEST_F(FillDefinitionsTest, MappedDefinitionsGoThroughTheMappedSetter)
     EXPECT_EQ(Trigger->MappedDef, QStringLiteral("DEF dbo.TR"));
 }
 
-TEST_F(FillDefinitionsTest, AManagerThatDescribesNothingKeepsEveryLoadedDefinition)
+TEST_F(FillDefinitionsTest, TheSQLServerManagerFillsDefinitionsThroughItsScripts)
 {
     TSQLScriptManager manager(&Schema, nullptr, false);
     manager.FillDefinitions(&Schema, false);
     manager.FillDefinitions(nullptr, false);
-    EXPECT_EQ(View->Definition(), QStringLiteral("create view V as select 1 as a"));
-    // Triggers have their script class: the text to compare is the loaded
-    // one followed by its batch end.
+    // The view script's compare text: the stored definition as one row.
+    EXPECT_EQ(View->Definition(), QStringLiteral("create view V as select 1 as a\r\n"));
+    // The trigger script's: the loaded text followed by its batch end.
     EXPECT_EQ(Trigger->Definition(), QStringLiteral("create trigger TR on T for insert as return\r\nGO\r\n"));
 }
 
 TEST_F(FillDefinitionsTest, LoadersFillDefinitionsThroughTheLayersManager)
 {
     // The layer's registration installed the SQL Server manager, which
-    // describes nothing yet: the loaded texts stay.
+    // fills the view through its view script.
     std::unique_ptr<TLoadScriptManager> installed = CreateSQLScriptManager(Schema);
     ASSERT_NE(dynamic_cast<TLoadScriptManagerAdapter*>(installed.get()), nullptr);
     installed->FillDefinitions(&Schema, false);
-    EXPECT_EQ(View->Definition(), QStringLiteral("create view V as select 1 as a"));
+    EXPECT_EQ(View->Definition(), QStringLiteral("create view V as select 1 as a\r\n"));
 
     ScopedSQLScriptManagerFactory recording([](TSchema& Source) -> std::unique_ptr<TLoadScriptManager> {
         return std::make_unique<TLoadScriptManagerAdapter>(std::make_unique<TRecordingManager>(&Source));

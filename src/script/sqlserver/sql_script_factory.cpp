@@ -15,6 +15,7 @@
 #include "script/sqlserver/sql_svr_security_scripts.h"
 #include "script/sqlserver/sql_svr_table_script.h"
 #include "script/sqlserver/sql_svr_trigger_script.h"
+#include "script/sqlserver/sql_svr_view_script.h"
 #include "script/sqlserver/sql_svr_xml_event_script.h"
 
 #include <QHash>
@@ -189,6 +190,12 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrEncKeyValuesScript"), SqlSvrFactory<TSQLSvrEncKeyValuesScript>());
     RegisterScriptClass(QStringLiteral("TSQLSecurityPolicyScript"), SqlSvrFactory<TSQLSecurityPolicyScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrAssemblyScript"), SqlSvrFactory<TSQLSvrAssemblyScript>());
+    // Tables of 2005 and later, and views.
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005TableScript"), SqlSvrFactory<TSQLSvr2005TableScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2008TableScript"), SqlSvrFactory<TSQLSvr2008TableScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2012TableScript"), SqlSvrFactory<TSQLSvr2012TableScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrViewScript"), SqlSvrFactory<TSQLSvrViewScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005ViewScript"), SqlSvrFactory<TSQLSvr2005ViewScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,

@@ -140,3 +140,78 @@ private:
     QString CheckConstraintText(TConstraint& CItem, const QString& TableName);
     QString ForeignKeyText(TForeignKey& FItem, bool Guarded);
 };
+
+// SQL Server 2005 and every later level, Azure SQL included: the end of
+// CREATE TABLE with its storage, FILESTREAM, graph and WITH options,
+// indexes and keys inline where the table needs them, the 2005 column
+// script, the full-text work of the 2005 full-text script, and the rule
+// that statements on memory-optimised tables run outside transactions.
+class TSQLSvr2005TableScript : public TSQLSvrTableScript {
+    Q_GADGET
+
+public:
+    using TSQLSvrTableScript::TSQLSvrTableScript;
+
+    bool Describe() override;
+    bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+    void SetItems(const TBaseScript& Origin) override;
+    bool DescribeDropFullTextIndex() override;
+    std::unique_ptr<TSQLSvrColumnScript> NewColumnScript(TBasicObject* Column) override;
+    bool DescribeCols(TSQLTable* CItem, bool StopAdvanced) override;
+    bool DescribeFullTextIndex() override;
+    bool DescribeDropFullTextCol(TBasicObject* FTC) override;
+    bool DescribeAddFullTextCol(TBasicObject* FTC) override;
+    bool DescribeFullTextChange(int Mode) override;
+    QString DescribeColumn(TColumn* ColItem) override;
+    bool GetDependentCols(TColumn* ColItem, TStringList& ADependList) override;
+    // Modes 400 and 500 drop and add a column's mask where the target
+    // level has masks; an unknown mode writes nothing rather than a bare
+    // ALTER TABLE row.
+    bool DescribeColumnAlter(TColumn* ColItem, int Mode, const QString& NewName) override;
+    bool DescribeColumnDrop(TColumn* ColItem) override;
+
+    virtual void DescribeTableEnd();
+    bool DescribeFullTextStop();
+    void DescribeFTIWithDepend();
+
+    // Whether the table needs a TEXTIMAGE filegroup: some column's type
+    // text, or its base type with a max size, holds large values.
+    static bool HasTextImageColumns(const TSQLTable& Table);
+
+    // The table properties, change tracking, system-time period, stretch
+    // and file tables have their own writers; these are the places the
+    // create calls them. Here they write nothing.
+    virtual bool DescribeFileTable();
+    virtual void DescribePeriod();
+    virtual bool DescribeTableProperties(bool ForceChange);
+    virtual bool DescribeChangeTracking(bool ForceDisable, bool ForScripting);
+    virtual QString DescribeRemoteDataArchive();
+
+private:
+    bool WritesInline(const TSQLTable& Table) const;
+    // The non-empty option items of the table end, in their order; the
+    // last item is the stretch option, which takes no comma.
+    QStringList TableEndOptions(TSQLTable& Table, QString& Stretch);
+    QString StorageClause(TSQLTable& Table);
+};
+
+// SQL Server 2008: the dependencies of its full-text index's stoplist and
+// filegroup.
+class TSQLSvr2008TableScript : public TSQLSvr2005TableScript {
+    Q_GADGET
+
+public:
+    using TSQLSvr2005TableScript::TSQLSvr2005TableScript;
+
+    bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+};
+
+// SQL Server 2012 and later: the search property list as a dependency.
+class TSQLSvr2012TableScript : public TSQLSvr2008TableScript {
+    Q_GADGET
+
+public:
+    using TSQLSvr2008TableScript::TSQLSvr2008TableScript;
+
+    bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+};
