@@ -224,6 +224,58 @@ TEST_F(TableScriptTest, TableGolden)
     EXPECT_TRUE(WellFormedTsql(text));
 }
 
+struct NameCase {
+    int Style;
+    QString Text;
+};
+
+class TableNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(TableNameTest, WritesTheStylesHeadBehindItsGuard)
+{
+    TableScriptFixture f;
+    auto script = f.Script(gsmScripter);
+    EXPECT_EQ(script->DescribeName(GetParam().Style, true), GetParam().Text);
+}
+
+const QString CreateGuard =
+    QStringLiteral("IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T]') )\r\n");
+const QString ExistsGuard =
+    QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T]') )\r\n");
+
+INSTANTIATE_TEST_SUITE_P(Styles, TableNameTest,
+                         ::testing::Values(NameCase{0, CreateGuard + QStringLiteral("CREATE TABLE [dbo].[T] (")},
+                                           NameCase{1, ExistsGuard + QStringLiteral("ALTER TABLE [dbo].[T]")},
+                                           NameCase{2, ExistsGuard + QStringLiteral("DROP TABLE [dbo].[T]")},
+                                           NameCase{3, ExistsGuard},
+                                           NameCase{4, CreateGuard + QStringLiteral("CREATE TABLE [dbo].[T]")},
+                                           NameCase{5, QStringLiteral("CREATE TABLE [dbo].[T] (")}));
+
+TEST_F(TableScriptTest, FullTextStepsWriteNothingWhereTheyCannot)
+{
+    TSQLFullTextColumn loose;
+    loose.ColName = QStringLiteral("Code");
+    auto script = F.Script(gsmScripter);
+    EXPECT_FALSE(script->DescribeAddFullTextCol(&loose));
+    EXPECT_FALSE(script->DescribeDropFullTextCol(F.Key));
+    loose.FullTextIndex = F.Table->GetFTI();
+    auto azure = F.Script(gsmScripter, 2006);
+    EXPECT_FALSE(azure->DescribeAddFullTextCol(&loose));
+    EXPECT_EQ(AllLists(*script) + AllLists(*azure), QString());
+
+    ASSERT_TRUE(script->DescribeAddFullTextCol(&loose));
+    // The full-text script writes the column's statement on the table.
+    EXPECT_TRUE(AllLists(*script).contains(QStringLiteral("exec sp_fulltext_column N'[dbo].[T]',N'Code', 'ADD'")))
+        << AllLists(*script).toStdString();
+
+    F.Fx.CompareOptions().IgnoreFullTextIndexes = true;
+    auto ignored = F.Script(gsmDisplay);
+    EXPECT_FALSE(ignored->DescribeFullTextIndex());
+    EXPECT_FALSE(ignored->DescribeFullTextChange(1));
+    EXPECT_FALSE(ignored->DescribeAddFullTextCol(&loose));
+    EXPECT_EQ(AllLists(*ignored), QString());
+}
+
 TEST_F(TableScriptTest, NoTableNoScript)
 {
     auto script = F.Script(gsmDisplay, 2000, F.Key);
