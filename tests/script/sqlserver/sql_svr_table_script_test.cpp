@@ -351,6 +351,23 @@ TEST_F(TableScriptTest, DependenciesNameReferencedTablesAndTheCatalog)
     EXPECT_EQ(withoutKeys.ToStringList(), QStringList{QStringLiteral("Cat")});
 }
 
+TEST_F(TableScriptTest, APrimaryKeyDropStillRecreatesTheXmlIndexesOnIt)
+{
+    auto xml = std::make_unique<TSQLIndex>();
+    xml->SetIndexName(QStringLiteral("XML_T"));
+    xml->IndexType = itPXML;
+    xml->InTableView = F.Table;
+    TIndex* xmlIndex = xml.get();
+    F.Table->Indexes()->Add(std::move(xml));
+    auto script = F.Script(gsmScripter);
+    EXPECT_TRUE(script->CheckForDependAction(F.Table->PK(), dsDropping));
+    ASSERT_EQ(F.Dependents->Count(), 1);
+    const auto* item = F.Dependents->ItemAs<TDependItem>(0);
+    EXPECT_EQ(item->SrcDepend, xmlIndex);
+    EXPECT_EQ(item->DropAction, tdDropTableItem);
+    EXPECT_EQ(item->CreateAction, tdCreateTableItem);
+}
+
 // ---------------------------------------------------------------------------
 // Unique and check constraints
 
