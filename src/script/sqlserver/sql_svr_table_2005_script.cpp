@@ -15,6 +15,7 @@
 #include "project/options/script_options.h"
 #include "project/options/table_options.h"
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_2005_definitions.h"
 #include "script/sqlserver/sql_svr_column_script.h"
 #include "script/sqlserver/sql_svr_names.h"
 
@@ -271,6 +272,47 @@ void TSQLSvr2005TableScript::DescribeTableEnd()
         AddStr(QStringLiteral(")"), teNo);
     }
     AddGo(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Indexes and constraints
+
+QString TSQLSvr2005TableScript::DescribeIndex(TIndex* IItem, const QString& SourceName, const QString& SourceOwner,
+                                              bool ForceInline, int PKMode, bool NoNames)
+{
+    return TSQLSvr2005Definitions(*this).DescribeIndex(IItem, SourceName, SourceOwner, ForceInline, PKMode, NoNames);
+}
+
+bool TSQLSvr2005TableScript::DescribeMemIndex(TIndex* Index, bool AsAlter)
+{
+    return TSQLSvr2005Definitions(*this).DescribeMemIndex(Index, AsAlter);
+}
+
+QString TSQLSvr2005TableScript::DescribeConstraint(TConstraint* CItem, const QString& SourceName,
+                                                   const QString& SourceOwner, bool ForceInline, bool ClearList)
+{
+    return TSQLSvr2005Definitions(*this).DescribeConstraint(CItem, SourceName, SourceOwner, ForceInline, ClearList);
+}
+
+bool TSQLSvr2005TableScript::DescribeEmbeddedConstraints()
+{
+    bool hasInline = FHasInlineConstraints;
+    const bool result = TSQLSvr2005Definitions(*this).DescribeEmbeddedConstraints(hasInline);
+    FHasInlineConstraints = hasInline;
+    return result;
+}
+
+bool TSQLSvr2005TableScript::DescribeEmbeddedPK(bool WithTemp)
+{
+    bool hasInline = FHasInlineConstraints;
+    const bool result = TSQLSvr2005Definitions(*this).DescribeEmbeddedPK(WithTemp, hasInline);
+    FHasInlineConstraints = hasInline;
+    return result;
+}
+
+bool TSQLSvr2008TableScript::DescribeConstraints()
+{
+    return TSQLSvr2005Definitions(*this).Describe2008Constraints();
 }
 
 // ---------------------------------------------------------------------------

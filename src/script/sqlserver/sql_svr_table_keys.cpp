@@ -142,8 +142,9 @@ QString TSQLSvrTableScript::UniqueConstraintText(TConstraint& CItem, const QStri
         if (CItem.FillFactor != 0) {
             AddWithOption(options, FormatInvariant(QStringLiteral("FILLFACTOR = %d"), CItem.FillFactor));
         }
+        // Inside WITH (...) the server takes the option only with its value.
         if (CItem.PadIndex) {
-            AddWithOption(options, QStringLiteral("PAD_INDEX "));
+            AddWithOption(options, GenScriptAs == 2000 ? QStringLiteral("PAD_INDEX ") : QStringLiteral("PAD_INDEX = ON"));
         }
     }
     if (!options.isEmpty()) {

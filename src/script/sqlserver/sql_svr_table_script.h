@@ -155,6 +155,15 @@ public:
     bool Describe() override;
     bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
     void SetItems(const TBaseScript& Origin) override;
+    // Indexes, memory-optimised indexes, constraints and the keys inside
+    // the column list are the 2005 definitions' (TSQLSvr2005Definitions).
+    QString DescribeIndex(TIndex* IItem, const QString& SourceName, const QString& SourceOwner, bool ForceInline,
+                          int PKMode, bool NoNames) override;
+    bool DescribeMemIndex(TIndex* Index, bool AsAlter) override;
+    QString DescribeConstraint(TConstraint* CItem, const QString& SourceName, const QString& SourceOwner,
+                               bool ForceInline, bool ClearList) override;
+    bool DescribeEmbeddedConstraints() override;
+    virtual bool DescribeEmbeddedPK(bool WithTemp);
     bool DescribeDropFullTextIndex() override;
     std::unique_ptr<TSQLSvrColumnScript> NewColumnScript(TBasicObject* Column) override;
     bool DescribeCols(TSQLTable* CItem, bool StopAdvanced) override;
@@ -195,8 +204,8 @@ private:
     QString StorageClause(TSQLTable& Table);
 };
 
-// SQL Server 2008: the dependencies of its full-text index's stoplist and
-// filegroup.
+// SQL Server 2008: the constraint statements under their section header
+// and the dependencies of its full-text index's stoplist and filegroup.
 class TSQLSvr2008TableScript : public TSQLSvr2005TableScript {
     Q_GADGET
 
@@ -204,6 +213,8 @@ public:
     using TSQLSvr2005TableScript::TSQLSvr2005TableScript;
 
     bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+    // The constraint statements under their section header.
+    bool DescribeConstraints() override;
 };
 
 // SQL Server 2012 and later: the search property list as a dependency.

@@ -8,6 +8,7 @@
 #include "model/alert_list.h"
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_columns.h"
+#include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
@@ -189,6 +190,21 @@ TEST_F(Table2005ScriptTest, TableEndGolden)
     Column(stream, QStringLiteral("Data"), QStringLiteral("varbinary"), -1)->IsFilestream = true;
     PrimaryKey(stream, QStringLiteral("Id"));
     text += Section("2008 filestream, key inline", Created(stream, 2008));
+
+    auto* keyed = NewTable(QStringLiteral("K"));
+    Column(keyed, QStringLiteral("Id"), QStringLiteral("int"), 4);
+    Column(keyed, QStringLiteral("Code"), QStringLiteral("int"), 4);
+    PrimaryKey(keyed, QStringLiteral("Id"));
+    auto unique = std::make_unique<TSQL2008Constraint>();
+    unique->ConstraintName = QStringLiteral("UQ_K_Code");
+    unique->ConstraintType = ctUnique;
+    unique->PadIndex = true;
+    unique->InTable = keyed;
+    auto uniqueColumn = std::make_unique<TConstraintCol>();
+    uniqueColumn->SetColName(QStringLiteral("Code"));
+    unique->Columns()->Add(std::move(uniqueColumn));
+    keyed->Constraints()->Add(std::move(unique));
+    text += Section("2008 key and unique constraint", Created(keyed, 2008));
 
     EXPECT_TRUE(MatchesGolden(text, QStringLiteral("table_2005.sql")));
     EXPECT_TRUE(WellFormedTsql(text));

@@ -378,7 +378,7 @@ TEST_F(TableScriptTest, UniqueConstraintOptionsByLevel)
          {std::pair{2000, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
                                          "([Code]) WITH FILLFACTOR = 80, PAD_INDEX ")},
           std::pair{2008, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
-                                         "([Code]) WITH (FILLFACTOR = 80, PAD_INDEX ) ")}}) {
+                                         "([Code]) WITH (FILLFACTOR = 80, PAD_INDEX = ON) ")}}) {
         auto script = F.Script(gsmScripter, level);
         EXPECT_EQ(script->DescribeConstraint(F.Unique, QStringLiteral("T"), QStringLiteral("dbo"), false, true),
                   expected);
