@@ -298,8 +298,18 @@ bool TScriptManager::SplitItems()
         items.push_back(DependentAt(i));
     }
     int position = 0;
+    // Describing an item may register further items (the foreign keys of a
+    // created table, the drop and create of a changed index): they are
+    // split as they come, or they would never be written.
+    int registered = FDependentList->Count();
+    const auto takeNewItems = [&] {
+        for (; registered < FDependentList->Count(); ++registered) {
+            items.push_back(DependentAt(registered));
+        }
+    };
     try {
-        for (TDependItem* item : items) {
+        for (size_t next = 0; next < items.size(); ++next, takeNewItems()) {
+            TDependItem* item = items[next];
             if (item && !item->HasStep()) {
                 fates.insert(item, TItemFate::Delete);
                 continue;

@@ -22,6 +22,9 @@ QString TRecordingManager::Describe(TDependItem* DependItem, bool IsDrop)
     if (step == tdNone) {
         return {};
     }
+    if (OnDescribe) {
+        OnDescribe(*DependItem, IsDrop);
+    }
     const QString name = DependItem->DisplayName(IsDrop);
     if (!FailOn.isEmpty() && name == FailOn) {
         throw std::runtime_error("description failed");

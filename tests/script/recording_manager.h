@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // A dialect manager for the tests: it writes one line per written half,
 // "<step> <display name>", into the main section (and, for the objects
 // named in PreText, a line into the pre section), and opens, tests, pauses
@@ -37,4 +39,7 @@ public:
     // An object whose description raises.
     QString FailOn;
     bool FailTableItems = false;
+    // Called for every half described, before it is written: a writer may
+    // register further items, as the dialects' writers do.
+    std::function<void(TDependItem& Item, bool IsDrop)> OnDescribe;
 };

@@ -309,6 +309,22 @@ TEST_F(AssemblyTest, ColumnChangesAreWrittenWithTheirTable)
     EXPECT_EQ(written, (QStringList{"TABLE ITEMS dbo.t 1"}));
 }
 
+TEST_F(AssemblyTest, ItemsRegisteredWhileItemsAreDescribedAreWrittenToo)
+{
+    Manager.WithTransactions = false;
+    // A created table registers the creates of its key and its index, as a
+    // table script does; described again, it registers nothing new.
+    Manager.OnDescribe = [this](TDependItem& Item, bool IsDrop) {
+        if (!IsDrop && Item.CreateAction == tdCreateObject) {
+            Manager.NewCreateScript(Pool("FK:k"), Pool.Named("T:t"), tdCreateRefFK);
+            Manager.NewCreateScript(Pool("IX:i"), Pool.Named("T:t"), tdCreateTableItem);
+        }
+    };
+    QStringList written = Assemble({CreateOf("T:t", tdCreateObject)});
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"tdCreateObject dbo.t", "tdCreateRefFK dbo.t", "tdCreateTableItem dbo.t"}));
+}
+
 TEST_F(AssemblyTest, ForeignKeysAreDroppedFirstAndCreatedLastOnce)
 {
     Manager.WithTransactions = false;

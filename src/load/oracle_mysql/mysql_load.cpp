@@ -758,7 +758,9 @@ bool TMySQLLoad::LoadTriggers()
             Trigger->TriggerEvent = NullCheck(TLoadValue::FromField(Query.Field(4)), QString(), esBad,
                 QStringLiteral("Trigger event is null"))
                                         .toString();
-            Trigger->SetHasExtDef(false);
+            // The body is the trigger's whole text: a comparison reads only a
+            // definition so marked, and a changed body must not go unseen.
+            Trigger->SetHasExtDef(!Trigger->Definition().isEmpty());
             // A trigger of a table left out of the load is left out too.
             if (TMySQLTable* Table = TableNamed(Trigger->OwnerName)) {
                 Trigger->OwnerFound = true;

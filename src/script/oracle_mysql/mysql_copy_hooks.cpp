@@ -157,13 +157,19 @@ bool NarrowsDecimal(const TColumn& New, const TColumn& Old)
 
 QString CopyExpression(const TColumn& New, const TColumn& Old)
 {
-    const QString name = QuoteWith(Old.ColName(), u'`');
+    QString expression = QuoteWith(Old.ColName(), u'`');
     // The server names its own types: a quoted type name is refused.
     if (In(FixedPointTypes, New.BaseType) && In(DecimalTypes, Old.BaseType) && NarrowsDecimal(New, Old) &&
         New.Precision > 0 && Known(New.Scale)) {
-        return FormatInvariant(QStringLiteral("CAST(%s AS DECIMAL(%d,%d))"), name, New.Precision, New.Scale);
+        expression = FormatInvariant(QStringLiteral("CAST(%s AS DECIMAL(%d,%d))"), expression, New.Precision,
+                                     New.Scale);
     }
-    return name;
+    // A NULL copied into a column that became NOT NULL takes the column's
+    // default; the server would put its own empty value there unseen.
+    if (!New.Nullable && Old.Nullable && !New.DefaultValue.isEmpty()) {
+        expression = FormatInvariant(QStringLiteral("COALESCE(%s, %s)"), expression, New.DefaultValue);
+    }
+    return expression;
 }
 
 } // namespace MySQLCopy

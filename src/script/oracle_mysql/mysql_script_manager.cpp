@@ -499,6 +499,10 @@ bool TMySQLScriptManager::SkipUnreadable(TBasicObject* SchemaObject)
     const QString kind = object && FSchema ? FSchema->CvtObjectType(object->ObjectType(), false, true) : QString();
     FScript.Add(QStringLiteral("-- %1 %2 is not scripted: its definition could not be read")
                     .arg(OnOneLine(kind), OnOneLine(name)));
+    if (FUnreadableReported.contains(SchemaObject)) {
+        return true;
+    }
+    FUnreadableReported.insert(SchemaObject);
     AddAlert(esBad, QStringLiteral("Definition not readable"),
              QStringLiteral("%1 %2 is not scripted: its definition could not be read with the source's connection, "
                             "so it is neither created, changed nor dropped. Load the source with a user that may "

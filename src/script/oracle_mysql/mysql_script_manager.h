@@ -2,6 +2,8 @@
 
 #include "script/dialect_manager.h"
 
+#include <QSet>
+
 #include <memory>
 
 class TBaseObject;
@@ -133,6 +135,10 @@ public:
     bool ShownAllPerms = false;
 
 private:
+    // The objects already reported as not readable: an item is described
+    // more than once while a script is assembled.
+    QSet<const TBasicObject*> FUnreadableReported;
+
     // The item, drop and fragment presets.
     void ItemPreset(TMySQLScript& Script) const;
     void DropPreset(TMySQLScript& Script) const;

@@ -354,6 +354,10 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
     FPostScript.Clear();
     DescribeIndexesWithoutPK();
     AddStrs(Indexes, teNone, CurrentSetMode);
+    // The full-text indexes went with the old table: without them the
+    // rebuilt table would differ from the source.
+    DescribeFullTextIndexes(*table);
+    AddStrs(FullTextIndexes, teNone, CurrentSetMode);
     DescribeFKs();
     GenEmbeddedTrigger(table);
     return true;

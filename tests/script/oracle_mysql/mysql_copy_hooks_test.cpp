@@ -278,3 +278,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TFillCase{"set", "set('a','b')", "set", false, false, ""}));
 
 } // namespace
+
+namespace {
+
+struct TNullCopyCase {
+    bool OldNullable;
+    bool NewNullable;
+    const char* NewDefault;
+    const char* Expression;
+};
+
+class MySQLNullCopyTest : public ::testing::TestWithParam<TNullCopyCase> {};
+
+// A NULL copied into a column that became NOT NULL takes its default, not
+// the server's empty value.
+TEST_P(MySQLNullCopyTest, ANullTakesTheNewDefault)
+{
+    const TNullCopyCase& c = GetParam();
+    TMySQLColumn oldColumn;
+    oldColumn.SetColName(ColumnName);
+    oldColumn.BaseType = QStringLiteral("int");
+    oldColumn.Nullable = c.OldNullable;
+    TMySQLColumn newColumn;
+    newColumn.SetColName(ColumnName);
+    newColumn.BaseType = QStringLiteral("int");
+    newColumn.Nullable = c.NewNullable;
+    newColumn.DefaultValue = QString::fromLatin1(c.NewDefault);
+    EXPECT_EQ(MySQLCopy::CopyExpression(newColumn, oldColumn), QString::fromLatin1(c.Expression));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nullability, MySQLNullCopyTest,
+                         ::testing::Values(TNullCopyCase{true, false, "7", "COALESCE(`c``q`, 7)"},
+                                           TNullCopyCase{true, false, "", "`c``q`"},
+                                           TNullCopyCase{true, true, "7", "`c``q`"},
+                                           TNullCopyCase{false, false, "7", "`c``q`"}));
+
+} // namespace

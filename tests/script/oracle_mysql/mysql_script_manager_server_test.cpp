@@ -4,6 +4,7 @@
 #include "mariadb_test_database.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
+#include "model/column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
@@ -236,6 +237,90 @@ TEST_F(MySQLScriptManagerServerTest, ARoutineTheUserCannotReadGivesACommentAndAn
     EXPECT_TRUE(Named<TMySQLStoredProcedure>(reloaded->Procedures(), QStringLiteral("p 1"))
                     ->Definition()
                     .contains("SELECT 'p1;'"));
+}
+
+// Column changes written as the grouped ALTER TABLE statements run on the
+// server: the target's table becomes the source's and keeps its rows.
+TEST_F(MySQLScriptManagerServerTest, GroupedColumnChangesRunAndKeepTheRows)
+{
+    const auto make = [&](const QString& Suffix, const QString& Table, const QStringList& Rows) {
+        const QString name = QStringLiteral("%1_%2").arg(Db().Name(), Suffix);
+        Databases.append(name);
+        Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(name));
+        Exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(BackQuoted(name)));
+        Exec(QStringLiteral("CREATE TABLE %1.`co ls` (%2) ENGINE=InnoDB").arg(BackQuoted(name), Table));
+        for (const QString& row : Rows) {
+            Exec(QStringLiteral("INSERT INTO %1.`co ls` VALUES (%2)").arg(BackQuoted(name), row));
+        }
+        return name;
+    };
+    const QString sourceName =
+        make(QStringLiteral("gs"),
+             QStringLiteral("id INT PRIMARY KEY, `order` VARCHAR(20) NULL DEFAULT 'c\"d', qty INT NULL DEFAULT 4, "
+                            "flag INT NOT NULL DEFAULT 2, req INT NULL, note VARCHAR(10) NULL, "
+                            "code VARCHAR(10) COLLATE utf8mb4_bin NULL, n BIGINT NULL, "
+                            "`new nn` INT NOT NULL DEFAULT 7, `new n` VARCHAR(5) NULL"),
+             {});
+    const QString targetName =
+        make(QStringLiteral("gt"),
+             QStringLiteral("id INT PRIMARY KEY, `order` VARCHAR(10) NULL DEFAULT 'a''b', qty INT NULL, "
+                            "flag INT NULL, req INT NOT NULL DEFAULT 3, note VARCHAR(10) NULL DEFAULT 'x', "
+                            "code VARCHAR(10) COLLATE utf8mb4_general_ci NULL, n INT NULL, `old col` INT NULL"),
+             {QStringLiteral("1, 'x', 1, NULL, 3, 'n', 'c1', 5, 9"),
+              QStringLiteral("2, NULL, NULL, 5, 4, NULL, NULL, NULL, NULL")});
+    std::unique_ptr<TMySQLSchema> source = Load(sourceName);
+    std::unique_ptr<TMySQLSchema> target = Load(targetName);
+    ASSERT_TRUE(source && target);
+    auto* sourceTable = Named<TMySQLTable>(source->Tables(), QStringLiteral("co ls"));
+    auto* targetTable = Named<TMySQLTable>(target->Tables(), QStringLiteral("co ls"));
+    ASSERT_TRUE(sourceTable && targetTable);
+
+    TOptions options;
+    options.SetOptionsType(otMySQLComp);
+    TAlertList alerts;
+    TMySQLScriptManager manager(source.get(), target.get(), false);
+    manager.SetOptions(&options);
+    manager.SetAlerts(&alerts);
+    manager.GenScriptMode = gsmScripter;
+    for (int i = 0; i < sourceTable->Columns()->Count(); ++i) {
+        auto* column = sourceTable->Columns()->ItemAs<TColumn>(i);
+        auto* old = dynamic_cast<TColumn*>(targetTable->GetAColumn(column->ColName(), false));
+        manager.ColumnUpdate(column, old, old ? 2 : 1);
+    }
+    manager.ColumnUpdate(nullptr, dynamic_cast<TColumn*>(targetTable->GetAColumn(QStringLiteral("old col"), false)),
+                         3);
+    manager.DescribeTableItems(manager.AlterList(), nullptr, nullptr);
+    const QString script = manager.AllScriptsAsText();
+    EXPECT_FALSE(script.contains(QStringLiteral("CREATE TABLE"))) << script.toStdString();
+    EXPECT_EQ(RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(targetName) + QStringLiteral(";\r\n") +
+                                             script),
+              QStringList())
+        << script.toStdString();
+    Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
+
+    const auto showCreate = [&](const QString& Database) {
+        QSqlQuery query(MariaDbSuite::Database());
+        EXPECT_TRUE(query.exec(QStringLiteral("SHOW CREATE TABLE %1.`co ls`").arg(BackQuoted(Database))) &&
+                    query.next());
+        return query.value(1).toString();
+    };
+    EXPECT_EQ(showCreate(targetName), showCreate(sourceName)) << script.toStdString();
+    QSqlQuery rows(Database());
+    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT id, `order`, qty, flag, req, note, code, n, `new nn`, `new n` "
+                                         "FROM %1.`co ls` ORDER BY id")
+                              .arg(BackQuoted(targetName))));
+    QStringList read;
+    while (rows.next()) {
+        QStringList values;
+        for (int i = 0; i < 10; ++i) {
+            values.append(rows.isNull(i) ? QStringLiteral("NULL") : rows.value(i).toString());
+        }
+        read.append(values.join(u','));
+    }
+    // Each row keeps its values; the NULL of the column that became NOT
+    // NULL takes its default, the new columns theirs.
+    EXPECT_EQ(read, (QStringList{QStringLiteral("1,x,1,2,3,n,c1,5,7,NULL"),
+                                 QStringLiteral("2,NULL,NULL,5,4,NULL,NULL,NULL,7,NULL")}));
 }
 
 } // namespace

@@ -352,7 +352,6 @@ TEST_P(MySQLStdAlterTest, AnUnreadableDefinitionGivesACommentAndAnAlertAndNoStat
         SCOPED_TRACE(int(create));
         Manager.OverrideClear = false;
         Manager.ClearAllScripts();
-        Alerts.Clear();
         TDependItem item;
         item.SrcDepend = Object();
         item.TgtDepend = create == tdCreateObject ? nullptr : Object();
@@ -366,9 +365,10 @@ TEST_P(MySQLStdAlterTest, AnUnreadableDefinitionGivesACommentAndAnAlertAndNoStat
         EXPECT_TRUE(text.contains(definition->DisplayName())) << (text).toStdString();
         EXPECT_FALSE(text.contains("CREATE", Qt::CaseInsensitive)) << (text).toStdString();
         EXPECT_FALSE(text.contains("DROP", Qt::CaseInsensitive)) << (text).toStdString();
-        ASSERT_EQ(Alerts.Count(), 1);
-        EXPECT_EQ(Alerts.Items(0)->AlertType, esBad);
     }
+    // One alert for the object, however often it is described.
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_EQ(Alerts.Items(0)->AlertType, esBad);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,375 @@
+#include "script/oracle_mysql/mysql_make_script_engine.h"
+
+#include "compare/compare_engine.h"
+#include "core/name_quoting.h"
+#include "core/sql_literals.h"
+#include "mariadb_test_database.h"
+#include "model/alert_list.h"
+#include "model/base_list.h"
+#include "model/mysql/mysql_schema.h"
+#include "project/compare_results.h"
+#include "project/options/options.h"
+#include "project/project.h"
+#include "script/oracle_mysql/mysql_server_run.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// MySQL synchronisation from end to end on the MariaDB test server: two
+// databases that differ in tables, columns, defaults, collations, keys,
+// views, routines and triggers are loaded, compared and scripted; the script
+// runs on the target through the system's runner and through the mariadb
+// client, and the target then compares equal to the source without having
+// lost a row.
+
+namespace {
+
+using sqlqrx::test::MariaDbSuite;
+
+QString BackQuoted(const QString& Name)
+{
+    return QuoteWith(Name, u'`');
+}
+
+const QString Items = QStringLiteral("`it's ``odd`` items`");
+
+// The target: the tables hold rows.
+QStringList TargetStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE %1.parent (id INT NOT NULL PRIMARY KEY, label VARCHAR(20)) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.gone (id INT PRIMARY KEY) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.%2 (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, `name` VARCHAR(20) NOT NULL, "
+                       "qty INT NULL, `select` INT NULL DEFAULT 5, note VARCHAR(30) NULL DEFAULT 'it''s', "
+                       "plain INT NULL, flag INT NULL, req INT NOT NULL DEFAULT 3, "
+                       "code VARCHAR(10) COLLATE utf8mb4_general_ci NULL, pid INT NULL, body TEXT NULL, "
+                       "KEY ix_qty (qty), UNIQUE KEY uq_name (`name`), FULLTEXT KEY ft_body (body)) "
+                       "ENGINE=InnoDB AUTO_INCREMENT=50 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci "
+                       "COMMENT='it''s odd'"),
+        QStringLiteral("CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT, "
+                       "CONSTRAINT fk_old FOREIGN KEY (pid) REFERENCES %1.parent (id)) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.latin (id INT PRIMARY KEY, txt VARCHAR(20)) ENGINE=InnoDB "
+                       "DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci"),
+        QStringLiteral("CREATE TABLE %1.`alter me` (id INT PRIMARY KEY, `order` VARCHAR(10) NULL DEFAULT 'a''b', "
+                       "qty INT NULL, flag INT NULL, note VARCHAR(10) NULL) ENGINE=InnoDB"),
+        QStringLiteral("CREATE VIEW %1.`v 1` AS SELECT id, `name` FROM %1.%2"),
+        QStringLiteral("CREATE PROCEDURE %1.`p'1`() SELECT 1"),
+        QStringLiteral("CREATE FUNCTION %1.f1() RETURNS INT DETERMINISTIC RETURN 1"),
+        QStringLiteral("CREATE TRIGGER %1.`tr``1` BEFORE INSERT ON %1.child FOR EACH ROW SET NEW.pid = NEW.pid"),
+        QStringLiteral("INSERT INTO %1.parent VALUES (1, 'a'), (2, 'b')"),
+        QStringLiteral("INSERT INTO %1.gone VALUES (1)"),
+        QStringLiteral("INSERT INTO %1.%2 (id, `name`, qty, `select`, note, plain, flag, req, code, pid, body) VALUES "
+                       "(1, 'one', 10, 5, 'n1', NULL, NULL, 3, 'c1', 1, 'hello world'), "
+                       "(2, 'two', NULL, 6, NULL, 4, 7, 4, 'c2', NULL, 'second text'), "
+                       "(3, 'it''s', 3, NULL, 'x', NULL, NULL, 3, NULL, 2, NULL)"),
+        QStringLiteral("INSERT INTO %1.child VALUES (1, 1), (2, 2)"),
+        QStringLiteral("INSERT INTO %1.`alter me` VALUES (1, 'x', 1, NULL, 'n'), (2, NULL, NULL, 5, NULL)"),
+        QStringLiteral("INSERT INTO %1.latin VALUES (1, 'caf\u00e9'), (2, 'plain')"),
+    };
+}
+
+QStringList SourceStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE %1.parent (id INT NOT NULL PRIMARY KEY, label VARCHAR(20)) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.`new table` (id INT PRIMARY KEY, `when` DATE NULL) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.%2 (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, `name` VARCHAR(40) NOT NULL, "
+                       "qty BIGINT NULL, `select` INT NULL, note VARCHAR(30) NULL DEFAULT 'a \"b\" ''c''', "
+                       "plain INT NULL DEFAULT 9, flag INT NOT NULL DEFAULT 1, req INT NULL DEFAULT 3, "
+                       "code VARCHAR(10) COLLATE utf8mb4_bin NULL, pid INT NULL, body TEXT NULL, "
+                       "`added nn` INT NOT NULL DEFAULT 7, `added n` VARCHAR(5) NULL COMMENT 'it''s new', "
+                       "KEY `ix name` (`name`), UNIQUE KEY uq_name (`name`, id), FULLTEXT KEY ft_body (body, note), "
+                       "CONSTRAINT `fk'new` FOREIGN KEY (pid) REFERENCES %1.parent (id)) "
+                       "ENGINE=InnoDB AUTO_INCREMENT=1000 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci "
+                       "COMMENT='it''s odd'"),
+        QStringLiteral("CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.latin (id INT PRIMARY KEY, txt VARCHAR(20)) ENGINE=InnoDB "
+                       "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci"),
+        QStringLiteral("CREATE TABLE %1.`alter me` (id INT PRIMARY KEY, `order` VARCHAR(20) NULL DEFAULT 'c\"d', "
+                       "qty INT NULL DEFAULT 4, flag INT NOT NULL DEFAULT 2, note VARCHAR(10) NULL, "
+                       "`new nn` INT NOT NULL DEFAULT 7, `new n` INT NULL) ENGINE=InnoDB"),
+        QStringLiteral("CREATE VIEW %1.`v 1` AS SELECT id, `name`, qty FROM %1.%2"),
+        QStringLiteral("CREATE PROCEDURE %1.`p'1`() SELECT 2"),
+        QStringLiteral("CREATE FUNCTION %1.f1() RETURNS INT DETERMINISTIC RETURN 2"),
+        QStringLiteral("CREATE TRIGGER %1.`tr``1` BEFORE INSERT ON %1.child FOR EACH ROW SET NEW.pid = NEW.pid + 0"),
+    };
+}
+
+// Rows by table, then by key, then by column: NULL as a null string.
+using TRows = std::map<QString, std::map<QString, std::map<QString, QString>>>;
+
+// Two loaded schemas compared as a schema compare project does, and the
+// MySQL engine's script of the differences.
+struct TSync {
+    std::unique_ptr<TSchemaCompareProject> Project = std::make_unique<TSchemaCompareProject>();
+    std::vector<std::unique_ptr<TResult>> Records;
+    std::vector<TResult*> Start;
+    std::unique_ptr<TMySQL_MakeScriptEngine> Engine;
+    QStringList Differences;
+    QString Script;
+
+    QStringList Alerts() const
+    {
+        QStringList texts;
+        const TAlertList* alerts = Engine ? Engine->Alerts() : nullptr;
+        for (int i = 0; alerts && i < alerts->Count(); ++i) {
+            texts.append(alerts->Items(i)->Msg);
+        }
+        return texts;
+    }
+};
+
+std::unique_ptr<TSync> CompareAndScript(std::unique_ptr<TMySQLSchema> Source, std::unique_ptr<TMySQLSchema> Target)
+{
+    auto sync = std::make_unique<TSync>();
+    TSchemaCompareProject& project = *sync->Project;
+    project.SetProjectType(ptSchemaCompare);
+    project.SetSourceType(QStringLiteral("TMySQLConnection"));
+    project.SetTargetType(QStringLiteral("TMySQLConnection"));
+    project.CreateOptions();
+    project.SetSourceSchema(Source.release(), false);
+    project.SetTargetSchema(Target.release(), false);
+    project.SetCompareResults(std::make_unique<TCompareResults>());
+    {
+        TCompareEngine compare(&project);
+        EXPECT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
+    }
+    TBaseList* groups = project.CompareResults()->ResultGroups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        auto* group = groups->ItemAs<TCompareResultGroup>(g);
+        for (int r = 0; group && r < group->Results()->Count(); ++r) {
+            TCompareResult* result = group->Result(r);
+            const auto* object =
+                dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+            if (!object || result->Status == osSame) {
+                continue;
+            }
+            sync->Differences.append(QStringLiteral("%1 %2").arg(int(result->Status)).arg(object->DisplayName()));
+            auto record = std::make_unique<TResult>();
+            record->CResult = result;
+            record->TypeImgID = object->ObjectType();
+            record->Status = result->Status;
+            record->Selected = true;
+            sync->Start.push_back(record.get());
+            sync->Records.push_back(std::move(record));
+        }
+    }
+    sync->Engine = std::make_unique<TMySQL_MakeScriptEngine>();
+    sync->Engine->SetProject(&project, false);
+    sync->Engine->SetDependencyLists();
+    sync->Engine->SetStartResultList(&sync->Start);
+    sync->Engine->PreparePrimary();
+    sync->Engine->GenerateScript();
+    sync->Script = sync->Engine->ScriptText();
+    return sync;
+}
+
+// What a script holds besides its start and end settings.
+QStringList Statements(const QString& Script)
+{
+    QStringList rows;
+    for (const QString& line : Script.split(QStringLiteral("\r\n"))) {
+        const QString row = line.trimmed();
+        // The header comments and the USE of the target are part of the start.
+        if (row.isEmpty() || row.startsWith(QStringLiteral("--")) || row.startsWith(QStringLiteral("USE ")) ||
+            row.startsWith(QStringLiteral("SET @OLD_ZARVO")) ||
+            row.startsWith(QStringLiteral("SET UNIQUE_CHECKS=@OLD")) ||
+            row.startsWith(QStringLiteral("SET SQL_MODE=@OLD")) || row == QStringLiteral("SELECT 'Script complete';")) {
+            continue;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+class MySQLSyncServerTest : public MariaDbSuite {
+protected:
+    QString Make(const QString& Suffix, const QStringList& Statements)
+    {
+        const QString name = QStringLiteral("%1_%2").arg(Db().Name(), Suffix);
+        Databases.append(name);
+        Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(name));
+        Exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(BackQuoted(name)));
+        for (QString statement : Statements) {
+            Exec(statement.replace(QStringLiteral("%1"), BackQuoted(name)).replace(QStringLiteral("%2"), Items));
+        }
+        return name;
+    }
+
+    void TearDown() override
+    {
+        QSqlQuery(Database()).exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
+        for (const QString& name : Databases) {
+            QSqlQuery(Database()).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(name));
+        }
+        if (!LowUser.isEmpty()) {
+            QSqlQuery(Database()).exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1'").arg(LowUser));
+        }
+    }
+
+    static std::unique_ptr<TMySQLSchema> Load(const QString& Name, const QString& User = {},
+                                              const QString& Password = {})
+    {
+        QString error;
+        std::unique_ptr<TMySQLSchema> schema = LoadMySqlDatabase(Db().Server(), Name, error, User, Password);
+        EXPECT_NE(schema, nullptr) << error.toStdString();
+        return schema;
+    }
+
+    static TRows ReadRows(const QString& Database)
+    {
+        TRows rows;
+        const std::pair<QString, QString> tables[] = {{QStringLiteral("parent"), QStringLiteral("parent")},
+                                                      {Items, QStringLiteral("items")},
+                                                      {QStringLiteral("child"), QStringLiteral("child")},
+                                                      {QStringLiteral("`alter me`"), QStringLiteral("alter me")},
+                                                      {QStringLiteral("latin"), QStringLiteral("latin")}};
+        for (const auto& [table, key] : tables) {
+            QSqlQuery query(MariaDbSuite::Database());
+            const QString sql = QStringLiteral("SELECT * FROM %1.%2").arg(BackQuoted(Database), table);
+            if (!query.exec(sql)) {
+                ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+                continue;
+            }
+            while (query.next()) {
+                const QSqlRecord record = query.record();
+                std::map<QString, QString>& row = rows[key][query.value(QStringLiteral("id")).toString()];
+                for (int i = 0; i < record.count(); ++i) {
+                    row[record.fieldName(i)] = query.isNull(i) ? QString() : query.value(i).toString();
+                }
+            }
+        }
+        return rows;
+    }
+
+    // Every row is still there under its key; each column kept holds its
+    // old value (a NULL in a column that became NOT NULL its default), and
+    // each new column its default.
+    static void ExpectRowsKept(const TRows& Before, const TRows& After)
+    {
+        const std::map<QString, QString> newDefaults{{QStringLiteral("added nn"), QStringLiteral("7")},
+                                                     {QStringLiteral("added n"), QString()},
+                                                     {QStringLiteral("new nn"), QStringLiteral("7")},
+                                                     {QStringLiteral("new n"), QString()}};
+        const std::map<QString, QString> nullBecomes{{QStringLiteral("items flag"), QStringLiteral("1")},
+                                                     {QStringLiteral("alter me flag"), QStringLiteral("2")}};
+        for (const auto& [table, rows] : Before) {
+            const auto found = After.find(table);
+            ASSERT_NE(found, After.end()) << table.toStdString();
+            for (const auto& [key, row] : rows) {
+                SCOPED_TRACE((table + u' ' + key).toStdString());
+                const auto kept = found->second.find(key);
+                ASSERT_NE(kept, found->second.end());
+                for (const auto& [column, value] : kept->second) {
+                    const auto old = row.find(column);
+                    if (old == row.end()) {
+                        const auto fill = newDefaults.find(column);
+                        ASSERT_NE(fill, newDefaults.end()) << column.toStdString();
+                        EXPECT_EQ(value, fill->second) << column.toStdString();
+                    } else if (old->second.isNull() && nullBecomes.count(table + u' ' + column)) {
+                        EXPECT_EQ(value, nullBecomes.at(table + u' ' + column)) << column.toStdString();
+                    } else {
+                        EXPECT_EQ(value, old->second) << column.toStdString();
+                    }
+                }
+            }
+        }
+    }
+
+    static QStringList TriggerBodies(const QString& Database)
+    {
+        QStringList bodies;
+        QSqlQuery query(MariaDbSuite::Database());
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT trigger_name, action_statement FROM information_schema.triggers "
+                                              "WHERE trigger_schema = ") +
+                               QuoteMySqlString(Database) + QStringLiteral(" ORDER BY trigger_name")));
+        while (query.next()) {
+            bodies.append(query.value(0).toString() + QStringLiteral(": ") + query.value(1).toString());
+        }
+        return bodies;
+    }
+
+    QStringList Databases;
+    QString LowUser;
+};
+
+TEST_F(MySQLSyncServerTest, TheTargetBecomesTheSourceWithoutLosingARow)
+{
+    const QString source = Make(QStringLiteral("s"), SourceStatements());
+    const QString target = Make(QStringLiteral("t"), TargetStatements());
+    const QString copy = Make(QStringLiteral("c"), TargetStatements());
+    const TRows before = ReadRows(target);
+
+    std::unique_ptr<TSync> sync = CompareAndScript(Load(source), Load(target));
+    ASSERT_FALSE(sync->Differences.isEmpty());
+    const QString script = sync->Script;
+    SCOPED_TRACE(script.toStdString());
+
+    // Through the system's runner, stopping at the first error.
+    EXPECT_EQ(RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(target) + QStringLiteral(";\r\n") + script),
+              QStringList());
+    Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
+    ExpectRowsKept(before, ReadRows(target));
+    EXPECT_EQ(TriggerBodies(target), TriggerBodies(source));
+    std::unique_ptr<TSync> again = CompareAndScript(Load(source), Load(target));
+    EXPECT_EQ(again->Differences, QStringList());
+    // Nothing is left to write between the start and the end settings.
+    EXPECT_EQ(Statements(again->Script), QStringList()) << again->Script.toStdString();
+
+    // The same script through the mariadb client on a fresh copy.
+    // The script names its target database; the copy takes its place.
+    QString onCopy = script;
+    onCopy.replace(QStringLiteral("USE ") + BackQuoted(target) + u';', QStringLiteral("USE ") + BackQuoted(copy) + u';');
+    ASSERT_NE(onCopy, script);
+    EXPECT_EQ(RunWithMariaDbClient(Db(), QStringLiteral("USE ") + BackQuoted(copy) + QStringLiteral(";\n") + onCopy),
+              QString());
+    ExpectRowsKept(before, ReadRows(copy));
+    EXPECT_EQ(CompareAndScript(Load(source), Load(copy))->Differences, QStringList());
+}
+
+TEST_F(MySQLSyncServerTest, RoutinesTheSourceUserCannotReadAreLeftAsTheyAre)
+{
+    const QString source = Make(QStringLiteral("ls"), SourceStatements());
+    const QString target = Make(QStringLiteral("lt"), TargetStatements());
+    LowUser = QStringLiteral("sqlqrx_sy_%1").arg(QCoreApplication::applicationPid());
+    const QString password = QStringLiteral("Lw-") + Db().Server().Password.left(16);
+    Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1'").arg(LowUser));
+    Exec(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'").arg(LowUser, password));
+    Exec(QStringLiteral("GRANT SELECT, EXECUTE, TRIGGER ON %1.* TO '%2'@'127.0.0.1'").arg(BackQuoted(source), LowUser));
+
+    std::unique_ptr<TSync> sync = CompareAndScript(Load(source, LowUser, password), Load(target));
+    const QString script = sync->Script;
+    SCOPED_TRACE(script.toStdString());
+    for (const char* routine : {"PROCEDURE `p'1`", "FUNCTION `f1`"}) {
+        EXPECT_FALSE(script.contains(QString::fromLatin1(routine), Qt::CaseInsensitive)) << routine;
+    }
+    const QStringList alerts = sync->Alerts();
+    for (const char* routine : {"p'1", "f1"}) {
+        EXPECT_TRUE(std::any_of(alerts.begin(), alerts.end(),
+                                [&](const QString& alert) {
+                                    return alert.contains(QString::fromLatin1(routine)) &&
+                                           alert.contains(QStringLiteral("not scripted"));
+                                }))
+            << routine << "\n" << alerts.join(u'\n').toStdString();
+    }
+    // Run, the target keeps both routines as they were.
+    EXPECT_EQ(RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(target) + QStringLiteral(";\r\n") + script),
+              QStringList());
+    Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
+    QSqlQuery query(Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.routines WHERE routine_schema = ") +
+                           QuoteMySqlString(target)) &&
+                query.next());
+    EXPECT_EQ(query.value(0).toInt(), 2);
+}
+
+} // namespace
