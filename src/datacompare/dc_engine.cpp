@@ -99,12 +99,14 @@ void TBaseDCEngine::SetLoadOptions(TOptions* Options)
 
 int TBaseDCEngine::SrcServerMode() const
 {
-    return FSrcReader && FSrcReader->AsSrcLoadType() == 2 ? ServerModeOracle : ServerModeSQLServer;
+    const int Type = FSrcReader ? FSrcReader->AsSrcLoadType() : 0;
+    return Type == 2 ? ServerModeOracle : Type == 1 ? ServerModeMySQL : ServerModeSQLServer;
 }
 
 int TBaseDCEngine::TgtServerMode() const
 {
-    return FTgtReader && FTgtReader->AsTgtLoadType() == 20 ? ServerModeOracle : ServerModeSQLServer;
+    const int Type = FTgtReader ? FTgtReader->AsTgtLoadType() : 0;
+    return Type == 20 ? ServerModeOracle : Type == 10 ? ServerModeMySQL : ServerModeSQLServer;
 }
 
 void TBaseDCEngine::AddAlert(const QString& Text, TErrorState State, qint64 Row)

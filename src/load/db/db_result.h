@@ -17,6 +17,10 @@ struct DbColumn {
     // QODBC the ODBC SQL data type, for QMYSQL MySQL's field type), as Qt's
     // field reports it. Its meaning depends on the driver.
     int SqlType = 0;
+    // MariaDB's client only: an UNSIGNED integer, and a binary value (the
+    // character set of the field is "binary").
+    bool Unsigned = false;
+    bool Binary = false;
 };
 
 // One open result, read forward only. A query reads its rows through one of

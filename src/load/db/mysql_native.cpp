@@ -253,6 +253,9 @@ private:
         Column.Type = Type;
         Column.Length = static_cast<int>(Field.length);
         Column.Precision = static_cast<int>(Field.decimals);
+        Column.SqlType = static_cast<int>(Field.type);
+        Column.Unsigned = Unsigned;
+        Column.Binary = Binary;
         FColumns.push_back(Column);
         FKinds.push_back(K);
     }

@@ -1,0 +1,556 @@
+#include "datacompare/mysql_data_reader.h"
+
+#include "core/format_invariant.h"
+#include "core/name_quoting.h"
+#include "core/sql_literals.h"
+#include "core/sqlqrx_error.h"
+#include "core/string_list.h"
+#include "load/db/db_connection.h"
+#include "load/db/db_query.h"
+#include "load/oracle_mysql/mysql_physical_connect.h"
+#include "project/connection.h"
+#include "project/dc_tables.h"
+#include "project/options/data_options.h"
+#include "project/options/options.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QtEndian>
+
+namespace {
+
+// The field types of the MySQL client protocol, as the access layer reports
+// them for a column.
+enum TMySqlFieldType {
+    MYSQL_TYPE_DECIMAL = 0,
+    MYSQL_TYPE_TINY = 1,
+    MYSQL_TYPE_SHORT = 2,
+    MYSQL_TYPE_LONG = 3,
+    MYSQL_TYPE_FLOAT = 4,
+    MYSQL_TYPE_DOUBLE = 5,
+    MYSQL_TYPE_TIMESTAMP = 7,
+    MYSQL_TYPE_LONGLONG = 8,
+    MYSQL_TYPE_INT24 = 9,
+    MYSQL_TYPE_DATE = 10,
+    MYSQL_TYPE_TIME = 11,
+    MYSQL_TYPE_DATETIME = 12,
+    MYSQL_TYPE_YEAR = 13,
+    MYSQL_TYPE_NEWDATE = 14,
+    MYSQL_TYPE_BIT = 16,
+    MYSQL_TYPE_TIMESTAMP2 = 17,
+    MYSQL_TYPE_DATETIME2 = 18,
+    MYSQL_TYPE_TIME2 = 19,
+    MYSQL_TYPE_NEWDECIMAL = 246,
+    MYSQL_TYPE_TINY_BLOB = 249,
+    MYSQL_TYPE_MEDIUM_BLOB = 250,
+    MYSQL_TYPE_LONG_BLOB = 251,
+    MYSQL_TYPE_BLOB = 252,
+    MYSQL_TYPE_STRING = 254,
+    MYSQL_TYPE_GEOMETRY = 255,
+};
+
+const QString OnlyComparePrefix = QStringLiteral("_ZarvoC_");
+constexpr qint64 MSecsPerDay = 86400000;
+// 0100-01-01 00:00:00 and 1899-12-30 00:00:00 in the day-number convention
+// of the result files: the first stands for "no date" in MySQL data taken
+// from SQL Server and Oracle, whose own "no date" is the second.
+constexpr qint64 MySqlNoDate = 3124224000000;
+constexpr qint64 ZeroDate = 59926521600000;
+
+// The character types whose keys are ordered by code point.
+const QString TextKeyTypes =
+    QStringLiteral(",char,varchar,tinytext,text,mediumtext,longtext,enum,set,json,nchar,nvarchar,");
+
+QString BackQuoted(const QString& Name)
+{
+    return QuoteWith(Name, u'`');
+}
+
+struct TSide {
+    QString Col;
+    QString Cvt;
+    QString BaseType;
+    bool OnlyCompare;
+};
+
+TSide SideOf(const TDCColumn& Column, bool Target)
+{
+    if (Target)
+        return {Column.TgtCol.trimmed(), Column.TgtCvt.trimmed(), Column.TgtBaseType.trimmed().toLower(), Column.TgtOC};
+    return {Column.SrcCol.trimmed(), Column.SrcCvt.trimmed(), Column.SrcBaseType.trimmed().toLower(), Column.SrcOC};
+}
+
+QString TypeNameOf(const TDCColumn& Column, bool Target)
+{
+    QString Type = (Target ? Column.GetTgtType() : Column.GetSrcType()).trimmed().toLower();
+    const qsizetype Paren = Type.indexOf(u'(');
+    return (Paren >= 0 ? Type.left(Paren) : Type).trimmed();
+}
+
+void SetUtf16(TZarvoData& Cell, QStringView Text)
+{
+    const qint32 Size = static_cast<qint32>(Text.size() * 2);
+    Cell.Reserve(Size);
+    qToLittleEndian<quint16>(Text.utf16(), Text.size(), Cell.Value());
+    Cell.Value()[Size] = 0;
+    Cell.Value()[Size + 1] = 0;
+    Cell.Status = 0;
+    Cell.ActualSz = Size;
+}
+
+template <typename T>
+void SetNumber(TZarvoData& Cell, T Value)
+{
+    char Bytes[sizeof(T)];
+    qToLittleEndian<T>(Value, Bytes);
+    Cell.SetPayload(Bytes, sizeof(T));
+}
+
+QString TrimRight(QString Text)
+{
+    qsizetype End = Text.size();
+    while (End > 0 && Text[End - 1] == u' ')
+        --End;
+    Text.truncate(End);
+    return Text;
+}
+
+// A CR before every LF that has none, for a text going to a server whose
+// line breaks are CR LF.
+QString WithCrLf(const QString& Text)
+{
+    QString Result;
+    Result.reserve(Text.size());
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        if (Text[I] == u'\n' && (I == 0 || Text[I - 1] != u'\r'))
+            Result += u'\r';
+        Result += Text[I];
+    }
+    return Result;
+}
+
+qint64 DayNumber(const QDate& Date)
+{
+    static const qint64 FirstDay = QDate(1, 1, 1).toJulianDay();
+    return Date.toJulianDay() - FirstDay + 1;
+}
+
+} // namespace
+
+TMySQLDataReader::TMySQLDataReader()
+{
+    FLeftBracket = u'`';
+    FRightBracket = u'`';
+    FAsSrcLoadType = 1;
+    FAsTgtLoadType = 10;
+}
+
+TMySQLDataReader::~TMySQLDataReader() = default;
+
+TMySQLPhysicalConnect* TMySQLDataReader::MySqlConnect() const
+{
+    return dynamic_cast<TMySQLPhysicalConnect*>(FPhysConnect);
+}
+
+QString TMySQLDataReader::QualifiedName(const QString& Owner, const QString& Name) const
+{
+    if (Owner.isEmpty())
+        return BackQuoted(Name);
+    return BackQuoted(Owner) + u'.' + BackQuoted(Name);
+}
+
+bool TMySQLDataReader::IgnoreKeyCase() const
+{
+    const TBaseDataCompareOptions* Options = FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr;
+    return Options != nullptr && Options->IgnoreKeyCase;
+}
+
+QString TMySQLDataReader::ColumnExpression(const TDCColumn& Column) const
+{
+    if (!Column.Active())
+        return {};
+    const TSide Side = SideOf(Column, FIsTgt);
+    const QString Expr = Side.Cvt.isEmpty() ? BackQuoted(Side.Col) : Side.Cvt;
+    if (Expr.isEmpty() || !Side.OnlyCompare)
+        return Expr;
+    return Expr + QStringLiteral(" as ") + BackQuoted(OnlyComparePrefix + Side.Col) + QStringLiteral(", ") +
+           BackQuoted(Side.Col);
+}
+
+QString TMySQLDataReader::KeyOrderItem(const TDCColumn& Column) const
+{
+    const TSide Side = SideOf(Column, FIsTgt);
+    const QString Quoted = BackQuoted(Side.Col);
+    const QString Type = Side.BaseType.isEmpty() ? TypeNameOf(Column, FIsTgt) : Side.BaseType;
+    if (!TextKeyTypes.contains(u',' + Type + u','))
+        return Quoted;
+    // The bytes of the UTF-8 form sort by code point, with no padding of
+    // trailing blanks and whatever the column's collation or character set.
+    QString Text = QStringLiteral("CONVERT(%1 USING utf8mb4)").arg(Quoted);
+    if (IgnoreKeyCase())
+        Text = QStringLiteral("LOWER(%1)").arg(Text);
+    return QStringLiteral("CAST(%1 AS BINARY)").arg(Text);
+}
+
+QString TMySQLDataReader::BuildSelect(bool TopOne)
+{
+    if (FTableItem == nullptr)
+        return {};
+    QStringList Parts;
+    std::vector<const TDCColumn*> Keys;
+    TDC_Columns* Columns = FTableItem->MappedCols();
+    for (int I = 0; I < Columns->Count(); ++I) {
+        const TDCColumn* Column = Columns->GetItem(I);
+        const QString Expr = ColumnExpression(*Column);
+        if (!Expr.isEmpty())
+            Parts << Expr;
+        if (Column->IndexPos > 0)
+            Keys.push_back(Column);
+    }
+    std::stable_sort(Keys.begin(), Keys.end(),
+        [](const TDCColumn* A, const TDCColumn* B) { return A->IndexPos < B->IndexPos; });
+    QString Select = QStringLiteral("SELECT ") + Parts.join(u',');
+    Select += QStringLiteral(" FROM ") + QualifiedName(SideOwner(), SideTableName()) + u' ';
+    const QString Filter = (FIsTgt ? FTableItem->TgtFilter : FTableItem->SrcFilter).trimmed();
+    if (!Filter.isEmpty())
+        Select += QStringLiteral(" WHERE ") + Filter;
+    QStringList Order;
+    for (const TDCColumn* Key : Keys)
+        Order << KeyOrderItem(*Key);
+    if (!Order.isEmpty())
+        Select += QStringLiteral(" ORDER BY ") + Order.join(u',');
+    if (TopOne)
+        Select += QStringLiteral(" LIMIT 1 ");
+    return Select;
+}
+
+bool TMySQLDataReader::ValidateConnection()
+{
+    const bool Valid = TBaseDataReader::ValidateConnection();
+    if (TMySQLPhysicalConnect* Connect = MySqlConnect()) {
+        FDB = &Connect->DB();
+        FQ = &Connect->Q();
+    }
+    return Valid;
+}
+
+bool TMySQLDataReader::Open()
+{
+    const QString Name = FConnection != nullptr ? FConnection->DisplayName() : QString();
+    if (FQ == nullptr) {
+        FLastErrorMgr = FormatInvariant(QStringLiteral("Cannot open query to %s|%s"), {Name, QStringLiteral("Not connected")});
+        return false;
+    }
+    FQ->Close();
+    FQ->SQL().Clear();
+    FQ->SQL().Add(FCurQuery);
+    FTrim = RightTrimColumns();
+    try {
+        FQ->Open();
+        return true;
+    } catch (const ESqlqrxError& E) {
+        FLastErrorMgr = FormatInvariant(QStringLiteral("Cannot open query to %s|%s"), {Name, E.Message()});
+        try {
+            FQ->Close();
+        } catch (const ESqlqrxError&) {
+            // The query is given up either way; its error is the one above.
+        }
+        return false;
+    }
+}
+
+void TMySQLDataReader::Close()
+{
+    if (FQ != nullptr)
+        FQ->Close();
+}
+
+bool TMySQLDataReader::Prepare(TDCTable* TableItem)
+{
+    TBaseDataReader::Prepare(TableItem);
+    FErrorState = esNone;
+    FPrepared = false;
+    if (TableItem == nullptr)
+        return false;
+    FCurQuery = BuildSelect(true);
+    if (!Open()) {
+        QueryFailed(QStringLiteral("\r\n") + FLastErrorMgr);
+        return false;
+    }
+    const bool Columns = CheckColumns(TableItem);
+    FQ->Close();
+    if (!Columns) {
+        QueryFailed(QString());
+        return false;
+    }
+    // The estimate first: the rows stream, and the session serves one
+    // result at a time.
+    EstimateRowCount(TableItem);
+    FCurQuery = BuildSelect(false);
+    if (!Open()) {
+        QueryFailed(QStringLiteral("\r\n") + FLastErrorMgr);
+        return false;
+    }
+    PrepareColumns();
+    FPrepared = true;
+    return true;
+}
+
+bool TMySQLDataReader::EstimateRowCount(TDCTable* TableItem)
+{
+    TBaseDataReader::EstimateRowCount(TableItem);
+    if (FQ == nullptr)
+        return false;
+    bool Found = false;
+    try {
+        FQ->Close();
+        FQ->SQL().Clear();
+        FQ->SQL().Add(QStringLiteral("select TABLE_ROWS from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA = %1 and "
+                                     "TABLE_NAME = %2")
+                          .arg(QuoteMySqlString(SideOwner()), QuoteMySqlString(SideTableName())));
+        FQ->Open();
+        if (!FQ->Eof() && !FQ->Field(0).IsNull()) {
+            FCurTotalRows = FQ->Field(0).AsLargeInt();
+            Found = true;
+        }
+        FQ->Close();
+    } catch (const ESqlqrxError&) {
+        // No estimate: the progress counts rows.
+        Found = false;
+    }
+    FTotalRowsAvail = Found;
+    return Found;
+}
+
+bool TMySQLDataReader::CheckColumns(TDCTable* TableItem)
+{
+    if (TableItem == nullptr)
+        return false;
+    const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
+    if (Count == 0) {
+        AddConvertError(FIsTgt ? QStringLiteral("The Target Table field count is zero")
+                               : QStringLiteral("The Source Table field count is zero"));
+        return false;
+    }
+    return true;
+}
+
+TMySQLDataReader::TCellPlan TMySQLDataReader::PlanOf(const DbColumn& Column)
+{
+    TCellPlan Plan;
+    const int Type = Column.SqlType;
+    switch (Type) {
+    case MYSQL_TYPE_TINY:
+        Plan.Kind = Column.Unsigned ? vkUInt8 : vkInt8;
+        break;
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_YEAR:
+        Plan.Kind = Column.Unsigned ? vkUInt16 : vkInt16;
+        break;
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+        Plan.Kind = Column.Unsigned ? vkUInt32 : vkInt32;
+        break;
+    case MYSQL_TYPE_LONGLONG:
+        Plan.Kind = Column.Unsigned ? vkUInt64 : vkInt64;
+        break;
+    case MYSQL_TYPE_BIT:
+        Plan.Kind = vkUInt64;
+        break;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        // Every digit of the value, compared and scripted exactly.
+        Plan.Kind = vkFloat;
+        Plan.NumForm[0] = 0;
+        Plan.NumForm[1] = 255;
+        Plan.Single = Type == MYSQL_TYPE_FLOAT;
+        break;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        // Exact text, compared by value.
+        Plan.Kind = vkExtString;
+        Plan.NumForm[0] = 1;
+        break;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        Plan.Kind = vkDate;
+        break;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+    case MYSQL_TYPE_DATETIME2:
+    case MYSQL_TYPE_TIMESTAMP2:
+        // Milliseconds would compare two microsecond values as equal and
+        // script them cut short: fractions stay exact text.
+        Plan.Kind = Column.Precision > 0 ? vkExtString : vkDateTime;
+        break;
+    case MYSQL_TYPE_TIME:
+    case MYSQL_TYPE_TIME2:
+        // TIME passes 24 hours and goes negative.
+        Plan.Kind = vkExtString;
+        break;
+    case MYSQL_TYPE_GEOMETRY:
+        Plan.Kind = vkExtVarBytes;
+        break;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        Plan.Kind = Column.Binary ? vkExtVarBytes : vkWideMemo;
+        break;
+    case MYSQL_TYPE_STRING:
+        Plan.Kind = Column.Binary ? vkExtVarBytes : vkWideString;
+        break;
+    default:
+        // VARCHAR, ENUM, SET, JSON and whatever a newer server adds: text.
+        Plan.Kind = Column.Binary ? vkExtVarBytes : vkExtWideString;
+        break;
+    }
+    return Plan;
+}
+
+void TMySQLDataReader::PrepareColumns()
+{
+    ClearData();
+    FPlans.clear();
+    FErrorState = esNone;
+    const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
+    FRecData.resize(static_cast<size_t>(Count));
+    FPlans.reserve(static_cast<size_t>(Count));
+    for (int I = 0; I < Count; ++I) {
+        const TCellPlan Plan = PlanOf(FQ->Column(I));
+        TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
+        Cell.ValType = Plan.Kind;
+        Cell.Status = 0;
+        Cell.ActualSz = 0;
+        Cell.NumForm[0] = Plan.NumForm[0];
+        Cell.NumForm[1] = Plan.NumForm[1];
+        FPlans.push_back(Plan);
+    }
+}
+
+void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field)
+{
+    const bool OtherServer = FConvertTo == cvtSQLSvr || FConvertTo == cvtOracle;
+    switch (Plan.Kind) {
+    case vkWideString:
+    case vkExtWideString: {
+        const QString Text = Field.AsString();
+        SetUtf16(Cell, FTrim ? TrimRight(Text) : Text);
+        break;
+    }
+    case vkWideMemo: {
+        // Only text gets the CR before LF: binary objects stay as they are.
+        const QString Text = Field.AsString();
+        SetUtf16(Cell, OtherServer ? WithCrLf(Text) : Text);
+        break;
+    }
+    case vkExtString: {
+        const QByteArray Bytes = Field.AsString().toUtf8();
+        Cell.SetPayload(Bytes.constData(), static_cast<qint32>(Bytes.size()));
+        break;
+    }
+    case vkInt8:
+        SetNumber<qint8>(Cell, static_cast<qint8>(Field.AsLargeInt()));
+        break;
+    case vkUInt8:
+        SetNumber<quint8>(Cell, static_cast<quint8>(Field.AsLargeInt()));
+        break;
+    case vkInt16:
+        SetNumber<qint16>(Cell, static_cast<qint16>(Field.AsLargeInt()));
+        break;
+    case vkUInt16:
+        SetNumber<quint16>(Cell, static_cast<quint16>(Field.AsLargeInt()));
+        break;
+    case vkInt32:
+        SetNumber<qint32>(Cell, static_cast<qint32>(Field.AsLargeInt()));
+        break;
+    case vkUInt32:
+        SetNumber<quint32>(Cell, static_cast<quint32>(Field.AsLargeInt()));
+        break;
+    case vkInt64:
+        SetNumber<qint64>(Cell, Field.AsLargeInt());
+        break;
+    case vkUInt64:
+        SetNumber<quint64>(Cell, Field.Value().toULongLong());
+        break;
+    case vkFloat:
+        if (Plan.Single)
+            SetNumber<float>(Cell, static_cast<float>(Field.AsFloat()));
+        else
+            SetNumber<double>(Cell, Field.AsFloat());
+        break;
+    case vkDate: {
+        const QDate Date = Field.AsDate();
+        if (!Date.isValid())
+            throw ESqlqrxError(QStringLiteral("the date %1 is no date of the calendar").arg(Field.AsString()));
+        SetNumber<qint32>(Cell, static_cast<qint32>(DayNumber(Date)));
+        break;
+    }
+    case vkDateTime: {
+        const QDateTime Stamp = Field.AsDateTime();
+        if (!Stamp.isValid())
+            throw ESqlqrxError(QStringLiteral("the date-time %1 is no date of the calendar").arg(Field.AsString()));
+        qint64 MSecs = DayNumber(Stamp.date()) * MSecsPerDay + Stamp.time().msecsSinceStartOfDay();
+        if (OtherServer && MSecs == MySqlNoDate)
+            MSecs = ZeroDate;
+        SetNumber<double>(Cell, static_cast<double>(MSecs));
+        break;
+    }
+    case vkExtVarBytes: {
+        const QByteArray Bytes = Field.AsBytes();
+        Cell.SetPayload(Bytes.constData(), static_cast<qint32>(Bytes.size()));
+        break;
+    }
+    default:
+        Cell.Status = 0;
+        Cell.ActualSz = 0;
+        break;
+    }
+}
+
+qint64 TMySQLDataReader::FillRecData()
+{
+    const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
+    if (Count != static_cast<int>(FRecData.size())) {
+        ErrorResponse(FormatInvariant(QStringLiteral("Query no longer returning %d columns and expected %s columns"),
+                          {Count, QString::number(FRecData.size())}),
+            esFatal, CurrentTableRow);
+        FErrorState = esFatal;
+        return 0;
+    }
+    qint64 Length = 0;
+    for (int I = 0; I < Count; ++I) {
+        TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
+        const DbField Field = FQ->Field(I);
+        try {
+            // An empty text is stored as read: the comparison alone matches
+            // it to NULL when asked to, and a script writes it as it is.
+            if (Field.IsNull())
+                Cell.SetNull();
+            else
+                FillCell(Cell, FPlans[static_cast<size_t>(I)], Field);
+        } catch (const ESqlqrxError& E) {
+            ErrorResponse(FormatInvariant(QStringLiteral("Read failure at record %d for Source %s%s%s"),
+                              {CurrentTableRow, SideTableName(), QStringLiteral("\r\n"),
+                                  FQ->Column(I).Name + QStringLiteral(": ") + E.Message()}),
+                esFatal, CurrentTableRow);
+            FErrorState = esFatal;
+            return 0;
+        }
+        Length += Cell.CellLength();
+    }
+    return Length;
+}
+
+void TMySQLDataReader::EndReader()
+{
+    TBaseDataReader::EndReader();
+    if (FDB != nullptr)
+        FDB->Close();
+}
+
+bool TMySQLDataReader::KnownStrTypes(int Value) const
+{
+    return (Value >= vkString && Value <= vkExtWideString) || (Value >= vkBlob && Value <= vkVariant) ||
+           Value == vkGuid;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "datacompare/base_data_reader.h"
+
+#include <QString>
+
+#include <vector>
+
+struct DbColumn;
+class DbConnection;
+class DbField;
+class TDCColumn;
+class TMySQLPhysicalConnect;
+
+// Reads one side of a table pair from MySQL or MariaDB through the side's
+// MySQL connection. The rows stream from the server (the client's
+// unbuffered result): a table of any size takes the memory of one row. A
+// streamed result tells its row count only at its end, so the progress
+// total is the catalog's estimate.
+//
+// Every text key is ordered by the code points of its UTF-8 form (lower-
+// cased first when key case is ignored), whatever the column's collation,
+// so that the server delivers the rows in the order the engine merges them.
+class TMySQLDataReader : public TBaseDataReader {
+public:
+    TMySQLDataReader();
+    ~TMySQLDataReader() override;
+
+    // `database`.`table`, back quotes doubled.
+    QString QualifiedName(const QString& Owner, const QString& Name) const override;
+    QString BuildSelect(bool TopOne) override;
+    void PrepareColumns() override;
+    bool EstimateRowCount(TDCTable* TableItem) override;
+    bool CheckColumns(TDCTable* TableItem) override;
+    bool ValidateConnection() override;
+    bool Prepare(TDCTable* TableItem) override;
+    bool Open() override;
+    void Close() override;
+    qint64 FillRecData() override;
+    void EndReader() override;
+    bool KnownStrTypes(int Value) const override;
+
+    TMySQLPhysicalConnect* MySqlConnect() const;
+
+    // The select-list part of one mapped column of this side; empty for a
+    // column left out.
+    QString ColumnExpression(const TDCColumn& Column) const;
+    // The ORDER BY item of one key column of this side.
+    QString KeyOrderItem(const TDCColumn& Column) const;
+
+    // How a field of the result becomes a cell: the value kind and format
+    // bytes by the server's field type, sign and character set.
+    struct TCellPlan {
+        quint8 Kind = 0;
+        quint8 NumForm[2] = {0, 0};
+        bool Single = false;      // FLOAT rather than DOUBLE
+        bool Utf8Object = false;  // a text object kept as UTF-8 bytes
+    };
+    static TCellPlan PlanOf(const DbColumn& Column);
+
+private:
+    bool IgnoreKeyCase() const;
+    void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
+
+    DbConnection* FDB = nullptr;
+    std::vector<TCellPlan> FPlans;
+    bool FTrim = false;
+};

@@ -1,0 +1,270 @@
+#include "datacompare/mysql_data_reader.h"
+
+#include "datacompare/dc_data.h"
+#include "datacompare/dc_engine.h"
+#include "datacompare/dc_value_render.h"
+#include "load/oracle_mysql/mysql_physical_connect.h"
+#include "mariadb_test_database.h"
+#include "model/alert_list.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options/data_options.h"
+#include "project/options/options.h"
+#include "project/server_connections.h"
+#include "project/system_settings.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using sqlqrx::test::MariaDbSuite;
+
+QString BackQuoted(const QString& Name)
+{
+    return u'`' + QString(Name).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+struct TColumnSpec {
+    QString Name;
+    QString Type;   // the base type the mapper would give
+    int IndexPos;
+};
+
+// Two databases on the test server with tables of every mapped type, read
+// through the MySQL row reader and compared through the engine.
+class MySQLDataReaderMariaDbTest : public MariaDbSuite {
+public:
+    static void SetUpTestSuite()
+    {
+        MariaDbSuite::SetUpTestSuite();
+        const qint64 Pid = QCoreApplication::applicationPid();
+        FSource = QStringLiteral("sqlqrx_dcr_src'`%1").arg(Pid);
+        FTarget = QStringLiteral("sqlqrx_dcr_tgt %1").arg(Pid);
+        try {
+            Build();
+        } catch (const std::exception& E) {
+            FBuildError = QString::fromUtf8(E.what());
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        try {
+            Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(FSource));
+            Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(FTarget));
+        } catch (const std::exception&) {
+        }
+        MariaDbSuite::TearDownTestSuite();
+    }
+
+protected:
+    static inline const QString Values = QStringLiteral("it's `v` é");
+    static inline const std::vector<TColumnSpec> ValueColumns{
+        {QStringLiteral("k"), QStringLiteral("int"), 1},
+        {QStringLiteral("na'me `x`"), QStringLiteral("varchar"), -1},
+        {QStringLiteral("d"), QStringLiteral("decimal"), -1},
+        {QStringLiteral("dt"), QStringLiteral("datetime"), -1},
+        {QStringLiteral("u"), QStringLiteral("bigint"), -1},
+        {QStringLiteral("b"), QStringLiteral("varbinary"), -1},
+        {QStringLiteral("tx"), QStringLiteral("text"), -1},
+        {QStringLiteral("f"), QStringLiteral("double"), -1},
+        {QStringLiteral("dd"), QStringLiteral("date"), -1},
+        {QStringLiteral("bl"), QStringLiteral("blob"), -1},
+    };
+
+    void SetUp() override
+    {
+        MariaDbSuite::SetUp();
+        if (!FBuildError.isEmpty())
+            GTEST_FAIL() << FBuildError.toStdString();
+        ASSERT_TRUE(Temp.isValid());
+        Settings.Tempfolder = Temp.path();
+        Options.SetOptionsType(otMySQLDataComp);
+    }
+
+    static void Build()
+    {
+        const QString Src = BackQuoted(FSource);
+        const QString Tgt = BackQuoted(FTarget);
+        Exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(Src));
+        Exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(Tgt));
+        for (const QString& Db : {Src, Tgt}) {
+            Exec(QStringLiteral("CREATE TABLE %1.%2 (k INT PRIMARY KEY, `na'me ``x``` VARCHAR(20) COLLATE "
+                                "utf8mb4_general_ci, d DECIMAL(38,10), dt DATETIME(6), u BIGINT UNSIGNED, "
+                                "b VARBINARY(10), tx TEXT, f DOUBLE, dd DATE, bl BLOB)")
+                     .arg(Db, BackQuoted(Values)));
+            Exec(QStringLiteral("CREATE TABLE %1.ci (k VARCHAR(5) COLLATE utf8mb4_general_ci PRIMARY KEY, v INT)").arg(Db));
+            Exec(QStringLiteral("CREATE TABLE %1.bin (k VARBINARY(5) PRIMARY KEY, v INT)").arg(Db));
+            Exec(QStringLiteral("INSERT INTO %1.ci VALUES ('a',1),('B',2),('c',3),('_',4),('Z',5)").arg(Db));
+            Exec(QStringLiteral("INSERT INTO %1.bin VALUES ('a',1),('B',2),('b',3)").arg(Db));
+        }
+        // Row 1 the same on both sides; 2 to 8 differ in one column each;
+        // 9 only in the source, 10 only in the target.
+        const QString Same = QStringLiteral("(1,'same',1.5,'2020-01-31 13:45:00.000001',1,0x01,'t',0.5,'2020-01-31',"
+                                            "0x0A00FF)");
+        Exec(QStringLiteral("INSERT INTO %1.%2 VALUES %3,"
+                            "(2,'',0,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(3,'x ',0,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(4,'Ωж中😀',0,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(5,'x',0,NULL,0,0x00FF,NULL,0,NULL,NULL),"
+                            "(6,'x',1234567890123456789012345678.0123456789,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(7,'x',0,'2020-01-31 13:45:00.999999',0,NULL,NULL,0,NULL,NULL),"
+                            "(8,'x',0,NULL,18446744073709551615,NULL,'a\\nb',-0.0,NULL,NULL),"
+                            "(9,'src',0,NULL,0,NULL,NULL,0,NULL,NULL)")
+                 .arg(Src, BackQuoted(Values), Same));
+        Exec(QStringLiteral("INSERT INTO %1.%2 VALUES %3,"
+                            "(2,NULL,0,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(3,'x',0,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(4,'Ωж中',0,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(5,'x',0,NULL,0,0x00FE,NULL,0,NULL,NULL),"
+                            "(6,'x',1234567890123456789012345678.0123456788,NULL,0,NULL,NULL,0,NULL,NULL),"
+                            "(7,'x',0,'2020-01-31 13:45:00.999998',0,NULL,NULL,0,NULL,NULL),"
+                            "(8,'x',0,NULL,18446744073709551614,NULL,'a\\nb',-0.0,NULL,NULL),"
+                            "(10,'tgt',0,NULL,0,NULL,NULL,0,NULL,NULL)")
+                 .arg(Tgt, BackQuoted(Values), Same));
+    }
+
+    std::unique_ptr<TMySQLConnection> Connection(const QString& Database) const
+    {
+        const sqlqrx::test::MariaDbServer& Server = Db().Server();
+        auto Settings = std::make_unique<TMySQLConnection>();
+        Settings->SetServerName(Server.Host);
+        Settings->Port = Server.Port;
+        Settings->SetUserName(Server.User);
+        Settings->Password = Server.Password;
+        Settings->SetDatabase(Database);
+        Settings->ConnectionTimeOut = 10;
+        return Settings;
+    }
+
+    TDCTable* AddTable(const QString& Name, const std::vector<TColumnSpec>& Columns)
+    {
+        TDCTable* Table = Tables.Add();
+        Table->SrcOwner = FSource;
+        Table->TgtOwner = FTarget;
+        Table->SrcTable = Table->TgtTable = Name;
+        Table->SetSelected(true);
+        for (const TColumnSpec& Spec : Columns) {
+            TDCColumn* Column = Table->MappedCols()->Add();
+            Column->SrcCol = Column->TgtCol = Spec.Name;
+            Column->SrcBaseType = Column->TgtBaseType = Spec.Type;
+            Column->IndexPos = Spec.IndexPos;
+            Column->Selected = true;
+        }
+        return Table;
+    }
+
+    // Compares the tables through the engine; false with the reason.
+    ::testing::AssertionResult Compare()
+    {
+        SrcInfo = Connection(FSource);
+        TgtInfo = Connection(FTarget);
+        auto Source = std::make_unique<TMySQLDataReader>();
+        Source->SetPhysConnect(&SrcConnect);
+        Source->SetConnection(SrcInfo.get());
+        auto Target = std::make_unique<TMySQLDataReader>();
+        Target->SetIsTgt(true);
+        Target->SetPhysConnect(&TgtConnect);
+        Target->SetConnection(TgtInfo.get());
+        Engine.SetSrcReader(std::move(Source));
+        Engine.SetTgtReader(std::move(Target));
+        Engine.SetLoadOptions(&Options);
+        Engine.SetSysSettings(&Settings);
+        Engine.SetMappedTables(&Tables);
+        Engine.FreeBytes = [](const QString&) { return qint64(1) << 30; };
+        if (!Engine.Compare())
+            return ::testing::AssertionFailure() << Engine.FatalErrorMsg().toStdString();
+        for (int I = 0; I < Engine.DataAlerts()->Count(); ++I)
+            return ::testing::AssertionFailure() << Engine.DataAlerts()->Items(I)->Msg.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    static inline QString FSource;
+    static inline QString FTarget;
+    static inline QString FBuildError;
+    QTemporaryDir Temp;
+    TSystemSettings Settings;
+    TOptions Options;
+    TDC_Tables Tables;
+    std::unique_ptr<TMySQLConnection> SrcInfo;
+    std::unique_ptr<TMySQLConnection> TgtInfo;
+    TMySQLPhysicalConnect SrcConnect;
+    TMySQLPhysicalConnect TgtConnect;
+    TBaseDCEngine Engine;
+};
+
+TEST_F(MySQLDataReaderMariaDbTest, ReadsEveryMappedTypeIntoItsExactText)
+{
+    TDCTable* Table = AddTable(Values, ValueColumns);
+    SrcInfo = Connection(FSource);
+    TMySQLDataReader Reader;
+    Reader.SetPhysConnect(&SrcConnect);
+    Reader.SetConnection(SrcInfo.get());
+    Reader.SetLoadOptions(&Options);
+    TAlertList Alerts;
+    Reader.SetDataAlerts(&Alerts);
+    ASSERT_TRUE(Reader.ValidateConnection());
+    ASSERT_TRUE(Reader.Prepare(Table)) << Reader.LastErrorMgr().toStdString();
+    ASSERT_FALSE(Reader.Eof());
+    ASSERT_GT(Reader.FillRecData(), 0);
+    QStringList Texts;
+    for (const TZarvoData& Cell : Reader.RecData())
+        Texts << RenderValue(Cell, TRenderStyle{ServerModeMySQL, true, false, true});
+    EXPECT_EQ(Texts, QStringList({QStringLiteral("1"), QStringLiteral("same"), QStringLiteral("1.5000000000"),
+                                  QStringLiteral("2020-01-31 13:45:00.000001"), QStringLiteral("1"),
+                                  QStringLiteral("0x01"), QStringLiteral("t"), QStringLiteral("0.5"),
+                                  QStringLiteral("2020-01-31"), QStringLiteral("0x0A00FF")}));
+    Reader.Next();
+    ASSERT_GT(Reader.FillRecData(), 0);
+    // An empty text is kept as read, not as NULL.
+    EXPECT_FALSE(Reader.RecData()[1].IsNull());
+    EXPECT_EQ(Reader.RecData()[1].ActualSz, 0);
+    EXPECT_TRUE(Reader.RecData()[3].IsNull());
+    // The rows stream: the total is the catalog's estimate.
+    EXPECT_TRUE(Reader.TotalRowsAvail());
+    Reader.Close();
+    Reader.EndReader();
+    EXPECT_EQ(Alerts.Count(), 0);
+}
+
+TEST_F(MySQLDataReaderMariaDbTest, SelectQuotesEveryNameAndOrdersTextKeysByCodePoint)
+{
+    TDCTable* Table = AddTable(QStringLiteral("ci"), {{QStringLiteral("k"), QStringLiteral("varchar"), 1},
+                                                      {QStringLiteral("v`"), QStringLiteral("int"), -1}});
+    TMySQLDataReader Reader;
+    Reader.SetTableItem(Table);
+    EXPECT_EQ(Reader.BuildSelect(true),
+              QStringLiteral("SELECT `k`,`v``` FROM %1.`ci`  ORDER BY CAST(CONVERT(`k` USING utf8mb4) AS BINARY) "
+                             "LIMIT 1 ")
+                  .arg(BackQuoted(FSource)));
+}
+
+TEST_F(MySQLDataReaderMariaDbTest, ComparesTwoDatabasesIntoCountsWithKeysInCodePointOrder)
+{
+    AddTable(Values, ValueColumns);
+    AddTable(QStringLiteral("ci"), {{QStringLiteral("k"), QStringLiteral("varchar"), 1},
+                                    {QStringLiteral("v"), QStringLiteral("int"), -1}});
+    AddTable(QStringLiteral("bin"), {{QStringLiteral("k"), QStringLiteral("varbinary"), 1},
+                                     {QStringLiteral("v"), QStringLiteral("int"), -1}});
+    ASSERT_TRUE(Compare());
+    ASSERT_EQ(Engine.DataResults().size(), 3u);
+    const TDC_Result& Values = *Engine.DataResults()[0];
+    EXPECT_TRUE(Values.Completed);
+    EXPECT_EQ(Values.Identical, 1);
+    EXPECT_EQ(Values.Different, 7);
+    EXPECT_EQ(Values.InSource, 1);
+    EXPECT_EQ(Values.InTarget, 1);
+    for (std::size_t I = 1; I < 3; ++I) {
+        const TDC_Result& Keys = *Engine.DataResults()[I];
+        EXPECT_TRUE(Keys.Completed) << I;
+        EXPECT_EQ(Keys.Identical, I == 1 ? 5 : 3) << I;
+        EXPECT_EQ(Keys.Different + Keys.InSource + Keys.InTarget, 0) << I;
+    }
+}
+
+} // namespace
