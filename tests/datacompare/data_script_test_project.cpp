@@ -1,16 +1,22 @@
 #include "datacompare/data_script_test_project.h"
 
 #include "datacompare/dc_mapper_schemas.h"
+#include "datacompare/dc_result_writer.h"
+#include "datacompare/dc_index_records.h"
+#include "model/alert_list.h"
 #include "model/base_list.h"
+#include "project/dc_result.h"
 #include "model/base_schema.h"
 #include "project/dc_project.h"
 #include "project/dc_tables.h"
 
-TDataScriptTestProject::TDataScriptTestProject()
+TDataScriptTestProject::TDataScriptTestProject(bool MySQLTarget)
     : FProject(std::make_unique<TDataCompareProject>())
+    , FOwner(MySQLTarget ? QStringLiteral("Shop") : QStringLiteral("dbo"))
 {
-    GiveTestOptions(*FProject, TTestServer::SqlServer, TTestServer::SqlServer);
-    auto schema = NewTestSchema(TTestServer::SqlServer);
+    const TTestServer server = MySQLTarget ? TTestServer::MySQL : TTestServer::SqlServer;
+    GiveTestOptions(*FProject, server, server);
+    auto schema = NewTestSchema(server);
     schema->DatabaseName = QStringLiteral("Shop");
     FProject->SetTargetDataSchema(std::move(schema));
     FProject->SetDataCompareResults(std::make_unique<TBaseList>(QStringLiteral("results"), nullptr, true));
@@ -47,10 +53,10 @@ int TDataScriptTestProject::AddPair(const QString& Name, const std::vector<TColu
 {
     TDCTable* pair = FProject->MappedTables()->Add();
     pair->SrcTable = Name;
-    pair->SrcOwner = QStringLiteral("dbo");
+    pair->SrcOwner = FOwner;
     pair->TgtTable = Name;
-    pair->TgtOwner = QStringLiteral("dbo");
-    TBaseTable* table = AddTestTable(*Schema(), QStringLiteral("dbo"), Name, {});
+    pair->TgtOwner = FOwner;
+    TBaseTable* table = AddTestTable(*Schema(), FOwner, Name, {});
     for (const TColumnDef& def : Columns) {
         TDCColumn* column = pair->MappedCols()->Add();
         column->SrcCol = def.Name;
@@ -77,4 +83,32 @@ void TDataScriptTestProject::SetColumnTypes(int PairIndex, const std::vector<std
         column->TgtType = Types[i].first;
         column->TgtBaseType = Types[i].second;
     }
+}
+
+TDC_Result* TDataScriptTestProject::AddResult(const QString& Folder, int PairIndex, const QString& Name,
+                                              const std::vector<TTestRow>& Rows, bool Completed)
+{
+    using namespace DataCompareIndex;
+    TAlertList alerts;
+    TDCResultWriter writer(&alerts);
+    auto result = std::make_unique<TDC_Result>();
+    result->Filename = writer.CreateFiles(Folder, QStringLiteral("t%1").arg(PairIndex));
+    for (const TTestRow& row : Rows) {
+        writer.StoreRow(row.second, row.first);
+        result->InSource += row.first == StatusInSource ? 1 : 0;
+        result->InTarget += row.first == StatusInTarget ? 1 : 0;
+        result->Different += row.first == StatusDiffSource ? 1 : 0;
+    }
+    writer.CompleteTable(0, result.get());
+    writer.Close();
+    result->TgtName = Name;
+    result->TgtOwner = FOwner;
+    result->MappedTableIndex = PairIndex;
+    result->Completed = Completed;
+    result->SetInSourceSel(true);
+    result->SetInTargetSel(true);
+    result->SetDiffSel(true);
+    TDC_Result* added = result.get();
+    Results()->Add(std::move(result));
+    return added;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datacompare/dc_test_support.h"
+
 #include <QString>
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include <vector>
 
 class TBaseList;
+class TDC_Result;
 class TBaseProject;
 class TBaseSchema;
 class TDataCompareProject;
@@ -16,7 +19,7 @@ class TStringList;
 // A SQL Server to SQL Server data compare project for the data script
 // tests, built where the project's table pair header may be included (the
 // script engine's header may not meet it). Its target data schema is named
-// "Shop"; every table belongs to "dbo".
+// "Shop"; every table belongs to "dbo", or with a MySQL target to "Shop".
 class TDataScriptTestProject {
 public:
     struct TColumnDef {
@@ -26,7 +29,7 @@ public:
         bool Identity = false;             // an identity column in the target
     };
 
-    TDataScriptTestProject();
+    explicit TDataScriptTestProject(bool MySQLTarget = false);
     ~TDataScriptTestProject();
 
     TBaseProject* Project() const;
@@ -40,10 +43,16 @@ public:
     int AddPair(const QString& Name, const std::vector<TColumnDef>& Columns);
     // The target type text and base type of the pair's columns, in order.
     void SetColumnTypes(int PairIndex, const std::vector<std::pair<QString, QString>>& Types);
+    // The result of the pair at PairIndex (target table Name) with its files
+    // in Folder holding Rows (a different row as its source half and its
+    // target half), every kind selected.
+    TDC_Result* AddResult(const QString& Folder, int PairIndex, const QString& Name, const std::vector<TTestRow>& Rows,
+                          bool Completed = true);
     // Options of a MySQL project: data script options that are not SQL
     // Server ones.
     void UseMySQLOptions();
 
 private:
     std::unique_ptr<TDataCompareProject> FProject;
+    QString FOwner;
 };

@@ -140,28 +140,7 @@ protected:
 
     TDC_Result* AddResult(int PairIndex, const QString& Name, const std::vector<TTestRow>& Rows)
     {
-        TAlertList alerts;
-        TDCResultWriter writer(&alerts);
-        auto result = std::make_unique<TDC_Result>();
-        result->Filename = writer.CreateFiles(Dir.path(), QStringLiteral("t%1").arg(PairIndex));
-        for (const TTestRow& row : Rows) {
-            EXPECT_TRUE(writer.StoreRow(row.second, row.first));
-            result->InSource += row.first == StatusInSource ? 1 : 0;
-            result->InTarget += row.first == StatusInTarget ? 1 : 0;
-            result->Different += row.first == StatusDiffSource ? 1 : 0;
-        }
-        EXPECT_TRUE(writer.CompleteTable(0, result.get()));
-        EXPECT_TRUE(writer.Close());
-        result->TgtName = Name;
-        result->TgtOwner = QStringLiteral("dbo");
-        result->MappedTableIndex = PairIndex;
-        result->Completed = true;
-        result->SetInSourceSel(true);
-        result->SetInTargetSel(true);
-        result->SetDiffSel(true);
-        TDC_Result* added = result.get();
-        Test.Results()->Add(std::move(result));
-        return added;
+        return Test.AddResult(Dir.path(), PairIndex, Name, Rows);
     }
 
     QString Generate()

@@ -1,0 +1,45 @@
+#include "datacompare/data_script.h"
+
+#include "datacompare/mysql_data_make_script_engine.h"
+#include "datacompare/sqlsvr_data_make_script_engine.h"
+#include "project/connection.h"
+#include "project/project.h"
+
+#include <memory>
+
+TDataScript::TDataScript() = default;
+TDataScript::~TDataScript() = default;
+
+void TDataScript::Load()
+{
+    auto* project = dynamic_cast<TSchemaCompareProject*>(Project);
+    if (!project || !project->TargetConnection()) {
+        return;
+    }
+    ScriptFilename.clear();
+    std::unique_ptr<TData_MakeScriptEngine> engine;
+    switch (project->TargetConnection()->ConnectType()) {
+    case TConnectType::ctSQLServer:
+        engine = std::make_unique<TSQLSvr_Data_MakeScriptEngine>();
+        break;
+    case TConnectType::ctMySQL:
+        engine = std::make_unique<TMySQL_Data_MakeScriptEngine>();
+        break;
+    case TConnectType::ctOracle:
+        ErrorMsg = QStringLiteral("A data script for an Oracle target cannot be written by this version");
+        return;
+    default:
+        return;
+    }
+    engine->OnProcess = OnProcess;
+    engine->SysSettings = SysSettings;
+    engine->SetProject(Project, false);
+    engine->GenerateScript();
+    ScriptFilename = engine->ScriptFileName;
+    if (engine->FailureCount() > 0) {
+        ErrorMsg = QStringLiteral("The data script has %1 generation failures; the script file %2 names them in its "
+                                  "\"-- Script Generation Failure\" lines and must not be run as it is")
+                       .arg(engine->FailureCount())
+                       .arg(ScriptFilename);
+    }
+}
