@@ -10,6 +10,7 @@
 #include "script/oracle_mysql/dialect_def_convert.h"
 #include "script/oracle_mysql/mysql_object_scripts.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
+#include "script/oracle_mysql/ora_object_scripts.h"
 #include "script/oracle_mysql/ora_script.h"
 #include "script/oracle_mysql/ora_table_script.h"
 #include "script/script_manager.h"
@@ -26,8 +27,7 @@ void RegisterScriptLayerClasses()
     RegisterClass<TDepender>();
     RegisterClass<TDependSorter>();
     RegisterClass<TBaseScript>();
-    RegisterClass<TOracleScript>();
-    RegisterClass<TOracleTableScript>();
+    RegisterOracleScriptClasses();
     RegisterMySQLScriptClasses();
     RegisterDialectDefConvertClasses();
     RegisterClass<TSQLSvrScript>();

@@ -77,7 +77,7 @@ public:
     TOraXMLSchemaCollection();
 
     QString GetDictName(const TPersistent* AObject) const override;
-    QString ScriptClass() const override { return QStringLiteral("TOraXMLSchemaCollectionScript"); }
+    QString ScriptClass() const override { return QStringLiteral("TOracleXMLSchemaCollectionScript"); }
 };
 
 // A schema (owner) entry.

@@ -63,7 +63,9 @@ bool TOracleScript::DescribeDefinition(const QString& OrgValue, const QString& O
         bool hasCreate = false;
         text = TrimLeftText(OraConvertDefinition(ctOracle, OrgValue, ObjName, ObjOwner, false,
                                                  static_cast<int>(StripStyle()), hasCreate, true, ObjTableName));
-    } else {
+    } else if (!StartsWithCreate(text)) {
+        // A text that already has its CREATE keeps it: a second head would
+        // not parse.
         text = DescribeName(SpecialName < 0 ? 0 : SpecialName) + text;
     }
     const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"TOracleSequence", otSequence, "TOracleSequenceScript", 0, true},
                       ClassCase{"TOracleSynonym", otSynonym, "TOracleSynonymScript", 70, false},
                       ClassCase{"TOracleDBLink", otDBLink, "TOracleDBLinkScript", 0, false},
-                      ClassCase{"TOraXMLSchemaCollection", otXMLSchemaCollection, "TOraXMLSchemaCollectionScript",
+                      ClassCase{"TOraXMLSchemaCollection", otXMLSchemaCollection, "TOracleXMLSchemaCollectionScript",
                                 11, true},
                       ClassCase{"TOraDBSchema", otSchema, "TOraDBSchemaScript", 0, false}));
 
