@@ -9,6 +9,7 @@
 #include "script/load_script_manager.h"
 #include "script/oracle_mysql/dialect_def_convert.h"
 #include "script/oracle_mysql/mysql_object_scripts.h"
+#include "script/oracle_mysql/ora_load_script_manager.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/oracle_mysql/ora_object_scripts.h"
 #include "script/oracle_mysql/ora_script.h"
@@ -39,6 +40,7 @@ void RegisterScriptLayerClasses()
     RegisterSqlSvrScriptClasses();
     // The loaders below fill definitions through the SQL Server manager.
     InstallLoadScriptManager();
+    InstallOracleLoadScriptManager();
     // The compare engine scripts the definitions of a converted source
     // schema through the manager of its new dialect.
     InstallConversionScriptManagers();

@@ -18,6 +18,27 @@ public:
     TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource);
     ~TOracleScriptManager() override;
 
+    // The script kinds of the factory: 0 table, 1 column, 3 procedure, 5
+    // view, 6 function, 7 trigger, 8 the class the object names
+    // (ScriptClass), 9 the plain Oracle script. Any other kind raises.
+    // The script gets the manager's options, modes, lists and hint flags.
+    std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object, int Kind);
+    // The script of the class the object names; nullptr for an object that
+    // is not a TBaseObject or names no registered class.
+    std::unique_ptr<TBaseScript> CreateScriptByClass(TBasicObject* Object);
+
+    using TDialectScriptManager::Describe;
+    // The definition text of one object (FillDefinitions, the views):
+    // tables through DescribeTable, every other object through DescribeStd.
+    // Leaves BasicMode on.
+    QString Describe(TBasicObject* SchemaObject) override;
+    QString DescribeTable(TBasicObject* SchemaObject) override;
+    QString DescribeView(TBasicObject* SchemaObject) override;
+    QString DescribeProcedure(TBasicObject* SchemaObject) override;
+    // The CREATE text of any object by the script of its class.
+    QString DescribeStd(TBasicObject* SchemaObject);
+    QString Describe_CreateDB(const QString& Details) override;
+
     QString Describe_Start() override;
     QString Describe_End() override;
     QString Describe_Start_Trans(bool ChangeState) override;
@@ -28,6 +49,11 @@ public:
     TBaseList* TargetSBList() const { return FTargetSBList.get(); }
 
 private:
+    // The flags of a script that writes one object's whole text.
+    void PrepareStdScript(TBaseScript& Script) const;
+    // The text of a script described as a whole.
+    QString DescribedText(TBaseScript& Script);
+
     std::unique_ptr<TBaseList> FSourceSBList;
     std::unique_ptr<TBaseList> FTargetSBList;
 };

@@ -1,0 +1,204 @@
+#include "script/oracle_mysql/ora_mysql_script_managers.h"
+
+#include "load/oracle/ora_load.h"
+#include "model/base_list.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/oracle/ora_code_classes.h"
+#include "model/oracle/ora_column.h"
+#include "model/oracle/ora_other_objects.h"
+#include "model/oracle/ora_principals.h"
+#include "model/oracle/ora_routines.h"
+#include "model/oracle/ora_schema.h"
+#include "model/oracle/ora_table.h"
+#include "model/oracle/ora_udt.h"
+#include "model/oracle/ora_views.h"
+#include "project/map_list.h"
+#include "project/options/options.h"
+#include "script/oracle_mysql/ora_column_script.h"
+#include "script/oracle_mysql/ora_object_scripts.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+template <class T>
+T* AddNamed(TBaseList* List, const QString& Owner, const QString& Name)
+{
+    auto object = std::make_unique<T>();
+    object->SetOwner(Owner);
+    object->SetName(Name);
+    T* result = object.get();
+    List->Add(std::move(object));
+    return result;
+}
+
+class OracleScriptManagerTest : public ::testing::Test {
+protected:
+    OracleScriptManagerTest() { Options.SetOptionsType(otOraComp); }
+
+    TOracle10Schema Schema;
+    TOptions Options;
+};
+
+TEST_F(OracleScriptManagerTest, OnlyAnOracleSourceMakesAManager)
+{
+    TMySQLSchema mysql;
+    EXPECT_THROW(TOracleScriptManager(&mysql, nullptr, true), EScriptError);
+    EXPECT_THROW(TOracleScriptManager(nullptr, nullptr, true), EScriptError);
+}
+
+struct KindCase {
+    int Kind;
+    const char* ScriptClass;   // empty: the factory raises
+};
+
+class OracleScriptFactoryTest : public OracleScriptManagerTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(OracleScriptFactoryTest, KindMakesItsClassOrRaises)
+{
+    TOracleScriptManager manager(&Schema, nullptr, true);
+    manager.SetOptions(&Options);
+    TOracleStoredProcedure procedure;
+    procedure.SetName(QStringLiteral("P"));
+    if (*GetParam().ScriptClass == '\0') {
+        try {
+            manager.CreateScriptObject(&procedure, GetParam().Kind);
+            FAIL() << "no raise";
+        } catch (const EScriptError& error) {
+            EXPECT_STREQ(error.what(), "Cannot create a Oracle Script Object because dont understand the server type");
+        }
+        return;
+    }
+    std::unique_ptr<TBaseScript> script = manager.CreateScriptObject(&procedure, GetParam().Kind);
+    ASSERT_NE(script, nullptr);
+    if (GetParam().Kind == 1) {
+        // The column script is made by its table script only and is not
+        // in the class registry.
+        EXPECT_NE(dynamic_cast<TOracleColumnScript*>(script.get()), nullptr);
+    } else {
+        EXPECT_EQ(script->ClassName(), GetParam().ScriptClass);
+    }
+    EXPECT_EQ(script->GetScriptObject(), &procedure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OracleScriptFactoryTest,
+                         ::testing::Values(KindCase{0, "TOracleTableScript"}, KindCase{1, "TOracleColumnScript"},
+                                           KindCase{2, ""}, KindCase{3, "TOracleSPScript"}, KindCase{4, ""},
+                                           KindCase{5, "TOracleViewScript"}, KindCase{6, "TOracleFuncScript"},
+                                           KindCase{7, "TOracleTriggerScript"}, KindCase{8, "TOracleSPScript"},
+                                           KindCase{9, "TOracleScript"}, KindCase{10, ""}, KindCase{-1, ""}));
+
+TEST_F(OracleScriptManagerTest, AnObjectWithoutARegisteredScriptClassIsNamedInTheError)
+{
+    TOracleScriptManager manager(&Schema, nullptr, true);
+    TOracleQueue queue;
+    try {
+        manager.CreateScriptObject(&queue, 8);
+        FAIL() << "no raise";
+    } catch (const EScriptError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Unknown Ora Class Type: TOracleQueue ") + queue.ScriptClass());
+    }
+    EXPECT_EQ(manager.CreateScriptByClass(&queue), nullptr);
+    EXPECT_EQ(manager.Describe(&queue), "");
+}
+
+TEST_F(OracleScriptManagerTest, HintFlagsFollowTheHintMode)
+{
+    TOracleScriptManager manager(&Schema, nullptr, true);
+    Options.GetScriptOptions()->AddComments = true;
+    manager.SetOptions(&Options);
+    TOracleView view;
+    manager.ScriptHintMode = hmAsComment;
+    EXPECT_TRUE(manager.CreateScriptObject(&view, 5)->ShowHints);
+    manager.ScriptHintMode = hmAsPrint;
+    EXPECT_FALSE(manager.CreateScriptObject(&view, 5)->ShowHints);
+    Options.GetScriptOptions()->AddComments = false;
+    manager.ScriptHintMode = hmAsComment;
+    EXPECT_FALSE(manager.CreateScriptObject(&view, 5)->ShowHints);
+}
+
+TEST_F(OracleScriptManagerTest, DefinitionTextOfEachKindAndBasicModeStaysOn)
+{
+    TOracleScriptManager manager(&Schema, nullptr, true);
+    manager.SetOptions(&Options);
+    manager.GenScriptMode = gsmScripter;
+    TOracleStoredProcedure procedure;
+    procedure.SetOwner(QStringLiteral("SCOTT"));
+    procedure.SetName(QStringLiteral("P"));
+    procedure.SetDefinition(QStringLiteral("PROCEDURE P IS\nBEGIN\n  NULL;\nEND;"));
+    EXPECT_FALSE(manager.BasicMode);
+    EXPECT_EQ(manager.Describe(&procedure), "CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;\r\n/\n\r\n");
+    EXPECT_TRUE(manager.BasicMode);
+
+    TOracleTable table;
+    table.SetOwner(QStringLiteral("SCOTT"));
+    table.SetName(QStringLiteral("T"));
+    auto column = std::make_unique<TOracleColumn>();
+    column->SetColName(QStringLiteral("ID"));
+    column->DataType = QStringLiteral("NUMBER");
+    table.Columns()->Add(std::move(column));
+    const QString tableText = manager.Describe(&table);
+    EXPECT_TRUE(tableText.contains("CREATE TABLE \"SCOTT\".\"T\"")) << tableText.toStdString();
+
+    EXPECT_EQ(manager.DescribeView(&procedure), "");
+    EXPECT_THROW(manager.DescribeStd(nullptr), EScriptError);
+    EXPECT_EQ(manager.Describe_CreateDB(QString()),
+              "SQL Zarvo current cannot generate a CREATE DATABASE script for Oracle Database Server");
+}
+
+// The loader fills the definitions on its worker thread through this
+// manager, in compare mode.
+TEST_F(OracleScriptManagerTest, LoadedSchemaGetsItsDefinitionsOnAWorkerThread)
+{
+    const QString owner = QStringLiteral("SCOTT");
+    auto* view = AddNamed<TOracleView>(Schema.Views(), owner, "V");
+    view->SetDefinition(QStringLiteral("SELECT 1 X FROM DUAL"));
+    auto* procedure = AddNamed<TOracleStoredProcedure>(Schema.Procedures(), owner, "P");
+    procedure->SetDefinition(QStringLiteral("PROCEDURE P IS\nBEGIN\n  NULL;\nEND;"));
+    auto* function = AddNamed<TOracleUserFunction>(Schema.Functions(), owner, "F");
+    function->SetDefinition(QStringLiteral("FUNCTION F RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND;"));
+    auto* package = AddNamed<TOraclePackage>(Schema.Packages(), owner, "PKG");
+    package->SetDefinition(QStringLiteral("PACKAGE PKG IS\n  X NUMBER;\nEND;"));
+    auto* body = AddNamed<TOraclePackageBody>(Schema.PackageBodies(), owner, "PKG");
+    body->SetDefinition(QStringLiteral("PACKAGE BODY PKG IS\nEND;"));
+    auto* table = AddNamed<TOracleTable>(Schema.Tables(), owner, "T");
+    auto* trigger = AddNamed<TOracleTrigger>(table->Triggers(), owner, "TR");
+    trigger->OwnerName = QStringLiteral("T");
+    trigger->SetDefinition(QStringLiteral("TRIGGER TR BEFORE INSERT ON T\nBEGIN\n  NULL;\nEND;"));
+    auto* type = AddNamed<TOracleUDT>(Schema.UDTs(), owner, "UT");
+    type->SetDefinition(QStringLiteral("TYPE UT AS OBJECT (X NUMBER);"));
+    auto* synonym = AddNamed<TOracleSynonym>(Schema.Synonyms(), owner, "S");
+    synonym->Reference = QStringLiteral("SCOTT.T");
+    auto* user = AddNamed<TOracleUser>(Schema.Users(), QString(), "CLERK");
+    user->Password = QStringLiteral("F894844C34402B67");
+
+    TMapList maps;
+    bool filled = false;
+    std::thread worker([&] { filled = TOracleLoad::FillOracleSchemaDefs(&Schema, &Options, &maps); });
+    worker.join();
+    ASSERT_TRUE(filled);
+
+    struct Expected {
+        const TBaseDefinition* Object;
+        const char* Start;
+    };
+    for (const Expected& expected : {Expected{view, "SELECT 1 X FROM DUAL"}, Expected{procedure, "PROCEDURE "},
+                                     Expected{function, "FUNCTION "}, Expected{package, "PACKAGE "},
+                                     Expected{body, "PACKAGE BODY "}, Expected{trigger, "TRIGGER "},
+                                     Expected{type, "TYPE "},
+                                     Expected{synonym, "CREATE OR REPLACE SYNONYM \"SCOTT\".\"S\" FOR SCOTT.T;"},
+                                     Expected{user, "CREATE USER \"CLERK\" \r\nIDENTIFIED BY VALUES '********';"}}) {
+        SCOPED_TRACE(expected.Object->Name().toStdString());
+        EXPECT_TRUE(expected.Object->Definition().startsWith(QString::fromUtf8(expected.Start)))
+            << expected.Object->Definition().toStdString();
+    }
+    // The stored compare texts hold no hash and no "/" row.
+    EXPECT_FALSE(user->Definition().contains("F894844C34402B67"));
+    EXPECT_FALSE(procedure->Definition().contains("\n/"));
+    EXPECT_FALSE(procedure->Definition().startsWith("PROCEDURE PROCEDURE")) << procedure->Definition().toStdString();
+}
+
+} // namespace
