@@ -39,6 +39,24 @@ public:
     QString DescribeStd(TBasicObject* SchemaObject);
     QString Describe_CreateDB(const QString& Details) override;
 
+    // Triggers of a table or view: created (as new items in scripter
+    // mode), dropped, disabled and set back to their own state.
+    QString DescribeTriggers(TBasicObject* SchemaObject) override;
+    QString DescribeDropAllTriggers(TBasicObject* SchemaObject) override;
+    QString DescribeTriggerDrop(TBasicObject* Trigger);
+    void DescribeTriggerDisable(TBasicObject* Trigger);
+    void DescribeTriggerEnable(TBasicObject* Trigger);
+
+    // Indexes of a table or view. Dropping all of them drops the XML
+    // indexes first, then disables each constraint entry by its own name
+    // and drops each other index; a primary-key index stays.
+    QString DescribeDropAllIndexes(TBasicObject* SchemaObject) override;
+    QString DescribeCreateAllIndexes(TBasicObject* SchemaObject) override;
+    QString DescribeIndexDrop(TBasicObject* Index);
+    // ALTER TABLE ... MODIFY CONSTRAINT name DISABLE for the constraint
+    // passed; the text of the manager's first three lists.
+    QString DescribeConstraintDisable(TBasicObject* Constraint);
+
     QString Describe_Start() override;
     QString Describe_End() override;
     QString Describe_Start_Trans(bool ChangeState) override;
@@ -53,6 +71,9 @@ private:
     void PrepareStdScript(TBaseScript& Script) const;
     // The text of a script described as a whole.
     QString DescribedText(TBaseScript& Script);
+    // A script that writes one statement about a part of an object.
+    std::unique_ptr<TBaseScript> FragmentScript(TBasicObject* Object, int Kind);
+    QString FirstListsText() const;
 
     std::unique_ptr<TBaseList> FSourceSBList;
     std::unique_ptr<TBaseList> FTargetSBList;

@@ -3,7 +3,14 @@
 
 #include "core/class_registry.h"
 #include "load/oracle/ora_load.h"
+#include "model/base_list.h"
 #include "model/base_object.h"
+#include "model/base_table.h"
+#include "model/index.h"
+#include "model/oracle/ora_constraint.h"
+#include "model/oracle/ora_routines.h"
+#include "model/oracle/ora_table.h"
+#include "model/oracle/ora_views.h"
 #include "project/options/options.h"
 #include "script/load_script_manager.h"
 #include "script/oracle_mysql/ora_column_script.h"
@@ -220,4 +227,254 @@ void InstallOracleLoadScriptManager()
         return std::make_unique<TLoadScriptManagerAdapter>(
             std::make_unique<TOracleScriptManager>(&Source, nullptr, true));
     });
+}
+
+// ---------------------------------------------------------------------------
+// Triggers
+
+std::unique_ptr<TBaseScript> TOracleScriptManager::FragmentScript(TBasicObject* Object, int Kind)
+{
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(Object, Kind);
+    script->ShowPrint = true;
+    script->ScriptWithMapping = true;
+    return script;
+}
+
+QString TOracleScriptManager::FirstListsText() const
+{
+    return FPreNoTransScript.Text() + FPreScript.Text() + FScript.Text();
+}
+
+namespace {
+
+const TBaseList* TriggersOf(const TBasicObject* Object)
+{
+    if (const auto* table = dynamic_cast<const TOracleTable*>(Object)) {
+        return table->Triggers();
+    }
+    if (const auto* view = dynamic_cast<const TOracleView*>(Object)) {
+        return view->Triggers();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString TOracleScriptManager::DescribeTriggers(TBasicObject* SchemaObject)
+{
+    const TBaseList* triggers = TriggersOf(SchemaObject);
+    QString result;
+    for (int i = 0; triggers && i < triggers->Count(); ++i) {
+        auto* trigger = dynamic_cast<TBasicObject*>(triggers->Items(i));
+        if (GenScriptMode == gsmScripter) {
+            NewScript(trigger, dynamic_cast<TBaseObject*>(SchemaObject), nullptr, nullptr, tdNone, tdCreateTrigger,
+                      false);
+            continue;
+        }
+        std::unique_ptr<TBaseScript> script = CreateScriptObject(trigger, 7);
+        PrepareStdScript(*script);
+        script->Describe();
+        AssignAllScripts(script.get(), true);
+        result += script->ScriptAsText();
+    }
+    return result;
+}
+
+QString TOracleScriptManager::DescribeDropAllTriggers(TBasicObject* SchemaObject)
+{
+    const TBaseList* triggers = TriggersOf(SchemaObject);
+    QString result;
+    for (int i = 0; triggers && i < triggers->Count(); ++i) {
+        auto* trigger = dynamic_cast<TBasicObject*>(triggers->Items(i));
+        std::unique_ptr<TBaseScript> script = CreateScriptObject(trigger, 7);
+        PrepareStdScript(*script);
+        script->DescribeDrop(trigger);
+        AssignAllScripts(script.get(), true);
+        result += script->ScriptAsText();
+    }
+    return result;
+}
+
+QString TOracleScriptManager::DescribeTriggerDrop(TBasicObject* Trigger)
+{
+    if (!dynamic_cast<TTrigger*>(Trigger)) {
+        return {};
+    }
+    std::unique_ptr<TBaseScript> script = FragmentScript(Trigger, 7);
+    script->CurrentSetMode = ttPre;
+    static_cast<TOracleScript&>(*script).DescribeDropTrigger(Trigger);
+    AssignAllScripts(script.get(), true);
+    return script->ScriptAsText();
+}
+
+void TOracleScriptManager::DescribeTriggerDisable(TBasicObject* Trigger)
+{
+    if (!dynamic_cast<TOracleTrigger*>(Trigger)) {
+        return;
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(Trigger, 7);
+    static_cast<TOracleTriggerScript&>(*script).DescribeDoDisable(true, false);
+    AssignAllScripts(script.get(), true);
+}
+
+void TOracleScriptManager::DescribeTriggerEnable(TBasicObject* Trigger)
+{
+    const auto* trigger = dynamic_cast<const TOracleTrigger*>(Trigger);
+    if (!trigger) {
+        return;
+    }
+    std::unique_ptr<TBaseScript> script = FragmentScript(Trigger, 7);
+    script->CurrentSetMode = ttPre;
+    // The trigger goes back to its own state: a disabled one stays off.
+    static_cast<TOracleTriggerScript&>(*script).DescribeDoDisable(!trigger->Enabled, true);
+    AssignAllScripts(script.get(), true);
+}
+
+// ---------------------------------------------------------------------------
+// Indexes
+
+namespace {
+
+const TBaseList* IndexesOf(const TBasicObject* Object)
+{
+    if (const auto* table = dynamic_cast<const TOracleTable*>(Object)) {
+        return table->GetIndexList();
+    }
+    if (const auto* view = dynamic_cast<const TOracleView*>(Object)) {
+        return view->Indexes();
+    }
+    return nullptr;
+}
+
+// The unique constraint an index enforces: Oracle refuses to drop such an
+// index, the constraint has to go off with it.
+const TOracleConstraint* EnforcedConstraint(const TIndex& Index)
+{
+    const auto* table = dynamic_cast<const TBaseTable*>(Index.InTableView);
+    const TBaseList* constraints = table ? table->Constraints() : nullptr;
+    for (int i = 0; constraints && i < constraints->Count(); ++i) {
+        const auto* constraint = dynamic_cast<const TOracleConstraint*>(constraints->Items(i));
+        if (constraint && !constraint->IsPK() && !Index.IndexName().isEmpty() &&
+            (constraint->Indexed() == &Index || constraint->IndexName == Index.IndexName())) {
+            return constraint;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString TOracleScriptManager::DescribeIndexDrop(TBasicObject* Index)
+{
+    auto* index = dynamic_cast<TIndex*>(Index);
+    if (!index) {
+        return {};
+    }
+    std::unique_ptr<TBaseScript> script = FragmentScript(index->InTableView, 0);
+    static_cast<TOracleScript&>(*script).DescribeDropIndex(Index);
+    AssignAllScripts(script.get(), true);
+    return FPreScript.Text() + FScript.Text();
+}
+
+QString TOracleScriptManager::DescribeConstraintDisable(TBasicObject* Constraint)
+{
+    const auto* constraint = dynamic_cast<const TOracleConstraint*>(Constraint);
+    if (!constraint || !constraint->InTable) {
+        return {};
+    }
+    std::unique_ptr<TBaseScript> script = FragmentScript(constraint->InTable, 0);
+    auto& oracle = static_cast<TOracleScript&>(*script);
+    oracle.CurrentSetMode = ttPre;
+    const QString table = oracle.ObjectScriptName(constraint->InTable, false, false);
+    oracle.DoShowPrint(QStringLiteral("Disabling Constraint %1 on %2").arg(constraint->ConstraintName, table), true);
+    // DROP INDEX: the index goes whether the constraint made it or not, so
+    // recreating the indexes finds its name free.
+    oracle.AddStr(QStringLiteral("ALTER TABLE %1 MODIFY CONSTRAINT %2 DISABLE DROP INDEX")
+                      .arg(table, oracle.QName(constraint->ConstraintName, false)),
+                  teSemi);
+    AssignAllScripts(script.get(), false);
+    return FirstListsText();
+}
+
+QString TOracleScriptManager::DescribeDropAllIndexes(TBasicObject* SchemaObject)
+{
+    const TBaseList* indexes = IndexesOf(SchemaObject);
+    if (!indexes) {
+        return {};
+    }
+    QString result;
+    for (int i = 0; i < indexes->Count(); ++i) {
+        auto* index = dynamic_cast<TIndex*>(indexes->Items(i));
+        if (index && index->IndexType == itXML) {
+            ClearAllScripts();
+            result += DescribeIndexDrop(index);
+        }
+    }
+    for (int i = 0; i < indexes->Count(); ++i) {
+        auto* entry = dynamic_cast<TBasicObject*>(indexes->Items(i));
+        ClearAllScripts();
+        if (dynamic_cast<TConstraint*>(entry)) {
+            // A constraint entry is disabled by its own name, which drops
+            // the index it made; the primary key is left alone.
+            if (!static_cast<TConstraint*>(entry)->IsPK()) {
+                result += DescribeConstraintDisable(entry);
+            }
+        } else if (auto* index = dynamic_cast<TIndex*>(entry); index && !index->IsPK() && index->IndexType != itXML) {
+            if (const TOracleConstraint* constraint = EnforcedConstraint(*index)) {
+                result += DescribeConstraintDisable(const_cast<TOracleConstraint*>(constraint));
+            } else {
+                result += DescribeIndexDrop(index);
+            }
+        }
+    }
+    return result;
+}
+
+QString TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* SchemaObject)
+{
+    if (!dynamic_cast<TOracleTable*>(SchemaObject) && !dynamic_cast<TOracleView*>(SchemaObject)) {
+        return {};
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptByClass(SchemaObject);
+    if (!script) {
+        return {};
+    }
+    auto& oracle = static_cast<TOracleScript&>(*script);
+    oracle.IncludeTriggerinTable = true;
+    oracle.ShowPrint = true;
+    oracle.WithBrackets = true;
+    oracle.WithSemi = true;
+    oracle.AddNotExistCheck = true;
+    oracle.ScriptWithMapping = true;
+    oracle.AddExistsDrops = false;
+    oracle.ShowHints = ScriptHintMode == hmAsComment;
+    FScript.Clear();
+    if (const auto* table = dynamic_cast<const TOracleTable*>(SchemaObject); table && table->IOTType == itOff) {
+        if (auto* tableScript = dynamic_cast<TOracleTableScript*>(&oracle)) {
+            tableScript->DescribeEnableConstraint();
+            FScript.AddStrings(tableScript->Script());
+        }
+    }
+    oracle.DescribeIndexesWithoutPK();
+    if (oracle.Indexes.Count() > 0) {
+        const auto* object = dynamic_cast<const TBaseObject*>(SchemaObject);
+        FScript.Add(QStringLiteral("\r\nREM Recreating index%1 for %2")
+                        .arg(oracle.Indexes.Count() >= 3 ? QStringLiteral("es") : QString(), object->DisplayName()));
+        FScript.AddStrings(oracle.Indexes);
+    }
+    // The unique constraints that dropping all indexes disabled come back
+    // on by their own names, over the indexes just made.
+    const TBaseList* entries = IndexesOf(SchemaObject);
+    for (int i = 0; entries && i < entries->Count(); ++i) {
+        const TOracleConstraint* constraint = dynamic_cast<const TOracleConstraint*>(entries->Items(i));
+        if (const auto* index = dynamic_cast<const TIndex*>(entries->Items(i)); index && !index->IsPK()) {
+            constraint = EnforcedConstraint(*index);
+        }
+        if (constraint && !constraint->IsPK() && constraint->InTable) {
+            FScript.Add(QStringLiteral("ALTER TABLE %1 MODIFY CONSTRAINT %2 ENABLE;")
+                            .arg(oracle.ObjectScriptName(constraint->InTable, false, false),
+                                 oracle.QName(constraint->ConstraintName, false)));
+        }
+    }
+    return oracle.Indexes.Text();
 }

@@ -2,6 +2,9 @@
 
 #include "load/oracle/ora_load.h"
 #include "model/base_list.h"
+#include "model/constraint_col.h"
+#include "model/oracle/ora_constraint.h"
+#include "model/oracle/ora_index.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/oracle/ora_code_classes.h"
 #include "model/oracle/ora_column.h"
@@ -199,6 +202,123 @@ TEST_F(OracleScriptManagerTest, LoadedSchemaGetsItsDefinitionsOnAWorkerThread)
     EXPECT_FALSE(user->Definition().contains("F894844C34402B67"));
     EXPECT_FALSE(procedure->Definition().contains("\n/"));
     EXPECT_FALSE(procedure->Definition().startsWith("PROCEDURE PROCEDURE")) << procedure->Definition().toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Indexes and triggers of a table
+
+// SCOTT.EMP with a primary key, a unique constraint over its own index, an
+// XML index and a plain index, in that list order.
+class OracleIndexWritersTest : public OracleScriptManagerTest {
+protected:
+    OracleIndexWritersTest()
+    {
+        auto& compare = dynamic_cast<TOraCompareOptions&>(*Options.GetCompareOptions());
+        compare.IgnoreOwners = false;
+        compare.IgnoreAttributes = true;
+        Options.GetTableOptions()->IgnoreStatistics = true;
+        Options.GetTableOptions()->IgnoreIndexAndConstraintNames = false;
+        Table.SetOwner(QStringLiteral("SCOTT"));
+        Table.SetName(QStringLiteral("EMP"));
+        Manager.SetOptions(&Options);
+
+        auto key = std::make_unique<TOracleConstraint>();
+        key->ConstraintType = ctPrimary;
+        key->ConstraintName = QStringLiteral("EMP_PK");
+        key->IndexName = QStringLiteral("EMP_PK");
+        key->InTable = &Table;
+        Table.Constraints()->Add(std::move(key));
+        auto unique = std::make_unique<TOracleConstraint>();
+        unique->ConstraintType = ctUnique;
+        unique->ConstraintName = QStringLiteral("EMP_UK");
+        unique->IndexName = QStringLiteral("EMP_UK");
+        unique->InTable = &Table;
+        Table.Constraints()->Add(std::move(unique));
+
+        AddIndex(QStringLiteral("EMP_PK"), itPrimary, QStringLiteral("EMPNO"));
+        AddIndex(QStringLiteral("EMP_UK"), itIndex, QStringLiteral("ENAME"))->IsUnique = true;
+        AddIndex(QStringLiteral("EMP_XML"), itXML, QStringLiteral("DOC"));
+        AddIndex(QStringLiteral("EMP_IX"), itIndex, QStringLiteral("SAL"));
+    }
+
+    TOracleIndex* AddIndex(const QString& Name, TIndexType Type, const QString& Column)
+    {
+        auto index = std::make_unique<TOracleIndex>();
+        index->IndexType = Type;
+        index->SetIndexName(Name);
+        index->IndexOwner = QStringLiteral("SCOTT");
+        index->InTableView = &Table;
+        index->Logging = true;
+        auto column = std::make_unique<TConstraintCol>();
+        column->SetColName(Column);
+        index->Columns()->Add(std::move(column));
+        TOracleIndex* result = index.get();
+        Table.Indexes()->Add(std::move(index));
+        return result;
+    }
+
+    TOracleTable Table;
+    TOracleScriptManager Manager{&Schema, nullptr, true};
+};
+
+TEST_F(OracleIndexWritersTest, DroppingAllIndexesDisablesTheUniqueKeyByItsNameAndLeavesThePrimaryKey)
+{
+    const QString text = Manager.DescribeDropAllIndexes(&Table);
+    const qsizetype xml = text.indexOf("DROP INDEX \"SCOTT\".\"EMP_XML\";");
+    const qsizetype unique = text.indexOf("ALTER TABLE \"SCOTT\".\"EMP\" MODIFY CONSTRAINT EMP_UK DISABLE DROP INDEX;");
+    const qsizetype plain = text.indexOf("DROP INDEX \"SCOTT\".\"EMP_IX\";");
+    EXPECT_GE(xml, 0) << text.toStdString();
+    EXPECT_GT(unique, xml) << text.toStdString();
+    EXPECT_GT(plain, unique) << text.toStdString();
+    EXPECT_FALSE(text.contains("EMP_PK")) << text.toStdString();
+    EXPECT_FALSE(text.contains("DROP INDEX \"SCOTT\".\"EMP_UK\"")) << text.toStdString();
+    EXPECT_EQ(text.count("MODIFY CONSTRAINT"), 1) << text.toStdString();
+}
+
+TEST_F(OracleIndexWritersTest, RecreatingIndexesNamesTheirNumberAndEnablesTheUniqueKeyAfterThem)
+{
+    // Four non-key entries: the XML, the unique, the plain and one more.
+    Manager.DescribeCreateAllIndexes(&Table);
+    QString text = Manager.Script().Text();
+    EXPECT_TRUE(text.contains("REM Recreating indexes for SCOTT.EMP")) << text.toStdString();
+    const qsizetype index = text.indexOf("CREATE UNIQUE INDEX");
+    const qsizetype enable = text.indexOf("ALTER TABLE \"SCOTT\".\"EMP\" MODIFY CONSTRAINT EMP_UK ENABLE;");
+    EXPECT_GE(index, 0) << text.toStdString();
+    EXPECT_GT(enable, index) << text.toStdString();
+
+    // Two non-key indexes still give the singular word.
+    Table.Indexes()->Delete(3);
+    Table.Indexes()->Delete(2);
+    Manager.DescribeCreateAllIndexes(&Table);
+    text = Manager.Script().Text();
+    EXPECT_TRUE(text.contains("REM Recreating index for SCOTT.EMP")) << text.toStdString();
+    EXPECT_EQ(Manager.DescribeCreateAllIndexes(nullptr), "");
+}
+
+TEST_F(OracleIndexWritersTest, TriggersAreCreatedDroppedAndSetBackToTheirOwnState)
+{
+    auto trigger = std::make_unique<TOracleTrigger>();
+    trigger->SetOwner(QStringLiteral("SCOTT"));
+    trigger->SetName(QStringLiteral("EMP_TR"));
+    trigger->OwnerName = QStringLiteral("EMP");
+    trigger->Enabled = false;
+    trigger->SetDefinition(QStringLiteral("TRIGGER EMP_TR BEFORE INSERT ON EMP\nBEGIN\n  NULL;\nEND;"));
+    TOracleTrigger* tr = trigger.get();
+    Table.Triggers()->Add(std::move(trigger));
+
+    Manager.GenScriptMode = gsmDisplay;
+    EXPECT_TRUE(Manager.DescribeTriggers(&Table).startsWith("CREATE OR REPLACE TRIGGER EMP_TR"));
+    EXPECT_TRUE(Manager.DescribeDropAllTriggers(&Table).contains("DROP TRIGGER \"SCOTT\".\"EMP_TR\";"));
+
+    // A disabled trigger stays disabled after the script re-enables
+    // triggers; an enabled one comes back on.
+    Manager.DescribeTriggerEnable(tr);
+    EXPECT_TRUE(Manager.AllScriptsAsText().contains("ALTER TRIGGER \"SCOTT\".\"EMP_TR\" DISABLE;"));
+    tr->Enabled = true;
+    Manager.DescribeTriggerEnable(tr);
+    EXPECT_TRUE(Manager.AllScriptsAsText().contains("ALTER TRIGGER \"SCOTT\".\"EMP_TR\" ENABLE;"));
+    Manager.DescribeTriggerDisable(tr);
+    EXPECT_EQ(Manager.AllScriptsAsText(), "ALTER TRIGGER \"SCOTT\".\"EMP_TR\" DISABLE;\r\n");
 }
 
 } // namespace
