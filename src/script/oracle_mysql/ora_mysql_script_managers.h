@@ -39,6 +39,24 @@ public:
     QString DescribeStd(TBasicObject* SchemaObject);
     QString Describe_CreateDB(const QString& Details) override;
 
+    // Whole objects: created, dropped, replaced.
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
+                                bool AddNewScriptItems) override;
+    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
+    void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
+    QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
+    void DescribeTableCreate(TBasicObject* Table, bool AddNewScriptItems);
+    void DescribeTableDrop(TBasicObject* Table);
+    void DescribeStdCreate(TBasicObject* SchemaObject);
+    void DescribeStdDrop(TBasicObject* SchemaObject);
+    // Replaces a view or code object with its CREATE OR REPLACE text,
+    // alters a materialized view, writes any other object whole again.
+    void DescribeStdAlter(TBasicObject* Source, TBasicObject* Target);
+    // Rebuilds the table with a copy of its kept columns (Keep, TargetName).
+    void DescribeRecreateTable(TBasicObject* Table);
+    QString DescribeRefreshObject(TBasicObject* SchemaObject);
+
     // Triggers of a table or view: created (as new items in scripter
     // mode), dropped, disabled and set back to their own state.
     QString DescribeTriggers(TBasicObject* SchemaObject) override;
@@ -74,6 +92,10 @@ private:
     // A script that writes one statement about a part of an object.
     std::unique_ptr<TBaseScript> FragmentScript(TBasicObject* Object, int Kind);
     QString FirstListsText() const;
+    // The flags of a script that writes one item of a plan.
+    void PrepareItemScript(TBaseScript& Script) const;
+    // The flags of a script that writes a drop.
+    static void PrepareDropScript(TBaseScript& Script);
 
     std::unique_ptr<TBaseList> FSourceSBList;
     std::unique_ptr<TBaseList> FTargetSBList;

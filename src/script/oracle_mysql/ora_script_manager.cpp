@@ -6,6 +6,13 @@
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_table.h"
+#include "model/catalog.h"
+#include "model/column.h"
+#include "model/general_definition.h"
+#include "model/oracle/ora_index.h"
+#include "model/routines.h"
+#include "model/trigger.h"
+#include "script/depender.h"
 #include "model/index.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_routines.h"
@@ -18,6 +25,7 @@
 #include "script/oracle_mysql/ora_table_script.h"
 
 #include <new>
+#include <vector>
 
 // The factory and the whole-object writers of the Oracle manager.
 
@@ -477,4 +485,279 @@ QString TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* SchemaObjec
         }
     }
     return oracle.Indexes.Text();
+}
+
+// ---------------------------------------------------------------------------
+// Whole objects
+
+void TOracleScriptManager::PrepareItemScript(TBaseScript& Script) const
+{
+    Script.IncludeTriggerinTable = true;
+    Script.ScriptWithMapping = true;
+    Script.ShowHints = ScriptHintMode == hmAsComment;
+    Script.ShowPrint = ScriptHintMode == hmAsPrint;
+    Script.AddExistsDrops = false;
+    Script.AddNotExistCheck = true;
+    if (auto* oracle = dynamic_cast<TOracleScript*>(&Script)) {
+        oracle->WithBrackets = true;
+        oracle->WithSemi = true;
+    }
+}
+
+void TOracleScriptManager::PrepareDropScript(TBaseScript& Script)
+{
+    Script.IncludeTriggerinTable = true;
+    // The progress row of a drop is written whatever the hint mode.
+    Script.ShowPrint = true;
+    Script.ScriptWithMapping = true;
+}
+
+void TOracleScriptManager::DescribeTableCreate(TBasicObject* Table, bool AddNewScriptItems)
+{
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(Table, 0);
+    PrepareItemScript(*script);
+    script->AddExistsDrops = true;
+    script->AddNotExistCheck = false;
+    script->Describe();
+    if (GenScriptMode == gsmScripter && AddNewScriptItems) {
+        for (TDescription step : {tdCreateChecks, tdCreateTriggers, tdCreateExtProps, tdCreatePerms}) {
+            NewCreateScript(Table, nullptr, step);
+        }
+    }
+    Describe_CreateAllFks(Table);
+    AssignAllScripts(script.get(), false);
+}
+
+void TOracleScriptManager::DescribeTableDrop(TBasicObject* Table)
+{
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(Table, 0);
+    script->AddNotExistCheck = true;
+    PrepareDropScript(*script);
+    script->DescribeDrop(Table);
+    AssignAllScripts(script.get(), true);
+}
+
+QString TOracleScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject)
+{
+    auto* table = dynamic_cast<TOracleTable*>(SchemaObject);
+    const TBaseList* keys = table ? table->ForeignKeys() : nullptr;
+    for (int i = 0; keys && i < keys->Count(); ++i) {
+        NewCreateScript(dynamic_cast<TBasicObject*>(keys->Items(i)), table, tdCreateRefFK);
+    }
+    return {};
+}
+
+void TOracleScriptManager::DescribeStdCreate(TBasicObject* SchemaObject)
+{
+    if (!dynamic_cast<TBaseObject*>(SchemaObject)) {
+        throw EScriptError("cannot use DescribeStd on a non tbaseobject");
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptByClass(SchemaObject);
+    if (!script) {
+        return;
+    }
+    PrepareStdScript(*script);
+    if (GenScriptMode == gsmScripter) {
+        script->AddExistsDrops = true;
+        script->AddNotExistCheck = true;
+        if (dynamic_cast<TCatalog*>(SchemaObject)) {
+            script->CurrentSetMode = ttTranPost;
+        }
+    }
+    script->Describe();
+    if (GenScriptMode == gsmScripter && dynamic_cast<TBaseView*>(SchemaObject)) {
+        NewScript(SchemaObject, nullptr, nullptr, nullptr, tdNone, tdCreateTriggers, false);
+    }
+    AssignAllScripts(script.get(), true);
+}
+
+void TOracleScriptManager::DescribeStdDrop(TBasicObject* SchemaObject)
+{
+    if (!dynamic_cast<TBaseObject*>(SchemaObject)) {
+        throw EScriptError("cannot use DescribeStd on a non tbaseobject");
+    }
+    std::unique_ptr<TBaseScript> script;
+    if (dynamic_cast<TOracleView*>(SchemaObject)) {
+        script = CreateScriptObject(SchemaObject, 5);
+    } else if (dynamic_cast<TOracleUserFunction*>(SchemaObject)) {
+        script = CreateScriptObject(SchemaObject, 6);
+    } else {
+        script = CreateScriptByClass(SchemaObject);
+    }
+    if (!script) {
+        return;
+    }
+    PrepareDropScript(*script);
+    if (dynamic_cast<TCatalog*>(SchemaObject)) {
+        script->CurrentSetMode = ttTranPre;
+    }
+    script->DescribeDrop(SchemaObject);
+    AssignAllScripts(script.get(), true);
+}
+
+void TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicObject* Target)
+{
+    const auto* object = dynamic_cast<const TBaseObject*>(Source);
+    if (!object) {
+        return;
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptByClass(Source);
+    if (!script) {
+        return;
+    }
+    PrepareItemScript(*script);
+    script->AddExistsDrops = true;
+    auto* oracle = dynamic_cast<TOracleScript*>(script.get());
+    switch (object->ObjectType()) {
+    case otCatalog:
+        script->AsAlter = true;
+        script->IgnoreClear = true;
+        script->CurrentSetMode = ttTranPost;
+        script->Describe();
+        AssignAllScripts(script.get(), true);
+        return;
+    case otDefault:
+        NewScript(Source, nullptr, Target, nullptr, tdDropDefault, tdNone, false);
+        return;
+    case otMaterializedView:
+        script->AsAlter = true;
+        if (auto* view = dynamic_cast<TOracleMaterialViewScript*>(script.get())) {
+            view->DescribeAlter(dynamic_cast<const TOracleMaterializedView*>(Target));
+            AssignAllScripts(script.get(), true);
+        }
+        return;
+    case otView:
+    case otSP:
+    case otTrigger:
+    case otFunction:
+        break;
+    default:
+        script->Describe();
+        AssignAllScripts(script.get(), true);
+        return;
+    }
+    if (!dynamic_cast<const TGeneralDefinition*>(Source)) {
+        throw EScriptError("Describe Std Alter must use a definition type object");
+    }
+    script->AsAlter = true;
+    const bool additional = oracle ? oracle->IncludeAddionalObjects : false;
+    if (oracle) {
+        oracle->IncludeAddionalObjects = false;
+    }
+    script->Describe();
+    if (oracle) {
+        oracle->IncludeAddionalObjects = additional;
+    }
+    FScript.AddStrings(script->Script());
+}
+
+void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems)
+{
+    const auto* object = dynamic_cast<const TBaseObject*>(SchemaObject);
+    if (!object) {
+        // Columns, indexes, constraints and keys are items of their table,
+        // written by the table item writers.
+        return;
+    }
+    if (object->ObjectType() == otTable) {
+        DescribeTableCreate(SchemaObject, AddNewScriptItems);
+    } else {
+        DescribeStdCreate(SchemaObject);
+    }
+}
+
+void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
+                                                  bool /*AddNewScriptItems*/)
+{
+    if (auto* view = dynamic_cast<TBaseView*>(SchemaParent)) {
+        std::unique_ptr<TBaseScript> script = CreateScriptObject(view, 5);
+        PrepareStdScript(*script);
+        auto& oracle = static_cast<TOracleScript&>(*script);
+        if (const auto* index = dynamic_cast<const TOracleIndex*>(SchemaObject)) {
+            oracle.DoShowPrint(QStringLiteral("Index %1 on %2").arg(index->IndexName(), view->DisplayName()), false);
+            oracle.AddStr(oracle.DescribeIndex(index, view, false, false, 0, false), teSemi);
+        } else if (dynamic_cast<TTrigger*>(SchemaObject)) {
+            oracle.DescribeTrigger(SchemaObject);
+        }
+        AssignAllScripts(script.get(), true);
+        return;
+    }
+    if (dynamic_cast<TStoredProcedure*>(SchemaObject)) {
+        std::unique_ptr<TBaseScript> script = CreateScriptObject(SchemaObject, 3);
+        PrepareStdScript(*script);
+        script->Describe();
+        AssignAllScripts(script.get(), true);
+    }
+}
+
+void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject)
+{
+    const auto* object = dynamic_cast<const TBaseObject*>(TargetSchemaObject);
+    if (!object) {
+        return;
+    }
+    if (object->ObjectType() == otTable) {
+        DescribeTableDrop(TargetSchemaObject);
+    } else {
+        DescribeStdDrop(TargetSchemaObject);
+    }
+}
+
+void TOracleScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject,
+                                                      TBasicObject* TargetSchemaObject)
+{
+    if (TargetSchemaObject) {
+        DescribeScriptAsDrop(TargetSchemaObject);
+        OverrideClear = true;
+    }
+    if (SourceSchemaObject) {
+        DescribeScriptAsCreate(SourceSchemaObject, !AsFinalScript);
+    }
+    OverrideClear = false;
+}
+
+void TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table)
+{
+    auto* table = dynamic_cast<TOracleTable*>(Table);
+    if (!table) {
+        return;
+    }
+    std::vector<std::unique_ptr<TInsertColumn>> columns;
+    const TBaseList* list = table->Columns();
+    for (int i = 0; list && i < list->Count(); ++i) {
+        const auto* column = dynamic_cast<const TColumn*>(list->Items(i));
+        if (!column || !column->Keep) {
+            continue;
+        }
+        auto insert = std::make_unique<TInsertColumn>();
+        insert->SourceName = column->ColName();
+        insert->TargetName = column->TargetName;
+        insert->IsTargetDefined = true;
+        insert->HasIdentity = column->Identity;
+        columns.push_back(std::move(insert));
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(Table, 0);
+    auto& tableScript = static_cast<TOracleTableScript&>(*script);
+    tableScript.AddNotExistCheck = false;
+    tableScript.IncludeTriggerinTable = true;
+    tableScript.ShowPrint = true;
+    tableScript.ScriptWithMapping = true;
+    for (const auto& column : columns) {
+        tableScript.InsertColumns.append(column.get());
+    }
+    tableScript.DescribeAsReCreate(Table);
+    tableScript.InsertColumns.clear();
+    AssignAllScripts(script.get(), true);
+}
+
+QString TOracleScriptManager::DescribeRefreshObject(TBasicObject* SchemaObject)
+{
+    std::unique_ptr<TBaseScript> script = CreateScriptByClass(SchemaObject);
+    auto* oracle = dynamic_cast<TOracleScript*>(script.get());
+    if (!oracle) {
+        return {};
+    }
+    oracle->DescribeRefreshModule();
+    AssignAllScripts(script.get(), true);
+    return {};
 }

@@ -321,4 +321,72 @@ TEST_F(OracleIndexWritersTest, TriggersAreCreatedDroppedAndSetBackToTheirOwnStat
     EXPECT_EQ(Manager.AllScriptsAsText(), "ALTER TRIGGER \"SCOTT\".\"EMP_TR\" DISABLE;\r\n");
 }
 
+// ---------------------------------------------------------------------------
+// Whole objects
+
+TEST_F(OracleIndexWritersTest, ReplacingAProcedureDropsItThenCreatesItWithItsSlash)
+{
+    TOracleStoredProcedure target;
+    target.SetOwner(QStringLiteral("SCOTT"));
+    target.SetName(QStringLiteral("P"));
+    TOracleStoredProcedure source;
+    source.SetOwner(QStringLiteral("SCOTT"));
+    source.SetName(QStringLiteral("P"));
+    source.SetDefinition(QStringLiteral("PROCEDURE P IS\nBEGIN\n  NULL;\nEND;"));
+    Manager.GenScriptMode = gsmScripter;
+    Manager.DescribeScriptAsDropCreate(&source, &target);
+    const QString text = Manager.AllScriptsAsText();
+    const qsizetype drop = text.indexOf("DROP PROCEDURE \"SCOTT\".\"P\";");
+    const qsizetype create = text.indexOf("CREATE OR REPLACE PROCEDURE P IS");
+    EXPECT_GE(drop, 0) << text.toStdString();
+    EXPECT_GT(create, drop) << text.toStdString();
+    EXPECT_TRUE(text.contains("END;\r\n/\n")) << text.toStdString();
+    EXPECT_FALSE(Manager.OverrideClear);
+    EXPECT_FALSE(text.contains("IF EXISTS"));
+}
+
+TEST_F(OracleIndexWritersTest, AlteringAViewReplacesItAndAMaterializedViewIsAltered)
+{
+    TOracleView view;
+    view.SetOwner(QStringLiteral("SCOTT"));
+    view.SetName(QStringLiteral("V"));
+    view.SetDefinition(QStringLiteral("SELECT 2 X FROM DUAL"));
+    Manager.GenScriptMode = gsmScripter;
+    Manager.DescribeStdAlter(&view, &view);
+    EXPECT_EQ(Manager.Script().Text(), "CREATE OR REPLACE FORCE VIEW \"SCOTT\".\"V\" \nAS\nSELECT 2 X FROM DUAL;\r\n\r\n");
+
+    TOracleMaterializedView source;
+    source.SetOwner(QStringLiteral("SCOTT"));
+    source.SetName(QStringLiteral("MV"));
+    source.RewriteEnabled = true;
+    TOracleMaterializedView target;
+    target.SetOwner(QStringLiteral("SCOTT"));
+    target.SetName(QStringLiteral("MV"));
+    Manager.DescribeStdAlter(&source, &target);
+    EXPECT_EQ(Manager.Script().Text(), "ALTER MATERIALIZED VIEW \"SCOTT\".\"MV\"\r\nENABLE QUERY REWRITE;\r\n");
+}
+
+TEST_F(OracleIndexWritersTest, ARecreatedTableCopiesOnlyItsKeptColumns)
+{
+    for (const char* name : {"EMPNO", "ENAME", "GONE"}) {
+        auto column = std::make_unique<TOracleColumn>();
+        column->SetColName(QString::fromUtf8(name));
+        column->DataType = QStringLiteral("NUMBER");
+        column->BaseType = QStringLiteral("number");
+        column->InTable = &Table;
+        column->SetColPos(Table.Columns()->Count() + 1);
+        column->TargetName = QString::fromUtf8(name);
+        column->Keep = QString::fromUtf8(name) != QStringLiteral("GONE");
+        Table.Columns()->Add(std::move(column));
+    }
+    Manager.GenScriptMode = gsmScripter;
+    Manager.DescribeRecreateTable(&Table);
+    const QString text = Manager.AllScriptsAsText();
+    const qsizetype insert = text.indexOf("INSERT INTO");
+    ASSERT_GE(insert, 0) << text.toStdString();
+    const QString copy = text.mid(insert, text.indexOf(u';', insert) - insert);
+    EXPECT_TRUE(copy.contains("EMPNO") && copy.contains("ENAME")) << copy.toStdString();
+    EXPECT_FALSE(copy.contains("GONE")) << copy.toStdString();
+}
+
 } // namespace
