@@ -328,10 +328,7 @@ const TWriterTable<TDescriptionWriter>& DescriptionWriters()
             return QString();
         });
         t.Add({tdCreateRefFK}, [](M& m, O o) { return m.DescribeCreateFK(o); });
-        t.Add({tdNoCheckCreateRefFK}, [](M& m, O o) {
-            m.DescribeCreateFKNoCheck(o);
-            return QString();
-        });
+        t.Add({tdNoCheckCreateRefFK}, [](M& m, O o) { return m.DescribeCreateFKNoCheck(o); });
         t.Add({tdCreateTriggers}, [](M& m, O o) { return m.DescribeTriggers(o); });
         t.Add({tdCreateChecks}, [](M& m, O o) { return m.DescribeCreateChecks(o); });
         t.Add({tdCreateDefault, tdBindDefault}, [](M& m, O o) {
@@ -530,28 +527,18 @@ QString TSQLScriptManager::DescribeObjectText(TBasicObject* SchemaObject)
 // ---------------------------------------------------------------------------
 // Writers that arrive with their script classes
 
-void TSQLScriptManager::DescribeRawTableItemScript(TBasicObject*, TBasicObject*, TBasicObject*, TBasicObject*,
-                                                   TScriptMode, TDescription, bool)
-{
-}
-
 void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject*, TBasicObject*, TBasicObject*, TBasicObject*,
                                                     TScriptMode, TDescription)
 {
 }
 
-void TSQLScriptManager::DescribeSearchListOff(TBasicObject*, TBasicObject*) {}
-void TSQLScriptManager::DescribeTableChangeScript(TBasicObject*) {}
 void TSQLScriptManager::DescribeDefaultDrop(TBasicObject*) {}
 void TSQLScriptManager::DescribeUnbindUDT(TBasicObject*) {}
 void TSQLScriptManager::DescribeUDTColumnChange(TDependItem*, bool) {}
-void TSQLScriptManager::DescribeSysVersioning(TBasicObject*, TBasicObject*, bool) {}
 void TSQLScriptManager::DescribeXMLCollectionColumns(TBasicObject*, TBasicObject*, bool) {}
-void TSQLScriptManager::DescribeTableRecreate(TBasicObject*, TBasicObject*, bool) {}
 void TSQLScriptManager::DescribeRoleMembers(TBasicObject*, TBasicObject*) {}
 void TSQLScriptManager::DescribeObjectAlter(TBasicObject*, TBasicObject*) {}
 void TSQLScriptManager::DescribeAlterDBChangeTrack(TBasicObject*) {}
-void TSQLScriptManager::DescribeSetFileStream(TBasicObject*, TBasicObject*, TBasicObject*) {}
 void TSQLScriptManager::DescribeSpecialSchema(TBasicObject*) {}
 void TSQLScriptManager::DescribeDisableTrigger(TBasicObject*) {}
 void TSQLScriptManager::DescribeEnableTrigger(TBasicObject*) {}
@@ -593,7 +580,6 @@ QString TSQLScriptManager::DescribeRuleUnbind(TBasicObject*) { return {}; }
 void TSQLScriptManager::DescribeViewRefresh(TBasicObject*) {}
 void TSQLScriptManager::DescribeObjectDrop(TBasicObject*) {}
 void TSQLScriptManager::DescribeDropCEK(TBasicObject*) {}
-void TSQLScriptManager::DescribeCreateFKNoCheck(TBasicObject*) {}
 void TSQLScriptManager::DescribeColumnDefault(TBasicObject*) {}
 void TSQLScriptManager::DescribeReBind(TBasicObject*) {}
 void TSQLScriptManager::DescribeRefreshObject(TBasicObject*) {}

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
+class TForeignKey;
 class TSQLFileSpace;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
+class TSQLSvrTableScript;
 
 // The script manager of SQL Server and Azure SQL targets. It makes the
 // script object of each object through the script-class factory, turns
@@ -51,10 +53,14 @@ public:
     QString DescribeTable(TBasicObject* SchemaObject) override;
     QString DescribeObjectText(TBasicObject* SchemaObject);
 
-    // The writers of the steps and descriptions. Those of tables and table
-    // items, column changes, other objects, schema-bound views, DDL
-    // triggers and replication arrive with their script classes; until
-    // then they write nothing.
+    // The writers of the steps and descriptions. Those of column changes,
+    // other objects, schema-bound views, DDL triggers and replication
+    // arrive with their script classes; until then they write nothing.
+    //
+    // Table items: create and alter write the source item on the source
+    // table (an index alter only queues its drop and create), drop writes
+    // the target item; an item of a class no writer knows leaves a comment
+    // line and raises an alert.
     using TDialectScriptManager::DescribeRawObjectItemScript;
     using TDialectScriptManager::DescribeRawTableItemScript;
     virtual void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
@@ -74,8 +80,9 @@ public:
     virtual void DescribeRoleMembers(TBasicObject* Source, TBasicObject* Target);
     virtual void DescribeObjectAlter(TBasicObject* Source, TBasicObject* Target);
     virtual void DescribeAlterDBChangeTrack(TBasicObject* SchemaObject);
-    virtual void DescribeSetFileStream(TBasicObject* SchemaObject, TBasicObject* SourceTable,
-                                       TBasicObject* TargetTable);
+    // The database setting file tables need; without step parents the
+    // manager's schemas stand for them.
+    virtual void DescribeSetFileStream(TBasicObject* Table, TBasicObject* SourceParent, TBasicObject* TargetParent);
     virtual void DescribeSpecialSchema(TBasicObject* SchemaObject);
     virtual void DescribeDisableTrigger(TBasicObject* SchemaObject);
     virtual void DescribeEnableTrigger(TBasicObject* SchemaObject);
@@ -89,10 +96,48 @@ public:
     virtual void DescribeViewRefresh(TBasicObject* SchemaObject);
     virtual void DescribeObjectDrop(TBasicObject* SchemaObject);
     virtual void DescribeDropCEK(TBasicObject* SchemaObject);
-    virtual void DescribeCreateFKNoCheck(TBasicObject* SchemaObject);
+    // The foreign key written WITH NOCHECK; no extended properties queued.
+    virtual QString DescribeCreateFKNoCheck(TBasicObject* SchemaObject);
     virtual void DescribeColumnDefault(TBasicObject* SchemaObject);
     virtual void DescribeReBind(TBasicObject* SchemaObject);
     virtual void DescribeRefreshObject(TBasicObject* SchemaObject);
+
+    // Tables and table items. Each writer makes the table's script through
+    // the factory, sets its switches, calls one operation of it and appends
+    // its lists to the manager's; a writer that meets a memory-optimised
+    // table keeps the step outside transactions (StopTransaction). Steps a
+    // writer does not write itself are queued for later in the same run.
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
+    virtual void DescribeTableCreate(TBasicObject* Table, bool AddNewScriptItems);
+    virtual void DescribeTableDrop(TBasicObject* Table);
+    QString DescribeTriggers(TBasicObject* SchemaObject) override;
+    QString DescribeDropAllTriggers(TBasicObject* SchemaObject) override;
+    // Secondary XML indexes, then primary XML indexes, then every other
+    // index and constraint but the primary key.
+    QString DescribeDropAllIndexes(TBasicObject* SchemaObject) override;
+    bool DescribeDropAllFKs(TBasicObject* Table) override;
+    QString DescribeCreateAllIndexes(TBasicObject* SchemaObject) override;
+    QString DescribeDropFK(TBasicObject* SchemaObject) override;
+    QString DescribeCreateFK(TBasicObject* SchemaObject) override;
+    QString DescribeCreateChecks(TBasicObject* SchemaObject) override;
+    QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
+    virtual QString DescribeIndexDrop(TBasicObject* SchemaObject);
+    virtual QString DescribeConstraintDrop(TBasicObject* SchemaObject);
+    virtual QString DescribeTriggerDrop(TBasicObject* SchemaObject);
+    virtual QString DescribeFullTextDrop(TBasicObject* SchemaObject);
+    // Queues the creation of the extended properties of a key, index,
+    // constraint or column of Parent, or of Parent's own without an item.
+    void QueueCreateExtProps(TBasicObject* Item, TBaseObject* Parent);
+
+    // Short texts for the comparison views.
+    QString DescribeSelect(TBasicObject* SchemaObject) override;
+    QString DescribeSelectColumn(TBasicObject* SchemaObject, bool Raw) override;
+    QString DescribeDataType(TBasicObject* SchemaObject) override;
+    QString DescribeComment(TBasicObject* SchemaObject) override;
+    QString DescribeCompareInfo(TBasicObject* SchemaObject) override;
+    QString DescribeIndexCompareInfo(TBasicObject* SchemaObject) override;
+    QString DescribeFKCompareInfo(TBasicObject* SchemaObject) override;
 
     // Whole-script sections.
     QString Describe_Start() override;
@@ -120,6 +165,22 @@ protected:
     // A script object of the base class over the manager's schemas and map
     // list, with the manager's options, for the texts of no one object.
     virtual std::unique_ptr<TSQLSvrScript> PlainScript(TBasicObject* SchemaObject = nullptr);
+    // The table script (kind 0) over Object; raises when the class the
+    // factory gives is not a table script.
+    std::unique_ptr<TSQLSvrTableScript> TableScript(TBasicObject* Object);
+    // Keeps the step outside transactions when Table is memory-optimised.
+    void StopForMemoryTable(const TBasicObject* Table);
+
+private:
+    // The parts of the table item writer: the drop side, the table-level
+    // settings of a 2008 or later table, and the comment and alert of an
+    // item no writer knows.
+    void DropTableItem(TBasicObject* Item, TBasicObject* TableObject, TDescription Action, bool ItRedo);
+    void TableItemProperties(TSQLSvrTableScript& Script, TBasicObject* SourceTable, TBasicObject* TargetTable,
+                             TDescription Action);
+    void UnknownTableItem(TBasicObject* Item, TBaseObject* Table, TScriptMode Mode);
+    // A foreign key's statement, WITH NOCHECK when NoCheck is set.
+    QString CreateForeignKey(TForeignKey& Key, bool NoCheck);
     // The header line with its placeholders filled in.
     QString ExpandHeaderLine(const QString& Line) const;
     // The transaction writers write nothing while SQL Server script

@@ -644,6 +644,16 @@ bool TSQLSvr2005TableScript::DescribeChangeTracking(bool /*ForceDisable*/, bool 
     return false;
 }
 
+bool TSQLSvr2005TableScript::DescribeStretchTableProperties(bool /*ForceChange*/)
+{
+    return false;
+}
+
+bool TSQLSvr2005TableScript::DescribeFileTableStream(TBasicObject* /*SrcSchema*/, TBasicObject* /*TgtSchema*/)
+{
+    return false;
+}
+
 QString TSQLSvr2005TableScript::DescribeRemoteDataArchive()
 {
     return {};

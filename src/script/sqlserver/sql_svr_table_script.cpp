@@ -477,6 +477,11 @@ bool TSQLSvrTableScript::CheckForDependAction(TBasicObject* Item, TDependStyle D
 // Column changes and the recreate. The column-change and recreate steps
 // replace these; until then they write nothing and report it.
 
+bool TSQLSvrTableScript::DefaultNeedsToBeUnbound()
+{
+    return false;
+}
+
 bool TSQLSvrTableScript::DescribeAsReCreate(TSQLTable* /*TargetTable*/)
 {
     return false;

@@ -79,6 +79,10 @@ public:
     bool DescribeDropSpecial(TBasicObject* TargetTable, TBasicObject* SourceTable);
     bool DescribeStopVersioning(TBasicObject* TargetTable, TBasicObject* SourceTable, bool DoDropPk);
     bool DescribeExtendedProp();
+    // Writes the unbinding of defaults that columns of the table receive
+    // from their user-defined types; true when it wrote one. Nothing is
+    // written here yet.
+    bool DefaultNeedsToBeUnbound();
 
     // The column mapping of a recreate's data copy; not owned.
     TBaseList* InsertColumns() const { return FInsertColumns; }
@@ -194,6 +198,9 @@ public:
     virtual void DescribePeriod();
     virtual bool DescribeTableProperties(bool ForceChange);
     virtual bool DescribeChangeTracking(bool ForceDisable, bool ForScripting);
+    virtual bool DescribeStretchTableProperties(bool ForceChange);
+    // The database setting for file tables, from the two schemas.
+    virtual bool DescribeFileTableStream(TBasicObject* SrcSchema, TBasicObject* TgtSchema);
     virtual QString DescribeRemoteDataArchive();
 
 private:

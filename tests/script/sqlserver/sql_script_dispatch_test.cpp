@@ -127,7 +127,7 @@ public:
     void DescribeObjectDrop(TBasicObject* O) override { Log("ObjectDrop", {N(O)}); }
     void DescribeDropCEK(TBasicObject* O) override { Log("DropCEK", {N(O)}); }
     QString DescribeCreateFK(TBasicObject* O) override { return Logged("CreateFK", O); }
-    void DescribeCreateFKNoCheck(TBasicObject* O) override { Log("CreateFKNoCheck", {N(O)}); }
+    QString DescribeCreateFKNoCheck(TBasicObject* O) override { return Logged("CreateFKNoCheck", O); }
     QString DescribeTriggers(TBasicObject* O) override { return Logged("Triggers", O); }
     QString DescribeCreateChecks(TBasicObject* O) override { return Logged("CreateChecks", O); }
     void DescribeColumnDefault(TBasicObject* O) override { Log("ColumnDefault", {N(O)}); }
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{tdDropRefreshView, "ViewRefresh(T)", false},
         DescriptionCase{tdDropView, "ObjectDrop(T)", false}, DescriptionCase{tdDropTmpView, "ObjectDrop(T)", false},
         DescriptionCase{tdDropCEK, "DropCEK(T)", false}, DescriptionCase{tdCreateRefFK, "CreateFK(T)", true},
-        DescriptionCase{tdNoCheckCreateRefFK, "CreateFKNoCheck(T)", false},
+        DescriptionCase{tdNoCheckCreateRefFK, "CreateFKNoCheck(T)", true},
         DescriptionCase{tdCreateTriggers, "Triggers(T)", true},
         DescriptionCase{tdCreateChecks, "CreateChecks(T)", true},
         DescriptionCase{tdCreateDefault, "ColumnDefault(T)", false},
