@@ -1,6 +1,7 @@
 #include "script/base_script.h"
 
 #include "core/list_routines.h"
+#include "core/text_hash.h"
 #include "model/base_object.h"
 #include "model/schema.h"
 #include "project/map_list.h"
@@ -177,7 +178,21 @@ unsigned TBaseScript::StripStyle() const
 
 QString TBaseScript::GenRecreateTableName(const QString& StartName)
 {
-    return QStringLiteral("_zarvo_xxx_%1").arg(StartName.left(118));
+    // SQL Server refuses identifiers over 128 characters. A name that would
+    // pass them keeps its start and ends in a hash of the whole name, so
+    // that two long names with a common start still get names of their own.
+    constexpr qsizetype maxLength = 128;
+    const QString prefix = QStringLiteral("_zarvo_xxx_");
+    if (prefix.size() + StartName.size() <= maxLength) {
+        return prefix + StartName;
+    }
+    const QString hash =
+        QStringLiteral("_%1").arg(static_cast<uint>(TextHash(StartName)), 8, 16, QLatin1Char('0'));
+    QString start = StartName.left(maxLength - prefix.size() - hash.size());
+    if (!start.isEmpty() && start.back().isHighSurrogate()) {
+        start.chop(1);
+    }
+    return prefix + start + hash;
 }
 
 QString TBaseScript::ConvertDefinition(TCvtType From, const QString& Value, const QString& ObjectName, bool NoOwner,

@@ -276,11 +276,30 @@ TEST_F(ScriptListsTest, TextFormsOfTheMainList)
 // ---------------------------------------------------------------------------
 // Names and settings
 
-TEST(GenRecreateTableNameTest, UsesTheFirst118Characters)
+TEST(GenRecreateTableNameTest, PrefixesNamesThatStayWithin128Characters)
 {
     TBracketScript script;
-    EXPECT_EQ(script.GenRecreateTableName(QString(200, u'n')), QStringLiteral("_zarvo_xxx_") + QString(118, u'n'));
     EXPECT_EQ(script.GenRecreateTableName("T"), QStringLiteral("_zarvo_xxx_T"));
+    EXPECT_EQ(script.GenRecreateTableName(QString(117, u'n')), QStringLiteral("_zarvo_xxx_") + QString(117, u'n'));
+}
+
+TEST(GenRecreateTableNameTest, LongNamesStayWithin128CharactersAndApart)
+{
+    TBracketScript script;
+    const QString longest = script.GenRecreateTableName(QString(128, u'n'));
+    EXPECT_EQ(longest.size(), 128);
+    EXPECT_TRUE(longest.startsWith(QStringLiteral("_zarvo_xxx_nnn")));
+    EXPECT_EQ(script.GenRecreateTableName(QString(118, u'n')).size(), 128);
+    const QString a = script.GenRecreateTableName(QString(127, u'n') + u'a');
+    const QString b = script.GenRecreateTableName(QString(127, u'n') + u'b');
+    EXPECT_EQ(a.size(), 128);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(script.GenRecreateTableName(QString(127, u'n') + u'a'), a) << "the same name gives the same name";
+    // A character outside the basic plane is never cut in half.
+    const QString astral = QString(107, u'n') + QString::fromUtf8("ð") + QString(20, u'n');
+    const QString cut = script.GenRecreateTableName(astral);
+    EXPECT_LE(cut.size(), 128);
+    EXPECT_FALSE(cut[cut.indexOf(u'_', 11) - 1].isHighSurrogate());
 }
 
 TEST(OwnerNameTest, QuotesHostileNamesSoTheyCannotLeaveTheirBrackets)
