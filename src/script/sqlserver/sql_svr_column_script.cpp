@@ -187,6 +187,11 @@ QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType)
     if (!ForceWithBaseType && !col->DataType.isEmpty()) {
         type = col->DataType;
         size = col->Size();
+    } else if (ForceWithBaseType && !col->BaseType.isEmpty()) {
+        // Asked for the base type: the type's own name would leave the
+        // column on the type it is being moved off.
+        type = col->BaseType;
+        size = col->BaseSize();
     } else if (col->UDT) {
         type = col->UDT->Name();
     } else if (!col->BaseType.isEmpty()) {

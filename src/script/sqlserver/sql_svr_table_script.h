@@ -5,9 +5,13 @@
 
 #include <QString>
 
+#include <QStringList>
+
+#include <exception>
 #include <memory>
 
 class TBaseList;
+class TBaseObject;
 class TColumn;
 class TConstraint;
 class TForeignKey;
@@ -79,10 +83,16 @@ public:
     bool DescribeDropSpecial(TBasicObject* TargetTable, TBasicObject* SourceTable);
     bool DescribeStopVersioning(TBasicObject* TargetTable, TBasicObject* SourceTable, bool DoDropPk);
     bool DescribeExtendedProp();
-    // Writes the unbinding of defaults that columns of the table receive
-    // from their user-defined types; true when it wrote one. Nothing is
-    // written here yet.
+    // Unbinds, in the pre list, the defaults that columns of the table get
+    // from their user-defined types; true when it wrote one.
     bool DefaultNeedsToBeUnbound();
+    // The steps of a rebuild (the later levels' rebuild uses them too). The
+    // old table is dropped only in a batch that has first proved the copy
+    // complete. CopyTableData leaves TempTableName as it found it.
+    bool CopyTableData(TSQLTable* Table, bool IntoTemp);
+    // Leaves TempTableName empty and the temporary-name list empty.
+    bool ReplaceOldTable(TSQLTable* Table, TSQLTable* TargetTable);
+    void RemoveTemporalInsertColumns();
 
     // The column mapping of a recreate's data copy; not owned.
     TBaseList* InsertColumns() const { return FInsertColumns; }
@@ -133,6 +143,25 @@ protected:
     // A check constraint's NOCHECK statement behind its guard, into List.
     void AddNoCheckStatement(TStringList& List, const TConstraint& CItem, const QString& TableName,
                              const QString& Owner);
+
+    // Statement, guarded in its batch: it runs only while the temporary
+    // table holds as many rows as the old one (and the transaction is
+    // open where transactions are used); otherwise, and when the old table
+    // is still there afterwards, the script stops with an error naming it.
+    void AddCheckedStatement(const QString& OldName, const QString& NewName, const QStringList& Statement);
+    // The existence guard written before a change of one column.
+    QString ColumnGuard(TColumn* Column);
+    // What ALTER COLUMN takes for a change mode; empty for a mode that
+    // has no statement.
+    QString ColumnChangeText(TColumn* ColItem, int Mode);
+    // The table a column belongs to; the described table for a loose one.
+    TBaseObject* ColumnTable(TColumn* Column);
+    // The text of a column added by ALTER TABLE; the rows its script put
+    // into the standard list (its bindings) go to Bindings, since they
+    // name the column and must follow the statement that adds it.
+    QString AddedColumnText(TColumn* Column, QStringList& Bindings);
+    // A column change that failed to script is left out with an alert.
+    void ColumnChangeFailed(const QString& Step, const TColumn* Column, const std::exception& Error);
 
     TBaseList* FInsertColumns = nullptr;
     bool FDoingReCreate = false;
