@@ -289,6 +289,17 @@ TEST_F(TableRebuildTest, CopyLeavesTheTemporaryNameAsItFoundIt)
     EXPECT_EQ(script->Script().Text(), QStringLiteral("-- No matching columns found to copy from target\r\n"));
 }
 
+TEST_F(TableRebuildTest, ARefusedCopyExpressionRaisesAndRestoresTheTemporaryName)
+{
+    RebuildFixture f(2000);
+    f.Map({{QStringLiteral("Code"), QStringLiteral("[Code]"), QStringLiteral("CAST([Code]\r\nGO\r\n AS int)")}});
+    auto script = f.Script();
+    script->TempTableName = QStringLiteral("_zarvo_xxx_T");
+    EXPECT_THROW(script->CopyTableData(f.Table, true), EScriptError);
+    EXPECT_EQ(script->TempTableName, QStringLiteral("_zarvo_xxx_T"));
+    EXPECT_FALSE(script->Script().Text().contains(QStringLiteral("INSERT")));
+}
+
 TEST_F(TableRebuildTest, CopyBackNamesBothTablesTheOtherWayRound)
 {
     RebuildFixture f(2016);
