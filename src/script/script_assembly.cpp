@@ -293,6 +293,10 @@ bool TScriptManager::SplitItems()
     bool stopsIndexVersions = false;
     bool warnedTransactions = false;
     QHash<const TDependItem*, TItemFate> fates;
+    std::vector<TDependItem*> items;
+    for (int i = 0; i < FDependentList->Count(); ++i) {
+        items.push_back(DependentAt(i));
+    }
     int position = 0;
     // Describing an item may register further items (the foreign keys of a
     // created table, the drop and create of a changed index): they are
