@@ -86,16 +86,6 @@ QString WidenSplitLiteral(const QString& Literal, qsizetype Length, bool Unicode
            Literal;
 }
 
-bool IsHexDigits(QStringView Text)
-{
-    for (const QChar c : Text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QString BytesHex(const QByteArray& Bytes)
 {
     return QString::fromLatin1(Bytes.toHex().toUpper());
