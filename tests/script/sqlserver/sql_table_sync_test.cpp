@@ -173,11 +173,11 @@ struct TargetCase {
     const char* Golden;
 };
 
-// The goldens show the key and index changes, the dropped table and the
-// new table with its key written after it. The added column and the
-// identity rebuild are written by the column-change and rebuild writers
-// of the table script; where those write nothing yet, the goldens show
-// neither, and no statement of the old table is touched.
+// The goldens show the key and index changes, the dropped table, the
+// rebuild that drops the old table only once its rows are all in the new
+// one, and the new table with its key written as a step after it. The
+// added column is written by the column-change steps, which write nothing
+// yet.
 class TableSyncTest : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(TableSyncTest, TheFramedScriptIsTheReviewedOne)
