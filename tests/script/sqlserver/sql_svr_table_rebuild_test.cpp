@@ -270,6 +270,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckedDropTest,
                                            DropCase{"EmptyMappingNoTransactions", false, false, true}),
                          [](const ::testing::TestParamInfo<DropCase>& Info) { return std::string(Info.param.Name); });
 
+class ReseedTest : public ::testing::TestWithParam<std::pair<int, bool>> {};
+
+TEST_P(ReseedTest, TheAzureLevelsLeaveTheReseedOut)
+{
+    RegisterSqlSvrScriptClasses();
+    RebuildFixture f(GetParam().first);
+    auto script = f.Script();
+    ASSERT_TRUE(script->CopyTableData(f.Table, true));
+    const QString text = script->Script().Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("SET IDENTITY_INSERT")));
+    EXPECT_EQ(text.contains(QStringLiteral("DBCC CHECKIDENT")), GetParam().second) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReseedTest,
+                         ::testing::Values(std::pair{2000, true}, std::pair{2016, true}, std::pair{2006, false},
+                                           std::pair{2013, false}));
+
 TEST_F(TableRebuildTest, CopyLeavesTheTemporaryNameAsItFoundIt)
 {
     RebuildFixture f(2000);
