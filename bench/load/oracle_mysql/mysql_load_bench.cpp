@@ -3,10 +3,13 @@
 // on every second table) and 500 views, against `mariadb-dump --no-data` of
 // the same database to /dev/null, on the MariaDB test server that tools/bench
 // starts. The database is made once; each side runs once warm before it is
-// timed. Goal: the load at least 10 times as fast as the dump.
+// timed. The load fills every definition through the MySQL script manager,
+// as a comparison's load does. Goal: the load at least 10 times as fast as
+// the dump.
 //
 //   mysql_load_bench [--tables N] [Google Benchmark options]
 
+#include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "load/load_layer_classes.h"
 #include "load/oracle_mysql/mysql_load.h"
@@ -18,6 +21,7 @@
 #include "project/persist/persist_classes.h"
 #include "project/project_layer_classes.h"
 #include "project/server_connections.h"
+#include "script/script_layer_classes.h"
 #include "sqltext/sqltext_classes.h"
 
 #include <QCoreApplication>
@@ -200,6 +204,8 @@ int main(int argc, char** argv)
     RegisterPersistClasses();
     RegisterProjectLayerClasses();
     RegisterLoadLayerClasses();
+    RegisterCompareLayerClasses();
+    RegisterScriptLayerClasses();
     for (int I = 1; I + 1 < argc; ++I) {
         if (QByteArray(argv[I]) == "--tables")
             TableCount = std::max(10, QByteArray(argv[I + 1]).toInt());

@@ -509,13 +509,20 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TBasicObject* SourceColObject
         if (ColumnTypeChanged(source, target)) {
             // Rows holding NULL in a column that becomes NOT NULL take the
             // new default; the server would put its own empty value there.
-            if (target && target->Nullable && !source->Nullable && HasDefault(*source) &&
-                !source->DefaultValue.isEmpty() && source->InTable) {
-                const QString column = a->QName(target->ColName());
-                a->AddStr(QStringLiteral("UPDATE ") + a->ObjectScriptName(source->InTable) +
-                              QStringLiteral(" SET ") + column + QStringLiteral(" = ") + source->DefaultValue +
-                              QStringLiteral(" WHERE ") + column + QStringLiteral(" IS NULL"),
-                          teSemi);
+            if (target && target->Nullable && !source->Nullable) {
+                if (HasDefault(*source) && !source->DefaultValue.isEmpty() && source->InTable) {
+                    const QString column = a->QName(target->ColName());
+                    a->AddStr(QStringLiteral("UPDATE ") + a->ObjectScriptName(source->InTable) +
+                                  QStringLiteral(" SET ") + column + QStringLiteral(" = ") + source->DefaultValue +
+                                  QStringLiteral(" WHERE ") + column + QStringLiteral(" IS NULL"),
+                              teSemi);
+                } else {
+                    AddAlert(esWarning, QStringLiteral("Not Null Col"),
+                             QStringLiteral("The column %1 of %2 becomes NOT NULL without a default: rows holding "
+                                            "NULL in it get the empty value of its type")
+                                 .arg(source->ColName(), source->InTable ? source->InTable->DisplayName() : QString()),
+                             -1, source->ColName(), false);
+                }
             }
             a->AsAlter = true;
             a->DescribeColumnAlter(source, 0, QString());

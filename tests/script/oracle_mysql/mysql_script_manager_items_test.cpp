@@ -199,6 +199,7 @@ struct TColumnAlterCase {
     std::function<void(TMySQLColumn& Source, TMySQLColumn& Target)> Change;
     const char* Expected;   // a row of the script
     const char* Absent;     // a text the script must not hold
+    int Alerts = 0;
 };
 
 class MySQLColumnAlterTest : public MySQLScriptManagerItemsTest,
@@ -216,6 +217,7 @@ TEST_P(MySQLColumnAlterTest, WritesTheChange)
     const QStringList rows = Manager.Script().ToStringList();
     EXPECT_TRUE(rows.contains(QString::fromLatin1(GetParam().Expected))) << Text().toStdString();
     EXPECT_FALSE(Text().contains(QString::fromLatin1(GetParam().Absent))) << Text().toStdString();
+    EXPECT_EQ(Alerts.Count(), GetParam().Alerts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
                          "ALTER TABLE `t` ALTER COLUMN `name` SET DEFAULT 'it''s';", "MODIFY"},
         TColumnAlterCase{"Nullability",
                          [](TMySQLColumn& Source, TMySQLColumn&) { Source.Nullable = false; },
-                         "   MODIFY COLUMN `name` varchar(40) NOT NULL;", "DEFAULT"},
+                         "   MODIFY COLUMN `name` varchar(40) NOT NULL;", "DEFAULT", 1},
+        TColumnAlterCase{"NullabilityWithADefault",
+                         [](TMySQLColumn& Source, TMySQLColumn&) {
+                             Source.Nullable = false;
+                             Source.HasDefault = true;
+                             Source.DefaultValue = QStringLiteral("'-'");
+                         },
+                         "UPDATE `t` SET `name` = '-' WHERE `name` IS NULL;", "DROP"},
         TColumnAlterCase{"Rename",
                          [](TMySQLColumn&, TMySQLColumn& Target) { Target.SetColName(QStringLiteral("o`ld")); },
                          "   CHANGE `o``ld` `name` varchar(40) DEFAULT NULL;", "MODIFY"}),
