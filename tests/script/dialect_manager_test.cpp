@@ -7,6 +7,7 @@
 #include "model/sqlserver/sql_tables.h"
 #include "project/options/options.h"
 #include "script/base_script.h"
+#include "script/dialect_manager.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script_test_objects.h"
 
@@ -16,9 +17,9 @@ namespace {
 
 TEST(DialectManagerTest, AStepItCannotWriteRaisesWithTheStepText)
 {
-    // The Oracle and MySQL managers have no step writers yet.
+    // The shared base of the dialect managers has no step writers.
     TOracleSchema schema;
-    TOracleScriptManager manager(&schema, nullptr, false);
+    TDialectScriptManager manager(&schema, nullptr, false);
     TDependItem item;
     item.DropAction = tdDropTable;
     item.CreateAction = tdCreateView;
@@ -43,9 +44,9 @@ TEST(DialectManagerTest, AStepItCannotWriteRaisesWithTheStepText)
 
 TEST(DialectManagerTest, AssemblingWithAStepItCannotWriteRaisesAndWritesNoPlaceholder)
 {
-    // The Oracle and MySQL managers have no step writers yet.
+    // The shared base of the dialect managers has no step writers.
     TOracleSchema schema;
-    TOracleScriptManager manager(&schema, nullptr, false);
+    TDialectScriptManager manager(&schema, nullptr, false);
     TScriptTestObjects objects;
     auto dependents = TScriptTestObjects::NewDependentList();
     manager.SetDependentList(dependents.get());

@@ -28,6 +28,13 @@ public:
     std::unique_ptr<TBaseScript> CreateScriptByClass(TBasicObject* Object);
 
     using TDialectScriptManager::Describe;
+    // One object's text for one step; a step without an Oracle writer
+    // raises "No Description found " with the step's name.
+    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
+    // One half of a plan item. The table and object item writers and the
+    // grouped column changes have no Oracle writer yet: their steps raise
+    // rather than leave a change out of the script.
+    QString Describe(TDependItem* DependItem, bool IsDrop) override;
     // The definition text of one object (FillDefinitions, the views):
     // tables through DescribeTable, every other object through DescribeStd.
     // Leaves BasicMode on.
@@ -56,6 +63,17 @@ public:
     // Rebuilds the table with a copy of its kept columns (Keep, TargetName).
     void DescribeRecreateTable(TBasicObject* Table);
     QString DescribeRefreshObject(TBasicObject* SchemaObject);
+
+    // Foreign keys, checks, comments and grants.
+    bool DescribeDropAllFKs(TBasicObject* Table) override;
+    QString DescribeDropFK(TBasicObject* SchemaObject) override;
+    QString DescribeCreateFK(TBasicObject* SchemaObject) override;
+    QString DescribeCreateChecks(TBasicObject* SchemaObject) override;
+    void DescribeExtPropsAndPerms(TBasicObject* SchemaObject) override;
+    QString Describe_CreateAllExtProps(TBasicObject* SchemaObject) override;
+    void DescribePermScript(TBasicObject* SchemaObject, TBasicObject* Permission, TScriptMode Mode) override;
+    void DescribePropsScript(TBasicObject* SchemaObject, TBasicObject* ExtProperty, TScriptMode Mode) override;
+    QString DescribeCommonAlter(TBasicObject* SchemaObject);
 
     // Triggers of a table or view: created (as new items in scripter
     // mode), dropped, disabled and set back to their own state.

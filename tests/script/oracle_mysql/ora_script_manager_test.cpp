@@ -2,6 +2,7 @@
 
 #include "load/oracle/ora_load.h"
 #include "model/base_list.h"
+#include "script/depender.h"
 #include "model/constraint_col.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_index.h"
@@ -387,6 +388,49 @@ TEST_F(OracleIndexWritersTest, ARecreatedTableCopiesOnlyItsKeptColumns)
     const QString copy = text.mid(insert, text.indexOf(u';', insert) - insert);
     EXPECT_TRUE(copy.contains("EMPNO") && copy.contains("ENAME")) << copy.toStdString();
     EXPECT_FALSE(copy.contains("GONE")) << copy.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Step dispatch
+
+TEST_F(OracleIndexWritersTest, StepsOfOneObject)
+{
+    TOracleView view;
+    view.SetOwner(QStringLiteral("SCOTT"));
+    view.SetName(QStringLiteral("V"));
+    Manager.GenScriptMode = gsmScripter;
+    Manager.Describe(&view, tdDropView);
+    EXPECT_TRUE(Manager.AllScriptsAsText().contains("DROP VIEW \"SCOTT\".\"V\";")) << Manager.AllScriptsAsText().toStdString();
+    EXPECT_EQ(Manager.Describe(&view, tdAlterAuth), "");
+    EXPECT_TRUE(Manager.Describe(&Table, tdDropAllIndexes).contains("DROP INDEX \"SCOTT\".\"EMP_IX\";"));
+    try {
+        Manager.Describe(&Table, tdCreateColumn);
+        FAIL() << "no raise";
+    } catch (const EScriptError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("No Description found ")) << error.what();
+    }
+}
+
+TEST_F(OracleIndexWritersTest, ItemHalvesWithoutAnOracleWriterRaiseRatherThanLoseTheChange)
+{
+    TDependItem item;
+    item.SrcDepend = &Table;
+    item.SrcTable = &Table;
+    item.DropAction = tdAlterColumn;
+    item.CreateAction = tdCreateColumn;
+    EXPECT_EQ(Manager.Describe(&item, true), "");
+    EXPECT_EQ(Manager.AllScriptsAsText(), "");
+    EXPECT_THROW(Manager.Describe(&item, false), EScriptError);
+
+    TOracleStoredProcedure procedure;
+    procedure.SetOwner(QStringLiteral("SCOTT"));
+    procedure.SetName(QStringLiteral("P"));
+    TDependItem drop;
+    drop.TgtDepend = &procedure;
+    drop.DropAction = tdDropObject;
+    Manager.Describe(&drop, true);
+    EXPECT_TRUE(Manager.AllScriptsAsText().contains("DROP PROCEDURE \"SCOTT\".\"P\";"))
+        << Manager.AllScriptsAsText().toStdString();
 }
 
 } // namespace
