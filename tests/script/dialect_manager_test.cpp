@@ -119,10 +119,12 @@ TEST(DialectManagerTest, StartWritesTheHeaderCommentsAsCommentLines)
     options.GetScriptOptions()->Comments = "Script of the day\r\nsecond line";
     TOracleScriptManager manager(&oracle, nullptr, false);
     manager.SetOptions(&options);
-    EXPECT_EQ(manager.Describe_Start(), QStringLiteral("-- Script of the day\r\n-- second line\r\n"));
-    EXPECT_EQ(manager.Describe_End(), QString());
+    // The Oracle start settings follow the comment lines.
+    EXPECT_EQ(manager.Describe_Start(),
+              QStringLiteral("-- Script of the day\r\n-- second line\r\nSET ECHO ON;\nSET DEFINE OFF;"));
+    EXPECT_EQ(manager.Describe_End(), QStringLiteral("\nREM Script complete\n"));
     options.GetScriptOptions()->AddHeaderComments = false;
-    EXPECT_EQ(manager.Describe_Start(), QString());
+    EXPECT_EQ(manager.Describe_Start(), QStringLiteral("SET ECHO ON;\nSET DEFINE OFF;"));
 }
 
 class TDependentsScript : public TBaseScript {

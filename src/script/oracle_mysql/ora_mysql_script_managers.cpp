@@ -2,6 +2,8 @@
 
 #include "model/base_list.h"
 #include "model/schema.h"
+#include "project/map_list.h"
+#include "script/oracle_mysql/ora_script.h"
 
 namespace {
 
@@ -30,14 +32,20 @@ TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* Targe
 
 TOracleScriptManager::~TOracleScriptManager() = default;
 
+// The frame texts come from an Oracle script: a plain base script has no
+// SQL*Plus settings and no end line.
 QString TOracleScriptManager::Describe_Start()
 {
-    return HeaderAndStartSettings();
+    TOracleScript script(FSchema, FTargetSchema, nullptr, FMapList.get(), this);
+    script.SetOptions(FOptions);
+    return HeaderComments() + script.DescribeScriptStartSettings();
 }
 
 QString TOracleScriptManager::Describe_End()
 {
-    return DialectScript().DescribeScriptEndSettings();
+    TOracleScript script(FSchema, FTargetSchema, nullptr, FMapList.get(), this);
+    script.SetOptions(FOptions);
+    return script.DescribeScriptEndSettings();
 }
 
 QString TOracleScriptManager::Describe_Start_Trans(bool)

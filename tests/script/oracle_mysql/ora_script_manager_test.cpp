@@ -433,4 +433,24 @@ TEST_F(OracleIndexWritersTest, ItemHalvesWithoutAnOracleWriterRaiseRatherThanLos
         << Manager.AllScriptsAsText().toStdString();
 }
 
+TEST_F(OracleScriptManagerTest, ScriptFrameHasHeaderCommentsAndTheSqlPlusSettings)
+{
+    TOracle10Schema target;
+    target.ServerName = QStringLiteral("prod");
+    target.DatabaseName = QStringLiteral("ORCL");
+    TOracleScriptManager manager(&Schema, &target, true);
+    Options.GetScriptOptions()->AddHeaderComments = true;
+    Options.GetScriptOptions()->Comments = QStringLiteral("%ACTION% of %applyserver%/%applydatabase%\nat %timestamp%");
+    manager.SetOptions(&Options);
+    manager.Clock = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
+    EXPECT_EQ(manager.Describe_Start(), "-- Update of prod/ORCL\r\n-- at 2026-03-04 05:06:07\r\nSET ECHO ON;\nSET DEFINE OFF;");
+    EXPECT_EQ(manager.Describe_End(), "\nREM Script complete\n");
+    for (bool flag : {false, true}) {
+        EXPECT_EQ(manager.Describe_Start_Trans(flag), "");
+        EXPECT_EQ(manager.Describe_End_Trans(flag, flag), "");
+        EXPECT_EQ(manager.Describe_Top_Running_Trans(flag), "");
+        EXPECT_EQ(manager.Describe_Bot_Running_Trans(flag), "");
+    }
+}
+
 } // namespace
