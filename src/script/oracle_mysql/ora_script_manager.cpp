@@ -331,8 +331,10 @@ void TOracleScriptManager::DescribeTriggerEnable(TBasicObject* Trigger)
     if (!trigger) {
         return;
     }
+    // The standard list, not the pre list: the pre rows of all items come
+    // before every other row of the script, so the trigger would be
+    // switched on again before the changes it was switched off for.
     std::unique_ptr<TBaseScript> script = FragmentScript(Trigger, 7);
-    script->CurrentSetMode = ttPre;
     // The trigger goes back to its own state: a disabled one stays off.
     static_cast<TOracleTriggerScript&>(*script).DescribeDoDisable(!trigger->Enabled, true);
     AssignAllScripts(script.get(), true);

@@ -2,6 +2,7 @@
 
 #include "load/oracle/ora_load.h"
 #include "model/base_list.h"
+#include "model/list_helpers.h"
 #include "script/depender.h"
 #include "model/constraint_col.h"
 #include "model/oracle/ora_constraint.h"
@@ -450,6 +451,54 @@ TEST_F(OracleScriptManagerTest, ScriptFrameHasHeaderCommentsAndTheSqlPlusSetting
         EXPECT_EQ(manager.Describe_End_Trans(flag, flag), "");
         EXPECT_EQ(manager.Describe_Top_Running_Trans(flag), "");
         EXPECT_EQ(manager.Describe_Bot_Running_Trans(flag), "");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A plan written through the assembly
+
+TEST_F(OracleIndexWritersTest, PlanOfADroppedViewAReplacedProcedureAndATriggerDisabledAroundIt)
+{
+    TOracleView view;
+    view.SetOwner(QStringLiteral("SCOTT"));
+    view.SetName(QStringLiteral("OLD_V"));
+    TOracleStoredProcedure procedure;
+    procedure.SetOwner(QStringLiteral("SCOTT"));
+    procedure.SetName(QStringLiteral("P"));
+    procedure.SetDefinition(QStringLiteral("PROCEDURE P IS\nBEGIN\n  NULL;\nEND;"));
+    auto trigger = std::make_unique<TOracleTrigger>();
+    trigger->SetOwner(QStringLiteral("SCOTT"));
+    trigger->SetName(QStringLiteral("EMP_TR"));
+    trigger->OwnerName = QStringLiteral("EMP");
+    TOracleTrigger* tr = trigger.get();
+    Table.Triggers()->Add(std::move(trigger));
+
+    auto dependents = MakeList<TDependItem>("Dependents");
+    Manager.SetDependentList(dependents.get());
+    Manager.GenScriptMode = gsmScripter;
+    Manager.NewDropScript(&view, nullptr, tdDropView);
+    Manager.NewScript(&procedure, nullptr, &procedure, nullptr, tdDropObject, tdCreateSPLItem, false);
+    Manager.NewScript(tr, &Table, tr, &Table, tdDisableTrigger, tdEnableTrigger, false);
+    Manager.GoMakeScripts();
+    const QString text = Manager.Describe_Start() + Manager.AllScriptsAsText() + Manager.Describe_End();
+    EXPECT_TRUE(text.endsWith("REM Script complete\n")) << text.toStdString();
+    const qsizetype settings = text.indexOf("SET ECHO ON;\nSET DEFINE OFF;");
+    const qsizetype disable = text.indexOf("ALTER TRIGGER \"SCOTT\".\"EMP_TR\" DISABLE;");
+    const qsizetype dropView = text.indexOf("DROP VIEW \"SCOTT\".\"OLD_V\";");
+    const qsizetype dropProcedure = text.indexOf("DROP PROCEDURE \"SCOTT\".\"P\";");
+    const qsizetype create = text.indexOf("CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;\r\n/\n");
+    const qsizetype enable = text.indexOf("ALTER TRIGGER \"SCOTT\".\"EMP_TR\" ENABLE;");
+    for (qsizetype at : {disable, dropView, dropProcedure, create, enable}) {
+        EXPECT_GT(at, settings) << text.toStdString();
+    }
+    EXPECT_GE(settings, 0) << text.toStdString();
+    // Every drop comes before the creates it makes room for, and the
+    // trigger is back on at the end.
+    EXPECT_LT(dropProcedure, create) << text.toStdString();
+    EXPECT_GT(enable, disable) << text.toStdString();
+    EXPECT_GT(enable, create) << text.toStdString();
+    for (const char* absent : {"IF EXISTS", "GO\r\n", "COMMIT", "BEGIN TRAN"}) {
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
     }
 }
 
