@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,7 @@ protected:
     static void Build()
     {
         for (const QString& Db : {FSource, FTarget}) {
+            const QString Unique = Db == FTarget ? QStringLiteral(", UNIQUE (v)") : QString();
             Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(Db));
             Exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(BackQuoted(Db)));
             QStringList Defs;
@@ -166,7 +168,9 @@ protected:
             Exec(QStringLiteral("CREATE TABLE %1.%2 (`name` VARCHAR(20) COLLATE utf8mb4_general_ci PRIMARY KEY, "
                                 "`order` INT)")
                      .arg(BackQuoted(Db), BackQuoted(KeyTable)));
+            Exec(QStringLiteral("CREATE TABLE %1.dup (k INT PRIMARY KEY, v INT%2)").arg(BackQuoted(Db), Unique));
         }
+        Exec(QStringLiteral("INSERT INTO %1.dup VALUES (1,5),(2,7),(3,7),(4,8)").arg(BackQuoted(FSource)));
         Exec(QStringLiteral("INSERT INTO %1.%2 VALUES %3")
                  .arg(BackQuoted(FSource), BackQuoted(HostileTable), SourceRows().join(u',')));
         Exec(QStringLiteral("INSERT INTO %1.%2 VALUES %3")
@@ -194,6 +198,21 @@ protected:
 
     void MapTables(TDC_Tables& Tables)
     {
+        if (DupOnly) {
+            TDCTable* Table = Tables.Add();
+            Table->SrcOwner = FSource;
+            Table->TgtOwner = FTarget;
+            Table->SrcTable = Table->TgtTable = QStringLiteral("dup");
+            Table->SetSelected(true);
+            for (const char* Name : {"k", "v"}) {
+                TDCColumn* Column = Table->MappedCols()->Add();
+                Column->SrcCol = Column->TgtCol = QString::fromLatin1(Name);
+                Column->SrcBaseType = Column->TgtBaseType = Column->SrcType = Column->TgtType = QStringLiteral("int");
+                Column->IndexPos = Column->SrcCol == u"k" ? 1 : -1;
+                Column->Selected = true;
+            }
+            return;
+        }
         auto Add = [&Tables](const QString& Name, const std::vector<TCol>& Columns) {
             TDCTable* Table = Tables.Add();
             Table->SrcOwner = FSource;
@@ -263,7 +282,7 @@ protected:
             Result->SetDiffSel(true);
             Results->Add(std::move(Result));
         }
-        EXPECT_EQ(Results->Count(), 2);
+        EXPECT_EQ(Results->Count(), DupOnly ? 1 : 2);
         Project.SetDataCompareResults(std::move(Results));
 
         TMySQL_Data_MakeScriptEngine Engine;
@@ -290,16 +309,20 @@ protected:
         auto TgtInfo = Connection(FTarget);
         TMySQLPhysicalConnect Connect;
         Connect.SetConnection(TgtInfo.get());
-        QStringList Errors;
-        Connect.OnDataLoad = [&Errors](QObject*, PRowData Data, int, TDataStatus& Status) {
+        Errors.clear();
+        Connect.OnDataLoad = [this](QObject*, PRowData Data, int, TDataStatus& Status) {
             std::unique_ptr<TRowData> Owned(Data);
             if (Owned->Status == dsError && !Owned->ColData.empty()) {
                 Errors << Owned->ColData.front().Text;
-                Status = dsError;
+                // What the runner does with a data script: stop at its
+                // first error.
+                Status = dsPleaseStop;
             }
         };
-        EXPECT_TRUE(Connect.ProcessScriptFile(Run)) << Connect.ErrorMsg().toStdString();
-        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+        Connect.ProcessScriptFile(Run);
+        if (!DupOnly) {
+            EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+        }
         return Script;
     }
 
@@ -321,6 +344,8 @@ protected:
 
     static inline QString FSource;
     static inline QString FTarget;
+    bool DupOnly = false;
+    QStringList Errors;
     QTemporaryDir Temp;
     TSystemSettings Settings;
 };
@@ -336,6 +361,20 @@ TEST_F(MySQLDataRoundTripTest, ScriptReadsItsEscapesUnderNoBackslashEscapes)
 {
     Synchronise(QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES');"));
     ExpectNoDifference();
+}
+
+TEST_F(MySQLDataRoundTripTest, FailingStatementStopsTheRunAndLeavesTheTableUnchanged)
+{
+    // The target's unique key refuses the third row: the rows before it in
+    // the same block are rolled back and the fourth is never sent.
+    DupOnly = true;
+    Synchronise(QString());
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors.front().contains(QStringLiteral("Duplicate"), Qt::CaseInsensitive)) << Errors.front().toStdString();
+    QSqlQuery Query(Database());
+    ASSERT_TRUE(Query.exec(QStringLiteral("SELECT COUNT(*) FROM %1.dup").arg(BackQuoted(FTarget))));
+    ASSERT_TRUE(Query.next());
+    EXPECT_EQ(Query.value(0).toInt(), 0);
 }
 
 } // namespace
