@@ -339,6 +339,9 @@ TMySQLDataReader::TCellPlan TMySQLDataReader::PlanOf(const DbColumn& Column)
 {
     TCellPlan Plan;
     const int Type = Column.SqlType;
+    // Character set binary; a driver that tells no character set hands
+    // binary values out as bytes.
+    const bool Binary = Column.Binary || Column.Type.id() == QMetaType::QByteArray;
     switch (Type) {
     case MYSQL_TYPE_TINY:
         Plan.Kind = Column.Unsigned ? vkUInt8 : vkInt8;
@@ -395,14 +398,14 @@ TMySQLDataReader::TCellPlan TMySQLDataReader::PlanOf(const DbColumn& Column)
     case MYSQL_TYPE_MEDIUM_BLOB:
     case MYSQL_TYPE_LONG_BLOB:
     case MYSQL_TYPE_BLOB:
-        Plan.Kind = Column.Binary ? vkExtVarBytes : vkWideMemo;
+        Plan.Kind = Binary ? vkExtVarBytes : vkWideMemo;
         break;
     case MYSQL_TYPE_STRING:
-        Plan.Kind = Column.Binary ? vkExtVarBytes : vkWideString;
+        Plan.Kind = Binary ? vkExtVarBytes : vkWideString;
         break;
     default:
         // VARCHAR, ENUM, SET, JSON and whatever a newer server adds: text.
-        Plan.Kind = Column.Binary ? vkExtVarBytes : vkExtWideString;
+        Plan.Kind = Binary ? vkExtVarBytes : vkExtWideString;
         break;
     }
     return Plan;

@@ -1,0 +1,428 @@
+#include "datacompare/ora_data_reader.h"
+
+#include "load/db/odbc_sql_types.h"
+#include "load/oracle/ora_replay_load.h"
+#include "model/alert_list.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options/data_options.h"
+#include "project/options/options.h"
+
+#include <QDateTime>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+template <typename T>
+QByteArray Le(T Value)
+{
+    QByteArray Bytes(sizeof(T), '\0');
+    qToLittleEndian<T>(Value, Bytes.data());
+    return Bytes;
+}
+
+QByteArray Utf16(const QString& Text)
+{
+    QByteArray Bytes(Text.size() * 2, '\0');
+    qToLittleEndian<quint16>(Text.utf16(), Text.size(), Bytes.data());
+    return Bytes;
+}
+
+QByteArray Payload(const TZarvoData& Cell)
+{
+    return QByteArray(Cell.Value(), Cell.PayloadSize());
+}
+
+DbColumn Col(const QString& Name, QMetaType::Type Type, int Length, int Precision, int SqlType)
+{
+    return DbColumn{Name, QMetaType(Type), Length, Precision, SqlType};
+}
+
+// An Oracle reader of one side of a table pair on the replay driver.
+class OraReaderTest : public ora_replay::OracleReplayLoad {
+protected:
+    OraReaderTest()
+    {
+        Options.SetOptionsType(otOraDataComp);
+        Table.SrcOwner = QStringLiteral("HR");
+        Table.SrcTable = QStringLiteral("Staff");
+        Table.TgtOwner = QStringLiteral("SALES");
+        Table.TgtTable = QStringLiteral("GOODS");
+        Reader.SetPhysConnect(&Connect);
+        Reader.SetConnection(&Info);
+        Reader.SetDataAlerts(&Alerts);
+        Reader.SetLoadOptions(&Options);
+        Reader.CurrentResult = &Result;
+        Reader.SetTableItem(&Table);
+    }
+
+    TBaseDataCompareOptions& CompareOptions() { return *Options.GetDataCompareOptions(); }
+
+    TDCColumn* AddColumn(const QString& Name, const QString& Type, int KeyPos = -1)
+    {
+        TDCColumn* Column = Table.MappedCols()->Add();
+        Column->SrcCol = Column->TgtCol = Name;
+        Column->SetSrcType(Type);
+        Column->SetTgtType(Type);
+        const QString Base = Type.section(u'(', 0, 0);
+        Column->SrcBaseType = Column->TgtBaseType = Base;
+        Column->IndexPos = KeyPos;
+        return Column;
+    }
+
+    void Connected()
+    {
+        UseVersion(QStringLiteral("19.0.0.0.0"));
+        ASSERT_TRUE(Reader.ValidateConnection()) << AlertText().toStdString();
+    }
+
+    void AddRows(const QString& Sql, const std::vector<DbColumn>& Columns, std::vector<std::vector<QVariant>> Rows)
+    {
+        DbFixtureStatement Statement;
+        Statement.Sql = Sql + QStringLiteral("\r\n");
+        Statement.HasRows = true;
+        Statement.Columns = Columns;
+        Statement.Rows = std::move(Rows);
+        Fixtures->Add(std::move(Statement));
+    }
+
+    void AddFailure(const QString& Sql)
+    {
+        DbFixtureStatement Statement;
+        Statement.Sql = Sql + QStringLiteral("\r\n");
+        Statement.Fails = true;
+        Statement.SqlState = QStringLiteral("42S02");
+        Statement.NativeCode = 942;
+        Statement.ErrorText = QStringLiteral("ORA-00942: table or view does not exist");
+        Fixtures->Add(std::move(Statement));
+    }
+
+    void AddEstimate(qint64 Rows)
+    {
+        AddRows(QStringLiteral("SELECT NUM_ROWS FROM sys.all_indexes where TABLE_OWNER='HR' AND TABLE_NAME='Staff'"),
+            {Col(QStringLiteral("NUM_ROWS"), QMetaType::LongLong, 22, 0, 3)}, {{QVariant(Rows)}});
+    }
+
+    void AddTableRows(const std::vector<DbColumn>& Columns, const std::vector<std::vector<QVariant>>& Rows)
+    {
+        std::vector<std::vector<QVariant>> First;
+        if (!Rows.empty())
+            First.push_back(Rows.front());
+        AddRows(Reader.BuildSelect(true), Columns, First);
+        AddRows(Reader.BuildSelect(false), Columns, Rows);
+    }
+
+    QString AlertText() const
+    {
+        QStringList Texts;
+        for (int I = 0; I < Alerts.Count(); ++I)
+            Texts << Alerts.Items(I)->Msg;
+        return Texts.join(QStringLiteral(" // "));
+    }
+
+    TOptions Options;
+    TDCTable Table;
+    TAlertList Alerts;
+    TDC_Result Result;
+    TOracleDataReader Reader;
+};
+
+// ---------------------------------------------------------------------------
+// The select statements
+
+struct SelectCase {
+    const char* Name;
+    bool Target;
+    bool TopOne;
+    std::function<void(TDCTable&, TBaseDataCompareOptions&)> Setup;
+    QString Expected;
+};
+
+class OraReaderSelectTest : public OraReaderTest, public ::testing::WithParamInterface<SelectCase> {};
+
+TEST_P(OraReaderSelectTest, BuildsTheStatement)
+{
+    const SelectCase& Case = GetParam();
+    Reader.SetIsTgt(Case.Target);
+    Case.Setup(Table, CompareOptions());
+    EXPECT_EQ(Reader.BuildSelect(Case.TopOne), Case.Expected);
+}
+
+void KeyAndName(TDCTable& Table)
+{
+    TDCColumn* Key = Table.MappedCols()->Add();
+    Key->SrcCol = Key->TgtCol = QStringLiteral("Id");
+    Key->SrcBaseType = Key->TgtBaseType = QStringLiteral("integer");
+    Key->IndexPos = 1;
+    TDCColumn* Name = Table.MappedCols()->Add();
+    Name->SrcCol = Name->TgtCol = QStringLiteral("Name");
+    Name->SrcBaseType = Name->TgtBaseType = QStringLiteral("varchar2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
+    ::testing::Values(
+        SelectCase{"MixedCaseKeyQuotedInOrder", false, false, [](TDCTable& T, TBaseDataCompareOptions&) { KeyAndName(T); },
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY \"Id\"")},
+        SelectCase{"TextKeyInBinarySort", true, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                KeyAndName(T);
+                T.MappedCols()->GetItem(1)->IndexPos = 2;
+            },
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"SALES\".\"GOODS\"  ORDER BY \"Id\",NLSSORT(\"Name\", "
+                           "'NLS_SORT=BINARY')")},
+        SelectCase{"TextKeyLoweredWhenKeyCaseIgnored", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions& O) {
+                KeyAndName(T);
+                T.MappedCols()->GetItem(0)->IndexPos = -1;
+                T.MappedCols()->GetItem(1)->IndexPos = 1;
+                O.IgnoreKeyCase = true;
+                O.ForceBinaryCollation = true;
+            },
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(LOWER(\"Name\"), "
+                           "'NLS_SORT=BINARY')")},
+        SelectCase{"ProbeWithFilterKeepsTheFilterWhole", false, true,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                KeyAndName(T);
+                T.SrcFilter = QStringLiteral(" a = 1 OR b = 2 ");
+            },
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  WHERE rownum = 1 AND (a = 1 OR b = 2) ORDER "
+                           "BY \"Id\"")},
+        SelectCase{"FilterOfTheFullStatement", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                KeyAndName(T);
+                T.SrcFilter = QStringLiteral("a = 1");
+            },
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\" WHERE a = 1 ORDER BY \"Id\"")},
+        SelectCase{"NumberAsTextUnderAnAliasCutAtThirty", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+                C->SrcBaseType = QStringLiteral("NUMBER");
+            },
+            QStringLiteral("SELECT TO_CHAR(\"ABCDEFGHIJKLMNOPQRSTUVWXY\") AS \"__DNum__ABCDEFGHIJKLMNOPQRSTUV\" FROM "
+                           "\"HR\".\"Staff\" ")},
+        SelectCase{"QuotesInNamesDoubled", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                T.SrcOwner = QStringLiteral("O\"W");
+                T.SrcTable = QStringLiteral("T a\u0416");
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("K\"ey");
+                C->SrcBaseType = QStringLiteral("varchar2");
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT \"K\"\"ey\" FROM \"O\"\"W\".\"T a\u0416\"  ORDER BY NLSSORT(\"K\"\"ey\", "
+                           "'NLS_SORT=BINARY')")},
+        SelectCase{"NameWrittenInQuotesReadsTheSameColumn", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("\"Mi\"\"xed\"");
+                C->SrcBaseType = QStringLiteral("varchar2");
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT \"Mi\"\"xed\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(\"Mi\"\"xed\", "
+                           "'NLS_SORT=BINARY')")},
+        SelectCase{"ConversionGetsTheColumnsName", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Made");
+                C->SrcCvt = QStringLiteral("TRUNC(\"Made\")");
+                C->SrcBaseType = QStringLiteral("date");
+            },
+            QStringLiteral("SELECT TRUNC(\"Made\") AS \"Made\" FROM \"HR\".\"Staff\" ")},
+        SelectCase{"OnlyCompareNumberKeepsOneAlias", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Price");
+                C->SrcCvt = QStringLiteral("TO_CHAR(\"Price\") AS \"__DNum__Price\"");
+                C->SrcBaseType = QStringLiteral("number");
+                C->SrcOC = true;
+            },
+            QStringLiteral("SELECT TO_CHAR(\"Price\") as \"_ZarvoC_Price\", \"Price\" FROM \"HR\".\"Staff\" ")},
+        SelectCase{"LostColumnLeftOut", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                KeyAndName(T);
+                T.MappedCols()->GetItem(1)->FLost = true;
+            },
+            QStringLiteral("SELECT \"Id\" FROM \"HR\".\"Staff\"  ORDER BY \"Id\"")}),
+    [](const ::testing::TestParamInfo<SelectCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(OraReaderTest, NumberReadAsTextSelectsTheSameOnTheNextRun)
+{
+    TDCColumn* Price = AddColumn(QStringLiteral("Price"), QStringLiteral("number(12,2)"));
+    const QString First = Reader.BuildSelect(false);
+    EXPECT_EQ(Price->SrcCvt, QStringLiteral("TO_CHAR(\"Price\") AS \"__DNum__Price\""));
+    EXPECT_EQ(Reader.BuildSelect(false), First);
+}
+
+// ---------------------------------------------------------------------------
+// Preparing a table
+
+TEST_F(OraReaderTest, ReadsEveryRowInOrderWithTheEstimate)
+{
+    Connected();
+    AddColumn(QStringLiteral("Id"), QStringLiteral("integer"), 1);
+    AddColumn(QStringLiteral("Name"), QStringLiteral("varchar2(10)"));
+    AddEstimate(2);
+    AddTableRows({Col(QStringLiteral("Id"), QMetaType::Int, 10, 0, SqlInteger),
+                     Col(QStringLiteral("Name"), QMetaType::QString, 10, 0, SqlVarchar)},
+        {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+    ASSERT_TRUE(Reader.Prepare(&Table)) << AlertText().toStdString();
+    EXPECT_TRUE(Reader.TotalRowsAvail());
+    EXPECT_EQ(Reader.CurTotalRows(), 2);
+    std::vector<qint32> Ids;
+    while (!Reader.Eof()) {
+        ASSERT_GT(Reader.FillRecData(), 0);
+        Ids.push_back(qFromLittleEndian<qint32>(Reader.RecData()[0].Value()));
+        Reader.Next();
+    }
+    EXPECT_EQ(Ids, (std::vector<qint32>{1, 2}));
+    EXPECT_EQ(Alerts.Count(), 0) << AlertText().toStdString();
+}
+
+TEST_F(OraReaderTest, TableThatCannotBeReadIsSkippedWithoutStoppingTheRun)
+{
+    Connected();
+    AddColumn(QStringLiteral("Id"), QStringLiteral("integer"), 1);
+    AddFailure(Reader.BuildSelect(true));
+    EXPECT_FALSE(Reader.Prepare(&Table));
+    EXPECT_EQ(Reader.ErrorState(), esNone);
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("Source query failed for Staff"))) << AlertText().toStdString();
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("ORA-00942"))) << AlertText().toStdString();
+}
+
+TEST_F(OraReaderTest, NumberUnderACutAliasIsFoundAndComparedByValue)
+{
+    Connected();
+    const QString Long = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    AddColumn(Long, QStringLiteral("number(10,2)"));
+    AddEstimate(1);
+    AddTableRows({Col(QStringLiteral("__DNum__ABCDEFGHIJKLMNOPQRSTUV"), QMetaType::QString, 40, 0, SqlVarchar)},
+        {{QStringLiteral("12.5")}});
+    ASSERT_TRUE(Reader.Prepare(&Table)) << AlertText().toStdString();
+    EXPECT_FALSE(Table.MappedCols()->GetItem(0)->FLost);
+    EXPECT_TRUE(Result.ConvertError()->Text().isEmpty()) << Result.ConvertError()->Text().toStdString();
+    ASSERT_GT(Reader.FillRecData(), 0);
+    const TZarvoData& Cell = Reader.RecData()[0];
+    EXPECT_EQ(Cell.ValType, vkExtString);
+    EXPECT_EQ(Cell.NumForm[0], 1);
+    EXPECT_EQ(Payload(Cell), Utf16(QStringLiteral("12.5")));
+}
+
+TEST_F(OraReaderTest, MissingColumnIsMarkedLost)
+{
+    Connected();
+    AddColumn(QStringLiteral("Id"), QStringLiteral("integer"), 1);
+    AddColumn(QStringLiteral("Gone"), QStringLiteral("varchar2(10)"));
+    AddRows(Reader.BuildSelect(true), {Col(QStringLiteral("Id"), QMetaType::Int, 10, 0, SqlInteger)}, {{1}});
+    AddEstimate(1);
+    // The full statement leaves the lost column out.
+    Table.MappedCols()->GetItem(1)->FLost = true;
+    AddRows(Reader.BuildSelect(false), {Col(QStringLiteral("Id"), QMetaType::Int, 10, 0, SqlInteger)}, {{1}});
+    Table.MappedCols()->GetItem(1)->FLost = false;
+    ASSERT_TRUE(Reader.Prepare(&Table)) << AlertText().toStdString();
+    EXPECT_TRUE(Table.MappedCols()->GetItem(1)->FLost);
+    EXPECT_TRUE(Result.ConvertError()->Text().contains(QStringLiteral("Source Column Gone not found")));
+}
+
+// ---------------------------------------------------------------------------
+// Values into cells
+
+struct CellCase {
+    const char* Name;
+    QString Type;
+    DbColumn Column;
+    QVariant Value;
+    quint8 Kind;
+    quint8 NumForm0;
+    quint8 NumForm1;
+    QByteArray Payload;
+    quint8 Status = 0;
+    bool Trim = false;
+};
+
+class OraReaderCellTest : public OraReaderTest, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(OraReaderCellTest, FillsTheCell)
+{
+    const CellCase& Case = GetParam();
+    CompareOptions().RightTrimColumns = Case.Trim;
+    CompareOptions().MatchNull_toString = true;
+    Connected();
+    AddColumn(QStringLiteral("Id"), QStringLiteral("integer"), 1);
+    AddColumn(QStringLiteral("V"), Case.Type);
+    AddEstimate(1);
+    AddTableRows({Col(QStringLiteral("Id"), QMetaType::Int, 10, 0, SqlInteger), Case.Column}, {{1, Case.Value}});
+    ASSERT_TRUE(Reader.Prepare(&Table)) << AlertText().toStdString();
+    ASSERT_EQ(Reader.RecData().size(), 2u);
+    const qint64 Length = Reader.FillRecData();
+    const TZarvoData& Cell = Reader.RecData()[1];
+    EXPECT_EQ(Cell.ValType, Case.Kind);
+    EXPECT_EQ(Cell.Status, Case.Status);
+    EXPECT_EQ(Cell.NumForm[0], Case.NumForm0);
+    EXPECT_EQ(Cell.NumForm[1], Case.NumForm1);
+    EXPECT_EQ(Payload(Cell).toHex(), Case.Payload.toHex());
+    EXPECT_EQ(Length, 2 * TZarvoData::HeadSize + 4 + Case.Payload.size());
+    EXPECT_EQ(Alerts.Count(), 0) << AlertText().toStdString();
+}
+
+DbColumn V(QMetaType::Type Type, int Length, int Precision, int SqlType)
+{
+    return Col(QStringLiteral("V"), Type, Length, Precision, SqlType);
+}
+
+const QDateTime Stamp(QDate(2024, 2, 29), QTime(12, 34, 56, 789));
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OraReaderCellTest,
+    ::testing::Values(
+        CellCase{"CharKeptPadded", "char(4)", V(QMetaType::QString, 4, 0, SqlChar), QStringLiteral("ab  "), vkString, 0,
+            0, Utf16(QStringLiteral("ab  "))},
+        CellCase{"CharTrimmedWhenAsked", "char(4)", V(QMetaType::QString, 4, 0, SqlChar), QStringLiteral("ab  "),
+            vkString, 0, 0, Utf16(QStringLiteral("ab")), 0, true},
+        CellCase{"Varchar2NeverTrimmed", "varchar2(9)", V(QMetaType::QString, 9, 0, SqlVarchar), QStringLiteral("ab "),
+            vkExtString, 0, 0, Utf16(QStringLiteral("ab ")), 0, true},
+        CellCase{"Varchar2AsBytesIsUtf8", "varchar2(9)", V(QMetaType::QByteArray, 9, 0, SqlVarchar),
+            QByteArray("caf\xC3\xA9"), vkExtString, 0, 0, Utf16(QStringLiteral("caf\u00E9"))},
+        CellCase{"EmptyTextStoredAsRead", "varchar2(9)", V(QMetaType::QString, 9, 0, SqlVarchar), QString(""),
+            vkExtString, 0, 0, QByteArray()},
+        CellCase{"NcharOutsideLatin1", "nchar(2)", V(QMetaType::QString, 2, 0, SqlWChar), QStringLiteral("\u0416\U0001F600"),
+            vkWideString, 0, 0, Utf16(QStringLiteral("\u0416\U0001F600"))},
+        CellCase{"Nvarchar2Null", "nvarchar2(9)", V(QMetaType::QString, 9, 0, SqlWVarchar),
+            QVariant(QMetaType(QMetaType::QString)), vkExtWideString, 0, 0, QByteArray(), ZarvoNullBit},
+        CellCase{"ClobKeepsLineFeeds", "clob", V(QMetaType::QString, 0, 0, SqlLongVarchar), QStringLiteral("a\nb"),
+            vkMemo, 0, 0, Utf16(QStringLiteral("a\nb"))},
+        CellCase{"NclobWide", "nclob", V(QMetaType::QString, 0, 0, SqlWLongVarchar), QStringLiteral("\u0416"),
+            vkWideMemo, 0, 0, Utf16(QStringLiteral("\u0416"))},
+        CellCase{"DecimalAsExactText", "float(126)", V(QMetaType::QString, 40, 0, SqlDecimal),
+            QStringLiteral("12345678901234567890.0123456789"), vkExtString, 1, 0,
+            Utf16(QStringLiteral("12345678901234567890.0123456789"))},
+        CellCase{"BinaryDouble", "binary_double", V(QMetaType::Double, 8, 0, SqlDouble), 0.1, vkFloat, 0, 255,
+            Le<double>(0.1)},
+        CellCase{"BinaryFloatAsDouble", "binary_float", V(QMetaType::Double, 4, 0, SqlReal), 1.5, vkFloat, 0, 255,
+            Le<double>(1.5)},
+        CellCase{"IntegerFromTheClient", "integer", V(QMetaType::Int, 10, 0, SqlInteger), -70000, vkInt32, 0, 0,
+            Le<qint32>(-70000)},
+        CellCase{"DateAsText", "date", V(QMetaType::QDateTime, 19, 0, SqlTypeTimestamp), Stamp, vkDateTime, 0, 0,
+            Utf16(QStringLiteral("2024-02-29 12:34:56.789"))},
+        CellCase{"TimestampKeepsItsPrecision", "timestamp(6)", V(QMetaType::QDateTime, 26, 6, SqlTypeTimestamp), Stamp,
+            vkDateTime, 6, 0, Utf16(QStringLiteral("2024-02-29 12:34:56.789"))},
+        CellCase{"RawBytes", "raw(4)", V(QMetaType::QByteArray, 4, 0, SqlVarBinary), QByteArray("\x00\xFF\n", 3),
+            vkExtVarBytes, 0, 0, QByteArray("\x00\xFF\n", 3)},
+        CellCase{"BlobBytesUnchanged", "blob", V(QMetaType::QByteArray, 0, 0, SqlLongVarBinary),
+            QByteArray("\x00\n\xFF", 3), vkBlob, 0, 0, QByteArray("\x00\n\xFF", 3)},
+        CellCase{"UnknownTypeByItsValues", "xmltype", V(QMetaType::QString, 0, 0, 9999), QStringLiteral("<a/>"),
+            vkExtString, 0, 0, Utf16(QStringLiteral("<a/>"))}),
+    [](const ::testing::TestParamInfo<CellCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(OraReaderPlanTest, OciCodesAreNotReadAsOdbcCodes)
+{
+    // 12 is a VARCHAR to ODBC and a DATE to OCI.
+    const DbColumn Column = Col(QStringLiteral("D"), QMetaType::QDateTime, 7, 0, 12);
+    EXPECT_EQ(TOracleDataReader::PlanOf(Column, true).Kind, vkDateTime);
+    EXPECT_EQ(TOracleDataReader::PlanOf(Column, false).Kind, vkExtString);
+}
+
+} // namespace
