@@ -1,6 +1,7 @@
 #include "datacompare/data_script.h"
 
 #include "datacompare/mysql_data_make_script_engine.h"
+#include "datacompare/oracle_data_make_script_engine.h"
 #include "datacompare/sqlsvr_data_make_script_engine.h"
 #include "project/connection.h"
 #include "project/project.h"
@@ -26,8 +27,8 @@ void TDataScript::Load()
         engine = std::make_unique<TMySQL_Data_MakeScriptEngine>();
         break;
     case TConnectType::ctOracle:
-        ErrorMsg = QStringLiteral("A data script for an Oracle target cannot be written by this version");
-        return;
+        engine = std::make_unique<TOracle_Data_MakeScriptEngine>();
+        break;
     default:
         return;
     }

@@ -11,12 +11,18 @@
 #include "project/dc_tables.h"
 
 TDataScriptTestProject::TDataScriptTestProject(bool MySQLTarget)
-    : FProject(std::make_unique<TDataCompareProject>())
-    , FOwner(MySQLTarget ? QStringLiteral("Shop") : QStringLiteral("dbo"))
+    : TDataScriptTestProject(MySQLTarget ? TTestServer::MySQL : TTestServer::SqlServer)
 {
-    const TTestServer server = MySQLTarget ? TTestServer::MySQL : TTestServer::SqlServer;
-    GiveTestOptions(*FProject, server, server);
-    auto schema = NewTestSchema(server);
+}
+
+TDataScriptTestProject::TDataScriptTestProject(TTestServer Target)
+    : FProject(std::make_unique<TDataCompareProject>())
+    , FOwner(Target == TTestServer::MySQL    ? QStringLiteral("Shop")
+             : Target == TTestServer::Oracle ? QStringLiteral("SHOP")
+                                             : QStringLiteral("dbo"))
+{
+    GiveTestOptions(*FProject, Target, Target);
+    auto schema = NewTestSchema(Target);
     schema->DatabaseName = QStringLiteral("Shop");
     FProject->SetTargetDataSchema(std::move(schema));
     FProject->SetDataCompareResults(std::make_unique<TBaseList>(QStringLiteral("results"), nullptr, true));

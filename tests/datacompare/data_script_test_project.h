@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacompare/dc_mapper_schemas.h"
 #include "datacompare/dc_test_support.h"
 
 #include <QString>
@@ -19,7 +20,8 @@ class TStringList;
 // A SQL Server to SQL Server data compare project for the data script
 // tests, built where the project's table pair header may be included (the
 // script engine's header may not meet it). Its target data schema is named
-// "Shop"; every table belongs to "dbo", or with a MySQL target to "Shop".
+// "Shop"; every table belongs to "dbo", with a MySQL target to "Shop", with
+// an Oracle target to "SHOP".
 class TDataScriptTestProject {
 public:
     struct TColumnDef {
@@ -30,6 +32,7 @@ public:
     };
 
     explicit TDataScriptTestProject(bool MySQLTarget = false);
+    explicit TDataScriptTestProject(TTestServer Target);
     ~TDataScriptTestProject();
 
     TBaseProject* Project() const;
