@@ -61,6 +61,30 @@ QString Abbreviated(const QString& Text)
     return result + Text.mid(from);
 }
 
+// What a command-line client needs of the script: no literal runs over a
+// line end (a value's line could end the statement or be read as a client
+// command), and every PL/SQL block ends with "END;" and a "/" line.
+void ExpectClientReadable(const QString& Script)
+{
+    bool inBlock = false;
+    bool ended = false;
+    for (const QString& line : Script.split(QStringLiteral("\r\n"))) {
+        EXPECT_EQ(line.count(u'\'') % 2, 0) << "literal open at the end of: " << line.left(120).toStdString();
+        EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n')) << line.left(120).toStdString();
+        if (line == u"DECLARE") {
+            EXPECT_FALSE(inBlock) << "a block starts inside another";
+            inBlock = true;
+            ended = false;
+        } else if (inBlock && line == u"END;") {
+            ended = true;
+        } else if (inBlock && line == u"/") {
+            EXPECT_TRUE(ended) << "\"/\" without \"END;\"";
+            inBlock = false;
+        }
+    }
+    EXPECT_FALSE(inBlock) << "a block is not ended";
+}
+
 class OracleDataScriptTest : public ::testing::Test {
 protected:
     OracleDataScriptTest()
@@ -163,6 +187,7 @@ TEST_F(OracleEdgeScriptTest, EdgeValuesMatchTheGolden)
     const QString expected =
         QString::fromUtf8(FileBytes(QStringLiteral(SQLQRX_TEST_FIXTURES "/datacompare/oracle_data_edges.sql")));
     EXPECT_EQ(Abbreviated(script), expected) << Abbreviated(script).toStdString();
+    ExpectClientReadable(script);
 }
 
 TEST_F(OracleEdgeScriptTest, ScriptIsTheSameUnderAnotherLocale)
@@ -188,7 +213,9 @@ class OracleValueLiteralTest : public OracleDataScriptTest, public ::testing::Wi
 
 TEST_P(OracleValueLiteralTest, KeepsTheValueInsideItsLiteral)
 {
-    EXPECT_EQ(Literal(GetParam().Value, GetParam().Type), GetParam().Expected);
+    const QString literal = Literal(GetParam().Value, GetParam().Type);
+    EXPECT_EQ(literal, GetParam().Expected);
+    ExpectClientReadable(literal);
 }
 
 QString HexOf(const QString& Text)
@@ -256,6 +283,7 @@ TEST_F(OracleDataScriptTest, LongColumnNamesAlikeGetTwoVariables)
     EXPECT_TRUE(script.contains(QStringLiteral("  zarvoLob2 := '") + QString(1500, u'y')));
     EXPECT_TRUE(script.contains(QStringLiteral("VALUES(1,zarvoLob1,zarvoLob2);\r\n\r\nEND;\r\n/\r\n")))
         << script.toStdString();
+    ExpectClientReadable(script);
 }
 
 TEST_F(OracleDataScriptTest, LongValueOfALongColumn)
@@ -274,6 +302,7 @@ TEST_F(OracleDataScriptTest, LongValueOfALongColumn)
                                 QStringLiteral("';\r\nINSERT INTO SHOP.T (\"ID\",L) VALUES(1,zarvoLob1);")));
     EXPECT_TRUE(script.contains(QStringLiteral("-- Script Generation Failure: the LONG value of L has more than")));
     EXPECT_FALSE(script.contains(QStringLiteral("VALUES(2")));
+    ExpectClientReadable(script);
 }
 
 TEST_F(OracleDataScriptTest, SameNamedTableOfAnotherSchemaIsNotTheTarget)
