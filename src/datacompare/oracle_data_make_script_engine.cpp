@@ -334,27 +334,6 @@ QString TOracle_Data_MakeScriptEngine::InsertHead(TDC_Result* DR, TDCTable* Tabl
     return block + QStringLiteral("INSERT INTO %1 (%2) VALUES(").arg(TargetName(DR), InsertColumnList(DR));
 }
 
-QString TOracle_Data_MakeScriptEngine::NullLiteral(int RecIndex, TDC_Result* DR, TDCTable* Table)
-{
-    Q_UNUSED(DR);
-    Q_UNUSED(Table);
-    for (const TDataScriptColumn& column : FTable.Columns) {
-        if (column.Value != RecIndex || !column.Column) {
-            continue;
-        }
-        const QString type = TypeKey(column.Column->SrcBaseType.isEmpty() ? column.Column->GetSrcType()
-                                                                           : column.Column->SrcBaseType);
-        if (type == u"clob") {
-            return QStringLiteral("Empty_Clob()");
-        }
-        if (type == u"blob") {
-            return QStringLiteral("Empty_Blob()");
-        }
-        break;
-    }
-    return QStringLiteral("NULL");
-}
-
 // ---------------------------------------------------------------------------
 // PL/SQL blocks of long values
 

@@ -40,7 +40,6 @@ public:
     QString DeleteHead(TDC_Result* DR, TDCTable* Table) override;
     QString UpdateHead(TDC_Result* DR, TDCTable* Table) override;
     QString InsertHead(TDC_Result* DR, TDCTable* Table) override;
-    QString NullLiteral(int RecIndex, TDC_Result* DR, TDCTable* Table) override;
     void BeforeDeletes(TDC_Result* DR) override;
     void BeforeUpdates(TDC_Result* DR) override;
     void BeforeInserts(TDC_Result* DR) override;
