@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
 
@@ -1069,4 +1070,11 @@ void TData_MakeScriptEngine::CloseStream(bool Commit)
         FScriptStream.reset();
     }
     FCurStreamSize = 0;
+}
+
+bool TData_MakeScriptEngine::IsNumberLiteral(QStringView Text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    return number.match(Text.toString()).hasMatch();
 }

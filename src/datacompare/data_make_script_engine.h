@@ -92,6 +92,10 @@ public:
     // The least time between two per-row progress messages.
     static constexpr qint64 ProgressIntervalMs = 350;
 
+    // Whether Text is a number literal every dialect reads alike: sign,
+    // digits, one ".", an exponent. Only such a value is written bare.
+    static bool IsNumberLiteral(QStringView Text);
+
     // Dialect hooks; the base writes nothing (see the class comment).
     virtual void BuildActiveResults();
     virtual QString GetHeaderComments();

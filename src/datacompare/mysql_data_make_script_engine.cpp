@@ -17,7 +17,6 @@
 #include "script/engine/data_project_access.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -74,13 +73,6 @@ TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine()
 }
 
 TMySQL_Data_MakeScriptEngine::~TMySQL_Data_MakeScriptEngine() = default;
-
-bool TMySQL_Data_MakeScriptEngine::IsNumberLiteral(QStringView Text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
-    return number.match(Text.toString()).hasMatch();
-}
 
 TMySQLDataScriptOptions* TMySQL_Data_MakeScriptEngine::MySqlOptions() const
 {

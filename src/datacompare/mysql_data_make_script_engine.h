@@ -50,8 +50,6 @@ public:
 
     // Characters of a long value written per statement.
     static constexpr qsizetype LargeValuePart = 2048;
-    // Whether Text is a number literal: sign, digits, one ".", an exponent.
-    static bool IsNumberLiteral(QStringView Text);
 
 private:
     TMySQLDataScriptOptions* MySqlOptions() const;

@@ -519,14 +519,14 @@ QString TOracle_Data_MakeScriptEngine::FormatValue(const QString& Value, const T
         if (comma >= 0) {
             number[comma] = u'.';
         }
-        if (TMySQL_Data_MakeScriptEngine::IsNumberLiteral(number)) {
+        if (IsNumberLiteral(number)) {
             return number;
         }
         return QuoteOracleValue(Value, true);
     }
     // Integers, floats and unknown types: a number literal stands bare,
     // anything else is a text the server converts or refuses.
-    return TMySQL_Data_MakeScriptEngine::IsNumberLiteral(Value) ? Value : QuoteOracleValue(Value, true);
+    return IsNumberLiteral(Value) ? Value : QuoteOracleValue(Value, true);
 }
 
 QString TOracle_Data_MakeScriptEngine::ScriptText() const

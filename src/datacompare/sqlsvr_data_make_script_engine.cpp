@@ -18,7 +18,6 @@
 #include "script/sqlserver/sql_script_manager.h"
 #include "script/sqlserver/sql_svr_names.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -128,12 +127,6 @@ QString TSQLSvr_Data_MakeScriptEngine::TextLiteral(QStringView Text, bool NPrefi
         return WidenSplitLiteral(SplitAllLiteral(Text, NPrefix), Text.size(), NPrefix);
     }
     return (NPrefix ? QStringLiteral("N") : QString()) + QuoteSqlServerString(Text, true);
-}
-
-bool TSQLSvr_Data_MakeScriptEngine::IsNumberLiteral(QStringView Text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
-    return number.match(Text.toString()).hasMatch();
 }
 
 QString TSQLSvr_Data_MakeScriptEngine::BinaryLiteral(const QString& Text, bool UnicodeSource)

@@ -75,9 +75,6 @@ public:
     // lines); values keep CR LF inside their literals unless a line of
     // theirs reads as a batch separator.
     static QString TextLiteral(QStringView Text, bool NPrefix);
-    // Whether Text is a T-SQL number literal: sign, digits, one ".", an
-    // exponent.
-    static bool IsNumberLiteral(QStringView Text);
     // Text when it is "0x" and hex digits, else the hex of its bytes
     // (UTF-16 little-endian for a Unicode source column, else UTF-8).
     static QString BinaryLiteral(const QString& Text, bool UnicodeSource);
