@@ -42,6 +42,11 @@ public:
     QString DescribeTable(TBasicObject* SchemaObject) override;
     QString DescribeView(TBasicObject* SchemaObject) override;
     QString DescribeProcedure(TBasicObject* SchemaObject) override;
+    // Column texts through the column script; a column of another dialect
+    // keeps the base answers.
+    QString DescribeDataType(TBasicObject* SchemaObject) override;
+    QString DescribeSelectColumn(TBasicObject* SchemaObject, bool Raw) override;
+    QString DescribeCompareInfo(TBasicObject* SchemaObject) override;
     // The CREATE text of any object by the script of its class.
     QString DescribeStd(TBasicObject* SchemaObject);
     QString Describe_CreateDB(const QString& Details) override;

@@ -4,10 +4,12 @@
 #include "model/base_table.h"
 #include "model/extended_property.h"
 #include "model/general_definition.h"
+#include "model/oracle/ora_column.h"
 #include "model/oracle/ora_foreign_key.h"
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_table.h"
 #include "script/depender.h"
+#include "script/oracle_mysql/ora_column_script.h"
 #include "script/oracle_mysql/ora_table_script.h"
 #include "script/writer_table.h"
 
@@ -87,7 +89,7 @@ const TWriterTable<TDescriptionWriter>& DescriptionWriters()
     static const TWriterTable<TDescriptionWriter> table = [] {
         TWriterTable<TDescriptionWriter> t;
         t.Add({tdNone, tdTable, tdColumn, tdDataType, tdComment, tdSelect, tdCompareInfo, tdIndexCompareInfo,
-               tdFKCompareInfo, tdTrigger, tdStopDDLTrigger, tdStartDDLTrigger, tdAlterAuth, tdDropAllProps},
+               tdFKCompareInfo, tdTrigger, tdSelectColumn, tdRawSelectColumn, tdStopDDLTrigger, tdStartDDLTrigger, tdAlterAuth, tdDropAllProps},
               &Nothing);
         t.Add({tdDisableTrigger}, [](M& m, O o) {
             m.DescribeTriggerDisable(o);
@@ -340,4 +342,34 @@ QString TOracleScriptManager::DescribeCommonAlter(TBasicObject* SchemaObject)
     }
     AssignAllScripts(script.get(), true);
     return text;
+}
+
+// ---------------------------------------------------------------------------
+// Columns
+
+QString TOracleScriptManager::DescribeDataType(TBasicObject* SchemaObject)
+{
+    if (!dynamic_cast<TOracleColumn*>(SchemaObject)) {
+        return TDialectScriptManager::DescribeDataType(SchemaObject);
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(SchemaObject, 1);
+    return static_cast<TOracleColumnScript&>(*script).DescribeDataType(false);
+}
+
+QString TOracleScriptManager::DescribeSelectColumn(TBasicObject* SchemaObject, bool Raw)
+{
+    if (!dynamic_cast<TOracleColumn*>(SchemaObject)) {
+        return TDialectScriptManager::DescribeSelectColumn(SchemaObject, Raw);
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(SchemaObject, 1);
+    return static_cast<TOracleColumnScript&>(*script).DescribeColName(!Raw);
+}
+
+QString TOracleScriptManager::DescribeCompareInfo(TBasicObject* SchemaObject)
+{
+    if (!dynamic_cast<TOracleColumn*>(SchemaObject)) {
+        return TDialectScriptManager::DescribeCompareInfo(SchemaObject);
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(SchemaObject, 1);
+    return static_cast<TOracleColumnScript&>(*script).DescribeAdditional(true, false).trimmed();
 }

@@ -502,4 +502,22 @@ TEST_F(OracleIndexWritersTest, PlanOfADroppedViewAReplacedProcedureAndATriggerDi
     }
 }
 
+TEST_F(OracleScriptManagerTest, ColumnStepsAnswerThroughTheColumnScript)
+{
+    TOracleScriptManager manager(&Schema, nullptr, true);
+    manager.SetOptions(&Options);
+    TOracleTable table;
+    table.SetOwner(QStringLiteral("SCOTT"));
+    table.SetName(QStringLiteral("T"));
+    TOracleColumn column;
+    column.SetColName(QStringLiteral("amount"));
+    column.DataType = QStringLiteral("NUMBER(10,2)");
+    column.BaseType = QStringLiteral("number");
+    column.InTable = &table;
+    EXPECT_TRUE(manager.Describe(&column, tdDataType).startsWith("NUMBER")) << manager.Describe(&column, tdDataType).toStdString();
+    EXPECT_EQ(manager.Describe(&column, tdRawSelectColumn).trimmed(), "\"amount\"");
+    EXPECT_NO_THROW(manager.Describe(&column, tdSelectColumn));
+    EXPECT_NO_THROW(manager.Describe(&column, tdCompareInfo));
+}
+
 } // namespace
