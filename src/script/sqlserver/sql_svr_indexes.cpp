@@ -251,10 +251,14 @@ QString TSQLSvrScript::IndexOptions(const TIndex* IItem, bool AllowCompression, 
 
 QString TSQLSvrScript::KeyColumns(const TConstraintObject& Key) const
 {
+    return KeyColumns(Key.Columns());
+}
+
+QString TSQLSvrScript::KeyColumns(const TBaseList* Columns) const
+{
     QStringList names;
-    const TBaseList* columns = Key.Columns();
-    for (int i = 0; columns && i < columns->Count(); ++i) {
-        const auto* column = columns->ItemAs<TConstraintCol>(i);
+    for (int i = 0; Columns && i < Columns->Count(); ++i) {
+        const auto* column = Columns->ItemAs<TConstraintCol>(i);
         if (!column || column->ColName().isEmpty()) {
             continue;
         }

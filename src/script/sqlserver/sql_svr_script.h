@@ -136,6 +136,9 @@ public:
     // holds columns only, so a name holding "(" is a name as well) and
     // " DESC" after a descending one; refuses a name holding a GO row.
     QString KeyColumns(const TConstraintObject& Key) const;
+    // The same over a list of key columns (the referenced columns of a
+    // foreign key).
+    QString KeyColumns(const TBaseList* Columns) const;
     static QString DataCompressionText(TDataCompression Value);
 
     // Constraint lists, collected in Constraints.

@@ -133,8 +133,7 @@ QString TSQLSvrTableScript::UniqueConstraintText(TConstraint& CItem, const QStri
         text += FormatInvariant(QStringLiteral("CONSTRAINT %s "), QuoteName(CItem.ConstraintName));
     }
     text += CItem.IsClustered ? QStringLiteral("UNIQUE CLUSTERED ") : QStringLiteral("UNIQUE NONCLUSTERED ");
-    const QString columns = CItem.DisplayColumns(nullptr, true, false);
-    RefuseBatchBreak(columns);
+    const QString columns = KeyColumns(CItem);
     text += u'(' + columns + QStringLiteral(") ");
     const TBaseTableOptions* table = TableOptionsOf(FOptions);
     QString options;
@@ -245,10 +244,8 @@ QString TSQLSvrTableScript::ForeignKeyText(TForeignKey& FItem, bool Guarded)
     if (Want_FKNames()) {
         text += FormatInvariant(QStringLiteral("CONSTRAINT %s "), QuoteName(FItem.KeyName));
     }
-    const QString columns = FItem.DisplayColumns(nullptr, true, false);
-    const QString references = FItem.DisplayColumns(FItem.References(), true, false);
-    RefuseBatchBreak(columns);
-    RefuseBatchBreak(references);
+    const QString columns = KeyColumns(FItem);
+    const QString references = KeyColumns(FItem.References());
     text += FormatInvariant(QStringLiteral("FOREIGN KEY (%s) REFERENCES %s (%s)"), columns, referenced, references);
     if (FItem.UpdateAction != raNone) {
         const QString action = ActionText(FItem.UpdateAction);

@@ -549,6 +549,22 @@ TEST_F(TableScriptTest, ForeignKeyCompareTextTellsKeysApart)
     EXPECT_FALSE(setNull.contains(u'\n'));
 }
 
+TEST_F(TableScriptTest, KeyColumnsHoldingParenthesesStayBracketed)
+{
+    F.Fx.ScriptOptions().AddNotExistCheck = false;
+    const QString odd = QStringLiteral("x) ON DELETE CASCADE (y");
+    F.Unique->Columns()->ItemAs<TConstraintCol>(0)->SetColName(odd);
+    F.Key->Columns()->ItemAs<TConstraintCol>(0)->SetColName(odd);
+    F.Key->References()->ItemAs<TConstraintCol>(0)->SetColName(odd);
+    auto script = F.Script(gsmDisplay);
+    EXPECT_TRUE(script->DescribeConstraint(F.Unique, QStringLiteral("T"), QStringLiteral("dbo"), false, true)
+                    .contains(QStringLiteral("([x) ON DELETE CASCADE (y])")));
+    ASSERT_TRUE(script->DescribeFK(F.Key, true));
+    EXPECT_EQ(script->ScriptAsSingleLine(),
+              QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [FK_T_R] FOREIGN KEY ([x) ON DELETE CASCADE (y]) "
+                             "REFERENCES [dbo].[R] ([x) ON DELETE CASCADE (y]) ON DELETE CASCADE"));
+}
+
 // ---------------------------------------------------------------------------
 // Indexes without the primary key
 
