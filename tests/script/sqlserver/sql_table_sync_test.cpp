@@ -7,9 +7,11 @@
 #include "core/qstring_printer.h"
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
+#include "model/trigger.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
 #include "script/engine/engine_test_support.h"
@@ -96,8 +98,9 @@ public:
         return Run.Table(Schema, N(Name), ID, {});
     }
 
-    // Source: Region, Customer (new), Orders (a column added, an index
-    // changed, a key gone), Ledger (its key column becomes an identity).
+    // Source: Region, Customer (new, with a trigger, a check and a key),
+    // Orders (a column added, an index changed, a key gone), Ledger (its
+    // key column becomes an identity).
     // Target: Region, Legacy (dropped), Orders, Ledger.
     void Build()
     {
@@ -134,6 +137,17 @@ public:
                 Index(*customer, "PK_Customer", itPrimary, {"Id"});
                 Index(*customer, "IX_Customer_Name", itIndex, {"Name"});
                 Key(*customer, "FK_Customer_Region", *region, "RegionId");
+                auto* check = NewItem<TConstraint>(customer->CheckConstraints());
+                check->ConstraintName = N("CK_Customer_Region");
+                check->ConstraintType = ctCheck;
+                check->CheckClause = QStringLiteral("([RegionId] > (0))");
+                check->InTable = customer;
+                auto* trigger = NewItem<TTrigger>(customer->Triggers());
+                trigger->SetName(N("TR_Customer"));
+                trigger->SetOwner(QStringLiteral("dbo"));
+                trigger->SetObjectType(otTrigger);
+                trigger->SetDefinition(QStringLiteral("CREATE TRIGGER [dbo].[TR_Customer] ON [dbo].[Customer] "
+                                                      "AFTER INSERT AS SET NOCOUNT ON"));
             } else {
                 TBaseTable* legacy = Table(*schema, "Legacy", 104);
                 Column(*legacy, "Id", QStringLiteral("int"));
@@ -175,9 +189,9 @@ struct TargetCase {
 
 // The goldens show the key and index changes, the dropped table, the
 // rebuild that drops the old table only once its rows are all in the new
-// one, and the new table with its key written as a step after it. The
-// added column is written by the column-change steps, which write nothing
-// yet.
+// one, and the new table with its trigger, check and key written as steps
+// after it. The added column is written by the column-change steps, which
+// write nothing yet.
 class TableSyncTest : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(TableSyncTest, TheFramedScriptIsTheReviewedOne)
