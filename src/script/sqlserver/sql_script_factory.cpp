@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_svr_broker_script.h"
 #include "script/sqlserver/sql_svr_catalog_script.h"
 #include "script/sqlserver/sql_svr_column_script.h"
+#include "script/sqlserver/sql_svr_database_scripts.h"
 #include "script/sqlserver/sql_svr_fulltext_script.h"
 #include "script/sqlserver/sql_svr_object_scripts.h"
 #include "script/sqlserver/sql_svr_permission_script.h"
@@ -196,6 +197,11 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvr2012TableScript"), SqlSvrFactory<TSQLSvr2012TableScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrViewScript"), SqlSvrFactory<TSQLSvrViewScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2005ViewScript"), SqlSvrFactory<TSQLSvr2005ViewScript>());
+    // Database properties and file spaces; the file space model names the
+    // class by its longer name too.
+    RegisterScriptClass(QStringLiteral("TSQLSvrDBScript"), SqlSvrFactory<TSQLSvrDBScript>());
+    RegisterScriptClass(QStringLiteral("TSQLFileSpaceScript"), SqlSvrFactory<TSQLFileSpaceScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrFileSpaceScript"), SqlSvrFactory<TSQLFileSpaceScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,
