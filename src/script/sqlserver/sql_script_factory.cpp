@@ -16,6 +16,7 @@
 #include "script/sqlserver/sql_svr_security_scripts.h"
 #include "script/sqlserver/sql_svr_table_script.h"
 #include "script/sqlserver/sql_svr_trigger_script.h"
+#include "script/sqlserver/sql_svr_udt_scripts.h"
 #include "script/sqlserver/sql_svr_view_script.h"
 #include "script/sqlserver/sql_svr_xml_event_script.h"
 
@@ -202,6 +203,12 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvrDBScript"), SqlSvrFactory<TSQLSvrDBScript>());
     RegisterScriptClass(QStringLiteral("TSQLFileSpaceScript"), SqlSvrFactory<TSQLFileSpaceScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrFileSpaceScript"), SqlSvrFactory<TSQLFileSpaceScript>());
+    // User-defined types, rules and defaults.
+    RegisterScriptClass(QStringLiteral("TSQLSvrUDTScript"), SqlSvrFactory<TSQLSvrUDTScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2005UDTScript"), SqlSvrFactory<TSQLSvr2005UDTScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvr2008UDTScript"), SqlSvrFactory<TSQLSvr2008UDTScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrRuleScript"), SqlSvrFactory<TSQLSvrRuleScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrDefaultScript"), SqlSvrFactory<TSQLSvrDefaultScript>());
 }
 
 std::unique_ptr<TSQLSvrScript> MakeSqlSvrScript(const QString& ClassName, TSchema* ASchema, TSchema* ATargetSchema,
