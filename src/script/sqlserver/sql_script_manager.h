@@ -102,6 +102,11 @@ public:
     virtual void DescribeReBind(TBasicObject* SchemaObject);
     virtual void DescribeRefreshObject(TBasicObject* SchemaObject);
 
+    // Column changes (sql_script_manager_columns.cpp): the differences of
+    // two columns as bits, and whether the column needs a full ALTER COLUMN.
+    int GetColumnChanges(const TColumn* Source, const TColumn* Target) override;
+    bool ColumnTypeChanged(const TColumn* Source, const TColumn* Target) override;
+
     // Tables and table items. Each writer makes the table's script through
     // the factory, sets its switches, calls one operation of it and appends
     // its lists to the manager's; a writer that meets a memory-optimised
