@@ -527,21 +527,10 @@ QString TSQLScriptManager::DescribeObjectText(TBasicObject* SchemaObject)
 // ---------------------------------------------------------------------------
 // Writers that arrive with their script classes
 
-void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject*, TBasicObject*, TBasicObject*, TBasicObject*,
-                                                    TScriptMode, TDescription)
-{
-}
-
 void TSQLScriptManager::DescribeDefaultDrop(TBasicObject*) {}
 void TSQLScriptManager::DescribeUnbindUDT(TBasicObject*) {}
 void TSQLScriptManager::DescribeUDTColumnChange(TDependItem*, bool) {}
 void TSQLScriptManager::DescribeXMLCollectionColumns(TBasicObject*, TBasicObject*, bool) {}
-void TSQLScriptManager::DescribeRoleMembers(TBasicObject*, TBasicObject*) {}
-void TSQLScriptManager::DescribeObjectAlter(TBasicObject*, TBasicObject*) {}
-void TSQLScriptManager::DescribeAlterDBChangeTrack(TBasicObject*) {}
-void TSQLScriptManager::DescribeSpecialSchema(TBasicObject*) {}
-void TSQLScriptManager::DescribeDisableTrigger(TBasicObject*) {}
-void TSQLScriptManager::DescribeEnableTrigger(TBasicObject*) {}
 void TSQLScriptManager::DescribeDDLTriggerState(TBasicObject* SchemaObject, bool Enable)
 {
     if (!SchemaObject) {
@@ -571,15 +560,8 @@ void TSQLScriptManager::DescribeDDLTriggerState(TBasicObject* SchemaObject, bool
                            QStringLiteral(" ON DATABASE"));
     FPostNoTransScript.Add(QStringLiteral("GO"));
 }
-void TSQLScriptManager::DescribeEarlyDrop(TBasicObject*) {}
-QString TSQLScriptManager::DescribeAlterAuth(TBasicObject*) { return {}; }
-QString TSQLScriptManager::DescribeCommonAlter(TBasicObject*) { return {}; }
-void TSQLScriptManager::DescribeDropAllProps(TBasicObject*) {}
 void TSQLScriptManager::DescribeUnbindDefault(TBasicObject*) {}
 QString TSQLScriptManager::DescribeRuleUnbind(TBasicObject*) { return {}; }
-void TSQLScriptManager::DescribeViewRefresh(TBasicObject*) {}
-void TSQLScriptManager::DescribeObjectDrop(TBasicObject*) {}
-void TSQLScriptManager::DescribeDropCEK(TBasicObject*) {}
 void TSQLScriptManager::DescribeColumnDefault(TBasicObject*) {}
 void TSQLScriptManager::DescribeReBind(TBasicObject*) {}
-void TSQLScriptManager::DescribeRefreshObject(TBasicObject*) {}
+

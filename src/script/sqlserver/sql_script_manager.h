@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class TAssemblyFile;
 class TForeignKey;
 class TSQLFileSpace;
 class TSQLSvrBaseSchema;
@@ -135,6 +136,32 @@ public:
     // constraint or column of Parent, or of Parent's own without an item.
     void QueueCreateExtProps(TBasicObject* Item, TBaseObject* Parent);
 
+    // Non-table objects and the items of objects. A writer given nil or
+    // an object of a class it does not serve writes nothing; an item no
+    // writer knows leaves a comment line and raises an alert.
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
+                                bool AddNewScriptItems) override;
+    void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
+    virtual void DescribeObjectCreate(TBasicObject* SchemaObject);
+    // Queues the drop of every extended property of Parent.
+    void QueueDropExtProps(TBasicObject* Item, TBaseObject* Parent);
+    virtual QString DescribeSubObjectCreate(TBasicObject* SchemaObject);
+    // Writes the source files whose content the target assembly lacks, and
+    // drops the target's extra files.
+    virtual void DescribeAssemblyFiles(TBasicObject* SourceFile, TBasicObject* TargetFile,
+                                       TBasicObject* SourceAssembly, TBasicObject* TargetAssembly);
+    virtual void DescribeStopWords(TBasicObject* Stopword);
+    void DescribePermScript(TBasicObject* SchemaObject, TBasicObject* Permission, TScriptMode Mode) override;
+    void DescribePropsScript(TBasicObject* SchemaObject, TBasicObject* ExtProperty, TScriptMode Mode) override;
+    QString Describe_CreateAllExtProps(TBasicObject* SchemaObject) override;
+    void DescribeExtPropsAndPerms(TBasicObject* SchemaObject) override;
+    bool DescribeFullTextCreate(TBasicObject* SchemaObject) override;
+    QString DescribeUDT(TBasicObject* SchemaObject) override;
+    QString DescribeView(TBasicObject* SchemaObject) override;
+    QString DescribeProcedure(TBasicObject* SchemaObject) override;
+    virtual QString DescribeFunction(TBasicObject* SchemaObject);
+    virtual QString DescribeTriggerText(TBasicObject* SchemaObject);
+
     // Short texts for the comparison views.
     QString DescribeSelect(TBasicObject* SchemaObject) override;
     QString DescribeSelectColumn(TBasicObject* SchemaObject, bool Raw) override;
@@ -184,6 +211,11 @@ private:
     void TableItemProperties(TSQLSvrTableScript& Script, TBasicObject* SourceTable, TBasicObject* TargetTable,
                              TDescription Action);
     void UnknownTableItem(TBasicObject* Item, TBaseObject* Table, TScriptMode Mode);
+    // The comment and alert of an object item no writer knows.
+    void UnscriptedObjectItem(TBasicObject* Item, TBasicObject* Parent, TScriptMode Mode);
+    void DescribeAssemblyFile(TAssemblyFile* File, bool Drop);
+    // The definition text of an object through the script of Kind.
+    QString ObjectText(TBasicObject* SchemaObject, int Kind, bool Merge);
     // A foreign key's statement, WITH NOCHECK when NoCheck is set.
     QString CreateForeignKey(TForeignKey& Key, bool NoCheck);
     // The header line with its placeholders filled in.

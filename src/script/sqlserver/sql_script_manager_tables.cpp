@@ -715,23 +715,6 @@ QString TSQLScriptManager::DescribeCreateChecks(TBasicObject* SchemaObject)
 // ---------------------------------------------------------------------------
 // Whole tables
 
-void TSQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems)
-{
-    // Tables here; the other objects have writers of their own.
-    const auto* object = dynamic_cast<const TBaseObject*>(SchemaObject);
-    if (object && object->ObjectType() == otTable) {
-        DescribeTableCreate(SchemaObject, AddNewScriptItems);
-    }
-}
-
-void TSQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject)
-{
-    const auto* object = dynamic_cast<const TBaseObject*>(TargetSchemaObject);
-    if (object && object->ObjectType() == otTable) {
-        DescribeTableDrop(TargetSchemaObject);
-    }
-}
-
 void TSQLScriptManager::DescribeTableCreate(TBasicObject* Table, bool AddNewScriptItems)
 {
     LogCheckpoint(cpTableCreate);

@@ -86,6 +86,22 @@ QString LoginName(const TSQL2005User& User)
 // ---------------------------------------------------------------------------
 // Logins
 
+bool TSQLSvrLoginScript::DescribeDrop(TBasicObject* SchemaTargetObject)
+{
+    auto* login = dynamic_cast<TSQL2005Login*>(SchemaTargetObject);
+    if (!login || login->Name().isEmpty()) {
+        return false;
+    }
+    DoShowPrint(FormatInvariant(QStringLiteral("Dropping Login %s"), login->DisplayName()), true);
+    if (!AzureTarget(GenScriptAs)) {
+        AddStr(FormatInvariant(QStringLiteral("IF EXISTS (SELECT 1 FROM sys.server_principals WHERE name = %s)"),
+                               Literal(login->Name())),
+               teNo);
+    }
+    AddStr(QStringLiteral("DROP LOGIN ") + QuoteName(login->Name()), teGO);
+    return true;
+}
+
 bool TSQLSvrLoginScript::Describe()
 {
     ClearAllScript();

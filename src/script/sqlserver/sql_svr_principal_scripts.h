@@ -20,6 +20,9 @@ public:
     using TSQLSvrScript::TSQLSvrScript;
 
     bool Describe() override;
+    // A login is a server principal, outside sys.objects: its drop is
+    // guarded by sys.server_principals (Azure SQL has no such view there).
+    bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 
 private:
     void WriteCredential(const TSQL2005Login& Login);

@@ -374,6 +374,21 @@ bool TSQLSvrColEncKeyScript::Describe()
                                    .toStdString());
         }
     }
+    if (!values || values->Count() == 0) {
+        // CREATE COLUMN ENCRYPTION KEY needs at least one value; a key
+        // loaded without any cannot be written, and a bare WITH VALUES would
+        // swallow the next batch.
+        AddStr(FormatInvariant(QStringLiteral("-- The column encryption key %s has no encrypted value and is not "
+                                              "created"),
+                               CommentSafe(key->DisplayName())),
+               teNo);
+        AddAlert(esBad, QStringLiteral("Column encryption key not scripted"),
+                 FormatInvariant(QStringLiteral("The column encryption key %s has no encrypted value; the script does "
+                                                "not create it."),
+                                 key->DisplayName()),
+                 int(key->ObjectType()), key->DisplayName(), false);
+        return false;
+    }
     if (ShowHints) {
         AddStr(QStringLiteral("-- Column Encryption Key"), teNo);
     }

@@ -1,0 +1,445 @@
+// The object writers of the SQL Server script manager: creations, drops and
+// alterations of objects that are not tables, object items, the permission
+// and property writers, and what each one queues for later.
+
+#include "script/sqlserver/sql_script_manager.h"
+
+#include "core/qstring_printer.h"
+#include "model/alert_list.h"
+#include "model/constraint_col.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_principals.h"
+#include "model/sqlserver/sql_columns.h"
+#include "model/sqlserver/sql_definitions.h"
+#include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_storage.h"
+#include "model/sqlserver/sql_tables.h"
+#include "model/sqlserver/sql_triggers.h"
+#include "model/sqlserver/sql_views.h"
+#include "project/options/script_options.h"
+#include "script/engine/engine_test_support.h"
+#include "script/sqlserver/sql_script_factory.h"
+#include "sql_script_harness.h"
+#include "tsql_check.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int AssemblyID = 65537;
+
+class ObjectStepsTest : public ::testing::Test {
+protected:
+    ObjectStepsTest()
+    {
+        RegisterSqlSvrScriptClasses();
+        Fx.ScriptOptions().AddNotExistCheck = false;
+        Fx.ScriptOptions().UseTransactions = true;
+        Fx.ScriptOptions().AddGO = true;
+        Source = Fx.Schema(2016, QStringLiteral("Src"));
+        Target = Fx.Schema(2016, QStringLiteral("Tgt"));
+        MakeManager(2016);
+    }
+
+    void MakeManager(int Level)
+    {
+        Manager = std::make_unique<TSQLScriptManager>(Source, Target, false);
+        Manager->SetOptions(&Fx.Options());
+        Manager->SetDependentList(&Dependents);
+        Manager->SetAlerts(&Alerts);
+        Manager->ScriptHintMode = hmAsPrint;
+        Manager->GenScriptMode = gsmScripter;
+        Manager->GenScriptAs = Level;
+    }
+
+    TSQL2008View* View(const QString& Name, const QString& Body = QStringLiteral("SELECT 1 AS One"))
+    {
+        auto* view = Fx.Object<TSQL2008View>(QStringLiteral("dbo"), Name, otView);
+        view->SetDefinition(QStringLiteral("CREATE VIEW dbo.") + Name + QStringLiteral(" AS ") + Body);
+        return view;
+    }
+
+    TSQL2005Trigger* Trigger(TSQL2008View& View, const QString& Name)
+    {
+        auto trigger = std::make_unique<TSQL2005Trigger>();
+        trigger->SetName(Name);
+        trigger->SetOwner(QStringLiteral("dbo"));
+        trigger->SetDefinition(QStringLiteral("CREATE TRIGGER dbo.") + Name + QStringLiteral(" ON dbo.") +
+                               View.Name() + QStringLiteral(" INSTEAD OF INSERT AS SELECT 1"));
+        TSQL2005Trigger* result = trigger.get();
+        View.Triggers()->Add(std::move(trigger));
+        return result;
+    }
+
+    TExtendedProperty* Property(TBaseList& List, const QString& Value)
+    {
+        auto property = std::make_unique<TExtendedProperty>();
+        property->SetPropName(QStringLiteral("MS_Description"));
+        property->SetPropValue(Value);
+        property->SetPropValueDT(QStringLiteral("nvarchar"));
+        TExtendedProperty* result = property.get();
+        List.Add(std::move(property));
+        return result;
+    }
+
+    TSQLPermission* Permission(TBaseList& List, const QString& Grantee, const QString& Class)
+    {
+        auto permission = std::make_unique<TSQLPermission>();
+        permission->User = Grantee;
+        permission->ActionName = QStringLiteral("SELECT");
+        permission->ProtectType = 205;
+        permission->OwnerClass = Class;
+        TSQLPermission* result = permission.get();
+        List.Add(std::move(permission));
+        return result;
+    }
+
+    TSQL2014Index* ViewIndex(TBaseView& View, const QString& Name, bool Disabled)
+    {
+        auto index = std::make_unique<TSQL2014Index>();
+        index->SetIndexName(Name);
+        index->IndexType = itIndex;
+        index->IsClustered = true;
+        index->IsUnique = true;
+        index->Disabled = Disabled;
+        index->InTableView = &View;
+        auto column = std::make_unique<TConstraintCol>();
+        column->SetColName(QStringLiteral("One"));
+        index->Columns()->Add(std::move(column));
+        return Fx.Keep(std::move(index));
+    }
+
+    TAssembly* Assembly(TSchema* Schema, std::initializer_list<const char*> Contents)
+    {
+        auto assembly = std::make_unique<TAssembly>();
+        assembly->SetName(QStringLiteral("Tools"));
+        assembly->SetID(AssemblyID);
+        assembly->SetPrincipal(QStringLiteral("dbo"));
+        assembly->Clr_Name = QStringLiteral("Tools, version=1.0.0.0, culture=neutral, publickeytoken=null");
+        int id = 0;
+        for (const char* content : Contents) {
+            auto file = std::make_unique<TAssemblyFile>();
+            file->SetID(++id);
+            file->ParentID = AssemblyID;
+            file->SetName(id == 1 ? QStringLiteral("Tools.dll") : QStringLiteral("Extra%1.pdb").arg(id));
+            file->Content = QString::fromLatin1(content);
+            assembly->Files()->Add(std::move(file));
+        }
+        TAssembly* result = assembly.get();
+        dynamic_cast<TSQLSvrSchema*>(Schema)->Assemblies()->Add(std::move(assembly));
+        return result;
+    }
+
+    QString Text() const { return Manager->AllScriptsAsText(); }
+    QString Standard() const { return Manager->Script().Text(); }
+    QString Post() const { return Manager->PostScript().Text(); }
+    QStringList Steps() const { return TEngineFixture::StepsOf(&Dependents); }
+    QStringList AlertTexts() const { return TEngineFixture::AlertsOf(&Alerts); }
+
+    TSqlScriptFixture Fx;
+    TSchema* Source = nullptr;
+    TSchema* Target = nullptr;
+    TBaseList Dependents{QStringLiteral("Dependents")};
+    TAlertList Alerts;
+    std::unique_ptr<TSQLScriptManager> Manager;
+};
+
+// ---------------------------------------------------------------------------
+// One object as a creation, a drop or both
+
+TEST_F(ObjectStepsTest, DropThenCreateGivesBothTextsInOrderAndCreateAloneOnlyTheCreation)
+{
+    TSQL2008View* source = View(QStringLiteral("Orders"), QStringLiteral("SELECT 2 AS Two"));
+    TSQL2008View* target = View(QStringLiteral("Orders"));
+    Manager->DescribeScriptAsDropCreate(source, target);
+    const QString both = Text();
+    const qsizetype drop = both.indexOf(QStringLiteral("DROP VIEW"));
+    const qsizetype create = both.indexOf(QStringLiteral("SELECT 2 AS Two"));
+    ASSERT_GE(drop, 0) << (both).toStdString();
+    EXPECT_GT(create, drop) << (both).toStdString();
+    EXPECT_FALSE(Manager->OverrideClear);
+    EXPECT_TRUE(WellFormedTsql(both));
+
+    Manager->DescribeScriptAsDropCreate(source, nullptr);
+    EXPECT_FALSE(Text().contains(QStringLiteral("DROP VIEW"))) << (Text()).toStdString();
+    EXPECT_TRUE(Text().contains(QStringLiteral("SELECT 2 AS Two"))) << (Text()).toStdString();
+}
+
+TEST_F(ObjectStepsTest, ViewInScripterModeIsWrittenAloneAndQueuesTriggersPropertiesAndPermissions)
+{
+    TSQL2008View* view = View(QStringLiteral("Orders"));
+    Trigger(*view, QStringLiteral("OrdersInsert"));
+    Trigger(*view, QStringLiteral("OrdersUpdate"));
+    Property(*view->Properties(), QStringLiteral("the orders"));
+    Permission(*view->Permissions(), QStringLiteral("reader"), QStringLiteral("OBJECT"));
+    Manager->DescribeScriptAsCreate(view, true);
+    const QString text = Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("CREATE VIEW"))) << (text).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("CREATE TRIGGER"))) << (text).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("sp_addextendedproperty"))) << (text).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("GRANT"))) << (text).toStdString();
+    // The view script queues each trigger itself; none is queued twice.
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdCreateViewTrigger dbo.OrdersInsert"),
+                                    QStringLiteral("tdCreateViewTrigger dbo.OrdersUpdate"),
+                                    QStringLiteral("tdCreateExtProps dbo.Orders"),
+                                    QStringLiteral("tdCreatePerms dbo.Orders")}));
+
+    // Without its additional objects the view leaves its triggers to one
+    // later step.
+    Dependents.Clear();
+    Manager->IncludeAddionalObjects = false;
+    Manager->DescribeScriptAsCreate(view, true);
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdCreateTriggers dbo.Orders"),
+                                    QStringLiteral("tdCreateExtProps dbo.Orders"),
+                                    QStringLiteral("tdCreatePerms dbo.Orders")}));
+}
+
+TEST_F(ObjectStepsTest, AlteredRoleIsDroppedEarlyAndCreatedAgainWritingNothingNow)
+{
+    auto* source = Fx.Object<TSQL2005Role>(QString(), QStringLiteral("auditors"), otRole);
+    auto* target = Fx.Object<TSQL2005Role>(QString(), QStringLiteral("auditors"), otRole);
+    Manager->DescribeObjectAlter(source, target);
+    EXPECT_TRUE(Text().trimmed().isEmpty()) << (Text()).toStdString();
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdEarlyDropRole auditors"), QStringLiteral("tdCreateRole auditors")}));
+
+    Manager->DescribeEarlyDrop(target);
+    EXPECT_TRUE(Manager->PreTransScript().Text().contains(QStringLiteral("DROP ROLE"))) << (Text()).toStdString();
+    EXPECT_FALSE(Manager->Script().Text().contains(QStringLiteral("DROP ROLE"))) << (Text()).toStdString();
+}
+
+struct ModuleAlterCase {
+    const char* Label;
+    TObjectType Kind;
+    int Type; // function type or procedure type
+    bool DropAndCreate;
+};
+
+class ModuleAlterTest : public ObjectStepsTest, public ::testing::WithParamInterface<ModuleAlterCase> {};
+
+TEST_P(ModuleAlterTest, ClrAndNumberedModulesAreDroppedAndCreatedTSqlOnesAltered)
+{
+    const ModuleAlterCase& c = GetParam();
+    auto make = [&](const char* Body) -> TBaseObject* {
+        if (c.Kind == otFunction) {
+            auto* function = Fx.Object<TSQL2005UserFunction>(QStringLiteral("dbo"), QStringLiteral("Calc"), otFunction);
+            function->FunctionType = TFunctionType(c.Type);
+            if (function->FunctionType == ftCLRScalar) {
+                function->Assembly = QStringLiteral("Tools");
+                function->AssemblyClass = QStringLiteral("Tools.Math");
+                function->AssemblyMethod = QStringLiteral("Calc");
+            }
+            function->SetDefinition(QStringLiteral("CREATE FUNCTION dbo.Calc() RETURNS int AS BEGIN RETURN ") +
+                                    QString::fromLatin1(Body) + QStringLiteral(" END"));
+            return function;
+        }
+        auto* procedure = Fx.Object<TSQL2005StoredProcedure>(QStringLiteral("dbo"), QStringLiteral("Calc"), otSP);
+        procedure->ProcedureType = TProcedureType(c.Type);
+        procedure->SetDefinition(QStringLiteral("CREATE PROCEDURE dbo.Calc AS SELECT ") + QString::fromLatin1(Body));
+        return procedure;
+    };
+    TBaseObject* source = make("2");
+    TBaseObject* target = make("1");
+    Manager->DescribeObjectAlter(source, target);
+    const QString text = Text();
+    EXPECT_EQ(text.contains(QStringLiteral("DROP ")), c.DropAndCreate) << (text).toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("CREATE ")), c.DropAndCreate) << (text).toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("ALTER ")), !c.DropAndCreate) << (text).toStdString();
+    EXPECT_TRUE(Steps().isEmpty()) << Steps().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, ModuleAlterTest,
+    ::testing::Values(ModuleAlterCase{"ClrScalarFunction", otFunction, ftCLRScalar, true},
+                      ModuleAlterCase{"TSqlScalarFunction", otFunction, ftScalar, false},
+                      ModuleAlterCase{"NumberedProcedure", otSP, ptNumbered, true},
+                      ModuleAlterCase{"TSqlProcedure", otSP, ptSQL, false}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+TEST_F(ObjectStepsTest, ViewLosingItsSchemaBindingIsCreatedAgainWithItsPropertiesQueued)
+{
+    TSQL2008View* source = View(QStringLiteral("Totals"));
+    TSQL2008View* target = View(QStringLiteral("Totals"));
+    target->SchemaBound = true;
+    Property(*source->Properties(), QStringLiteral("first"));
+    Property(*source->Properties(), QStringLiteral("second"));
+    Manager->DescribeObjectAlter(source, target);
+    EXPECT_FALSE(Text().contains(QStringLiteral("ALTER VIEW"))) << (Text()).toStdString();
+    EXPECT_TRUE(Text().contains(QStringLiteral("CREATE VIEW"))) << (Text()).toStdString();
+    EXPECT_EQ(Steps().size(), 2);
+    for (const QString& step : Steps()) {
+        EXPECT_TRUE(step.startsWith(QStringLiteral("tdCreateExtProp "))) << (step).toStdString();
+    }
+}
+
+TEST_F(ObjectStepsTest, ChangedDefaultIsDroppedAndCreatedInOneStep)
+{
+    auto* source = Fx.Object<TSQLDefault>(QStringLiteral("dbo"), QStringLiteral("Zero"), otDefault);
+    auto* target = Fx.Object<TSQLDefault>(QStringLiteral("dbo"), QStringLiteral("Zero"), otDefault);
+    Manager->DescribeObjectAlter(source, target);
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdDropDefault dbo.Zero + tdCreateObject dbo.Zero")}));
+}
+
+// ---------------------------------------------------------------------------
+// View indexes
+
+struct ViewIndexCase {
+    const char* Label;
+    bool SourceDisabled;
+    bool TargetDisabled;
+    const char* InStandard; // empty: no index statement in the standard section
+    const char* InPost;
+    const char* NowhereInText;
+};
+
+class ViewIndexAlterTest : public ObjectStepsTest, public ::testing::WithParamInterface<ViewIndexCase> {};
+
+TEST_P(ViewIndexAlterTest, TheIndexFollowsTheSourceState)
+{
+    const ViewIndexCase& c = GetParam();
+    TSQL2008View* sourceView = View(QStringLiteral("Totals"));
+    TSQL2008View* targetView = View(QStringLiteral("Totals"));
+    TSQL2014Index* source = ViewIndex(*sourceView, QStringLiteral("IX_Totals"), c.SourceDisabled);
+    TSQL2014Index* target = ViewIndex(*targetView, QStringLiteral("IX_Totals"), c.TargetDisabled);
+    Manager->DescribeRawObjectItemScript(source, target, sourceView, targetView, sAlter, tdAlterObjectItem);
+    if (*c.InStandard) {
+        EXPECT_TRUE(Standard().contains(QString::fromLatin1(c.InStandard))) << (Standard()).toStdString();
+    } else {
+        EXPECT_FALSE(Standard().contains(QStringLiteral("INDEX"))) << (Standard()).toStdString();
+    }
+    EXPECT_TRUE(Post().contains(QString::fromLatin1(c.InPost))) << (Post()).toStdString();
+    EXPECT_FALSE(Text().contains(QString::fromLatin1(c.NowhereInText))) << (Text()).toStdString();
+    EXPECT_TRUE(WellFormedTsql(Text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ViewIndexAlterTest,
+    ::testing::Values(ViewIndexCase{"SameState", false, false, "DROP INDEX", "CREATE UNIQUE CLUSTERED INDEX", "DISABLE"},
+                      ViewIndexCase{"EnabledInSource", false, true, "", "REBUILD", "DISABLE"},
+                      ViewIndexCase{"DisabledInSource", true, false, "", "DISABLE", "REBUILD"}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+// ---------------------------------------------------------------------------
+// Other object items
+
+TEST_F(ObjectStepsTest, AssemblyFilesDifferingAreWrittenOnceAndTheTargetsExtraFilesDropped)
+{
+    TAssembly* source = Assembly(Source, {"4D5A00", "4D5A01"});
+    TAssembly* target = Assembly(Target, {"4D5A00", "4D5AFF"});
+    auto* firstFile = source->Files()->ItemAs<TAssemblyFile>(0);
+    Manager->DescribeRawObjectItemScript(firstFile, nullptr, source, target, sAlter, tdAlterAssembly);
+    EXPECT_EQ(Text().count(QStringLiteral("DROP FILE ALL")), 1) << (Text()).toStdString();
+    EXPECT_FALSE(Text().contains(QStringLiteral("DROP FILE N'"))) << (Text()).toStdString();
+
+    TAssembly* wider = Assembly(Target, {"4D5A00", "4D5A01", "4D5A02"});
+    Manager->ClearAllScripts();
+    Manager->DescribeAssemblyFiles(firstFile, nullptr, source, wider);
+    EXPECT_FALSE(Text().contains(QStringLiteral("DROP FILE ALL"))) << (Text()).toStdString();
+    EXPECT_EQ(Text().count(QStringLiteral("DROP FILE N'Extra3.pdb'")), 1) << (Text()).toStdString();
+    EXPECT_TRUE(WellFormedTsql(Text()));
+}
+
+TEST_F(ObjectStepsTest, StopListPrintComesBeforeTheFirstStopWordOnly)
+{
+    Manager->AsFinalScript = true;
+    auto word = [&](const char* List, const char* Text) {
+        auto* stopword = Fx.Object<TSQLStopword>(QString(), QString::fromLatin1(Text), otStoplist);
+        stopword->Word = QString::fromLatin1(Text);
+        stopword->LanguageID = 1033;
+        stopword->OwnerName = QString::fromLatin1(List);
+        return stopword;
+    };
+    QString all;
+    for (TSQLStopword* stopword : {word("Common", "the"), word("Common", "a"), word("Other", "an")}) {
+        Manager->DescribeRawObjectItemScript(stopword, nullptr, nullptr, nullptr, sCreate, tdCreateObjectItem);
+        all += Text();
+    }
+    EXPECT_EQ(all.count(QStringLiteral("Updating Stop List")), 1) << (all).toStdString();
+    EXPECT_LT(all.indexOf(QStringLiteral("Updating Stop List Common")), all.indexOf(QStringLiteral("'the'")))
+        << (all).toStdString();
+}
+
+TEST_F(ObjectStepsTest, PermissionsHeaderComesBeforeTheFirstObjectsPermissionsOnly)
+{
+    TSQL2008View* first = View(QStringLiteral("First"));
+    TSQL2008View* second = View(QStringLiteral("Second"));
+    Permission(*first->Permissions(), QStringLiteral("reader"), QStringLiteral("OBJECT"));
+    Permission(*second->Permissions(), QStringLiteral("writer"), QStringLiteral("OBJECT"));
+    Manager->Describe(first, tdCreatePerms);
+    Manager->Describe(second, tdCreatePerms);
+    const QString text = Text();
+    EXPECT_EQ(text.count(QStringLiteral("Creating Permissions")), 1) << (text).toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Creating Permissions")), text.indexOf(QStringLiteral("reader"))) << (text).toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("writer")), 0) << (text).toStdString();
+}
+
+TEST_F(ObjectStepsTest, PermissionAndPropertyWritersWriteNothingForAzure)
+{
+    MakeManager(2006);
+    TSQL2008View* view = View(QStringLiteral("Orders"));
+    TSQLPermission* permission = Permission(*view->Permissions(), QStringLiteral("reader"), QStringLiteral("OBJECT"));
+    TExtendedProperty* property = Property(*view->Properties(), QStringLiteral("the orders"));
+    for (TScriptMode mode : {sCreate, sAlter, sDrop}) {
+        Manager->DescribePermScript(view, permission, mode);
+        Manager->DescribePermScript(view, nullptr, mode);
+        Manager->DescribePropsScript(view, property, mode);
+    }
+    EXPECT_TRUE(Text().trimmed().isEmpty()) << (Text()).toStdString();
+}
+
+TEST_F(ObjectStepsTest, TriggerAsSubObjectGivesNothing)
+{
+    TSQL2008View* view = View(QStringLiteral("Orders"));
+    TSQL2005Trigger* trigger = Trigger(*view, QStringLiteral("OrdersInsert"));
+    EXPECT_TRUE(Manager->DescribeSubObjectCreate(trigger).isEmpty());
+    EXPECT_TRUE(Text().trimmed().isEmpty()) << (Text()).toStdString();
+}
+
+TEST_F(ObjectStepsTest, ItemWithoutWriterOrTableLeavesCommentsAndAlertsNamingIt)
+{
+    TSQL2008View* view = View(QStringLiteral("Orders"));
+    auto* column = Fx.Keep(std::make_unique<TSQL2016Column>());
+    column->SetColName(QStringLiteral("Stray"));
+    Manager->DescribeRawObjectItemScript(column, nullptr, view, view, sAlter, tdAlterObjectItem);
+    auto* orphan = Fx.Keep(std::make_unique<TSQL2014Index>());
+    orphan->SetIndexName(QStringLiteral("IX_Orphan"));
+    Manager->DescribeSubObjectCreate(orphan);
+    const QString text = Text();
+    EXPECT_TRUE(WellFormedTsql(text)) << (text).toStdString();
+    for (int i = 0; i < Manager->Script().Count(); ++i) {
+        const QString line = Manager->Script()[i];
+        EXPECT_TRUE(line.startsWith(QStringLiteral("--")) || line == u"GO") << (line).toStdString();
+    }
+    ASSERT_EQ(AlertTexts().size(), 2) << AlertTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(AlertTexts()[0].contains(QStringLiteral("Orders"))) << (AlertTexts()[0]).toStdString();
+    EXPECT_TRUE(AlertTexts()[1].contains(QStringLiteral("IX_Orphan"))) << (AlertTexts()[1]).toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Drops through the object's own class
+
+TEST_F(ObjectStepsTest, LoginIsDroppedBehindAServerPrincipalGuard)
+{
+    auto* login = Fx.Object<TSQL2005Login>(QString(), QStringLiteral("app'user"), otLogin);
+    Manager->DescribeScriptAsDrop(login);
+    const QString text = Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("sys.server_principals WHERE name = N'app''user'"))) << (text).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DROP LOGIN [app'user]"))) << (text).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("sys.objects"))) << (text).toStdString();
+}
+
+TEST_F(ObjectStepsTest, ColumnEncryptionKeyWithoutValuesIsNotCreatedAndTheUserIsTold)
+{
+    auto* key = Fx.Object<TColumnEncKey>(QStringLiteral("dbo"), QStringLiteral("CEK1"), otColumnKey);
+    Manager->DescribeScriptAsCreate(key, true);
+    const QString text = Text();
+    EXPECT_FALSE(text.contains(QStringLiteral("WITH VALUES"))) << (text).toStdString();
+    EXPECT_TRUE(WellFormedTsql(text)) << (text).toStdString();
+    ASSERT_EQ(AlertTexts().size(), 1);
+    EXPECT_TRUE(AlertTexts()[0].contains(QStringLiteral("CEK1"))) << (AlertTexts()[0]).toStdString();
+}
+
+} // namespace
