@@ -80,6 +80,7 @@ public:
     {
         auto* module = Object<T>(List, Name, ID);
         module->SetDefinition(FormatModule(Kind, Name, Body));
+        module->SetHasExtDef(true);
         return module;
     }
 
