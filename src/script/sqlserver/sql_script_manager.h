@@ -107,6 +107,10 @@ public:
     // two columns as bits, and whether the column needs a full ALTER COLUMN.
     int GetColumnChanges(const TColumn* Source, const TColumn* Target) override;
     bool ColumnTypeChanged(const TColumn* Source, const TColumn* Target) override;
+    // Column changes of a table are not written by this manager yet: each
+    // planned change is named in an alert and leaves the list, so the user
+    // sees what the script does not do instead of a script that looks whole.
+    void DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject* TargetTable) override;
 
     // Tables and table items. Each writer makes the table's script through
     // the factory, sets its switches, calls one operation of it and appends

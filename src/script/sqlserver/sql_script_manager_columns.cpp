@@ -1,6 +1,8 @@
 #include "script/sqlserver/sql_script_manager.h"
 
+#include "core/format_invariant.h"
 #include "model/sqlserver/sql_columns.h"
+#include "script/depender.h"
 #include "project/map_list.h"
 #include "project/options/options.h"
 #include "project/options/table_options.h"
@@ -123,3 +125,23 @@ bool TSQLScriptManager::ColumnTypeChanged(const TColumn* Source, const TColumn* 
     }
     return Source->Precision != Target->Precision || Source->Scale != Target->Scale;
 }
+
+void TSQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject* TargetTable)
+{
+    if (!Alter) {
+        return;
+    }
+    TBaseObject* table = SourceTable ? SourceTable : TargetTable;
+    const QString tableName = table ? table->DisplayName() : QString();
+    while (Alter->Count() > 0) {
+        const auto* change = Alter->ItemAs<TChangeItem>(0);
+        const TBasicObject* item = change ? (change->SrcItem ? change->SrcItem : change->TgtItem) : nullptr;
+        AddAlert(esBad, QStringLiteral("Column change not scripted"),
+                 FormatInvariant(QStringLiteral("The change of %s in table %s is not written to the script; make it "
+                                                "by hand."),
+                                 item ? item->DisplayName() : QStringLiteral("a column"), tableName),
+                 table ? int(table->ObjectType()) : -1, tableName, false);
+        Alter->Delete(0);
+    }
+}
+
