@@ -44,6 +44,13 @@ QString FinishMySqlRoutine(const QString& Converted, bool IsProcedure, QStringLi
 // read from %NOTFOUND and a trigger reading its row through :NEW and :OLD.
 QString FinishSqlServerToOracleRoutine(const QString& Converted, bool IsProcedure, QStringList& Alerts);
 
+// Whether a SQL Server query assigned to variables may find no row, or more
+// than one: SQL Server then keeps or sets the variables where PL/SQL's
+// SELECT INTO raises NO_DATA_FOUND or TOO_MANY_ROWS. Only a query of
+// aggregates with no GROUP BY and no HAVING, or of values with no FROM and
+// no WHERE, always finds exactly one row.
+bool AssignedQueryMayMissRows(const QString& Query);
+
 // An Oracle routine converted into MySQL, made into what MySQL runs: the
 // declarations between IS/AS and BEGIN move inside the body, ":=" becomes
 // SET, LOOP/WHILE/EXIT take labels, %NOTFOUND reads a handler's flag,

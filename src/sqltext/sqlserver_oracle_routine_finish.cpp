@@ -219,10 +219,7 @@ private:
         }
         const QString value = this->Text(T.Next(eq), End);
         const QString query = WholeSubquery(value);
-        static const QRegularExpression aggregate(QStringLiteral("^select\\s+(count|sum|min|max|avg)\\s*\\("),
-                                                  QRegularExpression::CaseInsensitiveOption);
-        if (!query.isEmpty() && (!aggregate.match(query).hasMatch() || query.contains(QLatin1String("group by"),
-                                                                                      Qt::CaseInsensitive))) {
+        if (!query.isEmpty() && AssignedQueryMayMissRows(query)) {
             // SQL Server sets NULL when the query finds no row; SELECT INTO raises NO_DATA_FOUND.
             Alert(QStringLiteral("a query assigned to %1 that may find no row").arg(T.Text(name)));
         }
@@ -310,6 +307,23 @@ private:
 };
 
 } // namespace
+
+bool AssignedQueryMayMissRows(const QString& Query)
+{
+    // The first column tells an aggregate query; a plain column beside an
+    // aggregate without GROUP BY is refused by SQL Server itself. GROUP BY
+    // and HAVING are looked for anywhere (a subquery's only costs an alert).
+    static const QRegularExpression aggregate(
+        QStringLiteral("^select\\s+(count|count_big|sum|min|max|avg)\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression grouped(QStringLiteral("\\bgroup\\s+by\\b|\\bhaving\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // A query of values alone, with no FROM and no WHERE, gives one row.
+    static const QRegularExpression filtered(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (TopLevelFrom(Query) < 0 && !filtered.match(Query).hasMatch() && !grouped.match(Query).hasMatch()) {
+        return false;
+    }
+    return !aggregate.match(Query.trimmed()).hasMatch() || grouped.match(Query).hasMatch();
+}
 
 QString FinishSqlServerToOracleRoutine(const QString& Converted, bool IsProcedure, QStringList& Alerts)
 {

@@ -5,8 +5,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 using namespace SqlToken;
 
@@ -165,9 +167,15 @@ private:
             statement = QStringLiteral("select");
             size_t start = T.Next(i);
             if (T.IsWord(start, {"top"})) {
+                // TOP n, TOP (n) [PERCENT] [WITH TIES]
                 start = T.Next(start);
+                start = T.Next(T.IsChar(start, u'(') ? T.Closing(start) : start);
+                start = T.IsWord(start, {"percent"}) ? T.Next(start) : start;
+                start = T.IsWord(start, {"with"}) && T.IsWord(T.Next(start), {"ties"}) ? T.Next(T.Next(start)) : start;
             }
-            if (!T.IsWord(SelectListEnd(start, StatementEnd(i)), {"into"})) {
+            const size_t listEnd = SelectListEnd(start, StatementEnd(i));
+            // An assignment list selects INTO its variables once rewritten.
+            if (!T.IsWord(listEnd, {"into"}) && !AllAssignments(SelectItems(start, listEnd))) {
                 Alert(QStringLiteral("a SELECT that returns rows from the routine (Oracle selects INTO variables)"));
             }
         }
@@ -276,13 +284,77 @@ private:
             i = RewriteTop(i, end);
         }
         const size_t listEnd = SelectListEnd(i, end);
-        size_t itemStart = i;
-        for (size_t k = i; k <= listEnd; k = k < listEnd ? T.PastGroup(k) : listEnd + 1) {
-            if (k == listEnd || T.IsChar(k, u',')) {
-                RewriteSelectItem(itemStart, k);
+        const std::vector<TItem> items = SelectItems(i, listEnd);
+        if (FTo == ctOracle && AllAssignments(items)) {
+            RewriteAssignments(items, listEnd, end);
+            return;
+        }
+        for (const TItem& item : items) {
+            RewriteSelectItem(item.From, item.To);
+        }
+    }
+
+    // An item of a select list: its first token and the "," or list end after it.
+    struct TItem {
+        size_t From;
+        size_t To;
+    };
+
+    std::vector<TItem> SelectItems(size_t From, size_t ListEnd) const
+    {
+        std::vector<TItem> items;
+        size_t itemStart = From;
+        for (size_t k = From; k <= ListEnd; k = k < ListEnd ? T.PastGroup(k) : ListEnd + 1) {
+            if (k == ListEnd || T.IsChar(k, u',')) {
+                items.push_back({itemStart, k});
                 itemStart = T.Next(k);
             }
         }
+        return items;
+    }
+
+    // "@v = expression": a variable assigned from the query's row.
+    bool IsAssignment(const TItem& Item) const
+    {
+        const size_t eq = T.Next(Item.From);
+        return Item.From < Item.To && T.Kind(Item.From) == tkVariable && eq < Item.To && T.IsChar(eq, u'=')
+            && T.Next(eq) < Item.To;
+    }
+
+    // A select list of assignments only; one mixing them with plain columns
+    // is refused by SQL Server and keeps its alert.
+    bool AllAssignments(const std::vector<TItem>& Items) const
+    {
+        return !Items.empty()
+            && std::all_of(Items.begin(), Items.end(), [this](const TItem& Item) { return IsAssignment(Item); });
+    }
+
+    // "SELECT @v = a, @w = b FROM ..." becomes PL/SQL's "SELECT a, b INTO @v,
+    // @w FROM ..." (FROM DUAL where the query has no FROM). SQL Server keeps
+    // the variables when no row is found and takes the last of several rows,
+    // where SELECT INTO raises an error: reported unless the query always
+    // finds exactly one row.
+    void RewriteAssignments(const std::vector<TItem>& Items, size_t ListEnd, size_t End)
+    {
+        QStringList variables;
+        QStringList expressions;
+        for (const TItem& item : Items) {
+            variables.append(T.Text(item.From));
+            const size_t expression = T.Next(T.Next(item.From));
+            expressions.append(T.Join(expression, T.Prev(item.To) + 1));
+            for (size_t k = item.From; k < expression; ++k) {
+                FEdits[k].Drop = true;
+            }
+        }
+        const QString query = QStringLiteral("SELECT %1 %2").arg(expressions.join(QLatin1String(", ")),
+                                                                 ListEnd < End ? T.Join(ListEnd, End) : QString());
+        if (AssignedQueryMayMissRows(query)) {
+            Alert(QStringLiteral("SELECT assigning %1 from a query that may find no row or more than one")
+                      .arg(variables.join(QLatin1String(", "))));
+        }
+        const size_t last = T.Prev(Items.back().To);
+        const QString dual = T.IsWord(ListEnd, {"from"}) ? QString() : QStringLiteral(" FROM DUAL");
+        FEdits[last].Replace = T.Text(last) + QStringLiteral(" INTO ") + variables.join(QLatin1String(", ")) + dual;
     }
 
     // "Total = SUM(x)" becomes "SUM(x) AS Total"; "@v = x" has no

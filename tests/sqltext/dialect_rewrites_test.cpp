@@ -198,6 +198,23 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutinesForOracle, DialectRewriteTest, ::testi
                 "  SELECT COUNT(*) INTO at_n FROM orders;\r\n"
                 "  SELECT CASE WHEN EXISTS (SELECT 1 FROM t WHERE x = at_n) THEN 1 ELSE 0 END INTO sqlqrx_exists FROM DUAL;\r\n"
                 "  IF sqlqrx_exists = 0 THEN\r\n    UPDATE t SET x = 2;\r\n  END IF;\r\nEND;\r\n"},
+    RewriteCase{"SelectAssignmentsOfAggregatesRunIntoVariables",
+                "CREATE PROCEDURE p @c int AS DECLARE @n int, @s money SELECT @n = COUNT(*), @s = SUM(o.amount) "
+                "FROM orders o WHERE o.customer_id = @c UPDATE t SET x = @n, y = @s",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p (at_c number) AS\r\n  at_n number;\r\n  at_s number;\r\nBEGIN\r\n"
+                "  SELECT COUNT(*), SUM(o.amount) INTO at_n, at_s FROM orders o WHERE o.customer_id = at_c;\r\n"
+                "  UPDATE t SET x = at_n, y = at_s;\r\nEND;\r\n"},
+    RewriteCase{"SelectAssignmentOverLinesWithAnAggregateExpression",
+                "CREATE PROCEDURE p AS\r\nDECLARE @m int\r\nSELECT @m = MAX(a) + 1\r\n  FROM t\r\nUPDATE u SET x = @m",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p AS\r\n  at_m number;\r\nBEGIN\r\n  SELECT MAX(a) + 1 INTO at_m FROM t;\r\n"
+                "  UPDATE u SET x = at_m;\r\nEND;\r\n"},
+    RewriteCase{"SelectAssignmentWithoutFromReadsDual",
+                "CREATE PROCEDURE p AS DECLARE @a int, @b int SELECT @a = 1, @b = 2 INSERT INTO t (x, y) VALUES (@a, @b)",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p AS\r\n  at_a number;\r\n  at_b number;\r\nBEGIN\r\n  SELECT 1, 2 INTO at_a, at_b FROM DUAL;\r\n"
+                "  INSERT INTO t (x, y) VALUES (at_a, at_b);\r\nEND;\r\n"},
     RewriteCase{"FunctionReturnsItsType",
                 "CREATE FUNCTION dbo.f (@a int) RETURNS int AS BEGIN DECLARE @r int SET @r = @a * 2 RETURN @r END",
                 ctSqlSvr, ctOracle,
@@ -310,6 +327,26 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
               ctOracle, "query in the condition"},
     AlertCase{"OracleQueryThatMayFindNoRow", "CREATE PROCEDURE p AS DECLARE @n int SET @n = (SELECT x FROM t WHERE y = 1)",
               ctOracle, "may find no row"},
+    // SQL Server keeps the variable where no row is found and takes the last
+    // of several rows; SELECT INTO raises an error in both cases.
+    AlertCase{"OracleSelectAssignmentOfAColumn",
+              "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = x FROM t WHERE y = 1", ctOracle, "may find no row"},
+    AlertCase{"OracleSelectAssignmentOfAGroupedAggregate",
+              "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = COUNT(*) FROM t GROUP\r\n BY y", ctOracle,
+              "may find no row"},
+    AlertCase{"OracleSelectAssignmentWithHaving",
+              "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = COUNT(*) FROM t HAVING COUNT(*) > 1", ctOracle,
+              "may find no row"},
+    AlertCase{"OracleSelectAssignmentOfTheTopRow",
+              "CREATE PROCEDURE p AS DECLARE @v int SELECT TOP 1 @v = x FROM t ORDER BY y", ctOracle,
+              "may find no row"},
+    AlertCase{"OracleSelectAssignmentBesideAColumn",
+              "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = MAX(a), b FROM t", ctOracle, "SELECT @v = "},
+    AlertCase{"OracleQueryOfAGroupedAggregateSet",
+              "CREATE PROCEDURE p AS DECLARE @n int SET @n = (SELECT COUNT(*) FROM t GROUP\r\nBY y)", ctOracle,
+              "may find no row"},
+    AlertCase{"OracleSelectAssignmentOfValuesWithWhere",
+              "CREATE PROCEDURE p @a int AS DECLARE @v int SELECT @v = 1 WHERE @a > 0", ctOracle, "may find no row"},
     AlertCase{"OracleReturnOfAStatus", "CREATE PROCEDURE p AS RETURN 5", ctOracle, "RETURN of a status"},
     AlertCase{"OracleTriggerForTwoEvents",
               "CREATE TRIGGER tr ON t AFTER INSERT, DELETE AS INSERT INTO log (id) SELECT id FROM inserted", ctOracle,
