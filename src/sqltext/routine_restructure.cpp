@@ -12,8 +12,20 @@ const QString TRoutineRestructurer::FetchStatus = QStringLiteral("sqlqrx_fetch_s
 
 namespace {
 
+// "FETCH FIRST n ROWS ONLY" ends a query with its row limit; a cursor's
+// FETCH names FROM after FIRST or NEXT.
+bool IsRowLimitFetch(const TSqlTokenList& T, size_t I)
+{
+    const size_t orientation = T.Next(I);
+    return T.IsWord(I, {"fetch"}) && T.IsWord(orientation, {"first", "next"})
+        && !T.IsWord(T.Next(orientation), {"from"});
+}
+
 bool IsStatementStart(const TSqlTokenList& T, size_t I)
 {
+    if (IsRowLimitFetch(T, I)) {
+        return false;
+    }
     return T.IsWord(I, {"select", "insert", "update", "delete", "set", "declare", "if", "else", "while", "return",
                         "begin", "end", "open", "fetch", "close", "deallocate", "call", "break", "continue",
                         "commit", "rollback", "truncate", "drop", "create", "leave", "iterate", "print", "exec",

@@ -215,6 +215,14 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutinesForOracle, DialectRewriteTest, ::testi
                 ctSqlSvr, ctOracle,
                 "PROCEDURE p AS\r\n  at_a number;\r\n  at_b number;\r\nBEGIN\r\n  SELECT 1, 2 INTO at_a, at_b FROM DUAL;\r\n"
                 "  INSERT INTO t (x, y) VALUES (at_a, at_b);\r\nEND;\r\n"},
+    // a row limit's FETCH is no cursor FETCH statement
+    RewriteCase{"RowLimitsStayInTheirQueries",
+                "CREATE PROCEDURE p AS INSERT INTO top_ids (id) SELECT TOP 5 id FROM t ORDER BY id "
+                "INSERT INTO page_ids (id) SELECT id FROM t ORDER BY id OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY",
+                ctSqlSvr, ctOracle,
+                "PROCEDURE p AS\r\nBEGIN\r\n  INSERT INTO top_ids (id) SELECT id FROM t ORDER BY id FETCH FIRST 5 ROWS ONLY;\r\n"
+                "  INSERT INTO page_ids (id) SELECT id FROM t ORDER BY id OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY;\r\n"
+                "END;\r\n"},
     RewriteCase{"FunctionReturnsItsType",
                 "CREATE FUNCTION dbo.f (@a int) RETURNS int AS BEGIN DECLARE @r int SET @r = @a * 2 RETURN @r END",
                 ctSqlSvr, ctOracle,
@@ -358,6 +366,20 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
               "CREATE TRIGGER tr ON t AFTER UPDATE AS UPDATE s SET n = 1 FROM s JOIN inserted i ON s.id = i.id",
               ctMySQL, "join with the inserted"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An assignment of the top row is written with its row limit and reported
+// once, for the rows it may miss, not as a query returning rows.
+TEST(OracleSelectAssignmentTest, TopRowIsLimitedAndReportedOnce)
+{
+    TMapParser parser;
+    const QString result = parser.CvtSrcToTgtDef(
+        QStringLiteral("CREATE PROCEDURE p AS DECLARE @v int SELECT TOP (1) @v = x FROM t ORDER BY y UPDATE u SET z = @v"),
+        ctSqlSvr, ctOracle, nullptr, {});
+    EXPECT_TRUE(result.contains(QLatin1String("SELECT x INTO at_v FROM t ORDER BY y FETCH FIRST 1 ROWS ONLY;")))
+        << result.toStdString();
+    ASSERT_EQ(parser.ConversionAlerts().size(), 1) << parser.ConversionAlerts().join(QLatin1String("; ")).toStdString();
+    EXPECT_TRUE(parser.ConversionAlerts().first().contains(QLatin1String("may find no row")));
+}
 
 // Conversions checked by the pieces that matter, where the rest of the text
 // (line breaks after a MySQL list comma) is not the point.
