@@ -357,6 +357,16 @@ private:
         FEdits[last].Replace = T.Text(last) + QStringLiteral(" INTO ") + variables.join(QLatin1String(", ")) + dual;
     }
 
+    // "+=", "-=", "*=", ... at Op, as one token or an operator and "=".
+    bool IsCompoundAssignment(size_t Op, size_t To) const
+    {
+        const QString op = Op < To ? T.Text(Op) : QString();
+        if (op.isEmpty() || !QStringLiteral("+-*/%&|^").contains(op[0])) {
+            return false;
+        }
+        return op.size() == 2 ? op[1] == u'=' : op.size() == 1 && Op + 1 < To && T.IsChar(Op + 1, u'=');
+    }
+
     // "Total = SUM(x)" becomes "SUM(x) AS Total"; "@v = x" has no
     // equivalent in a query of the other dialects.
     void RewriteSelectItem(size_t From, size_t To)
@@ -365,6 +375,10 @@ private:
             return;
         }
         const size_t eq = T.Next(From);
+        if (T.Kind(From) == tkVariable && IsCompoundAssignment(eq, To)) {
+            Alert(QStringLiteral("SELECT %1 %2= ... assignment").arg(T.Text(From), T.Text(eq).left(1)));
+            return;
+        }
         if (!T.IsChar(eq, u'=') || eq >= To) {
             return;
         }

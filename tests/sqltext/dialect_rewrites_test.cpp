@@ -353,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
     AlertCase{"OracleQueryOfAGroupedAggregateSet",
               "CREATE PROCEDURE p AS DECLARE @n int SET @n = (SELECT COUNT(*) FROM t GROUP\r\nBY y)", ctOracle,
               "may find no row"},
+    AlertCase{"OracleSelectCompoundAssignment",
+              "CREATE PROCEDURE p AS DECLARE @v int SET @v = 0 SELECT @v += COUNT(*) FROM t", ctOracle, "SELECT @v +="},
     AlertCase{"OracleSelectAssignmentOfValuesWithWhere",
               "CREATE PROCEDURE p @a int AS DECLARE @v int SELECT @v = 1 WHERE @a > 0", ctOracle, "may find no row"},
     AlertCase{"OracleReturnOfAStatus", "CREATE PROCEDURE p AS RETURN 5", ctOracle, "RETURN of a status"},
