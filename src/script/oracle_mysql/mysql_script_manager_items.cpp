@@ -22,6 +22,7 @@
 #include "model/views.h"
 #include "project/options/options.h"
 #include "project/options/table_options.h"
+#include "script/oracle_mysql/change_item_order.h"
 #include "script/oracle_mysql/mysql_table_script.h"
 
 #include <vector>
@@ -59,37 +60,10 @@ bool HasDefault(const TColumn& Column)
     return !Column.DefaultValue.isEmpty();
 }
 
-// The table a change of the alter list belongs to: the target's for a
-// drop, else the source's.
-TBaseTable* GroupTable(const TChangeItem& Item)
-{
-    return Item.Action == 3 ? Item.TgtTable : Item.SrcTable;
-}
-
 bool IsComputedChange(const TChangeItem& Item)
 {
     const auto* column = dynamic_cast<const TColumn*>(Item.SrcItem);
     return (Item.Action == 1 || Item.Action == 2) && column && column->Computed;
-}
-
-// Larger action first (drops, alterations, additions); additions and
-// alterations of one action by the source column's position.
-int CompareChanges(const TPersistent* A, const TPersistent* B)
-{
-    const auto* a = dynamic_cast<const TChangeItem*>(A);
-    const auto* b = dynamic_cast<const TChangeItem*>(B);
-    if (!a || !b) {
-        return 0;
-    }
-    if (a->Action != b->Action) {
-        return a->Action > b->Action ? -1 : 1;
-    }
-    const auto* sa = dynamic_cast<const TBaseColumn*>(a->SrcItem);
-    const auto* sb = dynamic_cast<const TBaseColumn*>(b->SrcItem);
-    if ((a->Action == 1 || a->Action == 2) && sa && sb && sa->ColPos() != sb->ColPos()) {
-        return sa->ColPos() < sb->ColPos() ? -1 : 1;
-    }
-    return 0;
 }
 
 } // namespace
@@ -403,7 +377,7 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* /*So
         return;
     }
     // A stable sort: one plan always gives one script.
-    Alter->CustomSort(&CompareChanges);
+    Alter->CustomSort(&CompareColumnChanges);
     ClearAllScripts();
     while (Alter->Count() > 0) {
         DescribeTableItemGroup(*Alter);
@@ -419,7 +393,7 @@ void TMySQLScriptManager::DescribeTableItemGroup(TBaseList& Alter)
         return;
     }
     const int action = first->Action;
-    TBaseTable* table = GroupTable(*first);
+    TBaseTable* table = ChangeGroupTable(*first);
 
     // The group leaves the alter list in its order; computed columns go
     // last, since they may read the others.
@@ -428,7 +402,7 @@ void TMySQLScriptManager::DescribeTableItemGroup(TBaseList& Alter)
     QList<TBasicObject*> added;
     for (int i = 0; i < Alter.Count();) {
         const auto* item = Alter.ItemAs<TChangeItem>(i);
-        if (!item || item->Action != action || GroupTable(*item) != table) {
+        if (!item || item->Action != action || ChangeGroupTable(*item) != table) {
             ++i;
             continue;
         }

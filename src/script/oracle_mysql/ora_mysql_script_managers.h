@@ -31,9 +31,7 @@ public:
     // One object's text for one step; a step without an Oracle writer
     // raises "No Description found " with the step's name.
     QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
-    // One half of a plan item. The table and object item writers and the
-    // grouped column changes have no Oracle writer yet: their steps raise
-    // rather than leave a change out of the script.
+    // One half of a plan item.
     QString Describe(TDependItem* DependItem, bool IsDrop) override;
     // The definition text of one object (FillDefinitions, the views):
     // tables through DescribeTable, every other object through DescribeStd.
@@ -98,6 +96,32 @@ public:
     // passed; the text of the manager's first three lists.
     QString DescribeConstraintDisable(TBasicObject* Constraint);
 
+    // Items of a table or of another object: a column, key, index,
+    // constraint, trigger, comment or grant. A class without a writer
+    // leaves an error row in the script and an esBad alert.
+    using TDialectScriptManager::DescribeRawObjectItemScript;
+    using TDialectScriptManager::DescribeRawTableItemScript;
+    void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                    TBasicObject* SourceTableObject, TBasicObject* TargetTableObject, TScriptMode Mode,
+                                    TDescription Action, bool ItRedo);
+    void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                     TBasicObject* SourceParentObject, TBasicObject* TargetParentObject,
+                                     TScriptMode Mode, TDescription Action);
+    // A create item for the comment of an index or constraint of Parent,
+    // so that a comment dropped with its item is written again.
+    void RecreateItemExtProp(TBasicObject* Item, TBasicObject* Parent);
+    QString DescribeConstraintDrop(TBasicObject* Constraint);
+    // The column changes of the alter list, grouped by table and action;
+    // consumes the list.
+    void DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject* TargetTable) override;
+    void DescribeTableColumnAlter(TBasicObject* SourceColObject, TBasicObject* TargetColObject, TBasicObject* SrcTable,
+                                  TBasicObject* TgtTable, int DiffList);
+    bool ColumnTypeChanged(const TColumn* Source, const TColumn* Target) override;
+    int GetColumnChanges(const TColumn* Source, const TColumn* Target) override;
+    QString Describe_AlterUDT(TDependItem* Item, bool AsCreate);
+    QString Describe_AlterXML(TBasicObject* SchemaObject, TBasicObject* XMLObject, bool AsCreate);
+    QString DescribeCreateTableItem(TBasicObject* SchemaObject);
+
     QString Describe_Start() override;
     QString Describe_End() override;
     QString Describe_Start_Trans(bool ChangeState) override;
@@ -115,6 +139,10 @@ private:
     // A script that writes one statement about a part of an object.
     std::unique_ptr<TBaseScript> FragmentScript(TBasicObject* Object, int Kind);
     QString FirstListsText() const;
+    // Writes the first group of the sorted alter list and frees it.
+    void DescribeTableItemGroup(TBaseList& Alter);
+    // An error row of the script, raised as an alert as well.
+    void ScriptErrorRow(const QString& Text);
     // The flags of a script that writes one item of a plan.
     void PrepareItemScript(TBaseScript& Script) const;
     // The flags of a script that writes a drop.

@@ -657,8 +657,10 @@ void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bo
 {
     const auto* object = dynamic_cast<const TBaseObject*>(SchemaObject);
     if (!object) {
-        // Columns, indexes, constraints and keys are items of their table,
-        // written by the table item writers.
+        // Columns, indexes, constraints and keys are items of their table.
+        if (SchemaObject) {
+            DescribeCreateTableItem(SchemaObject);
+        }
         return;
     }
     if (object->ObjectType() == otTable) {

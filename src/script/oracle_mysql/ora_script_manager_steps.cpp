@@ -27,6 +27,17 @@ TBasicObject* CreateSource(const TDependItem& I)
     return I.UseTarget ? I.TgtDepend : I.SrcDepend;
 }
 
+TBaseObject* CreateParent(const TDependItem& I)
+{
+    return I.UseTarget ? I.TgtTable : I.SrcTable;
+}
+
+// A drop that is followed by a create of the same item.
+bool Redo(const TDependItem& I)
+{
+    return I.DropAction != tdNone && I.CreateAction != tdNone;
+}
+
 QString Nothing(M&, TBasicObject*)
 {
     return {};
@@ -47,6 +58,18 @@ const TWriterTable<TStepWriter>& DropWriters()
                tdDropQueue, tdDropAssembly},
               [](M& m, I& i) { m.DescribeScriptAsDrop(i.TgtDepend); });
         t.Add({tdDropSchemaBoundView}, [](M& m, I& i) { m.DescribeSchemaBoundAlter(i.TgtDepend, true); });
+        t.Add({tdDropSecXMLIndex, tdDropXMLIndex, tdDropViewSecIndex, tdDropFullTextIndex, tdDropFullTextIndexCol,
+               tdDropViewIndex, tdDropConstraint, tdDropDefault, tdDropComputedColumn, tdDropSpatialIndex,
+               tdDropIndex, tdDropPK, tdDropTrigger, tdDropTableItem},
+              [](M& m, I& i) {
+                  m.DescribeRawTableItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction,
+                                               Redo(i));
+              });
+        t.Add({tdFixColsForDropSchemaCol}, [](M& m, I& i) { m.Describe_AlterXML(i.TgtDepend, i.TgtTable, false); });
+        t.Add({tdDropFullTextVIndex, tdDropViewTrigger, tdDropObjectItem}, [](M& m, I& i) {
+            m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction);
+        });
+        t.Add({tdAlterDownUDT}, [](M& m, I& i) { m.Describe_AlterUDT(&i, false); });
         return t;
     }();
     return table;
@@ -65,6 +88,42 @@ const TWriterTable<TStepWriter>& CreateWriters()
         t.Add({tdAlterDefObject, tdAlterObject, tdAlterDefView, tdAlterCatalog},
               [](M& m, I& i) { m.DescribeStdAlter(CreateSource(i), i.TgtDepend); });
         t.Add({tdAlterUDTObject}, [](M& m, I& i) { m.DescribeUDTAsAlter(CreateSource(i), i.TgtDepend); });
+        t.Add({tdDropTableItem}, [](M& m, I& i) {
+            m.DescribeRawTableItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction,
+                                         Redo(i));
+        });
+        t.Add({tdDropColumn}, [](M& m, I& i) { m.ColumnUpdate(nullptr, dynamic_cast<TColumn*>(i.TgtDepend), 3); });
+        t.Add({tdDropObjectItem}, [](M& m, I& i) {
+            m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction);
+        });
+        t.Add({tdAlterAssembly, tdAlterObjectItem}, [](M& m, I& i) {
+            m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sAlter, i.CreateAction);
+        });
+        t.Add({tdCreateColumn},
+              [](M& m, I& i) { m.ColumnUpdate(dynamic_cast<TColumn*>(CreateSource(i)), nullptr, 1); });
+        t.Add({tdAlterColumn}, [](M& m, I& i) {
+            m.ColumnUpdate(dynamic_cast<TColumn*>(CreateSource(i)), dynamic_cast<TColumn*>(i.TgtDepend), 2);
+        });
+        t.Add({tdRetColsForDropCollect}, [](M& m, I& i) { m.Describe_AlterXML(i.SrcDepend, i.SrcTable, true); });
+        t.Add({tdUpdateTableCreates, tdUpdateTableDrops},
+              [](M& m, I& i) { m.DescribeTableItems(m.AlterList(), CreateParent(i), i.TgtTable); });
+        t.Add({tdAlterTableItem, tdAlterTableItemEx}, [](M& m, I& i) {
+            m.DescribeRawTableItemScript(CreateSource(i), i.TgtDepend, CreateParent(i), i.TgtTable, sAlter,
+                                         i.CreateAction, false);
+        });
+        t.Add({tdCreateTablePK, tdCreateTableItem, tdAlterOraConstraint, tdCreateTrigger, tdCreateXMLIndex,
+               tdCreatePXMLIndex, tdCreateSecXMLIndex, tdCreateSecSecXMLIndex, tdCreateFullTextIndex,
+               tdCreateFullTextIndexCol, tdDropConstraintLater},
+              [](M& m, I& i) {
+                  m.DescribeRawTableItemScript(CreateSource(i), i.TgtDepend, CreateParent(i), i.TgtTable, sCreate,
+                                               i.CreateAction, false);
+              });
+        t.Add({tdCreateObjectItem, tdCreateViewTrigger, tdCreateRule, tdCreateViewIndex, tdCreateSecViewIndex},
+              [](M& m, I& i) {
+                  m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sCreate,
+                                                i.CreateAction);
+              });
+        t.Add({tdAlterUpUDT}, [](M& m, I& i) { m.Describe_AlterUDT(&i, true); });
         t.Add({tdCreateSchemaBoundView}, [](M& m, I& i) { m.DescribeSchemaBoundAlter(CreateSource(i), false); });
         t.Add({tdAlterExtProp}, [](M& m, I& i) {
             m.DescribePropsScript(i.UseTarget ? i.TgtTable : i.SrcTable, CreateSource(i), sAlter);

@@ -412,16 +412,23 @@ TEST_F(OracleIndexWritersTest, StepsOfOneObject)
     }
 }
 
-TEST_F(OracleIndexWritersTest, ItemHalvesWithoutAnOracleWriterRaiseRatherThanLoseTheChange)
+TEST_F(OracleIndexWritersTest, ColumnItemHalvesGoToTheAlterListAndOtherObjectsThroughTheirWriters)
 {
+    auto column = std::make_unique<TOracleColumn>();
+    column->SetColName(QStringLiteral("SAL"));
+    column->InTable = &Table;
     TDependItem item;
-    item.SrcDepend = &Table;
+    item.SrcDepend = column.get();
     item.SrcTable = &Table;
     item.DropAction = tdAlterColumn;
     item.CreateAction = tdCreateColumn;
     EXPECT_EQ(Manager.Describe(&item, true), "");
     EXPECT_EQ(Manager.AllScriptsAsText(), "");
-    EXPECT_THROW(Manager.Describe(&item, false), EScriptError);
+    Manager.Describe(&item, false);
+    EXPECT_EQ(Manager.AllScriptsAsText(), "");
+    ASSERT_EQ(Manager.AlterList()->Count(), 1);
+    EXPECT_EQ(Manager.AlterList()->ItemAs<TChangeItem>(0)->SrcItem, column.get());
+    Manager.DescribeTableItems(Manager.AlterList(), nullptr, nullptr);
 
     TOracleStoredProcedure procedure;
     procedure.SetOwner(QStringLiteral("SCOTT"));

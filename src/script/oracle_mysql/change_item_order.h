@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/base_column.h"
+#include "script/depender.h"
+
+// The order and grouping of the column changes of an alter list, shared by
+// the Oracle and MySQL managers.
+
+// The table a change of the alter list belongs to: the target's for a
+// drop, else the source's.
+inline TBaseTable* ChangeGroupTable(const TChangeItem& Item)
+{
+    return Item.Action == 3 ? Item.TgtTable : Item.SrcTable;
+}
+
+// Larger action first (drops, alterations, additions); additions and
+// alterations of one action by the source column's position. Other ties
+// compare equal and keep their order under the list's stable sort.
+inline int CompareColumnChanges(const TPersistent* A, const TPersistent* B)
+{
+    const auto* a = dynamic_cast<const TChangeItem*>(A);
+    const auto* b = dynamic_cast<const TChangeItem*>(B);
+    if (!a || !b) {
+        return 0;
+    }
+    if (a->Action != b->Action) {
+        return a->Action > b->Action ? -1 : 1;
+    }
+    const auto* sa = dynamic_cast<const TBaseColumn*>(a->SrcItem);
+    const auto* sb = dynamic_cast<const TBaseColumn*>(b->SrcItem);
+    if ((a->Action == 1 || a->Action == 2) && sa && sb && sa->ColPos() != sb->ColPos()) {
+        return sa->ColPos() < sb->ColPos() ? -1 : 1;
+    }
+    return 0;
+}
