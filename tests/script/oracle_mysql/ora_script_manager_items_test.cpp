@@ -396,4 +396,34 @@ TEST_F(OracleItemsTest, CreatingAnItemOnItsOwn)
     EXPECT_THROW(Manager.DescribeCreateTableItem(&collection), EScriptError);
 }
 
+// ---------------------------------------------------------------------------
+// A plan of column changes written through the assembly
+
+TEST_F(OracleItemsTest, APlanOfColumnChangesGivesOneGroupPerTableAndAction)
+{
+    TOracleColumn* added = AddColumn(Source, QStringLiteral("SAL"), false);
+    added->DefaultValue = QStringLiteral("0");
+    TOracleColumn* alsoAdded = AddColumn(Source, QStringLiteral("COMM"), true);
+    Col(Target, 1)->DefaultValue = QStringLiteral("'x'");
+    Manager.NewCreateScript(added, &Source, tdCreateColumn);
+    Manager.NewCreateScript(alsoAdded, &Source, tdCreateColumn);
+    Manager.NewScript(Col(Source, 1), &Source, Col(Target, 1), &Target, tdNone, tdAlterColumn, false);
+    Manager.NewScript(&Source, nullptr, &Target, nullptr, tdNone, tdUpdateTableCreates, false);
+    Manager.GoMakeScripts();
+    const QString text = Manager.Describe_Start() + Manager.AllScriptsAsText() + Manager.Describe_End();
+    const qsizetype settings = text.indexOf("SET ECHO ON;\nSET DEFINE OFF;");
+    EXPECT_GE(settings, 0) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("REM Script complete\n")) << text.toStdString();
+    // The alteration first, then the additions, each under its heading.
+    EXPECT_EQ(text.count("REM Altering Table SCOTT.EMP"), 2) << text.toStdString();
+    EXPECT_LT(text.indexOf("MODIFY (ENAME DEFAULT NULL);"), text.indexOf("ADD (")) << text.toStdString();
+    EXPECT_EQ(text.count("ADD ("), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("SAL NUMBER DEFAULT 0 NOT NULL")) << text.toStdString();
+    EXPECT_TRUE(text.contains("MODIFY (ENAME DEFAULT NULL);")) << text.toStdString();
+    EXPECT_EQ(Manager.AlterList()->Count(), 0);
+    for (const char* absent : {"IF EXISTS", "GO\r\n", "COMMIT", "BEGIN TRAN"}) {
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+    }
+}
+
 } // namespace
