@@ -323,8 +323,10 @@ bool TBaseDCEngine::CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool&
         Table->FCompareState = TCompareState::csError;
         return false;
     }
-    if (Table->FCompareState == TCompareState::csNotStarted || Table->FCompareState == TCompareState::csAbandon)
-        Table->FCompareState = TCompareState::csDone;
+    // Only a state still open becomes done: one set meanwhile stays.
+    for (TCompareState Open : {TCompareState::csNotStarted, TCompareState::csAbandon})
+        if (Table->FCompareState.compare_exchange_strong(Open, TCompareState::csDone))
+            break;
     if (Completed && !FTableFailed) {
         const quint8 LoadType = quint8(FSrcReader->AsSrcLoadType() + FTgtReader->AsTgtLoadType());
         CurrentResult->Completed = FWriter->CompleteTable(LoadType, CurrentResult);
@@ -854,7 +856,7 @@ QString TBaseDCEngine::ActiveTables() const
     for (int I = 0; I < FMappedTables->Count(); ++I) {
         const TDCTable* Table = FMappedTables->GetItem(I);
         if (Table->Selected())
-            Entries << QStringLiteral("%1:%2.%3").arg(int(Table->FCompareState)).arg(Table->SrcOwner, Table->SrcTable);
+            Entries << QStringLiteral("%1:%2.%3").arg(int(Table->FCompareState.load())).arg(Table->SrcOwner, Table->SrcTable);
     }
     return Entries.join(u',');
 }
@@ -879,9 +881,12 @@ void TBaseDCEngine::UpdateTables(const QString& AStr)
         const int Code = Text.left(Colon).trimmed().toInt(&Ok);
         if (!Ok)
             continue;
-        if (Code == 3 && Table->FCompareState == TCompareState::csNotStarted)
-            Table->FCompareState = TCompareState::csAbandon;
-        else if (Code == 0 && Table->FCompareState == TCompareState::csAbandon)
-            Table->FCompareState = TCompareState::csNotStarted;
+        // Only from the state the answer expects, even when the table's
+        // state moved on meanwhile.
+        TCompareState Expected = Code == 3 ? TCompareState::csNotStarted : TCompareState::csAbandon;
+        if (Code == 3)
+            Table->FCompareState.compare_exchange_strong(Expected, TCompareState::csAbandon);
+        else if (Code == 0)
+            Table->FCompareState.compare_exchange_strong(Expected, TCompareState::csNotStarted);
     }
 }

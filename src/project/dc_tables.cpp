@@ -221,7 +221,7 @@ void TDCTable::Assign(const TPersistent* Source)
     FMappedCols->Assign(source->FMappedCols.get());
     FUnMappedCols->Assign(source->FUnMappedCols.get());
     FUnusedCols.Assign(source->FUnusedCols);
-    FCompareState = source->FCompareState;
+    FCompareState.store(source->FCompareState.load());
     FSrcNotAvail = source->FSrcNotAvail;
     FTgtNotAvail = source->FTgtNotAvail;
     FTgtHasPK = source->FTgtHasPK;
@@ -407,7 +407,7 @@ QString TDC_Tables::MapTableList() const
     for (int i = 0; i < Count(); ++i) {
         const TDCTable* table = GetItem(i);
         if (table->Selected()) {
-            parts << QStringLiteral("%1:%2.%3").arg(table->FCompareState).arg(table->SrcOwner, table->SrcTable);
+            parts << QStringLiteral("%1:%2.%3").arg(int(table->FCompareState.load())).arg(table->SrcOwner, table->SrcTable);
         }
     }
     return parts.join(u',');

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 #include <memory>
 #include <vector>
 
@@ -227,7 +229,9 @@ public:
     int SrcPos = 0;
     int TgtPos = 0;
     bool fIdentInsIsON = false;
-    TCompareState FCompareState = TCompareState::csNotStarted;
+    // Written by the compare's worker thread and read (the pause dialog, the
+    // views) from others.
+    std::atomic<TCompareState> FCompareState{TCompareState::csNotStarted};
     bool FTgtNotAvail = false;
     bool FSrcNotAvail = false;
     bool FTgtHasPK = false;

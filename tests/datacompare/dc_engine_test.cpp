@@ -172,7 +172,7 @@ TEST_P(EngineTest, CountsAndStoresEveryKindOfRow)
     EXPECT_EQ(Result.Errors, 0);
     EXPECT_EQ(Result.DiffSelTotal, 1);
     EXPECT_TRUE(Result.Completed);
-    EXPECT_EQ(Tables.GetItem(0)->FCompareState, TCompareState::csDone);
+    EXPECT_EQ(Tables.GetItem(0)->FCompareState.load(), TCompareState::csDone);
 
     TDC_Data Data;
     ASSERT_TRUE(Data.Open(Result.Filename, true));
@@ -359,7 +359,7 @@ TEST_P(EngineTest, TableAbandonedWhileComparedKeepsItsRowsButIsNotComplete)
     EXPECT_GT(Result.Identical, 0);
     EXPECT_LT(Result.Identical, 40);
     EXPECT_FALSE(Result.Completed);
-    EXPECT_EQ(Tables.GetItem(0)->FCompareState, TCompareState::csDone);
+    EXPECT_EQ(Tables.GetItem(0)->FCompareState.load(), TCompareState::csDone);
 }
 
 TEST_P(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
