@@ -1,6 +1,8 @@
 #include "script/sqlserver/sql_script_manager.h"
 
 #include "core/format_invariant.h"
+#include "model/base_list.h"
+#include "model/base_object.h"
 #include "model/sqlserver/sql_columns.h"
 #include "script/depender.h"
 #include "project/map_list.h"

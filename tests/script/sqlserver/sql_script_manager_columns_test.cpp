@@ -226,7 +226,7 @@ TEST(SqlColumnChangesNotWritten, EachPlannedChangeIsNamedInAnAlert)
     manager.DescribeTableItems(&changes, table, nullptr);
 
     EXPECT_EQ(changes.Count(), 0);
-    EXPECT_TRUE(manager.Script().isEmpty());
+    EXPECT_EQ(manager.Script().Count(), 0);
     const QStringList texts = TEngineFixture::AlertsOf(&alerts);
     ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
     for (const char* column : {"Note", "Total"}) {
