@@ -26,6 +26,23 @@ void CopyRow(const std::vector<TZarvoData>& From, std::vector<TZarvoData>& To)
     }
 }
 
+// Moves the reader's row into the buffer without copying its payloads: the
+// two swap cells, and the reader's new cells take the row's kinds and number
+// forms, as the reader prepared them, for the rows still to come.
+void HandOver(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
+{
+    To.swap(Row);
+    if (Row.size() != To.size()) {
+        CopyRow(To, Row);
+        return;
+    }
+    for (size_t I = 0; I < To.size(); ++I) {
+        Row[I].ValType = To[I].ValType;
+        Row[I].NumForm[0] = To[I].NumForm[0];
+        Row[I].NumForm[1] = To[I].NumForm[1];
+    }
+}
+
 } // namespace
 
 TRowPipe::TRowPipe(TBaseDataReader& Reader, int Capacity)
@@ -135,7 +152,7 @@ void TRowPipe::Produce()
         const int Slot = TakeFree();
         if (Slot < 0)
             break;
-        CopyRow(FReader.RecData(), FSlots[size_t(Slot)]);
+        HandOver(FReader.RecData(), FSlots[size_t(Slot)]);
         bool Wake = false;
         {
             std::lock_guard Lock(FMutex);

@@ -58,6 +58,9 @@ const unsigned char* Bytes(const TZarvoData& Cell)
 template <typename T>
 T Le(const TZarvoData& Cell)
 {
+    // The usual full-width cell reads in place; a short one is zero-filled.
+    if (Cell.PayloadSize() >= qint32(sizeof(T)))
+        return qFromLittleEndian<T>(Cell.Value());
     unsigned char Buffer[sizeof(T)] = {};
     std::memcpy(Buffer, Cell.Value(), std::min<std::size_t>(sizeof(T), std::size_t(Cell.PayloadSize())));
     return qFromLittleEndian<T>(Buffer);
