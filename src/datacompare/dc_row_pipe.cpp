@@ -110,9 +110,26 @@ void TRowPipe::Start()
     FWake.notify_all();
 }
 
+void TRowPipe::HandMade()
+{
+    bool Wake = false;
+    {
+        std::lock_guard Lock(FMutex);
+        FFull.insert(FFull.end(), FMade.begin(), FMade.end());
+        Wake = FMergeWaits && FFull.size() >= FHalf;
+    }
+    FMade.clear();
+    if (Wake)
+        FWake.notify_all();
+}
+
 void TRowPipe::Finish(TEnd End)
 {
+    if (!FCancel)
+        HandMade();
     std::lock_guard Lock(FMutex);
+    FFree.insert(FFree.end(), FMade.begin(), FMade.end());
+    FMade.clear();
     FFree.insert(FFree.end(), FSpare.begin(), FSpare.end());
     FSpare.clear();
     FEnd = End;
@@ -153,14 +170,11 @@ void TRowPipe::Produce()
         if (Slot < 0)
             break;
         HandOver(FReader.RecData(), FSlots[size_t(Slot)]);
-        bool Wake = false;
-        {
-            std::lock_guard Lock(FMutex);
-            FFull.push_back(Slot);
-            Wake = FMergeWaits && FFull.size() >= FHalf;
-        }
-        if (Wake)
-            FWake.notify_all();
+        // Rows go over in batches: the lock is taken once per batch, and
+        // before the reader could wait for buffers the merge holds.
+        FMade.push_back(Slot);
+        if (FMade.size() >= FHalf || FSpare.empty())
+            HandMade();
         FReader.Next();
         if (FReader.ReadFailed()) {
             Finish(TEnd::ReadFailed);

@@ -46,6 +46,8 @@ private:
     void Loop();
     void Produce();
     void Finish(TEnd End);
+    // Hands the rows read so far to the merge.
+    void HandMade();
     // The next free buffer for the reading thread; -1 when cancelled.
     int TakeFree();
     void GiveBack();
@@ -64,8 +66,10 @@ private:
     // The merge's own: rows taken over and buffers not yet given back.
     std::deque<int> FTaken;
     std::vector<int> FReturned;
-    // The reading thread's own: buffers taken over.
+    // The reading thread's own: buffers taken over, and rows read but not
+    // yet handed to the merge.
     std::vector<int> FSpare;
+    std::vector<int> FMade;
     bool FMergeWaits = false;
     bool FReaderWaits = false;
 
