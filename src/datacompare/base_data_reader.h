@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+class DbField;
+
 class DbQuery;
 class TAlertList;
 class TBaseConnection;
@@ -56,7 +58,10 @@ public:
     virtual void Close();
     virtual void Next();
     // Fills the cells from the current row; the row block's length (each
-    // cell's head and payload), 0 with ErrorState esFatal on a failure.
+    // cell's head and payload), 0 with ErrorState esFatal on a failure. A
+    // NULL field is stored as NULL, any other through FillRecCell; a query
+    // whose column count changed or a value that cannot be read ends the
+    // table.
     virtual qint64 FillRecData();
     virtual void ClearData();
     virtual void EndReader();
@@ -108,6 +113,9 @@ public:
     TDC_Result* CurrentResult = nullptr;
 
 protected:
+    // Fills one cell from a field that is not NULL; a value it cannot read
+    // raises. The base reads nothing.
+    virtual void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field);
     // The side's own table name, for the alerts.
     QString SideTableName() const;
     QString SideOwner() const;

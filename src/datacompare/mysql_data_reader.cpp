@@ -511,38 +511,9 @@ void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const D
     }
 }
 
-qint64 TMySQLDataReader::FillRecData()
+void TMySQLDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)
 {
-    const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
-    if (Count != static_cast<int>(FRecData.size())) {
-        ErrorResponse(FormatInvariant(QStringLiteral("Query no longer returning %d columns and expected %s columns"),
-                          {Count, QString::number(FRecData.size())}),
-            esFatal, CurrentTableRow);
-        FErrorState = esFatal;
-        return 0;
-    }
-    qint64 Length = 0;
-    for (int I = 0; I < Count; ++I) {
-        TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
-        const DbField Field = FQ->Field(I);
-        try {
-            // An empty text is stored as read: the comparison alone matches
-            // it to NULL when asked to, and a script writes it as it is.
-            if (Field.IsNull())
-                Cell.SetNull();
-            else
-                FillCell(Cell, FPlans[static_cast<size_t>(I)], Field);
-        } catch (const ESqlqrxError& E) {
-            ErrorResponse(FormatInvariant(QStringLiteral("Read failure at record %d for Source %s%s%s"),
-                              {CurrentTableRow, SideTableName(), QStringLiteral("\r\n"),
-                                  FQ->Column(I).Name + QStringLiteral(": ") + E.Message()}),
-                esFatal, CurrentTableRow);
-            FErrorState = esFatal;
-            return 0;
-        }
-        Length += Cell.CellLength();
-    }
-    return Length;
+    FillCell(Cell, FPlans[static_cast<size_t>(Index)], Field);
 }
 
 void TMySQLDataReader::EndReader()

@@ -36,7 +36,6 @@ public:
     bool Prepare(TDCTable* TableItem) override;
     bool Open() override;
     void Close() override;
-    qint64 FillRecData() override;
     void EndReader() override;
     bool KnownStrTypes(int Value) const override;
 
@@ -60,6 +59,7 @@ public:
 
 private:
     bool IgnoreKeyCase() const;
+    void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
 
     DbConnection* FDB = nullptr;

@@ -37,7 +37,6 @@ public:
     bool Prepare(TDCTable* TableItem) override;
     bool Open() override;
     void Close() override;
-    qint64 FillRecData() override;
     void EndReader() override;
     bool KnownStrTypes(int Value) const override;
 
@@ -65,6 +64,7 @@ public:
 
 private:
     bool IgnoreKeyCase() const;
+    void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
 
     DbConnection* FDB = nullptr;

@@ -598,38 +598,9 @@ void TSQLSvrDataReader::FillCell(TZarvoData& Cell, const TSqlCellPlan& Plan, con
     }
 }
 
-qint64 TSQLSvrDataReader::FillRecData()
+void TSQLSvrDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)
 {
-    const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
-    if (Count != static_cast<int>(FRecData.size())) {
-        ErrorResponse(FormatInvariant(QStringLiteral("Query no longer returning %d columns and expected %s columns"),
-                          {Count, QString::number(FRecData.size())}),
-            esFatal, CurrentTableRow);
-        FErrorState = esFatal;
-        return 0;
-    }
-    qint64 Length = 0;
-    for (int I = 0; I < Count; ++I) {
-        TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
-        const DbField Field = FQ->Field(I);
-        try {
-            if (Field.IsNull())
-                Cell.SetNull();
-            else
-                FillCell(Cell, FPlans[static_cast<size_t>(I)], Field);
-        } catch (const ESqlqrxError& E) {
-            // A value that cannot be read would be compared as something it
-            // is not: the table stops here.
-            ErrorResponse(FormatInvariant(QStringLiteral("Read failure at record %d for Source %s%s%s"),
-                              {CurrentTableRow, SideTableName(), QStringLiteral("\r\n"),
-                                  FQ->Column(I).Name + QStringLiteral(": ") + E.Message()}),
-                esFatal, CurrentTableRow);
-            FErrorState = esFatal;
-            return 0;
-        }
-        Length += Cell.CellLength();
-    }
-    return Length;
+    FillCell(Cell, FPlans[static_cast<size_t>(Index)], Field);
 }
 
 void TSQLSvrDataReader::EndReader()

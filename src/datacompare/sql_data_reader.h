@@ -34,7 +34,6 @@ public:
     bool Prepare(TDCTable* TableItem) override;
     bool Open() override;
     void Close() override;
-    qint64 FillRecData() override;
     void EndReader() override;
     bool KnownStrTypes(int Value) const override;
 
@@ -54,6 +53,7 @@ private:
     // the field's name without the reader's alias prefixes.
     QString FieldTypeName(const QString& FieldName) const;
     bool IgnoreKeyCase() const;
+    void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
     void FillCell(TZarvoData& Cell, const TSqlCellPlan& Plan, const DbField& Field);
 
     DbConnection* FDB = nullptr;
