@@ -9,6 +9,7 @@
 #include "model/foreign_key.h"
 #include "model/trigger.h"
 #include "project/dc_result.h"
+#include "project/dc_tables.h"
 #include "project/project.h"
 #include "project/options/data_script_options.h"
 #include "project/options/options.h"
@@ -350,6 +351,36 @@ TBaseObject* TData_MakeScriptEngine::FindTargetTable(const TDCTable* Table) cons
         }
     }
     return nullptr;
+}
+
+TBaseObject* TData_MakeScriptEngine::FindTgtObject(const TDCTable* DR, Qt::CaseSensitivity Sensitivity) const
+{
+    const TBaseSchema* schema = DataScriptSchema(FProject, false);
+    if (!DR || !schema) {
+        return nullptr;
+    }
+    // Owner and name together: a same-named table of another owner is not
+    // this one, and keeps its triggers, keys and indexes.
+    for (const TBaseList* list : {schema->Tables(), schema->Views()}) {
+        for (int i = 0; list && i < list->Count(); ++i) {
+            auto* object = list->ItemAs<TBaseObject>(i);
+            if (object && object->Name().compare(DR->TgtTable, Sensitivity) == 0 &&
+                object->Owner().compare(DR->TgtOwner, Sensitivity) == 0) {
+                return object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable* DR)
+{
+    // The exact name first: a server with a case-sensitive collation may
+    // hold two tables whose names differ in case only.
+    if (TBaseObject* exact = FindTgtObject(DR, Qt::CaseSensitive)) {
+        return exact;
+    }
+    return FindTgtObject(DR, Qt::CaseInsensitive);
 }
 
 void TData_MakeScriptEngine::CollectForeignKeys(const TDCTable* Table)

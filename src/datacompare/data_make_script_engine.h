@@ -129,6 +129,9 @@ public:
     virtual void BeforeInserts(TDC_Result* DR);
     virtual void BeforeUpdates(TDC_Result* DR);
     virtual void EndRowBlock(int RowsInBlock);
+    // The target table or view of a mapping: owner and name as written
+    // first, then regardless of case.
+    TBaseObject* LocateTgtObject(const TDCTable* DR) override;
 
 protected:
     enum class TPhase { Deletes, Updates, Inserts };
@@ -147,6 +150,9 @@ protected:
     QString InsertColumnList(TDC_Result* DR);
     QString UpdateSetList(TDC_Result* DR, const TDCRecord& DataList);
     TBaseObject* FindTargetTable(const TDCTable* Table) const;
+    // The target table or view whose owner and name match the mapping's
+    // target under Sensitivity.
+    TBaseObject* FindTgtObject(const TDCTable* DR, Qt::CaseSensitivity Sensitivity) const;
     void CollectForeignKeys(const TDCTable* Table);
     int FindReferencingResult(const TBaseObject* Table);
     void OrderByForeignKeys(int Start);

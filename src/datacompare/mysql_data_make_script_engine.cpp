@@ -113,28 +113,6 @@ void TMySQL_Data_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switched
     }
 }
 
-TBaseObject* TMySQL_Data_MakeScriptEngine::LocateTgtObject(const TDCTable* DR)
-{
-    const TBaseSchema* schema = DataScriptSchema(FProject, false);
-    if (!DR || !schema) {
-        return nullptr;
-    }
-    // Owner and name: a same-named table of another database is not this
-    // one, and must keep its triggers and keys.
-    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-        for (const TBaseList* list : {schema->Tables(), schema->Views()}) {
-            for (int i = 0; list && i < list->Count(); ++i) {
-                auto* object = list->ItemAs<TBaseObject>(i);
-                if (object && object->Name().compare(DR->TgtTable, sensitivity) == 0 &&
-                    object->Owner().compare(DR->TgtOwner, sensitivity) == 0) {
-                    return object;
-                }
-            }
-        }
-    }
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Header, end and table blocks
 

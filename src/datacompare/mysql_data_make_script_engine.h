@@ -25,7 +25,6 @@ public:
     ~TMySQL_Data_MakeScriptEngine() override;
 
     void SetProject(TBaseProject* Value, bool Switched) override;
-    TBaseObject* LocateTgtObject(const TDCTable* DR) override;
 
     void WriteScriptHeader() override;
     void WritePostScript() override;

@@ -215,21 +215,9 @@ void TOracle_Data_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switche
 
 TBaseObject* TOracle_Data_MakeScriptEngine::LocateTgtObject(const TDCTable* DR)
 {
-    const TBaseSchema* schema = DataScriptSchema(FProject, false);
-    if (!DR || !schema) {
-        return nullptr;
-    }
-    // Owner and name, exactly as loaded: a same-named table of another
-    // schema is not this one, and keeps its triggers, keys and indexes.
-    for (const TBaseList* list : {schema->Tables(), schema->Views()}) {
-        for (int i = 0; list && i < list->Count(); ++i) {
-            auto* object = list->ItemAs<TBaseObject>(i);
-            if (object && object->Name() == DR->TgtTable && object->Owner() == DR->TgtOwner) {
-                return object;
-            }
-        }
-    }
-    return nullptr;
+    // Exactly as loaded: Oracle names differing in case are different
+    // objects.
+    return FindTgtObject(DR, Qt::CaseSensitive);
 }
 
 // ---------------------------------------------------------------------------

@@ -208,28 +208,6 @@ void TSQLSvr_Data_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switche
     manager->GenScriptMode = gsmScripter;
 }
 
-TBaseObject* TSQLSvr_Data_MakeScriptEngine::LocateTgtObject(const TDCTable* DR)
-{
-    const TBaseSchema* schema = DataScriptSchema(FProject, false);
-    if (!DR || !schema) {
-        return nullptr;
-    }
-    // The exact name first: a server with a case-sensitive collation may
-    // hold two tables whose names differ in case only.
-    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-        for (const TBaseList* list : {schema->Tables(), schema->Views()}) {
-            for (int i = 0; list && i < list->Count(); ++i) {
-                auto* object = list->ItemAs<TBaseObject>(i);
-                if (object && object->Name().compare(DR->TgtTable, sensitivity) == 0 &&
-                    object->Owner().compare(DR->TgtOwner, sensitivity) == 0) {
-                    return object;
-                }
-            }
-        }
-    }
-    return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Header, preamble and postamble
 

@@ -32,7 +32,6 @@ public:
     ~TSQLSvr_Data_MakeScriptEngine() override;
 
     void SetProject(TBaseProject* Value, bool Switched) override;
-    TBaseObject* LocateTgtObject(const TDCTable* DR) override;
     QString QuoteIdentifier(const QString& Name) override;
 
     void WriteScriptHeader() override;
