@@ -77,6 +77,8 @@ public:
     bool SetNotNullFill(TColumn* Col) override;
     void SetCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
     QString RecreateDataTypes() override;
+    // A rebuilt table keeps its indexes until the old table is dropped.
+    void ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction) override;
 
     // Planning of the objects other than tables.
     void ScriptModifiedTrigger(TCompareResult* ResValue);
@@ -97,6 +99,8 @@ private:
     // The MySQL table options, when the project's table options are those.
     const TMySQLTableOptions* MySQLTableOptions() const;
     QString Folded(const QString& Text) const;
+
+    const TBaseTable* FRecreatedTable = nullptr;   // the target table being rebuilt, while it is planned
 };
 
 // The copy hooks' own answers, usable without an engine.

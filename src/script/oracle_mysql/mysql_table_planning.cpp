@@ -1,6 +1,7 @@
 #include "script/oracle_mysql/mysql_make_script_engine.h"
 
 #include "core/name_quoting.h"
+#include "core/scoped_value.h"
 #include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
@@ -425,6 +426,17 @@ void TMySQL_MakeScriptEngine::DropPKDependants(TIndex* Index, TBaseTable* Table,
     });
 }
 
+void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction)
+{
+    // The old table's indexes go with it when it is dropped after the copy;
+    // index names belong to their table, so none stands in the new table's
+    // way. Dropping them first would leave the table without its keys
+    // should the copy fail.
+    TScopedValue<const TBaseTable*> rebuilt(FRecreatedTable,
+                                            ResValue ? dynamic_cast<TBaseTable*>(ResValue->Target()) : nullptr);
+    TMakeScriptEngine::ScriptReCreateTable(ResValue, NewAction);
+}
+
 void TMySQL_MakeScriptEngine::DropColumnDependants(TColumn* Column, TColumn* SourceColumn, TBaseObject* SourceTable,
                                                    TBaseObject* TargetTable, bool AllItems, bool DropOnly,
                                                    bool CreateIndexes, bool KeepBindings, bool SkipConstraints,
@@ -479,6 +491,9 @@ void TMySQL_MakeScriptEngine::DropColumnDependants(TColumn* Column, TColumn* Sou
                 if (Column->Identity) {
                     return;
                 }
+            }
+            if (table && table == FRecreatedTable) {
+                return;
             }
             Collector()->NewScript(nullptr, SourceTable, Index, TargetTable, tdDropIndex, tdNone, false);
             DropPKDependants(Index, targetTable, KeepPK, DropOnly, false, false);

@@ -422,6 +422,27 @@ TEST(MySQLColumnDependants, AlteredColumnRemakesTheSourceIndexesOnIt)
 // ---------------------------------------------------------------------------
 // The copy of a rebuilt table's rows
 
+TEST(MySQLTableRebuild, TheOldTableKeepsItsKeysUntilTheCopyIsDone)
+{
+    // A failed copy stops the script before the old table is dropped: the
+    // table must still have its primary key and indexes then. Keys of
+    // other tables that reference it are dropped, as the drop needs.
+    TMySQLTablePlan table;
+    table.Source->BaseCollation = QStringLiteral("utf8mb4_bin");
+    for (TMySQLTable* side : {table.Source, table.Target}) {
+        table.Plan.Index(*side, "PRIMARY", itPrimary, {"id"});
+        table.Plan.Index(*side, "ix_a", itIndex, {"a"});
+    }
+    table.ReferencedThrough(QStringLiteral("PRIMARY"));
+    table.Run();
+    ASSERT_TRUE(table.ReCreate);
+    const QStringList steps = table.Plan.Steps();
+    EXPECT_TRUE(steps.contains(QStringLiteral("tdRecreateTable T"))) << steps.join(u'|').toStdString();
+    EXPECT_FALSE(steps.join(u'|').contains(QStringLiteral("tdDropIndex"))) << steps.join(u'|').toStdString();
+    EXPECT_FALSE(steps.join(u'|').contains(QStringLiteral("tdDropPK"))) << steps.join(u'|').toStdString();
+    EXPECT_TRUE(steps.join(u'|').contains(QStringLiteral("fk_r"))) << steps.join(u'|').toStdString();
+}
+
 TEST(MySQLTableRebuild, NewNotNullColumnsAreFilledByTypeOrLeftOut)
 {
     TMySQLTablePlan table;
