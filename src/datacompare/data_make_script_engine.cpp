@@ -1065,7 +1065,7 @@ bool TData_MakeScriptEngine::WriteAndClearScript()
     try {
         QString text;
         for (int i = 0; i < FScript.Count(); ++i) {
-            text += FScript[i];
+            text += FileLine(FScript[i]);
             text += QStringLiteral("\r\n");
         }
         FScript.Clear();

@@ -129,6 +129,9 @@ public:
     virtual void BeforeInserts(TDC_Result* DR);
     virtual void BeforeUpdates(TDC_Result* DR);
     virtual void EndRowBlock(int RowsInBlock);
+    // A line of the script as it goes into the file; a dialect whose client
+    // limits the length of a line breaks it here.
+    virtual QString FileLine(const QString& Line) const { return Line; }
     // The target table or view of a mapping: owner and name as written
     // first, then regardless of case.
     TBaseObject* LocateTgtObject(const TDCTable* DR) override;

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -49,7 +50,8 @@ bool InList(QStringView List, const QString& Key)
     return !Key.isEmpty() && List.contains(QStringLiteral(",%1,").arg(Key));
 }
 
-constexpr QStringView LobTypes = u",bfile,blob,clob,long,long raw,nclob,raw,";
+// Types whose long values are held in a variable (an XMLTYPE through a CLOB).
+constexpr QStringView LobTypes = u",bfile,blob,clob,long,long raw,nclob,raw,xmltype,";
 constexpr QStringView BinaryTypes = u",bfile,blob,long raw,raw,";
 
 bool IsHexDigits(QStringView Text)
@@ -377,7 +379,7 @@ QString TOracle_Data_MakeScriptEngine::DeclareLobVariable(const TDCColumn& Colum
     // first characters would share one variable.
     const QString name = QStringLiteral("zarvoLob%1").arg(FLobVariables.size() + 1);
     QString kind = QStringLiteral("BLOB");
-    if (Type == u"clob") {
+    if (Type == u"clob" || Type == u"xmltype") {
         kind = QStringLiteral("CLOB");
     } else if (Type == u"nclob") {
         kind = QStringLiteral("NCLOB");
@@ -463,7 +465,69 @@ QString TOracle_Data_MakeScriptEngine::QuoteOracleText(const QString& Value, con
     if (InList(LobTypes, Type) && Value.size() > LobPiece) {
         throw ESqlqrxError(QStringLiteral("a value of %1 characters is not held in a variable").arg(Value.size()));
     }
-    return QuoteOracleValue(Value, true);
+    if (Value.size() <= TextPiece) {
+        return QuoteOracleValue(Value, true);
+    }
+    // Literals the server accepts, joined; the lines break between them.
+    QStringList pieces;
+    QString rest = Value;
+    while (!rest.isEmpty()) {
+        QString piece = CutChunk(rest, TextPiece);
+        // Never between the halves of a surrogate pair.
+        if (piece.back().isHighSurrogate() && !rest.isEmpty()) {
+            piece += rest.front();
+            rest.remove(0, 1);
+        }
+        pieces.append(QuoteOracleValue(piece, true));
+    }
+    return pieces.join(QStringLiteral("||"));
+}
+
+QString TOracle_Data_MakeScriptEngine::FileLine(const QString& Line) const
+{
+    if (Line.size() <= ClientLineLimit || Line.startsWith(QStringLiteral("--")) ||
+        Line.startsWith(QStringLiteral("REM"), Qt::CaseInsensitive)) {
+        return Line;
+    }
+    // Breaks go after a comma or a "||" outside quoted text and names,
+    // where a line end is only white space to the server.
+    std::vector<qsizetype> breaks;
+    qsizetype lineStart = 0;
+    qsizetype lastBreak = -1;
+    QChar quote;
+    for (qsizetype i = 0; i < Line.size(); ++i) {
+        const QChar c = Line[i];
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u',') {
+            lastBreak = i + 1;
+        } else if (c == u'|' && i + 1 < Line.size() && Line[i + 1] == u'|') {
+            lastBreak = i + 2;
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            lineStart = i + 1;
+            lastBreak = -1;
+        }
+        if (i + 1 - lineStart > ClientLineLimit && lastBreak > lineStart && lastBreak < Line.size()) {
+            breaks.push_back(lastBreak);
+            lineStart = lastBreak;
+            lastBreak = -1;
+        }
+    }
+    QString result;
+    result.reserve(Line.size() + 2 * static_cast<qsizetype>(breaks.size()));
+    qsizetype from = 0;
+    for (const qsizetype at : breaks) {
+        result += QStringView(Line).mid(from, at - from);
+        result += QStringLiteral("\r\n");
+        from = at;
+    }
+    result += QStringView(Line).mid(from);
+    return result;
 }
 
 QString TOracle_Data_MakeScriptEngine::FormatValue(const QString& Value, const TDCColumn& Column, bool Quote,
@@ -477,7 +541,7 @@ QString TOracle_Data_MakeScriptEngine::FormatValue(const QString& Value, const T
     const QString type = ColumnType(Column);
     if (InList(LobTypes, type)) {
         if (const QString* variable = HeldIn(Column, Value)) {
-            return *variable;
+            return type == u"xmltype" ? QStringLiteral("XMLTYPE(%1)").arg(*variable) : *variable;
         }
     }
     if (InList(BinaryTypes, type)) {

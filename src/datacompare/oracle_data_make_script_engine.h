@@ -20,9 +20,11 @@
 // 255 becomes UNISTR calls. Dates and timestamps use fixed masks over the
 // reader's ISO texts, whatever the machine's locale.
 //
-// A LOB or LONG value longer than LobPiece characters is built in a PL/SQL
-// block before the statement that uses it: one variable per column of the
-// statement (zarvoLob1, zarvoLob2, ...), filled piece by piece.
+// A LOB, LONG or XMLTYPE value longer than LobPiece characters is built in
+// a PL/SQL block before the statement that uses it: one variable per column
+// of the statement (zarvoLob1, zarvoLob2, ...), filled piece by piece. A
+// shorter text is written as literals of at most TextPiece characters joined
+// with "||".
 class TOracle_Data_MakeScriptEngine : public TData_MakeScriptEngine {
     Q_GADGET
 
@@ -44,6 +46,9 @@ public:
     void BeforeUpdates(TDC_Result* DR) override;
     void BeforeInserts(TDC_Result* DR) override;
     QString FormatValue(const QString& Value, const TDCColumn& Column, bool Quote, bool Clr, int Code) override;
+    // Lines longer than ClientLineLimit are broken after a comma or a "||"
+    // outside quotes: the client refuses longer input lines.
+    QString FileLine(const QString& Line) const override;
 
     // A text literal: quotes doubled, CR, LF and NUL as CHR() calls joined
     // with "||", UNISTR pieces for characters above 255 when Unistr is set.
@@ -58,6 +63,11 @@ public:
     static constexpr qsizetype LobPiece = 1500;
     // Bytes a LONG value may have to be held in a VARCHAR2 variable.
     static constexpr qsizetype LongVariableBytes = 32760;
+    // Characters of a text literal in a statement: at most four bytes each,
+    // so no literal passes the server's 4000 bytes.
+    static constexpr qsizetype TextPiece = 1000;
+    // The longest line written; the client's limit is 2499 characters.
+    static constexpr qsizetype ClientLineLimit = 2000;
 
 protected:
     // The PL/SQL lines in front of the row's statement ("DECLARE" ...

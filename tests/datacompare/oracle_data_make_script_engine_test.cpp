@@ -63,12 +63,14 @@ QString Abbreviated(const QString& Text)
 
 // What a command-line client needs of the script: no literal runs over a
 // line end (a value's line could end the statement or be read as a client
-// command), and every PL/SQL block ends with "END;" and a "/" line.
+// command), no line longer than the client reads (2499 characters), and
+// every PL/SQL block ends with "END;" and a "/" line.
 void ExpectClientReadable(const QString& Script)
 {
     bool inBlock = false;
     bool ended = false;
     for (const QString& line : Script.split(QStringLiteral("\r\n"))) {
+        EXPECT_LE(line.size(), 2499) << line.left(120).toStdString();
         EXPECT_EQ(line.count(u'\'') % 2, 0) << "literal open at the end of: " << line.left(120).toStdString();
         EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n')) << line.left(120).toStdString();
         if (line == u"DECLARE") {
@@ -303,6 +305,65 @@ TEST_F(OracleDataScriptTest, LongValueOfALongColumn)
     EXPECT_TRUE(script.contains(QStringLiteral("-- Script Generation Failure: the LONG value of L has more than")));
     EXPECT_FALSE(script.contains(QStringLiteral("VALUES(2")));
     ExpectClientReadable(script);
+}
+
+// The most bytes a quoted text between two quotes of a line has in UTF-8,
+// '' counting as one character of the text.
+qsizetype LongestLiteralBytes(const QString& Script)
+{
+    qsizetype longest = 0;
+    for (const QString& line : Script.split(QStringLiteral("\r\n"))) {
+        static const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'"));
+        for (const QRegularExpressionMatch& match : literal.globalMatch(line)) {
+            const QString text = match.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+            longest = std::max(longest, text.toUtf8().size());
+        }
+    }
+    return longest;
+}
+
+TEST_F(OracleDataScriptTest, WideRowsStayWithinTheClientsLineAndTheServersLiteral)
+{
+    // Three full VARCHAR2 values, a value of many line breaks, a long
+    // XMLTYPE, and a column list longer than a line.
+    std::vector<std::tuple<QString, int, const char*>> columns{{QStringLiteral("ID"), 1, "NUMBER"},
+                                                               {QStringLiteral("A"), -1, "VARCHAR2(4000)"},
+                                                               {QStringLiteral("B"), -1, "VARCHAR2(4000 CHAR)"},
+                                                               {QStringLiteral("C"), -1, "NVARCHAR2(2000)"},
+                                                               {QStringLiteral("LINES"), -1, "VARCHAR2(4000)"},
+                                                               {QStringLiteral("X"), -1, "XMLTYPE"}};
+    for (int i = 0; i < 80; ++i) {
+        columns.emplace_back(QStringLiteral("A_RATHER_LONG_COLUMN_NAME_%1").arg(i), -1, "NUMBER");
+    }
+    AddTypedPair(QStringLiteral("T"), columns);
+    QString quotes = QString(3999, u'q');
+    quotes[1000] = u'\'';
+    quotes[2000] = u'\'';
+    const QString xml = QStringLiteral("<r>") + QString(9000, u'x') + QStringLiteral("</r>");
+    std::vector<TZarvoData> row{Int32Cell(1),
+                             WideCell(quotes),
+                             WideCell(QString(3999, QChar(0xE9))),
+                             WideCell(QString(1999, QChar(0x20AC))),
+                             WideCell(QStringLiteral("a\r\n").repeated(1300)),
+                             WideCell(xml)};
+    for (int i = 0; i < 80; ++i) {
+        row.push_back(Int32Cell(i));
+    }
+    Test.AddResult(Dir.path(), 0, QStringLiteral("T"), {{StatusInSource, row}});
+    const QString script = Generate();
+    EXPECT_EQ(Engine.FailureCount(), 0);
+    ExpectClientReadable(script);
+    // The server reads no longer literal.
+    EXPECT_LE(LongestLiteralBytes(script), 4000) << Abbreviated(script).toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("  zarvoLob1 CLOB;"))) << Abbreviated(script).toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral(",XMLTYPE(zarvoLob1),0,"))) << Abbreviated(script).toStdString();
+    // Nothing of a value is lost: the literals joined give the value back.
+    QString joined;
+    for (const QString& line : script.split(QStringLiteral("\r\n"))) {
+        joined += line;
+    }
+    EXPECT_TRUE(joined.contains(QString(1000, u'q') + QStringLiteral("'||'''") + QString(999, u'q') + u'\''))
+        << "A is cut after its first thousand characters, its quote kept doubled";
 }
 
 TEST_F(OracleDataScriptTest, SameNamedTableOfAnotherSchemaIsNotTheTarget)
