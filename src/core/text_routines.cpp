@@ -320,6 +320,11 @@ bool IsHexText(QStringView Text, int Limit)
     return true;
 }
 
+bool IsHexDigits(QStringView Text)
+{
+    return !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), IsHexDigit);
+}
+
 int CompareNames(const QString& A, const QString& B, Qt::CaseSensitivity Sensitivity)
 {
     // A collator is costly to build and not safe to share between threads.

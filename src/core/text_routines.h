@@ -70,6 +70,9 @@ bool IsNumericText(QStringView Text);
 // Non-empty, an optional "0x", then hexadecimal digits to the end or for at
 // least the first Limit + 1 characters.
 bool IsHexText(QStringView Text, int Limit);
+// Text is one or more hexadecimal digits and nothing else, as the digits of
+// a binary literal that stands bare in a statement must be.
+bool IsHexDigits(QStringView Text);
 
 // Orders names by one fixed collation (English, United States), whatever
 // the machine's locale, so that every list sorts alike on every machine:

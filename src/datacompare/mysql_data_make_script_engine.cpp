@@ -3,6 +3,7 @@
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
 #include "core/sqlqrx_error.h"
+#include "core/text_routines.h"
 #include "datacompare/dc_value_render.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
@@ -40,16 +41,6 @@ bool InList(QStringView List, const QString& Key)
 
 constexpr QStringView BinaryTypes = u",binary,blob,varbinary,tinyblob,mediumblob,longblob,";
 constexpr QStringView LongTextTypes = u",tinytext,text,mediumtext,longtext,varchar,";
-
-bool IsHexDigits(QStringView Text)
-{
-    for (const QChar c : Text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // "0x" and hex digits for a binary column: the value itself when it is
 // exactly that, else the hex of its UTF-8 bytes.

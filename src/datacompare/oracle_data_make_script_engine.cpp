@@ -1,6 +1,7 @@
 #include "datacompare/oracle_data_make_script_engine.h"
 
 #include "core/sql_literals.h"
+#include "core/text_routines.h"
 #include "core/sqlqrx_error.h"
 #include "datacompare/dc_value_render.h"
 #include "datacompare/mysql_data_make_script_engine.h"
@@ -53,16 +54,6 @@ bool InList(QStringView List, const QString& Key)
 // Types whose long values are held in a variable (an XMLTYPE through a CLOB).
 constexpr QStringView LobTypes = u",bfile,blob,clob,long,long raw,nclob,raw,xmltype,";
 constexpr QStringView BinaryTypes = u",bfile,blob,long raw,raw,";
-
-bool IsHexDigits(QStringView Text)
-{
-    for (const QChar c : Text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The hexadecimal digits of a binary value: the value itself when it is
 // "0x" and digits or digits only, whole bytes; else the hex of its UTF-8

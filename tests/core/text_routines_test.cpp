@@ -208,3 +208,13 @@ TEST(TextRoutines, NumericAndHexTexts)
     EXPECT_TRUE(IsHexText(QStringLiteral("0x") + QString(256, u'A') + QStringLiteral("zz"), 255));
     EXPECT_FALSE(IsHexText(QStringLiteral("0x") + QString(255, u'A') + QStringLiteral("zz"), 255));
 }
+
+TEST(TextRoutines, HexDigitsAreOnlyHexadecimalDigits)
+{
+    for (const auto& [text, digits] :
+         {std::pair{u"0123456789abcdefABCDEF", true}, std::pair{u"0", true}, std::pair{u"", false},
+          std::pair{u"0x12", false}, std::pair{u"12 34", false}, std::pair{u"12G", false}, std::pair{u"1\r\n2", false},
+          std::pair{u"\uFF11", false}}) {
+        EXPECT_EQ(IsHexDigits(QStringView(text)), digits) << QString::fromUtf16(text).toStdString();
+    }
+}

@@ -122,16 +122,6 @@ bool IsSqlSvrCollationName(QStringView Value)
     return true;
 }
 
-namespace {
-
-bool IsHexDigit(QChar C)
-{
-    const char16_t c = C.unicode();
-    return IsAsciiDigit(C) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-} // namespace
-
 QString CommentSafe(const QString& Value)
 {
     QString text = Value;
@@ -145,7 +135,3 @@ QString CommentSafe(const QString& Value)
     return text;
 }
 
-bool IsHexDigits(QStringView Text)
-{
-    return !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), IsHexDigit);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_routines.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -46,7 +48,3 @@ bool IsSqlSvrCollationName(QStringView Value);
 // line of its own: line breaks become blanks, "*/" and "/*" get a blank
 // between their characters.
 QString CommentSafe(const QString& Value);
-
-// Text is one or more hexadecimal digits and nothing else, as the digits of
-// a binary literal that stands bare in a statement must be.
-bool IsHexDigits(QStringView Text);

@@ -85,14 +85,4 @@ TEST(CommentSafeTest, NoValueOpensClosesOrBreaksAComment)
     }
 }
 
-TEST(SqlSvrHexDigitsTest, OnlyHexadecimalDigits)
-{
-    for (const auto& [text, digits] :
-         {std::pair{u"0123456789abcdefABCDEF", true}, std::pair{u"0", true}, std::pair{u"", false},
-          std::pair{u"0x12", false}, std::pair{u"12 34", false}, std::pair{u"12G", false}, std::pair{u"1\r\n2", false},
-          std::pair{u"\uFF11", false}}) {
-        EXPECT_EQ(IsHexDigits(QStringView(text)), digits) << QString::fromUtf16(text).toStdString();
-    }
-}
-
 } // namespace
