@@ -196,6 +196,7 @@ void RegisterSqlSvrScriptClasses()
     RegisterScriptClass(QStringLiteral("TSQLSvr2005TableScript"), SqlSvrFactory<TSQLSvr2005TableScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2008TableScript"), SqlSvrFactory<TSQLSvr2008TableScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2012TableScript"), SqlSvrFactory<TSQLSvr2012TableScript>());
+    RegisterScriptClass(QStringLiteral("TSQLSvrFileTableScript"), SqlSvrFactory<TSQLSvrFileTableScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvrViewScript"), SqlSvrFactory<TSQLSvrViewScript>());
     RegisterScriptClass(QStringLiteral("TSQLSvr2005ViewScript"), SqlSvrFactory<TSQLSvr2005ViewScript>());
     // Database properties and file spaces; the file space model names the

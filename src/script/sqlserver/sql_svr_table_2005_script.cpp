@@ -622,39 +622,3 @@ bool TSQLSvr2012TableScript::GetDependentItems(TStringList& ADependList, bool Ig
     }
     return result;
 }
-
-// ---------------------------------------------------------------------------
-// The writers of table properties, change tracking, the period, stretch
-// and file tables override these.
-
-bool TSQLSvr2005TableScript::DescribeFileTable()
-{
-    return false;
-}
-
-void TSQLSvr2005TableScript::DescribePeriod() {}
-
-bool TSQLSvr2005TableScript::DescribeTableProperties(bool /*ForceChange*/)
-{
-    return false;
-}
-
-bool TSQLSvr2005TableScript::DescribeChangeTracking(bool /*ForceDisable*/, bool /*ForScripting*/)
-{
-    return false;
-}
-
-bool TSQLSvr2005TableScript::DescribeStretchTableProperties(bool /*ForceChange*/)
-{
-    return false;
-}
-
-bool TSQLSvr2005TableScript::DescribeFileTableStream(TBasicObject* /*SrcSchema*/, TBasicObject* /*TgtSchema*/)
-{
-    return false;
-}
-
-QString TSQLSvr2005TableScript::DescribeRemoteDataArchive()
-{
-    return {};
-}

@@ -16,6 +16,7 @@ class TColumn;
 class TConstraint;
 class TForeignKey;
 class TSQLSvrColumnScript;
+class TSQLFileTable;
 class TSQLTable;
 class TXMLSchemaCollection;
 
@@ -220,17 +221,26 @@ public:
     // text, or its base type with a max size, holds large values.
     static bool HasTextImageColumns(const TSQLTable& Table);
 
-    // The table properties, change tracking, system-time period, stretch
-    // and file tables have their own writers; these are the places the
-    // create calls them. Here they write nothing.
+    // A file table: CREATE TABLE ... AS FILETABLE with its options, then
+    // its indexes, keys, triggers and the rest as for any table.
     virtual bool DescribeFileTable();
+    // The PERIOD FOR row after the columns, at the levels that have system
+    // versioning; the row before it gets its comma.
     virtual void DescribePeriod();
+    // LOCK_ESCALATION: without ForceChange only a value other than the
+    // server's default is written.
     virtual bool DescribeTableProperties(bool ForceChange);
+    // Enables change tracking of a tracked table (and schedules the
+    // database setting once per run); disables it only ForScripting.
     virtual bool DescribeChangeTracking(bool ForceDisable, bool ForScripting);
+    void DescribeChangeDatabaseTracking();
     virtual bool DescribeStretchTableProperties(bool ForceChange);
-    // The database setting for file tables, from the two schemas.
+    // The database setting for file tables, from the two schemas; warns
+    // that it rolls back the other connections' open work.
     virtual bool DescribeFileTableStream(TBasicObject* SrcSchema, TBasicObject* TgtSchema);
+    // The stretch option of the table; empty when it is not stretched.
     virtual QString DescribeRemoteDataArchive();
+    void DescribeFileTableOptions(TSQLFileTable* Table);
 
 private:
     bool WritesInline(const TSQLTable& Table) const;
@@ -261,4 +271,18 @@ public:
     using TSQLSvr2008TableScript::TSQLSvr2008TableScript;
 
     bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+};
+
+// A file table of SQL Server 2012 and later: created AS FILETABLE, without
+// a column list.
+class TSQLSvrFileTableScript : public TSQLSvr2008TableScript {
+    Q_GADGET
+
+public:
+    using TSQLSvr2008TableScript::TSQLSvr2008TableScript;
+
+    bool Describe() override;
+    // As a table's, except that style 5 writes nothing: a file table is
+    // never created under a column list.
+    QString DescribeName(int Style, bool WantIfThenTest) override;
 };
