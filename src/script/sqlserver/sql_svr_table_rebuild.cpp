@@ -12,6 +12,7 @@
 
 #include "core/format_invariant.h"
 #include "core/scoped_value.h"
+#include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_tables.h"
 #include "script/depender.h"
@@ -127,8 +128,8 @@ bool TSQLSvrTableScript::CopyTableData(TSQLTable* Table, bool IntoTemp)
     }
 
     const int ifRow = FScript.Count();
-    FScript.Add(TransActive() && !SourceIsMem ? QStringLiteral("IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)")
-                                              : QStringLiteral("IF (@@ERROR = 0)"));
+    FScript.Add(RebuildInTransaction() ? QStringLiteral("IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)")
+                                       : QStringLiteral("IF (@@ERROR = 0)"));
     FScript.Add(FormatInvariant(QStringLiteral("INSERT INTO %s "), receiving));
     AddStr(FormatInvariant(QStringLiteral("%s%s(%s)"), ISpaces(), ISpaces(), names.join(QStringLiteral(", "))),
            teNo);
@@ -154,19 +155,41 @@ bool TSQLSvrTableScript::CopyTableData(TSQLTable* Table, bool IntoTemp)
     return true;
 }
 
+bool TSQLSvrTableScript::RebuildInTransaction() const
+{
+    return TransActive() && !SourceIsMem && !TargetIsMem;
+}
+
+void TSQLSvrTableScript::AlertHistoryKept(const TBaseObject& Old, const QString& HistoryName)
+{
+    AddAlert(esWarning, QStringLiteral("History Table Kept"),
+             FormatInvariant(QStringLiteral("Table %s is rebuilt with its system versioning switched off. Its history "
+                                            "table %s is not dropped and keeps its rows; a rebuilt table that names "
+                                            "it as its history table again needs columns that match it."),
+                             Old.DisplayName(), HistoryName),
+             -1, Old.DisplayName(), false);
+}
+
 void TSQLSvrTableScript::AddCheckedStatement(const QString& OldName, const QString& NewName,
                                              const QStringList& Statement)
 {
-    // The drop happens outside the transaction for a memory-optimised old
-    // table; otherwise a transaction that is gone means the copy is gone.
-    const bool inTransaction = TransActive() && !TargetIsMem;
+    AddCheckedStatement(OldName, TargetIsMem, NewName, SourceIsMem, Statement);
+}
+
+void TSQLSvrTableScript::AddCheckedStatement(const QString& OldName, bool OldIsMem, const QString& NewName,
+                                             bool NewIsMem, const QStringList& Statement)
+{
+    // Inside the transaction, a transaction that is gone means the copy is
+    // gone; outside it (a memory-optimised table on either side) the
+    // counts alone decide.
+    const bool inTransaction = RebuildInTransaction();
     const bool copied = !CopiedColumns(FInsertColumns, SourceIsMem).empty();
     // The count statement is reached only when the new table exists, so a
     // missing table cannot end the batch before the stop.
     AddStr(FormatInvariant(QStringLiteral("IF %sOBJECT_ID(%s, N'U') IS NOT NULL"),
                            inTransaction ? QStringLiteral("(@@TRANCOUNT > 0) AND ") : QString(), Literal(NewName)),
            teNo);
-    AddStr(FormatInvariant(QStringLiteral("   IF %s = %s"), CountOf(OldName, TargetIsMem), CountOf(NewName, SourceIsMem)),
+    AddStr(FormatInvariant(QStringLiteral("   IF %s = %s"), CountOf(OldName, OldIsMem), CountOf(NewName, NewIsMem)),
            teNo);
     for (const QString& line : Statement) {
         AddStr(QStringLiteral("      ") + line, teNo);
@@ -210,17 +233,15 @@ bool TSQLSvrTableScript::ReplaceOldTable(TSQLTable* Table, TSQLTable* TargetTabl
     QStringList statement;
     const auto* versioned = dynamic_cast<const TSQL2008Table*>(old);
     if (versioned && versioned->TemporalType == 2) {
-        // The versioning switch and the history drop wait for the same
-        // proof as the drop of the table.
-        AddStr(QStringLiteral("-- Must remove the archive table first"), teNo);
+        // The versioning switch waits for the same proof as the drop of the
+        // table. The history table is the only copy of the old versions of
+        // the rows: it stays, and the user is told.
         statement << QStringLiteral("BEGIN")
                   << FormatInvariant(QStringLiteral("   ALTER TABLE %s SET (SYSTEM_VERSIONING = OFF)"),
                                      ObjectScriptName(old));
         if (!versioned->HistoryTableName.isEmpty()) {
-            statement << QStringLiteral("   IF (@@ERROR = 0)")
-                      << FormatInvariant(QStringLiteral("      DROP TABLE %s.%s"),
-                                         SqlSvrBracketed(versioned->HistoryTableOwner),
-                                         SqlSvrBracketed(versioned->HistoryTableName));
+            AlertHistoryKept(*old, SqlSvrBracketed(versioned->HistoryTableOwner) + u'.' +
+                                       SqlSvrBracketed(versioned->HistoryTableName));
         }
         statement << QStringLiteral("   IF (@@ERROR = 0)")
                   << FormatInvariant(QStringLiteral("      DROP TABLE %s"), oldName) << QStringLiteral("END");

@@ -150,6 +150,17 @@ protected:
     // open where transactions are used); otherwise, and when the old table
     // is still there afterwards, the script stops with an error naming it.
     void AddCheckedStatement(const QString& OldName, const QString& NewName, const QStringList& Statement);
+    // The same with the tables' kinds given: a memory-optimised table is
+    // counted under snapshot isolation.
+    void AddCheckedStatement(const QString& OldName, bool OldIsMem, const QString& NewName, bool NewIsMem,
+                             const QStringList& Statement);
+    // Whether the rebuild's statements run inside the script's
+    // transaction: a memory-optimised table on either side keeps the whole
+    // step outside it, where a test of @@TRANCOUNT would always fail.
+    bool RebuildInTransaction() const;
+    // A system-versioned table is rebuilt with its versioning switched
+    // off; its history table is kept with its rows, and the user told so.
+    void AlertHistoryKept(const TBaseObject& Old, const QString& HistoryName);
     // The existence guard written before a change of one column.
     QString ColumnGuard(TColumn* Column);
     // What ALTER COLUMN takes for a change mode; empty for a mode that
@@ -214,6 +225,12 @@ public:
     bool DescribeColumnDrop(TColumn* ColItem) override;
 
     virtual void DescribeTableEnd();
+    // The rebuild: through a temporary table that takes the table's name,
+    // or, for a memory-optimised new table or a system-versioned old one,
+    // by copying the rows out and back (DescribeReCreateCopyBack). Every
+    // table holding rows is dropped only after its rows are proved copied.
+    bool DescribeAsReCreate(TSQLTable* TargetTable) override;
+    bool DescribeReCreateCopyBack(TSQLTable* Table, TSQLTable* TargetTable);
     bool DescribeFullTextStop();
     void DescribeFTIWithDepend();
 
