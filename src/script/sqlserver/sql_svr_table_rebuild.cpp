@@ -145,11 +145,21 @@ bool TSQLSvrTableScript::CopyTableData(TSQLTable* Table, bool IntoTemp)
         FScript.Insert(ifRow, FormatInvariant(QStringLiteral("SET IDENTITY_INSERT %s ON"), receiving));
         AddStr(FormatInvariant(QStringLiteral("SET IDENTITY_INSERT %s OFF"), receiving), teGO);
         if (!TargetIsAzure() && !SourceIsMem) {
+            // The receiving table continues after the giving table's
+            // identity, which may lie beyond its highest row left after
+            // deletes: identity values once handed out are not reused. A
+            // seed already further along (its own rows) is kept.
+            const QString into = Literal(receiving);
             AddStr(QStringLiteral("DECLARE @SeedVal bigint"), teNo);
-            AddStr(FormatInvariant(QStringLiteral("SELECT @SeedVal = IDENT_CURRENT(%s)"), Literal(receiving)), teNo);
-            AddStr(QStringLiteral("IF @SeedVal IS NOT NULL"), teNo);
-            AddStr(FormatInvariant(QStringLiteral("   DBCC CHECKIDENT(%s, RESEED, @SeedVal)"), Literal(receiving)),
-                   teGO);
+            AddStr(FormatInvariant(QStringLiteral("SELECT @SeedVal = IDENT_CURRENT(%s)"), Literal(giving)), teNo);
+            AddStr(FormatInvariant(QStringLiteral("IF @SeedVal IS NOT NULL AND ((IDENT_INCR(%s) > 0 AND @SeedVal > "
+                                                  "IDENT_CURRENT(%s))"),
+                                   into, into),
+                   teNo);
+            AddStr(FormatInvariant(QStringLiteral("   OR (IDENT_INCR(%s) < 0 AND @SeedVal < IDENT_CURRENT(%s)))"), into,
+                                   into),
+                   teNo);
+            AddStr(FormatInvariant(QStringLiteral("   DBCC CHECKIDENT(%s, RESEED, @SeedVal)"), into), teGO);
         }
     }
     return true;

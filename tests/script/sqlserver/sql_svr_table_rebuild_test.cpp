@@ -328,6 +328,10 @@ TEST_F(TableRebuildTest, CopyBackNamesBothTablesTheOtherWayRound)
     EXPECT_TRUE(text.contains(QStringLiteral("INSERT INTO [dbo].[T] ")));
     EXPECT_TRUE(text.contains(QStringLiteral("FROM [dbo].[_zarvo_xxx_T]")));
     EXPECT_TRUE(text.contains(QStringLiteral("DBCC CHECKIDENT(N'[dbo].[T]', RESEED, @SeedVal)")));
+    // The receiving table continues after the identity of the table the
+    // rows came from, never below its own.
+    EXPECT_TRUE(text.contains(QStringLiteral("SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zarvo_xxx_T]')")));
+    EXPECT_TRUE(text.contains(QStringLiteral("@SeedVal > IDENT_CURRENT(N'[dbo].[T]')")));
 }
 
 TEST_F(TableRebuildTest, ReplaceLeavesNoTemporaryNameAndRenamesFirstInFirstOut)
