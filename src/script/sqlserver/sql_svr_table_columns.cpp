@@ -497,7 +497,10 @@ bool TSQLSvrTableScript::DefaultNeedsToBeUnbound()
                     continue;
                 }
                 if (!TargetIsAzure()) {
-                    AddStr(QStringLiteral("exec sp_unbindefault ") + Literal(BoundColumnName(*column)), teGO, ttPre);
+                    // The statement and its batch end both go to the pre
+                    // list: a forced list takes the statement only.
+                    TScopedValue<TToStringList> pre(CurrentSetMode, ttPre);
+                    AddStr(QStringLiteral("exec sp_unbindefault ") + Literal(BoundColumnName(*column)), teGO);
                     result = true;
                 }
                 break;

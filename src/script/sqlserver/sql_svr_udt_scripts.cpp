@@ -1,6 +1,11 @@
 #include "script/sqlserver/sql_svr_udt_scripts.h"
 
 #include "core/format_invariant.h"
+#include "core/scoped_value.h"
+#include "core/text_routines.h"
+#include "model/base_schema.h"
+#include "model/base_table.h"
+#include "model/column.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_udt.h"
@@ -8,6 +13,8 @@
 #include "project/options/options.h"
 #include "project/options/table_options.h"
 #include "script/script_manager.h"
+#include "script/sqlserver/sql_svr_column_script.h"
+#include "script/sqlserver/sql_svr_names.h"
 #include "script/sqlserver/sql_svr_table_script.h"
 
 namespace {
@@ -123,25 +130,81 @@ void TSQLSvrUDTScript::AddDefaultsAndRules(TUDT* UDT)
 
 void TSQLSvrUDTScript::RemoveDefaultsAndRules(TUDT* UDT, bool /*Force*/)
 {
-    if (!UDT || !BindingsWanted()) {
+    RemoveDefaultBinding(UDT);
+    RemoveRuleBinding(UDT);
+}
+
+void TSQLSvrUDTScript::RemoveDefaultBinding(TUDT* UDT)
+{
+    if (!UDT || !BindingsWanted() || UDT->DefaultName.isEmpty()) {
         return;
+    }
+    if (GenScriptMode == gsmScripter) {
+        DoShowPrint(QStringLiteral("Unbinding Default for ") + PlainName(UDT->Owner(), UDT->Name()), true);
     }
     // The type as the procedures read a two-part name, each part bracketed
     // so that a dot or quote inside a name cannot split it differently.
-    const QString typeName = Literal(BoundObjectName(UDT->Owner(), UDT->Name()));
-    const QString printName = PlainName(UDT->Owner(), UDT->Name());
-    if (!UDT->DefaultName.isEmpty()) {
-        if (GenScriptMode == gsmScripter) {
-            DoShowPrint(QStringLiteral("Unbinding Default for ") + printName, true);
-        }
-        AddStr(FormatInvariant(QStringLiteral("exec sp_unbindefault %s, futureonly"), typeName), teGO);
+    AddStr(FormatInvariant(QStringLiteral("exec sp_unbindefault %s, futureonly"),
+                           Literal(BoundObjectName(UDT->Owner(), UDT->Name()))),
+           teGO);
+}
+
+void TSQLSvrUDTScript::RemoveRuleBinding(TUDT* UDT)
+{
+    if (!UDT || !BindingsWanted() || UDT->RuleName.isEmpty()) {
+        return;
     }
-    if (!UDT->RuleName.isEmpty()) {
-        if (GenScriptMode == gsmScripter) {
-            DoShowPrint(QStringLiteral("Unbinding Rule for ") + printName, true);
-        }
-        AddStr(FormatInvariant(QStringLiteral("exec sp_unbindrule %s, futureonly"), typeName), teGO);
+    if (GenScriptMode == gsmScripter) {
+        DoShowPrint(QStringLiteral("Unbinding Rule for ") + PlainName(UDT->Owner(), UDT->Name()), true);
     }
+    AddStr(FormatInvariant(QStringLiteral("exec sp_unbindrule %s, futureonly"),
+                           Literal(BoundObjectName(UDT->Owner(), UDT->Name()))),
+           teGO);
+}
+
+bool TSQLSvrUDTScript::DefaultNeedsToBeUnbound()
+{
+    auto* udt = dynamic_cast<TUDT*>(FScriptObject);
+    const auto* target = dynamic_cast<const TBaseSchema*>(FTargetSchema);
+    if (!udt || !target || !target->Tables() || TargetIsAzure()) {
+        return true;
+    }
+    const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
+    const bool lower = !compare || compare->IgnoreObjectNameCase;
+    const auto key = [lower](const QString& Owner, const QString& Name) {
+        const QString prefix = Owner.isEmpty() ? QString() : SqlSvrBracketed(Owner) + u'.';
+        return LowerCaseIf(prefix + SqlSvrBracketed(Name), lower);
+    };
+    if (udt->DefaultName.isEmpty()) {
+        return true;
+    }
+    const QString typeDefault = key(udt->DefaultOwner, udt->DefaultName);
+    for (int t = 0; t < target->Tables()->Count(); ++t) {
+        auto* table = target->Tables()->ItemAs<TBaseTable>(t);
+        for (int c = 0; table && table->Columns() && c < table->Columns()->Count(); ++c) {
+            auto* column = table->Columns()->ItemAs<TColumn>(c);
+            if (!column || column->UDTType < 0) {
+                continue;
+            }
+            // A 2000-level column names its type without owner.
+            const bool owned = IsSqlSvr2005LevelColumn(column);
+            if (key(owned ? column->UDTOwner : QString(), column->DataType) !=
+                key(owned ? udt->Owner() : QString(), udt->Name())) {
+                continue;
+            }
+            // Only a default object bound to the column itself can be
+            // unbound from it; the type's own one is left alone.
+            if (!column->DefaultValue.startsWith(u'[') || LowerCaseIf(column->DefaultValue, lower) == typeDefault) {
+                continue;
+            }
+            const QString bound = SqlSvrBracketed(table->Owner()) + u'.' + SqlSvrBracketed(table->Name()) + u'.' +
+                                  SqlSvrBracketed(column->ColName());
+            // The statement and its batch end both go to the pre list.
+            TScopedValue<TToStringList> pre(CurrentSetMode, ttPre);
+            AddStr(QStringLiteral("exec sp_unbindefault ") + Literal(bound), teGO);
+        }
+    }
+    return true;
 }
 
 bool TSQLSvrUDTScript::DescribeDrop(TBasicObject* SchemaTargetObject)
@@ -411,6 +474,40 @@ bool TSQLSvrRuleScript::Describe()
         }
         if (ShowExtended && Want_ExtProperties()) {
             DescribeExtendedProperties(rule->Properties());
+        }
+    }
+    return true;
+}
+
+bool TSQLSvrRuleScript::DropBindings(TBasicObject* SchemaTargetObject)
+{
+    auto* rule = dynamic_cast<TSQLRule*>(SchemaTargetObject);
+    auto* target = dynamic_cast<TBaseSchema*>(FTargetSchema);
+    TScriptManager* manager = ScriptMgr();
+    if (!rule || !target || !manager) {
+        return true;
+    }
+    const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
+    const bool lower = !compare || compare->IgnoreObjectNameCase;
+    const auto same = [lower](const QString& A, const QString& B) {
+        return LowerCaseIf(A, lower) == LowerCaseIf(B, lower);
+    };
+    const auto boundHere = [&](const QString& Name, const QString& Owner) {
+        return same(Name, rule->Name()) && same(Owner, rule->Owner());
+    };
+    for (int t = 0; target->Tables() && t < target->Tables()->Count(); ++t) {
+        auto* table = target->Tables()->ItemAs<TBaseTable>(t);
+        for (int c = 0; table && table->Columns() && c < table->Columns()->Count(); ++c) {
+            auto* column = table->Columns()->ItemAs<TColumn>(c);
+            if (column && boundHere(column->RuleName, column->RuleOwner)) {
+                manager->NewDropScript(column, table, tdDropRule);
+            }
+        }
+    }
+    for (int u = 0; target->UDTs() && u < target->UDTs()->Count(); ++u) {
+        auto* udt = target->UDTs()->ItemAs<TUDT>(u);
+        if (udt && boundHere(udt->RuleName, udt->RuleOwner)) {
+            manager->NewDropScript(udt, nullptr, tdDropRule);
         }
     }
     return true;

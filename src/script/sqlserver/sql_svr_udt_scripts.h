@@ -23,6 +23,14 @@ public:
     virtual void AddDefaultsAndRules(TUDT* UDT);
     // Unbinds them; Force changes nothing.
     virtual void RemoveDefaultsAndRules(TUDT* UDT, bool Force);
+    // Each binding alone, for the steps that change only one of them: the
+    // other stays bound for the columns made later.
+    void RemoveDefaultBinding(TUDT* UDT);
+    void RemoveRuleBinding(TUDT* UDT);
+    // Unbinds, in the pre list, the defaults bound directly to the target
+    // schema's columns of the script's type that are not the type's own
+    // default. Always true.
+    bool DefaultNeedsToBeUnbound();
 
 protected:
     // Bindings are written: the options keep them and the target has them.
@@ -85,6 +93,9 @@ public:
     using TSQLSvrScript::DescribeDrop;
 
     bool Describe() override;
+    // Queues the unbinding (tdDropRule) of every column and type of the
+    // target schema bound to the rule SchemaTargetObject. Always true.
+    bool DropBindings(TBasicObject* SchemaTargetObject);
 };
 
 // A default object from its definition text; nothing while defaults are

@@ -373,6 +373,11 @@ TEST_F(TableColumnsTest, TypeDefaultsMatchByOwnerAndNameCaseAsOptionsSay)
         auto script = f.Script();
         EXPECT_EQ(script->DefaultNeedsToBeUnbound(), unbound) << owner;
         EXPECT_EQ(script->PreScript().Count() > 0, unbound);
+        // The batch ends in the pre list with its statement.
+        EXPECT_EQ(script->Script().Count(), 0) << script->Script().Text().toStdString();
+        if (unbound) {
+            EXPECT_EQ(script->PreScript()[script->PreScript().Count() - 1], QStringLiteral("GO"));
+        }
     }
 }
 

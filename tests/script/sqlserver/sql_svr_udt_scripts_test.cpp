@@ -8,10 +8,12 @@
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_udt.h"
 #include "project/options/compare_options.h"
 #include "project/options/script_options.h"
 #include "project/options/table_options.h"
+#include "script/engine/engine_test_support.h"
 #include "script/recording_manager.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
@@ -195,6 +197,77 @@ TEST_F(UDTScriptTest, OwnerChangeUnlessAuthorizationIgnored)
     Fx.CompareOptions().IgnoreAuthorization = true;
     ASSERT_TRUE(script->Describe());
     EXPECT_FALSE(AllLists(*script).contains(QStringLiteral("ALTER AUTHORIZATION")));
+}
+
+TEST_F(UDTScriptTest, DefaultsBoundToColumnsOfTheTypeOtherThanItsOwnAreUnbound)
+{
+    TSQLSvrBaseSchema* target = Fx.Schema(2008);
+    auto* udt = Type<TSQL2008UDT>(QStringLiteral("A"), QStringLiteral("int"), 4);
+    udt->DefaultName = QStringLiteral("DF");
+    udt->DefaultOwner = QStringLiteral("dbo");
+    auto table = std::make_unique<TSQL2008Table>();
+    table->SetOwner(QStringLiteral("dbo"));
+    table->SetName(QStringLiteral("T'x"));
+    struct TBound {
+        const char* Column;
+        const char* Type;
+        const char* Default;
+    };
+    // Only the column of the type with a default object of its own.
+    for (const TBound& bound : {TBound{"Own", "A", "[dbo].[DF]"}, TBound{"Other", "A", "[dbo].[Other]"},
+                                TBound{"Constraint", "A", "((0))"}, TBound{"Unbound", "A", ""},
+                                TBound{"OtherType", "B", "[dbo].[Other]"}}) {
+        auto column = std::make_unique<TSQL2008Column>();
+        column->SetColName(QString::fromLatin1(bound.Column));
+        column->DataType = QString::fromLatin1(bound.Type);
+        column->UDTOwner = QStringLiteral("dbo");
+        column->UDTType = 1;
+        column->DefaultValue = QString::fromLatin1(bound.Default);
+        column->InTable = table.get();
+        table->Columns()->Add(std::move(column));
+    }
+    target->Tables()->Add(std::move(table));
+    TSQLSvr2008UDTScript script(Fx.Schema(2008), target, udt, nullptr, &Manager);
+    script.SetOptions(&Fx.Options());
+    script.GenScriptAs = 2008;
+    EXPECT_TRUE(script.DefaultNeedsToBeUnbound());
+    EXPECT_EQ(script.PreScript().Text(), QStringLiteral("exec sp_unbindefault N'[dbo].[T''x].[Other]'\r\nGO\r\n"));
+    EXPECT_EQ(script.Script().Text(), QString());
+}
+
+TEST_F(UDTScriptTest, DroppingARuleQueuesTheUnbindingOfEveryColumnAndTypeBoundToIt)
+{
+    TSQLSvrBaseSchema* target = Fx.Schema(2008);
+    auto* rule = Fx.Object<TSQLRule>(QStringLiteral("dbo"), QStringLiteral("R"), otRule);
+    auto table = std::make_unique<TSQL2008Table>();
+    table->SetOwner(QStringLiteral("dbo"));
+    table->SetName(QStringLiteral("T"));
+    for (const char* name : {"Bound", "Free"}) {
+        auto column = std::make_unique<TSQL2008Column>();
+        column->SetColName(QString::fromLatin1(name));
+        // Names compare ignoring case as the compare options say.
+        column->RuleName = name == std::string("Bound") ? QStringLiteral("r") : QStringLiteral("R2");
+        column->RuleOwner = QStringLiteral("dbo");
+        column->InTable = table.get();
+        table->Columns()->Add(std::move(column));
+    }
+    target->Tables()->Add(std::move(table));
+    for (const char* name : {"BoundType", "FreeType"}) {
+        auto udt = std::make_unique<TSQL2008UDT>();
+        udt->SetOwner(QStringLiteral("dbo"));
+        udt->SetName(QString::fromLatin1(name));
+        udt->RuleName = name == std::string("BoundType") ? QStringLiteral("R") : QString();
+        udt->RuleOwner = QStringLiteral("dbo");
+        target->UDTs()->Add(std::move(udt));
+    }
+    Fx.CompareOptions().IgnoreObjectNameCase = true;
+    TBaseList dependents(QStringLiteral("Dependents"));
+    Manager.SetDependentList(&dependents);
+    TSQLSvrRuleScript script(Fx.Schema(2008), target, rule, nullptr, &Manager);
+    script.SetOptions(&Fx.Options());
+    EXPECT_TRUE(script.DropBindings(rule));
+    EXPECT_EQ(TEngineFixture::StepsOf(&dependents),
+              (QStringList{QStringLiteral("tdDropRule Bound"), QStringLiteral("tdDropRule dbo.BoundType")}));
 }
 
 TEST_F(UDTScriptTest, DefaultObjectIgnoredWritesNothing)
