@@ -527,10 +527,6 @@ QString TSQLScriptManager::DescribeObjectText(TBasicObject* SchemaObject)
 // ---------------------------------------------------------------------------
 // Writers that arrive with their script classes
 
-void TSQLScriptManager::DescribeDefaultDrop(TBasicObject*) {}
-void TSQLScriptManager::DescribeUnbindUDT(TBasicObject*) {}
-void TSQLScriptManager::DescribeUDTColumnChange(TDependItem*, bool) {}
-void TSQLScriptManager::DescribeXMLCollectionColumns(TBasicObject*, TBasicObject*, bool) {}
 void TSQLScriptManager::DescribeDDLTriggerState(TBasicObject* SchemaObject, bool Enable)
 {
     if (!SchemaObject) {
@@ -560,8 +556,4 @@ void TSQLScriptManager::DescribeDDLTriggerState(TBasicObject* SchemaObject, bool
                            QStringLiteral(" ON DATABASE"));
     FPostNoTransScript.Add(QStringLiteral("GO"));
 }
-void TSQLScriptManager::DescribeUnbindDefault(TBasicObject*) {}
-QString TSQLScriptManager::DescribeRuleUnbind(TBasicObject*) { return {}; }
-void TSQLScriptManager::DescribeColumnDefault(TBasicObject*) {}
-void TSQLScriptManager::DescribeReBind(TBasicObject*) {}
 

@@ -76,7 +76,9 @@ public:
     virtual void DescribeUnbindUDT(TBasicObject* SchemaObject);
     virtual void DescribeUDTColumnChange(TDependItem* Item, bool Up);
     virtual void DescribeSysVersioning(TBasicObject* SchemaObject, TBasicObject* Table, bool SwitchOn);
-    virtual void DescribeXMLCollectionColumns(TBasicObject* SchemaObject, TBasicObject* Table, bool Restore);
+    // The columns typed by an XML schema collection freed from it
+    // (AsCreate false) or bound to it again (AsCreate true).
+    virtual void DescribeXMLCollectionColumns(TBasicObject* Column, TBasicObject* Collection, bool AsCreate);
     virtual void DescribeTableRecreate(TBasicObject* Source, TBasicObject* Target, bool KeepEncryption);
     virtual void DescribeRoleMembers(TBasicObject* Source, TBasicObject* Target);
     virtual void DescribeObjectAlter(TBasicObject* Source, TBasicObject* Target);
@@ -107,10 +109,21 @@ public:
     // two columns as bits, and whether the column needs a full ALTER COLUMN.
     int GetColumnChanges(const TColumn* Source, const TColumn* Target) override;
     bool ColumnTypeChanged(const TColumn* Source, const TColumn* Target) override;
-    // Column changes of a table are not written by this manager yet: each
-    // planned change is named in an alert and leaves the list, so the user
-    // sees what the script does not do instead of a script that looks whole.
+    // Writes the pending column changes of one table (found by either
+    // table) and takes them off the alter list; changes of other tables
+    // stay. Drops, then alterations, then additions, computed columns last
+    // within each; one "Altering Table" print before the first group that
+    // writes a line.
     void DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject* TargetTable) override;
+    // One altered column: a full ALTER COLUMN when its definition changed,
+    // else the small statements of its differences; default and rule
+    // changes are queued as later steps. FILESTREAM and column-set changes,
+    // which no ALTER COLUMN makes, raise a warning unless the table is
+    // rebuilt. Raises without a source column.
+    virtual void DescribeTableColumnAlter(TColumn* SourceColumn, TColumn* TargetColumn, TBaseObject* SrcTable,
+                                          TBaseObject* TgtTable);
+    // The default and rule bindings of a type changed in place.
+    void DescribeUDTAsAlter(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
 
     // Tables and table items. Each writer makes the table's script through
     // the factory, sets its switches, calls one operation of it and appends
@@ -215,6 +228,12 @@ private:
     void TableItemProperties(TSQLSvrTableScript& Script, TBasicObject* SourceTable, TBasicObject* TargetTable,
                              TDescription Action);
     void UnknownTableItem(TBasicObject* Item, TBaseObject* Table, TScriptMode Mode);
+    // One group of DescribeTableItems: the changes of one action on one
+    // table, starting with the item at First. Printed tells whether the
+    // call's print has been written.
+    void DescribeColumnGroup(TBaseList& Alter, int First, bool& Printed);
+    // Whether the planned steps rebuild the table.
+    bool TableRebuilt(const TBasicObject* SourceTable, const TBasicObject* TargetTable) const;
     // The comment and alert of an object item no writer knows.
     void UnscriptedObjectItem(TBasicObject* Item, TBasicObject* Parent, TScriptMode Mode);
     void DescribeAssemblyFile(TAssemblyFile* File, bool Drop);

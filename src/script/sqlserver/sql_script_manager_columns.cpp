@@ -1,15 +1,46 @@
+// The column changes of the SQL Server script manager: the differences of
+// two columns, the pending column changes of a table written group by group,
+// one altered column, and the steps that move defaults, rules, user-defined
+// types and XML schema collections on and off columns around those changes.
+
 #include "script/sqlserver/sql_script_manager.h"
 
 #include "core/format_invariant.h"
+#include "core/run_control.h"
+#include "core/scoped_value.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
+#include "model/base_schema.h"
+#include "model/base_table.h"
+#include "model/extended_property.h"
 #include "model/sqlserver/sql_columns.h"
-#include "script/depender.h"
+#include "model/sqlserver/sql_definitions.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_tables.h"
+#include "model/udt.h"
 #include "project/map_list.h"
+#include "project/options/compare_options.h"
 #include "project/options/options.h"
+#include "project/options/script_options.h"
 #include "project/options/table_options.h"
+#include "script/depender.h"
+#include "script/oracle_mysql/change_item_order.h"
+#include "script/sqlserver/sql_svr_names.h"
+#include "script/sqlserver/sql_svr_table_script.h"
+#include "script/sqlserver/sql_svr_udt_scripts.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
+
+enum TCheckpoint {
+    cpTableItems = 3840,
+    cpColumnGroup = 3841,
+    cpColumnAlter = 3842,
+    cpDefaultSteps = 3843,
+    cpTypeSteps = 3844,
+};
 
 bool HasDefault(const TColumn& Column)
 {
@@ -19,6 +50,45 @@ bool HasDefault(const TColumn& Column)
 bool NamesBoundDefault(const TColumn& Column)
 {
     return Column.DefaultValue.startsWith(u'[');
+}
+
+bool Has(int Bits, int Bit)
+{
+    return (Bits & (1 << Bit)) != 0;
+}
+
+// The table a change belongs to: the target's for a drop, else the
+// source's; the other one when that is missing, so that every change has
+// a group.
+TBaseTable* GroupTable(const TChangeItem& Item)
+{
+    TBaseTable* table = ChangeGroupTable(Item);
+    if (table) {
+        return table;
+    }
+    return Item.Action == 3 ? Item.SrcTable : Item.TgtTable;
+}
+
+bool IsComputedChange(const TChangeItem& Item)
+{
+    const auto* column = dynamic_cast<const TColumn*>(Item.SrcItem);
+    return (Item.Action == 1 || Item.Action == 2) && column && column->Computed;
+}
+
+bool Wrote(const TBaseScript& Script)
+{
+    return Script.PreTransScript().Count() > 0 || Script.PreScript().Count() > 0 || Script.Script().Count() > 0 ||
+           Script.PostScript().Count() > 0 || Script.PostTransScript().Count() > 0;
+}
+
+QString ColumnNameOf(const TColumn* Column)
+{
+    return Column ? Column->ColName() : QString();
+}
+
+QString TableNameOf(const TBasicObject* Table)
+{
+    return Table ? Table->DisplayName() : QString();
 }
 
 } // namespace
@@ -128,22 +198,479 @@ bool TSQLScriptManager::ColumnTypeChanged(const TColumn* Source, const TColumn* 
     return Source->Precision != Target->Precision || Source->Scale != Target->Scale;
 }
 
+// ---------------------------------------------------------------------------
+// The pending column changes of a table
+
 void TSQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject* TargetTable)
 {
-    if (!Alter) {
+    LogCheckpoint(cpTableItems);
+    if (!Alter || Alter->Count() == 0) {
         return;
     }
-    TBaseObject* table = SourceTable ? SourceTable : TargetTable;
-    const QString tableName = table ? table->DisplayName() : QString();
-    while (Alter->Count() > 0) {
-        const auto* change = Alter->ItemAs<TChangeItem>(0);
-        const TBasicObject* item = change ? (change->SrcItem ? change->SrcItem : change->TgtItem) : nullptr;
-        AddAlert(esBad, QStringLiteral("Column change not scripted"),
-                 FormatInvariant(QStringLiteral("The change of %s in table %s is not written to the script; make it "
-                                                "by hand."),
-                                 item ? item->DisplayName() : QStringLiteral("a column"), tableName),
-                 table ? int(table->ObjectType()) : -1, tableName, false);
-        Alter->Delete(0);
+    // A stable sort: one plan always gives one script.
+    Alter->CustomSort(&CompareColumnChanges);
+    ClearAllScripts();
+    bool printed = false;
+    for (;;) {
+        int first = -1;
+        for (int i = 0; i < Alter->Count() && first < 0; ++i) {
+            const auto* item = Alter->ItemAs<TChangeItem>(i);
+            if (item && ((TargetTable && item->TgtTable == TargetTable) ||
+                         (SourceTable && item->SrcTable == SourceTable))) {
+                first = i;
+            }
+        }
+        if (first < 0) {
+            return;
+        }
+        DescribeColumnGroup(*Alter, first, printed);
     }
 }
 
+void TSQLScriptManager::DescribeColumnGroup(TBaseList& Alter, int First, bool& Printed)
+{
+    LogCheckpoint(cpColumnGroup);
+    const auto* first = Alter.ItemAs<TChangeItem>(First);
+    const int action = first->Action;
+    TBaseTable* table = GroupTable(*first);
+
+    // The group leaves the list in its order; computed columns go last,
+    // since they may read the others.
+    std::vector<std::unique_ptr<TPersistent>> items;
+    std::vector<std::unique_ptr<TPersistent>> computed;
+    for (int i = First; i < Alter.Count();) {
+        const auto* item = Alter.ItemAs<TChangeItem>(i);
+        if (!item || item->Action != action || GroupTable(*item) != table) {
+            ++i;
+            continue;
+        }
+        (IsComputedChange(*item) ? computed : items).push_back(Alter.Extract(i));
+    }
+    for (auto& item : computed) {
+        items.push_back(std::move(item));
+    }
+
+    const TScriptOptions* options = FOptions ? FOptions->GetScriptOptions() : nullptr;
+    const bool individually = options && options->ScriptColumnsIndividually;
+    // Without individual statements the first addition adds every column
+    // of the group in one statement.
+    TBaseList addAll(QStringLiteral("Added columns"), nullptr, false);
+    if (action == 1 && !individually) {
+        for (const auto& entry : items) {
+            if (auto* column = dynamic_cast<TColumn*>(static_cast<TChangeItem*>(entry.get())->SrcItem)) {
+                addAll.AddRef(column);
+            }
+        }
+    }
+
+    std::unique_ptr<TSQLSvrTableScript> script = TableScript(table);
+    PrepareStepScript(*script);
+    const int start = FScript.Count();
+    for (const auto& entry : items) {
+        auto* item = static_cast<TChangeItem*>(entry.get());
+        script->ClearAllScript();
+        switch (item->Action) {
+        case 1:
+            if (individually) {
+                script->DescribeColumnIndAdd(dynamic_cast<TColumn*>(item->SrcItem));
+            } else if (addAll.Count() > 0) {
+                script->DescribeColumnAdd(&addAll);
+                for (int i = 0; i < addAll.Count(); ++i) {
+                    QueueCreateExtProps(addAll.ItemAs<TBasicObject>(i), table);
+                }
+                addAll.Clear();
+            }
+            break;
+        case 2:
+            DescribeTableColumnAlter(dynamic_cast<TColumn*>(item->SrcItem), dynamic_cast<TColumn*>(item->TgtItem),
+                                     item->SrcTable, item->TgtTable);
+            break;
+        case 3:
+            script->DescribeColumnDrop(dynamic_cast<TColumn*>(item->TgtItem));
+            break;
+        default:
+            break;
+        }
+        AssignAllScripts(script.get(), false);
+    }
+    if (!Printed && FScript.Count() > start) {
+        Printed = true;
+        FScript.Insert(start, QStringLiteral("GO"));
+        FScript.Insert(start, QStringLiteral("PRINT ") +
+                                  SqlSvrLiteral(QStringLiteral("Altering Table ") + TableNameOf(table)));
+    }
+    StopForMemoryTable(table);
+}
+
+bool TSQLScriptManager::TableRebuilt(const TBasicObject* SourceTable, const TBasicObject* TargetTable) const
+{
+    const TBaseList* items = DependentList();
+    for (int i = 0; items && i < items->Count(); ++i) {
+        const auto* item = items->ItemAs<TDependItem>(i);
+        if (!item) {
+            continue;
+        }
+        const bool rebuild = item->CreateAction == tdRecreateTable || item->CreateAction == tdRecreateTableNoEnc ||
+                             item->DropAction == tdRecreateTableNoEnc ||
+                             item->CreateAction == tdCreateEarlyArchiveObject ||
+                             item->CreateAction == tdCreateArchiveObject;
+        if (rebuild && ((SourceTable && item->SrcDepend == SourceTable) ||
+                        (TargetTable && item->TgtDepend == TargetTable))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColumn* TargetColumn, TBaseObject* SrcTable,
+                                                 TBaseObject* TgtTable)
+{
+    LogCheckpoint(cpColumnAlter);
+    if (!SourceColumn) {
+        throw EScriptError(FormatInvariant(QStringLiteral("Cannot alter column %s of %s: its source column is "
+                                                          "missing"),
+                                           ColumnNameOf(TargetColumn), TableNameOf(TgtTable))
+                               .toStdString());
+    }
+    TBaseObject* sourceTable = SourceColumn->InTable ? SourceColumn->InTable : SrcTable;
+    TBaseObject* targetTable = TargetColumn && TargetColumn->InTable ? TargetColumn->InTable : TgtTable;
+    std::unique_ptr<TSQLSvrTableScript> s = TableScript(sourceTable);
+    PrepareStepScript(*s);
+    std::unique_ptr<TSQLSvrTableScript> t;
+    int bits = 0;
+    bool full = false;
+    const auto writeFull = [&] {
+        s->AsAlter = true;
+        s->DescribeColumnAlter(SourceColumn, 0, QString());
+        full = true;
+    };
+    if (!TgtTable) {
+        writeFull();
+    } else {
+        t = TableScript(targetTable);
+        PrepareStepScript(*t);
+        if (ColumnTypeChanged(SourceColumn, TargetColumn)) {
+            writeFull();
+        }
+        bits = GetColumnChanges(SourceColumn, TargetColumn);
+    }
+
+    // Default and rule changes become later steps.
+    if (Has(bits, 4)) {
+        NewDropScript(TargetColumn, targetTable, tdDropDefault);
+    }
+    if (Has(bits, 5)) {
+        NewDropScript(TargetColumn, targetTable, tdUnbindDefault);
+    }
+    if (Has(bits, 8)) {
+        NewDropScript(TargetColumn, targetTable, tdDropRule);
+    }
+    if (Has(bits, 6) || Has(bits, 1) || Has(bits, 3)) {
+        s->BasicMode = false;
+        s->AsAlter = true;
+        if (Has(bits, 6)) {
+            NewDropScript(TargetColumn, targetTable, tdDropDefault);
+        }
+        if (Has(bits, 6) || Has(bits, 1)) {
+            NewCreateScript(SourceColumn, sourceTable, tdBindDefault);
+        }
+        // A new default and a new rule are both bound: neither step
+        // stands for the other.
+        if (Has(bits, 3)) {
+            NewCreateScript(SourceColumn, sourceTable, tdBindRule);
+        }
+    }
+    if (Has(bits, 7) || Has(bits, 2)) {
+        s->BasicMode = false;
+        if (Has(bits, 7)) {
+            // The target's default goes the way it was made: a bound
+            // default object is unbound, a default constraint dropped;
+            // unbinding alone would leave the constraint in the way.
+            NewDropScript(TargetColumn, targetTable,
+                          NamesBoundDefault(*TargetColumn) ? tdUnbindDefault : tdDropDefault);
+        }
+        NewCreateScript(SourceColumn, sourceTable, tdBindDefault);
+    }
+
+    if (Has(bits, 0)) {
+        t->DescribeColumnAlter(TargetColumn, 300, SourceColumn->ColName());
+    }
+    if (!full) {
+        struct TSmallChange {
+            int Bit;
+            bool OnTarget;
+            int Mode;
+        };
+        static const TSmallChange changes[] = {{9, false, 1},    {10, true, 2},   {11, false, 10},
+                                               {12, true, 20},   {13, false, 100}, {14, true, 200}};
+        for (const TSmallChange& change : changes) {
+            if (Has(bits, change.Bit)) {
+                (change.OnTarget ? *t : *s).DescribeColumnAlter(SourceColumn, change.Mode, QString());
+            }
+        }
+        // One ALTER COLUMN carries both the collation and the collection.
+        if (Has(bits, 19) || Has(bits, 20) || Has(bits, 21)) {
+            s->DescribeColumnAlter(SourceColumn, 0, QString());
+        }
+    }
+    // A mask lost exposes the column's data: the mask changes are written
+    // whatever else was, after it.
+    if (Has(bits, 25) || Has(bits, 26)) {
+        const bool add = Has(bits, 25);
+        if (!s->DescribeColumnAlter(SourceColumn, add ? 500 : 400, QString())) {
+            AddAlert(esWarning, QStringLiteral("Column mask not scripted"),
+                     FormatInvariant(QStringLiteral("The mask of column %s in table %s cannot be %s at this server "
+                                                    "level; the script does not change it."),
+                                     SourceColumn->ColName(), TableNameOf(sourceTable),
+                                     add ? QStringLiteral("added") : QStringLiteral("dropped")),
+                     sourceTable ? int(sourceTable->ObjectType()) : -1, TableNameOf(sourceTable), false);
+        }
+    }
+    const bool storage = Has(bits, 15) || Has(bits, 16) || Has(bits, 17) || Has(bits, 18);
+    if (storage && !TableRebuilt(sourceTable, targetTable)) {
+        const QString what = (Has(bits, 15) || Has(bits, 16)) ? QStringLiteral("FILESTREAM setting")
+                                                              : QStringLiteral("column set setting");
+        AddAlert(esWarning, QStringLiteral("Column change not scripted"),
+                 FormatInvariant(QStringLiteral("The %s of column %s in table %s differs and cannot be altered in "
+                                                "place; the table must be rebuilt to change it."),
+                                 what, SourceColumn->ColName(), TableNameOf(sourceTable)),
+                 sourceTable ? int(sourceTable->ObjectType()) : -1, TableNameOf(sourceTable), false);
+    }
+
+    if (t && Wrote(*t)) {
+        AssignAllScripts(t.get(), false);
+    }
+    if (Wrote(*s)) {
+        AssignAllScripts(s.get(), false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Defaults and rules of columns and types
+
+namespace {
+
+std::unique_ptr<TSQLSvrUDTScript> UDTScript(TSQLScriptManager& Manager, TUDT* UDT)
+{
+    std::unique_ptr<TSQLSvrScript> made = Manager.CreateObjectScript(UDT, skUDT);
+    auto* script = dynamic_cast<TSQLSvrUDTScript*>(made.get());
+    if (!script) {
+        throw EScriptError(FormatInvariant(QStringLiteral("The script class %s of %s is not a type script"),
+                                           made->ClassName(), UDT->DisplayName())
+                               .toStdString());
+    }
+    made.release();
+    return std::unique_ptr<TSQLSvrUDTScript>(script);
+}
+
+} // namespace
+
+void TSQLScriptManager::DescribeColumnDefault(TBasicObject* SchemaObject)
+{
+    LogCheckpoint(cpDefaultSteps);
+    auto* column = dynamic_cast<TColumn*>(SchemaObject);
+    if (!column) {
+        return;
+    }
+    std::unique_ptr<TSQLSvrTableScript> script = TableScript(column->InTable);
+    script->ShowPrint = true;
+    script->DescribeDefault(column);
+    StopForMemoryTable(column->InTable);
+    AssignAllScripts(script.get(), true);
+    if (!column->DefaultName().isEmpty() && column->InTable) {
+        for (TExtendedProperty* property : column->InTable->GetExtendedPropertyList(column->DefaultName())) {
+            NewCreateScript(property, column->InTable, tdCreateExtProp);
+        }
+    }
+}
+
+void TSQLScriptManager::DescribeUnbindDefault(TBasicObject* SchemaObject)
+{
+    LogCheckpoint(cpDefaultSteps);
+    auto* column = dynamic_cast<TColumn*>(SchemaObject);
+    if (!column) {
+        return;
+    }
+    std::unique_ptr<TSQLSvrTableScript> script = TableScript(column->InTable);
+    script->ShowPrint = true;
+    script->DescribeDropDefault(column, true);
+    AssignAllScripts(script.get(), true);
+}
+
+void TSQLScriptManager::DescribeDefaultDrop(TBasicObject* SchemaObject)
+{
+    LogCheckpoint(cpDefaultSteps);
+    ClearAllScripts();
+    if (auto* column = dynamic_cast<TSQLBaseColumn*>(SchemaObject)) {
+        std::unique_ptr<TSQLSvrTableScript> script = TableScript(column->InTable);
+        script->ShowPrint = true;
+        script->ScriptWithMapping = true;
+        script->CurrentSetMode = ttStd;
+        script->DescribeDropDefault(column, false);
+        AssignAllScripts(script.get(), false);
+        StopForMemoryTable(column->InTable);
+        return;
+    }
+    // A type loses its default binding only; its rule stays bound.
+    const auto unbindType = [this](TUDT* UDT) {
+        std::unique_ptr<TSQLSvrUDTScript> script = UDTScript(*this, UDT);
+        script->ShowPrint = true;
+        script->ScriptWithMapping = true;
+        script->CurrentSetMode = ttStd;
+        script->RemoveDefaultBinding(UDT);
+        AssignAllScripts(script.get(), false);
+    };
+    if (auto* udt = dynamic_cast<TUDT*>(SchemaObject)) {
+        unbindType(udt);
+        return;
+    }
+    auto* object = dynamic_cast<TSQLDefault*>(SchemaObject);
+    if (!object) {
+        return;
+    }
+    const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
+    const Qt::CaseSensitivity cs = compare && !compare->IgnoreObjectNameCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto same = [cs](const QString& A, const QString& B) { return A.compare(B, cs) == 0; };
+    // The types are bound again only to a default the script makes anew:
+    // a default gone from the source leaves nothing to bind them to.
+    bool remade = false;
+    if (const auto* source = dynamic_cast<const TSQLSvrBaseSchema*>(FSchema); source && source->Defaults()) {
+        for (int i = 0; i < source->Defaults()->Count() && !remade; ++i) {
+            const auto* other = source->Defaults()->ItemAs<TSQLDefault>(i);
+            remade = other && same(other->Name(), object->Name()) &&
+                     same(MapList() ? MapList()->MappedValue(other->Owner(), cs == Qt::CaseInsensitive)
+                                    : other->Owner(),
+                          object->Owner());
+        }
+    }
+    const auto* target = dynamic_cast<const TBaseSchema*>(FTargetSchema);
+    for (int i = 0; target && target->UDTs() && i < target->UDTs()->Count(); ++i) {
+        auto* udt = target->UDTs()->ItemAs<TUDT>(i);
+        if (!udt || !same(udt->DefaultName, object->Name()) || !same(udt->DefaultOwner, object->Owner())) {
+            continue;
+        }
+        unbindType(udt);
+        if (remade) {
+            NewCreateScript(udt, nullptr, tdReBind);
+        }
+    }
+    TScopedValue<bool> keep(OverrideClear, true);
+    DescribeObjectDrop(object);
+}
+
+QString TSQLScriptManager::DescribeRuleUnbind(TBasicObject* SchemaObject)
+{
+    LogCheckpoint(cpDefaultSteps);
+    if (auto* column = dynamic_cast<TSQLBaseColumn*>(SchemaObject)) {
+        std::unique_ptr<TSQLSvrTableScript> script = TableScript(column->InTable);
+        script->ShowPrint = true;
+        script->ScriptWithMapping = true;
+        script->CurrentSetMode = ttStd;
+        script->GenScriptAs = GenScriptAs;
+        script->DescribeDropRule(column);
+        AssignAllScripts(script.get(), true);
+        return script->Script().Text();
+    }
+    if (auto* udt = dynamic_cast<TUDT*>(SchemaObject)) {
+        // The type's default stays bound: only its rule goes.
+        std::unique_ptr<TSQLSvrUDTScript> script = UDTScript(*this, udt);
+        script->BasicMode = false;
+        script->GenScriptAs = GenScriptAs;
+        script->ShowPrint = true;
+        script->ScriptWithMapping = true;
+        script->CurrentSetMode = ttStd;
+        script->RemoveRuleBinding(udt);
+        AssignAllScripts(script.get(), true);
+        return script->Script().Text();
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// User-defined types and XML schema collections of columns
+
+void TSQLScriptManager::DescribeUDTColumnChange(TDependItem* Item, bool Up)
+{
+    LogCheckpoint(cpTypeSteps);
+    if (!Item) {
+        return;
+    }
+    auto* column = dynamic_cast<TSQLBaseColumn*>(Up ? Item->SrcDepend : Item->TgtDepend);
+    if (!column) {
+        return;
+    }
+    TBaseTable* table = column->InTable;
+    if (Up) {
+        // The column goes back onto its type through the table's pending
+        // column changes.
+        NewScript(column, table, nullptr, nullptr, tdNone, tdAlterColumn, false);
+        NewScript(nullptr, table, nullptr, Item->TgtTable, tdNone, tdUpdateTableCreates, false);
+        return;
+    }
+    // A default object bound to the column keeps the type from changing.
+    if (column->DefaultValue.startsWith(u'[')) {
+        NewDropScript(column, table, tdUnbindDefault);
+    }
+    std::unique_ptr<TSQLSvrTableScript> script = TableScript(table);
+    script->ShowPrint = true;
+    script->ScriptWithMapping = true;
+    script->DescribeAlterDataType(column, false);
+    AssignAllScripts(script.get(), false);
+}
+
+void TSQLScriptManager::DescribeXMLCollectionColumns(TBasicObject* Column, TBasicObject* Collection, bool AsCreate)
+{
+    LogCheckpoint(cpTypeSteps);
+    auto* column = dynamic_cast<TSQLBaseColumn*>(Column);
+    if (!column) {
+        return;
+    }
+    std::unique_ptr<TSQLSvrTableScript> script = TableScript(column->InTable);
+    script->ShowPrint = true;
+    script->ScriptWithMapping = true;
+    script->DescribeAlterXMLCollection(column, dynamic_cast<TXMLSchemaCollection*>(Collection), AsCreate);
+    AssignAllScripts(script.get(), false);
+}
+
+void TSQLScriptManager::DescribeUDTAsAlter(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject)
+{
+    LogCheckpoint(cpTypeSteps);
+    auto* source = dynamic_cast<TUDT*>(SourceSchemaObject);
+    const auto* target = dynamic_cast<const TUDT*>(TargetSchemaObject);
+    if (!source || !target) {
+        return;
+    }
+    if (source->DefaultName == target->DefaultName && source->DefaultOwner == target->DefaultOwner &&
+        source->RuleName == target->RuleName && source->RuleOwner == target->RuleOwner) {
+        return;
+    }
+    std::unique_ptr<TSQLSvrUDTScript> script = UDTScript(*this, source);
+    script->AddDefaultsAndRules(source);
+    AssignAllScripts(script.get(), true);
+}
+
+void TSQLScriptManager::DescribeReBind(TBasicObject* SchemaObject)
+{
+    LogCheckpoint(cpTypeSteps);
+    auto* udt = dynamic_cast<TUDT*>(SchemaObject);
+    if (!udt) {
+        return;
+    }
+    std::unique_ptr<TSQLSvrUDTScript> script = UDTScript(*this, udt);
+    script->CurrentSetMode = ttPost;
+    script->AddDefaultsAndRules(udt);
+    AssignAllScripts(script.get(), true);
+}
+
+void TSQLScriptManager::DescribeUnbindUDT(TBasicObject* SchemaObject)
+{
+    LogCheckpoint(cpTypeSteps);
+    auto* udt = dynamic_cast<TUDT*>(SchemaObject);
+    if (!udt) {
+        return;
+    }
+    std::unique_ptr<TSQLSvrUDTScript> script = UDTScript(*this, udt);
+    script->ShowPrint = true;
+    script->RemoveDefaultsAndRules(udt, true);
+    AssignAllScripts(script.get(), true);
+}

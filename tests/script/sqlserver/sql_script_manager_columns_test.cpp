@@ -1,10 +1,10 @@
 // The differences of two columns as the manager reads them: each bit set by
 // its difference and cleared by the option that ignores it, and the test for
-// a full ALTER COLUMN.
+// a full ALTER COLUMN. The writing of a table's pending column changes is in
+// sql_script_manager_column_steps_test.cpp.
 
 #include "script/sqlserver/sql_script_manager.h"
 
-#include "model/alert_list.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
@@ -199,40 +199,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TTypeCase{"Precision", [](auto& S) { S.Precision = 12; }, true},
                       TTypeCase{"Scale", [](auto& S) { S.Scale = 4; }, true}),
     [](const ::testing::TestParamInfo<TTypeCase>& Info) { return std::string(Info.param.Label); });
-
-// Column changes are not written by this manager yet: every planned change
-// must reach the user as an alert naming column and table, and leave the
-// list, rather than vanish from a script that looks complete.
-TEST(SqlColumnChangesNotWritten, EachPlannedChangeIsNamedInAnAlert)
-{
-    TSqlScriptFixture fx;
-    auto* table = fx.Object<TSQL2016Table>(QStringLiteral("dbo"), QStringLiteral("Orders"), otTable);
-    TSQLScriptManager manager(fx.Schema(2016, QStringLiteral("Src")), fx.Schema(2016), false);
-    manager.SetOptions(&fx.Options());
-    TAlertList alerts;
-    manager.SetAlerts(&alerts);
-    TSQL2016Column added;
-    added.SetColName(QStringLiteral("Note"));
-    TSQL2016Column altered;
-    altered.SetColName(QStringLiteral("Total"));
-    TBaseList changes;
-    for (TSQL2016Column* column : {&added, &altered}) {
-        auto change = std::make_unique<TChangeItem>();
-        change->SrcItem = column;
-        change->SrcTable = table;
-        changes.Add(std::move(change));
-    }
-
-    manager.DescribeTableItems(&changes, table, nullptr);
-
-    EXPECT_EQ(changes.Count(), 0);
-    EXPECT_EQ(manager.Script().Count(), 0);
-    const QStringList texts = TEngineFixture::AlertsOf(&alerts);
-    ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
-    for (const char* column : {"Note", "Total"}) {
-        EXPECT_TRUE(texts.filter(QString::fromLatin1(column)).size() == 1) << column;
-    }
-    EXPECT_EQ(texts.filter(QStringLiteral("Orders")).size(), 2);
-}
 
 } // namespace

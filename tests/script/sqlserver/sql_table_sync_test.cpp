@@ -189,9 +189,8 @@ struct TargetCase {
 
 // The goldens show the key and index changes, the dropped table, the
 // rebuild that drops the old table only once its rows are all in the new
-// one, and the new table with its trigger, check and key written as steps
-// after it. The added column is written by the column-change steps, which
-// write nothing yet.
+// one, the added column under its table's print, and the new table with its
+// trigger, check and key written as steps after it.
 class TableSyncTest : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(TableSyncTest, TheFramedScriptIsTheReviewedOne)

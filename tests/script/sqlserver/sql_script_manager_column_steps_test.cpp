@@ -1,0 +1,597 @@
+// The pending column changes of a table as the SQL Server script manager
+// writes them, one altered column, and the steps that move defaults, rules,
+// types and XML schema collections on and off columns: what each writes,
+// what it queues for later and what it leaves to the user with an alert.
+
+#include "script/sqlserver/sql_script_manager.h"
+
+#include "core/qstring_printer.h"
+#include "model/alert_list.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_columns.h"
+#include "model/sqlserver/sql_definitions.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_tables.h"
+#include "model/sqlserver/sql_udt.h"
+#include "project/options/script_options.h"
+#include "project/options/table_options.h"
+#include "script/depender.h"
+#include "script/engine/engine_test_support.h"
+#include "script/sqlserver/sql_script_factory.h"
+#include "sql_script_harness.h"
+#include "tsql_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString Lines(std::initializer_list<const char*> Rows)
+{
+    QString text;
+    for (const char* row : Rows) {
+        text += QString::fromUtf8(row) + CRLF;
+    }
+    return text;
+}
+
+class ColumnStepsTest : public ::testing::Test {
+protected:
+    ColumnStepsTest()
+    {
+        RegisterSqlSvrScriptClasses();
+        Fx.ScriptOptions().AddNotExistCheck = false;
+        Fx.ScriptOptions().UseTransactions = true;
+        MakeManager(2016);
+    }
+
+    void MakeManager(int TargetLevel)
+    {
+        Source = Fx.Schema(2016, QStringLiteral("Src"));
+        Target = Fx.Schema(TargetLevel, QStringLiteral("Tgt"));
+        Manager = std::make_unique<TSQLScriptManager>(Source, Target, false);
+        Manager->SetOptions(&Fx.Options());
+        Manager->SetDependentList(&Dependents);
+        Manager->SetAlerts(&Alerts);
+        Manager->ScriptHintMode = hmAsPrint;
+        Manager->GenScriptMode = gsmScripter;
+    }
+
+    TSQL2016Table* Table(const QString& Name)
+    {
+        return Fx.Object<TSQL2016Table>(QStringLiteral("dbo"), Name, otTable);
+    }
+
+    TSQL2016Column* Column(TBaseTable* Table, const QString& Name, const QString& Type = QStringLiteral("int"),
+                           int Position = 0)
+    {
+        auto column = std::make_unique<TSQL2016Column>();
+        column->SetColName(Name);
+        column->DataType = Type;
+        column->BaseType = Type;
+        column->SetRawSize(Type == u"int" ? 4 : 20);
+        column->Nullable = true;
+        column->SetColPos(Position);
+        column->InTable = Table;
+        auto* result = column.get();
+        Table->Columns()->Add(std::move(column));
+        return result;
+    }
+
+    void Change(int Action, TColumn* Src, TColumn* Tgt)
+    {
+        auto change = std::make_unique<TChangeItem>();
+        change->SrcItem = Src;
+        change->TgtItem = Tgt;
+        change->SrcTable = Src ? Src->InTable : nullptr;
+        change->TgtTable = Tgt ? Tgt->InTable : nullptr;
+        change->Action = Action;
+        Changes.Add(std::move(change));
+    }
+
+    // The column names of the changes still pending.
+    QStringList Pending() const
+    {
+        QStringList names;
+        for (int i = 0; i < Changes.Count(); ++i) {
+            const auto* change = Changes.ItemAs<TChangeItem>(i);
+            const auto* column = dynamic_cast<const TColumn*>(change->SrcItem ? change->SrcItem : change->TgtItem);
+            names << column->ColName();
+        }
+        return names;
+    }
+
+    QString Text() const { return Manager->AllScriptsAsText(); }
+    QStringList Steps() const { return TEngineFixture::StepsOf(&Dependents); }
+    QStringList AlertTexts() const { return TEngineFixture::AlertsOf(&Alerts); }
+
+    TSqlScriptFixture Fx;
+    TSQLSvrBaseSchema* Source = nullptr;
+    TSQLSvrBaseSchema* Target = nullptr;
+    TBaseList Dependents{QStringLiteral("Dependents")};
+    TBaseList Changes{QStringLiteral("Changes")};
+    TAlertList Alerts;
+    std::unique_ptr<TSQLScriptManager> Manager;
+};
+
+// ---------------------------------------------------------------------------
+// Groups
+
+TEST_F(ColumnStepsTest, OnlyTheAskedTablesChangesAreWrittenAndTakenOff)
+{
+    auto* orders = Table(QStringLiteral("Orders"));
+    auto* other = Table(QStringLiteral("Other"));
+    Change(1, Column(other, QStringLiteral("Extra")), nullptr);
+    Change(1, Column(orders, QStringLiteral("Note"), QStringLiteral("varchar")), nullptr);
+    Change(3, nullptr, Column(other, QStringLiteral("Gone")));
+
+    Manager->DescribeTableItems(&Changes, orders, nullptr);
+
+    EXPECT_EQ(Pending(), (QStringList{QStringLiteral("Gone"), QStringLiteral("Extra")}));
+    EXPECT_EQ(Text(), Lines({"PRINT N'Altering Table dbo.Orders'", "GO", "ALTER TABLE [dbo].[Orders] ADD",
+                             "       [Note] [varchar] (20) NULL", "GO"}));
+}
+
+TEST_F(ColumnStepsTest, AdditionsShareOneStatementInColumnOrderAndQueueTheirProperties)
+{
+    auto* table = Table(QStringLiteral("T"));
+    auto* c = Column(table, QStringLiteral("C"), QStringLiteral("int"), 3);
+    auto* a = Column(table, QStringLiteral("A"), QStringLiteral("int"), 1);
+    auto* b = Column(table, QStringLiteral("B"), QStringLiteral("int"), 2);
+    auto property = std::make_unique<TExtendedProperty>();
+    property->SetPropName(QStringLiteral("MS_Description"));
+    property->SetPropValue(QStringLiteral("the b"));
+    property->SetPropValueDT(QStringLiteral("nvarchar"));
+    property->SetOwnerName(QStringLiteral("B"));
+    table->Properties()->Add(std::move(property));
+    for (TColumn* column : {c, a, b}) {
+        Change(1, column, nullptr);
+    }
+
+    Manager->DescribeTableItems(&Changes, table, nullptr);
+
+    EXPECT_EQ(Text(), Lines({"PRINT N'Altering Table dbo.T'", "GO", "ALTER TABLE [dbo].[T] ADD", "       [A] [int] NULL,",
+                             "       [B] [int] NULL,", "       [C] [int] NULL", "GO"}));
+    EXPECT_EQ(Steps(), QStringList{QStringLiteral("tdCreateExtProp MS_Description")});
+    EXPECT_EQ(Changes.Count(), 0);
+}
+
+TEST_F(ColumnStepsTest, IndividualAdditionsPutTheComputedColumnLastAndQueueNothing)
+{
+    Fx.ScriptOptions().ScriptColumnsIndividually = true;
+    auto* table = Table(QStringLiteral("T"));
+    auto* total = Column(table, QStringLiteral("Total"), QStringLiteral("int"), 1);
+    total->Computed = true;
+    total->ComputedValue = QStringLiteral("([A]+[B])");
+    auto* a = Column(table, QStringLiteral("A"), QStringLiteral("int"), 2);
+    auto* b = Column(table, QStringLiteral("B"), QStringLiteral("int"), 3);
+    for (TColumn* column : {total, a, b}) {
+        Change(1, column, nullptr);
+    }
+
+    Manager->DescribeTableItems(&Changes, table, nullptr);
+
+    const QString text = Text();
+    const qsizetype atA = text.indexOf(QStringLiteral("[A] [int]"));
+    const qsizetype atB = text.indexOf(QStringLiteral("[B] [int]"));
+    const qsizetype atTotal = text.indexOf(QStringLiteral("[Total] AS"));
+    ASSERT_TRUE(atA >= 0 && atB >= 0 && atTotal >= 0) << text.toStdString();
+    EXPECT_LT(atA, atB);
+    EXPECT_LT(atB, atTotal);
+    EXPECT_EQ(text.count(QStringLiteral("ALTER TABLE [dbo].[T] ADD")), 3) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Altering Table")), 1);
+    EXPECT_TRUE(Steps().isEmpty()) << Steps().join(u'|').toStdString();
+    EXPECT_TRUE(WellFormedTsql(text));
+}
+
+TEST_F(ColumnStepsTest, OnePrintBeforeTheFirstGroupThatWrites)
+{
+    auto* source = Table(QStringLiteral("T"));
+    auto* target = Table(QStringLiteral("T"));
+    // An alteration with no difference writes nothing: its group gets no
+    // print; the drop and the addition after it share one.
+    Change(2, Column(source, QStringLiteral("Same")), Column(target, QStringLiteral("Same")));
+    Change(3, nullptr, Column(target, QStringLiteral("Old")));
+    Change(1, Column(source, QStringLiteral("New")), nullptr);
+
+    Manager->DescribeTableItems(&Changes, source, target);
+
+    EXPECT_EQ(Text(), Lines({"PRINT N'Altering Table dbo.T'", "GO", "PRINT N'Dropping Column Old'", "GO",
+                             "ALTER TABLE [dbo].[T] DROP COLUMN [Old]", "GO", "ALTER TABLE [dbo].[T] ADD",
+                             "       [New] [int] NULL", "GO"}));
+}
+
+TEST_F(ColumnStepsTest, AGroupThatWritesNothingGetsNoPrint)
+{
+    auto* source = Table(QStringLiteral("T"));
+    auto* target = Table(QStringLiteral("T"));
+    Change(2, Column(source, QStringLiteral("Same")), Column(target, QStringLiteral("Same")));
+
+    Manager->DescribeTableItems(&Changes, source, target);
+
+    EXPECT_EQ(Text(), QString());
+    EXPECT_EQ(Changes.Count(), 0);
+}
+
+TEST_F(ColumnStepsTest, AChangeOfAMemoryOptimisedTableStaysOutOfTransactions)
+{
+    auto* table = Table(QStringLiteral("M"));
+    table->IsMemoryOpt = true;
+    Change(1, Column(table, QStringLiteral("N")), nullptr);
+    Manager->DescribeTableItems(&Changes, table, nullptr);
+    EXPECT_TRUE(Manager->StopTransaction);
+}
+
+// ---------------------------------------------------------------------------
+// One altered column
+
+class ColumnAlterTest : public ColumnStepsTest {
+protected:
+    ColumnAlterTest()
+    {
+        SourceTable = Table(QStringLiteral("T"));
+        TargetTable = Table(QStringLiteral("T"));
+        Src = Column(SourceTable, QStringLiteral("C"));
+        Tgt = Column(TargetTable, QStringLiteral("C"));
+    }
+
+    void Alter() { Manager->DescribeTableColumnAlter(Src, Tgt, SourceTable, TargetTable); }
+
+    TSQL2016Table* SourceTable;
+    TSQL2016Table* TargetTable;
+    TSQL2016Column* Src;
+    TSQL2016Column* Tgt;
+};
+
+TEST_F(ColumnAlterTest, ATypeChangeWithRowGuidGivesOnlyTheFullAlter)
+{
+    Src->DataType = Src->BaseType = QStringLiteral("uniqueidentifier");
+    Src->SetRawSize(16);
+    Src->GUIDCol = true;
+    Alter();
+    EXPECT_EQ(Text(), Lines({"ALTER TABLE [dbo].[T]", "    ALTER COLUMN [C] [uniqueidentifier] NULL", "GO"}));
+}
+
+TEST_F(ColumnAlterTest, ARenameComesFromTheTargetTablesScript)
+{
+    auto* renamed = Table(QStringLiteral("Renamed"));
+    Tgt->InTable = renamed;
+    Src->SetColName(QStringLiteral("New"));
+    Manager->DescribeTableColumnAlter(Src, Tgt, SourceTable, renamed);
+    EXPECT_EQ(Text(), Lines({"exec sp_rename N'[dbo].[Renamed].[C]', N'New', N'COLUMN'", "GO"}));
+}
+
+TEST_F(ColumnAlterTest, SmallChangesOnTheirSidesWithoutAFullAlter)
+{
+    Tgt->GUIDCol = true;
+    Src->NotForReplication = true;
+    Alter();
+    EXPECT_EQ(Text(), Lines({"ALTER TABLE [dbo].[T]", "    ALTER COLUMN [C] DROP ROWGUIDCOL", "GO",
+                             "ALTER TABLE [dbo].[T]", "    ALTER COLUMN [C] ADD NOT FOR REPLICATION", "GO"}));
+}
+
+struct TDefaultCase {
+    const char* Label;
+    const char* Source;
+    const char* Target;
+    const char* SourceRule;
+    QStringList Steps;
+};
+
+class ColumnDefaultQueueTest : public ColumnAlterTest, public ::testing::WithParamInterface<TDefaultCase> {};
+
+TEST_P(ColumnDefaultQueueTest, TheDefaultAndRuleStepsQueued)
+{
+    const TDefaultCase& c = GetParam();
+    Src->DefaultValue = QString::fromLatin1(c.Source);
+    Tgt->DefaultValue = QString::fromLatin1(c.Target);
+    Src->RuleName = QString::fromLatin1(c.SourceRule);
+    Alter();
+    EXPECT_EQ(Steps(), c.Steps);
+    EXPECT_EQ(Text(), QString());
+}
+
+QStringList StepList(std::initializer_list<const char*> Steps)
+{
+    QStringList steps;
+    for (const char* step : Steps) {
+        steps << QString::fromLatin1(step);
+    }
+    return steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, ColumnDefaultQueueTest,
+    ::testing::Values(
+        TDefaultCase{"NewDefault", "((0))", "", "", StepList({"tdBindDefault C"})},
+        TDefaultCase{"NewBoundDefault", "[dbo].[DF]", "", "", StepList({"tdBindDefault C"})},
+        TDefaultCase{"DefaultGone", "", "((0))", "", StepList({"tdDropDefault C"})},
+        TDefaultCase{"BoundDefaultGone", "", "[dbo].[DF]", "", StepList({"tdUnbindDefault C"})},
+        TDefaultCase{"NewDefaultAndRule", "((0))", "", "R", StepList({"tdBindDefault C", "tdBindRule C"})},
+        TDefaultCase{"ChangedDefaultAndRule", "((1))", "((0))", "R",
+                     StepList({"tdDropDefault C", "tdBindDefault C", "tdBindRule C"})},
+        TDefaultCase{"BoundReplacesConstraint", "[dbo].[DF]", "((0))", "",
+                     StepList({"tdDropDefault C", "tdBindDefault C"})},
+        TDefaultCase{"BoundReplacesBound", "[dbo].[DF]", "[dbo].[Old]", "",
+                     StepList({"tdUnbindDefault C", "tdBindDefault C"})}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+struct TMaskCase {
+    const char* Label;
+    int Level;
+    bool SourceMasked;
+    bool TargetMasked;
+    const char* Written;
+    bool Alerted;
+};
+
+class ColumnMaskTest : public ColumnAlterTest, public ::testing::WithParamInterface<TMaskCase> {};
+
+TEST_P(ColumnMaskTest, MaskChangesAreWrittenWhereTheLevelHasMasks)
+{
+    const TMaskCase& c = GetParam();
+    MakeManager(c.Level);
+    for (auto [column, masked] : {std::pair{Src, c.SourceMasked}, std::pair{Tgt, c.TargetMasked}}) {
+        column->IsMasked = masked;
+        column->MaskFunction = masked ? QStringLiteral("default()") : QString();
+    }
+    if (c.SourceMasked && c.TargetMasked) {
+        Tgt->MaskFunction = QStringLiteral("email()");
+    }
+    Alter();
+    EXPECT_EQ(Text(), c.Written ? Lines({"ALTER TABLE [dbo].[T]", c.Written, "GO"}) : QString());
+    const QStringList alerts = AlertTexts();
+    EXPECT_EQ(alerts.size(), c.Alerted ? 1 : 0) << alerts.join(u'|').toStdString();
+    if (c.Alerted) {
+        EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("esWarning"))) << alerts[0].toStdString();
+        EXPECT_TRUE(alerts[0].contains(QStringLiteral("column C in table dbo.T"))) << alerts[0].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ColumnMaskTest,
+    ::testing::Values(
+        TMaskCase{"Added2016", 2016, true, false, "    ALTER COLUMN [C] ADD MASKED WITH (FUNCTION=N'default()')",
+                  false},
+        TMaskCase{"Dropped2016", 2016, false, true, "    ALTER COLUMN [C] DROP MASKED", false},
+        TMaskCase{"FunctionChanged2016", 2016, true, true,
+                  "    ALTER COLUMN [C] ADD MASKED WITH (FUNCTION=N'default()')", false},
+        TMaskCase{"Added2014", 2014, true, false, nullptr, true}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+TEST_F(ColumnAlterTest, AFullAlterKeepsTheMaskChange)
+{
+    Src->DataType = Src->BaseType = QStringLiteral("bigint");
+    Src->SetRawSize(8);
+    Tgt->IsMasked = true;
+    Tgt->MaskFunction = QStringLiteral("default()");
+    Alter();
+    EXPECT_TRUE(Text().endsWith(Lines({"ALTER TABLE [dbo].[T]", "    ALTER COLUMN [C] DROP MASKED", "GO"})))
+        << Text().toStdString();
+}
+
+struct TStorageCase {
+    const char* Label;
+    std::function<void(TSQL2016Column&)> Differ;
+    const char* Named;
+};
+
+class ColumnStorageTest : public ColumnAlterTest, public ::testing::WithParamInterface<TStorageCase> {};
+
+TEST_P(ColumnStorageTest, AnUnalterableDifferenceIsNamedUnlessTheTableIsRebuilt)
+{
+    const TStorageCase& c = GetParam();
+    c.Differ(*Src);
+    Alter();
+    const QStringList alerts = AlertTexts();
+    ASSERT_EQ(alerts.size(), 1) << alerts.join(u'|').toStdString();
+    EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("esWarning"))) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].contains(QString::fromLatin1(c.Named))) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("column C in table dbo.T"))) << alerts[0].toStdString();
+
+    Alerts.Clear();
+    Manager->NewScript(SourceTable, nullptr, TargetTable, nullptr, tdNone, tdRecreateTable, false);
+    Alter();
+    EXPECT_TRUE(AlertTexts().isEmpty()) << AlertTexts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ColumnStorageTest,
+    ::testing::Values(TStorageCase{"Filestream", [](auto& C) { C.IsFilestream = true; }, "FILESTREAM"},
+                      TStorageCase{"ColumnSet", [](auto& C) { C.IsColumnSet = true; }, "column set"}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+TEST_F(ColumnAlterTest, WithoutASourceColumnTheStepFailsClearly)
+{
+    EXPECT_THROW(Manager->DescribeTableColumnAlter(nullptr, Tgt, SourceTable, TargetTable), EScriptError);
+}
+
+// ---------------------------------------------------------------------------
+// Defaults, rules and types
+
+class TypeStepsTest : public ColumnStepsTest {
+protected:
+    template <class T>
+    T* Add(TBaseList* List, const QString& Name)
+    {
+        auto object = std::make_unique<T>();
+        object->SetOwner(QStringLiteral("dbo"));
+        object->SetName(Name);
+        T* result = object.get();
+        List->Add(std::move(object));
+        return result;
+    }
+
+    TSQL2008UDT* Type(TSQLSvrBaseSchema* Schema, const QString& Name, const QString& Default)
+    {
+        auto* udt = Add<TSQL2008UDT>(Schema->UDTs(), Name);
+        udt->SetObjectType(otUDT);
+        udt->BaseType = QStringLiteral("int");
+        udt->DefaultName = Default;
+        udt->DefaultOwner = Default.isEmpty() ? QString() : QStringLiteral("dbo");
+        return udt;
+    }
+};
+
+TEST_F(TypeStepsTest, ADefaultBoundToTwoTypesIsUnboundFromBothAndBoundAgainAfterItsDrop)
+{
+    auto* dropped = Add<TSQLDefault>(Target->Defaults(), QStringLiteral("DF"));
+    dropped->SetObjectType(otDefault);
+    Add<TSQLDefault>(Source->Defaults(), QStringLiteral("DF"))->SetObjectType(otDefault);
+    Type(Target, QStringLiteral("A"), QStringLiteral("DF"));
+    Type(Target, QStringLiteral("B"), QStringLiteral("DF"));
+    Type(Target, QStringLiteral("Other"), QStringLiteral("DF2"));
+
+    Manager->DescribeDefaultDrop(dropped);
+
+    const QString text = Text();
+    EXPECT_EQ(text.count(QStringLiteral("exec sp_unbindefault")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("exec sp_unbindefault N'[dbo].[A]', futureonly")));
+    EXPECT_TRUE(text.contains(QStringLiteral("exec sp_unbindefault N'[dbo].[B]', futureonly")));
+    EXPECT_GT(text.indexOf(QStringLiteral("DROP DEFAULT [dbo].[DF]")), text.lastIndexOf(QStringLiteral("sp_unbindefault")))
+        << text.toStdString();
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdReBind dbo.A"), QStringLiteral("tdReBind dbo.B")}));
+}
+
+TEST_F(TypeStepsTest, ADefaultGoneFromTheSourceIsNotBoundAgain)
+{
+    auto* dropped = Add<TSQLDefault>(Target->Defaults(), QStringLiteral("DF"));
+    dropped->SetObjectType(otDefault);
+    Type(Target, QStringLiteral("A"), QStringLiteral("DF"));
+    Manager->DescribeDefaultDrop(dropped);
+    EXPECT_TRUE(Text().contains(QStringLiteral("sp_unbindefault N'[dbo].[A]'"))) << Text().toStdString();
+    EXPECT_TRUE(Steps().isEmpty()) << Steps().join(u'|').toStdString();
+}
+
+TEST_F(TypeStepsTest, EachBindingOfATypeIsUnboundAlone)
+{
+    auto* udt = Type(Target, QStringLiteral("A"), QStringLiteral("DF"));
+    udt->RuleName = QStringLiteral("R");
+    udt->RuleOwner = QStringLiteral("dbo");
+    Manager->DescribeDefaultDrop(udt);
+    EXPECT_TRUE(Text().contains(QStringLiteral("sp_unbindefault"))) << Text().toStdString();
+    EXPECT_FALSE(Text().contains(QStringLiteral("sp_unbindrule"))) << Text().toStdString();
+    Manager->DescribeRuleUnbind(udt);
+    EXPECT_TRUE(Text().contains(QStringLiteral("exec sp_unbindrule N'[dbo].[A]', futureonly"))) << Text().toStdString();
+    EXPECT_FALSE(Text().contains(QStringLiteral("sp_unbindefault"))) << Text().toStdString();
+    Manager->DescribeUnbindUDT(udt);
+    EXPECT_TRUE(Text().contains(QStringLiteral("sp_unbindefault")) && Text().contains(QStringLiteral("sp_unbindrule")))
+        << Text().toStdString();
+    Manager->DescribeReBind(udt);
+    EXPECT_TRUE(Text().contains(QStringLiteral("exec sp_bindefault N'[dbo].[DF]', N'[dbo].[A]', futureonly")))
+        << Text().toStdString();
+}
+
+TEST_F(TypeStepsTest, ATypeChangedInPlaceBindsOnlyWhenABindingDiffers)
+{
+    auto* source = Type(Source, QStringLiteral("A"), QStringLiteral("DF"));
+    auto* target = Type(Target, QStringLiteral("A"), QStringLiteral("DF"));
+    Manager->DescribeUDTAsAlter(source, target);
+    EXPECT_EQ(Text(), QString());
+    source->RuleName = QStringLiteral("R");
+    source->RuleOwner = QStringLiteral("dbo");
+    Manager->DescribeUDTAsAlter(source, target);
+    EXPECT_TRUE(Text().contains(QStringLiteral("exec sp_bindrule N'[dbo].[R]', N'[dbo].[A]', futureonly")))
+        << Text().toStdString();
+}
+
+TEST_F(TypeStepsTest, ColumnsOfAChangedTypeMoveDownToTheBaseTypeAndBackUp)
+{
+    auto* udt = Type(Target, QStringLiteral("Money2"), QString());
+    udt->BaseType = QStringLiteral("decimal");
+    auto* table = Table(QStringLiteral("T"));
+    auto* column = Column(table, QStringLiteral("Price"), QStringLiteral("Money2"));
+    column->BaseType = QStringLiteral("decimal");
+    column->Precision = 10;
+    column->Scale = 2;
+    column->UDT = udt;
+    column->UDTType = 1;
+    column->SetRawSize(9);
+    column->UDTOwner = QStringLiteral("dbo");
+    column->DefaultValue = QStringLiteral("[dbo].[DF]");
+    TDependItem item;
+    item.TgtDepend = column;
+    item.TgtTable = table;
+
+    Manager->DescribeUDTColumnChange(&item, false);
+    EXPECT_TRUE(Text().contains(QStringLiteral("ALTER TABLE [dbo].[T] ALTER COLUMN [Price] [decimal] (10, 2)")))
+        << Text().toStdString();
+    EXPECT_EQ(Steps(), QStringList{QStringLiteral("tdUnbindDefault Price")});
+
+    Dependents.Clear();
+    Manager->ClearAllScripts();
+    item.SrcDepend = column;
+    item.SrcTable = table;
+    Manager->DescribeUDTColumnChange(&item, true);
+    EXPECT_EQ(Text(), QString());
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdAlterColumn Price"), QStringLiteral("tdUpdateTableCreates dbo.T")}));
+}
+
+TEST_F(TypeStepsTest, XmlCollectionColumnsAreFreedAndBoundAgain)
+{
+    auto* table = Table(QStringLiteral("T"));
+    auto* column = Column(table, QStringLiteral("Doc"), QStringLiteral("xml"));
+    column->CollectionID = 7;
+    column->CollectionName = QStringLiteral("Schemas");
+    column->CollectionOwner = QStringLiteral("dbo");
+    auto* collection = Fx.Object<TXMLSchemaCollection>(QStringLiteral("dbo"), QStringLiteral("Schemas"),
+                                                      otXMLSchemaCollection);
+
+    Manager->DescribeXMLCollectionColumns(column, collection, false);
+    const QString freed = Text();
+    EXPECT_TRUE(freed.contains(QStringLiteral("ALTER TABLE [dbo].[T] ALTER COLUMN [Doc] [xml]"))) << freed.toStdString();
+    EXPECT_FALSE(freed.contains(QStringLiteral("[Schemas]"))) << freed.toStdString();
+
+    Manager->ClearAllScripts();
+    Manager->DescribeXMLCollectionColumns(column, collection, true);
+    EXPECT_TRUE(Text().contains(QStringLiteral("(CONTENT [dbo].[Schemas])"))) << Text().toStdString();
+}
+
+TEST_F(TypeStepsTest, AColumnDefaultIsBoundWithItsProperties)
+{
+    auto* table = Table(QStringLiteral("T"));
+    auto* column = Column(table, QStringLiteral("Qty"));
+    column->DefaultValue = QStringLiteral("((0))");
+    column->SetDefaultName(QStringLiteral("DF_Qty"));
+    auto property = std::make_unique<TExtendedProperty>();
+    property->SetPropName(QStringLiteral("MS_Description"));
+    property->SetPropValue(QStringLiteral("none yet"));
+    property->SetPropValueDT(QStringLiteral("nvarchar"));
+    property->SetOwnerName(QStringLiteral("DF_Qty"));
+    table->Properties()->Add(std::move(property));
+
+    Manager->DescribeColumnDefault(column);
+
+    EXPECT_TRUE(Text().contains(QStringLiteral("ADD CONSTRAINT [DF_Qty] DEFAULT ((0)) FOR [Qty]"))) << Text().toStdString();
+    EXPECT_EQ(Steps(), QStringList{QStringLiteral("tdCreateExtProp MS_Description")});
+}
+
+// ---------------------------------------------------------------------------
+// Hostile names
+
+TEST_F(ColumnStepsTest, HostileTableAndColumnNamesStayInsideTheirQuoting)
+{
+    for (const THostileName& hostile : HostileNames()) {
+        if (hostile.Refused) {
+            continue;
+        }
+        Manager->ClearAllScripts();
+        auto* source = Table(QStringLiteral("T") + hostile.Name);
+        auto* target = Table(QStringLiteral("T") + hostile.Name);
+        auto* renamed = Column(source, QStringLiteral("N") + hostile.Name);
+        auto* old = Column(target, QStringLiteral("O") + hostile.Name);
+        old->DefaultValue = QStringLiteral("[dbo].[D") + hostile.Name + u']';
+        Change(2, renamed, old);
+        Change(3, nullptr, Column(target, QStringLiteral("D") + hostile.Name));
+        Change(1, Column(source, QStringLiteral("A") + hostile.Name), nullptr);
+        Manager->DescribeTableItems(&Changes, source, target);
+        const QString text = Text();
+        EXPECT_TRUE(text.contains(QStringLiteral("Altering Table"))) << hostile.Label;
+        EXPECT_TRUE(WellFormedTsql(text, hostile.HasSentinel ? HostileSentinel : QString())) << hostile.Label;
+    }
+}
+
+} // namespace
