@@ -414,9 +414,11 @@ void TSQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColumn*
         }
     }
     // A mask lost exposes the column's data: the mask changes are written
-    // whatever else was, after it.
-    if (Has(bits, 25) || Has(bits, 26)) {
-        const bool add = Has(bits, 25);
+    // whatever else was, after it. A full ALTER COLUMN cannot carry a mask,
+    // so a masked column gets its mask again after one.
+    const auto* masked = dynamic_cast<const TSQL2008Column*>(SourceColumn);
+    const bool add = Has(bits, 25) || (full && masked && masked->IsMasked);
+    if (add || Has(bits, 26)) {
         if (!s->DescribeColumnAlter(SourceColumn, add ? 500 : 400, QString())) {
             AddAlert(esWarning, QStringLiteral("Column mask not scripted"),
                      FormatInvariant(QStringLiteral("The mask of column %s in table %s cannot be %s at this server "

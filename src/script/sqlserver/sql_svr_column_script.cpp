@@ -537,7 +537,8 @@ QString TSQLSvr2005ColumnScript::AdvancedAdditional(bool IgnoreNull, bool AsAlte
     if (col2008 && col2008->IsSparse) {
         result += QStringLiteral(" SPARSE");
     }
-    if (col2008 && col2008->IsMasked && !col2008->MaskFunction.isEmpty()) {
+    // ALTER COLUMN takes a mask only in its own ADD MASKED form.
+    if (col2008 && col2008->IsMasked && !col2008->MaskFunction.isEmpty() && !AsAlter) {
         result += FormatInvariant(QStringLiteral(" MASKED WITH (FUNCTION=%s)"), Literal(col2008->MaskFunction));
     }
     if (col->Identity && !AsAlter) {

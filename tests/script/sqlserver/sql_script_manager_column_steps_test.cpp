@@ -373,6 +373,19 @@ TEST_F(ColumnAlterTest, AFullAlterKeepsTheMaskChange)
         << Text().toStdString();
 }
 
+TEST_F(ColumnAlterTest, AFullAlterOfAMaskedColumnPutsTheMaskBackAfterIt)
+{
+    Src->DataType = Src->BaseType = QStringLiteral("bigint");
+    Src->SetRawSize(8);
+    for (TSQL2016Column* column : {Src, Tgt}) {
+        column->IsMasked = true;
+        column->MaskFunction = QStringLiteral("default()");
+    }
+    Alter();
+    EXPECT_EQ(Text(), Lines({"ALTER TABLE [dbo].[T]", "    ALTER COLUMN [C] [bigint] NULL", "GO", "ALTER TABLE [dbo].[T]",
+                             "    ALTER COLUMN [C] ADD MASKED WITH (FUNCTION=N'default()')", "GO"}));
+}
+
 struct TStorageCase {
     const char* Label;
     std::function<void(TSQL2016Column&)> Differ;
@@ -571,6 +584,42 @@ TEST_F(TypeStepsTest, AColumnDefaultIsBoundWithItsProperties)
 
 // ---------------------------------------------------------------------------
 // Hostile names
+
+TEST_F(TypeStepsTest, HostileTypeRuleAndDefaultNamesStayInsideTheirQuoting)
+{
+    for (const THostileName& hostile : HostileNames()) {
+        if (hostile.Refused) {
+            continue;
+        }
+        const QString name = hostile.Name;
+        auto* dropped = Add<TSQLDefault>(Target->Defaults(), QStringLiteral("DF") + name);
+        dropped->SetObjectType(otDefault);
+        Add<TSQLDefault>(Source->Defaults(), QStringLiteral("DF") + name)->SetObjectType(otDefault);
+        auto* udt = Type(Target, QStringLiteral("T") + name, QStringLiteral("DF") + name);
+        udt->RuleName = QStringLiteral("R") + name;
+        udt->RuleOwner = QStringLiteral("dbo");
+        auto* table = Table(QStringLiteral("Tab") + name);
+        auto* column = Column(table, QStringLiteral("C") + name);
+        column->DefaultValue = QStringLiteral("[dbo].[DF") + name + u']';
+        column->RuleName = QStringLiteral("R") + name;
+        column->RuleOwner = QStringLiteral("dbo");
+        QString text;
+        const std::function<void()> steps[] = {
+            [&] { Manager->DescribeDefaultDrop(dropped); },  [&] { Manager->DescribeRuleUnbind(udt); },
+            [&] { Manager->DescribeReBind(udt); },           [&] { Manager->DescribeUnbindUDT(udt); },
+            [&] { Manager->DescribeUnbindDefault(column); }, [&] { Manager->DescribeRuleUnbind(column); },
+            [&] { Manager->DescribeColumnDefault(column); },
+        };
+        for (const auto& step : steps) {
+            Manager->ClearAllScripts();
+            step();
+            text += Text();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("sp_unbindrule"))) << hostile.Label;
+        EXPECT_TRUE(WellFormedTsql(text, hostile.HasSentinel ? HostileSentinel : QString()))
+            << hostile.Label << text.toStdString();
+    }
+}
 
 TEST_F(ColumnStepsTest, HostileTableAndColumnNamesStayInsideTheirQuoting)
 {
