@@ -5,6 +5,7 @@
 
 #include "script/sqlserver/sql_script_manager.h"
 
+#include "compare/compare_engine.h"
 #include "core/qstring_printer.h"
 #include "model/alert_list.h"
 #include "model/extended_property.h"
@@ -13,10 +14,12 @@
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_udt.h"
+#include "project/options/options.h"
 #include "project/options/script_options.h"
 #include "project/options/table_options.h"
 #include "script/depender.h"
 #include "script/engine/engine_test_support.h"
+#include "script/sqlserver/sql_planning.h"
 #include "script/sqlserver/sql_script_factory.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
@@ -580,6 +583,56 @@ TEST_F(TypeStepsTest, AColumnDefaultIsBoundWithItsProperties)
 
     EXPECT_TRUE(Text().contains(QStringLiteral("ADD CONSTRAINT [DF_Qty] DEFAULT ((0)) FOR [Qty]"))) << Text().toStdString();
     EXPECT_EQ(Steps(), QStringList{QStringLiteral("tdCreateExtProp MS_Description")});
+}
+
+// ---------------------------------------------------------------------------
+// End to end: an altered table compared, planned and written
+
+TEST(ColumnChangesEndToEndTest, AlteredColumnsOfACompareReachTheScript)
+{
+    TEngineFixture run(QStringLiteral("TSQL2016Schema"), QStringLiteral("TSQL2016Schema"));
+    RegisterSqlSvrScriptClasses();
+    auto* options = dynamic_cast<TSQLSvrScriptOptions*>(run.Project().Options()->GetScriptOptions());
+    options->PreScript.clear();
+    options->PostScript.clear();
+    options->AddHeaderComments = false;
+    for (TBaseSchema* schema : {&run.Source(), &run.Target()}) {
+        const bool source = schema == &run.Source();
+        TBaseTable* orders = run.Table(*schema, QStringLiteral("Orders"), source ? 1 : 101, {});
+        for (const char* spec : {"Id int", source ? "Note nvarchar 200 null" : "Note nvarchar 100 null",
+                                 source ? "Qty int default" : "Qty int", "Code varchar 20"}) {
+            TColumn* column = run.TypedColumn(*orders, QString::fromLatin1(spec));
+            column->BaseType = column->DataType;
+            column->SetRawSize(column->RawSize());
+        }
+    }
+    TCompareEngine compare(&run.Project());
+    ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
+    TBaseList* groups = run.Project().CompareResults()->ResultGroups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        auto* group = groups->ItemAs<TCompareResultGroup>(g);
+        for (int r = 0; group && r < group->Results()->Count(); ++r) {
+            TCompareResult* result = group->Result(r);
+            const auto* object = dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+            if (object && result->Status != osSame) {
+                run.Record(result, object->ObjectType(), true);
+            }
+        }
+    }
+    TSQLSvr_MakeScriptEngine& engine = run.BindEngine(std::make_unique<TSQLSvr_MakeScriptEngine>());
+    run.Prepare();
+    engine.GenerateScript();
+    const QString script = engine.ScriptText();
+
+    // The widened column in the table's column changes, the new default as
+    // a step of its own; the unchanged columns nowhere.
+    EXPECT_EQ(script.count(QStringLiteral("PRINT N'Altering Table dbo.Orders'")), 1) << script.toStdString();
+    for (const char* expected : {"ALTER TABLE [dbo].[Orders]\r\n    ALTER COLUMN [Note] [nvarchar] (100) NULL\r\nGO",
+                                 "ALTER TABLE [dbo].[Orders] ADD DEFAULT ((0)) FOR [Qty]\r\nGO"}) {
+        EXPECT_EQ(script.count(QString::fromLatin1(expected)), 1) << expected << "\n" << script.toStdString();
+    }
+    EXPECT_FALSE(script.contains(QStringLiteral("[Code]"))) << script.toStdString();
+    EXPECT_TRUE(WellFormedTsql(script));
 }
 
 // ---------------------------------------------------------------------------
