@@ -676,23 +676,29 @@ TEST_F(TypeStepsTest, HostileTypeRuleAndDefaultNamesStayInsideTheirQuoting)
 
 TEST_F(ColumnStepsTest, HostileTableAndColumnNamesStayInsideTheirQuoting)
 {
-    for (const THostileName& hostile : HostileNames()) {
-        if (hostile.Refused) {
-            continue;
+    // Both the one-statement form and the guarded single statements.
+    for (const bool individually : {false, true}) {
+        Fx.ScriptOptions().ScriptColumnsIndividually = individually;
+        Fx.ScriptOptions().AddNotExistCheck = individually;
+        for (const THostileName& hostile : HostileNames()) {
+            if (hostile.Refused) {
+                continue;
+            }
+            Manager->ClearAllScripts();
+            auto* source = Table(QStringLiteral("T") + hostile.Name);
+            auto* target = Table(QStringLiteral("T") + hostile.Name);
+            auto* renamed = Column(source, QStringLiteral("N") + hostile.Name);
+            auto* old = Column(target, QStringLiteral("O") + hostile.Name);
+            old->DefaultValue = QStringLiteral("[dbo].[D") + hostile.Name + u']';
+            Change(2, renamed, old);
+            Change(3, nullptr, Column(target, QStringLiteral("D") + hostile.Name));
+            Change(1, Column(source, QStringLiteral("A") + hostile.Name), nullptr);
+            Manager->DescribeTableItems(&Changes, source, target);
+            const QString text = Text();
+            EXPECT_TRUE(text.contains(QStringLiteral("Altering Table"))) << hostile.Label;
+            EXPECT_TRUE(WellFormedTsql(text, hostile.HasSentinel ? HostileSentinel : QString()))
+                << hostile.Label << individually;
         }
-        Manager->ClearAllScripts();
-        auto* source = Table(QStringLiteral("T") + hostile.Name);
-        auto* target = Table(QStringLiteral("T") + hostile.Name);
-        auto* renamed = Column(source, QStringLiteral("N") + hostile.Name);
-        auto* old = Column(target, QStringLiteral("O") + hostile.Name);
-        old->DefaultValue = QStringLiteral("[dbo].[D") + hostile.Name + u']';
-        Change(2, renamed, old);
-        Change(3, nullptr, Column(target, QStringLiteral("D") + hostile.Name));
-        Change(1, Column(source, QStringLiteral("A") + hostile.Name), nullptr);
-        Manager->DescribeTableItems(&Changes, source, target);
-        const QString text = Text();
-        EXPECT_TRUE(text.contains(QStringLiteral("Altering Table"))) << hostile.Label;
-        EXPECT_TRUE(WellFormedTsql(text, hostile.HasSentinel ? HostileSentinel : QString())) << hostile.Label;
     }
 }
 
