@@ -1,5 +1,6 @@
 #include "script/sqlserver/sql_script_factory.h"
 
+#include "core/class_registry.h"
 #include "script/script_manager.h"
 #include "script/sqlserver/sql_svr_assembly_script.h"
 #include "script/sqlserver/sql_svr_broker_script.h"
@@ -59,10 +60,12 @@ QHash<QString, TSqlSvrMaker>& SqlSvrMakers()
 }
 
 // Makes a script class over the manager's schemas and map list; the class
-// is also kept for the child scripts a script makes over its own.
+// is also kept for the child scripts a script makes over its own, and
+// known to the class registry, which names a script's class (ClassName).
 template <class T>
 TScriptClassFactory SqlSvrFactory()
 {
+    RegisterClass<T>();
     SqlSvrMakers().insert(QString::fromLatin1(T::staticMetaObject.className()).toLower(),
                           [](TSchema* Source, TSchema* Target, TBasicObject* Object, TMapList* Map,
                              TScriptManager* Manager) -> std::unique_ptr<TSQLSvrScript> {
