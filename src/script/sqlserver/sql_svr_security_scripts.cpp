@@ -10,6 +10,7 @@
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 #include "script/sqlserver/sql_svr_names.h"
+#include "script/sqlserver/sql_svr_object_lines.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
 
@@ -215,6 +216,80 @@ void BlockLine(TSQLSvrScript& Script, const QString& Label, const QString& Value
     Script.AddStr(CommentSafe(Script.ISpaces() + Label + Value), teNo);
 }
 
+// How one kind of key material is dropped: its name in texts, its DROP
+// statement and the catalog view that lists it (none of them is in
+// sys.objects), and the source schema's list of it.
+struct TKeyKind {
+    const char* Kind;
+    const char* Statement;
+    const char* CatalogView;
+    TBaseList* (TSQLSvrSchema::*List)() const;
+};
+
+const TKeyKind CertificateKind{"certificate", "DROP CERTIFICATE", "sys.certificates", &TSQLSvrSchema::Certificates};
+const TKeyKind AsymmetricKind{"asymmetric key", "DROP ASYMMETRIC KEY", "sys.asymmetric_keys",
+                              &TSQLSvrSchema::AsymmetricKeys};
+const TKeyKind SymmetricKind{"symmetric key", "DROP SYMMETRIC KEY", "sys.symmetric_keys",
+                             &TSQLSvrSchema::SymmetricKeys};
+
+// The source of a synchronisation holds a key of the name (letter case
+// aside): the target's key is then changed, not removed. A display of one
+// schema has no such counterpart.
+bool SourceHoldsKey(const TSQLSvrScript& Script, const TKeyKind& Kind, const QString& Name)
+{
+    if (Script.GenScriptMode != gsmScripter || Script.GetSchema() == Script.GetTargetSchema()) {
+        return false;
+    }
+    const auto* source = dynamic_cast<const TSQLSvrSchema*>(Script.GetSchema());
+    const TBaseList* list = source ? (source->*Kind.List)() : nullptr;
+    for (int i = 0; list && i < list->Count(); ++i) {
+        const auto* key = list->ItemAs<TBaseObject>(i);
+        if (key && key->Name().compare(Name, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the guarded drop of a key or certificate. Its material cannot be
+// written again by any script: a key the source holds too is left in place
+// with a comment and a warning (dropping it for the comment block that
+// stands for its creation would lose it), and a key the source lacks is
+// dropped with a warning that it is gone for good.
+bool DropKeyMaterial(TSQLSvrScript& Script, TBasicObject* Object, const TKeyKind& Kind)
+{
+    auto* key = dynamic_cast<TBaseObject*>(Object);
+    if (!key || key->Name().isEmpty()) {
+        return false;
+    }
+    const QString kind = QString::fromLatin1(Kind.Kind);
+    const QString name = key->Name();
+    const bool scripter = Script.GenScriptMode == gsmScripter;
+    if (SourceHoldsKey(Script, Kind, name)) {
+        Script.AddStr(CommentSafe(FormatInvariant(QStringLiteral("-- The %s %s is left unchanged: a script cannot "
+                                                                 "write its key material again"),
+                                                  kind, Script.QuoteName(name))),
+                      teNo);
+        Script.AddAlert(esWarning, QStringLiteral("Key material not changed"),
+                        FormatInvariant(QStringLiteral("The %s %s differs between source and target; a script "
+                                                       "cannot recreate it, so the target's is left unchanged."),
+                                        kind, name),
+                        key->ObjectType(), name, false);
+        return true;
+    }
+    Script.DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), kind, name), true);
+    AddViewGuard(Script, QString::fromLatin1(Kind.CatalogView), name, false);
+    Script.AddStr(QString::fromLatin1(Kind.Statement) + u' ' + Script.QuoteName(name), teGO);
+    if (scripter) {
+        Script.AddAlert(esWarning, QStringLiteral("Key material dropped"),
+                        FormatInvariant(QStringLiteral("The %s %s is dropped; no script can restore its key "
+                                                       "material."),
+                                        kind, name),
+                        key->ObjectType(), name, false);
+    }
+    return true;
+}
+
 } // namespace
 
 bool TSQLSvrAsymmetricKeyScript::Describe()
@@ -234,6 +309,11 @@ bool TSQLSvrAsymmetricKeyScript::Describe()
     AddStr(QStringLiteral("***** Asymmetric keys cannot be synchronized *****"), teNo);
     AddStr(KeyBlockClose, teNo);
     return true;
+}
+
+bool TSQLSvrAsymmetricKeyScript::DescribeDrop(TBasicObject* SchemaTargetObject)
+{
+    return DropKeyMaterial(*this, SchemaTargetObject, AsymmetricKind);
 }
 
 bool TSQLSvrSymmetricKeyScript::Describe()
@@ -259,6 +339,11 @@ bool TSQLSvrSymmetricKeyScript::Describe()
     AddStr(QStringLiteral("****** Symmetric keys cannot be synchronized *****"), teNo);
     AddStr(KeyBlockClose, teNo);
     return true;
+}
+
+bool TSQLSvrSymmetricKeyScript::DescribeDrop(TBasicObject* SchemaTargetObject)
+{
+    return DropKeyMaterial(*this, SchemaTargetObject, SymmetricKind);
 }
 
 bool TSQLSvrCertificateScript::Describe()
@@ -291,6 +376,11 @@ bool TSQLSvrCertificateScript::Describe()
     AddStr(QStringLiteral("******* Certificates cannot be synchronized *******"), teNo);
     AddStr(CertificateBlockClose, teNo);
     return true;
+}
+
+bool TSQLSvrCertificateScript::DescribeDrop(TBasicObject* SchemaTargetObject)
+{
+    return DropKeyMaterial(*this, SchemaTargetObject, CertificateKind);
 }
 
 // ---------------------------------------------------------------------------

@@ -28,7 +28,9 @@ private:
 };
 
 // The comment blocks of keys and certificates. Catalog values stand inside
-// the comment: none of them can close or nest it.
+// the comment: none of them can close or nest it. Their drops are guarded
+// on their own catalog views; a key the source holds too is never dropped,
+// since no script can write its material again.
 class TSQLSvrAsymmetricKeyScript : public TSQLSvrScript {
     Q_GADGET
 
@@ -37,6 +39,7 @@ public:
     using TSQLSvrScript::DescribeAlter;
 
     bool Describe() override;
+    bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 };
 
 class TSQLSvrSymmetricKeyScript : public TSQLSvrScript {
@@ -47,6 +50,7 @@ public:
     using TSQLSvrScript::DescribeAlter;
 
     bool Describe() override;
+    bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 };
 
 class TSQLSvrCertificateScript : public TSQLSvrScript {
@@ -57,6 +61,7 @@ public:
     using TSQLSvrScript::DescribeAlter;
 
     bool Describe() override;
+    bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 };
 
 // An Always Encrypted column master key: created, or dropped and created.

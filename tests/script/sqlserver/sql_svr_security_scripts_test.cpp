@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_svr_security_scripts.h"
 
 #include "core/qstring_printer.h"
+#include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/extended_property.h"
 #include "model/sqlserver/sql_permission.h"
@@ -236,6 +237,117 @@ TEST_F(SecurityScriptTest, KeysCertificatesAndPoliciesGolden)
     EXPECT_FALSE(CheckTsql(Text).Batches.join(u'\n').contains(QStringLiteral("DROP TABLE t; /*\r\n")));
 }
 
+// One kind of key material: how the test makes it and files it in a schema,
+// and what its drop must say.
+struct KeyDropCase {
+    const char* Label;
+    std::function<std::unique_ptr<TSQLSvrScript>(TSQLSvrSchema*, TSQLSvrSchema*, TBaseObject*)> Script;
+    std::function<TBaseObject*(TSQLSvrSchema&, const QString&)> Add;
+    const char* Guard;
+    const char* Statement;
+};
+
+template <class TKey, class TScript>
+KeyDropCase KeyCase(const char* Label, TBaseList* (TSQLSvrSchema::*List)() const, TObjectType Kind,
+                    const char* Guard, const char* Statement)
+{
+    return KeyDropCase{
+        Label,
+        [](TSQLSvrSchema* Source, TSQLSvrSchema* Target, TBaseObject* Object) -> std::unique_ptr<TSQLSvrScript> {
+            return std::make_unique<TScript>(Source, Target, Object, nullptr, nullptr);
+        },
+        [List, Kind](TSQLSvrSchema& Schema, const QString& Name) -> TBaseObject* {
+            auto key = std::make_unique<TKey>();
+            key->SetName(Name);
+            key->SetObjectType(Kind);
+            TBaseObject* result = key.get();
+            (Schema.*List)()->Add(std::move(key));
+            return result;
+        },
+        Guard, Statement};
+}
+
+void PrintTo(const KeyDropCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class KeyDropTest : public SecurityScriptTest, public ::testing::WithParamInterface<KeyDropCase> {
+protected:
+    QString Drop(TSQLSvrSchema* From, TSQLSvrSchema* To, TBaseObject* Key, TGenScriptMode Mode)
+    {
+        std::unique_ptr<TSQLSvrScript> script = GetParam().Script(From, To, Key);
+        script->SetOptions(&Fx.Options());
+        script->SetAlerts(&Alerts);
+        script->GenScriptMode = Mode;
+        script->GenScriptAs = 2016;
+        script->ShowPrint = true;
+        EXPECT_TRUE(script->DescribeDrop(Key));
+        return AllLists(*script);
+    }
+
+    TAlertList Alerts;
+};
+
+// Keys and certificates are not in sys.objects: a drop guarded there never
+// ran. Their own catalog view holds them.
+TEST_P(KeyDropTest, AKeyOnlyTheTargetHoldsIsDroppedBehindItsOwnCatalogView)
+{
+    const KeyDropCase& c = GetParam();
+    TBaseObject* key = c.Add(*Target, QStringLiteral("Old'Key"));
+    const QString text = Drop(Source, Target, key, gsmScripter);
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.Guard) + QStringLiteral(" WHERE name = N'Old''Key' )\r\n")))
+        << ::testing::PrintToString(text);
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.Statement) + QStringLiteral(" [Old'Key]\r\nGO")))
+        << ::testing::PrintToString(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("sys.objects")));
+    EXPECT_TRUE(WellFormedTsql(text));
+    // Its material is gone for good: the user is told.
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_EQ(Alerts.Items(0)->AlertType, esWarning);
+    EXPECT_EQ(Alerts.Items(0)->ObjectName, QStringLiteral("Old'Key"));
+}
+
+// A changed key is dropped and "created" as a comment block: the drop
+// would destroy material no script can write again.
+TEST_P(KeyDropTest, AKeyTheSourceHoldsTooIsNeverDropped)
+{
+    const KeyDropCase& c = GetParam();
+    c.Add(*Source, QStringLiteral("SHARED"));
+    TBaseObject* key = c.Add(*Target, QStringLiteral("Shared"));
+    const QString text = Drop(Source, Target, key, gsmScripter);
+    EXPECT_FALSE(text.contains(QString::fromLatin1(c.Statement))) << ::testing::PrintToString(text);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("-- "))) << ::testing::PrintToString(text);
+    EXPECT_TRUE(WellFormedTsql(text));
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_EQ(Alerts.Items(0)->AlertType, esWarning);
+}
+
+// The schema view scripts a drop over one schema: no counterpart there.
+TEST_P(KeyDropTest, TheDisplayOfOneSchemaShowsTheDrop)
+{
+    const KeyDropCase& c = GetParam();
+    TBaseObject* key = c.Add(*Target, QStringLiteral("Shown"));
+    const QString text = Drop(Target, Target, key, gsmDisplay);
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.Statement) + QStringLiteral(" [Shown]")))
+        << ::testing::PrintToString(text);
+    EXPECT_EQ(Alerts.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KeyDropTest,
+    ::testing::Values(KeyCase<TCertificate, TSQLSvrCertificateScript>("Certificate", &TSQLSvrSchema::Certificates,
+                                                                      otCertificate,
+                                                                      "IF EXISTS ( SELECT 1 FROM sys.certificates",
+                                                                      "DROP CERTIFICATE"),
+                      KeyCase<TAsymmetricKey, TSQLSvrAsymmetricKeyScript>(
+                          "AsymmetricKey", &TSQLSvrSchema::AsymmetricKeys, otAsymmetricKey,
+                          "IF EXISTS ( SELECT 1 FROM sys.asymmetric_keys", "DROP ASYMMETRIC KEY"),
+                      KeyCase<TSymmetricKey, TSQLSvrSymmetricKeyScript>(
+                          "SymmetricKey", &TSQLSvrSchema::SymmetricKeys, otSymmetricKey,
+                          "IF EXISTS ( SELECT 1 FROM sys.symmetric_keys", "DROP SYMMETRIC KEY")),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
 TEST_F(SecurityScriptTest, AnEncryptedValueThatIsNoHexLiteralIsRefused)
 {
     TColumnEncKey* key = EncKey(*Source, QStringLiteral("CEK1"), 2);
@@ -401,6 +513,12 @@ TEST_P(SecurityHostileTest, EveryValueStaysQuotedOrCommented)
     symmetric->SetPrincipal(h);
     symmetric->KeyGUID = h;
     Check<TSQLSvrSymmetricKeyScript>("symmetric key", symmetric, describe);
+    Check<TSQLSvrCertificateScript>("certificate drop", certificate,
+                                    [certificate](auto& S) { S.DescribeDrop(certificate); });
+    Check<TSQLSvrAsymmetricKeyScript>("asymmetric key drop", asymmetric,
+                                      [asymmetric](auto& S) { S.DescribeDrop(asymmetric); });
+    Check<TSQLSvrSymmetricKeyScript>("symmetric key drop", symmetric,
+                                     [symmetric](auto& S) { S.DescribeDrop(symmetric); });
 
     auto* master = Fx.Object<TColumnMasterKey>(QString(), h, otMasterKey);
     master->ProviderName = h;
