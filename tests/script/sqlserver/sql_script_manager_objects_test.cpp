@@ -19,6 +19,7 @@
 #include "model/sqlserver/sql_storage.h"
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_triggers.h"
+#include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_views.h"
 #include "project/options/script_options.h"
 #include "script/engine/engine_test_support.h"
@@ -281,6 +282,62 @@ TEST_F(ObjectStepsTest, ChangedDefaultIsDroppedAndCreatedInOneStep)
     auto* target = Fx.Object<TSQLDefault>(QStringLiteral("dbo"), QStringLiteral("Zero"), otDefault);
     Manager->DescribeObjectAlter(source, target);
     EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdDropDefault dbo.Zero + tdCreateObject dbo.Zero")}));
+}
+
+// The server refuses to drop a default a type is still bound to.
+TEST_F(ObjectStepsTest, DroppedDefaultLetsGoOfEveryBoundTypeFirstAndQueuesTheirRebinding)
+{
+    auto* object = Fx.Object<TSQLDefault>(QStringLiteral("dbo"), QStringLiteral("Zero"), otDefault);
+    object->SetDefinition(QStringLiteral("CREATE DEFAULT dbo.Zero AS 0"));
+    struct TypeCase {
+        const char* Name;
+        const char* Default;
+        const char* Owner;
+    };
+    // Names compare without letter case by default; another owner's
+    // default of the same name is another default.
+    for (const TypeCase& c : {TypeCase{"Amount", "Zero", "dbo"}, TypeCase{"Count", "ZERO", "DBO"},
+                              TypeCase{"Code", "One", "dbo"}, TypeCase{"Price", "Zero", "sales"}}) {
+        auto type = std::make_unique<TSQL2005UDT>();
+        type->SetName(QString::fromLatin1(c.Name));
+        type->SetOwner(QStringLiteral("dbo"));
+        type->BaseType = QStringLiteral("int");
+        type->DefaultName = QString::fromLatin1(c.Default);
+        type->DefaultOwner = QString::fromLatin1(c.Owner);
+        dynamic_cast<TBaseSchema*>(Target)->UDTs()->Add(std::move(type));
+    }
+    Manager->DescribeDefaultDrop(object);
+    const QString text = Text();
+    const qsizetype amount = text.indexOf(QStringLiteral("exec sp_unbindefault N'[dbo].[Amount]', futureonly"));
+    const qsizetype count = text.indexOf(QStringLiteral("exec sp_unbindefault N'[dbo].[Count]', futureonly"));
+    const qsizetype drop = text.indexOf(QStringLiteral("DROP DEFAULT [dbo].[Zero]"));
+    EXPECT_GE(amount, 0) << text.toStdString();
+    EXPECT_GT(count, amount) << text.toStdString();
+    EXPECT_GT(drop, count) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("[Code]"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("[Price]"))) << text.toStdString();
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdReBind dbo.Amount"), QStringLiteral("tdReBind dbo.Count")}));
+    EXPECT_TRUE(WellFormedTsql(text)) << text.toStdString();
+
+    // The writer starts from empty lists: a second default does not carry
+    // the first one's text.
+    auto* other = Fx.Object<TSQLDefault>(QStringLiteral("dbo"), QStringLiteral("Unbound"), otDefault);
+    Manager->DescribeDefaultDrop(other);
+    EXPECT_FALSE(Text().contains(QStringLiteral("[Zero]"))) << Text().toStdString();
+    EXPECT_TRUE(Text().contains(QStringLiteral("DROP DEFAULT [dbo].[Unbound]"))) << Text().toStdString();
+}
+
+TEST_F(ObjectStepsTest, DefaultOfATypeIsUnboundAlone)
+{
+    auto* type = Fx.Object<TSQL2005UDT>(QStringLiteral("dbo"), QStringLiteral("Amount"), otUDT);
+    type->BaseType = QStringLiteral("int");
+    type->DefaultName = QStringLiteral("Zero");
+    type->DefaultOwner = QStringLiteral("dbo");
+    Manager->DescribeDefaultDrop(type);
+    EXPECT_TRUE(Text().contains(QStringLiteral("exec sp_unbindefault N'[dbo].[Amount]', futureonly")))
+        << Text().toStdString();
+    EXPECT_FALSE(Text().contains(QStringLiteral("DROP"))) << Text().toStdString();
+    EXPECT_TRUE(Steps().isEmpty());
 }
 
 // ---------------------------------------------------------------------------
