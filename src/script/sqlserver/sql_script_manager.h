@@ -13,7 +13,6 @@ class TSQLFileSpace;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 class TSQLSvrTableScript;
-class TUDT;
 
 // The script manager of SQL Server and Azure SQL targets. It makes the
 // script object of each object through the script-class factory, turns
@@ -238,8 +237,6 @@ private:
     // The comment and alert of an object item no writer knows.
     void UnscriptedObjectItem(TBasicObject* Item, TBasicObject* Parent, TScriptMode Mode);
     void DescribeAssemblyFile(TAssemblyFile* File, bool Drop);
-    // Unbinds the default and rule of a type for the drop of its default.
-    void UnbindTypeDefaults(TUDT* Type);
     // The definition text of an object through the script of Kind.
     QString ObjectText(TBasicObject* SchemaObject, int Kind, bool Merge);
     // A foreign key's statement, WITH NOCHECK when NoCheck is set.

@@ -63,7 +63,6 @@ enum TCheckpoint {
     cpPermsAndProps = 3857,
     cpOneStatement = 3858,
     cpObjectText = 3859,
-    cpDefaultDrop = 3860,
 };
 
 // Holds a value changed for one call and puts the old one back, also when
@@ -344,67 +343,6 @@ void TSQLScriptManager::QueueDropExtProps(TBasicObject*, TBaseObject* Parent)
     for (int i = 0; properties && i < properties->Count(); ++i) {
         NewDropScript(properties->ItemAs<TBasicObject>(i), Parent, tdDropProperty);
     }
-}
-
-void TSQLScriptManager::UnbindTypeDefaults(TUDT* Type)
-{
-    std::unique_ptr<TSQLSvrScript> made = CreateObjectScript(Type, skUDT);
-    auto* script = dynamic_cast<TSQLSvrUDTScript*>(made.get());
-    if (!script) {
-        throw EScriptError(FormatInvariant(QStringLiteral("The script class %s of the type %s is not a type script"),
-                                           made->ClassName(), Type->DisplayName())
-                               .toStdString());
-    }
-    script->ShowPrint = true;
-    script->ScriptWithMapping = true;
-    script->CurrentSetMode = ttStd;
-    script->RemoveDefaultsAndRules(Type, true);
-    AssignAllScripts(script, false);
-}
-
-void TSQLScriptManager::DescribeDefaultDrop(TBasicObject* SchemaObject)
-{
-    LogCheckpoint(cpDefaultDrop);
-    ClearAllScripts();
-    if (auto* column = dynamic_cast<TSQLBaseColumn*>(SchemaObject)) {
-        if (!column->InTable) {
-            return;
-        }
-        std::unique_ptr<TSQLSvrTableScript> script = TableScript(column->InTable);
-        script->ShowPrint = true;
-        script->ScriptWithMapping = true;
-        script->CurrentSetMode = ttStd;
-        script->DescribeDropDefault(column, false);
-        AssignAllScripts(script.get(), false);
-        StopForMemoryTable(column->InTable);
-        return;
-    }
-    if (auto* type = dynamic_cast<TUDT*>(SchemaObject)) {
-        UnbindTypeDefaults(type);
-        return;
-    }
-    auto* object = dynamic_cast<TSQLDefault*>(SchemaObject);
-    if (!object) {
-        return;
-    }
-    // The server refuses to drop a default a type is still bound to: each
-    // such type of the target lets go of it first and is bound again once
-    // the new default exists.
-    const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
-    const Qt::CaseSensitivity names =
-        (!compare || compare->IgnoreObjectNameCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const auto* target = dynamic_cast<const TBaseSchema*>(FTargetSchema);
-    const TBaseList* types = target ? target->UDTs() : nullptr;
-    for (int i = 0; types && i < types->Count(); ++i) {
-        auto* type = types->ItemAs<TUDT>(i);
-        if (type && type->DefaultName.compare(object->Name(), names) == 0 &&
-            type->DefaultOwner.compare(object->Owner(), names) == 0) {
-            UnbindTypeDefaults(type);
-            NewCreateScript(type, nullptr, tdReBind);
-        }
-    }
-    TScopedValue<bool> keep(OverrideClear, true);
-    DescribeObjectDrop(object);
 }
 
 void TSQLScriptManager::DescribeEarlyDrop(TBasicObject* SchemaObject)

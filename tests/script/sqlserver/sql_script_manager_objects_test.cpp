@@ -289,6 +289,11 @@ TEST_F(ObjectStepsTest, DroppedDefaultLetsGoOfEveryBoundTypeFirstAndQueuesTheirR
 {
     auto* object = Fx.Object<TSQLDefault>(QStringLiteral("dbo"), QStringLiteral("Zero"), otDefault);
     object->SetDefinition(QStringLiteral("CREATE DEFAULT dbo.Zero AS 0"));
+    // The source has the default too: the types are bound to it again.
+    auto remade = std::make_unique<TSQLDefault>();
+    remade->SetName(QStringLiteral("Zero"));
+    remade->SetOwner(QStringLiteral("dbo"));
+    dynamic_cast<TSQLSvrBaseSchema*>(Source)->Defaults()->Add(std::move(remade));
     struct TypeCase {
         const char* Name;
         const char* Default;
