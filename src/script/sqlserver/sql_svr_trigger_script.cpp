@@ -5,6 +5,7 @@
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
+#include "script/sqlserver/sql_svr_names.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ bool TSQLSvrTriggerScript::Describe()
     const TBaseCompareOptions* compare = CompareOptionsOf(FOptions);
     if (GenScriptMode == gsmScripter && compare && compare->IgnoreTriggers) {
         return false;
+    }
+    if (ClrEventsUnknown(*trigger)) {
+        RefuseClrTrigger(*trigger);
+        return true;
     }
     if (AsAlter) {
         // The generic alter writes the opening settings itself.
@@ -91,6 +96,31 @@ void TSQLSvrTriggerScript::DescribeSQLTrigger(TSQLTrigger& Trigger)
     // split it.
     RefuseBatchBreak(QStringLiteral("\n") + text);
     AddRow(Describe_IfE_Def(&Trigger, text, 0), ClearEndingCRLF);
+}
+
+bool TSQLSvrTriggerScript::ClrEventsUnknown(const TSQLTrigger& Trigger)
+{
+    // A CLR trigger written from its stored text names its events there.
+    const bool fromDefinition = Trigger.ExecuteAs.isEmpty() && !Trigger.Definition().isEmpty();
+    return Trigger.TriggerType == ttCLR && !fromDefinition && Trigger.TriggerTypeName().isEmpty();
+}
+
+void TSQLSvrTriggerScript::RefuseClrTrigger(const TSQLTrigger& Trigger)
+{
+    // The model holds the DML statements of a trigger only, not the DDL
+    // events of a database trigger; "AFTER" without events is refused by
+    // the server, and so would be its disabling and ordering later on.
+    AddStr(CommentSafe(FormatInvariant(QStringLiteral("-- ERROR: the CLR trigger %s is not created: the events it "
+                                                      "fires on are unknown"),
+                                       ObjectPrintName(&Trigger))),
+           teNo);
+    if (GenScriptMode != gsmCompare) {
+        AddAlert(esBad, QStringLiteral("CLR trigger not scripted"),
+                 FormatInvariant(QStringLiteral("The CLR trigger %s is not created: the events it fires on are not "
+                                                "known, and its statement cannot be written without them."),
+                                 ObjectPrintName(&Trigger)),
+                 otTrigger, Trigger.Name(), false);
+    }
 }
 
 void TSQLSvrTriggerScript::DescribeCLRTrigger(TSQLTrigger* Trigger)

@@ -35,4 +35,9 @@ private:
     // The table or view the trigger belongs to, qualified.
     QString ParentName(const TSQLTrigger& Trigger);
     void DescribeSQLTrigger(TSQLTrigger& Trigger);
+    // A CLR trigger built from the model without any event to fire on (the
+    // model holds no DDL events): its statement cannot be written.
+    static bool ClrEventsUnknown(const TSQLTrigger& Trigger);
+    // Leaves a comment instead of the statement and tells the user.
+    void RefuseClrTrigger(const TSQLTrigger& Trigger);
 };

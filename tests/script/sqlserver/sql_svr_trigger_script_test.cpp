@@ -242,6 +242,37 @@ TEST_F(TriggerScriptTest, OrderWithoutAStatementIsReportedNotWritten)
         << alerts.Items(0)->Msg.toStdString();
 }
 
+// The model holds no DDL events of a database trigger: a CLR one built
+// from the model would read "AFTER" with nothing after it, which the server
+// refuses, and its disabling would fail after it.
+TEST_F(TriggerScriptTest, ClrTriggerWithoutEventsIsRefusedWithAnAlertInsteadOfABrokenStatement)
+{
+    for (const TGenScriptMode mode : {gsmScripter, gsmDisplay}) {
+        TAlertList alerts;
+        TSQL2008Trigger* trigger = ClrTrigger(QString(), QString());
+        trigger->IsInsert = false;
+        trigger->IsDelete = false;
+        trigger->Enabled = false;
+        trigger->IsFirst = true;
+        auto script = Script(trigger, mode);
+        script->SetAlerts(&alerts);
+        ASSERT_TRUE(script->Describe());
+        const QString text = AllLists(*script);
+        EXPECT_FALSE(text.contains(QStringLiteral("CREATE TRIGGER"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("DISABLE"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("-- ERROR: the CLR trigger trClr is not created")))
+            << text.toStdString();
+        EXPECT_TRUE(WellFormedTsql(text));
+        ASSERT_EQ(alerts.Count(), 1);
+        EXPECT_EQ(alerts.Items(0)->AlertType, esBad);
+        EXPECT_EQ(alerts.Items(0)->ObjectName, QStringLiteral("trClr"));
+    }
+    // With an event it is written.
+    TSQL2008Trigger* table = ClrTrigger(QStringLiteral("dbo"), QStringLiteral("Orders"));
+    table->IsDelete = false;
+    EXPECT_TRUE(Created(table).contains(QStringLiteral("AFTER INSERT")));
+}
+
 TEST_F(TriggerScriptTest, LastOrderAndNoOrder)
 {
     TSQL2008Trigger* trigger = Trigger();
