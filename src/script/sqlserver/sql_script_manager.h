@@ -6,13 +6,27 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 class TAssemblyFile;
+class TBaseView;
 class TForeignKey;
 class TSQLFileSpace;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 class TSQLSvrTableScript;
+
+// One schema-bound view of a schema and the IDs of every object it
+// depends on, directly or through the schema-bound views it references.
+struct TSchemaBoundItem {
+    TBaseView* View = nullptr;
+    std::set<int> ContainsObjects;
+    TBaseView* SrcView = nullptr;
+    bool RequiresRebuild = false;
+    bool DependencyDone = false;
+};
+using TSchemaBoundList = std::vector<std::unique_ptr<TSchemaBoundItem>>;
 
 // The script manager of SQL Server and Azure SQL targets. It makes the
 // script object of each object through the script-class factory, turns
@@ -54,9 +68,9 @@ public:
     QString DescribeTable(TBasicObject* SchemaObject) override;
     QString DescribeObjectText(TBasicObject* SchemaObject);
 
-    // The writers of the steps and descriptions. Those of column changes,
-    // other objects, schema-bound views, DDL triggers and replication
-    // arrive with their script classes; until then they write nothing.
+    // The writers of the steps and descriptions. Those of column changes
+    // and other objects arrive with their script classes; until then they
+    // write nothing.
     //
     // Table items: create and alter write the source item on the source
     // table (an index alter only queues its drop and create), drop writes
@@ -202,6 +216,21 @@ public:
     // name found with another type raises an alert and counts as missing.
     bool FileSpaceInTarget(const TSQLFileSpace& Space);
 
+    // Schema-bound views and DDL triggers (sql_script_manager_schemabound.cpp).
+    // The lists of schema-bound views are built once per run; a changed
+    // object queues the unbinding and rebinding of every target view above
+    // it. Both view steps alter the view in place, so that it keeps its
+    // permissions and properties; the indexes the server drops with the
+    // binding are queued again.
+    void GenerateSchemaBoundRefList() override;
+    void SchemaBoundCheck(TBasicObject* FindObject) override;
+    TBasicObject* FindSourceView(TBasicObject* TgtView) override;
+    void ClearSBLists() override;
+    bool DescribeSchemaBoundAlter(TBasicObject* SchemaObject, bool RemoveBind) override;
+    void GenerateDDLTrigersDeps() override;
+    const TSchemaBoundList& SourceSBList() const { return FSourceSBList; }
+    const TSchemaBoundList& TargetSBList() const { return FTargetSBList; }
+
     // Data script statements.
     QString Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction) override;
     QString Describe_DataCompare_Identity(const QString& ObjectOwner, const QString& ObjectName, bool IsOn);
@@ -248,4 +277,11 @@ private:
     bool TransactionsOff() const;
     TSQLSvrBaseSchema* SqlSource() const;
     TSQLSvrBaseSchema* SqlTarget() const;
+
+    // The schema-bound lists and their building steps.
+    void BuildSchemaBoundList(const TBaseList* Views, TSchemaBoundList& List, const TBaseList* Dependents);
+    void ExpandSchemaBoundList(TSchemaBoundList& List);
+    void ExpandSchemaBoundItem(TSchemaBoundList& List, TSchemaBoundItem& Item);
+    TSchemaBoundList FSourceSBList;
+    TSchemaBoundList FTargetSBList;
 };
