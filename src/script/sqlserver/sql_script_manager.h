@@ -13,6 +13,7 @@ class TAssemblyFile;
 class TBaseView;
 class TForeignKey;
 class TSQLFileSpace;
+class TSQLRepSubs;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 class TSQLSvrTableScript;
@@ -230,6 +231,16 @@ public:
     void GenerateDDLTrigersDeps() override;
     const TSchemaBoundList& SourceSBList() const { return FSourceSBList; }
     const TSchemaBoundList& TargetSBList() const { return FTargetSBList; }
+
+    // Replication (sql_script_manager_replication.cpp): the scripts that
+    // remove the subscriptions and articles of a publishing database and
+    // add them back. UseTarget picks the target schema, else the source.
+    QString DescribeDropSubs(bool UseTarget);
+    QString DescribeDropArticles(bool UseTarget);
+    QString DescribeCreateArticles(bool UseTarget);
+    QString DescribeCreateSubs(bool UseTarget);
+    void DescribeCreateAddAgent(TSQLSvrBaseSchema* ASchema, const TSQLRepSubs* Subs);
+    void DescribeCreateSPLink(TSQLSvrBaseSchema* ASchema, const TSQLRepSubs* Sub);
 
     // Data script statements.
     QString Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction) override;
