@@ -78,10 +78,21 @@ QString TDialectScriptManager::ReplaceHeaderTokens(const QString& Line) const
 {
     const TSchema* target = FTargetSchema;
     const QString server = OnOneLine(target ? target->ServerName : QString());
+    const QString database = OnOneLine(target ? target->DatabaseName : QString());
+    // A name the target does not have is left out of "server.database", and
+    // a header without any names speaks of the target instead of writing
+    // "for ." or "backup  before".
+    const QString serverDatabase =
+        server.isEmpty() || database.isEmpty() ? server + database : server + u'.' + database;
+    const auto orTarget = [](const QString& Name, const char* Fallback) {
+        return Name.isEmpty() ? QString::fromLatin1(Fallback) : Name;
+    };
     QString result = Line;
     result.replace(QStringLiteral("%action%"), QStringLiteral("Update"), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%applyserver%"), server, Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%applydatabase%"), OnOneLine(target ? target->DatabaseName : QString()),
+    result.replace(QStringLiteral("%applyserver%.%applydatabase%"), orTarget(serverDatabase, "the target database"),
+                   Qt::CaseInsensitive);
+    result.replace(QStringLiteral("%applyserver%"), orTarget(server, "the target server"), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("%applydatabase%"), orTarget(database, "the target database"),
                    Qt::CaseInsensitive);
     // One fixed format: a locale's format would make the same script differ
     // from one machine to the next.

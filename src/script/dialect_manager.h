@@ -45,7 +45,8 @@ public:
 
     // A header comment line with its tokens replaced, ignoring case:
     // %action%, %applyserver%, %applydatabase% (the target schema's names,
-    // kept on the line) and %timestamp% (Clock, in one fixed format).
+    // kept on the line; a missing name reads "the target server" or "the
+    // target database") and %timestamp% (Clock, in one fixed format).
     QString ReplaceHeaderTokens(const QString& Line) const;
     // The script options' header comments, each line as "-- " + the line
     // with its tokens replaced + CR LF; empty when they are off.

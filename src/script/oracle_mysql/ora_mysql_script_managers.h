@@ -40,6 +40,13 @@ public:
     QString DescribeTable(TBasicObject* SchemaObject) override;
     QString DescribeView(TBasicObject* SchemaObject) override;
     QString DescribeProcedure(TBasicObject* SchemaObject) override;
+    // The table's column list as a select list; empty for anything else.
+    QString DescribeSelect(TBasicObject* SchemaObject) override;
+    // The index as the compare sees it (inline, no progress line); raises
+    // for anything but an Oracle index.
+    QString DescribeIndexCompareInfo(TBasicObject* SchemaObject) override;
+    // Oracle switches no identity: the object's script writes nothing.
+    QString Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction) override;
     // Column texts through the column script; a column of another dialect
     // keeps the base answers.
     QString DescribeDataType(TBasicObject* SchemaObject) override;

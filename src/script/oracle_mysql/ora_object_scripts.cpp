@@ -695,8 +695,13 @@ bool TOracleSequenceScript::Describe()
     }
     WriteHint(*this, QStringLiteral("-- Sequence"), false);
     DoShowPrint(FormatInvariant(QStringLiteral("%s Sequence"), {ObjectScriptName(sequence, false, false)}), false);
-    AddStr(DescribeName(0), teNo);
-    AddStr(FormatInvariant(QStringLiteral("INCREMENT BY %s START WITH %s"), {sequence->IncValue, sequence->LastNumber}),
+    // A sequence that exists is altered in place: CREATE would fail on it,
+    // and ALTER SEQUENCE cannot restart it (START WITH is refused there),
+    // so the target keeps handing out new values.
+    AddStr(DescribeName(AsAlter ? 1 : 0), teNo);
+    AddStr(AsAlter ? FormatInvariant(QStringLiteral("INCREMENT BY %s"), {sequence->IncValue})
+                   : FormatInvariant(QStringLiteral("INCREMENT BY %s START WITH %s"),
+                                     {sequence->IncValue, sequence->LastNumber}),
            teNo);
     QString limits;
     if (sequence->MinValue != u"NA") {

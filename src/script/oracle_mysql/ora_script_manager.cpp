@@ -192,6 +192,9 @@ QString TOracleScriptManager::DescribeTable(TBasicObject* SchemaObject)
 
 QString TOracleScriptManager::DescribeView(TBasicObject* SchemaObject)
 {
+    if (!dynamic_cast<TOracleView*>(SchemaObject)) {
+        return {};
+    }
     std::unique_ptr<TBaseScript> script = CreateScriptObject(SchemaObject, 5);
     script->IncludeTriggerinTable = true;
     return DescribedText(*script);
@@ -199,8 +202,56 @@ QString TOracleScriptManager::DescribeView(TBasicObject* SchemaObject)
 
 QString TOracleScriptManager::DescribeProcedure(TBasicObject* SchemaObject)
 {
+    if (!dynamic_cast<TStoredProcedure*>(SchemaObject)) {
+        return {};
+    }
     std::unique_ptr<TBaseScript> script = CreateScriptObject(SchemaObject, 3);
     return DescribedText(*script);
+}
+
+QString TOracleScriptManager::DescribeSelect(TBasicObject* SchemaObject)
+{
+    if (!dynamic_cast<TOracleTable*>(SchemaObject)) {
+        return {};
+    }
+    std::unique_ptr<TBaseScript> script = CreateScriptObject(SchemaObject, 0);
+    static_cast<TOracleTableScript&>(*script).DescribeColumns(true);
+    return script->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeIndexCompareInfo(TBasicObject* SchemaObject)
+{
+    if (!dynamic_cast<const TIndex*>(SchemaObject)) {
+        throw EScriptError("cannot use DescribeIndexInfo on a non Index");
+    }
+    const auto* index = dynamic_cast<const TOracleIndex*>(SchemaObject);
+    if (!index) {
+        return {};
+    }
+    TOracleScript script(FSchema, FTargetSchema, index->InTableView, FMapList.get(), this);
+    script.SetOptions(FOptions);
+    script.BasicMode = BasicMode;
+    script.ShowPrint = false;
+    script.ScriptWithMapping = true;
+    return script.DescribeIndex(index, dynamic_cast<const TBaseObject*>(index->InTableView), true, true, 0, false);
+}
+
+QString TOracleScriptManager::Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction)
+{
+    std::unique_ptr<TBaseScript> script = CreateScriptByClass(SchemaObject);
+    if (!script) {
+        return {};
+    }
+    PrepareStdScript(*script);
+    script->AddExistsDrops = false;
+    script->AddNotExistCheck = false;
+    const QString text = script->DescribeSetIdent(SchemaObject, DataAction == ddaSetIdentOFF);
+    // Oracle has no identity switch: nothing, not an empty row, goes into
+    // the script.
+    if (!text.isEmpty()) {
+        FScript.Add(text);
+    }
+    return text;
 }
 
 QString TOracleScriptManager::DescribeStd(TBasicObject* SchemaObject)
@@ -620,6 +671,13 @@ void TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicObject* 
         return;
     case otDefault:
         NewScript(Source, nullptr, Target, nullptr, tdDropDefault, tdNone, false);
+        return;
+    case otSequence:
+        // Written whole again it would be a CREATE of an object that
+        // exists.
+        script->AsAlter = true;
+        script->Describe();
+        AssignAllScripts(script.get(), true);
         return;
     case otMaterializedView:
         script->AsAlter = true;

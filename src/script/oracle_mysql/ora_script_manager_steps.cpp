@@ -2,6 +2,11 @@
 
 #include "model/base_list.h"
 #include "model/base_table.h"
+#include "model/constraint.h"
+#include "model/database_properties.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/views.h"
 #include "model/extended_property.h"
 #include "model/general_definition.h"
 #include "model/oracle/ora_column.h"
@@ -311,8 +316,88 @@ void TOracleScriptManager::DescribeExtPropsAndPerms(TBasicObject* SchemaObject)
     AssignAllScripts(script.get(), false);
 }
 
+namespace {
+
+// The table or view a part (a key, constraint, index or column) belongs
+// to, and the name its comments are filed under there; false for an
+// object that is no such part.
+bool PartOfParent(TBasicObject* Object, TBasicObject*& Parent, QString& Name)
+{
+    if (auto* key = dynamic_cast<TForeignKey*>(Object)) {
+        Parent = key->FKTable;
+        Name = key->DisplayName();
+    } else if (auto* constraint = dynamic_cast<TConstraint*>(Object)) {
+        Parent = constraint->InTable;
+        Name = constraint->DisplayName();
+    } else if (auto* index = dynamic_cast<TIndex*>(Object)) {
+        Parent = index->InTableView;
+        Name = index->DisplayName();
+    } else if (auto* column = dynamic_cast<TColumn*>(Object)) {
+        Parent = column->InTable;
+        Name = column->ColName();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Writes the comments headed by their progress line, or nothing when no
+// comment gave a statement.
+template <class TWrite>
+void WriteComments(TOracleScript& Script, TWrite Write)
+{
+    Write();
+    // Separators and hints alone (a comment Oracle cannot hold, on an
+    // index say) are no reason for a progress line.
+    const TStringList& rows = Script.Script();
+    bool statement = false;
+    for (int i = 0; i < rows.Count() && !statement; ++i) {
+        const QString row = rows[i].trimmed();
+        statement = !row.isEmpty() && !row.startsWith(QLatin1String("--"));
+    }
+    Script.ClearAllScript();
+    if (!statement) {
+        return;
+    }
+    Script.DoShowPrint(QStringLiteral("Comments"), false);
+    Write();
+}
+
+TExtPropArray CommentsNamed(const TBasicObject* Parent, const QString& Name)
+{
+    if (const auto* table = dynamic_cast<const TBaseTable*>(Parent)) {
+        return table->GetExtendedPropertyList(Name);
+    }
+    // An index of a view has no list of its own: its comments are the
+    // view's under the index's name.
+    if (const auto* view = dynamic_cast<const TBaseView*>(Parent)) {
+        return view->GetExtendedPropertyList(Name);
+    }
+    return {};
+}
+
+} // namespace
+
 QString TOracleScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObject)
 {
+    TBasicObject* parent = nullptr;
+    QString name;
+    if (PartOfParent(SchemaObject, parent, name)) {
+        const TExtPropArray comments = CommentsNamed(parent, name);
+        if (comments.empty()) {
+            return {};
+        }
+        std::unique_ptr<TBaseScript> script = CreateScriptObject(parent, 9);
+        script->ShowPrint = ScriptHintMode == hmAsPrint;
+        auto& oracle = static_cast<TOracleScript&>(*script);
+        WriteComments(oracle, [&] {
+            for (const TExtendedProperty* comment : comments) {
+                oracle.DescribeExtendedProp(comment);
+            }
+        });
+        AssignAllScripts(script.get(), false);
+        return {};
+    }
     const TBaseList* properties = nullptr;
     std::unique_ptr<TBaseScript> script;
     if (auto* table = dynamic_cast<TOracleTable*>(SchemaObject)) {
@@ -321,15 +406,16 @@ QString TOracleScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObj
     } else if (auto* definition = dynamic_cast<TGeneralDefinition*>(SchemaObject)) {
         script = CreateScriptByClass(SchemaObject);
         properties = definition->Properties();
+    } else if (auto* database = dynamic_cast<TDatabaseProperties*>(SchemaObject)) {
+        script = CreateScriptByClass(SchemaObject);
+        properties = database->Properties();
     }
     auto* oracle = dynamic_cast<TOracleScript*>(script.get());
     if (!oracle || !properties) {
         return {};
     }
-    oracle->DescribeExtProperties(properties);
-    if (oracle->Script().Count() > 0) {
-        oracle->DoShowPrint(QStringLiteral("Comments"), false);
-    }
+    oracle->ShowPrint = ScriptHintMode == hmAsPrint;
+    WriteComments(*oracle, [&] { oracle->DescribeExtProperties(properties); });
     AssignAllScripts(script.get(), false);
     return {};
 }

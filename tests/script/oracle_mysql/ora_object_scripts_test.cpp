@@ -306,6 +306,23 @@ TEST_F(OracleObjectScriptsTest, SequenceWithoutLimitsAndCache)
               "CACHE 20 CYCLE ORDER\r\n");
 }
 
+// A sequence on both sides is altered: CREATE would fail on it, and
+// ALTER SEQUENCE refuses START WITH, so the target's position stays.
+TEST_F(OracleObjectScriptsTest, AnAlteredSequenceKeepsItsPosition)
+{
+    auto sequence = Named<TOracleSequence>("SCOTT", "SEQ");
+    sequence->IncValue = QStringLiteral("2");
+    sequence->LastNumber = QStringLiteral("21");
+    sequence->MinValue = QStringLiteral("1");
+    sequence->MaxValue = QStringLiteral("NA");
+    sequence->Cache = QStringLiteral("20");
+    auto script = Make<TOracleSequenceScript>(sequence.get(), gsmScripter);
+    script->AsAlter = true;
+    ASSERT_TRUE(script->Describe());
+    EXPECT_EQ(script->ScriptAsText(),
+              "ALTER SEQUENCE \"SCOTT\".\"SEQ\" \r\nINCREMENT BY 2\r\nMINVALUE 1\r\nCACHE 20 NOCYCLE NOORDER;\r\n\n\r\n");
+}
+
 TEST_F(OracleObjectScriptsTest, SynonymWithAndWithoutReference)
 {
     auto synonym = Named<TOracleSynonym>("SCOTT", "\"emp s\"");
