@@ -59,6 +59,28 @@ bool InList(const QString& List, const QString& Type)
     return List.contains(QLatin1Char(',') + Type + QLatin1Char(','));
 }
 
+// Whether Oracle changes the column from Target's type to Source's in
+// place while it holds data: within one type (a longer text, a wider
+// number), CHAR and VARCHAR2 of one size, DATE to TIMESTAMP, LONG to a
+// LOB. Any other change fails on a column with data (ORA-01439,
+// ORA-22858), so its table is rebuilt with the rows copied instead.
+bool ChangesTypeInPlace(const TColumn& Target, const TColumn& Source)
+{
+    const QString from = TypeOf(&Target);
+    const QString to = TypeOf(&Source);
+    if (from == to) {
+        return true;
+    }
+    const auto is = [&](const char* From, const char* To) {
+        return from == QLatin1String(From) && to == QLatin1String(To);
+    };
+    const bool sameSize = Target.Size() == Source.Size();
+    return ((is("char", "varchar2") || is("varchar2", "char") || is("nchar", "nvarchar2") ||
+             is("nvarchar2", "nchar")) &&
+            sameSize) ||
+           is("date", "timestamp") || is("long", "clob") || is("long raw", "blob");
+}
+
 // An index that is the table's primary key; an Oracle XML index never is.
 bool IsPrimaryKeyIndex(const TIndex* Index)
 {
@@ -252,6 +274,15 @@ bool TOracle_MakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem, con
     if (CheckItem->Status == osDeleted) {
         const auto* source = As<TColumn>(CheckItem->Source());
         return source && InList(RecreateDataTypes(), source->DataType.toLower());
+    }
+    const TOptions* options = FProject ? FProject->Options() : nullptr;
+    const TScriptOptions* script = options ? options->GetScriptOptions() : nullptr;
+    if (CheckItem->Status == osModified && !(script && script->ForceAlterColumn)) {
+        const auto* source = As<TColumn>(CheckItem->Source());
+        const auto* target = As<TColumn>(CheckItem->Target());
+        if (source && target && !ChangesTypeInPlace(*target, *source)) {
+            return true;
+        }
     }
     return CheckItem->ModFieldsList.contains(QLatin1String("lob,"), Qt::CaseInsensitive) ||
            CheckItem->ModFieldsList.contains(QLatin1String("varray,"), Qt::CaseInsensitive);
@@ -484,7 +515,12 @@ bool TOracle_MakeScriptEngine::ColTypesCompatible(const TColumn* SrcCol, const T
             return true;
         }
     }
-    return false;
+    // Text goes into a character LOB, RAW into a BLOB and a DATE into a
+    // TIMESTAMP by Oracle's own conversion.
+    return ((a == QLatin1String("clob") || a == QLatin1String("nclob")) &&
+            InList(QStringLiteral(",char,nchar,nvarchar2,varchar,varchar2,"), b)) ||
+           (a == QLatin1String("blob") && b == QLatin1String("raw")) ||
+           (a.startsWith(QLatin1String("timestamp")) && b == QLatin1String("date"));
 }
 
 bool TOracle_MakeScriptEngine::CheckKeptColumn(TColumn* Col)

@@ -12,7 +12,6 @@
 #include "model/principals.h"
 #include "project/options/options.h"
 
-#include <QRandomGenerator>
 
 namespace {
 
@@ -278,8 +277,9 @@ QString TOracleScript::DefaultScriptTablespace(const QString& AOwner, const QStr
 QString TOracleScript::GenRecreateTableName(const QString& StartName)
 {
     constexpr int bound = 999;
-    const int number =
-        RandomSource ? RandomSource(bound) : static_cast<int>(QRandomGenerator::global()->bounded(bound));
+    // Without a source of its own the number comes from the name: the same
+    // plan always gives the same script.
+    const int number = RandomSource ? RandomSource(bound) : TextHash(StartName + QStringLiteral("#copy")) % bound;
     const QString name = FormatInvariant(QStringLiteral("zarvo_%d_%-3d"), {TextHash(StartName), number}).trimmed();
     return QuoteWith(name, u'"');
 }

@@ -172,8 +172,8 @@ public:
     bool ShowComments = true;
     QString OraCRLF = QStringLiteral("\n");
     QString TmpMappedDef;
-    // The random numbers of GenRecreateTableName; the process's generator
-    // when unset.
+    // The numbers of GenRecreateTableName; unset, a number taken from the
+    // table's name, so that one plan always gives one script.
     TRandomSource RandomSource;
 
 protected:

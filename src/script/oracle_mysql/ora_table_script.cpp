@@ -722,10 +722,12 @@ bool TOracleTableScript::IsInlineConstraints(TBasicObject* TargetTable) const
 
 void TOracleTableScript::DescribeCopyData(TOracleTable* /*Table*/)
 {
-    // The copy, the drop of the existing table and the rename are one
-    // PL/SQL block: whatever runs the script, a copy that fails (or a new
-    // table that was never created, which stops the block from compiling)
-    // ends the block before the drop.
+    // The copy, its check, the drop of the existing table and the rename
+    // are one PL/SQL block: whatever runs the script, a copy that fails (or
+    // a new table that was never created, which stops the block from
+    // compiling) ends the block before the drop. The existing table is
+    // locked first, so no row reaches it between the copy and the count,
+    // and it is dropped only when the new table holds as many rows.
     QStringList targets;
     QStringList sources;
     for (const TInsertColumn* column : InsertColumns) {
@@ -743,20 +745,28 @@ void TOracleTableScript::DescribeCopyData(TOracleTable* /*Table*/)
         return u'\'' + QuoteOracleLiteral(Text, QStringLiteral("||"), false) + u'\'';
     };
     const QString spaces = ISpaces();
-    QString block = OraCRLF + QStringLiteral("BEGIN") + OraCRLF;
-    block += FormatInvariant(QStringLiteral("%sINSERT INTO %s (%s)"),
-                             {spaces, newName, targets.join(QStringLiteral(", "))}) +
-             OraCRLF;
-    block += FormatInvariant(QStringLiteral("%sSELECT %s FROM %s;"),
-                             {spaces, sources.join(QStringLiteral(", ")), oldName}) +
-             OraCRLF;
-    block += FormatInvariant(QStringLiteral("%sEXECUTE IMMEDIATE %s;"),
-                             {spaces, literal(FormatInvariant(QStringLiteral("DROP TABLE %s"), {oldName}))}) +
-             OraCRLF;
-    block += FormatInvariant(QStringLiteral("%sEXECUTE IMMEDIATE %s;"),
-                             {spaces, literal(FormatInvariant(QStringLiteral("ALTER TABLE %s RENAME TO %s"),
-                                                              {newName, QName(tableName, true)}))}) +
-             OraCRLF;
+    const auto line = [&](const QString& Text) { return spaces + Text + OraCRLF; };
+    QString block = OraCRLF + QStringLiteral("DECLARE") + OraCRLF;
+    block += line(QStringLiteral("copied NUMBER;"));
+    block += line(QStringLiteral("kept NUMBER;"));
+    block += QStringLiteral("BEGIN") + OraCRLF;
+    block += line(FormatInvariant(QStringLiteral("LOCK TABLE %s IN EXCLUSIVE MODE;"), {oldName}));
+    block += line(FormatInvariant(QStringLiteral("INSERT INTO %s (%s)"), {newName, targets.join(QStringLiteral(", "))}));
+    block += line(FormatInvariant(QStringLiteral("SELECT %s FROM %s;"), {sources.join(QStringLiteral(", ")), oldName}));
+    block += line(QStringLiteral("copied := SQL%ROWCOUNT;"));
+    block += line(FormatInvariant(QStringLiteral("SELECT COUNT(*) INTO kept FROM %s;"), {oldName}));
+    block += line(QStringLiteral("IF copied <> kept THEN"));
+    block += line(FormatInvariant(
+        QStringLiteral("   RAISE_APPLICATION_ERROR(-20001, %s);"),
+        {literal(FormatInvariant(QStringLiteral("The copy of %s into %s is incomplete: %s is kept"),
+                                 {oldName, newName, oldName})) +
+         QStringLiteral(" || ' (' || copied || ' of ' || kept || ' rows)'")}));
+    block += line(QStringLiteral("END IF;"));
+    block += line(FormatInvariant(QStringLiteral("EXECUTE IMMEDIATE %s;"),
+                                  {literal(FormatInvariant(QStringLiteral("DROP TABLE %s"), {oldName}))}));
+    block += line(FormatInvariant(QStringLiteral("EXECUTE IMMEDIATE %s;"),
+                                  {literal(FormatInvariant(QStringLiteral("ALTER TABLE %s RENAME TO %s"),
+                                                           {newName, QName(tableName, true)}))}));
     block += QStringLiteral("END;");
     AddStr(block, teNo, ttStd);
     AddStr(QStringLiteral("/"), teNo, ttStd);

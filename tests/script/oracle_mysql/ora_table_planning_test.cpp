@@ -469,6 +469,59 @@ INSTANTIATE_TEST_SUITE_P(
                       TRecreateTestCase{"GuidColumn", osModified, "RAW", "Substitutable,", true, true}),
     [](const ::testing::TestParamInfo<TRecreateTestCase>& Info) { return std::string(Info.param.Title); });
 
+// A column changing type: Oracle alters it in place only within one family
+// while it holds data; any other change rebuilds the table, and the copy
+// carries the old values over where Oracle converts them.
+struct TTypeChangeCase {
+    const char* Title;
+    const char* OldType;
+    int OldSize;
+    const char* NewType;
+    int NewSize;
+    bool Recreates;
+    bool Copies;
+};
+
+void PrintTo(const TTypeChangeCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class OraTypeChangeTest : public ::testing::TestWithParam<TTypeChangeCase> {};
+
+TEST_P(OraTypeChangeTest, AltersInPlaceOrRebuildsWithTheRowsCopied)
+{
+    const TTypeChangeCase& c = GetParam();
+    TOraTable plan;
+    TOracleColumn* fresh = AddColumn(*plan.Source, "C", QString::fromLatin1(c.NewType));
+    TOracleColumn* old = AddColumn(*plan.Target, "C", QString::fromLatin1(c.OldType));
+    if (c.NewSize > 0) {
+        fresh->SetRawSize(c.NewSize);
+    }
+    if (c.OldSize > 0) {
+        old->SetRawSize(c.OldSize);
+    }
+    TCompareResult result;
+    result.Status = osModified;
+    result.SetSource(fresh);
+    result.SetTarget(old);
+    TOraTestEngine& engine = plan.Run.Engine();
+    EXPECT_EQ(engine.Table_RecreateTest(&result, engine.RecreateDataTypes(), false), c.Recreates);
+    EXPECT_EQ(engine.ColTypesCompatible(fresh, old), c.Copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OraTypeChangeTest,
+    ::testing::Values(TTypeChangeCase{"LongerText", "VARCHAR2", 100, "VARCHAR2", 200, false, true},
+                      TTypeChangeCase{"CharToVarcharOfOneSize", "CHAR", 10, "VARCHAR2", 10, false, true},
+                      TTypeChangeCase{"CharToLongerVarchar", "CHAR", 10, "VARCHAR2", 20, true, true},
+                      TTypeChangeCase{"DateToTimestamp", "DATE", 0, "TIMESTAMP", 0, false, true},
+                      TTypeChangeCase{"VarcharToClob", "VARCHAR2", 4000, "CLOB", 0, true, true},
+                      TTypeChangeCase{"RawToBlob", "RAW", 16, "BLOB", 0, true, true},
+                      TTypeChangeCase{"NumberToVarchar", "NUMBER", 0, "VARCHAR2", 40, true, false},
+                      TTypeChangeCase{"ClobToNumber", "CLOB", 0, "NUMBER", 0, true, false}),
+    [](const ::testing::TestParamInfo<TTypeChangeCase>& Info) { return std::string(Info.param.Title); });
+
 struct TCopyCase {
     const char* Title;
     int NewPrecision;

@@ -497,18 +497,29 @@ TEST_F(OracleTableRecreateTest, CopyDropAndRenameAreOneBlock)
                       "   EMPNO NUMBER NOT NULL,\r\n"
                       "   ENAME NUMBER NULL\r\n"
                       ");\r\n"
-                      "\nBEGIN\n"
+                      "\nDECLARE\n"
+                      "   copied NUMBER;\n"
+                      "   kept NUMBER;\n"
+                      "BEGIN\n"
+                      "   LOCK TABLE \"SCOTT\".\"EMP\" IN EXCLUSIVE MODE;\n"
                       "   INSERT INTO \"SCOTT\"." + temp + " (\"EMPNO\", \"ENAME\")\n"
                       "   SELECT EMPNO, NULL FROM \"SCOTT\".\"EMP\";\n"
+                      "   copied := SQL%ROWCOUNT;\n"
+                      "   SELECT COUNT(*) INTO kept FROM \"SCOTT\".\"EMP\";\n"
+                      "   IF copied <> kept THEN\n"
+                      "      RAISE_APPLICATION_ERROR(-20001, 'The copy of \"SCOTT\".\"EMP\" into \"SCOTT\"." + temp +
+                      " is incomplete: \"SCOTT\".\"EMP\" is kept' || ' (' || copied || ' of ' || kept || ' rows)');\n"
+                      "   END IF;\n"
                       "   EXECUTE IMMEDIATE 'DROP TABLE \"SCOTT\".\"EMP\"';\n"
                       "   EXECUTE IMMEDIATE 'ALTER TABLE \"SCOTT\"." + temp + " RENAME TO \"EMP\"';\n"
                       "END;\r\n"
                       "/\r\n"
                       "CREATE INDEX \"SCOTT\".\"EMP_I\" ON \"SCOTT\".\"EMP\" (ENAME);\r\n");
-    // The drop stands only inside the block, after the copy.
+    // The drop stands only inside the block, after the copy and its check.
     const QString text = Text();
     EXPECT_EQ(text.count("DROP TABLE"), 1);
     EXPECT_LT(text.indexOf("INSERT INTO"), text.indexOf("DROP TABLE"));
+    EXPECT_LT(text.indexOf("IF copied <> kept"), text.indexOf("DROP TABLE"));
     EXPECT_LT(text.indexOf("BEGIN"), text.indexOf("INSERT INTO"));
     EXPECT_LT(text.indexOf("DROP TABLE"), text.indexOf("END;"));
     EXPECT_EQ(Alerts.Count(), 0);

@@ -1,0 +1,581 @@
+// Oracle synchronisation end to end: two Oracle 11.2 schemas read by the
+// Oracle loader's steps from recorded catalog answers, compared by the
+// compare engine, planned by the Oracle engine and written by the Oracle
+// script manager.
+
+#include "compare/compare_engine.h"
+#include "core/qstring_printer.h"
+#include "load/db/db_fixture.h"
+#include "load/db/replay_driver.h"
+#include "load/db/tick_clock.h"
+#include "load/oracle/ora_load.h"
+#include "load/oracle/ora_physical_connect.h"
+#include "load/oracle/ora_replay_load.h"
+#include "model/alert_list.h"
+#include "model/base_list.h"
+#include "model/definition.h"
+#include "model/oracle/ora_schema.h"
+#include "model/oracle/ora_table.h"
+#include "ora_golden.h"
+#include "project/compare_results.h"
+#include "project/options/options.h"
+#include "project/options/script_options.h"
+#include "project/project.h"
+#include "project/server_connections.h"
+#include "script/oracle_mysql/ora_make_script_engine.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ora_replay::Cells;
+using TRows = std::vector<Cells>;
+
+QString T(const char* Text)
+{
+    return QString::fromUtf8(Text);
+}
+
+// The positions of the catalog selects, as the loader reads them.
+namespace tab {
+enum { Name, Owner, Comments, Tablespace, ClusterOwner, ClusterName, IotType, IotName, PctFree, PctUsed, IniTrans,
+       MaxTrans, InitialExtent, NextExtent, MinExtents, MaxExtents, PctIncrease, Freelists, FreelistGroups, Logging,
+       Degree, Instances, Cache, TableLock, TypeOwner, TypeName, Temporary, Duration, Secondary, Nested, ReadOnly,
+       BufferPool, FlashCache, CellFlashCache, RowMovement, Dependencies, Compression, CompressFor,
+       PartitioningType, SubpartitioningType, PartitionCount, SubpartitionCount, RefConstraint, Interval,
+       ParentTable, ParentColumn, ReturnType, QueueType, Partitioned, Fields };
+}
+namespace col {
+enum { Owner, TableName, ColumnId, ColumnName, TypeOwner, DataType, TypeMod, DataLength, Precision, Scale,
+       CharLength, CharUsed, Nullable, Default, Virtual, Hidden, NestTable, NestReturn, Substitutable, ConsTypeOwner,
+       ConsTypeName, ConsTypeOnly, Comments, Fields };
+}
+namespace con {
+enum { Owner, Table, Name, Type, Condition, Status, Generated, Deferrable, Deferred, Validated, Rely, Column,
+       Position, IndexOwner, IndexName, ViewRelated, Invalid, Fields };
+}
+namespace idx {
+enum { Owner, Name, Type, TableOwner, TableName, TableType, Generated, Uniqueness, Status, Compression,
+       PrefixLength, Tablespace, DomainOwner, DomainName, Parameters, IncludeColumn, ColTableOwner, ColTableName,
+       ColName, ColPosition, Descend, Expression, IniTrans, MaxTrans, InitialExtent, NextExtent, MinExtents,
+       MaxExtents, PctIncrease, PctFree, PctThreshold, Freelists, FreelistGroups, Logging, BufferPool, Degree,
+       Instances, Visibility, Partitioned, PartitioningType, PartitionCount, SubpartitioningType, SubpartitionCount,
+       Interval, Locality, Fields };
+}
+namespace view {
+enum { Name, Owner, LastDdl, Text, OidText, TypeOwner, Type, Superview, ReadOnly, Editioning, Status, Comments,
+       Fields };
+}
+namespace vcol {
+enum { Owner, Table, Name, Id, Hidden, Fields };
+}
+namespace rtn {
+enum { Type, Owner, Name, Status, LastDdl, Fields };
+}
+namespace src {
+enum { Type, Owner, Name, Text, Line, Fields };
+}
+namespace trg {
+enum { Name, Owner, LastDdl, BaseType, TableOwner, TableName, Description, Body, Status, ObjStatus, Fields };
+}
+namespace seq {
+enum { Name, Owner, Increment, Min, Max, Cycle, Cache, Order, LastNumber, Fields };
+}
+
+// What one side's catalog answers.
+struct TCatalog {
+    TRows Tables;
+    TRows Columns;
+    TRows Views;
+    TRows ViewColumns;
+    TRows Constraints;
+    TRows Indexes;
+    // The key indexes the index select asks for by name, as the loader
+    // lists them after the key step.
+    QString KeyIndexes;
+    TRows Routines;
+    TRows Source;
+    TRows Triggers;
+    TRows Sequences;
+};
+
+Cells With(Cells Row, const Cells& Extra)
+{
+    for (const auto& [pos, value] : Extra) {
+        Row[pos] = value;
+    }
+    return Row;
+}
+
+Cells TableRow(const char* Name)
+{
+    return {{tab::Name, T(Name)}, {tab::Owner, T("APP")}, {tab::Tablespace, T("USERS")}, {tab::PctFree, T("10")},
+            {tab::IniTrans, T("1")}, {tab::MaxTrans, T("255")}, {tab::Logging, T("YES")},
+            {tab::Degree, T("         1")}, {tab::Cache, T("    N")}, {tab::TableLock, T("ENABLED")},
+            {tab::Temporary, T("N")}, {tab::Nested, T("NO")}, {tab::BufferPool, T("DEFAULT")},
+            {tab::RowMovement, T("DISABLED")}, {tab::Dependencies, T("DISABLED")},
+            {tab::Compression, T("DISABLED")}, {tab::Partitioned, T("NO")}};
+}
+
+// A column of APP.Table: "NUMBER 10 0", "VARCHAR2 100", "DATE", "CLOB".
+Cells ColumnRow(const char* Table, int Id, const char* Name, const char* Type, bool Nullable, Cells Extra = {})
+{
+    const QStringList type = T(Type).split(u' ');
+    Cells row{{col::Owner, T("APP")},         {col::TableName, T(Table)},
+              {col::ColumnId, QString::number(Id)}, {col::ColumnName, T(Name)},
+              {col::DataType, type[0]},       {col::Nullable, Nullable ? T("Y") : T("N")},
+              {col::Virtual, T("NO")},        {col::Hidden, T("NO")}};
+    if (type[0] == u"NUMBER") {
+        row[col::DataLength] = T("22");
+        row[col::Precision] = type.value(1);
+        row[col::Scale] = type.value(2);
+    } else if (type[0] == u"VARCHAR2") {
+        row[col::DataLength] = type.value(1);
+        row[col::CharLength] = type.value(1);
+        row[col::CharUsed] = T("B");
+    } else if (type[0] == u"DATE") {
+        row[col::DataLength] = T("7");
+    } else {
+        row[col::DataLength] = T("4000");
+    }
+    return With(row, Extra);
+}
+
+Cells KeyRow(const char* Table, const char* Name, const char* Type, const char* Column, int Position,
+             Cells Extra = {})
+{
+    Cells row{{con::Owner, T("APP")},          {con::Table, T(Table)},
+              {con::Name, T(Name)},            {con::Type, T(Type)},
+              {con::Status, T("ENABLED")},     {con::Generated, T("USER NAME")},
+              {con::Deferrable, T("NOT DEFERRABLE")}, {con::Deferred, T("IMMEDIATE")},
+              {con::Validated, T("VALIDATED")}, {con::Column, T(Column)}};
+    if (Position > 0) {
+        row[con::Position] = QString::number(Position);
+    }
+    if (T(Type) == u"P" || T(Type) == u"U") {
+        row[con::IndexOwner] = T("APP");
+        row[con::IndexName] = T(Name);
+    }
+    return With(row, Extra);
+}
+
+Cells IndexRow(const char* Table, const char* Name, bool Unique, const char* Column, int Position)
+{
+    return {{idx::Owner, T("APP")},         {idx::Name, T(Name)},
+            {idx::Type, T("NORMAL")},       {idx::TableOwner, T("APP")},
+            {idx::TableName, T(Table)},     {idx::TableType, T("TABLE")},
+            {idx::Generated, T("N")},       {idx::Uniqueness, Unique ? T("UNIQUE") : T("NONUNIQUE")},
+            {idx::Status, T("VALID")},      {idx::Compression, T("DISABLED")},
+            {idx::Tablespace, T("USERS")},  {idx::ColTableOwner, T("APP")},
+            {idx::ColTableName, T(Table)},  {idx::ColName, T(Column)},
+            {idx::ColPosition, QString::number(Position)}, {idx::Descend, T("ASC")},
+            {idx::IniTrans, T("2")},        {idx::MaxTrans, T("255")},
+            {idx::PctFree, T("10")},        {idx::Logging, T("YES")},
+            {idx::BufferPool, T("DEFAULT")}, {idx::Degree, T("1")},
+            {idx::Instances, T("1")},       {idx::Visibility, T("VISIBLE")},
+            {idx::Partitioned, T("NO")}};
+}
+
+Cells ViewRow(const char* Name, const char* Text)
+{
+    return {{view::Name, T(Name)}, {view::Owner, T("APP")}, {view::Text, T(Text)}, {view::ReadOnly, T("N")},
+            {view::Status, T("VALID")}};
+}
+
+Cells ViewColumnRow(const char* View, const char* Name, int Id)
+{
+    return {{vcol::Owner, T("APP")}, {vcol::Table, T(View)}, {vcol::Name, T(Name)}, {vcol::Id, QString::number(Id)},
+            {vcol::Hidden, T("NO")}};
+}
+
+Cells RoutineRow(const char* Type, const char* Name)
+{
+    return {{rtn::Type, T(Type)}, {rtn::Owner, T("APP")}, {rtn::Name, T(Name)}, {rtn::Status, T("VALID")}};
+}
+
+// The source lines of a routine, each with its line end.
+TRows SourceRows(const char* Type, const char* Name, const char* Text)
+{
+    TRows rows;
+    const QStringList lines = T(Text).split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        rows.push_back({{src::Type, T(Type)}, {src::Owner, T("APP")}, {src::Name, T(Name)},
+                        {src::Text, lines[i] + (i + 1 < lines.size() ? T("\n") : QString())},
+                        {src::Line, QString::number(i + 1)}});
+    }
+    return rows;
+}
+
+Cells TriggerRow(const char* Name, const char* Table, const char* Description, const char* Body)
+{
+    return {{trg::Name, T(Name)},          {trg::Owner, T("APP")},
+            {trg::BaseType, T("TABLE")},   {trg::TableOwner, T("APP")},
+            {trg::TableName, T(Table)},    {trg::Description, T(Description)},
+            {trg::Body, T(Body)},          {trg::Status, T("ENABLED")},
+            {trg::ObjStatus, T("VALID")}};
+}
+
+Cells SequenceRow(const char* Name, const char* Cache)
+{
+    return {{seq::Name, T(Name)},  {seq::Owner, T("APP")}, {seq::Increment, T("1")},
+            {seq::Min, T("1")},    {seq::Max, T("9999999999999999999999999999")},
+            {seq::Cycle, T("N")},  {seq::Cache, T(Cache)}, {seq::Order, T("N")},
+            {seq::LastNumber, T("1")}};
+}
+
+void Append(TRows& Rows, const TRows& More)
+{
+    Rows.insert(Rows.end(), More.begin(), More.end());
+}
+
+// The source: ORDERS with a new NOT NULL column with a default, a wider
+// NOTE, CREATED without its default, a wider index and a stricter check;
+// "lines" (lower-case names) whose "note" becomes a CLOB, so the table is
+// rebuilt; the new table T_NEW; the view, package, trigger and sequence in
+// their new forms.
+TCatalog SourceCatalog()
+{
+    TCatalog c;
+    c.Tables = {TableRow("ORDERS"), TableRow("lines"), TableRow("T_NEW")};
+    c.Columns = {ColumnRow("ORDERS", 1, "ORDER_ID", "NUMBER 10 0", false),
+                 ColumnRow("ORDERS", 2, "QTY", "NUMBER 5 0", false),
+                 ColumnRow("ORDERS", 3, "NOTE", "VARCHAR2 200", true),
+                 ColumnRow("ORDERS", 4, "CREATED", "DATE", true),
+                 ColumnRow("ORDERS", 5, "STATUS", "VARCHAR2 10", false, {{col::Default, T("'NEW' ")}}),
+                 ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
+                 ColumnRow("lines", 2, "Qty", "NUMBER 5 0", true),
+                 ColumnRow("lines", 3, "note", "CLOB", true),
+                 ColumnRow("T_NEW", 1, "ID", "NUMBER 10 0", false),
+                 ColumnRow("T_NEW", 2, "NAME", "VARCHAR2 50", true)};
+    c.Views = {ViewRow("V_ORDERS", "SELECT ORDER_ID, QTY, STATUS FROM ORDERS")};
+    c.ViewColumns = {ViewColumnRow("V_ORDERS", "ORDER_ID", 1), ViewColumnRow("V_ORDERS", "QTY", 2),
+                     ViewColumnRow("V_ORDERS", "STATUS", 3)};
+    c.Constraints = {KeyRow("ORDERS", "PK_ORDERS", "P", "ORDER_ID", 1),
+                     KeyRow("ORDERS", "CK_QTY", "C", "QTY", 0, {{con::Condition, T("QTY > 0")}}),
+                     KeyRow("lines", "lines_pk", "P", "line_no", 1),
+                     KeyRow("T_NEW", "PK_T_NEW", "P", "ID", 1)};
+    c.Indexes = {IndexRow("ORDERS", "PK_ORDERS", true, "ORDER_ID", 1),
+                 IndexRow("ORDERS", "IX_ORDERS_QTY", false, "QTY", 1),
+                 IndexRow("ORDERS", "IX_ORDERS_QTY", false, "ORDER_ID", 2),
+                 IndexRow("lines", "lines_pk", true, "line_no", 1),
+                 IndexRow("T_NEW", "PK_T_NEW", true, "ID", 1)};
+    c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_ORDERS', 'PK_T_NEW'");
+    c.Routines = {RoutineRow("PACKAGE", "PKG"), RoutineRow("PACKAGE BODY", "PKG")};
+    Append(c.Source, SourceRows("PACKAGE", "PKG",
+                                "package pkg is\n  function open_count return number;\n  procedure close_all;\nend pkg;"));
+    Append(c.Source, SourceRows("PACKAGE BODY", "PKG",
+                                "package body pkg is\n  function open_count return number is\n    n number;\n"
+                                "  begin\n    select count(*) into n from orders where status = 'NEW';\n"
+                                "    return n;\n  end;\n  procedure close_all is\n  begin\n"
+                                "    update orders set status = 'DONE';\n  end;\nend pkg;"));
+    c.Triggers = {TriggerRow("TR_ORDERS", "ORDERS", "tr_orders before insert on orders\nfor each row\n",
+                             "begin\n  :new.created := sysdate;\n  :new.status := nvl(:new.status, 'NEW');\nend;")};
+    c.Sequences = {SequenceRow("S_ORDERS", "20")};
+    return c;
+}
+
+// The target: ORDERS as it was, "lines" with a VARCHAR2 note, T_OLD that
+// the source no longer has, and the older view, package, trigger and
+// sequence.
+TCatalog TargetCatalog()
+{
+    TCatalog c;
+    c.Tables = {TableRow("ORDERS"), TableRow("lines"), TableRow("T_OLD")};
+    c.Columns = {ColumnRow("ORDERS", 1, "ORDER_ID", "NUMBER 10 0", false),
+                 ColumnRow("ORDERS", 2, "QTY", "NUMBER 5 0", false),
+                 ColumnRow("ORDERS", 3, "NOTE", "VARCHAR2 100", true),
+                 ColumnRow("ORDERS", 4, "CREATED", "DATE", true, {{col::Default, T("SYSDATE ")}}),
+                 ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
+                 ColumnRow("lines", 2, "Qty", "NUMBER 5 0", true),
+                 ColumnRow("lines", 3, "note", "VARCHAR2 4000", true),
+                 ColumnRow("T_OLD", 1, "ID", "NUMBER 10 0", false)};
+    c.Views = {ViewRow("V_ORDERS", "SELECT ORDER_ID, QTY FROM ORDERS")};
+    c.ViewColumns = {ViewColumnRow("V_ORDERS", "ORDER_ID", 1), ViewColumnRow("V_ORDERS", "QTY", 2)};
+    c.Constraints = {KeyRow("ORDERS", "PK_ORDERS", "P", "ORDER_ID", 1),
+                     KeyRow("ORDERS", "CK_QTY", "C", "QTY", 0, {{con::Condition, T("QTY >= 0")}}),
+                     KeyRow("lines", "lines_pk", "P", "line_no", 1)};
+    c.Indexes = {IndexRow("ORDERS", "PK_ORDERS", true, "ORDER_ID", 1),
+                 IndexRow("ORDERS", "IX_ORDERS_QTY", false, "QTY", 1),
+                 IndexRow("lines", "lines_pk", true, "line_no", 1)};
+    c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_ORDERS'");
+    c.Routines = {RoutineRow("PACKAGE", "PKG"), RoutineRow("PACKAGE BODY", "PKG")};
+    Append(c.Source, SourceRows("PACKAGE", "PKG", "package pkg is\n  function open_count return number;\nend pkg;"));
+    Append(c.Source, SourceRows("PACKAGE BODY", "PKG",
+                                "package body pkg is\n  function open_count return number is\n    n number;\n"
+                                "  begin\n    select count(*) into n from orders;\n    return n;\n  end;\nend pkg;"));
+    c.Triggers = {TriggerRow("TR_ORDERS", "ORDERS", "tr_orders before insert on orders\nfor each row\n",
+                             "begin\n  :new.created := sysdate;\nend;")};
+    c.Sequences = {SequenceRow("S_ORDERS", "10")};
+    return c;
+}
+
+// One side read by the Oracle loader's steps on the replay driver, its
+// definitions filled as a load ends.
+class TLoadedSide {
+public:
+    TLoadedSide(const TCatalog& Catalog, TOptions* Options)
+        : FFixtures(std::make_shared<DbFixtureSet>())
+        , FFactory(FFixtures)
+        , FClient(ora_replay::OdbcClient())
+        , FConnect(&FFactory, &FClock, &FClient)
+        , FLoad(&FConnect)
+        , FOptions(Options)
+    {
+        FFactory.SeveralResults = true;
+        FInfo.SetServerName(QStringLiteral("db.example.com"));
+        FInfo.SetServiceName(QStringLiteral("ORCL"));
+        FConnect.SetConnection(&FInfo);
+        auto schema = std::make_unique<TOracle11Schema>();
+        schema->ServerName = QStringLiteral("db.example.com");
+        schema->DatabaseName = QStringLiteral("ORCL");
+        FLoad.SetSchema(std::move(schema));
+        FLoad.SetClock(&FClock);
+        FFixtures->Add(ora_replay::VersionStatement(QStringLiteral("11.2.0.4.0")));
+        Answer("tables_11_2.sql", tab::Fields, Catalog.Tables);
+        Answer("external_tables.sql", 7, {});
+        Answer("columns.sql", col::Fields, Catalog.Columns);
+        Answer("refs.sql", 7, {});
+        Answer("lobs_11_2.sql", 20, {});
+        Answer("varrays.sql", 9, {});
+        Answer("views_11g.sql", view::Fields, Catalog.Views);
+        Answer("view_columns.sql", vcol::Fields, Catalog.ViewColumns);
+        Answer("constraints_11g.sql", con::Fields, Catalog.Constraints);
+        Answer("indexes_11g.sql", idx::Fields, Catalog.Indexes,
+               QStringLiteral("Or (inds.owner = 'APP' And inds.index_name In (%1))\r\n").arg(Catalog.KeyIndexes));
+        Answer("bitmap_joins.sql", 8, {});
+        Answer("foreign_keys.sql", 14, {});
+        Answer("routines.sql", rtn::Fields, Catalog.Routines);
+        Answer("source.sql", src::Fields, Catalog.Source);
+        Answer("triggers.sql", trg::Fields, Catalog.Triggers);
+        Answer("sequences.sql", seq::Fields, Catalog.Sequences);
+    }
+
+    // The loader's steps for the kinds the catalogs hold, in the load's
+    // order, then the definitions as a finished load fills them.
+    ::testing::AssertionResult Load()
+    {
+        using TStep = bool (TOracleLoad::*)();
+        for (TStep step : {&TOracleLoad::LoadTables, &TOracleLoad::LoadColumns, &TOracleLoad::LoadViews,
+                           &TOracleLoad::LoadViewColumns, &TOracleLoad::LoadConstraints, &TOracleLoad::LoadIndexes,
+                           &TOracleLoad::LoadForeignKeys, &TOracleLoad::LoadProcedures, &TOracleLoad::LoadTriggers,
+                           &TOracleLoad::LoadSequences, &TOracleLoad::LoadObjectDefinitions,
+                           &TOracleLoad::SortSchema}) {
+            if (!(FLoad.*step)()) {
+                return ::testing::AssertionFailure() << Why();
+            }
+        }
+        if (!FLoad.FillSchemaDefs(FLoad.OraSchema(), FOptions, nullptr)) {
+            return ::testing::AssertionFailure() << "the definitions were not filled";
+        }
+        if (FLoad.SchemaAlerts()->Count() > 0) {
+            return ::testing::AssertionFailure() << Why();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<TSchema> Take() { return FLoad.TakeSchema(); }
+    TOracleSchema& Schema() const { return *FLoad.OraSchema(); }
+
+private:
+    // Rows answering the golden select; ExtraLine goes before its last
+    // line (the ORDER BY).
+    void Answer(const char* Golden, int Fields, const TRows& Rows, const QString& ExtraLine = QString())
+    {
+        QString sql = ora_replay::GoldenSql(Golden);
+        ASSERT_FALSE(sql.isEmpty()) << Golden;
+        if (!ExtraLine.isEmpty()) {
+            sql.insert(sql.lastIndexOf(QStringLiteral("\r\n"), sql.size() - 3) + 2, ExtraLine);
+        }
+        DbFixtureStatement statement;
+        statement.Sql = sql;
+        statement.HasRows = true;
+        for (int i = 0; i < Fields; ++i) {
+            statement.Columns.push_back(
+                DbColumn{QStringLiteral("C%1").arg(i), QMetaType::fromType<QString>(), 4000, 0});
+        }
+        for (const Cells& row : Rows) {
+            std::vector<QVariant> values(static_cast<size_t>(Fields), QVariant(QMetaType::fromType<QString>(), nullptr));
+            for (const auto& [pos, value] : row) {
+                if (value.isValid()) {
+                    values[static_cast<size_t>(pos)] = value;
+                }
+            }
+            statement.Rows.push_back(std::move(values));
+        }
+        FFixtures->Add(std::move(statement));
+    }
+
+    std::string Why() const
+    {
+        QString text = FLoad.ErrorMsg();
+        for (int i = 0; i < FLoad.SchemaAlerts()->Count(); ++i) {
+            text += u'\n' + FLoad.SchemaAlerts()->Items(i)->Header + QStringLiteral(": ") +
+                    FLoad.SchemaAlerts()->Items(i)->Msg;
+        }
+        return text.toStdString();
+    }
+
+    std::shared_ptr<DbFixtureSet> FFixtures;
+    ReplayDriverFactory FFactory;
+    ManualTickClock FClock;
+    TOracleClientLibrary FClient;
+    TOracleConnection FInfo;
+    TOraclePhysicalConnect FConnect;
+    TOracleLoad FLoad;
+    TOptions* FOptions;
+};
+
+// A schema compare project of two loaded Oracle schemas, compared, every
+// difference selected, and the Oracle engine's script of it.
+class TOracleSync {
+public:
+    TOracleSync(const TCatalog& Source, const TCatalog& Target) : FProject(std::make_unique<TSchemaCompareProject>())
+    {
+        FProject->SetProjectType(ptSchemaCompare);
+        FProject->SetSourceType(QStringLiteral("TOracleConnection"));
+        FProject->SetTargetType(QStringLiteral("TOracleConnection"));
+        FProject->CreateOptions();
+        TScriptOptions& script = *FProject->Options()->GetScriptOptions();
+        script.AddHeaderComments = false;
+        script.PreScript.clear();
+        script.PostScript.clear();
+        FProject->SetCompareResults(std::make_unique<TCompareResults>());
+        TLoadedSide source(Source, FProject->Options());
+        TLoadedSide target(Target, FProject->Options());
+        FLoaded = source.Load() && target.Load();
+        FProject->SetSourceSchema(source.Take().release(), false);
+        FProject->SetTargetSchema(target.Take().release(), false);
+    }
+
+    // The framed script, or a failure saying which stage failed.
+    ::testing::AssertionResult Script(QString& Text)
+    {
+        if (!FLoaded) {
+            return ::testing::AssertionFailure() << "a side did not load";
+        }
+        TCompareEngine compare(FProject.get());
+        if (!compare.CompareSchemas()) {
+            return ::testing::AssertionFailure() << compare.ErrorMsg().toStdString();
+        }
+        TBaseList* groups = FProject->CompareResults()->ResultGroups();
+        for (int g = 0; g < groups->Count(); ++g) {
+            auto* group = groups->ItemAs<TCompareResultGroup>(g);
+            for (int r = 0; group && r < group->Results()->Count(); ++r) {
+                TCompareResult* result = group->Result(r);
+                const auto* object =
+                    dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+                if (object && result->Status != osSame) {
+                    auto record = std::make_unique<TResult>();
+                    record->CResult = result;
+                    record->TypeImgID = object->ObjectType();
+                    record->Status = result->Status;
+                    record->Selected = true;
+                    FStart.push_back(record.get());
+                    FRecords.push_back(std::move(record));
+                }
+            }
+        }
+        TOracle_MakeScriptEngine engine;
+        engine.SetProject(FProject.get(), false);
+        engine.SetDependencyLists();
+        engine.SetStartResultList(&FStart);
+        engine.CreateNeedList(FProject->CompareResults());
+        engine.PreparePrimary();
+        engine.GenerateScript();
+        Text = engine.ScriptText();
+        const TAlertList* alerts = engine.Alerts();
+        for (int i = 0; alerts && i < alerts->Count(); ++i) {
+            Alerts << alerts->Items(i)->Header + QStringLiteral(": ") + alerts->Items(i)->Msg;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The engine's alerts, as "header: message".
+    QStringList Alerts;
+
+private:
+    std::unique_ptr<TSchemaCompareProject> FProject;
+    std::vector<std::unique_ptr<TResult>> FRecords;
+    std::vector<TResult*> FStart;
+    bool FLoaded = false;
+};
+
+QString SyncScript(const TCatalog& Source, const TCatalog& Target, QStringList* Alerts = nullptr)
+{
+    TOracleSync sync(Source, Target);
+    QString text;
+    EXPECT_TRUE(sync.Script(text));
+    if (Alerts) {
+        *Alerts = sync.Alerts;
+    }
+    return text;
+}
+
+TEST(OracleSyncTest, TwoElevenTwoSchemasGiveTheReviewedScript)
+{
+    QStringList alerts;
+    const QString script = SyncScript(SourceCatalog(), TargetCatalog(), &alerts);
+    EXPECT_TRUE(MatchesOraGolden(script, QStringLiteral("sync_11_2.sql")));
+    EXPECT_EQ(alerts, QStringList({QStringLiteral(": The Target Table APP.\"lines\" will be recreated and any data is "
+                                                 "copied to the new table"),
+                                  QStringLiteral("Droppping Table: DROP Table APP.T_OLD may cause loss of data")}));
+    for (const char* absent : {"\nGO", "COMMIT", "ROLLBACK", "BEGIN TRAN", "IF EXISTS", "IF NOT EXISTS"}) {
+        EXPECT_FALSE(script.contains(QString::fromLatin1(absent), Qt::CaseInsensitive)) << absent;
+    }
+}
+
+TEST(OracleSyncTest, TheScriptIsTheSameOnEveryRunAndInAnyLocale)
+{
+    const QString first = SyncScript(SourceCatalog(), TargetCatalog());
+    EXPECT_EQ(SyncScript(SourceCatalog(), TargetCatalog()), first);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const QString german = SyncScript(SourceCatalog(), TargetCatalog());
+    QLocale::setDefault(previous);
+    EXPECT_EQ(german, first);
+}
+
+TEST(OracleSyncTest, EqualSidesGiveNothingBetweenTheStartAndEndSettings)
+{
+    const QString script = SyncScript(SourceCatalog(), SourceCatalog());
+    EXPECT_EQ(script, QStringLiteral("SET ECHO ON;\nSET DEFINE OFF;\r\n\nREM Script complete\n\r\n"));
+}
+
+// The definitions a load ends with are filled on the loading thread.
+TEST(OracleSyncTest, ALoadedSchemaGetsItsDefinitionsOnAWorkerThread)
+{
+    TOptions options;
+    options.SetOptionsType(otOraComp);
+    TLoadedSide side(SourceCatalog(), &options);
+    ::testing::AssertionResult loaded = ::testing::AssertionFailure();
+    std::thread worker([&] { loaded = side.Load(); });
+    worker.join();
+    ASSERT_TRUE(loaded);
+    TOracleSchema& schema = side.Schema();
+    struct Expected {
+        TBaseList* List;
+        const char* Start;
+    };
+    for (const Expected& expected : {Expected{schema.Views(), "SELECT ORDER_ID, QTY, STATUS FROM ORDERS"},
+                                     Expected{schema.Packages(), "PACKAGE APP.pkg is\n"},
+                                     Expected{schema.PackageBodies(), "PACKAGE BODY APP.pkg is\n"}}) {
+        ASSERT_EQ(expected.List->Count(), 1);
+        const auto* object = dynamic_cast<const TBaseDefinition*>(expected.List->Items(0));
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->Definition().startsWith(QString::fromUtf8(expected.Start)))
+            << object->Definition().toStdString();
+    }
+    const auto* orders = dynamic_cast<const TOracleTable*>(schema.Tables()->GetDict(QStringLiteral("APP.ORDERS")));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_EQ(orders->Triggers()->Count(), 1);
+    const auto* trigger = dynamic_cast<const TBaseDefinition*>(orders->Triggers()->Items(0));
+    EXPECT_TRUE(trigger->Definition().startsWith("TRIGGER ", Qt::CaseInsensitive)) << trigger->Definition().toStdString();
+}
+
+} // namespace
