@@ -423,39 +423,15 @@ int TBaseDCEngine::CompareFields(TDCTable*)
     return Result;
 }
 
-void TBaseDCEngine::RememberKey(bool Target, const std::vector<TZarvoData>& Cells)
-{
-    std::vector<TZarvoData>& Prev = FPrevKey[Target ? 1 : 0];
-    Prev.resize(FKeyPositions.size());
-    for (size_t K = 0; K < FKeyPositions.size(); ++K) {
-        const size_t Pos = size_t(FKeyPositions[K]);
-        if (Pos >= Cells.size())
-            continue;
-        const TZarvoData& From = Cells[Pos];
-        TZarvoData& To = Prev[K];
-        To.ValType = From.ValType;
-        To.NumForm[0] = From.NumForm[0];
-        To.NumForm[1] = From.NumForm[1];
-        if (From.IsNull()) {
-            To.SetNull();
-        } else {
-            To.SetPayload(From.Value(), From.PayloadSize());
-            To.ActualSz = From.ActualSz;
-        }
-    }
-    FHasPrevKey[Target ? 1 : 0] = true;
-}
-
 bool TBaseDCEngine::CheckKeyOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table)
 {
-    const int Side = Target ? 1 : 0;
-    if (FHasPrevKey[Side]) {
+    if (const std::vector<TZarvoData>* Prev = FPrevRow[Target ? 1 : 0]) {
         const TValueCompareSettings& Settings = Target ? FTgtSideSettings : FSrcSideSettings;
         int Order = 0;
         for (size_t K = 0; K < FKeyPositions.size() && Order == 0; ++K) {
             const size_t Pos = size_t(FKeyPositions[K]);
-            if (Pos < Cells.size())
-                Order = CompareKey(FPrevKey[Side][K], Cells[Pos], Settings);
+            if (Pos < Cells.size() && Pos < Prev->size())
+                Order = CompareKey((*Prev)[Pos], Cells[Pos], Settings);
         }
         if (Order >= 0) {
             QStringList Key;
@@ -470,7 +446,6 @@ bool TBaseDCEngine::CheckKeyOrder(bool Target, const std::vector<TZarvoData>& Ce
             return false;
         }
     }
-    RememberKey(Target, Cells);
     return true;
 }
 
@@ -492,6 +467,7 @@ void TBaseDCEngine::CloseReaders()
         });
     }
     FRows[0] = FRows[1] = nullptr;
+    FPrevRow[0] = FPrevRow[1] = nullptr;
 }
 
 void TBaseDCEngine::OnSide(bool Target, const std::function<void()>& Task)
@@ -546,11 +522,18 @@ std::vector<TZarvoData>* TBaseDCEngine::SideRow(bool Target, bool& Fatal)
     TBaseDataReader& Reader = Target ? *FTgtReader : *FSrcReader;
     Reader.FillRecData();
     Fatal = Reader.ErrorState() == esFatal;
-    return &Reader.RecData();
+    if (Fatal)
+        return &Reader.RecData();
+    std::vector<TZarvoData>(&Own)[2] = FOwnRows[Target ? 1 : 0];
+    std::vector<TZarvoData>& Into = FPrevRow[Target ? 1 : 0] == &Own[0] ? Own[1] : Own[0];
+    HandOverRow(Reader.RecData(), Into);
+    return &Into;
 }
 
 void TBaseDCEngine::SideAdvance(bool Target)
 {
+    // The row moved past stays where it is until the next one is taken.
+    FPrevRow[Target ? 1 : 0] = FRows[Target ? 1 : 0];
     if (TRowPipe* Pipe = FPipes[Target ? 1 : 0].get())
         Pipe->Pop();
     else
@@ -578,7 +561,8 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
     FTotalEventMsgTime = 0;
     FTimeTrackPos = -1;
     FTableFailed = false;
-    FHasPrevKey[0] = FHasPrevKey[1] = false;
+    FRows[0] = FRows[1] = nullptr;
+    FPrevRow[0] = FPrevRow[1] = nullptr;
     FPairSettings = MakeValueCompareSettings(*FSrcReader, *FTgtReader);
     FPairSettings.SrcServerMode = SrcServerMode();
     FPairSettings.TgtServerMode = TgtServerMode();

@@ -139,10 +139,9 @@ private:
     bool CheckFreeSpace(const QString& Folder);
     bool CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool& LastResult);
     void PreparePositions(TDCTable* Table);
-    // Checks that Cells' key follows the side's previous key; false, with
-    // the table failed, when it does not.
+    // Checks that Cells' key follows the key of the side's previous row;
+    // false, with the table failed, when it does not.
     bool CheckKeyOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table);
-    void RememberKey(bool Target, const std::vector<TZarvoData>& Cells);
     void CloseReaders();
     void FailTable(const QString& Text);
     // Runs Task for a side's reader on the thread that owns its connection;
@@ -183,8 +182,11 @@ private:
     TValueCompareSettings FTgtSideSettings;
     std::vector<TCellPos> FPositions;
     std::vector<int> FKeyPositions;
-    std::vector<TZarvoData> FPrevKey[2];
-    bool FHasPrevKey[2] = {false, false};
+    // Each side's previous row, held for the order check: a buffer of the
+    // side's pipe, or of FOwnRows when the side reads on this thread (the
+    // reader's row is moved into the one not held).
+    std::vector<TZarvoData>* FPrevRow[2] = {nullptr, nullptr};
+    std::vector<TZarvoData> FOwnRows[2][2];
     bool FTableFailed = false;
     std::unique_ptr<TRowPipe> FPipes[2];
     std::unique_ptr<TAlertList> FSideAlerts[2];

@@ -6,6 +6,11 @@
 
 namespace {
 
+// Before a side goes to sleep it gives the other this many turns of the
+// processor: a wake-up costs far more than a few rows, and the other side
+// is usually about to deliver.
+constexpr int YieldsBeforeSleep = 16;
+
 // Copies the cells into the buffer's cells, reusing their payload buffers.
 void CopyRow(const std::vector<TZarvoData>& From, std::vector<TZarvoData>& To)
 {
@@ -26,10 +31,9 @@ void CopyRow(const std::vector<TZarvoData>& From, std::vector<TZarvoData>& To)
     }
 }
 
-// Moves the reader's row into the buffer without copying its payloads: the
-// two swap cells, and the reader's new cells take the row's kinds and number
-// forms, as the reader prepared them, for the rows still to come.
-void HandOver(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
+} // namespace
+
+void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
 {
     To.swap(Row);
     if (Row.size() != To.size()) {
@@ -43,15 +47,13 @@ void HandOver(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
     }
 }
 
-} // namespace
-
 TRowPipe::TRowPipe(TBaseDataReader& Reader, int Capacity)
     : FReader(Reader)
-    , FSlots(size_t(std::max(Capacity, 1)))
-    , FHalf(std::max<size_t>(FSlots.size() / 2, 1))
+    , FSlots(size_t(std::max(Capacity, 1)) + 1)
+    , FSize(FSlots.size())
+    , FWakeAt(std::max<std::uint64_t>((FSize - 1) / 2, 1))
+    , FGiveBackEvery(std::max<std::uint64_t>((FSize - 1) / 8, 1))
 {
-    for (int I = 0; I < int(FSlots.size()); ++I)
-        FFree.push_back(I);
     FThread = std::thread([this] { Loop(); });
 }
 
@@ -102,6 +104,10 @@ void TRowPipe::Run(const std::function<void()>& Task)
 void TRowPipe::Start()
 {
     std::lock_guard Lock(FMutex);
+    FHead = 0;
+    FTail = 0;
+    FHeadSeen = FRead = FTailPublished = 0;
+    FHolding = false;
     FEnded = false;
     FEnd = TEnd::AtEnd;
     FCancel = false;
@@ -110,53 +116,55 @@ void TRowPipe::Start()
     FWake.notify_all();
 }
 
-void TRowPipe::HandMade()
+void TRowPipe::WakeReader()
 {
-    bool Wake = false;
-    {
-        std::lock_guard Lock(FMutex);
-        FFull.insert(FFull.end(), FMade.begin(), FMade.end());
-        Wake = FMergeWaits && FFull.size() >= FHalf;
-    }
-    FMade.clear();
-    if (Wake)
-        FWake.notify_all();
+    std::lock_guard Lock(FMutex);
+    FWake.notify_all();
+}
+
+void TRowPipe::WakeMerge()
+{
+    std::lock_guard Lock(FMutex);
+    FWake.notify_all();
 }
 
 void TRowPipe::Finish(TEnd End)
 {
-    if (!FCancel)
-        HandMade();
     std::lock_guard Lock(FMutex);
-    FFree.insert(FFree.end(), FMade.begin(), FMade.end());
-    FMade.clear();
-    FFree.insert(FFree.end(), FSpare.begin(), FSpare.end());
-    FSpare.clear();
     FEnd = End;
     FEnded = true;
     FProducing = false;
     FWake.notify_all();
 }
 
-int TRowPipe::TakeFree()
+bool TRowPipe::WaitFree(std::uint64_t Head)
 {
-    if (FSpare.empty()) {
-        std::unique_lock Lock(FMutex);
-        FReaderWaits = true;
-        FWake.wait(Lock, [this] { return FFree.size() >= FHalf || FCancel; });
-        FReaderWaits = false;
-        if (FCancel)
-            return -1;
-        FSpare.swap(FFree);
+    if (Head - FTail.load(std::memory_order_acquire) < FSize)
+        return true;
+    for (int I = 0; I < YieldsBeforeSleep; ++I) {
+        std::this_thread::yield();
+        if (FCancel.load(std::memory_order_relaxed))
+            return false;
+        if (Head - FTail.load(std::memory_order_acquire) < FSize)
+            return true;
     }
-    const int Slot = FSpare.back();
-    FSpare.pop_back();
-    return Slot;
+    std::unique_lock Lock(FMutex);
+    // The flag goes up before the ring is looked at again, and the merge
+    // gives buffers back before it looks at the flag: one of the two sees
+    // the other.
+    FReaderWaits = true;
+    // A merge asleep on an empty ring would never wake this thread.
+    if (FMergeWaits)
+        FWake.notify_all();
+    FWake.wait(Lock, [&] { return FCancel || Head - FTail.load() < FSize; });
+    FReaderWaits = false;
+    return !FCancel;
 }
 
 void TRowPipe::Produce()
 {
-    while (!FCancel) {
+    std::uint64_t Head = FHead.load();
+    while (!FCancel.load(std::memory_order_relaxed)) {
         if (FReader.Eof()) {
             Finish(FReader.ReadFailed() ? TEnd::ReadFailed : TEnd::AtEnd);
             return;
@@ -166,15 +174,14 @@ void TRowPipe::Produce()
             Finish(TEnd::Fatal);
             return;
         }
-        const int Slot = TakeFree();
-        if (Slot < 0)
+        if (!WaitFree(Head))
             break;
-        HandOver(FReader.RecData(), FSlots[size_t(Slot)]);
-        // Rows go over in batches: the lock is taken once per batch, and
-        // before the reader could wait for buffers the merge holds.
-        FMade.push_back(Slot);
-        if (FMade.size() >= FHalf || FSpare.empty())
-            HandMade();
+        HandOverRow(FReader.RecData(), FSlots[size_t(Head % FSize)]);
+        FHead = ++Head;
+        // A sleeping merge is woken once it has a good stretch of rows; the
+        // buffers it holds do not count.
+        if (FMergeWaits && Head - FTail.load() > FWakeAt)
+            WakeMerge();
         FReader.Next();
         if (FReader.ReadFailed()) {
             Finish(TEnd::ReadFailed);
@@ -186,39 +193,53 @@ void TRowPipe::Produce()
 
 void TRowPipe::GiveBack()
 {
-    // Called with FMutex held.
-    if (FReturned.empty())
-        return;
-    FFree.insert(FFree.end(), FReturned.begin(), FReturned.end());
-    FReturned.clear();
-    if (FReaderWaits)
-        FWake.notify_all();
+    const std::uint64_t Tail = FHolding ? FRead - 1 : FRead;
+    if (Tail != FTailPublished) {
+        FTail = Tail;
+        FTailPublished = Tail;
+    }
+    if (FReaderWaits && FSize - (FHead.load() - Tail) >= FWakeAt)
+        WakeReader();
 }
 
 std::vector<TZarvoData>* TRowPipe::Front()
 {
-    if (FTaken.empty()) {
-        std::unique_lock Lock(FMutex);
-        GiveBack();
-        FMergeWaits = true;
-        FWake.wait(Lock, [this] { return FFull.size() >= FHalf || FEnded; });
-        FMergeWaits = false;
-        FTaken.swap(FFull);
+    if (FRead < FHeadSeen)
+        return &FSlots[size_t(FRead % FSize)];
+    FHeadSeen = FHead.load(std::memory_order_acquire);
+    if (FRead < FHeadSeen)
+        return &FSlots[size_t(FRead % FSize)];
+    // Nothing to take: the reader gets every buffer but the held one.
+    GiveBack();
+    for (int I = 0; I < YieldsBeforeSleep && !FEnded.load(std::memory_order_acquire); ++I) {
+        std::this_thread::yield();
+        FHeadSeen = FHead.load(std::memory_order_acquire);
+        if (FRead < FHeadSeen)
+            return &FSlots[size_t(FRead % FSize)];
     }
-    return FTaken.empty() ? nullptr : &FSlots[size_t(FTaken.front())];
+    if (!FEnded.load(std::memory_order_acquire)) {
+        std::unique_lock Lock(FMutex);
+        FMergeWaits = true;
+        // A reader asleep on a full ring is woken whatever room it gets.
+        if (FReaderWaits)
+            FWake.notify_all();
+        FWake.wait(Lock, [this] { return FRead < FHead.load() || FEnded; });
+        FMergeWaits = false;
+    }
+    // The end is marked after the last row: the rows are all visible.
+    FHeadSeen = FHead.load(std::memory_order_acquire);
+    return FRead < FHeadSeen ? &FSlots[size_t(FRead % FSize)] : nullptr;
 }
 
 void TRowPipe::Pop()
 {
-    if (FTaken.empty())
+    if (FRead >= FHeadSeen)
         return;
-    FReturned.push_back(FTaken.front());
-    FTaken.pop_front();
-    // Buffers go back in batches, at once when the reader has none left.
-    if (FReturned.size() >= FHalf || FTaken.empty()) {
-        std::lock_guard Lock(FMutex);
+    ++FRead;
+    FHolding = true;
+    // Buffers go back in batches, at once while the reader waits for them.
+    if (FRead - 1 - FTailPublished >= FGiveBackEvery || FReaderWaits.load(std::memory_order_relaxed))
         GiveBack();
-    }
 }
 
 TRowPipe::TEnd TRowPipe::End() const
@@ -233,12 +254,11 @@ void TRowPipe::Stop()
     FCancel = true;
     FWake.notify_all();
     FWake.wait(Lock, [this] { return !FProducing; });
-    FFree.insert(FFree.end(), FTaken.begin(), FTaken.end());
-    FFree.insert(FFree.end(), FReturned.begin(), FReturned.end());
-    FFree.insert(FFree.end(), FFull.begin(), FFull.end());
-    FTaken.clear();
-    FReturned.clear();
-    FFull.clear();
+    // The reading thread is idle: the ring starts empty again.
+    FHead = 0;
+    FTail = 0;
+    FHeadSeen = FRead = FTailPublished = 0;
+    FHolding = false;
     FCancel = false;
     FStreamAsked = false;
 }

@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -12,15 +12,26 @@
 
 class TBaseDataReader;
 
+// Moves a reader's row into To without copying its payloads: the two swap
+// cells, and the reader's new cells take the row's kinds and number forms,
+// as the reader prepared them, for the rows still to come.
+void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To);
+
 // Runs one side's reader on a thread of its own, so that both sides read at
 // once: the reader's connection is opened, used and closed on that thread
 // (Run), and while a table streams (Start) the thread reads ahead into a
-// fixed number of reused row buffers that the merge takes in order (Front,
-// Pop). Memory is bounded by the buffers and the widest row.
+// ring of reused row buffers that the merge takes in order (Front, Pop).
+// Memory is bounded by the ring and the widest row.
+//
+// The ring has one reading and one taking thread, so rows pass through two
+// counters without a lock; a side sleeps only when the ring is full (the
+// reader) or empty (the merge), and the other wakes it once it can do a
+// good stretch of work, so that neither wakes the other for every row.
 class TRowPipe {
 public:
     enum class TEnd { AtEnd, Fatal, ReadFailed };
 
+    // Capacity rows may be read ahead.
     TRowPipe(TBaseDataReader& Reader, int Capacity);
     ~TRowPipe();
     TRowPipe(const TRowPipe&) = delete;
@@ -35,7 +46,8 @@ public:
     // The current row; nullptr when the stream has ended (End tells why).
     // Waits for the reading thread.
     std::vector<TZarvoData>* Front();
-    // Gives the current row's buffer back.
+    // Moves past the current row. Its buffer stays untouched until the next
+    // Pop (or Stop), so that the merge can hold the previous row.
     void Pop();
     TEnd End() const;
     // Ends the stream early and drops the rows read ahead; the reader then
@@ -46,32 +58,38 @@ private:
     void Loop();
     void Produce();
     void Finish(TEnd End);
-    // Hands the rows read so far to the merge.
-    void HandMade();
-    // The next free buffer for the reading thread; -1 when cancelled.
-    int TakeFree();
+    // Waits until the ring has a free buffer; false when cancelled.
+    bool WaitFree(std::uint64_t Head);
+    // Publishes the rows given back (all but the one held).
     void GiveBack();
+    void WakeReader();
+    void WakeMerge();
 
     TBaseDataReader& FReader;
+    // Capacity + 1 buffers: the one more is the row the merge holds.
     std::vector<std::vector<TZarvoData>> FSlots;
-    // Buffers change hands by at least this many (unless a stream ends), so
-    // that neither side wakes the other for every row.
-    size_t FHalf;
-    // Shared between the threads under FMutex: buffers free for the reader
-    // and rows read. Each side takes and gives them in batches, so that the
-    // lock is taken about once per batch and a waiting side is woken only
-    // when it waits.
-    std::vector<int> FFree;
-    std::deque<int> FFull;
-    // The merge's own: rows taken over and buffers not yet given back.
-    std::deque<int> FTaken;
-    std::vector<int> FReturned;
-    // The reading thread's own: buffers taken over, and rows read but not
-    // yet handed to the merge.
-    std::vector<int> FSpare;
-    std::vector<int> FMade;
-    bool FMergeWaits = false;
-    bool FReaderWaits = false;
+    std::uint64_t FSize;
+    // A sleeping side is woken once the other has made this much room or
+    // this many rows (or the stream ended).
+    std::uint64_t FWakeAt;
+    // Buffers given back are published by this many at a time.
+    std::uint64_t FGiveBackEvery;
+
+    // Rows read (written by the reading thread) and buffers given back
+    // (written by the merge), on lines of their own.
+    alignas(64) std::atomic<std::uint64_t> FHead{0};
+    alignas(64) std::atomic<std::uint64_t> FTail{0};
+    alignas(64) std::atomic<bool> FReaderWaits{false};
+    std::atomic<bool> FMergeWaits{false};
+    std::atomic<bool> FEnded{false};
+    std::atomic<bool> FCancel{false};
+
+    // The merge's own: the rows seen published, the current row and whether
+    // it holds the row before it.
+    alignas(64) std::uint64_t FHeadSeen = 0;
+    std::uint64_t FRead = 0;
+    std::uint64_t FTailPublished = 0;
+    bool FHolding = false;
 
     mutable std::mutex FMutex;
     std::condition_variable FWake;
@@ -79,8 +97,6 @@ private:
     bool FTaskDone = false;
     bool FStreamAsked = false;
     bool FProducing = false;
-    std::atomic<bool> FCancel{false};
-    bool FEnded = false;
     TEnd FEnd = TEnd::AtEnd;
     bool FQuit = false;
     std::thread FThread;
