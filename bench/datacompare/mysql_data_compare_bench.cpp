@@ -10,18 +10,27 @@
 // SQLQRX_MARIADB_* variables of its environment file.
 //
 //   mysql_data_compare_bench [--rows N] [--runs N]
-//   mysql_data_compare_bench --run reference|compare|compare-all --rows N
+//   mysql_data_compare_bench --run reference|reader|compare|compare-all --rows N
 
+#include "compare/compare_layer_classes.h"
+#include "core/core_classes.h"
+#include "datacompare/datacompare_layer_classes.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
 #include "load/db/db_query.h"
+#include "load/load_layer_classes.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "model/alert_list.h"
+#include "model/model_classes.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/options/options.h"
+#include "project/persist/persist_classes.h"
+#include "project/project_layer_classes.h"
 #include "project/server_connections.h"
 #include "project/system_settings.h"
+#include "script/script_layer_classes.h"
+#include "sqltext/sqltext_classes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -108,14 +117,14 @@ void Fill(int Rows)
                 .arg(Db));
         Run(QStringLiteral("INSERT INTO %1.bench_rows SELECT seq, CONCAT('name ', seq, REPEAT('x', seq % 30)), "
                            "(seq * 7919 % 100000000) / 100, '2020-01-01' + INTERVAL seq SECOND, "
-                           "UNHEX(SHA2(seq, 256)) FROM seq_1_to_%2")
+                           "UNHEX(SHA2(seq, 256)) FROM %1.seq_1_to_%2")
                 .arg(Db)
                 .arg(Rows));
     }
     // 1 % of the rows differ: a third updated, a third deleted, a third new.
     Run(QStringLiteral("UPDATE %1.bench_rows SET name = CONCAT(name, '!') WHERE id % 300 = 1").arg(Tgt));
     Run(QStringLiteral("DELETE FROM %1.bench_rows WHERE id % 300 = 2").arg(Tgt));
-    Run(QStringLiteral("INSERT INTO %1.bench_rows SELECT %2 + seq, 'new', 1, '2021-01-01', 0x00 FROM seq_1_to_%3")
+    Run(QStringLiteral("INSERT INTO %1.bench_rows SELECT %2 + seq, 'new', 1, '2021-01-01', 0x00 FROM %1.seq_1_to_%3")
             .arg(Tgt)
             .arg(Rows)
             .arg(Rows / 300));
@@ -149,29 +158,9 @@ qint64 ReadReference(int Rows)
     return Check;
 }
 
-std::unique_ptr<TMySQLConnection> Connection(const QString& Database)
+// The mapped pair of bench_rows, keyed by id.
+TDCTable* BenchTable(TDC_Tables& Tables, int Rows)
 {
-    const DbConnectParams P = Params(Database);
-    auto Settings = std::make_unique<TMySQLConnection>();
-    Settings->SetServerName(P.HostName);
-    Settings->Port = P.Port;
-    Settings->SetUserName(P.UserName);
-    Settings->Password = P.Password;
-    Settings->SetDatabase(Database);
-    return Settings;
-}
-
-// The comparison of the pair through the engine, both sides streamed in
-// parallel, the rows of every status but identical stored (identical too
-// with StoreIdentical) and both result files written; the rows counted.
-qint64 Compare(int Rows, bool StoreIdentical)
-{
-    QTemporaryDir Temp;
-    TSystemSettings Settings;
-    Settings.Tempfolder = Temp.path();
-    TOptions Options;
-    Options.SetOptionsType(otMySQLDataComp);
-    TDC_Tables Tables;
     TDCTable* Table = Tables.Add();
     Table->SrcOwner = SourceDb(Rows);
     Table->TgtOwner = TargetDb(Rows);
@@ -186,6 +175,63 @@ qint64 Compare(int Rows, bool StoreIdentical)
         Column->Selected = true;
     }
     Table->MappedCols()->GetItem(0)->IndexPos = 1;
+    return Table;
+}
+
+std::unique_ptr<TMySQLConnection> Connection(const QString& Database)
+{
+    const DbConnectParams P = Params(Database);
+    auto Settings = std::make_unique<TMySQLConnection>();
+    Settings->SetServerName(P.HostName);
+    Settings->Port = P.Port;
+    Settings->SetUserName(P.UserName);
+    Settings->Password = P.Password;
+    Settings->SetDatabase(Database);
+    return Settings;
+}
+
+// One side through the row reader alone, every row filled into its cells:
+// what the reader adds to the reference, apart from the merge.
+qint64 ReadThroughReader(int Rows)
+{
+    TOptions Options;
+    Options.SetOptionsType(otMySQLDataComp);
+    TDC_Tables Tables;
+    TDCTable* Table = BenchTable(Tables, Rows);
+    const auto Info = Connection(SourceDb(Rows));
+    TMySQLPhysicalConnect Connect;
+    TAlertList Alerts;
+    TMySQLDataReader Reader;
+    Reader.SetPhysConnect(&Connect);
+    Reader.SetConnection(Info.get());
+    Reader.SetLoadOptions(&Options);
+    Reader.SetDataAlerts(&Alerts);
+    if (!Reader.ValidateConnection() || !Reader.Prepare(Table))
+        throw std::runtime_error("the reader failed: " + Reader.LastErrorMgr().toStdString());
+    qint64 Check = 0;
+    while (!Reader.Eof()) {
+        Check += Reader.FillRecData();
+        Reader.Next();
+    }
+    if (Reader.ErrorState() == esFatal || Reader.ReadFailed())
+        throw std::runtime_error("the reader failed: " + Reader.LastErrorMgr().toStdString());
+    Reader.Close();
+    Reader.EndReader();
+    return Check;
+}
+
+// The comparison of the pair through the engine, both sides streamed in
+// parallel, the rows of every status but identical stored (identical too
+// with StoreIdentical) and both result files written; the rows counted.
+qint64 Compare(int Rows, bool StoreIdentical)
+{
+    QTemporaryDir Temp;
+    TSystemSettings Settings;
+    Settings.Tempfolder = Temp.path();
+    TOptions Options;
+    Options.SetOptionsType(otMySQLDataComp);
+    TDC_Tables Tables;
+    BenchTable(Tables, Rows);
     const auto SrcInfo = Connection(SourceDb(Rows));
     const auto TgtInfo = Connection(TargetDb(Rows));
     TMySQLPhysicalConnect SrcConnect;
@@ -221,6 +267,8 @@ int RunOne(const QString& Name, int Rows)
     qint64 Check = 0;
     if (Name == QLatin1String("reference"))
         Check = ReadReference(Rows);
+    else if (Name == QLatin1String("reader"))
+        Check = ReadThroughReader(Rows);
     else if (Name == QLatin1String("compare"))
         Check = Compare(Rows, false);
     else if (Name == QLatin1String("compare-all"))
@@ -293,9 +341,10 @@ int RunAll(int Rows, int Rounds)
     Fill(Small);
     // One read first so that every run finds the tables in the buffer pool.
     RunChild(QStringLiteral("reference"), Rows);
-    Measure Reference, Comparison, WithIdentical, SmallComparison;
+    Measure Reference, Reader, Comparison, WithIdentical, SmallComparison;
     for (int Round = 0; Round < Rounds; ++Round) {
         Reference.Keep(RunChild(QStringLiteral("reference"), Rows));
+        Reader.Keep(RunChild(QStringLiteral("reader"), Rows));
         Comparison.Keep(RunChild(QStringLiteral("compare"), Rows));
         WithIdentical.Keep(RunChild(QStringLiteral("compare-all"), Rows));
         SmallComparison.Keep(RunChild(QStringLiteral("compare"), Small));
@@ -311,6 +360,7 @@ int RunAll(int Rows, int Rounds)
             double(M.PeakKb) / 1024.0);
     };
     Line("reference: ordered read of one side", Reference);
+    Line("one side through the row reader", Reader);
     Line("comparison (identical rows not stored)", Comparison);
     Line("comparison (identical rows stored)", WithIdentical);
     std::printf("%-44s %13.1f\n", QStringLiteral("comparison peak at %1 rows").arg(Small).toLatin1().constData(),
@@ -337,6 +387,15 @@ int RunAll(int Rows, int Rounds)
 int main(int argc, char** argv)
 {
     QCoreApplication App(argc, argv);
+    RegisterCoreClasses();
+    RegisterSQLTextClasses();
+    RegisterModelClasses();
+    RegisterPersistClasses();
+    RegisterProjectLayerClasses();
+    RegisterLoadLayerClasses();
+    RegisterCompareLayerClasses();
+    RegisterScriptLayerClasses();
+    RegisterDataCompareLayerClasses();
     const QStringList Args = App.arguments();
     try {
         const qsizetype RowsAt = Args.indexOf(QStringLiteral("--rows"));
