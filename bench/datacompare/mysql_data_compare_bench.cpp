@@ -10,7 +10,11 @@
 // SQLQRX_MARIADB_* variables of its environment file.
 //
 //   mysql_data_compare_bench [--rows N] [--runs N]
-//   mysql_data_compare_bench --run reference|reader|compare|compare-all --rows N
+//   mysql_data_compare_bench --run reference|reader|compare|compare-serial|compare-all --rows N
+//
+// compare-serial reads both sides on the merging thread, one row at a time
+// (the engine's ParallelRead off): set beside compare, it shows what the
+// reading threads and their hand-over cost or save.
 
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
@@ -223,7 +227,7 @@ qint64 ReadThroughReader(int Rows)
 // The comparison of the pair through the engine, both sides streamed in
 // parallel, the rows of every status but identical stored (identical too
 // with StoreIdentical) and both result files written; the rows counted.
-qint64 Compare(int Rows, bool StoreIdentical)
+qint64 Compare(int Rows, bool StoreIdentical, bool Parallel = true)
 {
     QTemporaryDir Temp;
     TSystemSettings Settings;
@@ -245,6 +249,7 @@ qint64 Compare(int Rows, bool StoreIdentical)
     Target->SetConnection(TgtInfo.get());
     TBaseDCEngine Engine;
     Engine.StoreIdenticalData = StoreIdentical;
+    Engine.ParallelRead = Parallel;
     Engine.SetSrcReader(std::move(Source));
     Engine.SetTgtReader(std::move(Target));
     Engine.SetLoadOptions(&Options);
@@ -271,6 +276,8 @@ int RunOne(const QString& Name, int Rows)
         Check = ReadThroughReader(Rows);
     else if (Name == QLatin1String("compare"))
         Check = Compare(Rows, false);
+    else if (Name == QLatin1String("compare-serial"))
+        Check = Compare(Rows, false, false);
     else if (Name == QLatin1String("compare-all"))
         Check = Compare(Rows, true);
     else
@@ -341,11 +348,12 @@ int RunAll(int Rows, int Rounds)
     Fill(Small);
     // One read first so that every run finds the tables in the buffer pool.
     RunChild(QStringLiteral("reference"), Rows);
-    Measure Reference, Reader, Comparison, WithIdentical, SmallComparison;
+    Measure Reference, Reader, Comparison, Serial, WithIdentical, SmallComparison;
     for (int Round = 0; Round < Rounds; ++Round) {
         Reference.Keep(RunChild(QStringLiteral("reference"), Rows));
         Reader.Keep(RunChild(QStringLiteral("reader"), Rows));
         Comparison.Keep(RunChild(QStringLiteral("compare"), Rows));
+        Serial.Keep(RunChild(QStringLiteral("compare-serial"), Rows));
         WithIdentical.Keep(RunChild(QStringLiteral("compare-all"), Rows));
         SmallComparison.Keep(RunChild(QStringLiteral("compare"), Small));
     }
@@ -363,13 +371,14 @@ int RunAll(int Rows, int Rounds)
     Line("one side through the row reader", Reader);
     Line("comparison (identical rows not stored)", Comparison);
     Line("comparison (identical rows stored)", WithIdentical);
+    Line("comparison, both sides read on one thread", Serial);
     std::printf("%-44s %13.1f\n", QStringLiteral("comparison peak at %1 rows").arg(Small).toLatin1().constData(),
         double(SmallComparison.PeakKb) / 1024.0);
     if (Peer >= 0)
         std::printf("%-44s %9lld\n", "pt-table-sync --print", static_cast<long long>(Peer));
     else
         std::printf("pt-table-sync: skipped (not on the PATH; Debian package percona-toolkit)\n");
-    if (Comparison.Check != WithIdentical.Check)
+    if (Comparison.Check != WithIdentical.Check || Comparison.Check != Serial.Check)
         std::printf("the two comparisons counted different rows\n");
     const double Wall = Ratio(Comparison.Ms, Reference.Ms);
     std::printf("goal: comparison within 1.5x the reference: %s (%.2fx)\n", Wall <= 1.5 ? "met" : "MISSED", Wall);
