@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QtEndian>
 
+#include <charconv>
+
 namespace {
 
 // The field types of the MySQL client protocol, as the access layer reports
@@ -133,6 +135,94 @@ qint64 DayNumber(const QDate& Date)
 {
     static const qint64 FirstDay = QDate(1, 1, 1).toJulianDay();
     return Date.toJulianDay() - FirstDay + 1;
+}
+
+// The bytes of Raw without trailing blanks (a blank byte is never part of
+// a longer UTF-8 character).
+QByteArrayView TrimRight(QByteArrayView Raw)
+{
+    qsizetype End = Raw.size();
+    while (End > 0 && Raw[End - 1] == ' ')
+        --End;
+    return Raw.first(End);
+}
+
+// A UTF-8 text as the UTF-16 cell the engine compares; ASCII, the usual
+// text, is widened in place.
+void SetUtf8Text(TZarvoData& Cell, QByteArrayView Raw)
+{
+    for (const char Byte : Raw) {
+        if (static_cast<unsigned char>(Byte) >= 0x80) {
+            SetUtf16(Cell, QString::fromUtf8(Raw));
+            return;
+        }
+    }
+    const qint32 Size = static_cast<qint32>(Raw.size() * 2);
+    Cell.Reserve(Size);
+    char* Out = Cell.Value();
+    for (qsizetype I = 0; I < Raw.size(); ++I) {
+        Out[2 * I] = Raw[I];
+        Out[2 * I + 1] = 0;
+    }
+    Out[Size] = 0;
+    Out[Size + 1] = 0;
+    Cell.Status = 0;
+    Cell.ActualSz = Size;
+}
+
+// A whole decimal integer text; false when the text is anything else or
+// out of T's range.
+template <typename T>
+bool SetParsed(TZarvoData& Cell, QByteArrayView Raw)
+{
+    T Value{};
+    const char* End = Raw.data() + Raw.size();
+    const auto [Ptr, Error] = std::from_chars(Raw.data(), End, Value);
+    if (Error != std::errc() || Ptr != End)
+        return false;
+    SetNumber<T>(Cell, Value);
+    return true;
+}
+
+bool Digits(QByteArrayView Raw, qsizetype From, qsizetype Count, int& Value)
+{
+    Value = 0;
+    for (qsizetype I = From; I < From + Count; ++I) {
+        const char Ch = Raw[I];
+        if (Ch < '0' || Ch > '9')
+            return false;
+        Value = Value * 10 + (Ch - '0');
+    }
+    return true;
+}
+
+// "yyyy-mm-dd" of a real calendar day; an invalid date (a zero date) is
+// left to the field, which names it in its error.
+bool ParseRawDate(QByteArrayView Raw, QDate& Date)
+{
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    if (Raw.size() < 10 || Raw[4] != '-' || Raw[7] != '-' || !Digits(Raw, 0, 4, Year) || !Digits(Raw, 5, 2, Month)
+        || !Digits(Raw, 8, 2, Day))
+        return false;
+    Date = QDate(Year, Month, Day);
+    return Date.isValid();
+}
+
+// "yyyy-mm-dd hh:mm:ss" in milliseconds of the result files' day numbers.
+bool ParseRawDateTime(QByteArrayView Raw, qint64& MSecs)
+{
+    QDate Date;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    if (Raw.size() != 19 || !ParseRawDate(Raw, Date) || Raw[10] != ' ' || Raw[13] != ':' || Raw[16] != ':'
+        || !Digits(Raw, 11, 2, Hour) || !Digits(Raw, 14, 2, Minute) || !Digits(Raw, 17, 2, Second) || Hour > 23
+        || Minute > 59 || Second > 59)
+        return false;
+    MSecs = DayNumber(Date) * MSecsPerDay + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000);
+    return true;
 }
 
 } // namespace
@@ -359,6 +449,7 @@ TMySQLDataReader::TCellPlan TMySQLDataReader::PlanOf(const DbColumn& Column)
         break;
     case MYSQL_TYPE_BIT:
         Plan.Kind = vkUInt64;
+        Plan.Bits = true;
         break;
     case MYSQL_TYPE_FLOAT:
     case MYSQL_TYPE_DOUBLE:
@@ -511,9 +602,60 @@ void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const D
     }
 }
 
+bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByteArrayView Raw)
+{
+    const bool OtherServer = FConvertTo == cvtSQLSvr || FConvertTo == cvtOracle;
+    switch (Plan.Kind) {
+    case vkWideString:
+    case vkExtWideString:
+        SetUtf8Text(Cell, FTrim ? TrimRight(Raw) : Raw);
+        return true;
+    case vkWideMemo:
+        if (OtherServer)
+            return false;
+        SetUtf8Text(Cell, Raw);
+        return true;
+    case vkExtString:
+    case vkExtVarBytes:
+        // Exact texts (ASCII digits) and binary values: the bytes as sent.
+        Cell.SetPayload(Raw.data(), static_cast<qint32>(Raw.size()));
+        return true;
+    case vkInt8: return SetParsed<qint8>(Cell, Raw);
+    case vkUInt8: return SetParsed<quint8>(Cell, Raw);
+    case vkInt16: return SetParsed<qint16>(Cell, Raw);
+    case vkUInt16: return SetParsed<quint16>(Cell, Raw);
+    case vkInt32: return SetParsed<qint32>(Cell, Raw);
+    case vkUInt32: return SetParsed<quint32>(Cell, Raw);
+    case vkInt64: return SetParsed<qint64>(Cell, Raw);
+    case vkUInt64: return !Plan.Bits && SetParsed<quint64>(Cell, Raw);
+    case vkDate: {
+        QDate Date;
+        if (!ParseRawDate(Raw, Date) || Raw.size() != 10)
+            return false;
+        SetNumber<qint32>(Cell, static_cast<qint32>(DayNumber(Date)));
+        return true;
+    }
+    case vkDateTime: {
+        qint64 MSecs = 0;
+        if (!ParseRawDateTime(Raw, MSecs))
+            return false;
+        if (OtherServer && MSecs == MySqlNoDate)
+            MSecs = ZeroDate;
+        SetNumber<double>(Cell, static_cast<double>(MSecs));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void TMySQLDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)
 {
-    FillCell(Cell, FPlans[static_cast<size_t>(Index)], Field);
+    const TCellPlan& Plan = FPlans[static_cast<size_t>(Index)];
+    QByteArrayView Raw;
+    if (Field.RawText(Raw) && FillFromRaw(Cell, Plan, Raw))
+        return;
+    FillCell(Cell, Plan, Field);
 }
 
 void TMySQLDataReader::EndReader()

@@ -2,6 +2,7 @@
 
 #include "datacompare/base_data_reader.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -54,6 +55,7 @@ public:
         quint8 NumForm[2] = {0, 0};
         bool Single = false;      // FLOAT rather than DOUBLE
         bool Utf8Object = false;  // a text object kept as UTF-8 bytes
+        bool Bits = false;        // BIT: the server sends its bytes, not digits
     };
     static TCellPlan PlanOf(const DbColumn& Column);
 
@@ -61,6 +63,9 @@ private:
     bool IgnoreKeyCase() const;
     void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
+    // The cell straight from the bytes the server sent, without a value
+    // object in between; false when this kind is read from the field.
+    bool FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByteArrayView Raw);
 
     DbConnection* FDB = nullptr;
     std::vector<TCellPlan> FPlans;

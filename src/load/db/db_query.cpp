@@ -312,6 +312,12 @@ QByteArray DbField::AsBytes() const
     return FQuery->FResult->Bytes(FIndex);
 }
 
+bool DbField::RawText(QByteArrayView& View) const
+{
+    FQuery->CheckRow(FIndex);
+    return FQuery->FResult->RawText(FIndex, View);
+}
+
 // ---------------------------------------------------------------------------
 // DbQuery
 

@@ -47,6 +47,10 @@ public:
     // bytes hexadecimal digits. Date-times are the server's wall clock, held
     // as UTC so that no daylight-saving gap moves them.
     QByteArray AsBytes() const;
+    // The value's bytes as the server sent them, without a copy, valid while
+    // the query stays on this row; false where the driver keeps none (and
+    // for NULL), so that the caller reads the value as above.
+    bool RawText(QByteArrayView& View) const;
 
 private:
     [[noreturn]] void ConversionFailed(const char* What) const;

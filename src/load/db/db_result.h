@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,11 @@ public:
     // date-times with every fraction digit where the driver keeps the text.
     virtual QString Text(int Index) const;
     virtual QByteArray Bytes(int Index) const;
+    // The value's bytes as the server sent them (the text of the client
+    // protocol; raw bytes for binary values), without a copy and valid until
+    // the next Fetch. False where the driver keeps no such bytes, and for
+    // NULL: then Value, Text and Bytes tell the value.
+    virtual bool RawText(int /*Index*/, QByteArrayView& /*View*/) const { return false; }
     // Ends the result on the server (the session is free again); the
     // columns stay known.
     virtual void Finish() {}

@@ -172,6 +172,15 @@ public:
         return QByteArray(Text, static_cast<qsizetype>(FLengths[Index]));
     }
 
+    bool RawText(int Index, QByteArrayView& View) const override
+    {
+        const char* Text = FRow[Index];
+        if (!Text)
+            return false;
+        View = QByteArrayView(Text, static_cast<qsizetype>(FLengths[Index]));
+        return true;
+    }
+
     int RowsAffected() const override { return FAffected; }
 
 private:
