@@ -59,7 +59,7 @@ constexpr qint64 MSecsPerDay = 86400000;
 constexpr qint64 MySqlNoDate = 3124224000000;
 constexpr qint64 ZeroDate = 59926521600000;
 
-// The character types whose keys are ordered by code point.
+// The character types whose keys are ordered by UTF-16 code unit.
 const QString TextKeyTypes =
     QStringLiteral(",char,varchar,tinytext,text,mediumtext,longtext,enum,set,json,nchar,nvarchar,");
 
@@ -274,9 +274,11 @@ QString TMySQLDataReader::KeyOrderItem(const TDCColumn& Column) const
     const QString Type = Side.BaseType.isEmpty() ? TypeNameOf(Column, FIsTgt) : Side.BaseType;
     if (!TextKeyTypes.contains(u',' + Type + u','))
         return Quoted;
-    // The bytes of the UTF-8 form sort by code point, with no padding of
+    // The bytes of the UTF-16 form sort as the engine compares texts (by
+    // UTF-16 code unit: a character above U+FFFF before one from U+E000,
+    // which UTF-8 bytes would put the other way round), with no padding of
     // trailing blanks and whatever the column's collation or character set.
-    QString Text = QStringLiteral("CONVERT(%1 USING utf8mb4)").arg(Quoted);
+    QString Text = QStringLiteral("CONVERT(%1 USING utf16)").arg(Quoted);
     if (IgnoreKeyCase())
         Text = QStringLiteral("LOWER(%1)").arg(Text);
     return QStringLiteral("CAST(%1 AS BINARY)").arg(Text);

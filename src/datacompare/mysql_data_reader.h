@@ -19,9 +19,9 @@ class TMySQLPhysicalConnect;
 // streamed result tells its row count only at its end, so the progress
 // total is the catalog's estimate.
 //
-// Every text key is ordered by the code points of its UTF-8 form (lower-
-// cased first when key case is ignored), whatever the column's collation,
-// so that the server delivers the rows in the order the engine merges them.
+// Every text key is ordered by the bytes of its UTF-16 form (lower-cased
+// first when key case is ignored), whatever the column's collation, so that
+// the server delivers the rows in the order the engine merges them.
 class TMySQLDataReader : public TBaseDataReader {
 public:
     TMySQLDataReader();

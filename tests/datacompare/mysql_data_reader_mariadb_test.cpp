@@ -100,7 +100,11 @@ protected:
                      .arg(Db, BackQuoted(Values)));
             Exec(QStringLiteral("CREATE TABLE %1.ci (k VARCHAR(5) COLLATE utf8mb4_general_ci PRIMARY KEY, v INT)").arg(Db));
             Exec(QStringLiteral("CREATE TABLE %1.bin (k VARBINARY(5) PRIMARY KEY, v INT)").arg(Db));
-            Exec(QStringLiteral("INSERT INTO %1.ci VALUES ('a',1),('B',2),('c',3),('_',4),('Z',5)").arg(Db));
+            // A character above U+FFFF and one from U+E000 sort one way by
+            // code point and the other by UTF-16 code unit.
+            Exec(QStringLiteral("INSERT INTO %1.ci VALUES ('a',1),('B',2),('c',3),('_',4),('Z',5),"
+                                "('\uFF01',6),('\U0001F600',7)")
+                     .arg(Db));
             Exec(QStringLiteral("INSERT INTO %1.bin VALUES ('a',1),('B',2),('b',3)").arg(Db));
         }
         // Row 1 the same on both sides; 2 to 8 differ in one column each;
@@ -232,19 +236,19 @@ TEST_F(MySQLDataReaderMariaDbTest, ReadsEveryMappedTypeIntoItsExactText)
     EXPECT_EQ(Alerts.Count(), 0);
 }
 
-TEST_F(MySQLDataReaderMariaDbTest, SelectQuotesEveryNameAndOrdersTextKeysByCodePoint)
+TEST_F(MySQLDataReaderMariaDbTest, SelectQuotesEveryNameAndOrdersTextKeysByUtf16CodeUnit)
 {
     TDCTable* Table = AddTable(QStringLiteral("ci"), {{QStringLiteral("k"), QStringLiteral("varchar"), 1},
                                                       {QStringLiteral("v`"), QStringLiteral("int"), -1}});
     TMySQLDataReader Reader;
     Reader.SetTableItem(Table);
     EXPECT_EQ(Reader.BuildSelect(true),
-              QStringLiteral("SELECT `k`,`v``` FROM %1.`ci`  ORDER BY CAST(CONVERT(`k` USING utf8mb4) AS BINARY) "
+              QStringLiteral("SELECT `k`,`v``` FROM %1.`ci`  ORDER BY CAST(CONVERT(`k` USING utf16) AS BINARY) "
                              "LIMIT 1 ")
                   .arg(BackQuoted(FSource)));
 }
 
-TEST_F(MySQLDataReaderMariaDbTest, ComparesTwoDatabasesIntoCountsWithKeysInCodePointOrder)
+TEST_F(MySQLDataReaderMariaDbTest, ComparesTwoDatabasesIntoCountsWithTextKeysInTheMergesOrder)
 {
     AddTable(Values, ValueColumns);
     AddTable(QStringLiteral("ci"), {{QStringLiteral("k"), QStringLiteral("varchar"), 1},
@@ -262,7 +266,7 @@ TEST_F(MySQLDataReaderMariaDbTest, ComparesTwoDatabasesIntoCountsWithKeysInCodeP
     for (std::size_t I = 1; I < 3; ++I) {
         const TDC_Result& Keys = *Engine.DataResults()[I];
         EXPECT_TRUE(Keys.Completed) << I;
-        EXPECT_EQ(Keys.Identical, I == 1 ? 5 : 3) << I;
+        EXPECT_EQ(Keys.Identical, I == 1 ? 7 : 3) << I;
         EXPECT_EQ(Keys.Different + Keys.InSource + Keys.InTarget, 0) << I;
     }
 }
