@@ -30,8 +30,14 @@ constexpr int MaxAliasLength = 30;
 // NUMBER survives whatever the client would make of it.
 const QString NumberTypes = QStringLiteral(",number,numeric,decimal,");
 const QString SpatialTypes = QStringLiteral(",geography,geometry,");
-// The character types whose keys are ordered by their binary sort key.
+// The character types whose keys are ordered by their binary sort key, and
+// those of them already in the national character set.
 const QString TextKeyTypes = QStringLiteral(",char,varchar,varchar2,nchar,nvarchar2,nvarchar,");
+const QString NationalTypes = QStringLiteral(",nchar,nvarchar2,nvarchar,");
+// A timestamp with every fraction digit it can hold (the client's date-time
+// keeps milliseconds), in the form the data script reads back.
+const QString TimestampMask = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF9");
+constexpr quint8 TimestampDigits = 9;
 
 // One row per field type of the two Oracle clients: ODBC's SQL data type
 // (QODBC over an Oracle ODBC driver) and OCI's external type (QOCI); 0
@@ -141,6 +147,29 @@ bool IsConversion(const TSide& Side)
 {
     return !Side.Cvt.isEmpty() && Side.Cvt != Side.Col && Side.Cvt != Quoted(Side.Col)
            && Side.Cvt != u'"' + Side.Col + u'"';
+}
+
+// A type as "timestamp(6) with time zone" or "timestamp": lower case,
+// without its precision, single blanks.
+QString TypeKey(const QString& Type)
+{
+    static const QRegularExpression Lengths(QStringLiteral("\\([^)]*\\)"));
+    QString Key = Type.toLower();
+    Key.remove(Lengths);
+    return Key.simplified();
+}
+
+bool IsTimestampRead(const TSide& Side)
+{
+    return TypeKey(Side.BaseType.isEmpty() ? Side.DataType : Side.BaseType).startsWith(QStringLiteral("timestamp"));
+}
+
+// TO_CHAR of a timestamp column; a zone of its own is kept as an offset.
+QString TimestampText(const TSide& Side, const QString& Name)
+{
+    const QString Type = TypeKey(Side.DataType) + u' ' + TypeKey(Side.BaseType);
+    const bool Zone = Type.contains(QStringLiteral("with time zone")) && !Type.contains(QStringLiteral("local"));
+    return QStringLiteral("TO_CHAR(%1, '%2%3')").arg(Name, TimestampMask, Zone ? QStringLiteral(" TZH:TZM") : QString());
 }
 
 bool IsNumberRead(const TSide& Side)
@@ -263,6 +292,10 @@ QString TOracleDataReader::ColumnExpression(TDCColumn& Column) const
             Expr += QStringLiteral(" AS ") + Quoted(NumberAlias(Bare));
             (FIsTgt ? Column.TgtCvt : Column.SrcCvt) = Expr;
         }
+    } else if (IsTimestampRead(Side)) {
+        Expr = TimestampText(Side, Name);
+        if (!Side.OnlyCompare)
+            Expr += QStringLiteral(" AS ") + Name;
     } else {
         Expr = Name;
     }
@@ -285,6 +318,23 @@ QString TOracleDataReader::ResultName(const TDCColumn& Column) const
     return Bare;
 }
 
+QStringList TOracleDataReader::TimestampResultNames() const
+{
+    QStringList Names;
+    if (FTableItem == nullptr)
+        return Names;
+    TDC_Columns* Columns = FTableItem->MappedCols();
+    for (int I = 0; I < Columns->Count(); ++I) {
+        const TDCColumn& Column = *Columns->GetItem(I);
+        const TSide Side = SideOf(Column, FIsTgt);
+        if (!Column.Active() || IsConversion(Side) || IsNumberRead(Side) || !IsTimestampRead(Side))
+            continue;
+        const QString Bare = BareName(Side.Col);
+        Names << (Side.OnlyCompare ? OnlyComparePrefix + Bare : Bare);
+    }
+    return Names;
+}
+
 QString TOracleDataReader::KeyOrderItem(const TDCColumn& Column) const
 {
     const TSide Side = SideOf(Column, FIsTgt);
@@ -293,8 +343,15 @@ QString TOracleDataReader::KeyOrderItem(const TDCColumn& Column) const
     if (!TextKeyTypes.contains(u',' + Type + u','))
         return Name;
     // The binary sort key orders by the bytes of the stored characters,
-    // whatever NLS_SORT the session has.
-    const QString Item = IgnoreKeyCase() ? QStringLiteral("LOWER(%1)").arg(Name) : Name;
+    // whatever NLS_SORT the session has. The engine compares texts by UTF-16
+    // code unit, which is the byte order of the national character set
+    // (AL16UTF16, and UTF8 that encodes surrogates one by one); the database
+    // character set (AL32UTF8 orders by code point, a single-byte set by its
+    // own codes) is converted first, or a character above U+FFFF and one
+    // from U+E000 would come in the other order than the merge expects.
+    QString Item = NationalTypes.contains(u',' + Type + u',') ? Name : QStringLiteral("TO_NCHAR(%1)").arg(Name);
+    if (IgnoreKeyCase())
+        Item = QStringLiteral("LOWER(%1)").arg(Item);
     return QStringLiteral("NLSSORT(%1, 'NLS_SORT=BINARY')").arg(Item);
 }
 
@@ -412,8 +469,12 @@ bool TOracleDataReader::EstimateRowCount(TDCTable* TableItem)
     try {
         FQ->Close();
         FQ->SQL().Clear();
-        FQ->SQL().Add(QStringLiteral("SELECT NUM_ROWS FROM sys.all_indexes where TABLE_OWNER=%1 AND TABLE_NAME=%2")
-                          .arg(QuoteSqlString(SideOwner(), true), QuoteSqlString(SideTableName(), true)));
+        // The table's own statistics: an index counts only the rows it
+        // holds, and a table without index has none.
+        const QString Owner = SideOwner().isEmpty() ? QStringLiteral("SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')")
+                                                    : QuoteSqlString(SideOwner(), true);
+        FQ->SQL().Add(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = %1 AND TABLE_NAME = %2")
+                          .arg(Owner, QuoteSqlString(SideTableName(), true)));
         FQ->Open();
         if (!FQ->Eof() && !FQ->Field(0).IsNull()) {
             FCurTotalRows = FQ->Field(0).AsLargeInt();
@@ -494,10 +555,19 @@ void TOracleDataReader::PrepareColumns()
     FErrorState = esNone;
     const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
     const bool Oci = FDB != nullptr && FDB->DriverName() == u"QOCI";
+    const QStringList Timestamps = TimestampResultNames();
     FRecData.resize(static_cast<size_t>(Count));
     FPlans.reserve(static_cast<size_t>(Count));
     for (int I = 0; I < Count; ++I) {
-        const TCellPlan Plan = PlanOf(FQ->Column(I), Oci);
+        TCellPlan Plan = PlanOf(FQ->Column(I), Oci);
+        if (Timestamps.contains(FQ->Column(I).Name, Qt::CaseSensitive)) {
+            // Read as text by the select; a date-time of the engine's
+            // Oracle mode, compared and scripted as the text.
+            Plan.Kind = vkDateTime;
+            Plan.NumForm[0] = TimestampDigits;
+            Plan.NumForm[1] = 0;
+            Plan.Fixed = false;
+        }
         TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
         Cell.ValType = Plan.Kind;
         Cell.Status = 0;

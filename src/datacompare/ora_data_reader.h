@@ -3,6 +3,7 @@
 #include "datacompare/base_data_reader.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
 
 private:
     bool IgnoreKeyCase() const;
+    // The result names of the timestamps the select reads as text.
+    QStringList TimestampResultNames() const;
     void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
 

@@ -1,5 +1,7 @@
 #include "datacompare/ora_data_reader.h"
 
+#include "datacompare/dc_engine.h"
+
 #include "load/db/odbc_sql_types.h"
 #include "load/oracle/ora_replay_load.h"
 #include "model/alert_list.h"
@@ -7,8 +9,10 @@
 #include "project/dc_tables.h"
 #include "project/options/data_options.h"
 #include "project/options/options.h"
+#include "project/system_settings.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -103,7 +107,7 @@ protected:
 
     void AddEstimate(qint64 Rows)
     {
-        AddRows(QStringLiteral("SELECT NUM_ROWS FROM sys.all_indexes where TABLE_OWNER='HR' AND TABLE_NAME='Staff'"),
+        AddRows(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = 'HR' AND TABLE_NAME = 'Staff'"),
             {Col(QStringLiteral("NUM_ROWS"), QMetaType::LongLong, 22, 0, 3)}, {{QVariant(Rows)}});
     }
 
@@ -172,8 +176,16 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 KeyAndName(T);
                 T.MappedCols()->GetItem(1)->IndexPos = 2;
             },
-            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"SALES\".\"GOODS\"  ORDER BY \"Id\",NLSSORT(\"Name\", "
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"SALES\".\"GOODS\"  ORDER BY \"Id\",NLSSORT(TO_NCHAR(\"Name\"), "
                            "'NLS_SORT=BINARY')")},
+        SelectCase{"NationalTextKeyInItsOwnBinarySort", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                KeyAndName(T);
+                T.MappedCols()->GetItem(0)->IndexPos = -1;
+                T.MappedCols()->GetItem(1)->IndexPos = 1;
+                T.MappedCols()->GetItem(1)->SrcBaseType = QStringLiteral("NVARCHAR2");
+            },
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(\"Name\", 'NLS_SORT=BINARY')")},
         SelectCase{"TextKeyLoweredWhenKeyCaseIgnored", false, false,
             [](TDCTable& T, TBaseDataCompareOptions& O) {
                 KeyAndName(T);
@@ -182,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 O.IgnoreKeyCase = true;
                 O.ForceBinaryCollation = true;
             },
-            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(LOWER(\"Name\"), "
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(LOWER(TO_NCHAR(\"Name\")), "
                            "'NLS_SORT=BINARY')")},
         SelectCase{"ProbeWithFilterKeepsTheFilterWhole", false, true,
             [](TDCTable& T, TBaseDataCompareOptions&) {
@@ -214,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->SrcBaseType = QStringLiteral("varchar2");
                 C->IndexPos = 1;
             },
-            QStringLiteral("SELECT \"K\"\"ey\" FROM \"O\"\"W\".\"T a\u0416\"  ORDER BY NLSSORT(\"K\"\"ey\", "
+            QStringLiteral("SELECT \"K\"\"ey\" FROM \"O\"\"W\".\"T a\u0416\"  ORDER BY NLSSORT(TO_NCHAR(\"K\"\"ey\"), "
                            "'NLS_SORT=BINARY')")},
         SelectCase{"NameWrittenInQuotesReadsTheSameColumn", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
@@ -223,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->SrcBaseType = QStringLiteral("varchar2");
                 C->IndexPos = 1;
             },
-            QStringLiteral("SELECT \"Mi\"\"xed\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(\"Mi\"\"xed\", "
+            QStringLiteral("SELECT \"Mi\"\"xed\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(TO_NCHAR(\"Mi\"\"xed\"), "
                            "'NLS_SORT=BINARY')")},
         SelectCase{"ConversionGetsTheColumnsName", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
@@ -242,6 +254,39 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->SrcOC = true;
             },
             QStringLiteral("SELECT TO_CHAR(\"Price\") as \"_ZarvoC_Price\", \"Price\" FROM \"HR\".\"Staff\" ")},
+        SelectCase{"TimestampWithEveryFractionDigit", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Made");
+                C->SrcBaseType = QStringLiteral("TIMESTAMP");
+                C->SetSrcType(QStringLiteral("TIMESTAMP(6)"));
+            },
+            QStringLiteral("SELECT TO_CHAR(\"Made\", 'YYYY-MM-DD HH24:MI:SS.FF9') AS \"Made\" FROM \"HR\".\"Staff\" ")},
+        SelectCase{"TimestampWithZoneKeepsItsOffset", true, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->TgtCol = QStringLiteral("At");
+                C->TgtBaseType = QStringLiteral("timestamp");
+                C->SetTgtType(QStringLiteral("timestamp(9) with time zone"));
+            },
+            QStringLiteral("SELECT TO_CHAR(\"At\", 'YYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM') AS \"At\" FROM "
+                           "\"SALES\".\"GOODS\" ")},
+        SelectCase{"TimestampWithLocalZoneInTheSessionsZone", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("At");
+                C->SetSrcType(QStringLiteral("TIMESTAMP(3) WITH LOCAL TIME ZONE"));
+            },
+            QStringLiteral("SELECT TO_CHAR(\"At\", 'YYYY-MM-DD HH24:MI:SS.FF9') AS \"At\" FROM \"HR\".\"Staff\" ")},
+        SelectCase{"OnlyCompareTimestampKeepsOneAlias", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Made");
+                C->SrcBaseType = QStringLiteral("timestamp");
+                C->SrcOC = true;
+            },
+            QStringLiteral("SELECT TO_CHAR(\"Made\", 'YYYY-MM-DD HH24:MI:SS.FF9') as \"_ZarvoC_Made\", \"Made\" FROM "
+                           "\"HR\".\"Staff\" ")},
         SelectCase{"LostColumnLeftOut", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 KeyAndName(T);
@@ -310,6 +355,30 @@ TEST_F(OraReaderTest, NumberUnderACutAliasIsFoundAndComparedByValue)
     EXPECT_EQ(Cell.ValType, vkExtString);
     EXPECT_EQ(Cell.NumForm[0], 1);
     EXPECT_EQ(Payload(Cell), Utf16(QStringLiteral("12.5")));
+}
+
+TEST_F(OraReaderTest, EstimateIsTheTablesRowCountOfTheCurrentSchemaWhenNoOwnerIsGiven)
+{
+    Connected();
+    Table.SrcOwner.clear();
+    Reader.SetTableItem(&Table);
+    AddColumn(QStringLiteral("Id"), QStringLiteral("integer"), 1);
+    AddRows(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = SYS_CONTEXT('USERENV', "
+                           "'CURRENT_SCHEMA') AND TABLE_NAME = 'Staff'"),
+        {Col(QStringLiteral("NUM_ROWS"), QMetaType::LongLong, 22, 0, 3)}, {{QVariant(qint64(7))}});
+    EXPECT_TRUE(Reader.EstimateRowCount(&Table));
+    EXPECT_EQ(Reader.CurTotalRows(), 7);
+}
+
+TEST_F(OraReaderTest, TableWithoutStatisticsHasNoEstimate)
+{
+    Connected();
+    Reader.SetTableItem(&Table);
+    AddRows(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = 'HR' AND TABLE_NAME = 'Staff'"),
+        {Col(QStringLiteral("NUM_ROWS"), QMetaType::LongLong, 22, 0, 3)},
+        {{QVariant(QMetaType(QMetaType::LongLong))}});
+    EXPECT_FALSE(Reader.EstimateRowCount(&Table));
+    EXPECT_FALSE(Reader.TotalRowsAvail());
 }
 
 TEST_F(OraReaderTest, MissingColumnIsMarkedLost)
@@ -407,8 +476,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OraReaderCellTest,
             Le<qint32>(-70000)},
         CellCase{"DateAsText", "date", V(QMetaType::QDateTime, 19, 0, SqlTypeTimestamp), Stamp, vkDateTime, 0, 0,
             Utf16(QStringLiteral("2024-02-29 12:34:56.789"))},
-        CellCase{"TimestampKeepsItsPrecision", "timestamp(6)", V(QMetaType::QDateTime, 26, 6, SqlTypeTimestamp), Stamp,
-            vkDateTime, 6, 0, Utf16(QStringLiteral("2024-02-29 12:34:56.789"))},
+        CellCase{"TimestampKeepsEveryFractionDigit", "timestamp(6)", V(QMetaType::QString, 29, 0, SqlVarchar),
+            QStringLiteral("2024-02-29 12:34:56.789123000"), vkDateTime, 9, 0,
+            Utf16(QStringLiteral("2024-02-29 12:34:56.789123000"))},
+        CellCase{"TimestampWithZoneKeepsItsOffset", "timestamp(6) with time zone", V(QMetaType::QString, 36, 0, SqlVarchar),
+            QStringLiteral("2024-02-29 12:34:56.789123000 +05:30"), vkDateTime, 9, 0,
+            Utf16(QStringLiteral("2024-02-29 12:34:56.789123000 +05:30"))},
         CellCase{"RawBytes", "raw(4)", V(QMetaType::QByteArray, 4, 0, SqlVarBinary), QByteArray("\x00\xFF\n", 3),
             vkExtVarBytes, 0, 0, QByteArray("\x00\xFF\n", 3)},
         CellCase{"BlobBytesUnchanged", "blob", V(QMetaType::QByteArray, 0, 0, SqlLongVarBinary),
@@ -416,6 +489,136 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OraReaderCellTest,
         CellCase{"UnknownTypeByItsValues", "xmltype", V(QMetaType::QString, 0, 0, 9999), QStringLiteral("<a/>"),
             vkExtString, 0, 0, Utf16(QStringLiteral("<a/>"))}),
     [](const ::testing::TestParamInfo<CellCase>& Info) { return std::string(Info.param.Name); });
+
+// ---------------------------------------------------------------------------
+// Two Oracle tables compared through the engine
+
+// A text key and a timestamp on both sides, each side on its own replayed
+// connection.
+class OraEngineTest : public ora_replay::OracleReplayLoad {
+protected:
+    OraEngineTest()
+        : TargetConnect(&Factory, &Clock, &Client)
+    {
+        Options.SetOptionsType(otOraDataComp);
+        Settings.Tempfolder = Temp.path();
+        TargetInfo.SetServerName(QStringLiteral("db2.example.com"));
+        TargetInfo.SetServiceName(QStringLiteral("ORCL"));
+        Table = Tables.Add();
+        Table->SrcOwner = QStringLiteral("HR");
+        Table->SrcTable = QStringLiteral("Staff");
+        Table->TgtOwner = QStringLiteral("SALES");
+        Table->TgtTable = QStringLiteral("GOODS");
+        Table->SetSelected(true);
+        for (const char* Name : {"K", "T"}) {
+            TDCColumn* Column = Table->MappedCols()->Add();
+            Column->SrcCol = Column->TgtCol = QString::fromLatin1(Name);
+            Column->Selected = true;
+        }
+        TDCColumn* Key = Table->MappedCols()->GetItem(0);
+        Key->IndexPos = 1;
+        Key->SrcBaseType = Key->TgtBaseType = QStringLiteral("varchar2");
+        TDCColumn* Stamp = Table->MappedCols()->GetItem(1);
+        Stamp->SrcBaseType = Stamp->TgtBaseType = QStringLiteral("timestamp");
+        UseVersion(QStringLiteral("19.0.0.0.0"));
+    }
+
+    // The statements one side's reader runs, answering Rows (key, the
+    // timestamp's text).
+    void AddSide(TOracleDataReader& Reader, const QString& Owner, const QString& Name,
+        const std::vector<std::vector<QVariant>>& Rows)
+    {
+        const std::vector<DbColumn> Columns = {Col(QStringLiteral("K"), QMetaType::QString, 20, 0, SqlVarchar),
+            Col(QStringLiteral("T"), QMetaType::QString, 29, 0, SqlVarchar)};
+        Reader.SetTableItem(Table);
+        for (const bool TopOne : {true, false}) {
+            DbFixtureStatement Statement;
+            Statement.Sql = Reader.BuildSelect(TopOne) + QStringLiteral("\r\n");
+            Statement.HasRows = true;
+            Statement.Columns = Columns;
+            Statement.Rows = TopOne ? std::vector<std::vector<QVariant>>{Rows.front()} : Rows;
+            Fixtures->Add(std::move(Statement));
+        }
+        DbFixtureStatement Estimate;
+        Estimate.Sql = QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = '%1' AND TABLE_NAME = '%2'\r\n")
+                           .arg(Owner, Name);
+        Estimate.HasRows = true;
+        Estimate.Columns = {Col(QStringLiteral("NUM_ROWS"), QMetaType::LongLong, 22, 0, 3)};
+        Estimate.Rows = {{QVariant(qint64(Rows.size()))}};
+        Fixtures->Add(std::move(Estimate));
+    }
+
+    bool Compare(const std::vector<std::vector<QVariant>>& SourceRows,
+        const std::vector<std::vector<QVariant>>& TargetRows)
+    {
+        auto Source = std::make_unique<TOracleDataReader>();
+        Source->SetPhysConnect(&Connect);
+        Source->SetConnection(&Info);
+        auto Target = std::make_unique<TOracleDataReader>();
+        Target->SetIsTgt(true);
+        Target->SetPhysConnect(&TargetConnect);
+        Target->SetConnection(&TargetInfo);
+        AddSide(*Source, QStringLiteral("HR"), QStringLiteral("Staff"), SourceRows);
+        AddSide(*Target, QStringLiteral("SALES"), QStringLiteral("GOODS"), TargetRows);
+        Engine.SetSrcReader(std::move(Source));
+        Engine.SetTgtReader(std::move(Target));
+        Engine.SetLoadOptions(&Options);
+        Engine.SetSysSettings(&Settings);
+        Engine.SetMappedTables(&Tables);
+        Engine.SetClock(&Clock);
+        Engine.FreeBytes = [](const QString&) { return qint64(1) << 30; };
+        return Engine.Compare();
+    }
+
+    QString EngineAlerts() const
+    {
+        QStringList Texts;
+        for (int I = 0; I < Engine.DataAlerts()->Count(); ++I)
+            Texts << Engine.DataAlerts()->Items(I)->Msg;
+        return Texts.join(QStringLiteral(" // "));
+    }
+
+    QTemporaryDir Temp;
+    TSystemSettings Settings;
+    TOptions Options;
+    TDC_Tables Tables;
+    TDCTable* Table = nullptr;
+    TOracleConnection TargetInfo;
+    TOraclePhysicalConnect TargetConnect;
+    TBaseDCEngine Engine;
+};
+
+const QString Smile = QStringLiteral("\U0001F600");
+const QString FullwidthBang = QStringLiteral("\uFF01");
+const QString Moment = QStringLiteral("2024-02-29 12:34:56.789123000");
+const QString MicroLater = QStringLiteral("2024-02-29 12:34:56.789124000");
+
+TEST_F(OraEngineTest, KeysInTheNationalBinaryOrderMergeAndMicrosecondsDiffer)
+{
+    // The order NLSSORT(TO_NCHAR(k), 'NLS_SORT=BINARY') gives: UTF-16 code
+    // units, so U+1F600 (D83D DE00) before U+FF01.
+    ASSERT_TRUE(Compare({{QStringLiteral("a"), Moment}, {Smile, Moment}, {FullwidthBang, Moment}},
+        {{QStringLiteral("a"), Moment}, {Smile, MicroLater}, {FullwidthBang, Moment}}))
+        << Engine.FatalErrorMsg().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), 1u);
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_TRUE(Result.Completed) << EngineAlerts().toStdString();
+    EXPECT_EQ(Result.Identical, 2);
+    EXPECT_EQ(Result.Different, 1);
+    EXPECT_EQ(Result.InSource + Result.InTarget, 0);
+}
+
+TEST_F(OraEngineTest, KeysInAnotherOrderFailTheTableInsteadOfCountingMissingRows)
+{
+    // The code-point order of AL32UTF8 bytes: U+FF01 before U+1F600.
+    Compare({{QStringLiteral("a"), Moment}, {FullwidthBang, Moment}, {Smile, Moment}},
+        {{QStringLiteral("a"), Moment}, {FullwidthBang, Moment}, {Smile, Moment}});
+    ASSERT_EQ(Engine.DataResults().size(), 1u);
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_FALSE(Result.Completed);
+    EXPECT_EQ(Result.InSource + Result.InTarget, 0);
+    EXPECT_TRUE(EngineAlerts().contains(QStringLiteral("did not come in key order"))) << EngineAlerts().toStdString();
+}
 
 TEST(OraReaderPlanTest, OciCodesAreNotReadAsOdbcCodes)
 {
