@@ -2,6 +2,7 @@
 
 #include "core/class_registry.h"
 #include "core/string_list_ex.h"
+#include "core/text_routines.h"
 
 #include <algorithm>
 
@@ -147,7 +148,8 @@ int TStringList::IndexOf(const QString& Text) const
     for (int i = 0; i < Count(); ++i) {
         // Case folding keeps the length, so only texts of one length can
         // be equal; the list is searched for every name a reader records.
-        if (FItems[i].Text.size() == Text.size() && CompareStrings(FItems[i].Text, Text) == 0) {
+        if (FItems[i].Text.size() == Text.size() &&
+            (FCaseSensitive ? FItems[i].Text == Text : SameText(FItems[i].Text, Text))) {
             return i;
         }
     }

@@ -4,6 +4,7 @@
 #include "sqltext/sql_tokenizer.h"
 
 #include <algorithm>
+#include <deque>
 
 using TProcessedMode = TDependencyExtract2::TProcessedMode;
 using TTokenState = TDependencyExtract2::TTokenState;
@@ -15,17 +16,64 @@ namespace {
 // deeply nested text unwinds instead of exhausting the stack.
 constexpr int MaxOpenConstructs = 1500;
 
+// Dotted names are joined in buffers kept by the thread, one for each name
+// being read while an outer one waits, so that the characters of a name
+// are not allocated anew every time. A buffer whose text a list has kept
+// is left to the list.
+class TNameBuffers {
+public:
+    QString& Enter()
+    {
+        if (FDepth == FBuffers.size()) {
+            FBuffers.emplace_back();
+        }
+        return FBuffers[FDepth++];
+    }
+    void Leave() { --FDepth; }
+
+private:
+    std::deque<QString> FBuffers;
+    size_t FDepth = 0;
+};
+
+thread_local TNameBuffers NameBuffers;
+
+class TNameBuffer {
+public:
+    TNameBuffer() : FText(NameBuffers.Enter()) {}
+    ~TNameBuffer() { NameBuffers.Leave(); }
+    TNameBuffer(const TNameBuffer&) = delete;
+    TNameBuffer& operator=(const TNameBuffer&) = delete;
+
+    // The buffer emptied, holding First.
+    QString& Start(const QString& First)
+    {
+        if (FText.isDetached()) {
+            FText.resize(0);
+        } else {
+            FText = QString();
+            FText.reserve(std::max<qsizetype>(First.size() + 32, 48));
+        }
+        FText += First;
+        return FText;
+    }
+
+private:
+    QString& FText;
+};
+
 } // namespace
 
 TDependencyExtract2::TConstruct::TConstruct(TDependencyExtract2& Owner, QStringView Word, TCurrentMode Mode)
-    : FOwner(Owner), FWord(Word.toString())
+    : FOwner(Owner)
 {
-    FOwner.PopOn(FWord, Mode, -1);
+    FOwner.PopOn(Word, Mode, -1);
+    FWord = FOwner.FirstPopItem();
 }
 
 TDependencyExtract2::TConstruct::~TConstruct()
 {
-    FOwner.PopOff(FWord);
+    FOwner.PopOffKept(FWord);
 }
 
 TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom)
@@ -147,16 +195,20 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     if (currentToken.isEmpty() || currentToken == QChar(u'\0') || IsCharToken(currentToken, u',')) {
         return;
     }
-    QString name = currentToken;
+    // A name of one token is that token's text; the parts of a dotted one
+    // are joined in a buffer.
+    QString single = currentToken;
     if (!FSysFuncName.isEmpty()) {
-        name = FSysFuncName + currentToken;
+        single = FSysFuncName + currentToken;
         FSysFuncName.clear();
     }
+    TNameBuffer joined;
+    QString* name = &single;
     bool afterDot = IsCharToken(currentToken, u'.');
     bool stop = false;
     for (;;) {
         FFromName = true;
-        ProcessNextToken(name, Processed, false, currentToken);
+        ProcessNextToken(*name, Processed, false, currentToken);
         FFromName = false;
         if (FCurTokenState == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
             Processed = pmCheck;
@@ -167,22 +219,24 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             stop = true;
         }
         if (Processed == pmIgnore) {
-            name.clear();
+            single.clear();
+            name = &single;
             afterDot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
         } else if (IsCharToken(currentToken, u',') || Processed == pmEnd || stop || AtEOF) {
-            RecordName(name, Kind, currentToken, Processed);
+            RecordName(*name, Kind, currentToken, Processed);
             return;
         } else if (IsCharToken(currentToken, u'.')) {
             afterDot = true;
-            // One allocation for the parts of a dotted name.
-            name.reserve(std::max<qsizetype>(name.size() + 32, 48));
-            name += u'.';
+            if (name == &single) {
+                name = &joined.Start(single);
+            }
+            *name += u'.';
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
-            name += currentToken;
+            *name += currentToken;
         } else if (FCurTokenState == TTokenState::tsIdentifier && Kind == nkTable) {
             NoteTableAlias(currentToken);
         }
@@ -309,16 +363,17 @@ void TDependencyExtract2::AddOther(const QString& Name)
 bool TDependencyExtract2::IsHierarchyMethod(const QString& Name)
 {
     // The methods of the hierarchyid and xml types.
-    static const char* const methods[] = {".getancestor", ".getdescendant", ".getlevel", ".getroot",
-                                          ".getreparentedvalue", ".isdescendantof", ".parse", ".read",
-                                          ".tostring", ".write", ".value", ".exist", ".modify", ".nodes",
-                                          ".query"};
-    for (const char* method : methods) {
-        if (Name.endsWith(QLatin1StringView(method), Qt::CaseInsensitive)) {
-            return true;
-        }
+    static const char16_t* const methods[] = {u"getancestor", u"getdescendant", u"getlevel", u"getroot",
+                                              u"getreparentedvalue", u"isdescendantof", u"parse", u"read",
+                                              u"tostring", u"write", u"value", u"exist", u"modify", u"nodes",
+                                              u"query"};
+    const qsizetype dot = Name.lastIndexOf(u'.');
+    if (dot < 0) {
+        return false;
     }
-    return false;
+    const QStringView method = QStringView(Name).mid(dot + 1);
+    return std::any_of(std::begin(methods), std::end(methods),
+                       [method](const char16_t* Method) { return SameText(method, QStringView(Method)); });
 }
 
 void TDependencyExtract2::ClauseLoop(const QString& Word, TNameKind Kind, const QString& buffer,

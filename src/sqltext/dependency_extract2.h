@@ -192,16 +192,17 @@ private:
     public:
         TConstruct(TDependencyExtract2& Owner, QStringView Word, TCurrentMode Mode = TCurrentMode::cmNone);
         TConstruct(TDependencyExtract2& Owner, const QString& Word, TCurrentMode Mode = TCurrentMode::cmNone)
-            : FOwner(Owner), FWord(Word)
+            : FOwner(Owner)
         {
-            FOwner.PopOn(FWord, Mode, -1);
+            FOwner.PopOn(Word, Mode, -1);
+            FWord = FOwner.FirstPopItem();
         }
-        // A word written in the source, kept without a copy.
+        // A lower-case word written in the source, kept without a copy.
         template <qsizetype N>
         TConstruct(TDependencyExtract2& Owner, const char16_t (&Word)[N], TCurrentMode Mode = TCurrentMode::cmNone)
             : FOwner(Owner), FWord(LiteralWord(Word))
         {
-            FOwner.PopOn(FWord, Mode, -1);
+            FOwner.PopOnKept(FWord, Mode, -1);
         }
         ~TConstruct();
         TConstruct(const TConstruct&) = delete;
@@ -209,6 +210,7 @@ private:
 
     private:
         TDependencyExtract2& FOwner;
+        // The word as the stack keeps it.
         QString FWord;
     };
 

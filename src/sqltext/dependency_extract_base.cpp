@@ -96,6 +96,10 @@ const TAsciiWordIndex& DialectWords(TCvtType Dialect)
     }
 }
 
+// The token handed out at the end of the text: a string over constant
+// characters, made once, which costs no allocation.
+const QString EndToken(QString::DataPointer::fromRawData(const_cast<char16_t*>(u"\0"), 1));
+
 bool IsOperatorWord(const QString& Token, bool NullIsOperator)
 {
     if (Token.size() == 1) {
@@ -180,12 +184,10 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
                                                                                  bool NullIsOperator)
 {
     using namespace SqlToken;
-    // The texts handed out here point at constant characters: no allocation.
-    static const QString endToken(QString::DataPointer::fromRawData(const_cast<char16_t*>(u"\0"), 1));
     FPrevTokenValue = FToken;
     FWordInfo = TWordInfo{};
-    Token = endToken;
     if (!FLex) {
+        Token = EndToken;
         return TTokenClass::tcEnd;
     }
     for (;;) {
@@ -193,6 +195,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
         switch (FToken) {
         case tkEnd:
             AtEOF = true;
+            Token = EndToken;
             return TTokenClass::tcEnd;
         case tkWhiteSpace:
         case tkLineComment:
@@ -227,7 +230,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
             : (FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0);
         if (operatorWord) {
             Token = QStringLiteral(",");
-            ClassifyWord(Token, false);
+            ClassifyToken(Token, false);
             return TTokenClass::tcOperator;
         }
         return TTokenClass::tcWord;
@@ -239,6 +242,10 @@ void TBaseDependencyExtract::ClassifyToken(const QString& Token, bool Quoted)
     // The look-up of a recurring text is kept with the text in the
     // tokenizer, under the index it was made with.
     const bool shared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
+    if (shared && !Quoted && Token.size() == 1 && Token[0].unicode() < 0x80) {
+        FWordInfo = (*FChars)[Token[0].unicode()];
+        return;
+    }
     quint32 tag = 0;
     if (shared && FLex->TokenTag(FWords, tag)) {
         FWordInfo.Known = (tag & 1) != 0;
@@ -300,8 +307,8 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
 
 TBaseDependencyExtract::TWordIndexes TBaseDependencyExtract::MakeWordIndexes(const TKeywordTable& Table)
 {
-    TWordIndexes indexes = {DialectWords(ctSqlSvr), DialectWords(ctMySQL), DialectWords(ctOracle)};
-    for (TAsciiWordIndex& index : indexes) {
+    TWordIndexes indexes{{DialectWords(ctSqlSvr), DialectWords(ctMySQL), DialectWords(ctOracle)}, {}};
+    for (TAsciiWordIndex& index : indexes.Words) {
         for (int i = 0; i < Table.Count(); ++i) {
             const QString& keyword = Table.Keyword(i);
             bool ascii = true;
@@ -312,13 +319,28 @@ TBaseDependencyExtract::TWordIndexes TBaseDependencyExtract::MakeWordIndexes(con
             }
         }
     }
+    for (size_t dialect = 0; dialect < indexes.Words.size(); ++dialect) {
+        for (char16_t c = 0; c < 0x80; ++c) {
+            // As ClassifyWord finds the character through the shared index.
+            const QStringView word(&c, 1);
+            bool ascii = true;
+            const int value = indexes.Words[dialect].FindHashed(word, TAsciiWordIndex::HashOf(word, ascii));
+            TWordInfo& info = indexes.Chars[dialect][c];
+            info.Known = true;
+            if (value > 0) {
+                info.Flags = quint8(value & 0xFF);
+                info.Keyword = (value >> 8) - 1;
+            }
+        }
+    }
     return indexes;
 }
 
 void TBaseDependencyExtract::ShareWords(const TKeywordTable& Table, const TWordIndexes& Indexes)
 {
     FWordsTable = Table.Identity();
-    FWords = &Indexes[size_t(FCvtFrom)];
+    FWords = &Indexes.Words[size_t(FCvtFrom)];
+    FChars = &Indexes.Chars[size_t(FCvtFrom)];
 }
 
 void TBaseDependencyExtract::ClearLists()
@@ -353,10 +375,12 @@ QString TBaseDependencyExtract::StripQuotes(const QString& Name)
 
 bool TBaseDependencyExtract::IsEndToken(const QString& Token)
 {
+    // ASCII letters compared as lower case: only these three words end.
+    const auto lower = [&Token](qsizetype I) { return char16_t(Token[I].unicode() | 0x20); };
     switch (Token.size()) {
     case 1: return Token[0] == u';' || Token[0] == u')';
-    case 2: return SameText(Token, u"go");
-    case 3: return SameText(Token, u"end");
+    case 2: return lower(0) == u'g' && lower(1) == u'o';
+    case 3: return lower(0) == u'e' && lower(1) == u'n' && lower(2) == u'd';
     default: return false;
     }
 }

@@ -113,7 +113,13 @@ protected:
     // One index per dialect (in TCvtType order) of every word of Table and
     // of the dialect's word lists, so that a token takes one look-up; each
     // class builds it once for its own table and shares it (ShareWords).
-    using TWordIndexes = std::array<TAsciiWordIndex, 3>;
+    struct TWordIndexes {
+        std::array<TAsciiWordIndex, 3> Words;
+        // What the index of each dialect tells about every one-character
+        // ASCII token (punctuation above all), so that these take no
+        // look-up at all.
+        std::array<std::array<TWordInfo, 0x80>, 3> Chars;
+    };
     static TWordIndexes MakeWordIndexes(const TKeywordTable& Table);
     void ShareWords(const TKeywordTable& Table, const TWordIndexes& Indexes);
 
@@ -236,6 +242,7 @@ private:
     void ClassifyToken(const QString& Token, bool Quoted);
     TWordInfo FWordInfo;
     const TAsciiWordIndex* FWords = nullptr;
+    const std::array<TWordInfo, 0x80>* FChars = nullptr;
     const void* FWordsTable = nullptr;
 };
 

@@ -60,6 +60,9 @@ void TPoplistMgr::PopOffAll(QStringView Value)
 {
     if (Value.isEmpty()) {
         FPopList.clear();
+        // A parser run starts here: room for the usual depth of nesting
+        // at once rather than growing it push by push.
+        FPopList.reserve(32);
         return;
     }
     const QString word = Value.toString().toLower();
@@ -80,6 +83,38 @@ void TPoplistMgr::PopOffAllToBegin(QStringView Value)
             FPopList.erase(FPopList.begin() + i);
         }
     }
+}
+
+bool TPoplistMgr::IsWordOutsideAscii(const QString& Kept, QStringView Word)
+{
+    return TStackWord(Word).Is(Kept);
+}
+
+bool TPoplistMgr::PopOffWord(QStringView Word)
+{
+    const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
+                                  [Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
+    if (top == FPopList.rend()) {
+        return false;
+    }
+    FPopList.erase(std::next(top).base());
+    return true;
+}
+
+bool TPoplistMgr::InPopListWord(QStringView Word, bool Next) const
+{
+    if (Next) {
+        return !FPopList.empty() && IsWord(FPopList.back().Word, Word);
+    }
+    return std::any_of(FPopList.begin(), FPopList.end(),
+                       [Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
+}
+
+bool TPoplistMgr::IsInPopListWord(QStringView Word, int UpTo) const
+{
+    const auto count = std::min<size_t>(size_t(std::max(UpTo, 1)), FPopList.size());
+    return std::any_of(FPopList.rbegin(), FPopList.rbegin() + count,
+                       [Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
 }
 
 bool TPoplistMgr::InPopList(QStringView Value, bool Next) const

@@ -81,6 +81,40 @@ public:
     bool IsLastPop(QStringView Value) const;
     bool SetInPopList(std::initializer_list<QStringView> Values) const;
 
+    // Pushes a word that is in lower case already, as the stack keeps it.
+    void PopOnKept(const QString& Word, TCurrentMode Mode, int LineNum)
+    {
+        FPopList.push_back({Word, {Mode, LineNum}});
+    }
+    // Removes the topmost entry of a word as the stack keeps it (as
+    // FirstPopItem gives it), compared as it is.
+    bool PopOffKept(QStringView Word) { return PopOffWord(Word); }
+
+    // The same tests for an ASCII word written in the source, as
+    // the parsers ask them at nearly every token: its length is known
+    // without scanning the characters, and only an entry of that length
+    // is compared.
+    template <size_t N>
+    bool PopOff(const char16_t (&Value)[N])
+    {
+        return PopOffWord(QStringView(Value, qsizetype(N - 1)));
+    }
+    template <size_t N>
+    bool InPopList(const char16_t (&Value)[N], bool Next) const
+    {
+        return InPopListWord(QStringView(Value, qsizetype(N - 1)), Next);
+    }
+    template <size_t N>
+    bool IsLastPop(const char16_t (&Value)[N]) const
+    {
+        return !FPopList.empty() && IsWord(FPopList.back().Word, QStringView(Value, qsizetype(N - 1)));
+    }
+    template <size_t N>
+    bool IsInPopList(const char16_t (&Value)[N], int UpTo) const
+    {
+        return IsInPopListWord(QStringView(Value, qsizetype(N - 1)), UpTo);
+    }
+
     QString FirstPopItem() const;
     TCurrentMode CurrentPopMode() const;
     // The line of the topmost entry of the word; -1 when it is not open.
@@ -99,6 +133,32 @@ public:
     int PopCount() const { return int(FPopList.size()); }
 
 private:
+    // Kept (a word as the stack keeps it, in lower case) is Word, an ASCII
+    // word in any case; a character outside ASCII takes the general rule.
+    static bool IsWord(const QString& Kept, QStringView Word)
+    {
+        if (Kept.size() != Word.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < Word.size(); ++i) {
+            char16_t c = Word[i].unicode();
+            if (c >= 0x80) {
+                return IsWordOutsideAscii(Kept, Word);
+            }
+            if (c >= u'A' && c <= u'Z') {
+                c = char16_t(c + (u'a' - u'A'));
+            }
+            if (c != Kept[i].unicode()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool IsWordOutsideAscii(const QString& Kept, QStringView Word);
+    bool PopOffWord(QStringView Word);
+    bool InPopListWord(QStringView Word, bool Next) const;
+    bool IsInPopListWord(QStringView Word, int UpTo) const;
+
     struct TPopEntry {
         QString Word;
         TPopData Data;
