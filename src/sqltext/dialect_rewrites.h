@@ -18,9 +18,11 @@
 QString MySqlCastType(const QString& Type, bool& Known);
 
 // A SQL Server text for MySQL or Oracle: "+" between texts becomes CONCAT or
-// "||", TOP becomes a row limit after the query, "alias = expression" in a
-// select list becomes "expression AS alias", and towards Oracle a table
-// alias loses its AS. Constructs without an equivalent are reported.
+// "||", TOP becomes a row limit after the query, and towards MySQL OFFSET
+// ... FETCH becomes LIMIT; "alias = expression" in a select list becomes
+// "expression AS alias", a select list of "@v = expression" assignments
+// selects INTO its variables, and towards Oracle a table alias loses its
+// AS. Constructs without an equivalent are reported.
 QString PrepareSqlServerText(const QString& Script, TCvtType CvtTo, QStringList& Alerts);
 
 // A MySQL text for SQL Server or Oracle: LIMIT becomes TOP, or OFFSET and

@@ -190,6 +190,8 @@ private:
                 RewriteSelect(i);
             } else if (FTo == ctOracle && T.IsWord(i, {"from", "join"})) {
                 DropTableAliasAs(i);
+            } else if (FTo == ctMySQL && T.IsWord(i, {"offset"})) {
+                RewriteOffsetFetch(i);
             }
         }
         if (FEdits.empty()) {
@@ -285,7 +287,7 @@ private:
         }
         const size_t listEnd = SelectListEnd(i, end);
         const std::vector<TItem> items = SelectItems(i, listEnd);
-        if (FTo == ctOracle && AllAssignments(items)) {
+        if ((FTo == ctOracle || FTo == ctMySQL) && AllAssignments(items)) {
             RewriteAssignments(items, listEnd, end);
             return;
         }
@@ -329,11 +331,13 @@ private:
             && std::all_of(Items.begin(), Items.end(), [this](const TItem& Item) { return IsAssignment(Item); });
     }
 
-    // "SELECT @v = a, @w = b FROM ..." becomes PL/SQL's "SELECT a, b INTO @v,
-    // @w FROM ..." (FROM DUAL where the query has no FROM). SQL Server keeps
-    // the variables when no row is found and takes the last of several rows,
-    // where SELECT INTO raises an error: reported unless the query always
-    // finds exactly one row.
+    // "SELECT @v = a, @w = b FROM ..." becomes "SELECT a, b INTO @v, @w FROM
+    // ..." (FROM DUAL where the query has no FROM), as PL/SQL and MySQL
+    // routines write it. SQL Server keeps the variables when no row is
+    // found and takes the last of several rows, where SELECT INTO raises an
+    // error (Oracle: no row or too many; MySQL: too many, and no row sets
+    // off the routine's NOT FOUND handler): reported unless the query
+    // always finds exactly one row.
     void RewriteAssignments(const std::vector<TItem>& Items, size_t ListEnd, size_t End)
     {
         QStringList variables;
@@ -460,6 +464,115 @@ private:
             FEdits[at].Before += limit;
         }
         return after;
+    }
+
+    // The ROW or ROWS that ends the count starting at From, or npos when
+    // no count of a row limit starts there (a column named "offset").
+    size_t RowsWordAfter(size_t From) const
+    {
+        for (size_t i = From; i < T.Size(); i = T.Next(T.PastGroup(i) - 1)) {
+            if (T.IsWord(i, {"row", "rows"})) {
+                return i > From ? i : TSqlTokenList::npos;
+            }
+            if (T.IsChar(i, u')') || T.IsChar(i, u';') || T.IsChar(i, u',')
+                || (T.Kind(i) == tkIdentifier && (IsClauseKeyword(T.Text(i)) || IsStatementStart(T.Text(i))))) {
+                return TSqlTokenList::npos;
+            }
+        }
+        return TSqlTokenList::npos;
+    }
+
+    // The count From..To as MySQL's LIMIT takes it: a number, or a
+    // variable (a routine's parameter or local variable), in brackets or
+    // not; nothing for an expression.
+    std::optional<QString> LimitCount(size_t From, size_t To) const
+    {
+        while (T.IsChar(From, u'(') && T.Closing(From) == T.Prev(To)) {
+            To = T.Prev(To);
+            From = T.Next(From);
+        }
+        if (T.Next(From) < To || (T.Kind(From) != tkInteger && T.Kind(From) != tkVariable)) {
+            return std::nullopt;
+        }
+        return T.Text(From);
+    }
+
+    // Walking back from I inside its own brackets: whether the query has an
+    // ORDER BY before I, and the token before the bracket that encloses it
+    // (npos at the outermost level).
+    std::pair<bool, size_t> QueryContext(size_t I) const
+    {
+        int depth = 0;
+        bool ordered = false;
+        bool queryStart = false;
+        for (size_t k = T.Prev(I); k != TSqlTokenList::npos; k = T.Prev(k)) {
+            if (T.IsChar(k, u')')) {
+                ++depth;
+            } else if (T.IsChar(k, u'(')) {
+                if (depth == 0) {
+                    return {ordered, T.Prev(k)};
+                }
+                --depth;
+            } else if (depth == 0 && !queryStart) {
+                // The first SELECT met belongs to the query (or its last
+                // union branch), which must have its ORDER BY after it.
+                if (T.IsWord(k, {"order"}) && T.IsWord(T.Next(k), {"by"})) {
+                    ordered = true;
+                    queryStart = true;
+                } else if (T.IsWord(k, {"select"})) {
+                    queryStart = true;
+                }
+            }
+        }
+        return {ordered, TSqlTokenList::npos};
+    }
+
+    // "ORDER BY ... OFFSET m ROWS [FETCH NEXT n ROWS ONLY]" becomes MySQL's
+    // "ORDER BY ... LIMIT n OFFSET m" (without FETCH, the largest count
+    // MySQL knows). A count MySQL cannot take as a limit, or a limit where
+    // MySQL refuses one, is reported and left as written.
+    void RewriteOffsetFetch(size_t Offset)
+    {
+        const size_t skipFrom = T.Next(Offset);
+        const size_t skipRows = RowsWordAfter(skipFrom);
+        if (skipRows == TSqlTokenList::npos) {
+            return;
+        }
+        size_t last = skipRows;
+        std::optional<QString> count = QStringLiteral("18446744073709551615");
+        const size_t fetch = T.Next(skipRows);
+        const size_t countFrom = T.Next(T.Next(fetch));
+        // A cursor's FETCH statement after the query names FROM there.
+        if (T.IsWord(fetch, {"fetch"}) && T.IsWord(T.Next(fetch), {"first", "next"})
+            && !T.IsWord(countFrom, {"from"})) {
+            const size_t fetchRows = RowsWordAfter(countFrom);
+            if (fetchRows == TSqlTokenList::npos || !T.IsWord(T.Next(fetchRows), {"only"})) {
+                Alert(QStringLiteral("OFFSET ... FETCH not read as a row limit (%1)")
+                          .arg(T.Join(Offset, std::min(T.Size(), countFrom + 1)).simplified()));
+                return;
+            }
+            count = LimitCount(countFrom, fetchRows);
+            last = T.Next(fetchRows);
+        }
+        const std::optional<QString> skip = LimitCount(skipFrom, skipRows);
+        const QString clause = T.Join(Offset, last + 1).simplified();
+        const auto [ordered, beforeBracket] = QueryContext(Offset);
+        if (!ordered) {
+            Alert(QStringLiteral("%1 without ORDER BY").arg(clause));
+            return;
+        }
+        if (T.IsWord(beforeBracket, {"in", "any", "some", "all"})) {
+            Alert(QStringLiteral("%1 in an IN, ANY or ALL subquery (MySQL takes no LIMIT there)").arg(clause));
+            return;
+        }
+        if (!skip || !count) {
+            Alert(QStringLiteral("%1 with a count that MySQL's LIMIT cannot take (a number or variable)").arg(clause));
+            return;
+        }
+        FEdits[Offset].Replace = QStringLiteral("LIMIT %1 OFFSET %2").arg(*count, *skip);
+        for (size_t k = Offset + 1; k <= last; ++k) {
+            FEdits[k].Drop = true;
+        }
     }
 
     // ---- string concatenation ----

@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(SqlServer, ConvertedDefinitionTest, ::testing::Values(
                "DROP VIEW IF EXISTS v_top_orders", {"SELECT * FROM v_top_orders"},
                "SELECT o.id, c.last_name, o.amount FROM orders o JOIN customers c ON c.id = o.customer_id "
                "ORDER BY o.amount DESC LIMIT 2"},
+    ServerCase{"ViewWithOffsetFetch", ctSqlSvr,
+               "CREATE VIEW dbo.v_order_page AS\r\nSELECT o.id, o.amount\r\nFROM dbo.orders o\r\nORDER BY o.amount DESC\r\n"
+               "OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY",
+               "DROP VIEW IF EXISTS v_order_page", {"SELECT * FROM v_order_page ORDER BY id"},
+               "SELECT id, amount FROM (SELECT id, amount FROM orders ORDER BY amount DESC LIMIT 2 OFFSET 1) x ORDER BY id"},
     ServerCase{"ViewWithEqualsAliases", ctSqlSvr,
                "CREATE VIEW [dbo].[v_city_totals] AS\r\nSELECT ISNULL(c.city, 'none') AS city, Total = SUM(o.amount), "
                "[Order Count] = COUNT(*)\r\nFROM [dbo].[customers] AS c\r\nINNER JOIN [dbo].[orders] AS o ON "
@@ -158,6 +163,19 @@ INSTANTIATE_TEST_SUITE_P(SqlServer, ConvertedDefinitionTest, ::testing::Values(
                "DROP PROCEDURE IF EXISTS total_for",
                {"CALL total_for(1)", "CALL total_for(99)", "SELECT order_id, note FROM audit_log ORDER BY order_id"},
                "SELECT 1, 'total 150.50'"},
+    ServerCase{"ProcedureNotingAPageOfOrders", ctSqlSvr,
+               "CREATE PROCEDURE dbo.note_page @skip int, @take int\r\nAS\r\nINSERT INTO audit_log (order_id, note)\r\n"
+               "SELECT id, 'paged' FROM dbo.orders ORDER BY id OFFSET @skip ROWS FETCH NEXT @take ROWS ONLY",
+               "DROP PROCEDURE IF EXISTS note_page",
+               {"CALL note_page(1, 2)", "SELECT order_id, note FROM audit_log ORDER BY order_id"},
+               "SELECT id, 'paged' FROM orders WHERE id IN (11, 12) ORDER BY id"},
+    ServerCase{"ProcedureWithSelectAssignments", ctSqlSvr,
+               "CREATE PROCEDURE dbo.note_totals @customer int\r\nAS\r\nDECLARE @n int, @total decimal(10,2)\r\n"
+               "SELECT @n = COUNT(*), @total = SUM(amount) FROM dbo.orders WHERE customer_id = @customer\r\n"
+               "INSERT INTO audit_log (order_id, note) VALUES (@n, 'total ' + CAST(@total AS varchar(20)))",
+               "DROP PROCEDURE IF EXISTS note_totals",
+               {"CALL note_totals(1)", "CALL note_totals(99)", "SELECT order_id, note FROM audit_log ORDER BY order_id"},
+               "SELECT 0, NULL UNION ALL SELECT 2, 'total 150.50'"},
     ServerCase{"TriggerOnInsert", ctSqlSvr,
                "CREATE TRIGGER dbo.trg_orders_ins ON dbo.orders AFTER INSERT\r\nAS\r\n"
                "INSERT INTO audit_log (order_id, note)\r\n"

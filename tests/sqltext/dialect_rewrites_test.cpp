@@ -88,7 +88,19 @@ INSTANTIATE_TEST_SUITE_P(SqlServerViews, DialectRewriteTest, ::testing::Values(
                 "DATE_ADD(NOW(6), INTERVAL 2 DAY) AS c, DATE_ADD(CAST(d AS DATETIME), INTERVAL (0.5) * 86400 SECOND) AS e "
                 "FROM t"},
     RewriteCase{"DaysAddedToDatesStayForOracle", "CREATE VIEW v AS SELECT GETDATE() + 1 AS a FROM t", ctSqlSvr,
-                ctOracle, "SELECT SYSDATE + 1 AS a FROM t"}),
+                ctOracle, "SELECT SYSDATE + 1 AS a FROM t"},
+    // OFFSET ... FETCH is the query's row limit, which MySQL writes as LIMIT
+    RewriteCase{"OffsetFetchBecomesLimit",
+                "CREATE VIEW v AS SELECT id FROM orders ORDER BY amount DESC OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY",
+                ctSqlSvr, ctMySQL, "CREATE VIEW v AS SELECT id FROM orders ORDER BY amount DESC LIMIT 5 OFFSET 10"},
+    RewriteCase{"OffsetWithoutFetchKeepsEveryRowAfter", "CREATE VIEW v AS SELECT id FROM orders ORDER BY id OFFSET 2 ROWS",
+                ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT id FROM orders ORDER BY id LIMIT 18446744073709551615 OFFSET 2"},
+    RewriteCase{"OffsetFetchOfADerivedTableInBrackets",
+                "CREATE VIEW v AS SELECT a FROM (SELECT b AS a FROM u ORDER BY b OFFSET (0) ROWS FETCH FIRST (1) ROW ONLY) x",
+                ctSqlSvr, ctMySQL, "CREATE VIEW v AS SELECT a FROM (SELECT b AS a FROM u ORDER BY b LIMIT 1 OFFSET 0) x"},
+    RewriteCase{"ColumnNamedOffset", "CREATE VIEW v AS SELECT offset FROM t ORDER BY offset", ctSqlSvr, ctMySQL,
+                "CREATE VIEW v AS SELECT offset FROM t ORDER BY offset"}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(OracleViews, DialectRewriteTest, ::testing::Values(
@@ -149,6 +161,33 @@ INSTANTIATE_TEST_SUITE_P(SqlServerRoutines, DialectRewriteTest, ::testing::Value
                 ctSqlSvr, ctMySQL,
                 "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_n int;\r\n  -- counts the orders\r\n  /* all of them,\r\n"
                 "   open or not */\r\n  SET at_n = (SELECT COUNT(*) FROM orders);\r\n  -- the total\r\n  SELECT at_n;\r\nEND\r\n"},
+    RewriteCase{"RowLimitOfParameters",
+                "CREATE PROCEDURE p @skip int, @take int AS SELECT id FROM t ORDER BY id OFFSET @skip ROWS FETCH NEXT @take "
+                "ROWS ONLY",
+                ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p(at_skip int(11),at_take int(11))\r\nBEGIN\r\n"
+                "  SELECT id FROM t ORDER BY id LIMIT at_take OFFSET at_skip;\r\nEND\r\n"},
+    // the FETCH after the cursor's query is the cursor's, not the query's limit
+    RewriteCase{"RowLimitBeforeACursorFetch",
+                "CREATE PROCEDURE p AS DECLARE @id int DECLARE c CURSOR FOR SELECT id FROM t ORDER BY id OFFSET 1 ROWS "
+                "OPEN c FETCH NEXT FROM c INTO @id CLOSE c DEALLOCATE c",
+                ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_id int;\r\n  DECLARE sqlqrx_fetch_status INT DEFAULT 0;\r\n"
+                "  DECLARE c CURSOR FOR SELECT id FROM t ORDER BY id LIMIT 18446744073709551615 OFFSET 1;\r\n"
+                "  DECLARE CONTINUE HANDLER FOR NOT FOUND SET sqlqrx_fetch_status = -1;\r\n  OPEN c;\r\n"
+                "  SET sqlqrx_fetch_status = 0;\r\n  FETCH NEXT FROM c INTO at_id;\r\n  CLOSE c;\r\nEND\r\n"},
+    // an assignment from a query that always finds one row selects INTO
+    RewriteCase{"SelectAssignmentsOfAggregates",
+                "CREATE PROCEDURE p AS DECLARE @n int, @m decimal(10,2) SELECT @n = COUNT(*), @m = MAX(amount) FROM "
+                "orders WHERE customer_id = 1 INSERT INTO log (n, m) VALUES (@n, @m)",
+                ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_n int;\r\n  DECLARE at_m decimal(10,2);\r\n"
+                "  SELECT COUNT(*), MAX(amount) INTO at_n, at_m FROM orders WHERE customer_id = 1;\r\n"
+                "  INSERT INTO log (n, m) VALUES (at_n, at_m);\r\nEND\r\n"},
+    RewriteCase{"SelectAssignmentsOfValues",
+                "CREATE PROCEDURE p AS DECLARE @a int, @b int SELECT @a = 1, @b = 2 SELECT @a + @b", ctSqlSvr, ctMySQL,
+                "CREATE PROCEDURE p()\r\nBEGIN\r\n  DECLARE at_a int;\r\n  DECLARE at_b int;\r\n"
+                "  SELECT 1, 2 INTO at_a, at_b FROM DUAL;\r\n  SELECT at_a + at_b;\r\nEND\r\n"},
     RewriteCase{"CommentsThatMySqlWouldRun",
                 "CREATE PROCEDURE p AS\r\nBEGIN\r\n/*! DROP TABLE orders */\r\nSELECT 1 /* a /* nested */ DROP TABLE t */\r\nEND",
                 ctSqlSvr, ctMySQL,
@@ -293,8 +332,22 @@ INSTANTIATE_TEST_SUITE_P(Constructs, ConversionAlertTest, ::testing::Values(
     AlertCase{"TryCatch", "CREATE PROCEDURE p AS BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END CATCH", ctMySQL,
               "TRY/CATCH"},
     AlertCase{"SetRowcount", "CREATE PROCEDURE p AS SET ROWCOUNT 10 SELECT a FROM t", ctMySQL, "SET ROWCOUNT"},
-    AlertCase{"SelectAssignment", "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = MAX(a) FROM t", ctMySQL,
-              "SELECT @v = "},
+    AlertCase{"SelectAssignmentBesideAColumn", "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = MAX(a), b FROM t",
+              ctMySQL, "SELECT @v = "},
+    // MySQL's SELECT INTO fails on more than one row, and finding none sets
+    // off the routine's NOT FOUND handler, where SQL Server keeps a value
+    AlertCase{"SelectAssignmentOfAColumn", "CREATE PROCEDURE p AS DECLARE @v int SELECT @v = x FROM t WHERE y = 1",
+              ctMySQL, "may find no row"},
+    AlertCase{"SelectAssignmentOfTheTopRow",
+              "CREATE PROCEDURE p AS DECLARE @v int SELECT TOP 1 @v = x FROM t ORDER BY y", ctMySQL, "may find no row"},
+    AlertCase{"OffsetOfAnExpression",
+              "CREATE PROCEDURE p @page int AS SELECT id FROM t ORDER BY id OFFSET (@page - 1) * 10 ROWS FETCH NEXT 10 "
+              "ROWS ONLY",
+              ctMySQL, "LIMIT cannot take"},
+    AlertCase{"OffsetInAnInSubquery",
+              "CREATE VIEW v AS SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY b OFFSET 0 ROWS FETCH NEXT 3 ROWS ONLY)",
+              ctMySQL, "IN, ANY or ALL subquery"},
+    AlertCase{"OffsetWithoutOrderBy", "CREATE VIEW v AS SELECT a FROM t OFFSET 5 ROWS", ctMySQL, "without ORDER BY"},
     AlertCase{"DynamicExec", "CREATE PROCEDURE p @s nvarchar(100) AS EXEC (@s)", ctMySQL, "dynamic SQL"},
     AlertCase{"SpExecuteSql", "CREATE PROCEDURE p @s nvarchar(100) AS EXEC sp_executesql @s", ctOracle,
               "dynamic SQL"},
