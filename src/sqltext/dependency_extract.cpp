@@ -109,6 +109,10 @@ void TDependencyExtract::TNameBuffer::Take(const QString& Token)
         return;
     }
     if (IsCharToken(Token, u'.')) {
+        if (Text.capacity() < Text.size() + 1) {
+            // One allocation for the parts of a dotted name.
+            Text.reserve(std::max<qsizetype>(Text.size() + 32, 48));
+        }
         Text += u'.';
         Append = true;
     } else if (Append) {
@@ -277,7 +281,7 @@ void TDependencyExtract::ReadToken(QString& Token)
 void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken)
 {
-    FPrevToken = FLastToken;
+    FPrevToken = std::move(FLastToken);
     ReadToken(currentToken);
     FLastToken = currentToken;
     if (AtEOF) {

@@ -17,9 +17,11 @@ using enum TDependencyExtract2::TProcessedMode;
 
 namespace {
 
-bool Is(const QString& Token, QStringView Word)
+// A word written in the source: its length is known without scanning it.
+template <size_t N>
+bool Is(const QString& Token, const char16_t (&Word)[N])
 {
-    return SameText(Token, Word);
+    return SameText(Token, QStringView(Word, qsizetype(N - 1)));
 }
 
 bool IsTableHint(const QString& Token)

@@ -19,6 +19,13 @@ bool Is(const QString& Token, QStringView Word)
     return SameText(Token, Word);
 }
 
+// A word written in the source: its length is known without scanning it.
+template <size_t N>
+bool Is(const QString& Token, const char16_t (&Word)[N])
+{
+    return SameText(Token, QStringView(Word, qsizetype(N - 1)));
+}
+
 } // namespace
 
 template <class TAfterName>

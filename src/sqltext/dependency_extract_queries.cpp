@@ -2,6 +2,8 @@
 
 #include "core/text_routines.h"
 
+#include <algorithm>
+
 // The older reader's handlers of queries and expressions: SELECT and its
 // clauses, FROM with joins and hints, common table expressions, calls, CAST
 // and CONVERT, CASE and TOP.
@@ -12,21 +14,26 @@ using enum TCurrentMode;
 
 namespace {
 
-bool Is(const QString& Token, QStringView Word)
+// A word written in the source: its length is known without scanning it.
+template <size_t N>
+bool Is(const QString& Token, const char16_t (&Word)[N])
 {
-    return SameText(Token, Word);
+    return SameText(Token, QStringView(Word, qsizetype(N - 1)));
 }
 
 bool IsHierarchyCall(const QString& Name)
 {
-    static const char* const methods[] = {".write", ".getancestor", ".getdescendant", ".getlevel", ".getroot",
-                                          ".isdescendantof", ".parse", ".read", ".getreparentedvalue", ".tostring"};
-    for (const char* method : methods) {
-        if (Name.endsWith(QLatin1StringView(method), Qt::CaseInsensitive)) {
-            return true;
-        }
+    static const char16_t* const methods[] = {u"write", u"getancestor", u"getdescendant", u"getlevel", u"getroot",
+                                              u"isdescendantof", u"parse", u"read", u"getreparentedvalue",
+                                              u"tostring"};
+    // The part after the last dot is the method.
+    const qsizetype dot = Name.lastIndexOf(u'.');
+    if (dot < 0) {
+        return false;
     }
-    return false;
+    const QStringView method = QStringView(Name).mid(dot + 1);
+    return std::any_of(std::begin(methods), std::end(methods),
+                       [method](const char16_t* Method) { return SameText(method, QStringView(Method)); });
 }
 
 } // namespace
@@ -39,13 +46,16 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         (FCvtFrom == ctOracle && IsLastPop(u"function") && CurrentPopMode() == cmCreateProc)) {
         return;
     }
-    const QString starter = currentToken.toLower();
+    // The word that started the query, told apart without a lower-case copy.
+    const bool startedByIf = Is(currentToken, u"if");
+    const bool startedByOn = Is(currentToken, u"on");
+    const bool startedBySelect = Is(currentToken, u"select");
     const bool security = InPopList(u"security", false);
     PushConstruct(u"select", cmSelect);
     int depth = 0;
     TNameBuffer name;
     // PL/SQL: the statement after THEN is a call while it is a name alone.
-    const bool callsAfterThen = FCvtFrom == ctOracle && starter == u"if";
+    const bool callsAfterThen = FCvtFrom == ctOracle && startedByIf;
     bool callable = false;
     for (;;) {
         const bool afterThen = callsAfterThen && (Is(FLastToken, u"then") || Is(FLastToken, u"else"));
@@ -55,10 +65,10 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             if (IsLastPop(end)) {
                 PopOff(end);
             }
-            if (AtEOF || starter == u"on") {
+            if (AtEOF || startedByOn) {
                 break;
             }
-            if (starter == u"if" && (IsCharToken(end, u';') || end == u"end")) {
+            if (startedByIf && (IsCharToken(end, u';') || end == u"end")) {
                 if (callable && IsCharToken(end, u';') && !IsBareStatementWord(name.Text)) {
                     AddFunction(name.Text);
                 }
@@ -74,7 +84,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             }
             // A ")" that closes the bracket an Oracle query stands in is
             // also the end of the construct around it (MULTISET(SELECT ...)).
-            if (starter == u"select" && !(depth < 0 && FCvtFrom == ctOracle)) {
+            if (startedBySelect && !(depth < 0 && FCvtFrom == ctOracle)) {
                 EndFlagged = false;
             }
             if (depth < 0 || (depth == 0 && !IsCharToken(end, u')'))) {

@@ -2,6 +2,8 @@
 
 #include "core/text_routines.h"
 
+#include <algorithm>
+
 // The older reader's handlers of definitions and statements: CREATE and
 // ALTER of code objects and types, declarations, EXEC, data changes and
 // control flow.
@@ -12,9 +14,17 @@ using enum TCurrentMode;
 
 namespace {
 
-bool Is(const QString& Token, QStringView Word)
+bool IsLowerAsciiWord(const QString& Word)
 {
-    return SameText(Token, Word);
+    return std::none_of(Word.begin(), Word.end(),
+                        [](QChar C) { return C.unicode() >= 0x80 || (C >= u'A' && C <= u'Z'); });
+}
+
+// A word written in the source: its length is known without scanning it.
+template <size_t N>
+bool Is(const QString& Token, const char16_t (&Word)[N])
+{
+    return SameText(Token, QStringView(Word, qsizetype(N - 1)));
 }
 
 } // namespace
@@ -28,7 +38,13 @@ void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, 
     while (!EndFlagged && IsCreateOption(currentToken)) {
         ProcessNextToken(QString(), Processed, true, currentToken);
     }
-    const QString kind = currentToken.toLower();
+    // The kind in lower case: a keyword's own text from the table when it
+    // is written so there, else a lower-case copy.
+    const int keyword = LastWordInfo().Known ? LastWordInfo().Keyword : -1;
+    const QString kind = keyword >= 0 && FReserved && IsLowerAsciiWord(FReserved->Keyword(keyword)) &&
+                                 SameText(FReserved->Keyword(keyword), currentToken)
+        ? FReserved->Keyword(keyword)
+        : currentToken.toLower();
     // A kind word bound in the keyword table (the Oracle reader binds
     // several) runs its own handler.
     if (const THandler handler = EndFlagged ? nullptr : WordTest(currentToken)) {
