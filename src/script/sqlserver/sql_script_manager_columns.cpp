@@ -344,7 +344,8 @@ void TSQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColumn*
         s->DescribeColumnAlter(SourceColumn, 0, QString());
         full = true;
     };
-    if (!TgtTable) {
+    // Nothing to compare with: the column is written whole.
+    if (!TgtTable || !TargetColumn) {
         writeFull();
     } else {
         t = TableScript(targetTable);

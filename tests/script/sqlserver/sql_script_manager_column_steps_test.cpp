@@ -420,6 +420,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TStorageCase{"ColumnSet", [](auto& C) { C.IsColumnSet = true; }, "column set"}),
     [](const auto& Info) { return std::string(Info.param.Label); });
 
+TEST_F(ColumnAlterTest, WithoutATargetTheColumnIsWrittenWhole)
+{
+    const QString whole = Lines({"ALTER TABLE [dbo].[T]", "    ALTER COLUMN [C] [int] NULL", "GO"});
+    Manager->DescribeTableColumnAlter(Src, nullptr, SourceTable, nullptr);
+    EXPECT_EQ(Text(), whole);
+    Manager->ClearAllScripts();
+    Manager->DescribeTableColumnAlter(Src, nullptr, SourceTable, TargetTable);
+    EXPECT_EQ(Text(), whole);
+}
+
 TEST_F(ColumnAlterTest, WithoutASourceColumnTheStepFailsClearly)
 {
     EXPECT_THROW(Manager->DescribeTableColumnAlter(nullptr, Tgt, SourceTable, TargetTable), EScriptError);
