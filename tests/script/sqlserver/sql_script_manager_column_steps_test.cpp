@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -642,6 +643,67 @@ TEST(ColumnChangesEndToEndTest, AlteredColumnsOfACompareReachTheScript)
         EXPECT_EQ(script.count(QString::fromLatin1(expected)), 1) << expected << "\n" << script.toStdString();
     }
     EXPECT_FALSE(script.contains(QStringLiteral("[Code]"))) << script.toStdString();
+    EXPECT_TRUE(WellFormedTsql(script));
+}
+
+TEST(ColumnChangesEndToEndTest, ColumnsOfARebuiltTypeLeaveItAndComeBack)
+{
+    TEngineFixture run(QStringLiteral("TSQL2016Schema"), QStringLiteral("TSQL2016Schema"));
+    RegisterSqlSvrScriptClasses();
+    auto* options = dynamic_cast<TSQLSvrScriptOptions*>(run.Project().Options()->GetScriptOptions());
+    options->PreScript.clear();
+    options->PostScript.clear();
+    options->AddHeaderComments = false;
+    for (TBaseSchema* schema : {&run.Source(), &run.Target()}) {
+        const bool source = schema == &run.Source();
+        auto* udt = dynamic_cast<TUDT*>(run.Add(schema->UDTs(), QStringLiteral("Amount"), source ? 50 : 150));
+        ASSERT_NE(udt, nullptr);
+        udt->SetObjectType(otUDT);
+        udt->BaseType = QStringLiteral("decimal");
+        udt->Precision = source ? 12 : 10;
+        udt->Scale = 2;
+        udt->SetRawSize(9);
+        TBaseTable* orders = run.Table(*schema, QStringLiteral("Orders"), source ? 1 : 101, {});
+        run.TypedColumn(*orders, QStringLiteral("Id int"));
+        TColumn* price = run.TypedColumn(*orders, QStringLiteral("Price decimal 10,2 null"));
+        price->DataType = QStringLiteral("Amount");
+        price->BaseType = QStringLiteral("decimal");
+        price->Precision = udt->Precision;
+        price->UDT = udt;
+        price->UDTType = 1;
+        price->UDTOwner = QStringLiteral("dbo");
+        price->SetRawSize(9);
+    }
+    TCompareEngine compare(&run.Project());
+    ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
+    TBaseList* groups = run.Project().CompareResults()->ResultGroups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        auto* group = groups->ItemAs<TCompareResultGroup>(g);
+        for (int r = 0; group && r < group->Results()->Count(); ++r) {
+            TCompareResult* result = group->Result(r);
+            const auto* object = dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+            if (object && result->Status != osSame) {
+                run.Record(result, object->ObjectType(), true);
+            }
+        }
+    }
+    TSQLSvr_MakeScriptEngine& engine = run.BindEngine(std::make_unique<TSQLSvr_MakeScriptEngine>());
+    run.Prepare();
+    engine.GenerateScript();
+    const QString script = engine.ScriptText();
+    // The column leaves the type for its base type, the type is made anew,
+    // and the column goes back onto it through the table's column changes.
+    qsizetype at = 0;
+    for (const char* statement : {"ALTER TABLE [dbo].[Orders] ALTER COLUMN [Price] [decimal] (10, 2) NULL\r\nGO",
+                                  "DROP TYPE [dbo].[Amount]\r\nGO",
+                                  "CREATE TYPE [dbo].[Amount] FROM [decimal](12, 2) NOT NULL\r\nGO",
+                                  "PRINT N'Altering Table dbo.Orders'\r\nGO\r\nALTER TABLE [dbo].[Orders]\r\n"
+                                  "    ALTER COLUMN [Price] [dbo].[Amount] NULL\r\nGO"}) {
+        const qsizetype found = script.indexOf(QString::fromLatin1(statement), at);
+        EXPECT_GE(found, at) << statement << "\n" << script.toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_TRUE(TEngineFixture::AlertsOf(engine.Alerts()).isEmpty());
     EXPECT_TRUE(WellFormedTsql(script));
 }
 
