@@ -16,7 +16,6 @@
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
-#include "model/sqlserver/sql_tables.h"
 #include "model/udt.h"
 #include "project/map_list.h"
 #include "project/options/compare_options.h"
