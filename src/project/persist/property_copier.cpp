@@ -260,6 +260,7 @@ public:
                 ConvertProperty(from, *to, Source, Target);
             } else if (!Target->ClassType().FindProperty(from.Name())) {
                 ReportUnknownString(from, Source, targetModel);
+                ReportUnheldList(from, Source);
             }
             if (targetModel && targetModel->AbortCopy) {
                 return false;
@@ -274,6 +275,22 @@ private:
     {
         if (TargetModel && IsStringKind(From.Kind()) && From.IsStored(Source)) {
             TargetModel->TransUnkStr(From.GetStr(Source), From.Name(), Source);
+        }
+    }
+
+    // A list the target's class does not have (the sequences of a 2012
+    // source converted for a 2008 target): each of its objects is lost and
+    // said so, never dropped in silence.
+    void ReportUnheldList(const TPropInfo& From, const TPersistent* Source) const
+    {
+        if (From.Kind() != TPropKind::Class || !From.IsStored(Source)) {
+            return;
+        }
+        const auto* list = dynamic_cast<const TBaseList*>(From.GetObject(Source));
+        for (int i = 0; list && i < list->Count(); ++i) {
+            if (const TPersistent* item = list->Items(i)) {
+                FLosses.Lost(*item, QStringLiteral("the converted schema holds no %1").arg(list->ListName), *list);
+            }
         }
     }
 

@@ -133,7 +133,8 @@ public:
                 Sequence(*schema, "NewSeq", 7);
                 Object(schema->Roles(), "NewRole", 8, nullptr);
                 auto* synonym = Object<TSQLSynonym>(schema->Synonyms(), "NewSyn", 9);
-                synonym->SetDefinition(QStringLiteral("[dbo].[Orders]"));
+                QString table = N("Orders");
+                synonym->Reference = QStringLiteral("[dbo].[%1]").arg(table.replace(u']', QStringLiteral("]]")));
                 if (auto* later = dynamic_cast<TSQLSvrSchema*>(sql)) {
                     auto* owned = Object<TDBSchema>(later->Schemas(), "NewSchema", 10, nullptr);
                     owned->SchemaName = N("NewSchema");
@@ -196,6 +197,21 @@ INSTANTIATE_TEST_SUITE_P(Targets, ObjectSyncTest,
                                            TargetCase{"Sql2008", "TSQL2008Schema", "object_sync_2008.sql"},
                                            TargetCase{"Azure2013", "TSQLAzure12Schema", "object_sync_2013.sql"}),
                          [](const auto& Info) { return std::string(Info.param.Label); });
+
+// A 2008 server has no sequences: the source's sequence cannot be carried
+// over, and the user is told which one rather than finding it missing.
+TEST(ObjectSyncLevelTest, ASequenceTheTargetLevelCannotHoldIsNamedInAnAlert)
+{
+    TObjectSync sync(QStringLiteral("TSQL2008Schema"), &Plain);
+    const QString script = sync.Script();
+    EXPECT_FALSE(script.contains(QStringLiteral("NewSeq")));
+    QStringList alerts = TEngineFixture::AlertsOf(sync.Run.Project().SourceSchema()->SchemaAlerts());
+    alerts << sync.Run.Alerts();
+    const QStringList naming = alerts.filter(QStringLiteral("NewSeq"));
+    ASSERT_EQ(naming.size(), 1) << alerts.join(u'\n').toStdString();
+    EXPECT_TRUE(naming[0].startsWith(QStringLiteral("esBad")) || naming[0].startsWith(QStringLiteral("esWarning")))
+        << naming[0].toStdString();
+}
 
 TEST(ObjectSyncHostileTest, EveryHostileNameStaysInsideItsQuoting)
 {
