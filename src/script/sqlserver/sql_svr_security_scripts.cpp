@@ -221,15 +221,16 @@ void BlockLine(TSQLSvrScript& Script, const QString& Label, const QString& Value
 // sys.objects), and the source schema's list of it.
 struct TKeyKind {
     const char* Kind;
+    const char* Title;
     const char* Statement;
     const char* CatalogView;
     TBaseList* (TSQLSvrSchema::*List)() const;
 };
 
-const TKeyKind CertificateKind{"certificate", "DROP CERTIFICATE", "sys.certificates", &TSQLSvrSchema::Certificates};
-const TKeyKind AsymmetricKind{"asymmetric key", "DROP ASYMMETRIC KEY", "sys.asymmetric_keys",
+const TKeyKind CertificateKind{"certificate", "Certificate", "DROP CERTIFICATE", "sys.certificates", &TSQLSvrSchema::Certificates};
+const TKeyKind AsymmetricKind{"asymmetric key", "Asymmetric Key", "DROP ASYMMETRIC KEY", "sys.asymmetric_keys",
                               &TSQLSvrSchema::AsymmetricKeys};
-const TKeyKind SymmetricKind{"symmetric key", "DROP SYMMETRIC KEY", "sys.symmetric_keys",
+const TKeyKind SymmetricKind{"symmetric key", "Symmetric Key", "DROP SYMMETRIC KEY", "sys.symmetric_keys",
                              &TSQLSvrSchema::SymmetricKeys};
 
 // The source of a synchronisation holds a key of the name (letter case
@@ -277,7 +278,7 @@ bool DropKeyMaterial(TSQLSvrScript& Script, TBasicObject* Object, const TKeyKind
                         key->ObjectType(), name, false);
         return true;
     }
-    Script.DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), kind, name), true);
+    Script.DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), QString::fromLatin1(Kind.Title), name), true);
     AddViewGuard(Script, QString::fromLatin1(Kind.CatalogView), name, false);
     Script.AddStr(QString::fromLatin1(Kind.Statement) + u' ' + Script.QuoteName(name), teGO);
     if (scripter) {
