@@ -262,7 +262,15 @@ public:
         if (sql && Holds<TSQLRule>(sql->Rules())) {
             Module<TSQLRule>(sql->Rules(), "RULE", "Positive", 105, QStringLiteral("AS @value > 0"));
         }
-        Module(Schema.Procedures(), "PROCEDURE", "OldReport", 106, QStringLiteral("AS SELECT 1"));
+        auto* report = Module(Schema.Procedures(), "PROCEDURE", "OldReport", 106, QStringLiteral("AS SELECT 1"));
+        auto property = std::make_unique<TExtendedProperty>();
+        property->SetPropName(QStringLiteral("MS_Description"));
+        property->SetPropValue(N("Monthly report"));
+        property->SetPropValueDT(QStringLiteral("nvarchar"));
+        property->SetParentOwner(N("dbo"));
+        property->SetParentType(QStringLiteral("PROCEDURE"));
+        property->SetParent(N("OldReport"));
+        report->Properties()->Add(std::move(property));
         if (auto* later = dynamic_cast<TSQLSvrSchema*>(&Schema)) {
             auto* key = Object<TSymmetricKey>(later->SymmetricKeys(), "OldKey", 107, nullptr);
             key->SetPrincipal(QStringLiteral("dbo"));

@@ -493,6 +493,30 @@ TEST_F(ObjectStepsTest, LoginIsDroppedBehindAServerPrincipalGuard)
     EXPECT_FALSE(text.contains(QStringLiteral("sys.objects"))) << (text).toStdString();
 }
 
+// A changed certificate is dropped and "created" as a comment block: its
+// material would be lost. The target's stays.
+TEST_F(ObjectStepsTest, ChangedCertificateIsNeitherDroppedNorRecreated)
+{
+    const auto add = [](TSchema* Schema, const QString& Issuer) {
+        auto certificate = std::make_unique<TCertificate>();
+        certificate->SetName(QStringLiteral("Signing"));
+        certificate->SetObjectType(otCertificate);
+        certificate->Issuer = Issuer;
+        TCertificate* result = certificate.get();
+        dynamic_cast<TSQLSvrSchema*>(Schema)->Certificates()->Add(std::move(certificate));
+        return result;
+    };
+    TCertificate* source = add(Source, QStringLiteral("CN=New"));
+    TCertificate* target = add(Target, QStringLiteral("CN=Old"));
+    Manager->DescribeObjectAlter(source, target);
+    const QString text = Text();
+    EXPECT_FALSE(text.contains(QStringLiteral("DROP CERTIFICATE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Certificates cannot be synchronized"))) << text.toStdString();
+    EXPECT_TRUE(WellFormedTsql(text)) << text.toStdString();
+    ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(AlertTexts()[0].contains(QStringLiteral("Signing"))) << AlertTexts()[0].toStdString();
+}
+
 TEST_F(ObjectStepsTest, ColumnEncryptionKeyWithoutValuesIsNotCreatedAndTheUserIsTold)
 {
     auto* key = Fx.Object<TColumnEncKey>(QStringLiteral("dbo"), QStringLiteral("CEK1"), otColumnKey);
