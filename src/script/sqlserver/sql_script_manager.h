@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -293,6 +294,9 @@ private:
     void BuildSchemaBoundList(const TBaseList* Views, TSchemaBoundList& List, const TBaseList* Dependents);
     void ExpandSchemaBoundList(TSchemaBoundList& List);
     void ExpandSchemaBoundItem(TSchemaBoundList& List, TSchemaBoundItem& Item);
+    // Whether the run already holds a step of Steps dropping (AsDrop) or
+    // creating Object.
+    bool Planned(const TBasicObject* Object, bool AsDrop, std::initializer_list<TDescription> Steps) const;
     TSchemaBoundList FSourceSBList;
     TSchemaBoundList FTargetSBList;
 };

@@ -21,6 +21,8 @@
 #include "model/dependency.h"
 #include "model/general_definition.h"
 #include "model/index.h"
+#include "model/sqlserver/sql_fulltext.h"
+#include "model/sqlserver/sql_views.h"
 #include "model/trigger.h"
 #include "model/views.h"
 #include "project/options/options.h"
@@ -225,25 +227,41 @@ bool TSQLScriptManager::DescribeSchemaBoundAlter(TBasicObject* SchemaObject, boo
     if (!script->FoundGo(&FScript)) {
         FScript.Add(QStringLiteral("GO"));
     }
-    if (!RemoveBind) {
-        // The server dropped the view's indexes with its binding. One this
-        // run creates anyway (a new or changed index) is left to that step.
-        const TBaseList* indexes = view->Indexes();
-        for (int i = 0; indexes && i < indexes->Count(); ++i) {
-            auto* index = indexes->ItemAs<TIndex>(i);
-            if (!index) {
-                continue;
-            }
-            const TDescription step = index->IsClustered ? tdCreateViewIndex : tdCreateSecViewIndex;
-            bool planned = false;
-            for (int j = 0; FDependentList && j < FDependentList->Count() && !planned; ++j) {
-                const auto* item = FDependentList->ItemAs<TDependItem>(j);
-                planned = item && item->SrcDepend == index &&
-                          (item->CreateAction == tdCreateViewIndex || item->CreateAction == tdCreateSecViewIndex);
-            }
-            if (!planned) {
-                NewCreateScript(index, view, step);
-            }
+    // Altering drops the view's indexes, which the server refuses while a
+    // full-text index stands on one of them: that goes first and comes
+    // back after the indexes. A step this run writes anyway (a new or
+    // changed index) is left to that step.
+    TSQLFullTextIndex* fullText = dynamic_cast<TSQLView*>(view) ? dynamic_cast<TSQLView*>(view)->FullTextIndex()
+                                                                : nullptr;
+    if (RemoveBind) {
+        if (fullText && !Planned(fullText, true, {tdDropFullTextIndex, tdDropFullTextVIndex})) {
+            NewDropScript(fullText, view, tdDropFullTextIndex);
+        }
+        return false;
+    }
+    const TBaseList* indexes = view->Indexes();
+    for (int i = 0; indexes && i < indexes->Count(); ++i) {
+        auto* index = indexes->ItemAs<TIndex>(i);
+        if (index && !Planned(index, false, {tdCreateViewIndex, tdCreateSecViewIndex})) {
+            NewCreateScript(index, view, index->IsClustered ? tdCreateViewIndex : tdCreateSecViewIndex);
+        }
+    }
+    if (fullText && !Planned(fullText, false, {tdCreateFullTextIndex})) {
+        NewCreateScript(fullText, view, tdCreateFullTextIndex);
+    }
+    return false;
+}
+
+bool TSQLScriptManager::Planned(const TBasicObject* Object, bool AsDrop, std::initializer_list<TDescription> Steps) const
+{
+    for (int i = 0; FDependentList && i < FDependentList->Count(); ++i) {
+        const auto* item = FDependentList->ItemAs<TDependItem>(i);
+        if (!item || (AsDrop ? item->TgtDepend : item->SrcDepend) != Object) {
+            continue;
+        }
+        const TDescription step = AsDrop ? item->DropAction : item->CreateAction;
+        if (std::find(Steps.begin(), Steps.end(), step) != Steps.end()) {
+            return true;
         }
     }
     return false;

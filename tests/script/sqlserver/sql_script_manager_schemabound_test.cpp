@@ -10,6 +10,7 @@
 #include "model/constraint_col.h"
 #include "model/dependency.h"
 #include "model/extended_property.h"
+#include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_schema.h"
@@ -314,6 +315,35 @@ TEST_F(SchemaBoundTest, AViewWithoutIndexesIsOnlyAlteredTwice)
     EXPECT_EQ(script.count(QStringLiteral("ALTER VIEW")), 2) << (script).toStdString();
     EXPECT_EQ(script.count(QStringLiteral("WITH SCHEMABINDING")), 1) << (script).toStdString();
     EXPECT_FALSE(script.contains(QStringLiteral("INDEX"))) << (script).toStdString();
+    EXPECT_TRUE(WellFormedTsql(script));
+}
+
+TEST_F(SchemaBoundTest, AFullTextIndexGoesBeforeTheUnbindingAndComesBackAfterItsKeyIndex)
+{
+    TSQLView* view = View(Target, QStringLiteral("Docs"), 30, true, QStringLiteral("SELECT Id, Body FROM dbo.T"));
+    Index(*view, QStringLiteral("IX_Docs"), true);
+    auto fullText = std::make_unique<TSQL2012FullTextIndex>();
+    fullText->Catalog = QStringLiteral("Cat");
+    fullText->UniqueIndex = QStringLiteral("IX_Docs");
+    fullText->IndexActive = true;
+    auto column = std::make_unique<TSQLFullTextColumn>();
+    column->ColName = QStringLiteral("Body");
+    column->Language = 1033;
+    fullText->FullTextColumns()->Add(std::move(column));
+    view->SetFullTextIndex(fullText.release());
+    Depends(TargetDeps, 30, 12);
+    Manager->GenerateSchemaBoundRefList();
+    Manager->SchemaBoundCheck(Table(12));
+    const QString script = Assembled();
+    const qsizetype dropped = script.indexOf(QStringLiteral("DROP FULLTEXT INDEX"));
+    const qsizetype unbound = script.indexOf(QStringLiteral("ALTER VIEW"));
+    const qsizetype keyIndex = script.indexOf(QStringLiteral("CREATE UNIQUE CLUSTERED INDEX [IX_Docs]"));
+    const qsizetype created = script.indexOf(QStringLiteral("CREATE FULLTEXT INDEX"));
+    EXPECT_GE(dropped, 0) << script.toStdString();
+    EXPECT_LT(dropped, unbound) << script.toStdString();
+    EXPECT_GT(keyIndex, unbound) << script.toStdString();
+    EXPECT_GT(created, keyIndex) << script.toStdString();
+    EXPECT_EQ(script.count(QStringLiteral("CREATE FULLTEXT INDEX")), 1) << script.toStdString();
     EXPECT_TRUE(WellFormedTsql(script));
 }
 
