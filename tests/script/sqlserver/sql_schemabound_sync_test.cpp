@@ -1,0 +1,159 @@
+// A schema-bound view over a table that the synchronisation rebuilds, end
+// to end: two SQL Server schemas compared for real, planned by the SQL
+// Server engine and written by the SQL Server script manager.
+
+#include "compare/compare_engine.h"
+#include "core/class_registry.h"
+#include "core/qstring_printer.h"
+#include "model/base_table.h"
+#include "model/column.h"
+#include "model/constraint_col.h"
+#include "model/dependency.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_views.h"
+#include "project/options/options.h"
+#include "project/options/script_options.h"
+#include "script/engine/engine_test_support.h"
+#include "script/sqlserver/sql_planning.h"
+#include "script/sqlserver/sql_script_factory.h"
+#include "sql_script_harness.h"
+#include "tsql_check.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+template <class T>
+T* NewItem(TBaseList* List)
+{
+    std::unique_ptr<TPersistent> made = List->StoreClass()->CreateInstance();
+    auto* item = dynamic_cast<T*>(made.get());
+    if (!item) {
+        throw std::logic_error("unexpected item class of " + List->ListName.toStdString());
+    }
+    List->Add(std::move(made));
+    return item;
+}
+
+// Source and target hold the table Ledger and the indexed schema-bound
+// view LedgerTotals over it; Ledger's key column becomes an identity, so
+// the target table is rebuilt.
+class TBoundViewSync {
+public:
+    explicit TBoundViewSync(const QString& ViewName)
+        : Run(QStringLiteral("TSQL2016Schema"), QStringLiteral("TSQL2016Schema"))
+    {
+        RegisterSqlSvrScriptClasses();
+        auto* options = dynamic_cast<TSQLSvrScriptOptions*>(Run.Project().Options()->GetScriptOptions());
+        options->PreScript.clear();
+        options->PostScript.clear();
+        options->AddHeaderComments = false;
+        options->UseTransactions = true;
+        options->SingleTransaction = false;
+        for (TBaseSchema* schema : {&Run.Source(), &Run.Target()}) {
+            const bool source = schema == &Run.Source();
+            TBaseTable* ledger = Run.Table(*schema, QStringLiteral("Ledger"), source ? 1 : 101, {});
+            Run.TypedColumn(*ledger, QStringLiteral("Id int"))->Identity = source;
+            Run.TypedColumn(*ledger, QStringLiteral("Amount int"));
+
+            auto* view = NewItem<TSQLView>(schema->GetViews());
+            view->SetName(ViewName);
+            view->SetOwner(QStringLiteral("dbo"));
+            view->SetID(source ? 2 : 102);
+            view->SchemaBound = true;
+            view->Quoted = true;
+            view->SetHasExtDef(true);
+            QString quoted = ViewName;
+            quoted.replace(QStringLiteral("]"), QStringLiteral("]]"));
+            view->SetDefinition(QStringLiteral("CREATE VIEW [dbo].[%1] WITH SCHEMABINDING\r\nAS\r\n"
+                                               "SELECT Id, SUM(Amount) AS Total, COUNT_BIG(*) AS N "
+                                               "FROM dbo.Ledger GROUP BY Id")
+                                    .arg(quoted));
+            auto* index = NewItem<TIndex>(view->Indexes());
+            index->SetIndexName(QStringLiteral("IX_LedgerTotals"));
+            index->IndexType = itIndex;
+            index->IsClustered = true;
+            index->IsUnique = true;
+            index->InTableView = view;
+            NewItem<TConstraintCol>(index->Columns())->SetColName(QStringLiteral("Id"));
+            auto* permission = NewItem<TSQLPermission>(view->Permissions());
+            permission->User = QStringLiteral("reader");
+            permission->ActionName = QStringLiteral("SELECT");
+            permission->ProtectType = 205;
+            permission->OwnerClass = QStringLiteral("OBJECT");
+            auto* property = NewItem<TExtendedProperty>(view->Properties());
+            property->SetPropName(QStringLiteral("MS_Description"));
+            property->SetPropValue(QStringLiteral("ledger totals"));
+            property->SetPropValueDT(QStringLiteral("nvarchar"));
+
+            if (!schema->ComplexDependencyList()) {
+                schema->SetComplexDependencyList(std::make_unique<TBaseList>(QStringLiteral("Dependencies")));
+            }
+            auto record = std::make_unique<TDependency>();
+            record->ReferencingID = view->ID();
+            record->ReferencedID = ledger->ID();
+            schema->ComplexDependencyList()->Add(std::move(record));
+        }
+    }
+
+    QString Script()
+    {
+        TCompareEngine compare(&Run.Project());
+        EXPECT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
+        TBaseList* groups = Run.Project().CompareResults()->ResultGroups();
+        for (int g = 0; g < groups->Count(); ++g) {
+            auto* group = groups->ItemAs<TCompareResultGroup>(g);
+            for (int r = 0; group && r < group->Results()->Count(); ++r) {
+                TCompareResult* result = group->Result(r);
+                const auto* object =
+                    dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+                if (object && result->Status != osSame) {
+                    Run.Record(result, object->ObjectType(), true);
+                }
+            }
+        }
+        TSQLSvr_MakeScriptEngine& engine = Run.BindEngine(std::make_unique<TSQLSvr_MakeScriptEngine>());
+        Run.Prepare();
+        engine.GenerateScript();
+        return engine.ScriptText();
+    }
+
+    TEngineFixture Run;
+};
+
+TEST(SchemaBoundSyncTest, TheViewIsUnboundBeforeTheRebuildAndBoundAgainAfterItKeepingWhatItCarries)
+{
+    TBoundViewSync sync(QStringLiteral("LedgerTotals"));
+    const QString script = sync.Script();
+    const qsizetype unbind = script.indexOf(QStringLiteral("ALTER VIEW [dbo].[LedgerTotals]  \r\nAS"));
+    const qsizetype rebuild = script.indexOf(QStringLiteral("Ledger"), script.indexOf(QStringLiteral("CREATE TABLE")));
+    const qsizetype rebind = script.indexOf(QStringLiteral("ALTER VIEW [dbo].[LedgerTotals] WITH SCHEMABINDING"));
+    const qsizetype index = script.indexOf(QStringLiteral("CREATE UNIQUE CLUSTERED INDEX [IX_LedgerTotals]"));
+    ASSERT_GE(unbind, 0) << script.toStdString();
+    EXPECT_GT(rebuild, unbind) << script.toStdString();
+    EXPECT_GT(rebind, rebuild) << script.toStdString();
+    EXPECT_GT(index, rebind) << script.toStdString();
+    for (const char* lost : {"DROP VIEW", "sp_dropextendedproperty", "REVOKE"}) {
+        EXPECT_FALSE(script.contains(QString::fromLatin1(lost))) << lost << "\n" << script.toStdString();
+    }
+    EXPECT_TRUE(WellFormedTsql(script));
+}
+
+TEST(SchemaBoundSyncTest, HostileViewNamesStayInsideTheirQuoting)
+{
+    for (const THostileName& hostile : HostileNames()) {
+        if (hostile.Refused) {
+            continue;
+        }
+        TBoundViewSync sync(hostile.Name);
+        const QString script = sync.Script();
+        EXPECT_EQ(script.count(QStringLiteral("ALTER VIEW")), 2) << hostile.Label;
+        EXPECT_TRUE(WellFormedTsql(script, hostile.HasSentinel ? HostileSentinel : QString())) << hostile.Label;
+    }
+}
+
+} // namespace
