@@ -159,110 +159,78 @@ void WriteCode(TOracleScript& Script, TBaseDefinition& Object, const TCodeKind& 
                                                                 false, ObjTableName));
 }
 
+// The shell the code scripts share: the lists emptied, then the object of
+// the script's class written with the kind's texts; false for an object
+// of another class.
+template <class TObject>
+bool DescribeCode(TOracleScript& Script, TBasicObject* Object, const TCodeKind& Kind)
+{
+    Script.ClearAllScript();
+    auto* code = dynamic_cast<TObject*>(Object);
+    if (!code) {
+        return false;
+    }
+    WriteCode(Script, *code, Kind, QString());
+    return true;
+}
+
+// The CREATE OR REPLACE head, or the ALTER or DROP of the code object Name
+// by its kind's keyword.
+QString CodeStatementName(int Style, const TCodeKind& Kind, const QString& Name)
+{
+    const QString keyword = QString::fromUtf16(Kind.ComparePrefix).trimmed();
+    switch (Style) {
+    case 0:
+        return QStringLiteral("CREATE OR REPLACE ");
+    case 1:
+        return FormatInvariant(QStringLiteral("ALTER %s %s "), {keyword, Name});
+    case 2:
+        return FormatInvariant(QStringLiteral("DROP %s %s"), {keyword, Name});
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString TOracleSPScript::DescribeName(int Style)
 {
-    const QString name = ProgStyleName(0, dynamic_cast<const TBaseObject*>(FScriptObject));
-    switch (Style) {
-    case 0:
-        return QStringLiteral("CREATE OR REPLACE ");
-    case 1:
-        return FormatInvariant(QStringLiteral("ALTER PROCEDURE %s "), {name});
-    case 2:
-        return FormatInvariant(QStringLiteral("DROP PROCEDURE %s"), {name});
-    default:
-        return {};
-    }
+    return CodeStatementName(Style, ProcedureKind, ProgStyleName(0, dynamic_cast<const TBaseObject*>(FScriptObject)));
 }
 
 bool TOracleSPScript::Describe()
 {
-    ClearAllScript();
-    auto* procedure = dynamic_cast<TOracleStoredProcedure*>(FScriptObject);
-    if (!procedure) {
-        return false;
-    }
-    WriteCode(*this, *procedure, ProcedureKind, QString());
-    return true;
+    return DescribeCode<TOracleStoredProcedure>(*this, FScriptObject, ProcedureKind);
 }
 
 QString TOracleFuncScript::DescribeName(int Style)
 {
-    const QString name = ProgStyleName(0, dynamic_cast<const TBaseObject*>(FScriptObject));
-    switch (Style) {
-    case 0:
-        return QStringLiteral("CREATE OR REPLACE ");
-    case 1:
-        return FormatInvariant(QStringLiteral("ALTER FUNCTION %s "), {name});
-    case 2:
-        return FormatInvariant(QStringLiteral("DROP FUNCTION %s"), {name});
-    default:
-        return {};
-    }
+    return CodeStatementName(Style, FunctionKind, ProgStyleName(0, dynamic_cast<const TBaseObject*>(FScriptObject)));
 }
 
 bool TOracleFuncScript::Describe()
 {
-    ClearAllScript();
-    auto* function = dynamic_cast<TOracleUserFunction*>(FScriptObject);
-    if (!function) {
-        return false;
-    }
-    WriteCode(*this, *function, FunctionKind, QString());
-    return true;
+    return DescribeCode<TOracleUserFunction>(*this, FScriptObject, FunctionKind);
 }
 
 QString TOraclePackageScript::DescribeName(int Style)
 {
-    const QString name = ObjectScriptName(FScriptObject, false, false);
-    switch (Style) {
-    case 0:
-        return QStringLiteral("CREATE OR REPLACE ");
-    case 1:
-        return FormatInvariant(QStringLiteral("ALTER PACKAGE %s "), {name});
-    case 2:
-        return FormatInvariant(QStringLiteral("DROP PACKAGE %s"), {name});
-    default:
-        return {};
-    }
+    return CodeStatementName(Style, PackageKind, ObjectScriptName(FScriptObject, false, false));
 }
 
 bool TOraclePackageScript::Describe()
 {
-    ClearAllScript();
-    auto* package = dynamic_cast<TOraclePackage*>(FScriptObject);
-    if (!package) {
-        return false;
-    }
-    WriteCode(*this, *package, PackageKind, QString());
-    return true;
+    return DescribeCode<TOraclePackage>(*this, FScriptObject, PackageKind);
 }
 
 QString TOraclePackageBodyScript::DescribeName(int Style)
 {
-    const QString name = ObjectScriptName(FScriptObject, false, false);
-    switch (Style) {
-    case 0:
-        return QStringLiteral("CREATE OR REPLACE ");
-    case 1:
-        return FormatInvariant(QStringLiteral("ALTER PACKAGE BODY %s "), {name});
-    case 2:
-        return FormatInvariant(QStringLiteral("DROP PACKAGE BODY %s"), {name});
-    default:
-        return {};
-    }
+    return CodeStatementName(Style, PackageBodyKind, ObjectScriptName(FScriptObject, false, false));
 }
 
 bool TOraclePackageBodyScript::Describe()
 {
-    ClearAllScript();
-    auto* body = dynamic_cast<TOraclePackageBody*>(FScriptObject);
-    if (!body) {
-        return false;
-    }
-    WriteCode(*this, *body, PackageBodyKind, QString());
-    return true;
+    return DescribeCode<TOraclePackageBody>(*this, FScriptObject, PackageBodyKind);
 }
 
 // ---------------------------------------------------------------------------
@@ -270,17 +238,7 @@ bool TOraclePackageBodyScript::Describe()
 
 QString TOracleTriggerScript::DescribeName(int Style)
 {
-    const QString name = ObjectScriptName(FScriptObject, false, false);
-    switch (Style) {
-    case 0:
-        return QStringLiteral("CREATE OR REPLACE ");
-    case 1:
-        return FormatInvariant(QStringLiteral("ALTER TRIGGER %s "), {name});
-    case 2:
-        return FormatInvariant(QStringLiteral("DROP TRIGGER %s"), {name});
-    default:
-        return {};
-    }
+    return CodeStatementName(Style, TriggerKind, ObjectScriptName(FScriptObject, false, false));
 }
 
 bool TOracleTriggerScript::Describe()
