@@ -94,7 +94,9 @@ void ReadIndexRow(TOraStepRows& Rows, TOracleIndex& Index)
     Index.Unusable = Rows.Flag(ixStatus, QStringLiteral("UNUSABLE"));
     Index.Compressed = Rows.Flag(ixCompression, QStringLiteral("ENABLED"));
     Index.CompressionKey = Rows.Int(ixPrefixLength, Index.CompressionKey);
-    Index.SetIndexGroup(Rows.Text(ixTablespace, Index.IndexGroup()));
+    // In its stored form, as a table's tablespace: the two are compared and
+    // one stands in for the other.
+    Index.SetIndexGroup(Rows.Name(ixTablespace, Index.IndexGroup()));
     Index.DomainOwner = Rows.Name(ixDomainOwner);
     Index.DomainName = Rows.Name(ixDomainName);
     Index.DomainParams = Rows.Text(ixParameters);

@@ -143,7 +143,7 @@ bool ReadLobPartitionRow(TOraclePartition& Item, TOracleLoad& Load)
         Item.Chunk = Rows.Int(lpChunk, 0);
         Item.PCTVersion = Rows.Int(lpPctVersion, 0);
         Item.Cache = MapText(Rows.Text(lpCache),
-            {{QLatin1String("YES"), lcmYes}, {QLatin1String("No"), lcmNo}, {QLatin1String("CACHEREADS"), lcmCacheReads}},
+            {{QLatin1String("YES"), lcmYes}, {QLatin1String("NO"), lcmNo}, {QLatin1String("CACHEREADS"), lcmCacheReads}},
             lcmNo);
         Item.InRow = Rows.Flag(lpInRow, QStringLiteral("YES"));
         Item.InitialExtent = TOracleLoad::CleanDefault(Rows.Text(lpInitialExtent));
@@ -152,7 +152,7 @@ bool ReadLobPartitionRow(TOraclePartition& Item, TOracleLoad& Load)
         Item.MaxExtent = TOracleLoad::CleanDefault(Rows.Text(lpMaxExtents));
         Item.MaxSize = Rows.Text(lpMaxSize);
         Item.Retention = MapText(Rows.Text(lpRetention),
-            {{QLatin1String("YES"), reYes}, {QLatin1String("No"), reNo}, {QLatin1String("AUTO"), reAuto},
+            {{QLatin1String("YES"), reYes}, {QLatin1String("NO"), reNo}, {QLatin1String("AUTO"), reAuto},
                 {QLatin1String("MIN"), reMin}, {QLatin1String("MAX"), reMax}, {QLatin1String("DEFAULT"), reDefault},
                 {QLatin1String("INVALID"), reInvalid}},
             reNone);

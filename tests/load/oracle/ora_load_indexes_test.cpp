@@ -137,6 +137,19 @@ INSTANTIATE_TEST_SUITE_P(Types, OracleIndexTypeTest,
         IndexTypeCase{"CLUSTER", itCluster}, IndexTypeCase{"DOMAIN", itDomain}, IndexTypeCase{"XMLINDEX", itXML},
         IndexTypeCase{"FUNCTION-BASED DOMAIN", itIndex}));
 
+TEST_F(OracleLoadIndexesTest, ATablespaceIsKeptInItsStoredFormAsATablesIs)
+{
+    UseVersion(QStringLiteral("10.2.0.5"));
+    TOracleTable* Table = AddTable("APP", "T");
+    Use("indexes_10g.sql", IndexFields,
+        {IndexRow("APP.IX_LOW", "NORMAL", "APP.T", "C", 1, {{Tablespace, Text("idx space")}}),
+            IndexRow("APP.IX_UP", "NORMAL", "APP.T", "C", 1, {{Tablespace, Text("IDX_TS")}})});
+    Use("bitmap_joins.sql", BitmapFields, {});
+    ASSERT_TRUE(Load.LoadIndexes()) << AlertTexts().join(u'\n').toStdString();
+    EXPECT_EQ(OwnIndex(*Table, 0)->IndexGroup(), QStringLiteral("\"idx space\""));
+    EXPECT_EQ(OwnIndex(*Table, 1)->IndexGroup(), QStringLiteral("IDX_TS"));
+}
+
 TEST_F(OracleLoadIndexesTest, PlacesEachIndexWithItsKeyItsTableOrItsCluster)
 {
     UseVersion(QStringLiteral("19.0.0.0.0"));

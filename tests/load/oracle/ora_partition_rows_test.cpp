@@ -180,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, OraclePartitionReaderTest,
             }},
         ReaderCase{"LobCacheNo", rdLob, {{lCache, Text("NO")}},
             [](const TOraclePartition& Item) { EXPECT_EQ(Item.Cache, lcmNo); }},
+        // The catalog writes "NO" in capitals: it is a retention of its
+        // own, not an unknown one.
+        ReaderCase{"LobRetentionNo", rdLob, {{lRetention, Text("NO")}},
+            [](const TOraclePartition& Item) { EXPECT_EQ(Item.Retention, reNo); }},
         ReaderCase{"LobCacheReads", rdLob, {{lCache, Text("CACHEREADS")}},
             [](const TOraclePartition& Item) { EXPECT_EQ(Item.Cache, lcmCacheReads); }},
         ReaderCase{"LobSecureFileSettings", rdLob,
