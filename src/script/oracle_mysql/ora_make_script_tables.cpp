@@ -262,6 +262,16 @@ QString TOracle_MakeScriptEngine::RecreateDataTypes()
 bool TOracle_MakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem, const QString& DataType_test,
                                                   bool IgnoreCase)
 {
+    // LONG becomes a LOB in place with its data (MODIFY); a rebuild could
+    // not copy it at all, as INSERT ... SELECT cannot read a LONG.
+    if (CheckItem && CheckItem->Status == osModified) {
+        const auto* source = As<TColumn>(CheckItem->Source());
+        const auto* target = As<TColumn>(CheckItem->Target());
+        if (source && target && source->Nullable == target->Nullable && source->ColName() == target->ColName() &&
+            TypeOf(target).startsWith(QLatin1String("long")) && ChangesTypeInPlace(*target, *source)) {
+            return false;
+        }
+    }
     if (TMakeScriptEngine::Table_RecreateTest(CheckItem, DataType_test, IgnoreCase)) {
         return true;
     }

@@ -103,6 +103,7 @@ struct TCatalog {
     TRows Source;
     TRows Triggers;
     TRows Sequences;
+    TRows Synonyms;
 };
 
 Cells With(Cells Row, const Cells& Extra)
@@ -221,6 +222,17 @@ Cells TriggerRow(const char* Name, const char* Table, const char* Description, c
             {trg::ObjStatus, T("VALID")}};
 }
 
+// The objects both sides hold alike: a function and a synonym.
+void AddShared(TCatalog& Catalog)
+{
+    // The catalog gives the source in the order of its kinds.
+    Catalog.Routines.insert(Catalog.Routines.begin(), RoutineRow("FUNCTION", "F_OPEN"));
+    const TRows function =
+        SourceRows("FUNCTION", "F_OPEN", "function f_open return number is\nbegin\n  return pkg.open_count;\nend;");
+    Catalog.Source.insert(Catalog.Source.begin(), function.begin(), function.end());
+    Catalog.Synonyms = {{{0, T("ORDERS_S")}, {1, T("APP")}, {2, T("APP")}, {3, T("ORDERS")}}};
+}
+
 Cells SequenceRow(const char* Name, const char* Cache)
 {
     return {{seq::Name, T(Name)},  {seq::Owner, T("APP")}, {seq::Increment, T("1")},
@@ -277,6 +289,7 @@ TCatalog SourceCatalog()
     c.Triggers = {TriggerRow("TR_ORDERS", "ORDERS", "tr_orders before insert on orders\nfor each row\n",
                              "begin\n  :new.created := sysdate;\n  :new.status := nvl(:new.status, 'NEW');\nend;")};
     c.Sequences = {SequenceRow("S_ORDERS", "20")};
+    AddShared(c);
     return c;
 }
 
@@ -312,6 +325,7 @@ TCatalog TargetCatalog()
     c.Triggers = {TriggerRow("TR_ORDERS", "ORDERS", "tr_orders before insert on orders\nfor each row\n",
                              "begin\n  :new.created := sysdate;\nend;")};
     c.Sequences = {SequenceRow("S_ORDERS", "10")};
+    AddShared(c);
     return c;
 }
 
@@ -354,6 +368,7 @@ public:
         Answer("source.sql", src::Fields, Catalog.Source);
         Answer("triggers.sql", trg::Fields, Catalog.Triggers);
         Answer("sequences.sql", seq::Fields, Catalog.Sequences);
+        Answer("synonyms.sql", 5, Catalog.Synonyms);
     }
 
     // The loader's steps for the kinds the catalogs hold, in the load's
@@ -364,7 +379,7 @@ public:
         for (TStep step : {&TOracleLoad::LoadTables, &TOracleLoad::LoadColumns, &TOracleLoad::LoadViews,
                            &TOracleLoad::LoadViewColumns, &TOracleLoad::LoadConstraints, &TOracleLoad::LoadIndexes,
                            &TOracleLoad::LoadForeignKeys, &TOracleLoad::LoadProcedures, &TOracleLoad::LoadTriggers,
-                           &TOracleLoad::LoadSequences, &TOracleLoad::LoadObjectDefinitions,
+                           &TOracleLoad::LoadSynonyms, &TOracleLoad::LoadSequences, &TOracleLoad::LoadObjectDefinitions,
                            &TOracleLoad::SortSchema}) {
             if (!(FLoad.*step)()) {
                 return ::testing::AssertionFailure() << Why();
@@ -564,7 +579,10 @@ TEST(OracleSyncTest, ALoadedSchemaGetsItsDefinitionsOnAWorkerThread)
     };
     for (const Expected& expected : {Expected{schema.Views(), "SELECT ORDER_ID, QTY, STATUS FROM ORDERS"},
                                      Expected{schema.Packages(), "PACKAGE APP.pkg is\n"},
-                                     Expected{schema.PackageBodies(), "PACKAGE BODY APP.pkg is\n"}}) {
+                                     Expected{schema.PackageBodies(), "PACKAGE BODY APP.pkg is\n"},
+                                     Expected{schema.Functions(), "FUNCTION APP.f_open return number is\n"},
+                                     Expected{schema.Synonyms(),
+                                              "CREATE OR REPLACE SYNONYM \"APP\".\"ORDERS_S\" FOR APP.ORDERS;"}}) {
         ASSERT_EQ(expected.List->Count(), 1);
         const auto* object = dynamic_cast<const TBaseDefinition*>(expected.List->Items(0));
         ASSERT_NE(object, nullptr);

@@ -516,6 +516,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TTypeChangeCase{"CharToVarcharOfOneSize", "CHAR", 10, "VARCHAR2", 10, false, true},
                       TTypeChangeCase{"CharToLongerVarchar", "CHAR", 10, "VARCHAR2", 20, true, true},
                       TTypeChangeCase{"DateToTimestamp", "DATE", 0, "TIMESTAMP", 0, false, true},
+                      TTypeChangeCase{"LongToClob", "LONG", 0, "CLOB", 0, false, true},
+                      TTypeChangeCase{"LongRawToBlob", "LONG RAW", 0, "BLOB", 0, false, true},
                       TTypeChangeCase{"VarcharToClob", "VARCHAR2", 4000, "CLOB", 0, true, true},
                       TTypeChangeCase{"RawToBlob", "RAW", 16, "BLOB", 0, true, true},
                       TTypeChangeCase{"NumberToVarchar", "NUMBER", 0, "VARCHAR2", 40, true, false},
