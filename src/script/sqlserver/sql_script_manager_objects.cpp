@@ -9,6 +9,7 @@
 
 #include "core/format_invariant.h"
 #include "core/run_control.h"
+#include "core/scoped_value.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
@@ -63,21 +64,6 @@ enum TCheckpoint {
     cpPermsAndProps = 3857,
     cpOneStatement = 3858,
     cpObjectText = 3859,
-};
-
-// Holds a value changed for one call and puts the old one back, also when
-// an error passes.
-template <class T>
-class TScopedValue {
-public:
-    TScopedValue(T& Value, T Temporary) : FValue(Value), FSaved(Value) { FValue = Temporary; }
-    ~TScopedValue() { FValue = FSaved; }
-    TScopedValue(const TScopedValue&) = delete;
-    TScopedValue& operator=(const TScopedValue&) = delete;
-
-private:
-    T& FValue;
-    T FSaved;
 };
 
 QString DisplayNameOf(const TBasicObject* Object)

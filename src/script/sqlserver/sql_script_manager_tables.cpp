@@ -9,6 +9,7 @@
 
 #include "core/format_invariant.h"
 #include "core/run_control.h"
+#include "core/scoped_value.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/column.h"
@@ -44,21 +45,6 @@ enum TCheckpoint {
     cpSingleItem = 3835,
     cpTableProperty = 3836,
     cpCompareText = 3837,
-};
-
-// Holds a value changed for one call and puts the old one back, also when
-// an error passes.
-template <class T>
-class TScopedValue {
-public:
-    TScopedValue(T& Value, T Temporary) : FValue(Value), FSaved(Value) { FValue = Temporary; }
-    ~TScopedValue() { FValue = FSaved; }
-    TScopedValue(const TScopedValue&) = delete;
-    TScopedValue& operator=(const TScopedValue&) = delete;
-
-private:
-    T& FValue;
-    T FSaved;
 };
 
 bool IsMemoryTable(const TBasicObject* Table)
