@@ -1,6 +1,7 @@
 #include "script/base_script.h"
 
 #include "core/list_routines.h"
+#include "core/scoped_value.h"
 #include "core/text_hash.h"
 #include "model/base_object.h"
 #include "model/schema.h"
@@ -38,6 +39,15 @@ void AppendText(TStringList& List, const QString& Value)
     TStringList rows;
     rows.SetText(Value);
     List.AddStrings(rows);
+}
+
+// The batch separator of rows written to a forced list belongs to that list:
+// the dialect's AddGo writes into the current one (its NOEXEC guard too), so
+// the forced list is made current while it writes.
+void AddGoTo(TBaseScript& Script, TToStringList Which)
+{
+    const TScopedValue<TToStringList> into(Script.CurrentSetMode, Which == ttNah ? Script.CurrentSetMode : Which);
+    Script.AddGo(nullptr);
 }
 
 // "The table or compare options say so, else the internal ones decide":
@@ -427,7 +437,7 @@ int TBaseScript::AddStr(const QString& Value, TEOC EOC, TToStringList ForceSetTo
         AppendValue(list, value);
     }
     if ((EOC == teGO || EOC == teSemiGo) && !FoundGo(&list)) {
-        AddGo(nullptr);
+        AddGoTo(*this, ForceSetTo);
     }
     return result;
 }
@@ -437,7 +447,7 @@ void TBaseScript::AddStrs(const TStringList& Value, TEOC EOC, TToStringList Forc
     TStringList& list = GetStringList(ForceSetTo);
     list.AddStrings(Value);
     if ((EOC == teGO || EOC == teSemiGo) && !FoundGo(&list)) {
-        AddGo(nullptr);
+        AddGoTo(*this, ForceSetTo);
     }
 }
 

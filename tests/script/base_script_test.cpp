@@ -98,6 +98,46 @@ TEST(AddStrsTest, AppendsEveryRowToTheChosenListAndSeparatesOnce)
     EXPECT_EQ(Rows(script.Script()), (QStringList{"a", "b", "GO"}));
 }
 
+// A separator asked for together with a forced list ends that list's batch;
+// the current list keeps what it held.
+struct ForcedGoCase {
+    const char* Name;
+    TToStringList Current;
+    TToStringList Forced;
+    bool Rows;   // AddStrs instead of AddStr
+};
+
+class ForcedGoTest : public ::testing::TestWithParam<ForcedGoCase> {};
+
+TEST_P(ForcedGoTest, SeparatorFollowsTheRowsIntoTheForcedList)
+{
+    const ForcedGoCase& c = GetParam();
+    TBracketScript script;
+    script.CurrentSetMode = c.Current;
+    SetRows(script.GetStringList(c.Current), {"current"});
+    if (c.Rows) {
+        TStringList rows;
+        rows.Add("a");
+        rows.Add("b");
+        script.AddStrs(rows, teGO, c.Forced);
+        EXPECT_EQ(Rows(script.GetStringList(c.Forced)), (QStringList{"a", "b", "GO"}));
+    } else {
+        script.AddStr("a", teSemiGo, c.Forced);
+        EXPECT_EQ(Rows(script.GetStringList(c.Forced)), (QStringList{"a;", "GO"}));
+    }
+    EXPECT_EQ(Rows(script.GetStringList(c.Current)), QStringList{"current"});
+    EXPECT_EQ(script.CurrentSetMode, c.Current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ForcedGoTest, ::testing::Values(
+    ForcedGoCase{"StdIntoPost", ttStd, ttPost, false},
+    ForcedGoCase{"PostIntoStd", ttPost, ttStd, false},
+    ForcedGoCase{"StdIntoPre", ttStd, ttPre, false},
+    ForcedGoCase{"StdIntoTransactionPost", ttStd, ttTranPost, false},
+    ForcedGoCase{"RowsStdIntoPost", ttStd, ttPost, true},
+    ForcedGoCase{"RowsPreIntoTransactionPre", ttPre, ttTranPre, true}),
+    [](const ::testing::TestParamInfo<ForcedGoCase>& Info) { return std::string(Info.param.Name); });
+
 TEST(DelStrTest, DeletesOnlyARowInRange)
 {
     TBracketScript script;

@@ -497,10 +497,7 @@ bool TSQLSvrTableScript::DefaultNeedsToBeUnbound()
                     continue;
                 }
                 if (!TargetIsAzure()) {
-                    // The statement and its batch end both go to the pre
-                    // list: a forced list takes the statement only.
-                    TScopedValue<TToStringList> pre(CurrentSetMode, ttPre);
-                    AddStr(QStringLiteral("exec sp_unbindefault ") + Literal(BoundColumnName(*column)), teGO);
+                    AddStr(QStringLiteral("exec sp_unbindefault ") + Literal(BoundColumnName(*column)), teGO, ttPre);
                     result = true;
                 }
                 break;

@@ -1,7 +1,6 @@
 #include "script/sqlserver/sql_svr_udt_scripts.h"
 
 #include "core/format_invariant.h"
-#include "core/scoped_value.h"
 #include "core/text_routines.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
@@ -199,9 +198,7 @@ bool TSQLSvrUDTScript::DefaultNeedsToBeUnbound()
             }
             const QString bound = SqlSvrBracketed(table->Owner()) + u'.' + SqlSvrBracketed(table->Name()) + u'.' +
                                   SqlSvrBracketed(column->ColName());
-            // The statement and its batch end both go to the pre list.
-            TScopedValue<TToStringList> pre(CurrentSetMode, ttPre);
-            AddStr(QStringLiteral("exec sp_unbindefault ") + Literal(bound), teGO);
+            AddStr(QStringLiteral("exec sp_unbindefault ") + Literal(bound), teGO, ttPre);
         }
     }
     return true;

@@ -370,9 +370,13 @@ TEST_P(ViewIndexAlterTest, TheIndexFollowsTheSourceState)
     if (*c.InStandard) {
         EXPECT_TRUE(Standard().contains(QString::fromLatin1(c.InStandard))) << (Standard()).toStdString();
     } else {
-        EXPECT_FALSE(Standard().contains(QStringLiteral("INDEX"))) << (Standard()).toStdString();
+        EXPECT_EQ(Standard(), QString()) << (Standard()).toStdString();
     }
     EXPECT_TRUE(Post().contains(QString::fromLatin1(c.InPost))) << (Post()).toStdString();
+    // Each section ends its own batch: the post statement's separator stays
+    // with it instead of doubling the one of the standard section.
+    EXPECT_TRUE(Post().endsWith(QStringLiteral("\r\nGO\r\n"))) << (Post()).toStdString();
+    EXPECT_FALSE(Standard().contains(QStringLiteral("GO\r\nGO"))) << (Standard()).toStdString();
     EXPECT_FALSE(Text().contains(QString::fromLatin1(c.NowhereInText))) << (Text()).toStdString();
     EXPECT_TRUE(WellFormedTsql(Text()));
 }
