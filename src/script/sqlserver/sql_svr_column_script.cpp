@@ -279,7 +279,13 @@ QString TSQLSvrColumnScript::DescribeDefault(int Mode)
             tableRef = MappedOwnerOf(col->InTable->Owner()) +
                        QuoteName(FDoingRecreate ? TempTableName : col->InTable->Name());
         }
-        DoShowPrint(QStringLiteral("Default ") + defaultName, false);
+        // An unnamed default has no name to show: its column and table say
+        // which one is meant.
+        DoShowPrint(defaultName.isEmpty()
+                        ? FormatInvariant(QStringLiteral("Default for %s on %s"), col->ColName(),
+                                          col->InTable ? ObjectPrintName(col->InTable) : QStringLiteral("undefined"))
+                        : QStringLiteral("Default ") + defaultName,
+                    false);
         if (defaultName.isEmpty() || FNoNameConstraint) {
             AddStr(FormatInvariant(QStringLiteral("ALTER TABLE %s ADD DEFAULT %s FOR %s"), tableRef,
                                    MappedExpression(col->DefaultValue), QuoteName(col->ColName())),
