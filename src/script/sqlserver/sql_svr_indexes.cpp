@@ -485,6 +485,10 @@ bool TSQLSvrScript::DescribeDropIndex(TIndex* CITem)
             FScriptMgr->StopTransaction = true;
         }
         SetIsMemType(IsMemType() + 1);
+    } else if (GenScriptAs > 0 && GenScriptAs < 2005) {
+        // SQL Server 2000 and earlier know only the table.index form; the
+        // ON form came with 2005.
+        AddStr(FormatInvariant(QStringLiteral("DROP INDEX %s.%s"), table, index), teGO);
     } else {
         AddStr(FormatInvariant(QStringLiteral("DROP INDEX %s ON %s"), index, table), teGO);
     }

@@ -282,6 +282,37 @@ TEST_F(IndexScriptTest, DropsGolden)
     EXPECT_TRUE(WellFormedTsql(text));
 }
 
+// The statement that drops an index is the one the target level accepts:
+// SQL Server 2000 knows only table.index, 2005 and later take the ON form.
+struct DropFormCase {
+    const char* Label;
+    int Level;
+    const char* IndexName;
+    const char* Statement;
+};
+
+class DropIndexFormTest : public IndexScriptTest, public ::testing::WithParamInterface<DropFormCase> {};
+
+TEST_P(DropIndexFormTest, WritesTheFormTheTargetLevelAccepts)
+{
+    const DropFormCase& c = GetParam();
+    Unique->SetIndexName(QString::fromUtf8(c.IndexName));
+    auto script = Script(c.Level);
+    ASSERT_TRUE(script->DescribeDropIndex(Unique));
+    const QStringList rows = script->Script().ToStringList();
+    EXPECT_TRUE(rows.contains(QString::fromUtf8(c.Statement))) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(WellFormedTsql(AllLists(*script)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DropIndexFormTest,
+    ::testing::Values(DropFormCase{"Sql2000", 2000, "IX_T_Code", "DROP INDEX [dbo].[T].[IX_T_Code]"},
+                      DropFormCase{"Sql2000ClosingBracket", 2000, "IX]x", "DROP INDEX [dbo].[T].[IX]]x]"},
+                      DropFormCase{"Sql2005", 2005, "IX_T_Code", "DROP INDEX [IX_T_Code] ON [dbo].[T]"},
+                      DropFormCase{"Sql2016", 2016, "IX_T_Code", "DROP INDEX [IX_T_Code] ON [dbo].[T]"},
+                      DropFormCase{"Azure", 2006, "IX_T_Code", "DROP INDEX [IX_T_Code] ON [dbo].[T]"}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
 TEST_F(IndexScriptTest, DropPKDropsOnlyTheKey)
 {
     auto script = Script(2016);
