@@ -50,6 +50,12 @@ const TTypeList ToStringTypes = {"hierarchyid", "geometry", "geography"};
 const std::array<TMaxSize, 3> MaxSizes2000 = {{{"nvarchar", "4000"}, {"varbinary", "8000"}, {"varchar", "8000"}}};
 const std::array<TMaxSize, 3> MaxSizes2005 = {{{"nvarchar", "max"}, {"varbinary", "max"}, {"varchar", "max"}}};
 
+// " IDENTITY" and its seed and increment when the column states them.
+QString IdentityClause(const QString& Settings)
+{
+    return Settings.isEmpty() ? QStringLiteral(" IDENTITY") : QStringLiteral(" IDENTITY ") + Settings;
+}
+
 template <size_t N>
 QString SizeClause(const QString& Type, const QString& Size, TTypeList Sized, const std::array<TMaxSize, N>& Max)
 {
@@ -233,7 +239,7 @@ QString TSQLSvrColumnScript::DescribeAdditional(bool IgnoreNull, bool AsAlter)
         }
     }
     if (col->Identity && !AsAlter) {
-        result += QStringLiteral(" IDENTITY ") + Raw(col->IdentitySettings);
+        result += IdentityClause(Raw(col->IdentitySettings));
     }
     if (col->NotForReplication && !AsAlter && !(table && table->IgnoreReplicationSettings) && !TargetIsAzure()) {
         result += QStringLiteral(" NOT FOR REPLICATION");
@@ -548,7 +554,7 @@ QString TSQLSvr2005ColumnScript::AdvancedAdditional(bool IgnoreNull, bool AsAlte
         result += FormatInvariant(QStringLiteral(" MASKED WITH (FUNCTION=%s)"), Literal(col2008->MaskFunction));
     }
     if (col->Identity && !AsAlter) {
-        result += QStringLiteral(" IDENTITY ") + Raw(col->IdentitySettings);
+        result += IdentityClause(Raw(col->IdentitySettings));
     }
     if (col->NotForReplication && !AsAlter && !(table && table->IgnoreReplicationSettings) && GenScriptAs != 2006) {
         result += QStringLiteral(" NOT FOR REPLICATION");
