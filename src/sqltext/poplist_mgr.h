@@ -87,8 +87,9 @@ public:
         FPopList.push_back({Word, {Mode, LineNum}});
     }
     // Removes the topmost entry of a word as the stack keeps it (as
-    // FirstPopItem gives it), compared as it is.
-    bool PopOffKept(QStringView Word) { return PopOffWord(Word); }
+    // FirstPopItem gives it); the top entry holding those very characters
+    // goes without comparing them.
+    bool PopOffKept(QStringView Word);
 
     // The same tests for an ASCII word written in the source, as
     // the parsers ask them at nearly every token: its length is known
