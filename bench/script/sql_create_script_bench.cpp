@@ -5,7 +5,10 @@
 // engine ask for them. Measured against the fast snapshot writer saving the
 // same schema in the same run (goal: at most 2x), and against the same
 // script of a tenth of the schema (goal: at most 12x, no quadratic text
-// building). Best of --runs runs (3 unless given); --tables sets the size.
+// building). The objects share one list of queued steps, as in the run of
+// the make-script engine; the same script with a fresh list per object, as
+// the schema view asks for one object, is shown beside it. Best of --runs
+// runs (3 unless given); --tables sets the size.
 
 #include "compare/compare_layer_classes.h"
 #include "core/class_registry.h"
@@ -129,8 +132,9 @@ std::unique_ptr<TBaseSchema> MakeSchema(int Tables)
     return schema;
 }
 
-// The create script of every table, view and procedure, in one text.
-qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Length)
+// The create script of every table, view and procedure, in one text; with
+// FreshSteps the steps each object queues are dropped after it.
+qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Length, bool FreshSteps)
 {
     QElapsedTimer clock;
     clock.start();
@@ -149,6 +153,9 @@ qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Leng
             manager.DescribeScriptAsCreate(list->ItemAs<TBasicObject>(i), true);
             script += manager.AllScriptsAsText();
             manager.ClearAllScripts();
+            if (FreshSteps) {
+                dependents.Clear();
+            }
         }
     }
     Length = script.size();
@@ -186,11 +193,15 @@ int RunAll(int Tables, int Runs)
     qint64 best = std::numeric_limits<qint64>::max();
     qint64 bestSmall = best;
     qint64 bestSnapshot = best;
+    qint64 bestFresh = best;
+    qint64 bestFreshSmall = best;
     qsizetype length = 0;
     qsizetype smallLength = 0;
     for (int run = 0; run < Runs; ++run) {
-        best = std::min(best, WriteCreateScript(*large, options, length));
-        bestSmall = std::min(bestSmall, WriteCreateScript(*little, options, smallLength));
+        best = std::min(best, WriteCreateScript(*large, options, length, false));
+        bestSmall = std::min(bestSmall, WriteCreateScript(*little, options, smallLength, false));
+        bestFresh = std::min(bestFresh, WriteCreateScript(*large, options, length, true));
+        bestFreshSmall = std::min(bestFreshSmall, WriteCreateScript(*little, options, smallLength, true));
         bestSnapshot = std::min(bestSnapshot, WriteSnapshot(*large, path));
     }
     SetGlobalSystemSettings(previous);
@@ -204,6 +215,10 @@ int RunAll(int Tables, int Runs)
     std::printf("%-56s %10lld %14lld\n",
                 qPrintable(QStringLiteral("script, %1 tables, %2 views and procedures").arg(Tables).arg(2 * modules)),
                 static_cast<long long>(best), static_cast<long long>(length));
+    std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("same, steps dropped per object, %1 tables").arg(small)),
+                static_cast<long long>(bestFreshSmall));
+    std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("same, steps dropped per object, %1 tables").arg(Tables)),
+                static_cast<long long>(bestFresh));
     std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("fast snapshot writer, %1 tables").arg(Tables)),
                 static_cast<long long>(bestSnapshot));
     const double toSnapshot = double(best) / double(std::max<qint64>(1, bestSnapshot));
