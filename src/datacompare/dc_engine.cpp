@@ -411,7 +411,7 @@ int TBaseDCEngine::CompareFields(TDCTable*)
         }
         TZarvoData& A = Src[size_t(Cell.Pos)];
         TZarvoData& B = Tgt[size_t(Cell.Pos)];
-        const int Same = CompareFieldValues(A, B, FPairSettings);
+        const int Same = SameValueBytes(A, B) ? 0 : CompareFieldValues(A, B, FPairSettings);
         if (Same != 0 && Same != 5) {
             Result = 4;
             A.Status |= ZarvoDiffersBit;
@@ -762,7 +762,7 @@ int TBaseDCEngine::AverageMinutes(int Mins)
     return Sum > 0 ? int(Sum / Used) : Mins;
 }
 
-bool TBaseDCEngine::DoProgress(QString Msg, qint64 CurRec, qint64 TotalRec, bool Statistics, bool Force)
+bool TBaseDCEngine::DoProgress(const QString& Text, qint64 CurRec, qint64 TotalRec, bool Statistics, bool Force)
 {
     if (!OnProcess)
         return false;
@@ -771,6 +771,8 @@ bool TBaseDCEngine::DoProgress(QString Msg, qint64 CurRec, qint64 TotalRec, bool
         stoploc = 99;
         return false;
     }
+    // The text is copied only for a message that goes out.
+    QString Msg = Text;
     if (Statistics) {
         const int N = std::min(ACount, ExpectedCount);
         QString Tail;

@@ -124,7 +124,7 @@ public:
 
 protected:
     // Sends progress; true when the answer asks to stop.
-    bool DoProgress(QString Msg, qint64 CurRec, qint64 TotalRec, bool Statistics, bool Force);
+    bool DoProgress(const QString& Text, qint64 CurRec, qint64 TotalRec, bool Statistics, bool Force);
     void AddAlert(const QString& Text, TErrorState State, qint64 Row);
 
 private:

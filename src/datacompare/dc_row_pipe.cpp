@@ -40,10 +40,12 @@ void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
         CopyRow(To, Row);
         return;
     }
-    for (size_t I = 0; I < To.size(); ++I) {
-        Row[I].ValType = To[I].ValType;
-        Row[I].NumForm[0] = To[I].NumForm[0];
-        Row[I].NumForm[1] = To[I].NumForm[1];
+    TZarvoData* Cells = Row.data();
+    const TZarvoData* Read = To.data();
+    for (size_t I = 0, Count = To.size(); I < Count; ++I) {
+        Cells[I].ValType = Read[I].ValType;
+        Cells[I].NumForm[0] = Read[I].NumForm[0];
+        Cells[I].NumForm[1] = Read[I].NumForm[1];
     }
 }
 

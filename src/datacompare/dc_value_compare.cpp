@@ -462,7 +462,7 @@ int CompareKeyValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValueC
     return CompareCellTexts(Src, Tgt, Settings, !Settings.IgnoreKeyCase);
 }
 
-int CompareKey(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings)
+int CompareAnyKeys(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings)
 {
     const int Nulls = CompareNulls(Src, Tgt);
     if (Nulls == 5)

@@ -4,8 +4,10 @@
 #include "datacompare/zarvo_data.h"
 
 #include <QStringView>
+#include <QtEndian>
 
 #include <bitset>
+#include <cstring>
 
 // How the data comparison compares two value cells, one of each side. The
 // key order here is the order of the readers' ORDER BY: NULL first, numbers
@@ -41,12 +43,59 @@ int CompareNulls(const TZarvoData& Src, const TZarvoData& Tgt);
 // comes first, 0 when equal, positive when the target value comes first.
 int CompareKeyValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings);
 
-// The order of two key values, NULLs included (NULL first; two NULLs are
-// equal).
-int CompareKey(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings);
+// The order of two key values of any kinds, NULLs included (NULL first; two
+// NULLs are equal).
+int CompareAnyKeys(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings);
+
+// CompareAnyKeys, with the usual key (two integers of one kind at full
+// width) compared here: the merge compares a key three times a row.
+inline int CompareKey(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings)
+{
+    if (Src.ValType == Tgt.ValType && ((Src.Status | Tgt.Status) & ZarvoNullBit) == 0) {
+        if (Src.ValType == vkInt32 && Src.ActualSz >= 4 && Tgt.ActualSz >= 4) {
+            const qint32 A = qFromLittleEndian<qint32>(Src.Value());
+            const qint32 B = qFromLittleEndian<qint32>(Tgt.Value());
+            return A < B ? -1 : B < A ? 1 : 0;
+        }
+        if (Src.ValType == vkInt64 && Src.ActualSz >= 8 && Tgt.ActualSz >= 8) {
+            const qint64 A = qFromLittleEndian<qint64>(Src.Value());
+            const qint64 B = qFromLittleEndian<qint64>(Tgt.Value());
+            return A < B ? -1 : B < A ? 1 : 0;
+        }
+    }
+    return CompareAnyKeys(Src, Tgt, Settings);
+}
 
 // Two non-key values: 0 equal, 5 both NULL, anything else different.
 int CompareFieldValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings);
+
+// Two values that are not NULL, of one kind and number form, holding the
+// same bytes: CompareFieldValues finds them equal. Most fields of a
+// comparison are, so the merge asks this first.
+inline bool SameValueBytes(const TZarvoData& Src, const TZarvoData& Tgt)
+{
+    if (((Src.Status | Tgt.Status) & ZarvoNullBit) != 0 || Src.ValType != Tgt.ValType
+        || Src.NumForm[0] != Tgt.NumForm[0] || Src.NumForm[1] != Tgt.NumForm[1])
+        return false;
+    const qint32 Size = Src.PayloadSize();
+    if (Size != Tgt.PayloadSize())
+        return false;
+    const char* A = Src.Value();
+    const char* B = Tgt.Value();
+    qint32 I = 0;
+    for (; I + 8 <= Size; I += 8) {
+        quint64 X;
+        quint64 Y;
+        std::memcpy(&X, A + I, 8);
+        std::memcpy(&Y, B + I, 8);
+        if (X != Y)
+            return false;
+    }
+    for (; I < Size; ++I)
+        if (A[I] != B[I])
+            return false;
+    return true;
+}
 
 // The tolerance of floating values: P the source payload, Q the target's,
 // Len the source length; the lowest byte of a little-endian double may

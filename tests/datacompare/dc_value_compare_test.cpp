@@ -96,6 +96,8 @@ TEST_P(KeyOrderTest, OrdersAsTheReadersOrderBy)
     EXPECT_EQ(SignOf(CompareKey(Case.Src, Case.Tgt, Settings)), Case.Expected);
     // The order is the same seen from the other side.
     EXPECT_EQ(SignOf(CompareKey(Case.Tgt, Case.Src, Settings)), -Case.Expected);
+    // The merge's short way for integer keys agrees with the general one.
+    EXPECT_EQ(SignOf(CompareAnyKeys(Case.Src, Case.Tgt, Settings)), Case.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, KeyOrderTest,
@@ -103,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Values, KeyOrderTest,
         KeyCase{"NullBeforeEveryValue", NullCell(vkInt32), Int32Cell(-5), {}, -1},
         KeyCase{"TwoNullsAreEqual", NullCell(vkInt32), NullCell(vkInt32), {}, 0},
         KeyCase{"Integers", Int32Cell(3), Int32Cell(7), {}, -1},
+        KeyCase{"NegativeIntegers", Int32Cell(-7), Int32Cell(3), {}, -1},
+        KeyCase{"WideIntegersByValue", Int(vkInt64, -5000000000LL), Int(vkInt64, 4294967296LL), {}, -1},
         KeyCase{"IntegersAcrossWidths", Int(vkInt16, -2), Int(vkInt64, -2), {}, 0},
         KeyCase{"UnsignedAboveEverySigned", BytesCell(vkUInt64, Le<quint64>(9223372036854775809ull)),
             Int(vkInt64, 9223372036854775807LL), {}, 1},
@@ -146,6 +150,10 @@ TEST_P(FieldCompareTest, TellsEqualFromDifferent)
     const FieldCase& Case = GetParam();
     const int Result = CompareFieldValues(Case.Src, Case.Tgt, SettingsOf(Case.Options));
     EXPECT_EQ(Result == 0 || Result == 5 ? Result : 1, Case.Expected);
+    // The merge's short way never calls different values the same.
+    if (SameValueBytes(Case.Src, Case.Tgt)) {
+        EXPECT_EQ(Case.Expected, 0);
+    }
 }
 
 TZarvoData Variant(quint8 Code, const QString& Text)
