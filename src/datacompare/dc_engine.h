@@ -108,7 +108,7 @@ public:
     // there) while the merge runs; off, both read on the calling thread.
     bool ParallelRead = true;
     // Rows each side may read ahead.
-    int ReadAhead = 256;
+    int ReadAhead = 1024;
     std::function<qint64(const QString& Folder)> FreeBytes;
     std::function<void()> KeepSystemAwake;
 

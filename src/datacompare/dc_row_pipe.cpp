@@ -179,10 +179,14 @@ void TRowPipe::Produce()
         if (!WaitFree(Head))
             break;
         HandOverRow(FReader.RecData(), FSlots[size_t(Head % FSize)]);
-        FHead = ++Head;
+        // A plain release: a full barrier here would wait for the line the
+        // merge keeps reading on every row. A merge that falls asleep just
+        // as this row comes is woken by the next row, or under the lock
+        // when this thread sleeps or ends, where both sides see each other.
+        FHead.store(++Head, std::memory_order_release);
         // A sleeping merge is woken once it has a good stretch of rows; the
         // buffers it holds do not count.
-        if (FMergeWaits && Head - FTail.load() > FWakeAt)
+        if (FMergeWaits.load(std::memory_order_acquire) && Head - FTail.load() > FWakeAt)
             WakeMerge();
         FReader.Next();
         if (FReader.ReadFailed()) {
