@@ -25,10 +25,14 @@
 #include "script/oracle_mysql/ora_make_script_engine.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -87,6 +91,13 @@ enum { Name, Owner, LastDdl, BaseType, TableOwner, TableName, Description, Body,
 namespace seq {
 enum { Name, Owner, Increment, Min, Max, Cycle, Cache, Order, LastNumber, Fields };
 }
+namespace fk {
+enum { Owner, Table, Name, RefOwner, RefName, Deferrable, Deferred, Generated, Rely, Validated, Column, Position,
+       DeleteRule, Status, Fields };
+}
+namespace syn {
+enum { Name, Owner, TableOwner, TableName, Link, Fields };
+}
 
 // What one side's catalog answers.
 struct TCatalog {
@@ -96,6 +107,7 @@ struct TCatalog {
     TRows ViewColumns;
     TRows Constraints;
     TRows Indexes;
+    TRows ForeignKeys;
     // The key indexes the index select asks for by name, as the loader
     // lists them after the key step.
     QString KeyIndexes;
@@ -114,9 +126,9 @@ Cells With(Cells Row, const Cells& Extra)
     return Row;
 }
 
-Cells TableRow(const char* Name)
+Cells TableRow(const char* Name, const char* Comment = nullptr)
 {
-    return {{tab::Name, T(Name)}, {tab::Owner, T("APP")}, {tab::Tablespace, T("USERS")}, {tab::PctFree, T("10")},
+    return {{tab::Name, T(Name)}, {tab::Comments, Comment ? QVariant(T(Comment)) : QVariant()}, {tab::Owner, T("APP")}, {tab::Tablespace, T("USERS")}, {tab::PctFree, T("10")},
             {tab::IniTrans, T("1")}, {tab::MaxTrans, T("255")}, {tab::Logging, T("YES")},
             {tab::Degree, T("         1")}, {tab::Cache, T("    N")}, {tab::TableLock, T("ENABLED")},
             {tab::Temporary, T("N")}, {tab::Nested, T("NO")}, {tab::BufferPool, T("DEFAULT")},
@@ -124,7 +136,7 @@ Cells TableRow(const char* Name)
             {tab::Compression, T("DISABLED")}, {tab::Partitioned, T("NO")}};
 }
 
-// A column of APP.Table: "NUMBER 10 0", "VARCHAR2 100", "DATE", "CLOB".
+// A column of APP.Table: "NUMBER 10 0", "VARCHAR2 100", "CHAR 1", "DATE", "CLOB".
 Cells ColumnRow(const char* Table, int Id, const char* Name, const char* Type, bool Nullable, Cells Extra = {})
 {
     const QStringList type = T(Type).split(u' ');
@@ -136,7 +148,7 @@ Cells ColumnRow(const char* Table, int Id, const char* Name, const char* Type, b
         row[col::DataLength] = T("22");
         row[col::Precision] = type.value(1);
         row[col::Scale] = type.value(2);
-    } else if (type[0] == u"VARCHAR2") {
+    } else if (type[0] == u"VARCHAR2" || type[0] == u"CHAR") {
         row[col::DataLength] = type.value(1);
         row[col::CharLength] = type.value(1);
         row[col::CharUsed] = T("B");
@@ -164,6 +176,24 @@ Cells KeyRow(const char* Table, const char* Name, const char* Type, const char* 
         row[con::IndexName] = T(Name);
     }
     return With(row, Extra);
+}
+
+// One column of a foreign key of APP.Table on the key RefName.
+Cells ForeignKeyRow(const char* Table, const char* Name, const char* RefName, const char* Column, int Position,
+                    const char* DeleteRule = "NO ACTION")
+{
+    return {{fk::Owner, T("APP")},           {fk::Table, T(Table)},
+            {fk::Name, T(Name)},             {fk::RefOwner, T("APP")},
+            {fk::RefName, T(RefName)},       {fk::Deferrable, T("NOT DEFERRABLE")},
+            {fk::Deferred, T("IMMEDIATE")},  {fk::Generated, T("USER NAME")},
+            {fk::Validated, T("VALIDATED")}, {fk::Column, T(Column)},
+            {fk::Position, QString::number(Position)}, {fk::DeleteRule, T(DeleteRule)},
+            {fk::Status, T("ENABLED")}};
+}
+
+Cells SynonymRow(const char* Name, const char* Table)
+{
+    return {{syn::Name, T(Name)}, {syn::Owner, T("APP")}, {syn::TableOwner, T("APP")}, {syn::TableName, T(Table)}};
 }
 
 Cells IndexRow(const char* Table, const char* Name, bool Unique, const char* Column, int Position)
@@ -222,17 +252,6 @@ Cells TriggerRow(const char* Name, const char* Table, const char* Description, c
             {trg::ObjStatus, T("VALID")}};
 }
 
-// The objects both sides hold alike: a function and a synonym.
-void AddShared(TCatalog& Catalog)
-{
-    // The catalog gives the source in the order of its kinds.
-    Catalog.Routines.insert(Catalog.Routines.begin(), RoutineRow("FUNCTION", "F_OPEN"));
-    const TRows function =
-        SourceRows("FUNCTION", "F_OPEN", "function f_open return number is\nbegin\n  return pkg.open_count;\nend;");
-    Catalog.Source.insert(Catalog.Source.begin(), function.begin(), function.end());
-    Catalog.Synonyms = {{{0, T("ORDERS_S")}, {1, T("APP")}, {2, T("APP")}, {3, T("ORDERS")}}};
-}
-
 Cells SequenceRow(const char* Name, const char* Cache)
 {
     return {{seq::Name, T(Name)},  {seq::Owner, T("APP")}, {seq::Increment, T("1")},
@@ -246,39 +265,78 @@ void Append(TRows& Rows, const TRows& More)
     Rows.insert(Rows.end(), More.begin(), More.end());
 }
 
-// The source: ORDERS with a new NOT NULL column with a default, a wider
-// NOTE, CREATED without its default, a wider index and a stricter check;
-// "lines" (lower-case names) whose "note" becomes a CLOB, so the table is
-// rebuilt; the new table T_NEW; the view, package, trigger and sequence in
-// their new forms.
+// The objects both sides hold alike: a function (the synonym ORDERS_SYN is
+// in both catalogs too).
+void AddShared(TCatalog& Catalog)
+{
+    // The catalog gives the source in the order of its kinds.
+    Catalog.Routines.insert(Catalog.Routines.begin(), RoutineRow("FUNCTION", "F_OPEN"));
+    const TRows function =
+        SourceRows("FUNCTION", "F_OPEN", "function f_open return number is\nbegin\n  return pkg.open_count;\nend;");
+    Catalog.Source.insert(Catalog.Source.begin(), function.begin(), function.end());
+}
+
+// The source: CUSTOMERS with a new table comment, a new column comment and
+// a wider lower-case "e_mail"; ORDERS with a new NOT NULL column with a
+// default, a wider NOTE, CREATED without its default, OLD_FLAG gone, a wider
+// index, a stricter check and a new foreign key to CUSTOMERS; "lines"
+// (lower-case names) whose "note" becomes a CLOB, so the table is rebuilt
+// while LINE_NOTES refers to it and it refers to ORDERS; the new table
+// T_NEW; the view, function, package, trigger and sequence in their new
+// forms; the new view V_CUSTOMERS, procedure P_ARCHIVE and synonym
+// CUSTOMERS_SYN.
 TCatalog SourceCatalog()
 {
     TCatalog c;
-    c.Tables = {TableRow("ORDERS"), TableRow("lines"), TableRow("T_NEW")};
-    c.Columns = {ColumnRow("ORDERS", 1, "ORDER_ID", "NUMBER 10 0", false),
-                 ColumnRow("ORDERS", 2, "QTY", "NUMBER 5 0", false),
-                 ColumnRow("ORDERS", 3, "NOTE", "VARCHAR2 200", true),
-                 ColumnRow("ORDERS", 4, "CREATED", "DATE", true),
-                 ColumnRow("ORDERS", 5, "STATUS", "VARCHAR2 10", false, {{col::Default, T("'NEW' ")}}),
-                 ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
-                 ColumnRow("lines", 2, "Qty", "NUMBER 5 0", true),
-                 ColumnRow("lines", 3, "note", "CLOB", true),
+    c.Tables = {TableRow("CUSTOMERS", "Customers of the shop"), TableRow("LINE_NOTES"), TableRow("ORDERS"),
+                TableRow("T_NEW"), TableRow("lines", "Order lines")};
+    c.Columns = {ColumnRow("CUSTOMERS", 1, "CUSTOMER_ID", "NUMBER 10 0", false),
+                 ColumnRow("CUSTOMERS", 2, "NAME", "VARCHAR2 100", false,
+                           {{col::Comments, T("Name as printed on the customer's invoices")}}),
+                 ColumnRow("CUSTOMERS", 3, "e_mail", "VARCHAR2 200", true),
+                 ColumnRow("LINE_NOTES", 1, "NOTE_ID", "NUMBER 10 0", false),
+                 ColumnRow("LINE_NOTES", 2, "LINE_NO", "NUMBER 10 0", false),
+                 ColumnRow("LINE_NOTES", 3, "TEXT", "VARCHAR2 400", true),
+                 ColumnRow("ORDERS", 1, "ORDER_ID", "NUMBER 10 0", false),
+                 ColumnRow("ORDERS", 2, "CUSTOMER_ID", "NUMBER 10 0", false),
+                 ColumnRow("ORDERS", 3, "QTY", "NUMBER 5 0", false),
+                 ColumnRow("ORDERS", 4, "NOTE", "VARCHAR2 200", true),
+                 ColumnRow("ORDERS", 5, "CREATED", "DATE", true),
+                 ColumnRow("ORDERS", 6, "STATUS", "VARCHAR2 10", false, {{col::Default, T("'NEW' ")}}),
                  ColumnRow("T_NEW", 1, "ID", "NUMBER 10 0", false),
-                 ColumnRow("T_NEW", 2, "NAME", "VARCHAR2 50", true)};
-    c.Views = {ViewRow("V_ORDERS", "SELECT ORDER_ID, QTY, STATUS FROM ORDERS")};
-    c.ViewColumns = {ViewColumnRow("V_ORDERS", "ORDER_ID", 1), ViewColumnRow("V_ORDERS", "QTY", 2),
+                 ColumnRow("T_NEW", 2, "NAME", "VARCHAR2 50", true),
+                 ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
+                 ColumnRow("lines", 2, "order_id", "NUMBER 10 0", false),
+                 ColumnRow("lines", 3, "Qty", "NUMBER 5 0", true, {{col::Comments, T("Units ordered")}}),
+                 ColumnRow("lines", 4, "note", "CLOB", true)};
+    c.Views = {ViewRow("V_CUSTOMERS", "SELECT CUSTOMER_ID, NAME FROM CUSTOMERS"),
+               ViewRow("V_ORDERS", "SELECT ORDER_ID, QTY, STATUS FROM ORDERS")};
+    c.ViewColumns = {ViewColumnRow("V_CUSTOMERS", "CUSTOMER_ID", 1), ViewColumnRow("V_CUSTOMERS", "NAME", 2),
+                     ViewColumnRow("V_ORDERS", "ORDER_ID", 1), ViewColumnRow("V_ORDERS", "QTY", 2),
                      ViewColumnRow("V_ORDERS", "STATUS", 3)};
-    c.Constraints = {KeyRow("ORDERS", "PK_ORDERS", "P", "ORDER_ID", 1),
+    c.Constraints = {KeyRow("CUSTOMERS", "PK_CUSTOMERS", "P", "CUSTOMER_ID", 1),
+                     KeyRow("LINE_NOTES", "PK_LINE_NOTES", "P", "NOTE_ID", 1),
                      KeyRow("ORDERS", "CK_QTY", "C", "QTY", 0, {{con::Condition, T("QTY > 0")}}),
-                     KeyRow("lines", "lines_pk", "P", "line_no", 1),
-                     KeyRow("T_NEW", "PK_T_NEW", "P", "ID", 1)};
-    c.Indexes = {IndexRow("ORDERS", "PK_ORDERS", true, "ORDER_ID", 1),
+                     KeyRow("ORDERS", "PK_ORDERS", "P", "ORDER_ID", 1),
+                     KeyRow("T_NEW", "PK_T_NEW", "P", "ID", 1),
+                     KeyRow("lines", "lines_pk", "P", "line_no", 1)};
+    c.Indexes = {IndexRow("CUSTOMERS", "PK_CUSTOMERS", true, "CUSTOMER_ID", 1),
+                 IndexRow("LINE_NOTES", "PK_LINE_NOTES", true, "NOTE_ID", 1),
                  IndexRow("ORDERS", "IX_ORDERS_QTY", false, "QTY", 1),
                  IndexRow("ORDERS", "IX_ORDERS_QTY", false, "ORDER_ID", 2),
-                 IndexRow("lines", "lines_pk", true, "line_no", 1),
-                 IndexRow("T_NEW", "PK_T_NEW", true, "ID", 1)};
-    c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_ORDERS', 'PK_T_NEW'");
-    c.Routines = {RoutineRow("PACKAGE", "PKG"), RoutineRow("PACKAGE BODY", "PKG")};
+                 IndexRow("ORDERS", "PK_ORDERS", true, "ORDER_ID", 1),
+                 IndexRow("T_NEW", "PK_T_NEW", true, "ID", 1),
+                 IndexRow("lines", "lines_pk", true, "line_no", 1)};
+    c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_CUSTOMERS', 'PK_LINE_NOTES', 'PK_ORDERS', 'PK_T_NEW'");
+    c.ForeignKeys = {ForeignKeyRow("ORDERS", "FK_ORDERS_CUSTOMERS", "PK_CUSTOMERS", "CUSTOMER_ID", 1),
+                     ForeignKeyRow("LINE_NOTES", "LINE_NOTES_LINES_FK", "lines_pk", "LINE_NO", 1),
+                     ForeignKeyRow("lines", "lines_orders_fk", "PK_ORDERS", "order_id", 1, "CASCADE")};
+    c.Routines = {RoutineRow("FUNCTION", "F_OPEN_TOTAL"), RoutineRow("PROCEDURE", "P_ARCHIVE"),
+                  RoutineRow("PACKAGE", "PKG"), RoutineRow("PACKAGE BODY", "PKG")};
+    Append(c.Source, SourceRows("FUNCTION", "F_OPEN_TOTAL",
+                                "function f_open_total(p_customer number) return number is\n  n number;\nbegin\n"
+                                "  select nvl(sum(qty), 0) into n from orders\n"
+                                "   where customer_id = p_customer and status = 'NEW';\n  return n;\nend;"));
     Append(c.Source, SourceRows("PACKAGE", "PKG",
                                 "package pkg is\n  function open_count return number;\n  procedure close_all;\nend pkg;"));
     Append(c.Source, SourceRows("PACKAGE BODY", "PKG",
@@ -286,38 +344,66 @@ TCatalog SourceCatalog()
                                 "  begin\n    select count(*) into n from orders where status = 'NEW';\n"
                                 "    return n;\n  end;\n  procedure close_all is\n  begin\n"
                                 "    update orders set status = 'DONE';\n  end;\nend pkg;"));
+    Append(c.Source, SourceRows("PROCEDURE", "P_ARCHIVE",
+                                "procedure p_archive(p_before date) is\nbegin\n"
+                                "  delete from orders where status = 'DONE' and created < p_before;\nend;"));
     c.Triggers = {TriggerRow("TR_ORDERS", "ORDERS", "tr_orders before insert on orders\nfor each row\n",
                              "begin\n  :new.created := sysdate;\n  :new.status := nvl(:new.status, 'NEW');\nend;")};
     c.Sequences = {SequenceRow("S_ORDERS", "20")};
+    c.Synonyms = {SynonymRow("CUSTOMERS_SYN", "CUSTOMERS"), SynonymRow("ORDERS_SYN", "ORDERS"),
+                  SynonymRow("lines_syn", "lines")};
     AddShared(c);
     return c;
 }
 
-// The target: ORDERS as it was, "lines" with a VARCHAR2 note, T_OLD that
-// the source no longer has, and the older view, package, trigger and
+// The target: the tables as they were, T_OLD (referring to ORDERS) that the
+// source no longer has, and the older view, function, package, trigger and
 // sequence.
 TCatalog TargetCatalog()
 {
     TCatalog c;
-    c.Tables = {TableRow("ORDERS"), TableRow("lines"), TableRow("T_OLD")};
-    c.Columns = {ColumnRow("ORDERS", 1, "ORDER_ID", "NUMBER 10 0", false),
-                 ColumnRow("ORDERS", 2, "QTY", "NUMBER 5 0", false),
-                 ColumnRow("ORDERS", 3, "NOTE", "VARCHAR2 100", true),
-                 ColumnRow("ORDERS", 4, "CREATED", "DATE", true, {{col::Default, T("SYSDATE ")}}),
+    c.Tables = {TableRow("CUSTOMERS", "Customers"), TableRow("LINE_NOTES"), TableRow("ORDERS"), TableRow("T_OLD"),
+                TableRow("lines", "Order lines")};
+    c.Columns = {ColumnRow("CUSTOMERS", 1, "CUSTOMER_ID", "NUMBER 10 0", false),
+                 ColumnRow("CUSTOMERS", 2, "NAME", "VARCHAR2 100", false),
+                 ColumnRow("CUSTOMERS", 3, "e_mail", "VARCHAR2 100", true, {{col::Comments, T("Contact address")}}),
+                 ColumnRow("LINE_NOTES", 1, "NOTE_ID", "NUMBER 10 0", false),
+                 ColumnRow("LINE_NOTES", 2, "LINE_NO", "NUMBER 10 0", false),
+                 ColumnRow("LINE_NOTES", 3, "TEXT", "VARCHAR2 400", true),
+                 ColumnRow("ORDERS", 1, "ORDER_ID", "NUMBER 10 0", false),
+                 ColumnRow("ORDERS", 2, "CUSTOMER_ID", "NUMBER 10 0", false),
+                 ColumnRow("ORDERS", 3, "QTY", "NUMBER 5 0", false),
+                 ColumnRow("ORDERS", 4, "NOTE", "VARCHAR2 100", true),
+                 ColumnRow("ORDERS", 5, "CREATED", "DATE", true, {{col::Default, T("SYSDATE ")}}),
+                 ColumnRow("ORDERS", 6, "OLD_FLAG", "CHAR 1", true),
+                 ColumnRow("T_OLD", 1, "ID", "NUMBER 10 0", false),
+                 ColumnRow("T_OLD", 2, "ORDER_ID", "NUMBER 10 0", true),
                  ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
-                 ColumnRow("lines", 2, "Qty", "NUMBER 5 0", true),
-                 ColumnRow("lines", 3, "note", "VARCHAR2 4000", true),
-                 ColumnRow("T_OLD", 1, "ID", "NUMBER 10 0", false)};
+                 ColumnRow("lines", 2, "order_id", "NUMBER 10 0", false),
+                 ColumnRow("lines", 3, "Qty", "NUMBER 5 0", true, {{col::Comments, T("Units ordered")}}),
+                 ColumnRow("lines", 4, "note", "VARCHAR2 4000", true)};
     c.Views = {ViewRow("V_ORDERS", "SELECT ORDER_ID, QTY FROM ORDERS")};
     c.ViewColumns = {ViewColumnRow("V_ORDERS", "ORDER_ID", 1), ViewColumnRow("V_ORDERS", "QTY", 2)};
-    c.Constraints = {KeyRow("ORDERS", "PK_ORDERS", "P", "ORDER_ID", 1),
+    c.Constraints = {KeyRow("CUSTOMERS", "PK_CUSTOMERS", "P", "CUSTOMER_ID", 1),
+                     KeyRow("LINE_NOTES", "PK_LINE_NOTES", "P", "NOTE_ID", 1),
                      KeyRow("ORDERS", "CK_QTY", "C", "QTY", 0, {{con::Condition, T("QTY >= 0")}}),
+                     KeyRow("ORDERS", "PK_ORDERS", "P", "ORDER_ID", 1),
                      KeyRow("lines", "lines_pk", "P", "line_no", 1)};
-    c.Indexes = {IndexRow("ORDERS", "PK_ORDERS", true, "ORDER_ID", 1),
+    c.Indexes = {IndexRow("CUSTOMERS", "PK_CUSTOMERS", true, "CUSTOMER_ID", 1),
+                 IndexRow("LINE_NOTES", "PK_LINE_NOTES", true, "NOTE_ID", 1),
                  IndexRow("ORDERS", "IX_ORDERS_QTY", false, "QTY", 1),
+                 IndexRow("ORDERS", "PK_ORDERS", true, "ORDER_ID", 1),
                  IndexRow("lines", "lines_pk", true, "line_no", 1)};
-    c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_ORDERS'");
-    c.Routines = {RoutineRow("PACKAGE", "PKG"), RoutineRow("PACKAGE BODY", "PKG")};
+    c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_CUSTOMERS', 'PK_LINE_NOTES', 'PK_ORDERS'");
+    c.ForeignKeys = {ForeignKeyRow("LINE_NOTES", "LINE_NOTES_LINES_FK", "lines_pk", "LINE_NO", 1),
+                     ForeignKeyRow("T_OLD", "T_OLD_ORDERS_FK", "PK_ORDERS", "ORDER_ID", 1),
+                     ForeignKeyRow("lines", "lines_orders_fk", "PK_ORDERS", "order_id", 1, "CASCADE")};
+    c.Routines = {RoutineRow("FUNCTION", "F_OPEN_TOTAL"), RoutineRow("PACKAGE", "PKG"),
+                  RoutineRow("PACKAGE BODY", "PKG")};
+    Append(c.Source, SourceRows("FUNCTION", "F_OPEN_TOTAL",
+                                "function f_open_total(p_customer number) return number is\n  n number;\nbegin\n"
+                                "  select nvl(sum(qty), 0) into n from orders where customer_id = p_customer;\n"
+                                "  return n;\nend;"));
     Append(c.Source, SourceRows("PACKAGE", "PKG", "package pkg is\n  function open_count return number;\nend pkg;"));
     Append(c.Source, SourceRows("PACKAGE BODY", "PKG",
                                 "package body pkg is\n  function open_count return number is\n    n number;\n"
@@ -325,6 +411,7 @@ TCatalog TargetCatalog()
     c.Triggers = {TriggerRow("TR_ORDERS", "ORDERS", "tr_orders before insert on orders\nfor each row\n",
                              "begin\n  :new.created := sysdate;\nend;")};
     c.Sequences = {SequenceRow("S_ORDERS", "10")};
+    c.Synonyms = {SynonymRow("ORDERS_SYN", "ORDERS"), SynonymRow("T_OLD_SYN", "T_OLD")};
     AddShared(c);
     return c;
 }
@@ -363,12 +450,12 @@ public:
         Answer("indexes_11g.sql", idx::Fields, Catalog.Indexes,
                QStringLiteral("Or (inds.owner = 'APP' And inds.index_name In (%1))\r\n").arg(Catalog.KeyIndexes));
         Answer("bitmap_joins.sql", 8, {});
-        Answer("foreign_keys.sql", 14, {});
+        Answer("foreign_keys.sql", fk::Fields, Catalog.ForeignKeys);
         Answer("routines.sql", rtn::Fields, Catalog.Routines);
         Answer("source.sql", src::Fields, Catalog.Source);
         Answer("triggers.sql", trg::Fields, Catalog.Triggers);
+        Answer("synonyms.sql", syn::Fields, Catalog.Synonyms);
         Answer("sequences.sql", seq::Fields, Catalog.Sequences);
-        Answer("synonyms.sql", 5, Catalog.Synonyms);
     }
 
     // The loader's steps for the kinds the catalogs hold, in the load's
@@ -532,28 +619,119 @@ QString SyncScript(const TCatalog& Source, const TCatalog& Target, QStringList* 
     return text;
 }
 
+// The PL/SQL units (blocks, packages, routines, triggers) not closed by a
+// "/" row before the next statement's REM row or the end of the script:
+// SQL*Plus would not run them, and would take what follows as their text.
+QStringList UnclosedPlsqlUnits(const QString& Script)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^(DECLARE|BEGIN|CREATE OR REPLACE (PACKAGE|PACKAGE BODY|FUNCTION|PROCEDURE|TRIGGER|TYPE) )"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList unclosed;
+    QString open;
+    for (QString line : Script.split(u'\n')) {
+        line.remove(u'\r');
+        if (line.trimmed() == u"/") {
+            open.clear();
+        } else if (line.startsWith(QStringLiteral("REM ")) && !open.isEmpty()) {
+            unclosed << open;
+            open.clear();
+        } else if (open.isEmpty() && head.match(line).hasMatch()) {
+            open = line;
+        }
+    }
+    if (!open.isEmpty()) {
+        unclosed << open;
+    }
+    return unclosed;
+}
+
 TEST(OracleSyncTest, TwoElevenTwoSchemasGiveTheReviewedScript)
 {
     QStringList alerts;
     const QString script = SyncScript(SourceCatalog(), TargetCatalog(), &alerts);
     EXPECT_TRUE(MatchesOraGolden(script, QStringLiteral("sync_11_2.sql")));
-    EXPECT_EQ(alerts, QStringList({QStringLiteral(": The Target Table APP.\"lines\" will be recreated and any data is "
-                                                 "copied to the new table"),
-                                  QStringLiteral("Droppping Table: DROP Table APP.T_OLD may cause loss of data")}));
+    EXPECT_EQ(alerts,
+              QStringList({QStringLiteral(": The Target Table APP.\"lines\" will be recreated and any data is copied to "
+                                          "the new table"),
+                           QStringLiteral("Droppping Table: DROP Table APP.T_OLD may cause loss of data"),
+                           QStringLiteral("Droppping Column: APP.ORDERS is DROPPING COLUMN \"OLD_FLAG\" and data may be "
+                                          "lost."),
+                           QStringLiteral("Drop Column: The Column OLD_FLAG on Table \"APP\".\"ORDERS\" will be dropped "
+                                          "and data loss may occur")}));
     for (const char* absent : {"\nGO", "COMMIT", "ROLLBACK", "BEGIN TRAN", "IF EXISTS", "IF NOT EXISTS"}) {
         EXPECT_FALSE(script.contains(QString::fromLatin1(absent), Qt::CaseInsensitive)) << absent;
     }
+    EXPECT_EQ(UnclosedPlsqlUnits(script), QStringList());
 }
+
+// The orders a run depends on, each pair as (earlier, later) texts of the
+// script; the golden pins them too, this says why when it changes.
+struct TScriptOrder {
+    const char* Why;
+    const char* Earlier;
+    const char* Later;
+};
+
+class OracleSyncOrderTest : public ::testing::TestWithParam<TScriptOrder> {};
+
+TEST_P(OracleSyncOrderTest, StatementsComeInADependencySafeOrder)
+{
+    static const QString script = SyncScript(SourceCatalog(), TargetCatalog());
+    const TScriptOrder& order = GetParam();
+    const qsizetype earlier = script.indexOf(QString::fromUtf8(order.Earlier));
+    const qsizetype later = script.indexOf(QString::fromUtf8(order.Later));
+    ASSERT_GE(earlier, 0) << order.Earlier;
+    ASSERT_GE(later, 0) << order.Later;
+    EXPECT_LT(earlier, later) << order.Why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OracleSyncOrderTest,
+    ::testing::Values(
+        TScriptOrder{"a key referring to the rebuilt table goes before its primary key",
+                     "DROP CONSTRAINT \"LINE_NOTES_LINES_FK\"", "ALTER TABLE \"APP\".\"lines\" DROP PRIMARY KEY"},
+        TScriptOrder{"the old key's name is free before the new table takes it",
+                     "ALTER TABLE \"APP\".\"lines\" DROP PRIMARY KEY", "CONSTRAINT \"lines_pk\" PRIMARY KEY"},
+        TScriptOrder{"the rows are counted before the old table is dropped", "IF copied <> kept THEN",
+                     "EXECUTE IMMEDIATE 'DROP TABLE \"APP\".\"lines\"'"},
+        TScriptOrder{"the rebuilt table has its name before a key refers to it",
+                     "RENAME TO \"lines\"", "ADD CONSTRAINT \"LINE_NOTES_LINES_FK\""},
+        TScriptOrder{"the rebuilt table's own key comes after the old table is gone", "RENAME TO \"lines\"",
+                     "ADD CONSTRAINT \"lines_orders_fk\""},
+        TScriptOrder{"the rebuilt table gets its comment back", "RENAME TO \"lines\"",
+                     "COMMENT ON TABLE \"APP\".\"lines\" IS 'Order lines'"},
+        TScriptOrder{"a key of a dropped table goes before the table", "DROP CONSTRAINT \"T_OLD_ORDERS_FK\"",
+                     "DROP TABLE \"APP\".\"T_OLD\""},
+        TScriptOrder{"the old check goes before the column changes", "DROP CONSTRAINT \"CK_QTY\"",
+                     "MODIFY (NOTE VARCHAR2(200 BYTE))"},
+        TScriptOrder{"the column a trigger sets exists before the trigger", "STATUS VARCHAR2(10 BYTE) DEFAULT 'NEW'",
+                     "CREATE OR REPLACE TRIGGER APP.tr_orders"},
+        TScriptOrder{"the column a package body reads exists before the body", "STATUS VARCHAR2(10 BYTE) DEFAULT 'NEW'",
+                     "CREATE OR REPLACE PACKAGE BODY"},
+        TScriptOrder{"the column a view selects exists before the view", "STATUS VARCHAR2(10 BYTE) DEFAULT 'NEW'",
+                     "CREATE OR REPLACE FORCE VIEW \"APP\".\"V_ORDERS\""},
+        TScriptOrder{"a package comes before its body", "CREATE OR REPLACE PACKAGE APP.pkg",
+                     "CREATE OR REPLACE PACKAGE BODY APP.pkg"},
+        TScriptOrder{"a new table exists before its key", "CREATE TABLE \"APP\".\"T_NEW\"",
+                     "ADD CONSTRAINT \"PK_T_NEW\""},
+        TScriptOrder{"the referenced key exists before a new foreign key", "CONSTRAINT \"lines_pk\" PRIMARY KEY",
+                     "ADD CONSTRAINT \"LINE_NOTES_LINES_FK\""}));
 
 TEST(OracleSyncTest, TheScriptIsTheSameOnEveryRunAndInAnyLocale)
 {
     const QString first = SyncScript(SourceCatalog(), TargetCatalog());
     EXPECT_EQ(SyncScript(SourceCatalog(), TargetCatalog()), first);
+    // A comma-decimal locale for Qt and, where the machine has it, for the
+    // C library's number formatting too.
     const QLocale previous;
+    const std::string previousNumeric = std::setlocale(LC_NUMERIC, nullptr);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const bool cNumeric = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE.utf8");
     const QString german = SyncScript(SourceCatalog(), TargetCatalog());
+    std::setlocale(LC_NUMERIC, previousNumeric.c_str());
     QLocale::setDefault(previous);
-    EXPECT_EQ(german, first);
+    EXPECT_EQ(german, first) << (cNumeric ? "with" : "without") << " a German LC_NUMERIC";
 }
 
 TEST(OracleSyncTest, EqualSidesGiveNothingBetweenTheStartAndEndSettings)
@@ -580,14 +758,20 @@ TEST(OracleSyncTest, ALoadedSchemaGetsItsDefinitionsOnAWorkerThread)
     for (const Expected& expected : {Expected{schema.Views(), "SELECT ORDER_ID, QTY, STATUS FROM ORDERS"},
                                      Expected{schema.Packages(), "PACKAGE APP.pkg is\n"},
                                      Expected{schema.PackageBodies(), "PACKAGE BODY APP.pkg is\n"},
+                                     Expected{schema.Functions(), "FUNCTION APP.f_open_total(p_customer number)"},
+                                     Expected{schema.Procedures(), "PROCEDURE APP.p_archive(p_before date)"},
                                      Expected{schema.Functions(), "FUNCTION APP.f_open return number is\n"},
                                      Expected{schema.Synonyms(),
-                                              "CREATE OR REPLACE SYNONYM \"APP\".\"ORDERS_S\" FOR APP.ORDERS;"}}) {
-        ASSERT_EQ(expected.List->Count(), 1);
-        const auto* object = dynamic_cast<const TBaseDefinition*>(expected.List->Items(0));
-        ASSERT_NE(object, nullptr);
-        EXPECT_TRUE(object->Definition().startsWith(QString::fromUtf8(expected.Start)))
-            << object->Definition().toStdString();
+                                              "CREATE OR REPLACE SYNONYM \"APP\".\"ORDERS_SYN\" FOR APP.ORDERS;"}}) {
+        QStringList definitions;
+        for (int i = 0; i < expected.List->Count(); ++i) {
+            const auto* object = dynamic_cast<const TBaseDefinition*>(expected.List->Items(i));
+            ASSERT_NE(object, nullptr);
+            definitions << object->Definition();
+        }
+        EXPECT_TRUE(std::any_of(definitions.begin(), definitions.end(),
+                                [&](const QString& Text) { return Text.startsWith(QString::fromUtf8(expected.Start)); }))
+            << definitions.join(u'|').toStdString();
     }
     const auto* orders = dynamic_cast<const TOracleTable*>(schema.Tables()->GetDict(QStringLiteral("APP.ORDERS")));
     ASSERT_NE(orders, nullptr);
