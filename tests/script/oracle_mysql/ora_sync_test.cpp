@@ -447,8 +447,11 @@ public:
         Answer("views_11g.sql", view::Fields, Catalog.Views);
         Answer("view_columns.sql", vcol::Fields, Catalog.ViewColumns);
         Answer("constraints_11g.sql", con::Fields, Catalog.Constraints);
+        // Without keys the loader asks for no key indexes by name.
         Answer("indexes_11g.sql", idx::Fields, Catalog.Indexes,
-               QStringLiteral("Or (inds.owner = 'APP' And inds.index_name In (%1))\r\n").arg(Catalog.KeyIndexes));
+               Catalog.KeyIndexes.isEmpty()
+                   ? QString()
+                   : QStringLiteral("Or (inds.owner = 'APP' And inds.index_name In (%1))\r\n").arg(Catalog.KeyIndexes));
         Answer("bitmap_joins.sql", 8, {});
         Answer("foreign_keys.sql", fk::Fields, Catalog.ForeignKeys);
         Answer("routines.sql", rtn::Fields, Catalog.Routines);
@@ -717,6 +720,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "ADD CONSTRAINT \"PK_T_NEW\""},
         TScriptOrder{"the referenced key exists before a new foreign key", "CONSTRAINT \"lines_pk\" PRIMARY KEY",
                      "ADD CONSTRAINT \"LINE_NOTES_LINES_FK\""}));
+
+// An empty target gets the whole source: every table before the keys
+// between them, the comments after their tables.
+TEST(OracleSyncTest, AnEmptyTargetGetsTheWholeSchema)
+{
+    QStringList alerts;
+    const QString script = SyncScript(SourceCatalog(), TCatalog(), &alerts);
+    EXPECT_TRUE(MatchesOraGolden(script, QStringLiteral("sync_11_2_new.sql")));
+    EXPECT_EQ(alerts, QStringList());
+    EXPECT_EQ(UnclosedPlsqlUnits(script), QStringList());
+}
 
 TEST(OracleSyncTest, TheScriptIsTheSameOnEveryRunAndInAnyLocale)
 {
