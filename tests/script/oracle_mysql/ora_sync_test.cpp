@@ -732,6 +732,49 @@ TEST(OracleSyncTest, AnEmptyTargetGetsTheWholeSchema)
     EXPECT_EQ(UnclosedPlsqlUnits(script), QStringList());
 }
 
+// The catalog with every cell holding From renamed To.
+TCatalog Renamed(TCatalog Catalog, const QString& From, const QString& To)
+{
+    for (TRows* rows : {&Catalog.Tables, &Catalog.Columns, &Catalog.Views, &Catalog.ViewColumns, &Catalog.Constraints,
+                        &Catalog.Indexes, &Catalog.ForeignKeys, &Catalog.Routines, &Catalog.Source, &Catalog.Triggers,
+                        &Catalog.Sequences, &Catalog.Synonyms}) {
+        for (Cells& row : *rows) {
+            for (auto& [pos, value] : row) {
+                if (value.toString() == From) {
+                    value = To;
+                }
+            }
+        }
+    }
+    return Catalog;
+}
+
+// A rebuilt table and a widened column whose names hold a quote, a
+// semicolon and a comment start: every place the script names them is a
+// quoted name, or a quoted name inside a literal with its quote doubled.
+TEST(OracleSyncTest, HostileNamesStayQuotedThroughTheWholeScript)
+{
+    const QString table = QStringLiteral("li'nes; --x");
+    const QString column = QStringLiteral("e'mail) --y");
+    const auto hostile = [&](const TCatalog& Catalog) {
+        return Renamed(Renamed(Catalog, QStringLiteral("lines"), table), QStringLiteral("e_mail"), column);
+    };
+    const QString script = SyncScript(hostile(SourceCatalog()), hostile(TargetCatalog()));
+    for (const QString& name : {table, column}) {
+        const QString tail = name.mid(name.indexOf(u'\'') + 1);
+        const qsizetype named = script.count(tail);
+        QString inLiteral = name;
+        inLiteral.replace(QStringLiteral("'"), QStringLiteral("''"));
+        const qsizetype quoted = script.count(u'"' + name + u'"') + script.count(u'"' + inLiteral + u'"');
+        EXPECT_GT(named, 0) << name.toStdString();
+        EXPECT_EQ(quoted, named) << name.toStdString() << "\n" << script.toStdString();
+    }
+    // The rebuild still copies, checks and only then drops.
+    EXPECT_LT(script.indexOf(QStringLiteral("IF copied <> kept THEN")),
+              script.indexOf(QStringLiteral("EXECUTE IMMEDIATE 'DROP TABLE \"APP\".\"li''nes; --x\"'")));
+    EXPECT_EQ(UnclosedPlsqlUnits(script), QStringList());
+}
+
 TEST(OracleSyncTest, TheScriptIsTheSameOnEveryRunAndInAnyLocale)
 {
     const QString first = SyncScript(SourceCatalog(), TargetCatalog());
