@@ -14,6 +14,7 @@
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/definition.h"
+#include "model/dependency.h"
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_table.h"
 #include "ora_golden.h"
@@ -98,6 +99,9 @@ enum { Owner, Table, Name, RefOwner, RefName, Deferrable, Deferred, Generated, R
 namespace syn {
 enum { Name, Owner, TableOwner, TableName, Link, Fields };
 }
+namespace dep {
+enum { Owner, Name, Type, RefOwner, RefName, RefType, DependencyType, Fields };
+}
 
 // What one side's catalog answers.
 struct TCatalog {
@@ -116,6 +120,7 @@ struct TCatalog {
     TRows Triggers;
     TRows Sequences;
     TRows Synonyms;
+    TRows Dependencies;
 };
 
 Cells With(Cells Row, const Cells& Extra)
@@ -194,6 +199,15 @@ Cells ForeignKeyRow(const char* Table, const char* Name, const char* RefName, co
 Cells SynonymRow(const char* Name, const char* Table)
 {
     return {{syn::Name, T(Name)}, {syn::Owner, T("APP")}, {syn::TableOwner, T("APP")}, {syn::TableName, T(Table)}};
+}
+
+// APP.Name (of Type) depends on RefOwner.RefName (of RefType).
+Cells DependencyRow(const char* Name, const char* Type, const char* RefName, const char* RefType,
+                    const char* RefOwner = "APP")
+{
+    return {{dep::Owner, T("APP")},        {dep::Name, T(Name)},       {dep::Type, T(Type)},
+            {dep::RefOwner, T(RefOwner)},  {dep::RefName, T(RefName)}, {dep::RefType, T(RefType)},
+            {dep::DependencyType, T("HARD")}};
 }
 
 Cells IndexRow(const char* Table, const char* Name, bool Unique, const char* Column, int Position)
@@ -352,6 +366,17 @@ TCatalog SourceCatalog()
     c.Sequences = {SequenceRow("S_ORDERS", "20")};
     c.Synonyms = {SynonymRow("CUSTOMERS_SYN", "CUSTOMERS"), SynonymRow("ORDERS_SYN", "ORDERS"),
                   SynonymRow("lines_syn", "lines")};
+    c.Dependencies = {DependencyRow("CUSTOMERS_SYN", "SYNONYM", "CUSTOMERS", "TABLE"),
+                      DependencyRow("F_OPEN_TOTAL", "FUNCTION", "ORDERS", "TABLE"),
+                      DependencyRow("F_OPEN_TOTAL", "FUNCTION", "STANDARD", "PACKAGE", "SYS"),
+                      DependencyRow("ORDERS_SYN", "SYNONYM", "ORDERS", "TABLE"),
+                      DependencyRow("PKG", "PACKAGE BODY", "ORDERS", "TABLE"),
+                      DependencyRow("PKG", "PACKAGE BODY", "PKG", "PACKAGE"),
+                      DependencyRow("P_ARCHIVE", "PROCEDURE", "ORDERS", "TABLE"),
+                      DependencyRow("TR_ORDERS", "TRIGGER", "ORDERS", "TABLE"),
+                      DependencyRow("V_CUSTOMERS", "VIEW", "CUSTOMERS", "TABLE"),
+                      DependencyRow("V_ORDERS", "VIEW", "ORDERS", "TABLE"),
+                      DependencyRow("lines_syn", "SYNONYM", "lines", "TABLE")};
     AddShared(c);
     return c;
 }
@@ -412,6 +437,13 @@ TCatalog TargetCatalog()
                              "begin\n  :new.created := sysdate;\nend;")};
     c.Sequences = {SequenceRow("S_ORDERS", "10")};
     c.Synonyms = {SynonymRow("ORDERS_SYN", "ORDERS"), SynonymRow("T_OLD_SYN", "T_OLD")};
+    c.Dependencies = {DependencyRow("F_OPEN_TOTAL", "FUNCTION", "ORDERS", "TABLE"),
+                      DependencyRow("ORDERS_SYN", "SYNONYM", "ORDERS", "TABLE"),
+                      DependencyRow("PKG", "PACKAGE BODY", "ORDERS", "TABLE"),
+                      DependencyRow("PKG", "PACKAGE BODY", "PKG", "PACKAGE"),
+                      DependencyRow("TR_ORDERS", "TRIGGER", "ORDERS", "TABLE"),
+                      DependencyRow("T_OLD_SYN", "SYNONYM", "T_OLD", "TABLE"),
+                      DependencyRow("V_ORDERS", "VIEW", "ORDERS", "TABLE")};
     AddShared(c);
     return c;
 }
@@ -459,6 +491,7 @@ public:
         Answer("triggers.sql", trg::Fields, Catalog.Triggers);
         Answer("synonyms.sql", syn::Fields, Catalog.Synonyms);
         Answer("sequences.sql", seq::Fields, Catalog.Sequences);
+        Answer("dependencies.sql", dep::Fields, Catalog.Dependencies);
     }
 
     // The loader's steps for the kinds the catalogs hold, in the load's
@@ -469,7 +502,7 @@ public:
         for (TStep step : {&TOracleLoad::LoadTables, &TOracleLoad::LoadColumns, &TOracleLoad::LoadViews,
                            &TOracleLoad::LoadViewColumns, &TOracleLoad::LoadConstraints, &TOracleLoad::LoadIndexes,
                            &TOracleLoad::LoadForeignKeys, &TOracleLoad::LoadProcedures, &TOracleLoad::LoadTriggers,
-                           &TOracleLoad::LoadSynonyms, &TOracleLoad::LoadSequences, &TOracleLoad::LoadObjectDefinitions,
+                           &TOracleLoad::LoadSynonyms, &TOracleLoad::LoadSequences, &TOracleLoad::LoadObjectDefinitions, &TOracleLoad::LoadDependencies,
                            &TOracleLoad::SortSchema}) {
             if (!(FLoad.*step)()) {
                 return ::testing::AssertionFailure() << Why();
@@ -830,6 +863,21 @@ TEST(OracleSyncTest, ALoadedSchemaGetsItsDefinitionsOnAWorkerThread)
                                 [&](const QString& Text) { return Text.startsWith(QString::fromUtf8(expected.Start)); }))
             << definitions.join(u'|').toStdString();
     }
+    // The dependencies the script's order rests on: code and views on the
+    // tables they read (those on SYS and of a body on its own
+    // specification are left out).
+    QStringList dependencies;
+    for (int i = 0; i < schema.DependencyList()->Count(); ++i) {
+        const auto* dependency = schema.DependencyList()->ItemAs<TDependency>(i);
+        dependencies << dependency->ReferencingName + QStringLiteral(" -> ") + dependency->ReferencedName;
+    }
+    for (const char* expected : {"\"APP\".\"PKG\" -> \"APP\".\"ORDERS\"", "\"APP\".\"TR_ORDERS\" -> \"APP\".\"ORDERS\"",
+                                 "\"APP\".\"V_ORDERS\" -> \"APP\".\"ORDERS\"",
+                                 "\"APP\".\"F_OPEN_TOTAL\" -> \"APP\".\"ORDERS\""}) {
+        EXPECT_TRUE(dependencies.contains(QString::fromUtf8(expected))) << expected;
+    }
+    EXPECT_FALSE(dependencies.join(u' ').contains(QStringLiteral("STANDARD")));
+    EXPECT_FALSE(dependencies.contains(QStringLiteral("\"APP\".\"PKG\" -> \"APP\".\"PKG\"")));
     const auto* orders = dynamic_cast<const TOracleTable*>(schema.Tables()->GetDict(QStringLiteral("APP.ORDERS")));
     ASSERT_NE(orders, nullptr);
     ASSERT_EQ(orders->Triggers()->Count(), 1);
