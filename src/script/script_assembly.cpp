@@ -5,6 +5,7 @@
 
 #include "script/script_manager.h"
 
+#include "core/name_quoting.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
@@ -438,9 +439,13 @@ void TScriptManager::AlertDataLoss(TDependItem* Item)
         const auto* column = dynamic_cast<const TColumn*>(Item->UseTarget ? Item->TgtDepend : Item->SrcDepend);
         if (column && !column->Computed) {
             const QString tableName = column->InTable ? column->InTable->DisplayName() : QString();
+            // A name that carries its own double quotes (an Oracle
+            // lower-case one) is not quoted again.
+            const QString shown = IsQuotedName(column->ColName()) ? column->ColName()
+                                                                  : QuoteWith(column->ColName(), QLatin1Char('"'));
             AddAlert(esBad, QStringLiteral("Droppping Column"),
-                     QStringLiteral("%1 is DROPPING COLUMN \"%2\" and data may be lost.").arg(tableName, column->ColName()),
-                     -1, column->ColName(), true);
+                     QStringLiteral("%1 is DROPPING COLUMN %2 and data may be lost.").arg(tableName, shown), -1,
+                     column->ColName(), true);
         }
     }
 }

@@ -94,24 +94,32 @@ QString Bracketed(const QString& Name)
     return QuoteWith(Name, QLatin1Char('['));
 }
 
+// A column name as an alert shows it: in double quotes once, so a name that
+// carries its own (as Oracle keeps a lower-case one) is not quoted again.
+QString Shown(const TColumn* Column)
+{
+    const QString name = Column->ColName();
+    return IsQuotedName(name) ? name : QuoteWith(name, QLatin1Char('"'));
+}
+
 QString DroppingText(const TBaseTable* Table, const TColumn* Old)
 {
-    return FormatInvariant(QStringLiteral("Recreating %s, DROPPING COLUMN \"%s\" and data may be lost."),
-                           Table->DisplayName(), Old->ColName());
+    return FormatInvariant(QStringLiteral("Recreating %s, DROPPING COLUMN %s and data may be lost."),
+                           Table->DisplayName(), Shown(Old));
 }
 
 QString TruncateText(const TBaseTable* Table, const TColumn* Column)
 {
     return FormatInvariant(
-        QStringLiteral("Recreating %s will truncate data for column \"%s\". Data cannot be transferred from target."),
-        Table->DisplayName(), Column->ColName());
+        QStringLiteral("Recreating %s will truncate data for column %s. Data cannot be transferred from target."),
+        Table->DisplayName(), Shown(Column));
 }
 
 QString MismatchText(const TBaseTable* Table, const TColumn* New)
 {
-    return FormatInvariant(QStringLiteral("Recreating %s, \"%s\" data type does not match aligned target column type "
+    return FormatInvariant(QStringLiteral("Recreating %s, %s data type does not match aligned target column type "
                                           "or size and target data cannot be transferred."),
-                           Table->DisplayName(), New->ColName());
+                           Table->DisplayName(), Shown(New));
 }
 
 } // namespace
@@ -260,17 +268,17 @@ void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* Tgt
     const auto nameAccepted = [&](const TColumn* New, const TColumn* Old) {
         if (SimilarName(New->ColName(), Old->ColName())) {
             RecreateAlert(esWarning, ChangeOfNameLowerHeader,
-                          FormatInvariant(QStringLiteral("Recreating %s, importing data from target column \"%s\" "
-                                                         "with similar name to source \"%s\""),
-                                          source->DisplayName(), Old->ColName(), New->ColName()),
+                          FormatInvariant(QStringLiteral("Recreating %s, importing data from target column %s "
+                                                         "with similar name to source %s"),
+                                          source->DisplayName(), Shown(Old), Shown(New)),
                           false);
             return true;
         }
         if (ConfirmedRename(New, Old)) {
             RecreateAlert(esBad, ChangeOfNameLowerHeader,
-                          FormatInvariant(QStringLiteral("Recreating %s, importing data from target column \"%s\" "
-                                                         "with different name to source \"%s\""),
-                                          source->DisplayName(), Old->ColName(), New->ColName()),
+                          FormatInvariant(QStringLiteral("Recreating %s, importing data from target column %s "
+                                                         "with different name to source %s"),
+                                          source->DisplayName(), Shown(Old), Shown(New)),
                           false);
             return true;
         }
@@ -281,8 +289,8 @@ void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* Tgt
             if (IsTimestamp(New)) {
                 RecreateAlert(esBad, ChangeOfNameHeader,
                               FormatInvariant(QStringLiteral("Recreating %s, DROPPING original Timestamp column "
-                                                             "\"%s\" and data may be lost."),
-                                              source->DisplayName(), Old->ColName()),
+                                                             "%s and data may be lost."),
+                                              source->DisplayName(), Shown(Old)),
                               true);
             } else if (!Old->Computed) {
                 dropping(Old);

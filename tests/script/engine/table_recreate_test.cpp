@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {NoDefault}},
         TMappingCase{"an old column dropped", {"a varchar"}, {"a varchar", "b varchar"}, {"a<-a"}, {"a+"},
                      {Dropping.arg("b")}},
+        TMappingCase{"an old column whose name carries its quotes dropped", {"a varchar"},
+                     {"a varchar", "\"b\" varchar"}, {"a<-a"}, {"a+"}, {Dropping.arg("b")}},
         TMappingCase{"an old computed column dropped", {"a varchar"}, {"a varchar", "c varchar computed"}, {"a<-a"},
                      {"a+"}, {}},
         TMappingCase{"a similar name at the same place",

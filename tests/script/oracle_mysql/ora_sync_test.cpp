@@ -400,7 +400,7 @@ TCatalog TargetCatalog()
                  ColumnRow("ORDERS", 3, "QTY", "NUMBER 5 0", false),
                  ColumnRow("ORDERS", 4, "NOTE", "VARCHAR2 100", true),
                  ColumnRow("ORDERS", 5, "CREATED", "DATE", true, {{col::Default, T("SYSDATE ")}}),
-                 ColumnRow("ORDERS", 6, "OLD_FLAG", "CHAR 1", true),
+                 ColumnRow("ORDERS", 6, "old_flag", "CHAR 1", true),
                  ColumnRow("T_OLD", 1, "ID", "NUMBER 10 0", false),
                  ColumnRow("T_OLD", 2, "ORDER_ID", "NUMBER 10 0", true),
                  ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
@@ -691,10 +691,10 @@ TEST(OracleSyncTest, TwoElevenTwoSchemasGiveTheReviewedScript)
               QStringList({QStringLiteral(": The Target Table APP.\"lines\" will be recreated and any data is copied to "
                                           "the new table"),
                            QStringLiteral("Droppping Table: DROP Table APP.T_OLD may cause loss of data"),
-                           QStringLiteral("Droppping Column: APP.ORDERS is DROPPING COLUMN \"OLD_FLAG\" and data may be "
+                           QStringLiteral("Droppping Column: APP.ORDERS is DROPPING COLUMN \"old_flag\" and data may be "
                                           "lost."),
-                           QStringLiteral("Drop Column: The Column OLD_FLAG on Table \"APP\".\"ORDERS\" will be dropped "
-                                          "and data loss may occur")}));
+                           QStringLiteral("Drop Column: The Column \"old_flag\" on Table \"APP\".\"ORDERS\" will be "
+                                          "dropped and data loss may occur")}));
     for (const char* absent : {"\nGO", "COMMIT", "ROLLBACK", "BEGIN TRAN", "IF EXISTS", "IF NOT EXISTS"}) {
         EXPECT_FALSE(script.contains(QString::fromLatin1(absent), Qt::CaseInsensitive)) << absent;
     }
