@@ -149,6 +149,11 @@ void TOracle_MakeScriptEngine::DropColumnConstraints(TColumn* Column, TBaseObjec
     if (!table || !FScripter) {
         return;
     }
+    if (DropOnly && FRebuiltTable && Table == FRebuiltTable) {
+        // The keys and checks of a table being rebuilt stay on it until it
+        // is dropped after the proved copy.
+        return;
+    }
     if (DropOnly) {
         for (TConstraint* constraint : ItemsOf<TConstraint>(table->Constraints())) {
             // One of the constraint's own columns, not a part of a longer
@@ -252,7 +257,11 @@ void TOracle_MakeScriptEngine::DropColumnDependants(TColumn* Column, TColumn* So
     const auto onColumn = [&](const TIndex* Index) {
         return AllItems || LowerCaseIf(Index->DisplayColumns(nullptr, true, false)).contains(quotedName);
     };
-    if (table && (DropOnly || CreateIndexes)) {
+    // The indexes of a table being rebuilt stay on it until it is dropped
+    // after the proved copy; the keys of other tables that reference it are
+    // dropped and created again by the rebuild itself.
+    const bool rebuilt = DropOnly && !CreateIndexes && FRebuiltTable && TargetTable == FRebuiltTable;
+    if (table && (DropOnly || CreateIndexes) && !rebuilt) {
         for (TIndex* index : ItemsOf<TIndex>(table->Indexes())) {
             if (!onColumn(index)) {
                 continue;

@@ -91,6 +91,10 @@ public:
 
     // The data copy of a recreated table.
     bool ColTypesCompatible(const TColumn* SrcCol, const TColumn* TgtCol) override;
+    // The inherited rebuild, with the old table's keys, checks and indexes
+    // left on it: they go with it once its rows are proved copied (the
+    // rebuild renames the primary key the new table takes).
+    void ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction) override;
     // False, with the column kept out of the copy, for a hidden column
     // and, with an alert, for a LONG column.
     bool CheckKeptColumn(TColumn* Col) override;
@@ -144,4 +148,7 @@ private:
     // Set by a table item that needs the table recreated; the table's
     // planning then ends in the recreate.
     bool FRecreateTable = false;
+    // The target table whose rebuild is being planned: its keys, checks
+    // and indexes are not dropped before the copy.
+    TBaseObject* FRebuiltTable = nullptr;
 };

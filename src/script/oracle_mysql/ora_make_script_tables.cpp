@@ -501,6 +501,20 @@ bool TOracle_MakeScriptEngine::ProcessTableSubItems(TBaseList* AResGroup, TBaseO
 // ---------------------------------------------------------------------------
 // The rows of a recreated table
 
+void TOracle_MakeScriptEngine::ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction)
+{
+    // Dropping the old table's keys and indexes before the copy would leave
+    // it without them when the copy fails and the block keeps it; the new
+    // table creates its own after the old one is dropped.
+    struct TRestore {
+        TBaseObject*& Field;
+        TBaseObject* const Value;
+        ~TRestore() { Field = Value; }
+    } restore{FRebuiltTable, FRebuiltTable};
+    FRebuiltTable = ResValue ? NamedObject(ResValue->Target()) : nullptr;
+    TMakeScriptEngine::ScriptReCreateTable(ResValue, NewAction);
+}
+
 bool TOracle_MakeScriptEngine::ColTypesCompatible(const TColumn* SrcCol, const TColumn* TgtCol)
 {
     if (!SrcCol || !TgtCol) {

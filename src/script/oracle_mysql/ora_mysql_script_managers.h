@@ -70,8 +70,9 @@ public:
     // Replaces a view or code object with its CREATE OR REPLACE text,
     // alters a materialized view, writes any other object whole again.
     void DescribeStdAlter(TBasicObject* Source, TBasicObject* Target);
-    // Rebuilds the table with a copy of its kept columns (Keep, TargetName).
-    void DescribeRecreateTable(TBasicObject* Table);
+    // Rebuilds the table with a copy of its kept columns (Keep, TargetName)
+    // from the existing table TargetTable (Table itself when not given).
+    void DescribeRecreateTable(TBasicObject* Table, TBasicObject* TargetTable = nullptr);
     QString DescribeRefreshObject(TBasicObject* SchemaObject);
 
     // Foreign keys, checks, comments and grants.

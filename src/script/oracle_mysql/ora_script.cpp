@@ -284,6 +284,14 @@ QString TOracleScript::GenRecreateTableName(const QString& StartName)
     return QuoteWith(name, u'"');
 }
 
+QString TOracleScript::GenRecreateKeyName(const QString& TableName, const QString& KeyName) const
+{
+    const int number = TextHash(KeyName + QStringLiteral("#key")) % 1000;
+    return QuoteWith(FormatInvariant(QStringLiteral("zarvo_%d_%d"),
+                                     {TextHash(TableName + QLatin1Char('.') + KeyName), number}),
+                     u'"');
+}
+
 QString TOracleScript::KindName(const TBasicObject* AObject, bool AsDisplay) const
 {
     const auto* object = dynamic_cast<const TBaseObject*>(AObject);

@@ -66,6 +66,11 @@ public:
     QString RightBracket() const override;
     // "zarvo_<hash of StartName>_<number below 999>" in double quotes.
     QString GenRecreateTableName(const QString& StartName) override;
+    // The name a key or index of a table being rebuilt takes until the
+    // table is dropped: "zarvo_<hash of table and key>_<number below 1000>"
+    // in double quotes, at most 20 characters inside them, the same for the
+    // same names in every run.
+    QString GenRecreateKeyName(const QString& TableName, const QString& KeyName) const;
     QString ConvertDefinition(TCvtType From, const QString& Value, const QString& ObjectName, bool NoOwner,
                               const QStringList* ASchemaList, int StripElements, bool& HasCreate) override;
 

@@ -778,7 +778,7 @@ void TOracleScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchema
     OverrideClear = false;
 }
 
-void TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table)
+void TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table, TBasicObject* TargetTable)
 {
     auto* table = dynamic_cast<TOracleTable*>(Table);
     if (!table) {
@@ -807,7 +807,7 @@ void TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table)
     for (const auto& column : columns) {
         tableScript.InsertColumns.append(column.get());
     }
-    tableScript.DescribeAsReCreate(Table);
+    tableScript.DescribeAsReCreate(TargetTable ? TargetTable : Table);
     tableScript.InsertColumns.clear();
     AssignAllScripts(script.get(), true);
 }

@@ -93,6 +93,9 @@ const TWriterTable<TStepWriter>& CreateWriters()
         t.Add({tdAlterDefObject, tdAlterObject, tdAlterDefView, tdAlterCatalog},
               [](M& m, I& i) { m.DescribeStdAlter(CreateSource(i), i.TgtDepend); });
         t.Add({tdAlterUDTObject}, [](M& m, I& i) { m.DescribeUDTAsAlter(CreateSource(i), i.TgtDepend); });
+        // The rebuild reads the rows, and renames the keys, of the table
+        // that exists.
+        t.Add({tdRecreateTable}, [](M& m, I& i) { m.DescribeRecreateTable(CreateSource(i), i.TgtDepend); });
         t.Add({tdDropTableItem}, [](M& m, I& i) {
             m.DescribeRawTableItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction,
                                          Redo(i));

@@ -785,6 +785,36 @@ void TOracleTableScript::DescribeTableSwap(TOracleTable* Table)
     TempTableName.clear();
 }
 
+void TOracleTableScript::DescribeKeyRenames(const TOracleTable& Target)
+{
+    const TOracleConstraint* key = Target.GetPKCons();
+    if (!key || key->ConstraintName.isEmpty()) {
+        return;
+    }
+    // The old table by the name the copy block reads it under.
+    const QString table = ObjectScriptName(FScriptObject, false, false);
+    const QString tableName = Target.Name();
+    const QString keyName = GenRecreateKeyName(tableName, key->ConstraintName);
+    DoShowPrint(FormatInvariant(QStringLiteral("Renaming Primary Key %s of %s to %s until the copy is proved"),
+                                {key->ConstraintName, table, keyName}),
+                true);
+    AddStr(FormatInvariant(QStringLiteral("ALTER TABLE %s RENAME CONSTRAINT %s TO %s"),
+                           {table, QName(key->ConstraintName, true), keyName}),
+           teSemi);
+    const QString indexName = key->IndexName.isEmpty() && key->Indexed() ? key->Indexed()->IndexName()
+                                                                           : key->IndexName;
+    if (indexName.isEmpty()) {
+        return;
+    }
+    QString owner = key->IndexOwner;
+    if (owner.isEmpty()) {
+        owner = key->Indexed() && !key->Indexed()->IndexOwner.isEmpty() ? key->Indexed()->IndexOwner : Target.Owner();
+    }
+    AddStr(FormatInvariant(QStringLiteral("ALTER INDEX %s%s RENAME TO %s"),
+                           {MapOwner(owner), QName(indexName, true), GenRecreateKeyName(tableName, indexName)}),
+           teSemi);
+}
+
 bool TOracleTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
 {
     ClearAllScript();
@@ -804,6 +834,10 @@ bool TOracleTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
                  -1, name, false);
         return false;
     }
+    const bool inlineKey = IsInlineConstraints(TargetTable);
+    if (inlineKey && table->GetPKCons() && target && target != table) {
+        DescribeKeyRenames(*target);
+    }
     TempTableName = GenRecreateTableName(table->Name());
     DoingReCreate = true;
     DoShowPrint(QStringLiteral("Generate ") + TempTableName + QStringLiteral(" to Recreate ") + table->Name(), true);
@@ -811,7 +845,6 @@ bool TOracleTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
     AddStr(DescribeName(0), teNo);
     AsAlter = false;
     DescribeCols(table);
-    const bool inlineKey = IsInlineConstraints(TargetTable);
     if (inlineKey) {
         DescribeNeededInlineConstraints(true);
     }

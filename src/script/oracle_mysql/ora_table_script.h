@@ -43,6 +43,10 @@ public:
     // old table and the rename run as one PL/SQL block, so a failed copy
     // never reaches the drop. Without a copy for a table that holds rows
     // nothing is written but an alert; the result is then false.
+    // When the new table takes its primary key inline, the old table's key
+    // and its index first move to temporary names (GenRecreateKeyName):
+    // Oracle names constraints and indexes once per schema, and the old
+    // table keeps its key until the block drops it.
     virtual bool DescribeAsReCreate(TBasicObject* TargetTable);
     virtual bool DescribeCols(TOracleTable* Table);
     virtual bool DescribeColumns(bool AsSelect);
@@ -63,6 +67,9 @@ public:
     virtual bool DescribeColumnDrop(TColumn* AColumn);
 
     bool IsInlineConstraints(TBasicObject* TargetTable) const;
+    // Renames the primary key of the old table Target and its index to
+    // their temporary names, so the new table can take theirs.
+    void DescribeKeyRenames(const TOracleTable& Target);
     // ALTER TABLE for the attributes that differ from TgtTable. A changed
     // tablespace, or storage that only a move can change, moves the segment
     // and rebuilds every index of the table, which the move leaves unusable.

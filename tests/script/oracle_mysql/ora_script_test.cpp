@@ -335,6 +335,21 @@ TEST_F(OracleScriptTest, RecreateNameUnderAFixedRandomSource)
     EXPECT_LE(name.size() - 2, 30);
 }
 
+TEST_F(OracleScriptTest, KeyNameOfARebuiltTableFitsAnOracleName)
+{
+    // Oracle 11.2 names are at most 30 bytes; the longest names give the
+    // same name in every run, and two keys of one table two names.
+    const QString table(30, u'T');
+    const QString key(30, u'K');
+    const QString name = Script.GenRecreateKeyName(table, key);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("\"zarvo_"))) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(u'"'));
+    EXPECT_LE(name.toUtf8().size() - 2, 30);
+    EXPECT_EQ(name, Script.GenRecreateKeyName(table, key));
+    EXPECT_NE(Script.GenRecreateKeyName("EMP", "EMP_PK"), Script.GenRecreateKeyName("EMP", "EMP_UK"));
+    EXPECT_NE(Script.GenRecreateKeyName("EMP", "EMP_PK"), Script.GenRecreateKeyName("DEPT", "EMP_PK"));
+}
+
 TEST_F(OracleScriptTest, TablespaceMissingInTheTargetBecomesTheOwnersDefault)
 {
     TOracle11Schema target;

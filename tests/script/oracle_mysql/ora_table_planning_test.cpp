@@ -374,6 +374,28 @@ TEST(OraTablePlanningTest, ClusteredUniqueConstraintRecreatesAndDiscardsEarlierI
     }
 }
 
+TEST(OraTablePlanningTest, RecreateLeavesTheOldTablesKeysAndIndexesToItsDrop)
+{
+    // The old table keeps its keys, checks and indexes until the rebuild
+    // drops it after the proved copy; the key of another table that
+    // references it is dropped and created again against the new table.
+    TOraTable plan;
+    for (TOracleTable* table : {plan.Source, plan.Target}) {
+        AddConstraint(*table, "PK_T", ctPrimary, {"ID"});
+        AddIndex(*table, "PK_T", itPrimary, {"ID"});
+        AddConstraint(*table, "UQ_T", ctUnique, {"ID"});
+        AddConstraint(*table, "CK_T", ctCheck)->CheckClause = QStringLiteral("\"ID\" > 0");
+        AddIndex(*table, "IX_T", itIndex, {"ID"});
+        AddIndex(*table, "IX_XML", itXML, {"ID"});
+    }
+    auto* childSource = plan.Run.Make<TOracleTable>("TOracleTable", "C", 103, true);
+    auto* childTarget = plan.Run.Make<TOracleTable>("TOracleTable", "C", 203, false);
+    AddKey(*childSource, "FK_C", plan.Source, "PK_T");
+    AddKey(*childTarget, "FK_C", plan.Target, "PK_T");
+    plan.Plan(true);
+    EXPECT_EQ(plan.Run.Steps(), (QStringList{"drop tdDropRefFK FK_C + create tdCreateRefFK FK_C", Recreate}));
+}
+
 TEST(OraTablePlanningTest, ItemsOnOneSideOrModified)
 {
     TOraTable plan;

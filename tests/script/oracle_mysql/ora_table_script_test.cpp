@@ -82,6 +82,12 @@ protected:
 
     TOracleConstraint* AddPrimaryKey(const QString& Name, const QString& IndexName, bool SysName)
     {
+        return AddPrimaryKeyTo(Table, Name, IndexName, SysName);
+    }
+
+    static TOracleConstraint* AddPrimaryKeyTo(TOracleTable& Table, const QString& Name, const QString& IndexName,
+                                              bool SysName)
+    {
         auto constraint = std::make_unique<TOracleConstraint>();
         constraint->ConstraintType = ctPrimary;
         constraint->ConstraintName = Name;
@@ -524,6 +530,64 @@ TEST_F(OracleTableRecreateTest, CopyDropAndRenameAreOneBlock)
     EXPECT_LT(text.indexOf("DROP TABLE"), text.indexOf("END;"));
     EXPECT_EQ(Alerts.Count(), 0);
 }
+
+// The new table takes its primary key inline, under the name the old
+// table's key may hold: the old key and its index move to their temporary
+// names before the CREATE, and stay on the old table until the block drops
+// it after the proved copy.
+struct TKeyRenameCase {
+    const char* Title;
+    const char* NewIndex;   // the new key's index; another name adds it after the swap
+    const char* OldKey;     // empty: the old table has no primary key
+    const char* OldIndex;
+    bool Renamed;
+};
+
+void PrintTo(const TKeyRenameCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class OracleTableKeyRenameTest : public OracleTableRecreateTest,
+                                 public ::testing::WithParamInterface<TKeyRenameCase> {};
+
+TEST_P(OracleTableKeyRenameTest, OldKeyIsRenamedNotDropped)
+{
+    const TKeyRenameCase& c = GetParam();
+    AddPrimaryKey("EMP_PK", QString::fromLatin1(c.NewIndex), false);
+    if (*c.OldKey) {
+        AddPrimaryKeyTo(Target, QString::fromLatin1(c.OldKey), QString::fromLatin1(c.OldIndex), false);
+    }
+    Map("EMPNO", "EMPNO");
+    ASSERT_TRUE(Script.DescribeAsReCreate(&Target));
+    const QString text = Text();
+    EXPECT_FALSE(text.contains("DROP PRIMARY KEY")) << text.toStdString();
+    EXPECT_FALSE(text.contains("DROP CONSTRAINT")) << text.toStdString();
+    if (!c.Renamed) {
+        EXPECT_FALSE(text.contains("RENAME CONSTRAINT")) << text.toStdString();
+        EXPECT_FALSE(text.contains("ALTER INDEX")) << text.toStdString();
+        return;
+    }
+    const QString oldKey = QString::fromLatin1(c.OldKey);
+    const QString oldIndex = QString::fromLatin1(c.OldIndex);
+    const QString renames = "ALTER TABLE \"SCOTT\".\"EMP\" RENAME CONSTRAINT \"" + oldKey + "\" TO " +
+                            Script.GenRecreateKeyName("EMP", oldKey) + ";\r\n" +
+                            "ALTER INDEX \"SCOTT\".\"" + oldIndex + "\" RENAME TO " +
+                            Script.GenRecreateKeyName("EMP", oldIndex) + ";\r\n";
+    EXPECT_TRUE(text.startsWith(renames + "CREATE TABLE \"SCOTT\"." + Script.GenRecreateTableName("EMP")))
+        << text.toStdString();
+    EXPECT_EQ(text.count("RENAME CONSTRAINT"), 1);
+    // The old table keeps its renamed key until the drop after the check.
+    EXPECT_LT(text.indexOf("IF copied <> kept"), text.indexOf("DROP TABLE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OracleTableKeyRenameTest,
+    ::testing::Values(TKeyRenameCase{"OldKeyOfTheSameName", "EMP_PK", "EMP_PK", "EMP_PK", true},
+                      TKeyRenameCase{"OldKeyOfOtherNames", "EMP_PK", "OLD_PK", "old pk ix", true},
+                      TKeyRenameCase{"NoOldKey", "EMP_PK", "", "", false},
+                      TKeyRenameCase{"NewKeyAddedAfterTheSwap", "EMP_PK_IX", "EMP_PK", "EMP_PK", false}),
+    [](const ::testing::TestParamInfo<TKeyRenameCase>& Info) { return std::string(Info.param.Title); });
 
 TEST_F(OracleTableRecreateTest, PrimaryKeyOfAnotherIndexNameFollowsTheSwap)
 {
