@@ -391,6 +391,30 @@ TEST_F(OracleIndexWritersTest, ARecreatedTableCopiesOnlyItsKeptColumns)
     EXPECT_FALSE(copy.contains("GONE")) << copy.toStdString();
 }
 
+TEST_F(OracleIndexWritersTest, ARecreateItemReadsTheTableThatExists)
+{
+    // The new table is external, the existing one holds its rows: no copy
+    // can be written, so the existing table must not be dropped.
+    auto column = std::make_unique<TOracleColumn>();
+    column->SetColName(QStringLiteral("EMPNO"));
+    column->DataType = QStringLiteral("NUMBER");
+    column->InTable = &Table;
+    column->TargetName = QStringLiteral("EMPNO");
+    column->Keep = true;
+    Table.Columns()->Add(std::move(column));
+    Table.ExternalName = QStringLiteral("ORACLE_LOADER");
+    TOracleTable existing;
+    existing.SetOwner(Table.Owner());
+    existing.SetName(Table.Name());
+    TDependItem item;
+    item.SrcDepend = &Table;
+    item.TgtDepend = &existing;
+    item.CreateAction = tdRecreateTable;
+    Manager.GenScriptMode = gsmScripter;
+    Manager.Describe(&item, false);
+    EXPECT_FALSE(Manager.AllScriptsAsText().contains("DROP TABLE")) << Manager.AllScriptsAsText().toStdString();
+}
+
 // ---------------------------------------------------------------------------
 // Step dispatch
 
