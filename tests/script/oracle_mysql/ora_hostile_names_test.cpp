@@ -196,6 +196,19 @@ TEST_P(OracleHostileNameTest, TableScriptKeepsNamesInsideTheirQuoting)
     target.SetOwner(hostile);
     target.SetName(hostile);
     target.SetFileGroup("OTHER");
+    // Primary keys on both sides: the old one is renamed out of the way.
+    for (TOracleTable* keyed : {&table, &target}) {
+        auto primary = std::make_unique<TOracleConstraint>();
+        primary->ConstraintType = ctPrimary;
+        primary->ConstraintName = hostile;
+        primary->IndexName = hostile;
+        primary->IndexOwner = hostile;
+        primary->InTable = keyed;
+        auto keyColumn = std::make_unique<TConstraintCol>();
+        keyColumn->SetColName(hostile);
+        primary->Columns()->Add(std::move(keyColumn));
+        keyed->Constraints()->Add(std::move(primary));
+    }
     TInsertColumn mapped;
     mapped.SourceName = hostile;
     mapped.TargetName = hostile;
@@ -227,7 +240,8 @@ TEST_P(OracleHostileNameTest, TableScriptKeepsNamesInsideTheirQuoting)
 
     // Every writer above had its say.
     for (const char* part : {"PARTITION BY LIST", "EXECUTE IMMEDIATE", "RENAME COLUMN", "DROP COLUMN", "MOVE",
-                             "REBUILD", "DISABLE CONSTRAINT", "DROP CONSTRAINT", "LOCATION (", "SELECT"}) {
+                             "REBUILD", "DISABLE CONSTRAINT", "DROP CONSTRAINT", "LOCATION (", "SELECT",
+                             "RENAME CONSTRAINT", "ALTER INDEX"}) {
         EXPECT_TRUE(text.contains(part)) << part;
     }
     QString outside;
