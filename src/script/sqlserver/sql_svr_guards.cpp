@@ -1,5 +1,6 @@
-// The existence tests over the catalog views, and the wrapping of a
-// statement into sp_executesql behind one.
+// The existence tests over the catalog views (the system tables for a
+// target older than 2005), and the wrapping of a statement into
+// sp_executesql behind one.
 
 #include "script/sqlserver/sql_svr_script.h"
 
@@ -74,6 +75,32 @@ const std::array<TGuardForm, 27> GuardForms = {{
     {"%s ( SELECT 1 FROM sys.service_contracts WHERE name = %s )", nullptr, nullptr, 1, TGuardSubject::Plain},
 }};
 
+// The forms a target older than 2005 gets instead: SQL Server 2000 has no
+// catalog views, only the system tables. Its sysindexes holds the heap row
+// (indid 0, named after the table), the text row (indid 255) and the
+// statistics next to the indexes, so an index test keeps to indid 1..254
+// and leaves statistics out, as sys.indexes does; the statistics test takes
+// both, as sys.stats does. Forms missing here have nothing to test on 2000.
+struct TSql2000Form {
+    int Form;
+    TGuardForm Guard;
+};
+
+const std::array<TSql2000Form, 5> Sql2000Forms = {{
+    {0, {"IF OBJECT_ID(%s) IS NULL", "IF OBJECT_ID(%s) IS NOT NULL", nullptr, 1, TGuardSubject::Qualified}},
+    {1,
+     {"%s ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID(%s) AND name = %s AND indid BETWEEN 1 AND 254 "
+      "AND INDEXPROPERTY(id, name, 'IsStatistics') = 0 )",
+      nullptr, nullptr, 2, TGuardSubject::Qualified}},
+    {2,
+     {"%s ( SELECT 1 FROM sysobjects WHERE name = %s AND uid = USER_ID(%s) )", nullptr,
+      "%s ( SELECT 1 FROM sysobjects WHERE name = %s )", 2, TGuardSubject::Plain}},
+    {18, {"%s ( SELECT 1 FROM sysusers WHERE name = %s )", nullptr, nullptr, 1, TGuardSubject::Plain}},
+    {23,
+     {"%s ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID(%s) AND name = %s AND indid BETWEEN 1 AND 254 )",
+      nullptr, nullptr, 2, TGuardSubject::Qualified}},
+}};
+
 // Whether Text is a comma-separated list of string literals ('a', N'b'),
 // as callers of the column test's list form build it. A column name that
 // merely holds a comma is no such list and is tested as one name.
@@ -126,6 +153,24 @@ bool IsLiteralList(QStringView Text)
 
 namespace {
 
+bool Sql2000Target(int GenScriptAs)
+{
+    return GenScriptAs > 0 && GenScriptAs < 2005;
+}
+
+// The form a test at this target level writes.
+const TGuardForm& GuardForm(int FromWhere, int GenScriptAs)
+{
+    if (Sql2000Target(GenScriptAs)) {
+        for (const TSql2000Form& form : Sql2000Forms) {
+            if (form.Form == FromWhere) {
+                return form.Guard;
+            }
+        }
+    }
+    return GuardForms[size_t(FromWhere)];
+}
+
 bool GuardsWanted(const TOptions* Options, TGenScriptMode Mode)
 {
     if (Mode != gsmScripter) {
@@ -151,16 +196,25 @@ QString TSQLSvrScript::DescribeIfExists(const QString& ItemName, bool IsCreate, 
         if (list) {
             RefuseBatchBreak(OtherName);
         }
+        const bool sql2000 = Sql2000Target(GenScriptAs);
         const QString format =
-            list ? QStringLiteral("%s ( SELECT top 1 1 FROM sys.objects obj\r\n"
+            sql2000 && list ? QStringLiteral("%s ( SELECT top 1 1 FROM syscolumns\r\n"
+                                             "%s   WHERE id = OBJECT_ID(%s) and name IN (%s) )")
+            : sql2000       ? QStringLiteral("%s ( SELECT 1 FROM syscolumns\r\n"
+                                             "%s   WHERE id = OBJECT_ID(%s) and name = %s )")
+            : list          ? QStringLiteral("%s ( SELECT top 1 1 FROM sys.objects obj\r\n"
                                   "%s   INNER JOIN sys.columns col on obj.object_id = col.object_id\r\n"
                                   "%s   WHERE obj.object_id = OBJECT_ID(%s) and col.name IN (%s) )")
                  : QStringLiteral("%s ( SELECT 1 FROM sys.objects obj\r\n"
                                   "%s   INNER JOIN sys.columns col on obj.object_id = col.object_id\r\n"
                                   "%s   WHERE obj.object_id = OBJECT_ID(%s) and col.name = %s )");
-        return FormatInvariant(format, prefix, pad, pad, Literal(ItemName), list ? OtherName : Literal(OtherName));
+        const QString other = list ? OtherName : Literal(OtherName);
+        if (sql2000) {
+            return FormatInvariant(format, prefix, pad, Literal(ItemName), other);
+        }
+        return FormatInvariant(format, prefix, pad, pad, Literal(ItemName), other);
     }
-    const TGuardForm& form = GuardForms[size_t(FromWhere)];
+    const TGuardForm& form = GuardForm(FromWhere, GenScriptAs);
     if (form.NullText) {
         return FormatInvariant(QString::fromLatin1(IsCreate ? form.Text : form.NullText), Literal(ItemName));
     }
@@ -182,7 +236,7 @@ QString TSQLSvrScript::Describe_IfE_Def(TBaseObject* ItemName, const QString& De
     const int form = isCreate ? FromWhere : -FromWhere - 1;
     QString subject;
     if (ItemName && form >= 0 && form < int(GuardForms.size())) {
-        switch (GuardForms[size_t(form)].Subject) {
+        switch (GuardForm(form, GenScriptAs).Subject) {
         case TGuardSubject::Qualified:
             subject = ObjectScriptName(ItemName);
             break;

@@ -60,6 +60,79 @@ TEST_F(SqlSvrGuardsTest, AColumnNameWithACommaIsTestedAsOneName)
     EXPECT_TRUE(WellFormedTsql(test));
 }
 
+// Each test reads what the target level has: SQL Server 2000 has no catalog
+// views (sys.objects, sys.indexes, sys.stats, sys.columns), only its system
+// tables; 2005 and later read the views. Names stay literals, whatever they
+// hold.
+struct GuardLevelCase {
+    const char* Label;
+    int Level;
+    int Form;
+    bool Create;
+    const char* Item;
+    const char* Other;
+    const char* Expected;
+};
+
+class GuardLevelTest : public ::testing::TestWithParam<GuardLevelCase> {};
+
+TEST_P(GuardLevelTest, ReadsWhatTheTargetLevelHas)
+{
+    const GuardLevelCase& c = GetParam();
+    TSqlScriptFixture fx;
+    fx.ScriptOptions().AddNotExistCheck = true;
+    auto script = fx.Script(nullptr);
+    script->GenScriptAs = c.Level;
+    const QString test =
+        script->DescribeIfExists(QString::fromUtf8(c.Item), c.Create, c.Form, QString::fromUtf8(c.Other));
+    EXPECT_EQ(test, QString::fromUtf8(c.Expected));
+    EXPECT_TRUE(WellFormedTsql(test + QStringLiteral("\r\nSELECT 1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GuardLevelTest,
+    ::testing::Values(
+        GuardLevelCase{"Object2000", 2000, 0, true, "[dbo].[T'1]]x]", "", "IF OBJECT_ID(N'[dbo].[T''1]]x]') IS NULL"},
+        GuardLevelCase{"ObjectExists2000", 2000, 0, false, "[dbo].[T'1]", "",
+                       "IF OBJECT_ID(N'[dbo].[T''1]') IS NOT NULL"},
+        GuardLevelCase{"Object2005", 2005, 0, true, "[dbo].[T'1]", "",
+                       "IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T''1]') )"},
+        GuardLevelCase{"Index2000", 2000, 1, true, "[dbo].[T'1]", "IX'a]",
+                       "IF NOT EXISTS  ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID(N'[dbo].[T''1]') AND name = "
+                       "N'IX''a]' AND indid BETWEEN 1 AND 254 AND INDEXPROPERTY(id, name, 'IsStatistics') = 0 )"},
+        GuardLevelCase{"IndexExists2000", 2000, 1, false, "[dbo].[T]", "IX",
+                       "IF EXISTS ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID(N'[dbo].[T]') AND name = N'IX' AND "
+                       "indid BETWEEN 1 AND 254 AND INDEXPROPERTY(id, name, 'IsStatistics') = 0 )"},
+        GuardLevelCase{"Index2016", 2016, 1, true, "[dbo].[T'1]", "IX'a]",
+                       "IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'[dbo].[T''1]') AND "
+                       "name = N'IX''a]' )"},
+        GuardLevelCase{"Statistics2000", 2000, 23, true, "[dbo].[T]", "ST'x",
+                       "IF NOT EXISTS  ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID(N'[dbo].[T]') AND name = "
+                       "N'ST''x' AND indid BETWEEN 1 AND 254 )"},
+        GuardLevelCase{"Statistics2005", 2005, 23, false, "[dbo].[T]", "ST'x",
+                       "IF EXISTS ( SELECT 1 FROM sys.stats WHERE object_id = OBJECT_ID(N'[dbo].[T]') AND name = "
+                       "N'ST''x' )"},
+        GuardLevelCase{"Named2000", 2000, 2, false, "DF'x", "o]w'n",
+                       "IF EXISTS ( SELECT 1 FROM sysobjects WHERE name = N'DF''x' AND uid = USER_ID(N'o]w''n') )"},
+        GuardLevelCase{"NamedNoOwner2000", 2000, 2, true, "DF'x", "",
+                       "IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE name = N'DF''x' )"},
+        GuardLevelCase{"Named2016", 2016, 2, false, "DF'x", "o]w'n",
+                       "IF EXISTS ( SELECT 1 FROM sys.objects WHERE name = N'DF''x' AND schema_id = "
+                       "SCHEMA_ID(N'o]w''n') )"},
+        GuardLevelCase{"Role2000", 2000, 18, true, "r'ole", "",
+                       "IF NOT EXISTS  ( SELECT 1 FROM sysusers WHERE name = N'r''ole' )"},
+        GuardLevelCase{"Column2000", 2000, 16, true, "[dbo].[T]", "c'ol",
+                       "IF NOT EXISTS  ( SELECT 1 FROM syscolumns\r\n"
+                       "                 WHERE id = OBJECT_ID(N'[dbo].[T]') and name = N'c''ol' )"},
+        GuardLevelCase{"ColumnList2000", 2000, 16, false, "[dbo].[T]", "N'a', N'b''c'",
+                       "IF EXISTS ( SELECT top 1 1 FROM syscolumns\r\n"
+                       "            WHERE id = OBJECT_ID(N'[dbo].[T]') and name IN (N'a', N'b''c') )"},
+        GuardLevelCase{"Column2016", 2016, 16, false, "[dbo].[T]", "c'ol",
+                       "IF EXISTS ( SELECT 1 FROM sys.objects obj\r\n"
+                       "            INNER JOIN sys.columns col on obj.object_id = col.object_id\r\n"
+                       "            WHERE obj.object_id = OBJECT_ID(N'[dbo].[T]') and col.name = N'c''ol' )"}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
 struct GuardModeCase {
     const char* Label;
     TGenScriptMode Mode;

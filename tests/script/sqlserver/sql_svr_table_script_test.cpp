@@ -238,10 +238,9 @@ TEST_P(TableNameTest, WritesTheStylesHeadBehindItsGuard)
     EXPECT_EQ(script->DescribeName(GetParam().Style, true), GetParam().Text);
 }
 
-const QString CreateGuard =
-    QStringLiteral("IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T]') )\r\n");
-const QString ExistsGuard =
-    QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T]') )\r\n");
+// The fixture's target is SQL Server 2000, which has no sys.objects.
+const QString CreateGuard = QStringLiteral("IF OBJECT_ID(N'[dbo].[T]') IS NULL\r\n");
+const QString ExistsGuard = QStringLiteral("IF OBJECT_ID(N'[dbo].[T]') IS NOT NULL\r\n");
 
 INSTANTIATE_TEST_SUITE_P(Styles, TableNameTest,
                          ::testing::Values(NameCase{0, CreateGuard + QStringLiteral("CREATE TABLE [dbo].[T] (")},
