@@ -244,6 +244,14 @@ QString TrimTrailingSemicolon(QStringView Text)
     return Text.toString();
 }
 
+QString TrimmedRight(QStringView Text)
+{
+    while (!Text.isEmpty() && Text.back().isSpace()) {
+        Text.chop(1);
+    }
+    return Text.toString();
+}
+
 QString NormalizeLineBreaks(QStringView Text)
 {
     QString result;

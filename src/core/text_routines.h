@@ -58,6 +58,7 @@ int ColumnOrderPosition(QStringView Order, int Column);
 // Trimming and line breaks.
 QString TrimBlanks(QStringView Text);              // code 32 only
 QString TrimTrailingSemicolon(QStringView Text);   // trailing white space, then one ";"
+QString TrimmedRight(QStringView Text);            // trailing white space (QChar::isSpace) only
 QString NormalizeLineBreaks(QStringView Text);     // CR LF, lone CR and lone LF to CR LF
 QString LineFeedsToCRLF(QStringView Text);         // lone LF to CR LF; lone CR stays
 // Text with Insert put directly before its last line break (before the CR of

@@ -124,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Trimming, TextTransformTest, ::testing::Values(
     TransformCase{"TrimBlanks", TrimBlanks, "   ", ""},
     TransformCase{"TrimTrailingSemicolon", TrimTrailingSemicolon, "GO;;\r\n ", "GO;"},
     TransformCase{"TrimTrailingSemicolon", TrimTrailingSemicolon, "x ; ", "x "},
-    TransformCase{"TrimTrailingSemicolon", TrimTrailingSemicolon, "x", "x"}));
+    TransformCase{"TrimTrailingSemicolon", TrimTrailingSemicolon, "x", "x"},
+    TransformCase{"TrimmedRight", TrimmedRight, " a b \t\r\n ", " a b"},
+    TransformCase{"TrimmedRight", TrimmedRight, QStringLiteral("x\u00A0\u2003"), "x"},
+    TransformCase{"TrimmedRight", TrimmedRight, "x;", "x;"},
+    TransformCase{"TrimmedRight", TrimmedRight, " \t ", ""}));
 
 INSTANTIATE_TEST_SUITE_P(LineBreaks, TextTransformTest, ::testing::Values(
     TransformCase{"NormalizeLineBreaks", NormalizeLineBreaks, "a\rb\nc\r\nd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne"},

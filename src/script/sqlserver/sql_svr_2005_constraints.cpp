@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_svr_2005_definitions.h"
 
 #include "core/format_invariant.h"
+#include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/constraint.h"
 #include "model/index.h"
@@ -29,15 +30,6 @@ bool IgnoringPageAndRowLocks(const TSQLSvrScript& S)
     const auto* compare =
         S.Options() ? dynamic_cast<const TSQLSvrCompareOptions*>(S.Options()->GetCompareOptions()) : nullptr;
     return compare && compare->IgnorePageLock_andRowLock;
-}
-
-QString TrimmedRight(const QString& Text)
-{
-    qsizetype end = Text.size();
-    while (end > 0 && Text[end - 1].isSpace()) {
-        --end;
-    }
-    return Text.left(end);
 }
 
 // A disabled check is disabled again after its creation unless its trust

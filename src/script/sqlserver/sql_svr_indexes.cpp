@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_svr_script.h"
 
 #include "core/format_invariant.h"
+#include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/constraint_col.h"
@@ -45,15 +46,6 @@ bool IgnoringFileGroups(const TOptions* Options)
 {
     const TBaseTableOptions* table = TableOptionsOf(Options);
     return table && table->IgnoreFileGroups;
-}
-
-QString TrimmedRight(const QString& Text)
-{
-    qsizetype end = Text.size();
-    while (end > 0 && Text[end - 1].isSpace()) {
-        --end;
-    }
-    return Text.left(end);
 }
 
 const TBaseList* PartitionsOf(const TBasicObject* Object)

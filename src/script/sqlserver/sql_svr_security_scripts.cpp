@@ -3,6 +3,7 @@
 #include "core/date_time.h"
 #include "core/format_invariant.h"
 #include "core/string_list.h"
+#include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_security.h"
@@ -58,14 +59,6 @@ QString CommentDate(const TDateTime& Value)
     const auto msecs = static_cast<int>(std::llround((Value.Value - days) * 86400000.0));
     const QDateTime moment(date, QTime::fromMSecsSinceStartOfDay(std::min(msecs, 86399999)));
     return moment.isValid() ? QLocale().toString(moment, QLocale::ShortFormat) : QString();
-}
-
-QString TrimmedRight(QString Text)
-{
-    while (!Text.isEmpty() && Text.back().isSpace()) {
-        Text.chop(1);
-    }
-    return Text;
 }
 
 // A predicate stands bare in CREATE SECURITY POLICY, so it must be what

@@ -4,6 +4,7 @@
 #include "script/sqlserver/sql_svr_table_script.h"
 
 #include "core/format_invariant.h"
+#include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/constraint.h"
 #include "model/extended_property.h"
@@ -17,15 +18,6 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-QString TrimmedRight(const QString& Text)
-{
-    qsizetype end = Text.size();
-    while (end > 0 && Text[end - 1].isSpace()) {
-        --end;
-    }
-    return Text.left(end);
-}
 
 QString WithBreak(const QString& Guard)
 {
