@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_svr_script.h"
 
 #include "core/format_invariant.h"
+#include "core/scoped_value.h"
 #include "model/base_object.h"
 #include "model/base_table.h"
 #include "model/general_definition.h"
@@ -63,19 +64,6 @@ const std::array<TDropForm, 14> DropForms = {{
     {&IsA<TSearchPropertyList>, 7, TDropOther::Owner},
 }};
 
-// Holds FOverrideNoOwner raised while a drop is written, also when writing
-// it fails.
-class TOwnerOverride {
-public:
-    explicit TOwnerOverride(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~TOwnerOverride() { FFlag = false; }
-    TOwnerOverride(const TOwnerOverride&) = delete;
-    TOwnerOverride& operator=(const TOwnerOverride&) = delete;
-
-private:
-    bool& FFlag;
-};
-
 // The separator the database server's own paths use: "/" for a folder
 // written with forward slashes only, the Windows "\" otherwise.
 QChar ServerPathSeparator(const QString& Folder)
@@ -104,7 +92,9 @@ bool TSQLSvrScript::DescribeDrop(TBasicObject* SchemaTargetObject)
     if (!object || object->DisplayName().isEmpty()) {
         return false;
     }
-    TOwnerOverride withOwner(FOverrideNoOwner);
+    // Raised while the drop is written, and put back as it was, also when
+    // writing fails: a caller that had it raised keeps it raised.
+    const TScopedValue withOwner(FOverrideNoOwner, true);
     const TObjectType kind = object->ObjectType();
     DoShowPrint(FormatInvariant(QStringLiteral("Dropping %s %s"), KindName(kind), ObjectPrintName(object)), true);
     const TEOC ending = (kind == otStoplist || kind == otSearchPropertyList) ? teSemiGo : teGO;

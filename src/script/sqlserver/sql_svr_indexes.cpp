@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_svr_script.h"
 
 #include "core/format_invariant.h"
+#include "core/scoped_value.h"
 #include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
@@ -441,11 +442,7 @@ bool TSQLSvrScript::DescribeDropIndex(TIndex* CITem)
     if (!CITem || !Want_IndexConstraints(true)) {
         return false;
     }
-    struct TRaised {
-        bool& Flag;
-        explicit TRaised(bool& F) : Flag(F) { Flag = true; }
-        ~TRaised() { Flag = false; }
-    } withOwner(FOverrideNoOwner);
+    const TScopedValue withOwner(FOverrideNoOwner, true);
     const TBaseObject* tableObject = CITem->InTableView;
     const QString table = ObjectScriptName(tableObject);
     const QString print = ObjectPrintName(tableObject);

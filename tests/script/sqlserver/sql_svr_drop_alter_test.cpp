@@ -123,6 +123,22 @@ TEST_F(SqlSvrDropAlterTest, DropWithoutGuardsWritesMessageAndStatementOnly)
               QStringLiteral("PRINT N'Dropping View dbo.v'\r\nGO\r\nDROP VIEW [dbo].[v]\r\nGO\r\n"));
 }
 
+// A drop raises the owner override for its own statement and leaves it as
+// it found it: a caller that had it raised (a drop written inside another
+// writer's step) still has it raised afterwards.
+TEST_F(SqlSvrDropAlterTest, DropLeavesTheOwnerOverrideAsItFoundIt)
+{
+    auto* view = Fx.Object<TBaseObject>(QStringLiteral("dbo"), QStringLiteral("v"), otView);
+    for (const bool before : {false, true}) {
+        auto script = Fx.Script(view, Fx.Schema(2016));
+        script->SetOverrideNoOwner(before);
+        ASSERT_TRUE(script->DescribeDrop(view));
+        EXPECT_EQ(script->OverrideNoOwner(), before);
+        EXPECT_TRUE(script->Script().Text().contains(QStringLiteral("DROP VIEW [dbo].[v]")))
+            << script->Script().Text().toStdString();
+    }
+}
+
 TEST_F(SqlSvrDropAlterTest, NothingToDropWithoutANamedObject)
 {
     auto script = Fx.Script(nullptr);

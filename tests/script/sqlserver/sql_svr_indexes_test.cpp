@@ -313,6 +313,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DropFormCase{"Azure", 2006, "IX_T_Code", "DROP INDEX [IX_T_Code] ON [dbo].[T]"}),
     [](const auto& Info) { return std::string(Info.param.Label); });
 
+// An index drop names the table with its owner for its own statement and
+// leaves the owner override as it found it, raised or not.
+TEST_F(IndexScriptTest, DropLeavesTheOwnerOverrideAsItFoundIt)
+{
+    for (const bool before : {false, true}) {
+        auto script = Script(2016);
+        script->SetOverrideNoOwner(before);
+        ASSERT_TRUE(script->DescribeDropIndex(Unique));
+        EXPECT_EQ(script->OverrideNoOwner(), before);
+        EXPECT_TRUE(script->Script().Text().contains(QStringLiteral(" ON [dbo].[T]")))
+            << script->Script().Text().toStdString();
+    }
+}
+
 TEST_F(IndexScriptTest, DropPKDropsOnlyTheKey)
 {
     auto script = Script(2016);
