@@ -270,6 +270,11 @@ QString TSQLSvr2005Definitions::DescribeIndex(TIndex* IItem, const QString& Sour
     case TBuilder::None:
         break;
     }
+    // The builders leave a blank after their last clause; the statement
+    // ends at that clause. Only blanks go: a comment's line break stays.
+    while (result.endsWith(u' ')) {
+        result.chop(1);
+    }
     if (!ForceInline && IItem->Disabled) {
         if (!result.isEmpty() && S.WithGO) {
             result += CRLF + QStringLiteral("GO") + S.NoExecStr();

@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_svr_table_script.h"
 
 #include "core/format_invariant.h"
+#include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/column.h"
 #include "model/sqlserver/sql_columns.h"
@@ -239,7 +240,7 @@ QStringList TSQLSvr2005TableScript::TableEndOptions(TSQLTable& Table, QString& S
 void TSQLSvr2005TableScript::DescribeTableEnd()
 {
     if (GenScriptAs == 2006) {
-        AddStr(QStringLiteral(") "), teGO);
+        AddStr(QStringLiteral(")"), teGO);
         return;
     }
     TSQLTable* table = Table();
@@ -257,7 +258,7 @@ void TSQLSvr2005TableScript::DescribeTableEnd()
         }
     }
     text += StorageClause(*table);
-    AddStr(text, teNo);
+    AddStr(TrimmedRight(text), teNo);
     QString stretch;
     const QStringList items = TableEndOptions(*table, stretch);
     if (!items.isEmpty() || !stretch.isEmpty()) {

@@ -135,7 +135,7 @@ QString TSQLSvrTableScript::UniqueConstraintText(TConstraint& CItem, const QStri
         }
         // Inside WITH (...) the server takes the option only with its value.
         if (CItem.PadIndex) {
-            AddWithOption(options, GenScriptAs == 2000 ? QStringLiteral("PAD_INDEX ") : QStringLiteral("PAD_INDEX = ON"));
+            AddWithOption(options, GenScriptAs == 2000 ? QStringLiteral("PAD_INDEX") : QStringLiteral("PAD_INDEX = ON"));
         }
     }
     if (!options.isEmpty()) {

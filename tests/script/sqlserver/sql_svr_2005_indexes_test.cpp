@@ -527,9 +527,9 @@ TEST_F(Index2005Test, TemporaryNamesOnePerIndexWritten)
     EXPECT_EQ(Describe(*script, Table->Indexes()->ItemAs<TIndex>(3), true, 4), QString());
     EXPECT_EQ(script->Script().ToStringList(),
               (QStringList{QStringLiteral("   [Id] [int] NOT NULL"),
-                           QStringLiteral("   CONSTRAINT [_zarvo_xxx_PK_T] PRIMARY KEY NONCLUSTERED ([Id]) "),
-                           QStringLiteral("   CONSTRAINT [_zarvo_xxx_UQ_T] UNIQUE NONCLUSTERED ([Code]) "),
-                           QStringLiteral("   INDEX [_zarvo_xxx_IX_T] NONCLUSTERED ([Name]) ")}));
+                           QStringLiteral("   CONSTRAINT [_zarvo_xxx_PK_T] PRIMARY KEY NONCLUSTERED ([Id])"),
+                           QStringLiteral("   CONSTRAINT [_zarvo_xxx_UQ_T] UNIQUE NONCLUSTERED ([Code])"),
+                           QStringLiteral("   INDEX [_zarvo_xxx_IX_T] NONCLUSTERED ([Name])")}));
     const TTempConstraint* first = script->GetNextTempConstraint();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Original, QStringLiteral("PK_T"));

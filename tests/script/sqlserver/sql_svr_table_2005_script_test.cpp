@@ -235,7 +235,7 @@ TEST_F(Table2005ScriptTest, ScripterModeQueuesFourSteps)
     auto* table = NewTable(QStringLiteral("T"));
     Column(table, QStringLiteral("Id"), QStringLiteral("int"), 4);
     const QString text = Created(table, 2016, gsmScripter);
-    EXPECT_EQ(text, QStringLiteral("CREATE TABLE [dbo].[T] (\r\n   [Id] [int] NULL\r\n) \r\nGO\r\n"));
+    EXPECT_EQ(text, QStringLiteral("CREATE TABLE [dbo].[T] (\r\n   [Id] [int] NULL\r\n)\r\nGO\r\n"));
     QList<TDescription> steps;
     for (int i = 0; i < Dependents.Count(); ++i) {
         EXPECT_EQ(Dependents.ItemAs<TDependItem>(i)->SrcDepend, table);

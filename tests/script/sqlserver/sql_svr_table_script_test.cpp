@@ -375,7 +375,7 @@ TEST_F(TableScriptTest, UniqueConstraintOptionsByLevel)
     F.Fx.ScriptOptions().AddNotExistCheck = false;
     for (const auto& [level, expected] :
          {std::pair{2000, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
-                                         "([Code]) WITH FILLFACTOR = 80, PAD_INDEX ")},
+                                         "([Code]) WITH FILLFACTOR = 80, PAD_INDEX")},
           std::pair{2008, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
                                          "([Code]) WITH (FILLFACTOR = 80, PAD_INDEX = ON) ")}}) {
         auto script = F.Script(gsmScripter, level);
@@ -402,7 +402,7 @@ TEST_F(TableScriptTest, NoNameConstraintLeavesTheNameOut)
     auto script = F.Script(gsmScripter, 2000);
     script->SetNoNameConstraint(true);
     EXPECT_EQ(script->DescribeConstraint(F.Unique, QStringLiteral("T"), QStringLiteral("dbo"), false, true),
-              QStringLiteral("ALTER TABLE [dbo].[T] ADD UNIQUE NONCLUSTERED ([Code]) WITH FILLFACTOR = 80, PAD_INDEX "));
+              QStringLiteral("ALTER TABLE [dbo].[T] ADD UNIQUE NONCLUSTERED ([Code]) WITH FILLFACTOR = 80, PAD_INDEX"));
 }
 
 struct CheckCase {
