@@ -725,10 +725,10 @@ TEST_P(OracleSyncOrderTest, StatementsComeInADependencySafeOrder)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OracleSyncOrderTest,
     ::testing::Values(
-        TScriptOrder{"a key referring to the rebuilt table goes before its primary key",
-                     "DROP CONSTRAINT \"LINE_NOTES_LINES_FK\"", "ALTER TABLE \"APP\".\"lines\" DROP PRIMARY KEY"},
+        TScriptOrder{"a key referring to the rebuilt table goes before its primary key is renamed",
+                     "DROP CONSTRAINT \"LINE_NOTES_LINES_FK\"", "ALTER TABLE \"APP\".\"lines\" RENAME CONSTRAINT"},
         TScriptOrder{"the old key's name is free before the new table takes it",
-                     "ALTER TABLE \"APP\".\"lines\" DROP PRIMARY KEY", "CONSTRAINT \"lines_pk\" PRIMARY KEY"},
+                     "ALTER INDEX \"APP\".\"lines_pk\" RENAME TO", "CONSTRAINT \"lines_pk\" PRIMARY KEY"},
         TScriptOrder{"the rows are counted before the old table is dropped", "IF copied <> kept THEN",
                      "EXECUTE IMMEDIATE 'DROP TABLE \"APP\".\"lines\"'"},
         TScriptOrder{"the rebuilt table has its name before a key refers to it",
