@@ -1,5 +1,6 @@
 #include "engine_test_support.h"
 
+#include "compare/compare_engine.h"
 #include "core/class_registry.h"
 #include "model/alert_list.h"
 #include "model/base_table.h"
@@ -13,6 +14,8 @@
 #include "script/script_steps.h"
 
 #include <QMetaEnum>
+
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -293,6 +296,24 @@ void TEngineFixture::Prepare()
         FOtherEngine->PreparePrimary();
     } else {
         Engine().PreparePrimary();
+    }
+}
+
+void TEngineFixture::CompareAndRecord(bool AsCompared)
+{
+    TCompareEngine compare(FProject.get());
+    EXPECT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
+    TBaseList* groups = FProject->CompareResults()->ResultGroups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        auto* group = groups->ItemAs<TCompareResultGroup>(g);
+        for (int r = 0; group && r < group->Results()->Count(); ++r) {
+            TCompareResult* result = group->Result(r);
+            const auto* object =
+                dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+            if (object && result->Status != osSame) {
+                Record(result, object->ObjectType(), AsCompared ? result->Selected() : true);
+            }
+        }
     }
 }
 

@@ -111,6 +111,10 @@ public:
     }
     // Builds the make list from the start list.
     void Prepare();
+    // Compares the project's two schemas and puts every result that is not
+    // equal on the start list: selected, or as the comparison left it when
+    // AsCompared is set.
+    void CompareAndRecord(bool AsCompared = false);
 
     // The steps registered so far, as "drop/create name" texts with a "*"
     // for an item created from the target.

@@ -42,20 +42,7 @@ public:
 
     TRecordingSQLEngine& Compare()
     {
-        TCompareEngine compare(&Run.Project());
-        EXPECT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
-        TBaseList* groups = Run.Project().CompareResults()->ResultGroups();
-        for (int g = 0; g < groups->Count(); ++g) {
-            auto* group = groups->ItemAs<TCompareResultGroup>(g);
-            for (int r = 0; group && r < group->Results()->Count(); ++r) {
-                TCompareResult* result = group->Result(r);
-                const auto* object =
-                    dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
-                if (object && result->Status != osSame) {
-                    Run.Record(result, object->ObjectType(), result->Selected());
-                }
-            }
-        }
+        Run.CompareAndRecord(true);
         TRecordingSQLEngine& engine = Run.BindEngine(std::make_unique<TRecordingSQLEngine>());
         Run.Prepare();
         return engine;

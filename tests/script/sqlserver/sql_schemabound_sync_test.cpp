@@ -102,20 +102,7 @@ public:
 
     QString Script()
     {
-        TCompareEngine compare(&Run.Project());
-        EXPECT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
-        TBaseList* groups = Run.Project().CompareResults()->ResultGroups();
-        for (int g = 0; g < groups->Count(); ++g) {
-            auto* group = groups->ItemAs<TCompareResultGroup>(g);
-            for (int r = 0; group && r < group->Results()->Count(); ++r) {
-                TCompareResult* result = group->Result(r);
-                const auto* object =
-                    dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
-                if (object && result->Status != osSame) {
-                    Run.Record(result, object->ObjectType(), true);
-                }
-            }
-        }
+        Run.CompareAndRecord();
         TSQLSvr_MakeScriptEngine& engine = Run.BindEngine(std::make_unique<TSQLSvr_MakeScriptEngine>());
         Run.Prepare();
         engine.GenerateScript();

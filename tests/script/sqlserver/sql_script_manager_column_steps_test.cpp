@@ -617,19 +617,7 @@ TEST(ColumnChangesEndToEndTest, AlteredColumnsOfACompareReachTheScript)
             column->SetRawSize(column->RawSize());
         }
     }
-    TCompareEngine compare(&run.Project());
-    ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
-    TBaseList* groups = run.Project().CompareResults()->ResultGroups();
-    for (int g = 0; g < groups->Count(); ++g) {
-        auto* group = groups->ItemAs<TCompareResultGroup>(g);
-        for (int r = 0; group && r < group->Results()->Count(); ++r) {
-            TCompareResult* result = group->Result(r);
-            const auto* object = dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
-            if (object && result->Status != osSame) {
-                run.Record(result, object->ObjectType(), true);
-            }
-        }
-    }
+    run.CompareAndRecord();
     TSQLSvr_MakeScriptEngine& engine = run.BindEngine(std::make_unique<TSQLSvr_MakeScriptEngine>());
     run.Prepare();
     engine.GenerateScript();
@@ -674,19 +662,7 @@ TEST(ColumnChangesEndToEndTest, ColumnsOfARebuiltTypeLeaveItAndComeBack)
         price->UDTOwner = QStringLiteral("dbo");
         price->SetRawSize(9);
     }
-    TCompareEngine compare(&run.Project());
-    ASSERT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
-    TBaseList* groups = run.Project().CompareResults()->ResultGroups();
-    for (int g = 0; g < groups->Count(); ++g) {
-        auto* group = groups->ItemAs<TCompareResultGroup>(g);
-        for (int r = 0; group && r < group->Results()->Count(); ++r) {
-            TCompareResult* result = group->Result(r);
-            const auto* object = dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
-            if (object && result->Status != osSame) {
-                run.Record(result, object->ObjectType(), true);
-            }
-        }
-    }
+    run.CompareAndRecord();
     TSQLSvr_MakeScriptEngine& engine = run.BindEngine(std::make_unique<TSQLSvr_MakeScriptEngine>());
     run.Prepare();
     engine.GenerateScript();
