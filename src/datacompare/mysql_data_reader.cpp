@@ -4,6 +4,7 @@
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
 #include "core/sqlqrx_error.h"
+#include "datacompare/dc_cell_fill.h"
 #include "core/string_list.h"
 #include "load/db/db_connection.h"
 #include "load/db/db_query.h"
@@ -87,34 +88,6 @@ QString TypeNameOf(const TDCColumn& Column, bool Target)
     QString Type = (Target ? Column.GetTgtType() : Column.GetSrcType()).trimmed().toLower();
     const qsizetype Paren = Type.indexOf(u'(');
     return (Paren >= 0 ? Type.left(Paren) : Type).trimmed();
-}
-
-void SetUtf16(TZarvoData& Cell, QStringView Text)
-{
-    const qint32 Size = static_cast<qint32>(Text.size() * 2);
-    Cell.Reserve(Size);
-    qToLittleEndian<quint16>(Text.utf16(), Text.size(), Cell.Value());
-    Cell.Value()[Size] = 0;
-    Cell.Value()[Size + 1] = 0;
-    Cell.Status = 0;
-    Cell.ActualSz = Size;
-}
-
-template <typename T>
-void SetNumber(TZarvoData& Cell, T Value)
-{
-    char Bytes[sizeof(T)];
-    qToLittleEndian<T>(Value, Bytes);
-    Cell.SetPayload(Bytes, sizeof(T));
-}
-
-QString TrimRight(QString Text)
-{
-    qsizetype End = Text.size();
-    while (End > 0 && Text[End - 1] == u' ')
-        --End;
-    Text.truncate(End);
-    return Text;
 }
 
 // A CR before every LF that has none, for a text going to a server whose

@@ -4,6 +4,7 @@
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
 #include "core/sqlqrx_error.h"
+#include "datacompare/dc_cell_fill.h"
 #include "load/db/db_connection.h"
 #include "load/db/db_query.h"
 #include "load/db/odbc_sql_types.h"
@@ -176,34 +177,6 @@ bool IsNumberRead(const TSide& Side)
 {
     return NumberTypes.contains(u',' + Side.BaseType + u',')
            || (Side.BaseType.isEmpty() && SpatialTypes.contains(u',' + TypeNameOnly(Side.DataType) + u','));
-}
-
-void SetUtf16(TZarvoData& Cell, QStringView Text)
-{
-    const qint32 Size = static_cast<qint32>(Text.size() * 2);
-    Cell.Reserve(Size);
-    qToLittleEndian<quint16>(Text.utf16(), Text.size(), Cell.Value());
-    Cell.Value()[Size] = 0;
-    Cell.Value()[Size + 1] = 0;
-    Cell.Status = 0;
-    Cell.ActualSz = Size;
-}
-
-template <typename T>
-void SetNumber(TZarvoData& Cell, T Value)
-{
-    char Bytes[sizeof(T)];
-    qToLittleEndian<T>(Value, Bytes);
-    Cell.SetPayload(Bytes, sizeof(T));
-}
-
-QString TrimRight(QString Text)
-{
-    qsizetype End = Text.size();
-    while (End > 0 && Text[End - 1] == u' ')
-        --End;
-    Text.truncate(End);
-    return Text;
 }
 
 // A text the client handed out as bytes (a character column read through
