@@ -3,6 +3,7 @@
 #include "core/guid_text.h"
 #include "core/text_routines.h"
 #include "datacompare/dc_value_render.h"
+#include "datacompare/ora_date_text.h"
 #include "project/options/data_options.h"
 #include "project/options/options.h"
 
@@ -455,6 +456,12 @@ int CompareKeyValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValueC
     const bool Oracle = Settings.SrcServerMode == ServerModeOracle || Settings.TgtServerMode == ServerModeOracle;
     if (IsDateKind(S) && IsDateKind(T) && !Oracle)
         return Order(MSecsOf(Src), MSecsOf(Tgt));
+    if (IsDateKind(S) && IsDateKind(T)) {
+        // Oracle holds its dates as text: by the moment, not by the text.
+        int Result = 0;
+        if (CompareOraDateTexts(CellText(Src, Settings.SrcServerMode), CellText(Tgt, Settings.TgtServerMode), Result))
+            return Result;
+    }
     if (S == vkGuid || T == vkGuid)
         return CompareGuids(Src, Tgt, Settings);
     if (IsBinaryKind(S) && IsBinaryKind(T))
@@ -511,6 +518,12 @@ int CompareFieldValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValu
     if (IsNumber(Src) && IsNumber(Tgt) && (IsExactText(Src) || IsExactText(Tgt))) {
         int Result = 0;
         if (CompareNumbers(Src, Tgt, Settings, Result))
+            return Result == 0 ? 0 : 1;
+    }
+    if (IsDateKind(S) && IsDateKind(T)
+        && (Settings.SrcServerMode == ServerModeOracle || Settings.TgtServerMode == ServerModeOracle)) {
+        int Result = 0;
+        if (CompareOraDateTexts(CellText(Src, Settings.SrcServerMode), CellText(Tgt, Settings.TgtServerMode), Result))
             return Result == 0 ? 0 : 1;
     }
     if (Src.PayloadSize() == Tgt.PayloadSize() && !Settings.SrcTextKinds[S])

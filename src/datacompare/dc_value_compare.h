@@ -13,7 +13,8 @@
 // key order here is the order of the readers' ORDER BY: NULL first, numbers
 // (integers, unsigned integers and exact numerics delivered as text) by
 // value also across kinds, floating values by value with a tolerance in
-// their lowest byte, dates and times by value, unique identifiers in SQL
+// their lowest byte, dates and times by value (Oracle's, held as text, by
+// the moment the text names), unique identifiers in SQL
 // Server's order, binary values by bytes, and texts by UTF-16 code unit
 // (the binary collation the readers order character keys by), lower-cased
 // first when key case is ignored. Payloads are compared where they lie:

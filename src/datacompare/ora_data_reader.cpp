@@ -35,10 +35,18 @@ const QString SpatialTypes = QStringLiteral(",geography,geometry,");
 // those of them already in the national character set.
 const QString TextKeyTypes = QStringLiteral(",char,varchar,varchar2,nchar,nvarchar2,nvarchar,");
 const QString NationalTypes = QStringLiteral(",nchar,nvarchar2,nvarchar,");
-// A timestamp with every fraction digit it can hold (the client's date-time
-// keeps milliseconds), in the form the data script reads back.
-const QString TimestampMask = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF9");
+// Dates and timestamps are read as text with the sign of the year (a date
+// before Christ and the same year after it would print alike without it)
+// and every fraction digit a timestamp can hold (the client's date-time
+// keeps milliseconds), in the form the data script reads back. SYYYY puts a
+// blank before a year after Christ: LTRIM takes it off.
+const QString DateMask = QStringLiteral("SYYYY-MM-DD HH24:MI:SS");
+const QString TimestampMask = DateMask + QStringLiteral(".FF9");
 constexpr quint8 TimestampDigits = 9;
+// A character key is ordered in pieces of this many characters: a piece
+// in the national character set (up to 6 bytes a character in UTF8) stays
+// within the 2000 bytes of a binary sort key, which is cut there.
+constexpr int KeyPieceChars = 333;
 
 // One row per field type of the two Oracle clients: ODBC's SQL data type
 // (QODBC over an Oracle ODBC driver) and OCI's external type (QOCI); 0
@@ -160,17 +168,51 @@ QString TypeKey(const QString& Type)
     return Key.simplified();
 }
 
-bool IsTimestampRead(const TSide& Side)
+// How the select reads a column that is neither converted nor a number.
+enum class TRead { Plain, Date, Timestamp, TimestampZone, Interval };
+
+TRead ReadOf(const TSide& Side)
 {
-    return TypeKey(Side.BaseType.isEmpty() ? Side.DataType : Side.BaseType).startsWith(QStringLiteral("timestamp"));
+    const QString Base = TypeKey(Side.BaseType.isEmpty() ? Side.DataType : Side.BaseType);
+    if (Base == u"date")
+        return TRead::Date;
+    if (Base.startsWith(QStringLiteral("interval")))
+        return TRead::Interval;
+    if (!Base.startsWith(QStringLiteral("timestamp")))
+        return TRead::Plain;
+    // The base type may be "timestamp" alone: the zone is in the type.
+    const QString Type = TypeKey(Side.DataType) + u' ' + Base;
+    const bool Zone = Type.contains(QStringLiteral("with time zone")) && !Type.contains(QStringLiteral("local"));
+    return Zone ? TRead::TimestampZone : TRead::Timestamp;
 }
 
-// TO_CHAR of a timestamp column; a zone of its own is kept as an offset.
-QString TimestampText(const TSide& Side, const QString& Name)
+// The select-list text of a date, timestamp or interval column: a zone of
+// its own is kept as an offset; an interval as the server prints it, with
+// every fraction digit of its type.
+QString ReadText(TRead Read, const QString& Name)
 {
-    const QString Type = TypeKey(Side.DataType) + u' ' + TypeKey(Side.BaseType);
-    const bool Zone = Type.contains(QStringLiteral("with time zone")) && !Type.contains(QStringLiteral("local"));
-    return QStringLiteral("TO_CHAR(%1, '%2%3')").arg(Name, TimestampMask, Zone ? QStringLiteral(" TZH:TZM") : QString());
+    switch (Read) {
+    case TRead::Date:
+        return QStringLiteral("LTRIM(TO_CHAR(%1, '%2'))").arg(Name, DateMask);
+    case TRead::Timestamp:
+        return QStringLiteral("LTRIM(TO_CHAR(%1, '%2'))").arg(Name, TimestampMask);
+    case TRead::TimestampZone:
+        return QStringLiteral("LTRIM(TO_CHAR(%1, '%2 TZH:TZM'))").arg(Name, TimestampMask);
+    case TRead::Interval:
+        return QStringLiteral("TO_CHAR(%1)").arg(Name);
+    case TRead::Plain:
+        break;
+    }
+    return Name;
+}
+
+// The declared length of a character type ("varchar2(4000 byte)" gives
+// 4000); 0 when the type names none.
+int DeclaredLength(const QString& DataType)
+{
+    static const QRegularExpression Length(QStringLiteral("\\(\\s*(\\d+)"));
+    const QRegularExpressionMatch Match = Length.match(DataType);
+    return Match.hasMatch() ? Match.captured(1).toInt() : 0;
 }
 
 bool IsNumberRead(const TSide& Side)
@@ -265,8 +307,8 @@ QString TOracleDataReader::ColumnExpression(TDCColumn& Column) const
             Expr += QStringLiteral(" AS ") + Quoted(NumberAlias(Bare));
             (FIsTgt ? Column.TgtCvt : Column.SrcCvt) = Expr;
         }
-    } else if (IsTimestampRead(Side)) {
-        Expr = TimestampText(Side, Name);
+    } else if (const TRead Read = ReadOf(Side); Read != TRead::Plain) {
+        Expr = ReadText(Read, Name);
         if (!Side.OnlyCompare)
             Expr += QStringLiteral(" AS ") + Name;
     } else {
@@ -291,7 +333,7 @@ QString TOracleDataReader::ResultName(const TDCColumn& Column) const
     return Bare;
 }
 
-QStringList TOracleDataReader::TimestampResultNames() const
+QStringList TOracleDataReader::DateTimeResultNames(bool Timestamps) const
 {
     QStringList Names;
     if (FTableItem == nullptr)
@@ -300,7 +342,10 @@ QStringList TOracleDataReader::TimestampResultNames() const
     for (int I = 0; I < Columns->Count(); ++I) {
         const TDCColumn& Column = *Columns->GetItem(I);
         const TSide Side = SideOf(Column, FIsTgt);
-        if (!Column.Active() || IsConversion(Side) || IsNumberRead(Side) || !IsTimestampRead(Side))
+        if (!Column.Active() || IsConversion(Side) || IsNumberRead(Side))
+            continue;
+        const TRead Read = ReadOf(Side);
+        if (Timestamps ? Read != TRead::Timestamp && Read != TRead::TimestampZone : Read != TRead::Date)
             continue;
         const QString Bare = BareName(Side.Col);
         Names << (Side.OnlyCompare ? OnlyComparePrefix + Bare : Bare);
@@ -310,11 +355,28 @@ QStringList TOracleDataReader::TimestampResultNames() const
 
 QString TOracleDataReader::KeyOrderItem(const TDCColumn& Column) const
 {
+    // The engine orders NULL before every value; Oracle puts it last.
+    const QString NullsFirst = QStringLiteral(" NULLS FIRST");
+    const auto Binary = [](const QString& Item) { return QStringLiteral("NLSSORT(%1, 'NLS_SORT=BINARY')").arg(Item); };
     const TSide Side = SideOf(Column, FIsTgt);
     const QString Name = Quoted(BareName(Side.Col));
     const QString Type = Side.BaseType.isEmpty() ? TypeNameOnly(Side.DataType) : Side.BaseType;
+    if (!IsConversion(Side) && !IsNumberRead(Side)) {
+        switch (ReadOf(Side)) {
+        case TRead::TimestampZone:
+            // By the instant, as the engine compares them; the same instant
+            // in two zones by the zone's text, as the engine does too.
+            return QStringLiteral("SYS_EXTRACT_UTC(%1)").arg(Name) + NullsFirst + u','
+                   + Binary(QStringLiteral("TO_CHAR(%1, 'TZH:TZM')").arg(Name)) + NullsFirst;
+        case TRead::Interval:
+            // Compared as the text read, so ordered by that text.
+            return Binary(ReadText(TRead::Interval, Name)) + NullsFirst;
+        default:
+            break;
+        }
+    }
     if (!TextKeyTypes.contains(u',' + Type + u','))
-        return Name;
+        return Name + NullsFirst;
     // The binary sort key orders by the bytes of the stored characters,
     // whatever NLS_SORT the session has. The engine compares texts by UTF-16
     // code unit, which is the byte order of the national character set
@@ -322,10 +384,26 @@ QString TOracleDataReader::KeyOrderItem(const TDCColumn& Column) const
     // character set (AL32UTF8 orders by code point, a single-byte set by its
     // own codes) is converted first, or a character above U+FFFF and one
     // from U+E000 would come in the other order than the merge expects.
-    QString Item = NationalTypes.contains(u',' + Type + u',') ? Name : QStringLiteral("TO_NCHAR(%1)").arg(Name);
-    if (IgnoreKeyCase())
-        Item = QStringLiteral("LOWER(%1)").arg(Item);
-    return QStringLiteral("NLSSORT(%1, 'NLS_SORT=BINARY')").arg(Item);
+    // The conversion holds at most 2000 characters and the sort key at most
+    // 2000 bytes, so a longer column is ordered piece by piece: pieces cut
+    // at the same characters order two texts as the whole texts do, a piece
+    // past a text's end (NULL) first.
+    const bool National = NationalTypes.contains(u',' + Type + u',');
+    const int Length = DeclaredLength(Side.DataType);
+    const int Pieces = Length > KeyPieceChars ? (Length + KeyPieceChars - 1) / KeyPieceChars : 1;
+    QStringList Items;
+    for (int Piece = 0; Piece < Pieces; ++Piece) {
+        QString Item = Pieces == 1 ? Name
+                                   : QStringLiteral("SUBSTR(%1, %2, %3)")
+                                         .arg(Name, QString::number(Piece * KeyPieceChars + 1),
+                                             QString::number(KeyPieceChars));
+        if (!National)
+            Item = QStringLiteral("TO_NCHAR(%1)").arg(Item);
+        if (IgnoreKeyCase())
+            Item = QStringLiteral("LOWER(%1)").arg(Item);
+        Items << Binary(Item) + NullsFirst;
+    }
+    return Items.join(u',');
 }
 
 QString TOracleDataReader::BuildSelect(bool TopOne)
@@ -528,16 +606,18 @@ void TOracleDataReader::PrepareColumns()
     FErrorState = esNone;
     const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
     const bool Oci = FDB != nullptr && FDB->DriverName() == u"QOCI";
-    const QStringList Timestamps = TimestampResultNames();
+    const QStringList Timestamps = DateTimeResultNames(true);
+    const QStringList Dates = DateTimeResultNames(false);
     FRecData.resize(static_cast<size_t>(Count));
     FPlans.reserve(static_cast<size_t>(Count));
     for (int I = 0; I < Count; ++I) {
         TCellPlan Plan = PlanOf(FQ->Column(I), Oci);
-        if (Timestamps.contains(FQ->Column(I).Name, Qt::CaseSensitive)) {
+        const bool Timestamp = Timestamps.contains(FQ->Column(I).Name, Qt::CaseSensitive);
+        if (Timestamp || Dates.contains(FQ->Column(I).Name, Qt::CaseSensitive)) {
             // Read as text by the select; a date-time of the engine's
-            // Oracle mode, compared and scripted as the text.
+            // Oracle mode, compared by the moment and scripted as the text.
             Plan.Kind = vkDateTime;
-            Plan.NumForm[0] = TimestampDigits;
+            Plan.NumForm[0] = Timestamp ? TimestampDigits : 0;
             Plan.NumForm[1] = 0;
             Plan.Fixed = false;
         }

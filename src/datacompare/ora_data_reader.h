@@ -16,7 +16,9 @@ class TOraclePhysicalConnect;
 // Reads one side of a table pair from Oracle through the side's Oracle
 // connection: a probe of one row to check the columns, then every row in
 // key order. Texts, dates and times are kept as UTF-16 text, numbers as
-// exact text (selected through TO_CHAR), binary values as bytes.
+// exact text (selected through TO_CHAR), binary values as bytes. Dates,
+// timestamps and intervals are selected as text too, with the sign of the
+// year and every fraction digit.
 //
 // Every name is double-quoted, so a mixed-case or unusual name reads the
 // column it names. Text keys are ordered by their binary sort key, so the
@@ -47,7 +49,7 @@ public:
     // column left out. A TO_CHAR the reader chooses is kept as the side's
     // conversion expression.
     QString ColumnExpression(TDCColumn& Column) const;
-    // The ORDER BY item of one key column of this side.
+    // The ORDER BY items of one key column of this side.
     QString KeyOrderItem(const TDCColumn& Column) const;
     // The name the result gives the column: the alias of a number read as
     // text, else the column's own name.
@@ -65,8 +67,9 @@ public:
 
 private:
     bool IgnoreKeyCase() const;
-    // The result names of the timestamps the select reads as text.
-    QStringList TimestampResultNames() const;
+    // The result names of the timestamps (else of the dates) the select
+    // reads as text.
+    QStringList DateTimeResultNames(bool Timestamps) const;
     void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
 

@@ -93,7 +93,7 @@ QString Quoted(const QString& Text)
 
 // Date and time texts as the reader renders them: "yyyy-mm-dd",
 // "yyyy-mm-dd hh:mm:ss" with an optional fraction and an optional offset,
-// or a time alone.
+// or a time alone; a year before Christ has a minus sign.
 struct TDateParts {
     QString Date;
     QString Time;
@@ -104,7 +104,7 @@ struct TDateParts {
 std::optional<TDateParts> SplitDateTime(const QString& Value)
 {
     static const QRegularExpression form(QStringLiteral(
-        "^(?:(\\d{4}-\\d{2}-\\d{2})(?:[ T](\\d{2}:\\d{2}:\\d{2})(?:\\.(\\d{1,9}))?)?|(\\d{2}:\\d{2}:\\d{2})(?:\\.(\\d{1,9}))?)"
+        "^(?:(-?\\d{4}-\\d{2}-\\d{2})(?:[ T](\\d{2}:\\d{2}:\\d{2})(?:\\.(\\d{1,9}))?)?|(\\d{2}:\\d{2}:\\d{2})(?:\\.(\\d{1,9}))?)"
         "(?: ?([+-]\\d{2}:\\d{2}))?$"));
     const QRegularExpressionMatch match = form.match(Value);
     if (!match.hasMatch()) {
@@ -116,6 +116,13 @@ std::optional<TDateParts> SplitDateTime(const QString& Value)
     parts.Fraction = parts.Date.isEmpty() ? match.captured(5) : match.captured(3);
     parts.Zone = match.captured(6);
     return parts;
+}
+
+// The year's format: a signed year needs the sign's (YYYY refuses it, and
+// the date would be read after Christ).
+QString YearMask(const TDateParts& Parts)
+{
+    return Parts.Date.startsWith(u'-') ? QStringLiteral("SYYYY") : QStringLiteral("YYYY");
 }
 
 bool IsMidnight(const TDateParts& Parts)
@@ -137,9 +144,9 @@ QString DateLiteral(const QString& Value)
         return QStringLiteral("to_date('%1','HH24:MI:SS')").arg(parts->Time);
     }
     if (IsMidnight(*parts)) {
-        return QStringLiteral("to_date('%1','YYYY-MM-DD')").arg(parts->Date);
+        return QStringLiteral("to_date('%1','%2-MM-DD')").arg(parts->Date, YearMask(*parts));
     }
-    return QStringLiteral("to_date('%1 %2','YYYY-MM-DD HH24:MI:SS')").arg(parts->Date, parts->Time);
+    return QStringLiteral("to_date('%1 %2','%3-MM-DD HH24:MI:SS')").arg(parts->Date, parts->Time, YearMask(*parts));
 }
 
 QString TimestampLiteral(const QString& Value, bool WithZone)
@@ -151,8 +158,8 @@ QString TimestampLiteral(const QString& Value, bool WithZone)
         }
         const QString time = parts->Time.isEmpty() ? QStringLiteral("00:00:00") : parts->Time;
         const QString fraction = parts->Fraction.isEmpty() ? QStringLiteral("0") : parts->Fraction;
-        return QStringLiteral("to_timestamp_tz('%1 %2.%3 %4','YYYY-MM-DD HH24:MI:SS.FF TZH:TZM')")
-            .arg(parts->Date, time, fraction, parts->Zone);
+        return QStringLiteral("to_timestamp_tz('%1 %2.%3 %4','%5-MM-DD HH24:MI:SS.FF TZH:TZM')")
+            .arg(parts->Date, time, fraction, parts->Zone, YearMask(*parts));
     }
     if (!parts || !parts->Zone.isEmpty()) {
         return QStringLiteral("to_timestamp(%1,'YYYY-MM-DD HH24:MI:SS.FF')").arg(Quoted(Value));
@@ -162,10 +169,11 @@ QString TimestampLiteral(const QString& Value, bool WithZone)
         return QStringLiteral("to_timestamp('%1.%2','HH24:MI:SS.FF')").arg(parts->Time, fraction);
     }
     if (IsMidnight(*parts)) {
-        return QStringLiteral("to_timestamp('%1','YYYY-MM-DD')").arg(parts->Date);
+        return QStringLiteral("to_timestamp('%1','%2-MM-DD')").arg(parts->Date, YearMask(*parts));
     }
     const QString fraction = parts->Fraction.isEmpty() ? QStringLiteral("0") : parts->Fraction;
-    return QStringLiteral("to_timestamp('%1 %2.%3','YYYY-MM-DD HH24:MI:SS.FF')").arg(parts->Date, parts->Time, fraction);
+    return QStringLiteral("to_timestamp('%1 %2.%3','%4-MM-DD HH24:MI:SS.FF')")
+        .arg(parts->Date, parts->Time, fraction, YearMask(*parts));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "datacompare/ora_data_reader.h"
 
+#include "datacompare/dc_cell_fill.h"
 #include "datacompare/dc_engine.h"
+#include "datacompare/dc_value_compare.h"
+#include "datacompare/dc_value_render.h"
 
 #include "load/db/odbc_sql_types.h"
 #include "load/oracle/ora_replay_load.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -170,14 +174,14 @@ void KeyAndName(TDCTable& Table)
 INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
     ::testing::Values(
         SelectCase{"MixedCaseKeyQuotedInOrder", false, false, [](TDCTable& T, TBaseDataCompareOptions&) { KeyAndName(T); },
-            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY \"Id\"")},
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY \"Id\" NULLS FIRST")},
         SelectCase{"TextKeyInBinarySort", true, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 KeyAndName(T);
                 T.MappedCols()->GetItem(1)->IndexPos = 2;
             },
-            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"SALES\".\"GOODS\"  ORDER BY \"Id\",NLSSORT(TO_NCHAR(\"Name\"), "
-                           "'NLS_SORT=BINARY')")},
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"SALES\".\"GOODS\"  ORDER BY \"Id\" NULLS FIRST,NLSSORT(TO_NCHAR(\"Name\"), "
+                           "'NLS_SORT=BINARY') NULLS FIRST")},
         SelectCase{"NationalTextKeyInItsOwnBinarySort", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 KeyAndName(T);
@@ -185,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 T.MappedCols()->GetItem(1)->IndexPos = 1;
                 T.MappedCols()->GetItem(1)->SrcBaseType = QStringLiteral("NVARCHAR2");
             },
-            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(\"Name\", 'NLS_SORT=BINARY')")},
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(\"Name\", 'NLS_SORT=BINARY') NULLS FIRST")},
         SelectCase{"TextKeyLoweredWhenKeyCaseIgnored", false, false,
             [](TDCTable& T, TBaseDataCompareOptions& O) {
                 KeyAndName(T);
@@ -195,20 +199,20 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 O.ForceBinaryCollation = true;
             },
             QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(LOWER(TO_NCHAR(\"Name\")), "
-                           "'NLS_SORT=BINARY')")},
+                           "'NLS_SORT=BINARY') NULLS FIRST")},
         SelectCase{"ProbeWithFilterKeepsTheFilterWhole", false, true,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 KeyAndName(T);
                 T.SrcFilter = QStringLiteral(" a = 1 OR b = 2 ");
             },
             QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\"  WHERE rownum = 1 AND (a = 1 OR b = 2) ORDER "
-                           "BY \"Id\"")},
+                           "BY \"Id\" NULLS FIRST")},
         SelectCase{"FilterOfTheFullStatement", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 KeyAndName(T);
                 T.SrcFilter = QStringLiteral("a = 1");
             },
-            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\" WHERE a = 1 ORDER BY \"Id\"")},
+            QStringLiteral("SELECT \"Id\",\"Name\" FROM \"HR\".\"Staff\" WHERE a = 1 ORDER BY \"Id\" NULLS FIRST")},
         SelectCase{"NumberAsTextUnderAnAliasCutAtThirty", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
@@ -227,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->IndexPos = 1;
             },
             QStringLiteral("SELECT \"K\"\"ey\" FROM \"O\"\"W\".\"T a\u0416\"  ORDER BY NLSSORT(TO_NCHAR(\"K\"\"ey\"), "
-                           "'NLS_SORT=BINARY')")},
+                           "'NLS_SORT=BINARY') NULLS FIRST")},
         SelectCase{"NameWrittenInQuotesReadsTheSameColumn", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
@@ -236,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->IndexPos = 1;
             },
             QStringLiteral("SELECT \"Mi\"\"xed\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(TO_NCHAR(\"Mi\"\"xed\"), "
-                           "'NLS_SORT=BINARY')")},
+                           "'NLS_SORT=BINARY') NULLS FIRST")},
         SelectCase{"ConversionGetsTheColumnsName", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
@@ -261,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->SrcBaseType = QStringLiteral("TIMESTAMP");
                 C->SetSrcType(QStringLiteral("TIMESTAMP(6)"));
             },
-            QStringLiteral("SELECT TO_CHAR(\"Made\", 'YYYY-MM-DD HH24:MI:SS.FF9') AS \"Made\" FROM \"HR\".\"Staff\" ")},
+            QStringLiteral("SELECT LTRIM(TO_CHAR(\"Made\", 'SYYYY-MM-DD HH24:MI:SS.FF9')) AS \"Made\" FROM "
+                           "\"HR\".\"Staff\" ")},
         SelectCase{"TimestampWithZoneKeepsItsOffset", true, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
@@ -269,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->TgtBaseType = QStringLiteral("timestamp");
                 C->SetTgtType(QStringLiteral("timestamp(9) with time zone"));
             },
-            QStringLiteral("SELECT TO_CHAR(\"At\", 'YYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM') AS \"At\" FROM "
+            QStringLiteral("SELECT LTRIM(TO_CHAR(\"At\", 'SYYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM')) AS \"At\" FROM "
                            "\"SALES\".\"GOODS\" ")},
         SelectCase{"TimestampWithLocalZoneInTheSessionsZone", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
@@ -277,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->SrcCol = QStringLiteral("At");
                 C->SetSrcType(QStringLiteral("TIMESTAMP(3) WITH LOCAL TIME ZONE"));
             },
-            QStringLiteral("SELECT TO_CHAR(\"At\", 'YYYY-MM-DD HH24:MI:SS.FF9') AS \"At\" FROM \"HR\".\"Staff\" ")},
+            QStringLiteral("SELECT LTRIM(TO_CHAR(\"At\", 'SYYYY-MM-DD HH24:MI:SS.FF9')) AS \"At\" FROM "
+                           "\"HR\".\"Staff\" ")},
         SelectCase{"OnlyCompareTimestampKeepsOneAlias", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
@@ -285,14 +291,82 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                 C->SrcBaseType = QStringLiteral("timestamp");
                 C->SrcOC = true;
             },
-            QStringLiteral("SELECT TO_CHAR(\"Made\", 'YYYY-MM-DD HH24:MI:SS.FF9') as \"_ZarvoC_Made\", \"Made\" FROM "
-                           "\"HR\".\"Staff\" ")},
+            QStringLiteral("SELECT LTRIM(TO_CHAR(\"Made\", 'SYYYY-MM-DD HH24:MI:SS.FF9')) as \"_ZarvoC_Made\", \"Made\" "
+                           "FROM \"HR\".\"Staff\" ")},
         SelectCase{"LostColumnLeftOut", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 KeyAndName(T);
                 T.MappedCols()->GetItem(1)->FLost = true;
             },
-            QStringLiteral("SELECT \"Id\" FROM \"HR\".\"Staff\"  ORDER BY \"Id\"")}),
+            QStringLiteral("SELECT \"Id\" FROM \"HR\".\"Staff\"  ORDER BY \"Id\" NULLS FIRST")},
+        SelectCase{"DateWithTheSignOfItsYear", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Born");
+                C->SrcBaseType = QStringLiteral("DATE");
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT LTRIM(TO_CHAR(\"Born\", 'SYYYY-MM-DD HH24:MI:SS')) AS \"Born\" FROM \"HR\".\"Staff\"  "
+                           "ORDER BY \"Born\" NULLS FIRST")},
+        SelectCase{"IntervalAsTextOrderedByItsText", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Span");
+                C->SetSrcType(QStringLiteral("INTERVAL DAY(2) TO SECOND(6)"));
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT TO_CHAR(\"Span\") AS \"Span\" FROM \"HR\".\"Staff\"  ORDER BY "
+                           "NLSSORT(TO_CHAR(\"Span\"), 'NLS_SORT=BINARY') NULLS FIRST")},
+        SelectCase{"ZonedKeyByInstantThenZone", true, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->TgtCol = QStringLiteral("At");
+                C->TgtBaseType = QStringLiteral("timestamp");
+                C->SetTgtType(QStringLiteral("timestamp(6) with time zone"));
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT LTRIM(TO_CHAR(\"At\", 'SYYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM')) AS \"At\" FROM "
+                           "\"SALES\".\"GOODS\"  ORDER BY SYS_EXTRACT_UTC(\"At\") NULLS FIRST,NLSSORT(TO_CHAR(\"At\", "
+                           "'TZH:TZM'), 'NLS_SORT=BINARY') NULLS FIRST")},
+        SelectCase{"TextKeyOfOnePieceWhole", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Code");
+                C->SrcBaseType = QStringLiteral("varchar2");
+                C->SetSrcType(QStringLiteral("VARCHAR2(333 CHAR)"));
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT \"Code\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(TO_NCHAR(\"Code\"), "
+                           "'NLS_SORT=BINARY') NULLS FIRST")},
+        SelectCase{"LongTextKeyInPieces", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("Code");
+                C->SrcBaseType = QStringLiteral("varchar2");
+                C->SetSrcType(QStringLiteral("VARCHAR2(700 BYTE)"));
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT \"Code\" FROM \"HR\".\"Staff\"  ORDER BY "
+                           "NLSSORT(TO_NCHAR(SUBSTR(\"Code\", 1, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(TO_NCHAR(SUBSTR(\"Code\", 334, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(TO_NCHAR(SUBSTR(\"Code\", 667, 333)), 'NLS_SORT=BINARY') NULLS FIRST")},
+        SelectCase{"LongNationalKeyInPiecesLowered", true, false,
+            [](TDCTable& T, TBaseDataCompareOptions& O) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->TgtCol = QStringLiteral("Code");
+                C->TgtBaseType = QStringLiteral("NVARCHAR2");
+                C->SetTgtType(QStringLiteral("NVARCHAR2(2000)"));
+                C->IndexPos = 1;
+                O.IgnoreKeyCase = true;
+            },
+            QStringLiteral("SELECT \"Code\" FROM \"SALES\".\"GOODS\"  ORDER BY "
+                           "NLSSORT(LOWER(SUBSTR(\"Code\", 1, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(LOWER(SUBSTR(\"Code\", 334, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(LOWER(SUBSTR(\"Code\", 667, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(LOWER(SUBSTR(\"Code\", 1000, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(LOWER(SUBSTR(\"Code\", 1333, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(LOWER(SUBSTR(\"Code\", 1666, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
+                           "NLSSORT(LOWER(SUBSTR(\"Code\", 1999, 333)), 'NLS_SORT=BINARY') NULLS FIRST")}),
     [](const ::testing::TestParamInfo<SelectCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(OraReaderTest, NumberReadAsTextSelectsTheSameOnTheNextRun)
@@ -476,6 +550,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OraReaderCellTest,
             Le<qint32>(-70000)},
         CellCase{"DateAsText", "date", V(QMetaType::QDateTime, 19, 0, SqlTypeTimestamp), Stamp, vkDateTime, 0, 0,
             Utf16(QStringLiteral("2024-02-29 12:34:56.789"))},
+        CellCase{"DateBeforeChristReadAsSignedText", "date", V(QMetaType::QString, 20, 0, SqlVarchar),
+            QStringLiteral("-0044-03-15 00:00:00"), vkDateTime, 0, 0, Utf16(QStringLiteral("-0044-03-15 00:00:00"))},
         CellCase{"TimestampKeepsEveryFractionDigit", "timestamp(6)", V(QMetaType::QString, 29, 0, SqlVarchar),
             QStringLiteral("2024-02-29 12:34:56.789123000"), vkDateTime, 9, 0,
             Utf16(QStringLiteral("2024-02-29 12:34:56.789123000"))},
@@ -619,6 +695,111 @@ TEST_F(OraEngineTest, KeysInAnotherOrderFailTheTableInsteadOfCountingMissingRows
     EXPECT_EQ(Result.InSource + Result.InTarget, 0);
     EXPECT_TRUE(EngineAlerts().contains(QStringLiteral("did not come in key order"))) << EngineAlerts().toStdString();
 }
+
+TEST_F(OraEngineTest, ZonedKeysMergeByInstantAndAnotherZoneIsAnotherKey)
+{
+    TDCColumn* Key = Table->MappedCols()->GetItem(0);
+    Key->SrcBaseType = Key->TgtBaseType = QStringLiteral("timestamp");
+    Key->SetSrcType(QStringLiteral("timestamp(9) with time zone"));
+    Key->SetTgtType(QStringLiteral("timestamp(9) with time zone"));
+    // In the order of SYS_EXTRACT_UTC: 10:00 UTC, then 14:00 UTC.
+    const QString TenUtc = QStringLiteral("2024-02-29 10:00:00.000000000 +00:00");
+    const QString TenUtcInParis = QStringLiteral("2024-02-29 11:00:00.000000000 +01:00");
+    const QString FourteenUtc = QStringLiteral("2024-02-29 09:00:00.000000000 -05:00");
+    ASSERT_TRUE(Compare({{TenUtc, Moment}, {FourteenUtc, Moment}}, {{TenUtcInParis, Moment}, {FourteenUtc, MicroLater}}))
+        << Engine.FatalErrorMsg().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), 1u);
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_TRUE(Result.Completed) << EngineAlerts().toStdString();
+    EXPECT_EQ(Result.Different, 1);
+    // The same instant in another zone is another value: the script deletes
+    // the target's row and inserts the source's, zone and all.
+    EXPECT_EQ(Result.InSource, 1);
+    EXPECT_EQ(Result.InTarget, 1);
+    EXPECT_EQ(Result.Identical, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Dates and times as the Oracle side holds them (text), compared by moment
+
+struct MomentCase {
+    const char* Name;
+    QString Source;
+    QString Target;
+    int KeyOrder;
+    bool Equal;
+    bool SqlServerSource = false;  // the source a SQL Server date-time cell
+};
+
+class OraMomentCompareTest : public ::testing::TestWithParam<MomentCase> {};
+
+TZarvoData OracleMoment(const QString& Text)
+{
+    TZarvoData Cell;
+    Cell.ValType = vkDateTime;
+    Cell.NumForm[0] = 9;
+    SetUtf16(Cell, Text);
+    return Cell;
+}
+
+// A SQL Server date-time: milliseconds from the day before 0001-01-01.
+TZarvoData SqlServerMoment(const QString& Text)
+{
+    const QDateTime Value = QDateTime::fromString(Text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const qint64 Days = Value.date().toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1;
+    TZarvoData Cell;
+    Cell.ValType = vkDateTime;
+    SetNumber<double>(Cell, double(Days * 86400000 + Value.time().msecsSinceStartOfDay()));
+    return Cell;
+}
+
+TEST_P(OraMomentCompareTest, ComparesByTheMoment)
+{
+    const MomentCase& Case = GetParam();
+    TValueCompareSettings Settings;
+    Settings.SrcServerMode = Case.SqlServerSource ? ServerModeSQLServer : ServerModeOracle;
+    Settings.TgtServerMode = ServerModeOracle;
+    Settings.SrcTextKinds[vkDateTime] = !Case.SqlServerSource;
+    Settings.TgtTextKinds[vkDateTime] = true;
+    const TZarvoData Src = Case.SqlServerSource ? SqlServerMoment(Case.Source) : OracleMoment(Case.Source);
+    if (Case.SqlServerSource) {
+        ASSERT_EQ(RenderValue(Src, TRenderStyle{ServerModeSQLServer, true, false}), Case.Source);
+    }
+    const TZarvoData Tgt = OracleMoment(Case.Target);
+    EXPECT_EQ(CompareKey(Src, Tgt, Settings), Case.KeyOrder);
+    TValueCompareSettings Reversed = Settings;
+    std::swap(Reversed.SrcServerMode, Reversed.TgtServerMode);
+    std::swap(Reversed.SrcTextKinds, Reversed.TgtTextKinds);
+    EXPECT_EQ(CompareKey(Tgt, Src, Reversed), -Case.KeyOrder);
+    EXPECT_EQ(CompareFieldValues(Src, Tgt, Settings) == 0, Case.Equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, OraMomentCompareTest,
+    ::testing::Values(
+        MomentCase{"EarlierYearBeforeChristFirst", QStringLiteral("-0100-01-01 00:00:00"),
+            QStringLiteral("-0044-01-01 00:00:00"), -1, false},
+        MomentCase{"BeforeChristBeforeTheSameYearAfter", QStringLiteral("-0044-03-15 00:00:00"),
+            QStringLiteral("0044-03-15 00:00:00"), -1, false},
+        MomentCase{"ZonedByInstantNotByText", QStringLiteral("2024-02-29 10:00:00.000000000 +00:00"),
+            QStringLiteral("2024-02-29 09:00:00.000000000 -05:00"), -1, false},
+        MomentCase{"ZonedAcrossMidnightAndMonth", QStringLiteral("2024-03-01 01:00:00.000000000 +05:00"),
+            QStringLiteral("2024-02-29 21:00:00.000000000 +00:00"), -1, false},
+        MomentCase{"ZonedAcrossTheFirstYearAfterChrist", QStringLiteral("-0001-12-31 23:00:00.000000000 -02:00"),
+            QStringLiteral("0001-01-01 00:30:00.000000000 +00:00"), 1, false},
+        MomentCase{"SameInstantInAnotherZoneDiffers", QStringLiteral("2024-02-29 13:00:00.000000000 +01:00"),
+            QStringLiteral("2024-02-29 12:00:00.000000000 +00:00"), 1, false},
+        MomentCase{"SameZonedValue", QStringLiteral("2024-02-29 12:00:00.000000000 +05:30"),
+            QStringLiteral("2024-02-29 12:00:00.000000000 +05:30"), 0, true},
+        MomentCase{"MicrosecondApart", QStringLiteral("2024-02-29 12:34:56.789123000"),
+            QStringLiteral("2024-02-29 12:34:56.789124000"), -1, false},
+        MomentCase{"DateAndTimestampOfOneMoment", QStringLiteral("2024-02-29 12:34:56"),
+            QStringLiteral("2024-02-29 12:34:56.000000000"), 0, true},
+        MomentCase{"SqlServerDateTimeAgainstOracleDate", QStringLiteral("2024-02-29 12:34:56.000"),
+            QStringLiteral("2024-02-29 12:34:56"), 0, true, true},
+        MomentCase{"SqlServerDateTimeBeforeOracleTimestamp", QStringLiteral("2024-02-29 12:34:56.789"),
+            QStringLiteral("2024-02-29 12:34:56.789000001"), -1, false, true},
+        MomentCase{"OtherTextsAsText", QStringLiteral("tomorrow"), QStringLiteral("today"), 1, false}),
+    [](const ::testing::TestParamInfo<MomentCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(OraReaderPlanTest, OciCodesAreNotReadAsOdbcCodes)
 {
