@@ -169,7 +169,7 @@ QString TypeKey(const QString& Type)
 }
 
 // How the select reads a column that is neither converted nor a number.
-enum class TRead { Plain, Date, Timestamp, TimestampZone, Interval };
+enum class TRead { Plain, Date, Timestamp, TimestampZone, TimestampLocal, Interval };
 
 TRead ReadOf(const TSide& Side)
 {
@@ -182,19 +182,22 @@ TRead ReadOf(const TSide& Side)
         return TRead::Plain;
     // The base type may be "timestamp" alone: the zone is in the type.
     const QString Type = TypeKey(Side.DataType) + u' ' + Base;
-    const bool Zone = Type.contains(QStringLiteral("with time zone")) && !Type.contains(QStringLiteral("local"));
-    return Zone ? TRead::TimestampZone : TRead::Timestamp;
+    if (Type.contains(QStringLiteral("with local time zone")))
+        return TRead::TimestampLocal;
+    return Type.contains(QStringLiteral("with time zone")) ? TRead::TimestampZone : TRead::Timestamp;
 }
 
 // The select-list text of a date, timestamp or interval column: a zone of
-// its own is kept as an offset; an interval as the server prints it, with
-// every fraction digit of its type.
+// its own is kept as an offset, a local one is read in the session's zone;
+// an interval as the server prints it, with every fraction digit of its
+// type.
 QString ReadText(TRead Read, const QString& Name)
 {
     switch (Read) {
     case TRead::Date:
         return QStringLiteral("LTRIM(TO_CHAR(%1, '%2'))").arg(Name, DateMask);
     case TRead::Timestamp:
+    case TRead::TimestampLocal:
         return QStringLiteral("LTRIM(TO_CHAR(%1, '%2'))").arg(Name, TimestampMask);
     case TRead::TimestampZone:
         return QStringLiteral("LTRIM(TO_CHAR(%1, '%2 TZH:TZM'))").arg(Name, TimestampMask);
@@ -345,7 +348,8 @@ QStringList TOracleDataReader::DateTimeResultNames(bool Timestamps) const
         if (!Column.Active() || IsConversion(Side) || IsNumberRead(Side))
             continue;
         const TRead Read = ReadOf(Side);
-        if (Timestamps ? Read != TRead::Timestamp && Read != TRead::TimestampZone : Read != TRead::Date)
+        if (Timestamps ? Read != TRead::Timestamp && Read != TRead::TimestampZone && Read != TRead::TimestampLocal
+                       : Read != TRead::Date)
             continue;
         const QString Bare = BareName(Side.Col);
         Names << (Side.OnlyCompare ? OnlyComparePrefix + Bare : Bare);
@@ -368,6 +372,10 @@ QString TOracleDataReader::KeyOrderItem(const TDCColumn& Column) const
             // in two zones by the zone's text, as the engine does too.
             return QStringLiteral("SYS_EXTRACT_UTC(%1)").arg(Name) + NullsFirst + u','
                    + Binary(QStringLiteral("TO_CHAR(%1, 'TZH:TZM')").arg(Name)) + NullsFirst;
+        case TRead::TimestampLocal:
+            // Compared by the wall time read in the session's zone, which
+            // goes back an hour where summer time ends: ordered by it.
+            return QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(Name) + NullsFirst;
         case TRead::Interval:
             // Compared as the text read, so ordered by that text.
             return Binary(ReadText(TRead::Interval, Name)) + NullsFirst;

@@ -157,7 +157,7 @@ TEST_P(OraReaderSelectTest, BuildsTheStatement)
     const SelectCase& Case = GetParam();
     Reader.SetIsTgt(Case.Target);
     Case.Setup(Table, CompareOptions());
-    EXPECT_EQ(Reader.BuildSelect(Case.TopOne), Case.Expected);
+    EXPECT_EQ(Reader.BuildSelect(Case.TopOne).toStdString(), Case.Expected.toStdString());
 }
 
 void KeyAndName(TDCTable& Table)
@@ -328,6 +328,16 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
             QStringLiteral("SELECT LTRIM(TO_CHAR(\"At\", 'SYYYY-MM-DD HH24:MI:SS.FF9 TZH:TZM')) AS \"At\" FROM "
                            "\"SALES\".\"GOODS\"  ORDER BY SYS_EXTRACT_UTC(\"At\") NULLS FIRST,NLSSORT(TO_CHAR(\"At\", "
                            "'TZH:TZM'), 'NLS_SORT=BINARY') NULLS FIRST")},
+        SelectCase{"LocalZoneKeyByTheWallTimeRead", false, false,
+            [](TDCTable& T, TBaseDataCompareOptions&) {
+                TDCColumn* C = T.MappedCols()->Add();
+                C->SrcCol = QStringLiteral("At");
+                C->SrcBaseType = QStringLiteral("timestamp");
+                C->SetSrcType(QStringLiteral("TIMESTAMP(6) WITH LOCAL TIME ZONE"));
+                C->IndexPos = 1;
+            },
+            QStringLiteral("SELECT LTRIM(TO_CHAR(\"At\", 'SYYYY-MM-DD HH24:MI:SS.FF9')) AS \"At\" FROM \"HR\".\"Staff\"  "
+                           "ORDER BY CAST(\"At\" AS TIMESTAMP) NULLS FIRST")},
         SelectCase{"TextKeyOfOnePieceWhole", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
