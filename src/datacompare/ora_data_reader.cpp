@@ -43,10 +43,10 @@ const QString NationalTypes = QStringLiteral(",nchar,nvarchar2,nvarchar,");
 const QString DateMask = QStringLiteral("SYYYY-MM-DD HH24:MI:SS");
 const QString TimestampMask = DateMask + QStringLiteral(".FF9");
 constexpr quint8 TimestampDigits = 9;
-// A character key is ordered in pieces of this many characters: a piece
+// A character key is ordered in chunks of this many characters: a chunk
 // in the national character set (up to 6 bytes a character in UTF8) stays
 // within the 2000 bytes of a binary sort key, which is cut there.
-constexpr int KeyPieceChars = 333;
+constexpr int KeyChunkChars = 333;
 
 // One row per field type of the two Oracle clients: ODBC's SQL data type
 // (QODBC over an Oracle ODBC driver) and OCI's external type (QOCI); 0
@@ -393,18 +393,18 @@ QString TOracleDataReader::KeyOrderItem(const TDCColumn& Column) const
     // own codes) is converted first, or a character above U+FFFF and one
     // from U+E000 would come in the other order than the merge expects.
     // The conversion holds at most 2000 characters and the sort key at most
-    // 2000 bytes, so a longer column is ordered piece by piece: pieces cut
-    // at the same characters order two texts as the whole texts do, a piece
+    // 2000 bytes, so a longer column is ordered chunk by chunk: chunks cut
+    // at the same characters order two texts as the whole texts do, a chunk
     // past a text's end (NULL) first.
     const bool National = NationalTypes.contains(u',' + Type + u',');
     const int Length = DeclaredLength(Side.DataType);
-    const int Pieces = Length > KeyPieceChars ? (Length + KeyPieceChars - 1) / KeyPieceChars : 1;
+    const int Chunks = Length > KeyChunkChars ? (Length + KeyChunkChars - 1) / KeyChunkChars : 1;
     QStringList Items;
-    for (int Piece = 0; Piece < Pieces; ++Piece) {
-        QString Item = Pieces == 1 ? Name
+    for (int Chunk = 0; Chunk < Chunks; ++Chunk) {
+        QString Item = Chunks == 1 ? Name
                                    : QStringLiteral("SUBSTR(%1, %2, %3)")
-                                         .arg(Name, QString::number(Piece * KeyPieceChars + 1),
-                                             QString::number(KeyPieceChars));
+                                         .arg(Name, QString::number(Chunk * KeyChunkChars + 1),
+                                             QString::number(KeyChunkChars));
         if (!National)
             Item = QStringLiteral("TO_NCHAR(%1)").arg(Item);
         if (IgnoreKeyCase())

@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
             },
             QStringLiteral("SELECT LTRIM(TO_CHAR(\"At\", 'SYYYY-MM-DD HH24:MI:SS.FF9')) AS \"At\" FROM \"HR\".\"Staff\"  "
                            "ORDER BY CAST(\"At\" AS TIMESTAMP) NULLS FIRST")},
-        SelectCase{"TextKeyOfOnePieceWhole", false, false,
+        SelectCase{"TextKeyOfOneChunkWhole", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
                 C->SrcCol = QStringLiteral("Code");
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
             },
             QStringLiteral("SELECT \"Code\" FROM \"HR\".\"Staff\"  ORDER BY NLSSORT(TO_NCHAR(\"Code\"), "
                            "'NLS_SORT=BINARY') NULLS FIRST")},
-        SelectCase{"LongTextKeyInPieces", false, false,
+        SelectCase{"LongTextKeyInChunks", false, false,
             [](TDCTable& T, TBaseDataCompareOptions&) {
                 TDCColumn* C = T.MappedCols()->Add();
                 C->SrcCol = QStringLiteral("Code");
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OraReaderSelectTest,
                            "NLSSORT(TO_NCHAR(SUBSTR(\"Code\", 1, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
                            "NLSSORT(TO_NCHAR(SUBSTR(\"Code\", 334, 333)), 'NLS_SORT=BINARY') NULLS FIRST,"
                            "NLSSORT(TO_NCHAR(SUBSTR(\"Code\", 667, 333)), 'NLS_SORT=BINARY') NULLS FIRST")},
-        SelectCase{"LongNationalKeyInPiecesLowered", true, false,
+        SelectCase{"LongNationalKeyInChunksLowered", true, false,
             [](TDCTable& T, TBaseDataCompareOptions& O) {
                 TDCColumn* C = T.MappedCols()->Add();
                 C->TgtCol = QStringLiteral("Code");
