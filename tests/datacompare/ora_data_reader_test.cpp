@@ -729,6 +729,27 @@ TEST_F(OraEngineTest, ZonedKeysMergeByInstantAndAnotherZoneIsAnotherKey)
     EXPECT_EQ(Result.Identical, 0);
 }
 
+TEST_F(OraEngineTest, DateKeysMergeInTheServersOrderAcrossTheBirthOfChrist)
+{
+    TDCColumn* Key = Table->MappedCols()->GetItem(0);
+    Key->SrcBaseType = Key->TgtBaseType = QStringLiteral("DATE");
+    // ORDER BY a DATE: 100 BC, 44 BC, AD 44, AD 2024.
+    const QString Bc100 = QStringLiteral("-0100-01-01 00:00:00");
+    const QString Bc44 = QStringLiteral("-0044-03-15 00:00:00");
+    const QString Ad44 = QStringLiteral("0044-03-15 00:00:00");
+    const QString Ad2024 = QStringLiteral("2024-02-29 12:00:00");
+    ASSERT_TRUE(Compare({{Bc100, Moment}, {Bc44, Moment}, {Ad44, Moment}, {Ad2024, Moment}},
+        {{Bc100, Moment}, {Ad44, MicroLater}, {Ad2024, Moment}}))
+        << Engine.FatalErrorMsg().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), 1u);
+    const TDC_Result& Result = *Engine.DataResults()[0];
+    EXPECT_TRUE(Result.Completed) << EngineAlerts().toStdString();
+    EXPECT_EQ(Result.Identical, 2);
+    EXPECT_EQ(Result.Different, 1);
+    EXPECT_EQ(Result.InSource, 1);
+    EXPECT_EQ(Result.InTarget, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Dates and times as the Oracle side holds them (text), compared by moment
 
