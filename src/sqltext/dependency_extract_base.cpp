@@ -191,7 +191,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
         return TTokenClass::tcEnd;
     }
     for (;;) {
-        FToken = FLex->NextToken();
+        FToken = FLex->NextSignificantToken();
         switch (FToken) {
         case tkEnd:
             AtEOF = true;

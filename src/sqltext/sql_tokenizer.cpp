@@ -4,6 +4,8 @@
 #include "sqltext/stream.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -141,6 +143,37 @@ constexpr qsizetype MinWindowChars = 16;
 
 constexpr char16_t LineSeparator = 0x2028;
 
+// How NextToken takes a token by its first character, for ASCII.
+enum TAsciiStart : std::uint8_t {
+    asOther, // anything ScanNormal looks at more closely
+    asSingle, // a one-character token, its code its value
+    asBlank,  // a one-character blank
+    asWord    // a word: a letter (but N and x, which may start a string) or _
+};
+
+constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
+{
+    std::array<std::uint8_t, 0x80> starts{};
+    for (char16_t c = 1; c < 0x80; ++c) {
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        if ((letter && c != u'N' && c != u'x') || c == u'_') {
+            starts[c] = asWord;
+        } else if ((SqlCharClass::Latin1Table[c] & SqlCharClass::cfSpace) != 0) {
+            starts[c] = asBlank;
+        } else if (!letter && !IsAsciiDigit(c)) {
+            switch (c) {
+            case u'#': case u'"': case u'\'': case u'`': case u'[': case u'$': case u'-': case u'/': case u'@':
+                break;
+            default:
+                starts[c] = asSingle;
+            }
+        }
+    }
+    return starts;
+}
+
+constexpr std::array<std::uint8_t, 0x80> AsciiStarts = MakeAsciiStarts();
+
 bool IsLineEnd(char16_t C)
 {
     return C == u'\r' || C == u'\n' || C == LineSeparator;
@@ -276,6 +309,64 @@ void TSQLTokenizer::TakeUntil(Pred Stop)
 }
 
 char16_t TSQLTokenizer::NextToken()
+{
+    FLastSlot = nullptr;
+    char16_t* p = FSourcePtr;
+    // Most tokens are a blank, a punctuation mark or a word of ASCII
+    // letters: these are taken here, everything else by NextTokenInFull.
+    if (*p >= 0x80 || FReplayToken || FState != tsNormal || !FHeldBuffer.isNull()) {
+        return NextTokenInFull();
+    }
+    const std::uint8_t start = AsciiStarts[*p];
+    if (start == asOther) {
+        return NextTokenInFull();
+    }
+    FTokenPtr = p;
+    char16_t result = tkIdentifier;
+    if (start == asWord) {
+        ++p;
+        while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
+            ++p;
+        }
+        FSourcePtr = p;
+        // A character beyond Latin-1, or the end of the window: the rest of
+        // the word is read the general way.
+        if (*p == 0 || *p >= 256) {
+            TakeWhile(IsIdentChar);
+        }
+    } else {
+        FSourcePtr = p + 1;
+        result = start == asBlank ? tkWhiteSpace : *p;
+    }
+    // A token that ends with the window: read on now, so that the end of
+    // the window means the end of the text.
+    if (FSourcePtr == FSourceEnd) {
+        EnsureChars(1);
+    }
+    FToken = result;
+    return result;
+}
+
+char16_t TSQLTokenizer::NextSignificantToken()
+{
+    for (;;) {
+        if (!FReplayToken && FState == tsNormal && FHeldBuffer.isNull()) {
+            // The usual blanks in a run; NextToken reads on at the end of
+            // the window.
+            char16_t* p = FSourcePtr;
+            while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
+                ++p;
+            }
+            FSourcePtr = p;
+        }
+        const char16_t token = NextToken();
+        if (token != tkWhiteSpace && token != tkLineComment && token != tkBlockComment) {
+            return token;
+        }
+    }
+}
+
+char16_t TSQLTokenizer::NextTokenInFull()
 {
     FLastSlot = nullptr;
     if (FReplayToken) {

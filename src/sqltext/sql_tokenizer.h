@@ -63,6 +63,10 @@ public:
     void Initialize(TStream* Stream, TTokenizerState State = TTokenizerState::tsNormal);
 
     char16_t NextToken();
+    // The next token that is neither blank nor a comment: what NextToken
+    // would give after the blanks and comments, which are passed over
+    // here without a call each.
+    char16_t NextSignificantToken();
     // The last token; reads the first one when none has been read yet.
     char16_t GetToken();
     char16_t Token() { return GetToken(); }
@@ -128,6 +132,9 @@ private:
     bool Advance(qsizetype Count);
     qsizetype ReadStream(char16_t* Target, qsizetype MaxChars);
 
+    // NextToken for a token that does not start with a plain ASCII
+    // character, or while an item or a held text is open.
+    char16_t NextTokenInFull();
     char16_t ScanNormal();
     char16_t ScanContinued();
     char16_t ScanNumber();

@@ -326,6 +326,63 @@ TEST(SqlTokenizerWindow, TokensAreNeverCutByARefill)
     }
 }
 
+// The tokens NextSignificantToken gives, with their texts and positions.
+std::vector<std::pair<Tok, qint64>> SignificantTokens(TStream& Stream, qsizetype TextSize, TLangType Language)
+{
+    TSQLTokenizer lex;
+    lex.SetLanguage(Language);
+    lex.Initialize(&Stream);
+    std::vector<std::pair<Tok, qint64>> result;
+    for (char16_t token = lex.NextSignificantToken(); token != tkEnd; token = lex.NextSignificantToken()) {
+        result.push_back({{token, lex.TokenString()}, lex.TokenPosition()});
+        if (result.size() > size_t(TextSize)) {
+            ADD_FAILURE() << "the tokenizer does not move on";
+            break;
+        }
+    }
+    return result;
+}
+
+TEST(SqlTokenizerWindow, SignificantTokensAreTheTokensWithoutBlanksAndComments)
+{
+    // Blanks of every kind (a no-break space and a line separator among
+    // them), comments and a lone U+0000, wherever a window ends.
+    const QString unit = Unit + QString::fromUtf16(u"\t\u00a0x\u2028\v\f y") + QChar(0) + QString::fromUtf16(u"z\u00e9t\u00e9 N'n' ");
+    for (const auto& [language, piece] : {std::pair{ltSQLSvr, unit}, std::pair{ltMYSQL, MySQLUnit}}) {
+        for (const qint64 window : {16, 23}) {
+            for (int shift = 0; shift < piece.size(); ++shift) {
+                SCOPED_TRACE(testing::Message() << "window " << window << ", shift " << shift);
+                const QString text = QString(shift, u' ') + piece.repeated(2);
+                std::vector<std::pair<Tok, qint64>> expected;
+                qint64 position = 0;
+                for (const Tok& token : ScanAll(text, {language}).Tokens) {
+                    if (token.Kind != tkWhiteSpace && token.Kind != tkLineComment && token.Kind != tkBlockComment) {
+                        expected.push_back({token, position});
+                    }
+                    position += token.Text.size();
+                }
+                TGrowingStream stream(text, window);
+                EXPECT_EQ(SignificantTokens(stream, text.size(), language), expected);
+            }
+        }
+    }
+}
+
+TEST(SqlTokenizer, SignificantTokenAfterRevertToStartIsTheSameToken)
+{
+    TStringStream stream(QStringView(u"a  /* c */ b"));
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    ASSERT_EQ(lex.NextSignificantToken(), tkIdentifier);
+    lex.RevertToStart();
+    EXPECT_EQ(lex.NextSignificantToken(), tkIdentifier);
+    EXPECT_EQ(lex.TokenString(), "a");
+    EXPECT_EQ(lex.NextSignificantToken(), tkIdentifier);
+    EXPECT_EQ(lex.TokenString(), "b");
+    EXPECT_EQ(lex.TokenPosition(), 11);
+    EXPECT_EQ(lex.NextSignificantToken(), tkEnd);
+}
+
 TEST(SqlTokenizerWindow, StringLongerThanTheWindowIsOneToken)
 {
     const QString body = QString(TSQLTokenizer::MaxWindowChars + 0x10000, u'a') + "''" + QString(100, u'b');
