@@ -53,6 +53,21 @@ TValueCompareSettings SameSide(TValueCompareSettings Settings, bool Target)
     return Settings;
 }
 
+// Whether a side's row follows the side's previous row in key order; rows
+// without a key position are not compared there.
+inline bool KeyFollows(const std::vector<TZarvoData>& Prev, const std::vector<TZarvoData>& Cells,
+    const std::vector<int>& KeyPositions, size_t CellsNeeded, const TValueCompareSettings& Settings)
+{
+    const bool Whole = Cells.size() >= CellsNeeded && Prev.size() >= CellsNeeded;
+    for (const int Pos : KeyPositions) {
+        if (!Whole && (size_t(Pos) >= Cells.size() || size_t(Pos) >= Prev.size()))
+            continue;
+        if (const int Order = CompareKey(Prev[size_t(Pos)], Cells[size_t(Pos)], Settings); Order != 0)
+            return Order < 0;
+    }
+    return false;
+}
+
 } // namespace
 
 TBaseDCEngine::TBaseDCEngine()
@@ -346,6 +361,8 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
 {
     FPositions.clear();
     FKeyPositions.clear();
+    FFieldPositions.clear();
+    FCellsNeeded = 0;
     std::vector<std::pair<int, int>> Keys;   // key order, position
     int Pos = 0;
     TDC_Columns* Columns = Table->MappedCols();
@@ -357,6 +374,10 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
         FPositions.push_back({Pos, Key, Column->Selected});
         if (Key)
             Keys.emplace_back(Column->IndexPos, Pos);
+        else if (Column->Selected)
+            FFieldPositions.push_back(Pos);
+        if (Key || Column->Selected)
+            FCellsNeeded = std::max(FCellsNeeded, size_t(Pos) + 1);
         Pos += Column->SrcOC && Column->TgtOC ? 2 : 1;
     }
     std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
@@ -366,28 +387,27 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
 
 int TBaseDCEngine::CompareKeys(TDCTable*)
 {
-    static const std::vector<TZarvoData> NoRow;
-    const std::vector<TZarvoData>& Src = FRows[0] ? *FRows[0] : NoRow;
-    const std::vector<TZarvoData>& Tgt = FRows[1] ? *FRows[1] : NoRow;
-    if (Src.empty())
+    const std::vector<TZarvoData>* SrcRow = FRows[0];
+    const std::vector<TZarvoData>* TgtRow = FRows[1];
+    if (SrcRow == nullptr || SrcRow->empty())
         return 3;
-    if (Tgt.empty())
+    if (TgtRow == nullptr || TgtRow->empty())
         return 2;
+    const TZarvoData* Src = SrcRow->data();
+    const TZarvoData* Tgt = TgtRow->data();
+    // Rows of the usual size hold every key: no position is checked.
+    const bool Whole = SrcRow->size() >= FCellsNeeded && TgtRow->size() >= FCellsNeeded;
     for (const int Pos : FKeyPositions) {
-        if (FStopCompare.load())
-            return 1;
-        if (Pos >= int(Src.size()) || Pos >= int(Tgt.size())) {
+        if (!Whole && (size_t(Pos) >= SrcRow->size() || size_t(Pos) >= TgtRow->size())) {
             // Rows without their key cannot be matched: never as equal.
             AddAlert(FormatInvariant(QStringLiteral("Key Field Compare Error: the key value %d is not in the row"),
                          {Pos + 1}),
                 esBad, CurrentTableRow);
             return 0;
         }
-        const int Order = CompareKey(Src[size_t(Pos)], Tgt[size_t(Pos)], FPairSettings);
-        if (Order < 0)
-            return 2;
-        if (Order > 0)
-            return 3;
+        const int Order = CompareKey(Src[Pos], Tgt[Pos], FPairSettings);
+        if (Order != 0)
+            return Order < 0 ? 2 : 3;
     }
     return 1;
 }
@@ -396,57 +416,45 @@ int TBaseDCEngine::CompareFields(TDCTable*)
 {
     if (FRows[0] == nullptr || FRows[1] == nullptr)
         return 0;
-    std::vector<TZarvoData>& Src = *FRows[0];
-    std::vector<TZarvoData>& Tgt = *FRows[1];
+    std::vector<TZarvoData>& SrcRow = *FRows[0];
+    std::vector<TZarvoData>& TgtRow = *FRows[1];
+    TZarvoData* Src = SrcRow.data();
+    TZarvoData* Tgt = TgtRow.data();
+    const bool Whole = SrcRow.size() >= FCellsNeeded && TgtRow.size() >= FCellsNeeded;
     int Result = 1;
-    for (const TCellPos& Cell : FPositions) {
-        if (FStopCompare.load())
-            return Result;
-        if (Cell.Key || !Cell.Selected)
-            continue;
-        if (Cell.Pos >= int(Src.size()) || Cell.Pos >= int(Tgt.size())) {
-            AddAlert(FormatInvariant(QStringLiteral("Field Compare Error: the value %d is not in the row"), {Cell.Pos + 1}),
+    for (const int Pos : FFieldPositions) {
+        if (!Whole && (size_t(Pos) >= SrcRow.size() || size_t(Pos) >= TgtRow.size())) {
+            AddAlert(FormatInvariant(QStringLiteral("Field Compare Error: the value %d is not in the row"), {Pos + 1}),
                 esBad, CurrentTableRow);
             return 0;
         }
-        TZarvoData& A = Src[size_t(Cell.Pos)];
-        TZarvoData& B = Tgt[size_t(Cell.Pos)];
-        const int Same = SameValueBytes(A, B) ? 0 : CompareFieldValues(A, B, FPairSettings);
+        TZarvoData& A = Src[Pos];
+        TZarvoData& B = Tgt[Pos];
+        if (SameValueBytes(A, B))
+            continue;
+        const int Same = CompareFieldValues(A, B, FPairSettings);
         if (Same != 0 && Same != 5) {
             Result = 4;
             A.Status |= ZarvoDiffersBit;
             B.Status |= ZarvoDiffersBit;
-            if (FWriter && Cell.Pos < 1024)
-                FWriter->SetDiffBit(Cell.Pos);
+            if (FWriter && Pos < 1024)
+                FWriter->SetDiffBit(Pos);
         }
     }
     return Result;
 }
 
-bool TBaseDCEngine::CheckKeyOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table)
+void TBaseDCEngine::KeyOutOfOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table)
 {
-    if (const std::vector<TZarvoData>* Prev = FPrevRow[Target ? 1 : 0]) {
-        const TValueCompareSettings& Settings = Target ? FTgtSideSettings : FSrcSideSettings;
-        int Order = 0;
-        for (size_t K = 0; K < FKeyPositions.size() && Order == 0; ++K) {
-            const size_t Pos = size_t(FKeyPositions[K]);
-            if (Pos < Cells.size() && Pos < Prev->size())
-                Order = CompareKey((*Prev)[Pos], Cells[Pos], Settings);
-        }
-        if (Order >= 0) {
-            QStringList Key;
-            const TRenderStyle Style{Target ? TgtServerMode() : SrcServerMode(), true, true};
-            for (const int Pos : FKeyPositions)
-                if (size_t(Pos) < Cells.size())
-                    Key << (Cells[size_t(Pos)].IsNull() ? QStringLiteral("NULL") : RenderValue(Cells[size_t(Pos)], Style));
-            FailTable(FormatInvariant(QStringLiteral("The %s rows of %s did not come in key order or their key is not "
-                                                     "unique at the key (%s); the table was not compared"),
-                {Target ? QStringLiteral("target") : QStringLiteral("source"),
-                    Target ? Table->TgtTable : Table->SrcTable, Key.join(QStringLiteral(", "))}));
-            return false;
-        }
-    }
-    return true;
+    QStringList Key;
+    const TRenderStyle Style{Target ? TgtServerMode() : SrcServerMode(), true, true};
+    for (const int Pos : FKeyPositions)
+        if (size_t(Pos) < Cells.size())
+            Key << (Cells[size_t(Pos)].IsNull() ? QStringLiteral("NULL") : RenderValue(Cells[size_t(Pos)], Style));
+    FailTable(FormatInvariant(QStringLiteral("The %s rows of %s did not come in key order or their key is not "
+                                             "unique at the key (%s); the table was not compared"),
+        {Target ? QStringLiteral("target") : QStringLiteral("source"), Target ? Table->TgtTable : Table->SrcTable,
+            Key.join(QStringLiteral(", "))}));
 }
 
 void TBaseDCEngine::FailTable(const QString& Text)
@@ -526,7 +534,14 @@ std::vector<TZarvoData>* TBaseDCEngine::SideRow(bool Target, bool& Fatal)
         return &Reader.RecData();
     std::vector<TZarvoData>(&Own)[2] = FOwnRows[Target ? 1 : 0];
     std::vector<TZarvoData>& Into = FPrevRow[Target ? 1 : 0] == &Own[0] ? Own[1] : Own[0];
-    HandOverRow(Reader.RecData(), Into);
+    std::vector<TZarvoData>& Cells = Reader.RecData();
+    // Both buffers start empty with each table, so a buffer of the row's
+    // size holds cells this reader filled for this table: the two swap
+    // without a look at a cell.
+    if (Into.size() == Cells.size())
+        Into.swap(Cells);
+    else
+        HandOverRow(Cells, Into);
     return &Into;
 }
 
@@ -563,6 +578,9 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
     FTableFailed = false;
     FRows[0] = FRows[1] = nullptr;
     FPrevRow[0] = FPrevRow[1] = nullptr;
+    for (auto& Own : FOwnRows)
+        for (std::vector<TZarvoData>& Row : Own)
+            Row.clear();
     FPairSettings = MakeValueCompareSettings(*FSrcReader, *FTgtReader);
     FPairSettings.SrcServerMode = SrcServerMode();
     FPairSettings.TgtServerMode = TgtServerMode();
@@ -587,19 +605,29 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
     bool TgtFilled = false;
     bool Stopped = false;
     bool ReadFatal = false;
+    // A side that holds a row is not at its end, and a side at its end
+    // stays there: each side's end is looked for only while it holds none.
+    bool SrcEnd = false;
+    bool TgtEnd = false;
+    int SrcWhy = 0;
+    int TgtWhy = 0;
     try {
         for (;;) {
-            const bool SrcEnd = SideAtEnd(false);
-            const bool TgtEnd = SideAtEnd(true);
-            // A side that ended early ends the table: a fatal read the run.
-            const int SrcWhy = SrcEnd ? SideEnd(false) : 0;
-            const int TgtWhy = TgtEnd ? SideEnd(true) : 0;
-            if (SrcWhy == 1 || TgtWhy == 1) {
-                ++CurrentTableRow;   // the step whose row could not be read
-                ReadFatal = true;
-                break;
+            if (!SrcFilled && !SrcEnd && SideAtEnd(false)) {
+                SrcEnd = true;
+                SrcWhy = SideEnd(false);
             }
-            if (SrcWhy == 2 || TgtWhy == 2) {
+            if (!TgtFilled && !TgtEnd && SideAtEnd(true)) {
+                TgtEnd = true;
+                TgtWhy = SideEnd(true);
+            }
+            // A side that ended early ends the table: a fatal read the run.
+            if ((SrcWhy | TgtWhy) != 0) {
+                if (SrcWhy == 1 || TgtWhy == 1) {
+                    ++CurrentTableRow;   // the step whose row could not be read
+                    ReadFatal = true;
+                    break;
+                }
                 FTableFailed = true;
                 break;
             }
@@ -634,8 +662,11 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
                     ReadFatal = true;
                     break;
                 }
-                if (!CheckKeyOrder(false, *FRows[0], TableItem))
+                if (FPrevRow[0] != nullptr
+                    && !KeyFollows(*FPrevRow[0], *FRows[0], FKeyPositions, FCellsNeeded, FSrcSideSettings)) {
+                    KeyOutOfOrder(false, *FRows[0], TableItem);
                     break;
+                }
                 SrcFilled = true;
             }
             if (TgtEnd) {
@@ -646,8 +677,11 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
                     ReadFatal = true;
                     break;
                 }
-                if (!CheckKeyOrder(true, *FRows[1], TableItem))
+                if (FPrevRow[1] != nullptr
+                    && !KeyFollows(*FPrevRow[1], *FRows[1], FKeyPositions, FCellsNeeded, FTgtSideSettings)) {
+                    KeyOutOfOrder(true, *FRows[1], TableItem);
                     break;
+                }
                 TgtFilled = true;
             }
             if (Kind == 1) {

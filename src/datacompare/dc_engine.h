@@ -139,9 +139,9 @@ private:
     bool CheckFreeSpace(const QString& Folder);
     bool CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool& LastResult);
     void PreparePositions(TDCTable* Table);
-    // Checks that Cells' key follows the key of the side's previous row;
-    // false, with the table failed, when it does not.
-    bool CheckKeyOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table);
+    // Fails the table whose row Cells did not follow the key of the side's
+    // previous row.
+    void KeyOutOfOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table);
     void CloseReaders();
     void FailTable(const QString& Text);
     // Runs Task for a side's reader on the thread that owns its connection;
@@ -182,6 +182,11 @@ private:
     TValueCompareSettings FTgtSideSettings;
     std::vector<TCellPos> FPositions;
     std::vector<int> FKeyPositions;
+    // The selected positions that are no key, in row order, and the cells a
+    // row needs to hold every key and compared field: the merge checks a
+    // row's size once instead of once per cell.
+    std::vector<int> FFieldPositions;
+    size_t FCellsNeeded = 0;
     // Each side's previous row, held for the order check: a buffer of the
     // side's pipe, or of FOwnRows when the side reads on this thread (the
     // reader's row is moved into the one not held).

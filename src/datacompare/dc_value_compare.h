@@ -70,6 +70,29 @@ inline int CompareKey(const TZarvoData& Src, const TZarvoData& Tgt, const TValue
 // Two non-key values: 0 equal, 5 both NULL, anything else different.
 int CompareFieldValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings);
 
+// Whether Size bytes at A and B are the same: words, the last one
+// overlapping the one before, instead of a byte at a time or a call.
+inline bool SameBytes(const char* A, const char* B, qint32 Size)
+{
+    const auto Word = [](const char* P, auto Type) {
+        decltype(Type) Value;
+        std::memcpy(&Value, P, sizeof Value);
+        return Value;
+    };
+    if (Size >= 8) {
+        qint32 I = 0;
+        for (; I + 8 < Size; I += 8)
+            if (Word(A + I, quint64()) != Word(B + I, quint64()))
+                return false;
+        return Word(A + Size - 8, quint64()) == Word(B + Size - 8, quint64());
+    }
+    if (Size >= 4)
+        return Word(A, quint32()) == Word(B, quint32()) && Word(A + Size - 4, quint32()) == Word(B + Size - 4, quint32());
+    if (Size >= 2)
+        return Word(A, quint16()) == Word(B, quint16()) && A[Size - 1] == B[Size - 1];
+    return Size <= 0 || A[0] == B[0];
+}
+
 // Two values that are not NULL, of one kind and number form, holding the
 // same bytes: CompareFieldValues finds them equal. Most fields of a
 // comparison are, so the merge asks this first.
@@ -79,23 +102,7 @@ inline bool SameValueBytes(const TZarvoData& Src, const TZarvoData& Tgt)
         || Src.NumForm[0] != Tgt.NumForm[0] || Src.NumForm[1] != Tgt.NumForm[1])
         return false;
     const qint32 Size = Src.PayloadSize();
-    if (Size != Tgt.PayloadSize())
-        return false;
-    const char* A = Src.Value();
-    const char* B = Tgt.Value();
-    qint32 I = 0;
-    for (; I + 8 <= Size; I += 8) {
-        quint64 X;
-        quint64 Y;
-        std::memcpy(&X, A + I, 8);
-        std::memcpy(&Y, B + I, 8);
-        if (X != Y)
-            return false;
-    }
-    for (; I < Size; ++I)
-        if (A[I] != B[I])
-            return false;
-    return true;
+    return Size == Tgt.PayloadSize() && SameBytes(Src.Value(), Tgt.Value(), Size);
 }
 
 // The tolerance of floating values: P the source payload, Q the target's,

@@ -156,6 +156,27 @@ TEST_P(FieldCompareTest, TellsEqualFromDifferent)
     }
 }
 
+// The merge's short way reads payloads a word at a time, the last word
+// overlapping: a byte that differs anywhere, at any length, is found.
+TEST(SameValueBytesTest, FindsADifferentByteAtEveryLengthAndPosition)
+{
+    for (int Size = 0; Size <= 40; ++Size) {
+        QByteArray Bytes(Size, 'x');
+        for (int I = 0; I < Size; ++I)
+            Bytes[I] = char('a' + I % 26);
+        const TZarvoData Src = BytesCell(vkVarBytes, Bytes);
+        EXPECT_TRUE(SameValueBytes(Src, BytesCell(vkVarBytes, Bytes))) << "size " << Size;
+        for (int I = 0; I < Size; ++I) {
+            QByteArray Other = Bytes;
+            Other[I] = char(Other[I] ^ 0x40);
+            EXPECT_FALSE(SameValueBytes(Src, BytesCell(vkVarBytes, Other))) << "size " << Size << " byte " << I;
+        }
+        if (Size > 0) {
+            EXPECT_FALSE(SameValueBytes(Src, BytesCell(vkVarBytes, Bytes.left(Size - 1)))) << "size " << Size;
+        }
+    }
+}
+
 TZarvoData Variant(quint8 Code, const QString& Text)
 {
     return BytesCell(vkVariant, Utf16(Text), Code);
