@@ -98,11 +98,14 @@ inline bool SameBytes(const char* A, const char* B, qint32 Size)
 // comparison are, so the merge asks this first.
 inline bool SameValueBytes(const TZarvoData& Src, const TZarvoData& Tgt)
 {
-    if (((Src.Status | Tgt.Status) & ZarvoNullBit) != 0 || Src.ValType != Tgt.ValType
-        || Src.NumForm[0] != Tgt.NumForm[0] || Src.NumForm[1] != Tgt.NumForm[1])
+    // Kind, state, number form and length at once.
+    quint64 A;
+    quint64 B;
+    std::memcpy(&A, static_cast<const TZarvoHead*>(&Src), sizeof A);
+    std::memcpy(&B, static_cast<const TZarvoHead*>(&Tgt), sizeof B);
+    if (A != B || Src.IsNull())
         return false;
-    const qint32 Size = Src.PayloadSize();
-    return Size == Tgt.PayloadSize() && SameBytes(Src.Value(), Tgt.Value(), Size);
+    return SameBytes(Src.Value(), Tgt.Value(), Src.PayloadSize());
 }
 
 // The tolerance of floating values: P the source payload, Q the target's,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -93,34 +94,82 @@ std::span<const TValueKindInfo> ValueKinds()
     return KindTable;
 }
 
-void TZarvoData::Reserve(qint32 Size)
+TZarvoData::TZarvoData(const TZarvoData& Other)
+    : TZarvoHead(Other)
 {
-    if (Size < 0) {
-        throw std::invalid_argument("negative payload size");
-    }
-    const std::size_t wanted = static_cast<std::size_t>(Size) + 2;
-    if (FBuffer.size() < wanted) {
-        FBuffer.resize(wanted, 0);
+    if (Other.FRoom > 0) {
+        Grow(Other.FRoom - 2);
+        std::memcpy(FData, Other.FData, static_cast<std::size_t>(Other.FRoom));
     }
 }
 
-void TZarvoData::SetNull()
+TZarvoData::TZarvoData(TZarvoData&& Other) noexcept
+    : TZarvoHead(Other)
+    , FRoom(Other.FRoom)
 {
-    Status = ZarvoNullBit;
-    ActualSz = 0;
+    if (Other.OnHeap()) {
+        FData = Other.FData;
+        Other.FData = Other.FInline;
+        Other.FRoom = 0;
+    } else {
+        std::memcpy(FInline, Other.FInline, static_cast<std::size_t>(FRoom));
+    }
 }
 
-void TZarvoData::SetPayload(const void* Data, qint32 Size)
+TZarvoData& TZarvoData::operator=(const TZarvoData& Other)
 {
-    Reserve(Size);
-    if (Size > 0) {
-        std::memcpy(FBuffer.data(), Data, static_cast<std::size_t>(Size));
+    if (this != &Other) {
+        TZarvoData Copy(Other);
+        *this = std::move(Copy);
     }
-    // The spare bytes after the value stay a terminator for text readers.
-    FBuffer[static_cast<std::size_t>(Size)] = 0;
-    FBuffer[static_cast<std::size_t>(Size) + 1] = 0;
-    Status = 0;
-    ActualSz = Size;
+    return *this;
+}
+
+TZarvoData& TZarvoData::operator=(TZarvoData&& Other) noexcept
+{
+    if (this == &Other)
+        return *this;
+    if (OnHeap())
+        delete[] FData;
+    static_cast<TZarvoHead&>(*this) = Other;
+    FRoom = Other.FRoom;
+    if (Other.OnHeap()) {
+        FData = Other.FData;
+        Other.FData = Other.FInline;
+        Other.FRoom = 0;
+    } else {
+        FData = FInline;
+        std::memcpy(FInline, Other.FInline, static_cast<std::size_t>(FRoom));
+    }
+    return *this;
+}
+
+TZarvoData::~TZarvoData()
+{
+    if (OnHeap())
+        delete[] FData;
+}
+
+void TZarvoData::Grow(qint32 Size)
+{
+    if (Size < 0 || Size > std::numeric_limits<qint32>::max() - 2) {
+        throw std::invalid_argument("payload size out of range");
+    }
+    const qint32 Wanted = Size + 2;
+    if (Wanted <= FRoom) {
+        return;
+    }
+    if (Wanted > InlineRoom) {
+        // Exactly the room asked for, as a buffer that only ever grows to the
+        // longest value of its column.
+        char* Buffer = new char[static_cast<std::size_t>(Wanted)];
+        std::memcpy(Buffer, FData, static_cast<std::size_t>(FRoom));
+        if (OnHeap())
+            delete[] FData;
+        FData = Buffer;
+    }
+    std::memset(FData + FRoom, 0, static_cast<std::size_t>(Wanted - FRoom));
+    FRoom = Wanted;
 }
 
 void TZarvoData::WriteHead(char* Out) const

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -100,13 +101,25 @@ std::span<const TValueKindInfo> ValueKinds();
 inline constexpr quint8 ZarvoNullBit = 1;
 inline constexpr quint8 ZarvoDiffersBit = 2;
 
-struct TZarvoData {
-    static constexpr int HeadSize = 8;
-
+// A cell's head fields, in 8 bytes: two cells whose heads are the same
+// hold values of one kind, number form, state and length.
+struct TZarvoHead {
     quint8 ValType = 0;
     quint8 Status = 0;
-    qint32 ActualSz = 0;
     quint8 NumForm[2] = {0, 0};
+    qint32 ActualSz = 0;
+};
+static_assert(sizeof(TZarvoHead) == 8);
+
+struct TZarvoData : TZarvoHead {
+    static constexpr int HeadSize = 8;
+
+    TZarvoData() = default;
+    TZarvoData(const TZarvoData& Other);
+    TZarvoData(TZarvoData&& Other) noexcept;
+    TZarvoData& operator=(const TZarvoData& Other);
+    TZarvoData& operator=(TZarvoData&& Other) noexcept;
+    ~TZarvoData();
 
     bool IsNull() const { return (Status & ZarvoNullBit) != 0; }
     bool Differs() const { return (Status & ZarvoDiffersBit) != 0; }
@@ -118,16 +131,34 @@ struct TZarvoData {
 
     // The payload buffer, which holds Sz() bytes and two spare zero bytes
     // (room for a terminator).
-    char* Value() { return FBuffer.data(); }
-    const char* Value() const { return FBuffer.data(); }
-    qint32 Sz() const { return FBuffer.empty() ? 0 : static_cast<qint32>(FBuffer.size() - 2); }
+    char* Value() { return FData; }
+    const char* Value() const { return FData; }
+    qint32 Sz() const { return FRoom == 0 ? 0 : FRoom - 2; }
     // Makes room for Size payload bytes, keeping a larger buffer; the new
     // bytes are zero.
-    void Reserve(qint32 Size);
+    void Reserve(qint32 Size)
+    {
+        if (Size < 0 || Size > FRoom - 2)
+            Grow(Size);
+    }
     // NULL: status bit set, no payload.
-    void SetNull();
+    void SetNull()
+    {
+        Status = ZarvoNullBit;
+        ActualSz = 0;
+    }
     // A value of Size bytes copied into the buffer; Status 0.
-    void SetPayload(const void* Data, qint32 Size);
+    void SetPayload(const void* Data, qint32 Size)
+    {
+        Reserve(Size);
+        if (Size > 0)
+            std::memcpy(FData, Data, static_cast<std::size_t>(Size));
+        // The spare bytes after the value stay a terminator for text readers.
+        FData[Size] = 0;
+        FData[Size + 1] = 0;
+        Status = 0;
+        ActualSz = Size;
+    }
 
     // The 8 head bytes at Out, little-endian, ActualSz unaligned at offset 2.
     void WriteHead(char* Out) const;
@@ -135,7 +166,20 @@ struct TZarvoData {
     void ReadHead(const char* In);
 
 private:
-    std::vector<char> FBuffer;
+    // A payload this short (with its two spare bytes) lies in the cell
+    // itself, so that a row of numbers, dates and short texts is one block
+    // of memory: the merge on another thread than the reader's then fetches
+    // a row's cells without a fetch per value.
+    static constexpr int InlineRoom = 28;
+
+    void Grow(qint32 Size);
+    bool OnHeap() const { return FData != FInline; }
+
+    // FInline, or a buffer of FRoom bytes of the cell's own.
+    char* FData = FInline;
+    // The bytes reserved, spare bytes included; 0 before the first Reserve.
+    qint32 FRoom = 0;
+    char FInline[InlineRoom];
 };
 
 // The bytes of a row block: each cell's head and payload, in order.

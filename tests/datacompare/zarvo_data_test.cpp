@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace DataCompareIndex;
@@ -90,6 +92,97 @@ TEST(TZarvoDataTest, AHugeLengthInAHeadIsDamageNotARead)
     std::vector<TZarvoData> cells;
     EXPECT_THROW(ReadRowCells(std::span(block.constData(), block.size()), cells, QStringLiteral("rows.Tmp")),
                  ESqlqrxError);
+}
+
+// A payload lies in the cell or in a buffer of its own by its length: every
+// length keeps its bytes through growing, copies and moves, and the moved-from
+// cell stays usable.
+class CellPayloadTest : public ::testing::TestWithParam<int> {};
+
+QByteArray PatternOf(int Size)
+{
+    QByteArray Bytes(Size, '\0');
+    for (int I = 0; I < Size; ++I)
+        Bytes[I] = char('A' + I % 23);
+    return Bytes;
+}
+
+TZarvoData CellOf(const QByteArray& Bytes)
+{
+    TZarvoData Cell;
+    Cell.ValType = vkVarBytes;
+    Cell.NumForm[0] = 3;
+    Cell.SetPayload(Bytes.constData(), static_cast<qint32>(Bytes.size()));
+    return Cell;
+}
+
+void ExpectHolds(const TZarvoData& Cell, const QByteArray& Bytes)
+{
+    EXPECT_EQ(Cell.ValType, vkVarBytes);
+    EXPECT_EQ(Cell.NumForm[0], 3);
+    ASSERT_EQ(Cell.ActualSz, Bytes.size());
+    EXPECT_EQ(QByteArray(Cell.Value(), Bytes.size()), Bytes);
+    // The spare bytes end a text read as a C string.
+    EXPECT_EQ(Cell.Value()[Bytes.size()], '\0');
+    EXPECT_EQ(Cell.Value()[Bytes.size() + 1], '\0');
+    EXPECT_GE(Cell.Sz(), Cell.ActualSz);
+}
+
+TEST_P(CellPayloadTest, KeepsItsBytesThroughCopiesAndMoves)
+{
+    const QByteArray Bytes = PatternOf(GetParam());
+    const TZarvoData Cell = CellOf(Bytes);
+    ExpectHolds(Cell, Bytes);
+
+    TZarvoData Copy(Cell);
+    ExpectHolds(Copy, Bytes);
+    Copy.Value()[0] = 'z';
+    ExpectHolds(Cell, Bytes);   // the copy has a buffer of its own
+
+    TZarvoData Moved(std::move(Copy));
+    Moved.SetPayload(Bytes.constData(), static_cast<qint32>(Bytes.size()));
+    ExpectHolds(Moved, Bytes);
+    Copy.SetPayload("re-used", 7);
+    EXPECT_EQ(QByteArray(Copy.Value(), 7), QByteArray("re-used"));
+
+    TZarvoData Assigned = CellOf(PatternOf(90));
+    Assigned = Cell;
+    ExpectHolds(Assigned, Bytes);
+    TZarvoData MoveAssigned = CellOf(PatternOf(3));
+    MoveAssigned = std::move(Assigned);
+    ExpectHolds(MoveAssigned, Bytes);
+
+    // Cells in a vector move as it grows.
+    std::vector<TZarvoData> Row;
+    for (int I = 0; I < 9; ++I)
+        Row.push_back(Cell);
+    for (const TZarvoData& Each : Row)
+        ExpectHolds(Each, Bytes);
+}
+
+TEST_P(CellPayloadTest, GrowingKeepsTheBytesAndZeroesTheNewRoom)
+{
+    const QByteArray Bytes = PatternOf(GetParam());
+    TZarvoData Cell = CellOf(Bytes);
+    for (const int More : {1, 30, 200}) {
+        Cell.Reserve(static_cast<qint32>(Bytes.size()) + More);
+        EXPECT_EQ(QByteArray(Cell.Value(), Bytes.size()), Bytes) << More;
+        EXPECT_EQ(QByteArray(Cell.Value() + Bytes.size(), More), QByteArray(More, '\0')) << More;
+    }
+    // A shorter value keeps the larger buffer.
+    const qint32 Room = Cell.Sz();
+    Cell.SetPayload("ab", 2);
+    EXPECT_EQ(Cell.Sz(), Room);
+    EXPECT_STREQ(Cell.Value(), "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CellPayloadTest, ::testing::Values(0, 1, 8, 25, 26, 27, 40, 300));
+
+TEST(TZarvoDataTest, ANegativeRoomIsRefused)
+{
+    TZarvoData Cell;
+    EXPECT_THROW(Cell.Reserve(-1), std::invalid_argument);
+    EXPECT_EQ(Cell.Sz(), 0);
 }
 
 TEST(TIndexDataTest, FindsABlockBeyondFourGiBFromItsEntry)
