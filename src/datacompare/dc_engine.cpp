@@ -387,6 +387,16 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
 
 int TBaseDCEngine::CompareKeys(TDCTable*)
 {
+    return RowKeys();
+}
+
+int TBaseDCEngine::CompareFields(TDCTable*)
+{
+    return RowFields();
+}
+
+inline int TBaseDCEngine::RowKeys()
+{
     const std::vector<TZarvoData>* SrcRow = FRows[0];
     const std::vector<TZarvoData>* TgtRow = FRows[1];
     if (SrcRow == nullptr || SrcRow->empty())
@@ -412,7 +422,7 @@ int TBaseDCEngine::CompareKeys(TDCTable*)
     return 1;
 }
 
-int TBaseDCEngine::CompareFields(TDCTable*)
+inline int TBaseDCEngine::RowFields()
 {
     if (FRows[0] == nullptr || FRows[1] == nullptr)
         return 0;
@@ -515,14 +525,14 @@ void TBaseDCEngine::EndReading()
     }
 }
 
-bool TBaseDCEngine::SideAtEnd(bool Target)
+inline bool TBaseDCEngine::SideAtEnd(bool Target)
 {
     if (TRowPipe* Pipe = FPipes[Target ? 1 : 0].get())
         return Pipe->Front() == nullptr;
     return (Target ? FTgtReader : FSrcReader)->Eof();
 }
 
-std::vector<TZarvoData>* TBaseDCEngine::SideRow(bool Target, bool& Fatal)
+inline std::vector<TZarvoData>* TBaseDCEngine::SideRow(bool Target, bool& Fatal)
 {
     Fatal = false;
     if (TRowPipe* Pipe = FPipes[Target ? 1 : 0].get())
@@ -545,7 +555,7 @@ std::vector<TZarvoData>* TBaseDCEngine::SideRow(bool Target, bool& Fatal)
     return &Into;
 }
 
-void TBaseDCEngine::SideAdvance(bool Target)
+inline void TBaseDCEngine::SideAdvance(bool Target)
 {
     // The row moved past stays where it is until the next one is taken.
     FPrevRow[Target ? 1 : 0] = FRows[Target ? 1 : 0];
@@ -685,9 +695,9 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
                 TgtFilled = true;
             }
             if (Kind == 1) {
-                Kind = CompareKeys(TableItem);
+                Kind = RowKeys();
                 if (Kind == 1)
-                    Kind = CompareFields(TableItem);
+                    Kind = RowFields();
             }
             bool AdvanceSrc = false;
             bool AdvanceTgt = false;

@@ -139,6 +139,10 @@ private:
     bool CheckFreeSpace(const QString& Folder);
     bool CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool& LastResult);
     void PreparePositions(TDCTable* Table);
+    // CompareKeys and CompareFields of the current rows, as the merge asks
+    // them once a row, without a call through the table of virtuals.
+    int RowKeys();
+    int RowFields();
     // Fails the table whose row Cells did not follow the key of the side's
     // previous row.
     void KeyOutOfOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table);
