@@ -53,19 +53,24 @@ TValueCompareSettings SameSide(TValueCompareSettings Settings, bool Target)
     return Settings;
 }
 
-// Whether a side's row follows the side's previous row in key order; rows
-// without a key position are not compared there.
+// Whether a side's row follows the side's previous row in key order. A key
+// position that one of the rows lacks is not compared (the comparison of
+// the row that lacks it counts it as an error), and rows equal in every
+// position they both hold are not taken for a repeated key.
 inline bool KeyFollows(const std::vector<TZarvoData>& Prev, const std::vector<TZarvoData>& Cells,
     const std::vector<int>& KeyPositions, size_t CellsNeeded, const TValueCompareSettings& Settings)
 {
     const bool Whole = Cells.size() >= CellsNeeded && Prev.size() >= CellsNeeded;
+    bool Lacking = false;
     for (const int Pos : KeyPositions) {
-        if (!Whole && (size_t(Pos) >= Cells.size() || size_t(Pos) >= Prev.size()))
+        if (!Whole && (size_t(Pos) >= Cells.size() || size_t(Pos) >= Prev.size())) {
+            Lacking = true;
             continue;
+        }
         if (const int Order = CompareKey(Prev[size_t(Pos)], Cells[size_t(Pos)], Settings); Order != 0)
             return Order < 0;
     }
-    return false;
+    return Lacking;
 }
 
 } // namespace
@@ -403,19 +408,32 @@ inline int TBaseDCEngine::RowKeys()
         return 3;
     if (TgtRow == nullptr || TgtRow->empty())
         return 2;
+    // Rows of the usual size hold every key: no position is checked.
+    if (SrcRow->size() < FCellsNeeded || TgtRow->size() < FCellsNeeded)
+        return ShortRowKeys();
     const TZarvoData* Src = SrcRow->data();
     const TZarvoData* Tgt = TgtRow->data();
-    // Rows of the usual size hold every key: no position is checked.
-    const bool Whole = SrcRow->size() >= FCellsNeeded && TgtRow->size() >= FCellsNeeded;
     for (const int Pos : FKeyPositions) {
-        if (!Whole && (size_t(Pos) >= SrcRow->size() || size_t(Pos) >= TgtRow->size())) {
+        const int Order = CompareKey(Src[Pos], Tgt[Pos], FPairSettings);
+        if (Order != 0)
+            return Order < 0 ? 2 : 3;
+    }
+    return 1;
+}
+
+Q_NEVER_INLINE int TBaseDCEngine::ShortRowKeys()
+{
+    const std::vector<TZarvoData>& Src = *FRows[0];
+    const std::vector<TZarvoData>& Tgt = *FRows[1];
+    for (const int Pos : FKeyPositions) {
+        if (size_t(Pos) >= Src.size() || size_t(Pos) >= Tgt.size()) {
             // Rows without their key cannot be matched: never as equal.
             AddAlert(FormatInvariant(QStringLiteral("Key Field Compare Error: the key value %d is not in the row"),
                          {Pos + 1}),
                 esBad, CurrentTableRow);
             return 0;
         }
-        const int Order = CompareKey(Src[Pos], Tgt[Pos], FPairSettings);
+        const int Order = CompareKey(Src[size_t(Pos)], Tgt[size_t(Pos)], FPairSettings);
         if (Order != 0)
             return Order < 0 ? 2 : 3;
     }
@@ -426,20 +444,33 @@ inline int TBaseDCEngine::RowFields()
 {
     if (FRows[0] == nullptr || FRows[1] == nullptr)
         return 0;
-    std::vector<TZarvoData>& SrcRow = *FRows[0];
-    std::vector<TZarvoData>& TgtRow = *FRows[1];
-    TZarvoData* Src = SrcRow.data();
-    TZarvoData* Tgt = TgtRow.data();
-    const bool Whole = SrcRow.size() >= FCellsNeeded && TgtRow.size() >= FCellsNeeded;
+    const std::vector<TZarvoData>& SrcRow = *FRows[0];
+    const std::vector<TZarvoData>& TgtRow = *FRows[1];
+    if (SrcRow.size() < FCellsNeeded || TgtRow.size() < FCellsNeeded)
+        return DifferingFields();
+    // Most rows hold the same bytes in every field: the others are looked
+    // at again field by field.
+    const TZarvoData* Src = SrcRow.data();
+    const TZarvoData* Tgt = TgtRow.data();
+    for (const int Pos : FFieldPositions)
+        if (!SameValueBytes(Src[Pos], Tgt[Pos]))
+            return DifferingFields();
+    return 1;
+}
+
+Q_NEVER_INLINE int TBaseDCEngine::DifferingFields()
+{
+    std::vector<TZarvoData>& Src = *FRows[0];
+    std::vector<TZarvoData>& Tgt = *FRows[1];
     int Result = 1;
     for (const int Pos : FFieldPositions) {
-        if (!Whole && (size_t(Pos) >= SrcRow.size() || size_t(Pos) >= TgtRow.size())) {
+        if (size_t(Pos) >= Src.size() || size_t(Pos) >= Tgt.size()) {
             AddAlert(FormatInvariant(QStringLiteral("Field Compare Error: the value %d is not in the row"), {Pos + 1}),
                 esBad, CurrentTableRow);
             return 0;
         }
-        TZarvoData& A = Src[Pos];
-        TZarvoData& B = Tgt[Pos];
+        TZarvoData& A = Src[size_t(Pos)];
+        TZarvoData& B = Tgt[size_t(Pos)];
         if (SameValueBytes(A, B))
             continue;
         const int Same = CompareFieldValues(A, B, FPairSettings);

@@ -143,6 +143,10 @@ private:
     // them once a row, without a call through the table of virtuals.
     int RowKeys();
     int RowFields();
+    // The keys of rows too short for a key position, and the fields of rows
+    // that differ or are too short, each looked at on its own.
+    int ShortRowKeys();
+    int DifferingFields();
     // Fails the table whose row Cells did not follow the key of the side's
     // previous row.
     void KeyOutOfOrder(bool Target, const std::vector<TZarvoData>& Cells, TDCTable* Table);

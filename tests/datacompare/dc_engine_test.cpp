@@ -316,6 +316,32 @@ TEST_P(EngineTest, ProgressTellsTheEstimateAndIsThrottled)
         << Messages.join(QStringLiteral("\n")).toStdString();
 }
 
+// A row without a cell the comparison needs is an error of its own: never
+// matched as equal, the rows around it compared as usual.
+TEST_P(EngineTest, RowWithoutAComparedCellIsAnError)
+{
+    struct TCase {
+        int KeyColumn;
+        const char* Alert;
+    };
+    TDCTable* Table = AddTable(QStringLiteral("A"));
+    for (const TCase& Case : {TCase{0, "Field Compare Error: the value 2 is not in the row"},
+             TCase{1, "Key Field Compare Error: the key value 2 is not in the row"}}) {
+        SCOPED_TRACE(Case.Alert);
+        Table->FCompareState = TCompareState::csNotStarted;
+        Table->MappedCols()->GetItem(0)->IndexPos = Case.KeyColumn == 0 ? 1 : 0;
+        Table->MappedCols()->GetItem(1)->IndexPos = Case.KeyColumn == 1 ? 1 : 0;
+        Src->Rows = {Row(1, "a"), Row(2, "b")};
+        Tgt->Rows = {{Int32Cell(1)}, Row(2, "b")};
+        ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+        const TDC_Result& Result = *Engine.DataResults().back();
+        EXPECT_EQ(Result.Errors, 1);
+        EXPECT_EQ(Result.Identical, 1);
+        EXPECT_EQ(Result.Different + Result.InSource + Result.InTarget, 0);
+        EXPECT_TRUE(HasAlert(QString::fromLatin1(Case.Alert))) << AlertTexts().toStdString();
+    }
+}
+
 // A column compared only through its conversion on both sides holds two
 // cells, the converted value first; the next column's value follows both.
 TEST_P(EngineTest, OnlyComparedColumnComparesItsFirstCellAndSkipsTheSecond)
