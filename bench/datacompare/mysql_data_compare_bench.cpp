@@ -250,6 +250,10 @@ qint64 Compare(int Rows, bool StoreIdentical, bool Parallel = true)
     TBaseDCEngine Engine;
     Engine.StoreIdenticalData = StoreIdentical;
     Engine.ParallelRead = Parallel;
+    // SQLQRX_DC_READ_AHEAD tries another ring size (rows each side reads
+    // ahead) while tuning.
+    if (const int ReadAhead = qEnvironmentVariableIntValue("SQLQRX_DC_READ_AHEAD"); ReadAhead > 0)
+        Engine.ReadAhead = ReadAhead;
     Engine.SetSrcReader(std::move(Source));
     Engine.SetTgtReader(std::move(Target));
     Engine.SetLoadOptions(&Options);

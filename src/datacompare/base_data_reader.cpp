@@ -134,33 +134,53 @@ qint64 TBaseDataReader::FillRecData()
         FErrorState = esFatal;
         return 0;
     }
+    if (Count == 0)
+        return 0;
     qint64 Length = 0;
-    for (int I = 0; I < Count; ++I) {
-        TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
-        const DbField Field = FQ->Field(I);
-        try {
+    int I = 0;
+    try {
+        // A driver that hands the whole row's bytes out at once saves a
+        // field look-up and its checks per value; a cell the reader does not
+        // take from the bytes is still read through its field.
+        const bool Raw = FQ->RawRow(FRawRow);
+        for (; I < Count; ++I) {
+            TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
             // An empty text is stored as read: the comparison alone matches
             // it to NULL when asked to, and a script writes it as it is.
-            if (Field.IsNull())
-                Cell.SetNull();
-            else
-                FillRecCell(I, Cell, Field);
-        } catch (const ESqlqrxError& E) {
-            // A value that cannot be read would be compared as something it
-            // is not: the table stops here.
-            ErrorResponse(FormatInvariant(QStringLiteral("Read failure at record %d for Source %s%s%s"),
-                              {CurrentTableRow, SideTableName(), QStringLiteral("\r\n"),
-                                  FQ->Column(I).Name + QStringLiteral(": ") + E.Message()}),
-                esFatal, CurrentTableRow);
-            FErrorState = esFatal;
-            return 0;
+            if (Raw) {
+                const QByteArrayView Bytes = FRawRow[static_cast<size_t>(I)];
+                if (Bytes.isNull())
+                    Cell.SetNull();
+                else if (!FillRecCellRaw(I, Cell, Bytes))
+                    FillRecCell(I, Cell, FQ->Field(I));
+            } else {
+                const DbField Field = FQ->Field(I);
+                if (Field.IsNull())
+                    Cell.SetNull();
+                else
+                    FillRecCell(I, Cell, Field);
+            }
+            Length += Cell.CellLength();
         }
-        Length += Cell.CellLength();
+    } catch (const ESqlqrxError& E) {
+        // A value that cannot be read would be compared as something it is
+        // not: the table stops here.
+        ErrorResponse(FormatInvariant(QStringLiteral("Read failure at record %d for Source %s%s%s"),
+                          {CurrentTableRow, SideTableName(), QStringLiteral("\r\n"),
+                              FQ->Column(I).Name + QStringLiteral(": ") + E.Message()}),
+            esFatal, CurrentTableRow);
+        FErrorState = esFatal;
+        return 0;
     }
     return Length;
 }
 
 void TBaseDataReader::FillRecCell(int /*Index*/, TZarvoData& /*Cell*/, const DbField& /*Field*/) {}
+
+bool TBaseDataReader::FillRecCellRaw(int /*Index*/, TZarvoData& /*Cell*/, QByteArrayView /*Raw*/)
+{
+    return false;
+}
 
 void TBaseDataReader::ClearData()
 {

@@ -3,6 +3,7 @@
 #include "datacompare/zarvo_data.h"
 #include "sqltext/model_enums.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -116,6 +117,11 @@ protected:
     // Fills one cell from a field that is not NULL; a value it cannot read
     // raises. The base reads nothing.
     virtual void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field);
+    // Fills one cell from the bytes the server sent for a field that is not
+    // NULL, where the driver hands a row's bytes out at once (a streamed
+    // MariaDB result); false leaves the cell to FillRecCell. The base takes
+    // none.
+    virtual bool FillRecCellRaw(int Index, TZarvoData& Cell, QByteArrayView Raw);
     // The side's own table name, for the alerts.
     QString SideTableName() const;
     QString SideOwner() const;
@@ -146,4 +152,8 @@ protected:
     QChar FRightBracket;
     QString FCurQuery;
     bool FReadFailed = false;
+
+private:
+    // The current row's bytes, reused from row to row.
+    std::vector<QByteArrayView> FRawRow;
 };

@@ -55,6 +55,7 @@ TRowPipe::TRowPipe(TBaseDataReader& Reader, int Capacity)
     , FSize(FSlots.size())
     , FWakeAt(std::max<std::uint64_t>((FSize - 1) / 2, 1))
     , FGiveBackEvery(std::max<std::uint64_t>((FSize - 1) / 8, 1))
+    , FPublishEvery(std::clamp<std::uint64_t>((FSize - 1) / 64, 1, 16))
 {
     FThread = std::thread([this] { Loop(); });
 }
@@ -139,10 +140,28 @@ void TRowPipe::Finish(TEnd End)
     FWake.notify_all();
 }
 
-bool TRowPipe::WaitFree(std::uint64_t Head)
+void TRowPipe::Publish(std::uint64_t Head)
+{
+    // A plain release: a full barrier here would wait for the line the
+    // merge keeps reading. A merge that falls asleep just as these rows
+    // come is woken by the next ones, or under the lock when this thread
+    // sleeps or ends, where both sides see each other.
+    FHead.store(Head, std::memory_order_release);
+    // A sleeping merge is woken once it has a good stretch of rows; the
+    // buffers it holds do not count.
+    if (FMergeWaits.load(std::memory_order_acquire) && Head - FTail.load() > FWakeAt)
+        WakeMerge();
+}
+
+bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published)
 {
     if (Head - FTail.load(std::memory_order_acquire) < FSize)
         return true;
+    // The merge may be waiting for the rows not yet published.
+    if (Published != Head) {
+        Publish(Head);
+        Published = Head;
+    }
     for (int I = 0; I < YieldsBeforeSleep; ++I) {
         std::this_thread::yield();
         if (FCancel.load(std::memory_order_relaxed))
@@ -166,35 +185,34 @@ bool TRowPipe::WaitFree(std::uint64_t Head)
 void TRowPipe::Produce()
 {
     std::uint64_t Head = FHead.load();
+    std::uint64_t Published = Head;
+    TEnd End = TEnd::AtEnd;
     while (!FCancel.load(std::memory_order_relaxed)) {
         if (FReader.Eof()) {
-            Finish(FReader.ReadFailed() ? TEnd::ReadFailed : TEnd::AtEnd);
-            return;
+            End = FReader.ReadFailed() ? TEnd::ReadFailed : TEnd::AtEnd;
+            break;
         }
         FReader.FillRecData();
         if (FReader.ErrorState() == esFatal) {
-            Finish(TEnd::Fatal);
-            return;
-        }
-        if (!WaitFree(Head))
+            End = TEnd::Fatal;
             break;
-        HandOverRow(FReader.RecData(), FSlots[size_t(Head % FSize)]);
-        // A plain release: a full barrier here would wait for the line the
-        // merge keeps reading on every row. A merge that falls asleep just
-        // as this row comes is woken by the next row, or under the lock
-        // when this thread sleeps or ends, where both sides see each other.
-        FHead.store(++Head, std::memory_order_release);
-        // A sleeping merge is woken once it has a good stretch of rows; the
-        // buffers it holds do not count.
-        if (FMergeWaits.load(std::memory_order_acquire) && Head - FTail.load() > FWakeAt)
-            WakeMerge();
+        }
+        if (!WaitFree(Head, Published))
+            break;
+        HandOverRow(FReader.RecData(), Slot(Head));
+        if (++Head - Published >= FPublishEvery) {
+            Publish(Head);
+            Published = Head;
+        }
         FReader.Next();
         if (FReader.ReadFailed()) {
-            Finish(TEnd::ReadFailed);
-            return;
+            End = TEnd::ReadFailed;
+            break;
         }
     }
-    Finish(TEnd::AtEnd);
+    // Every row read is visible before the end is marked.
+    FHead.store(Head, std::memory_order_release);
+    Finish(End);
 }
 
 void TRowPipe::GiveBack()
@@ -211,17 +229,17 @@ void TRowPipe::GiveBack()
 std::vector<TZarvoData>* TRowPipe::Front()
 {
     if (FRead < FHeadSeen)
-        return &FSlots[size_t(FRead % FSize)];
+        return &Slot(FRead);
     FHeadSeen = FHead.load(std::memory_order_acquire);
     if (FRead < FHeadSeen)
-        return &FSlots[size_t(FRead % FSize)];
+        return &Slot(FRead);
     // Nothing to take: the reader gets every buffer but the held one.
     GiveBack();
     for (int I = 0; I < YieldsBeforeSleep && !FEnded.load(std::memory_order_acquire); ++I) {
         std::this_thread::yield();
         FHeadSeen = FHead.load(std::memory_order_acquire);
         if (FRead < FHeadSeen)
-            return &FSlots[size_t(FRead % FSize)];
+            return &Slot(FRead);
     }
     if (!FEnded.load(std::memory_order_acquire)) {
         std::unique_lock Lock(FMutex);
@@ -234,7 +252,7 @@ std::vector<TZarvoData>* TRowPipe::Front()
     }
     // The end is marked after the last row: the rows are all visible.
     FHeadSeen = FHead.load(std::memory_order_acquire);
-    return FRead < FHeadSeen ? &FSlots[size_t(FRead % FSize)] : nullptr;
+    return FRead < FHeadSeen ? &Slot(FRead) : nullptr;
 }
 
 void TRowPipe::Pop()

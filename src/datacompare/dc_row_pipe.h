@@ -58,22 +58,39 @@ private:
     void Loop();
     void Produce();
     void Finish(TEnd End);
-    // Waits until the ring has a free buffer; false when cancelled.
-    bool WaitFree(std::uint64_t Head);
+    // Waits until the ring has a free buffer, publishing the rows read
+    // before it waits; false when cancelled.
+    bool WaitFree(std::uint64_t Head, std::uint64_t& Published);
     // Publishes the rows given back (all but the one held).
     void GiveBack();
     void WakeReader();
     void WakeMerge();
 
+    // A row buffer on cache lines of its own: the reader swaps cells into
+    // one slot while the merge reads the slot before it, and slots sharing
+    // a line would pass that line between the two on every row.
+    struct alignas(64) TSlot {
+        std::vector<TZarvoData> Row;
+    };
+
+    std::vector<TZarvoData>& Slot(std::uint64_t Index) { return FSlots[size_t(Index % FSize)].Row; }
+    // Makes the rows read so far visible to the merge.
+    void Publish(std::uint64_t Head);
+
     TBaseDataReader& FReader;
     // Capacity + 1 buffers: the one more is the row the merge holds.
-    std::vector<std::vector<TZarvoData>> FSlots;
+    std::vector<TSlot> FSlots;
     std::uint64_t FSize;
     // A sleeping side is woken once the other has made this much room or
     // this many rows (or the stream ended).
     std::uint64_t FWakeAt;
     // Buffers given back are published by this many at a time.
     std::uint64_t FGiveBackEvery;
+    // Rows read are published by this many at a time (and whenever the
+    // reading thread might wait), so that the merge, which is usually the
+    // quicker, stays a stretch of rows behind the slot being written
+    // instead of taking each row as it lands.
+    std::uint64_t FPublishEvery;
 
     // Rows read (written by the reading thread) and buffers given back
     // (written by the merge), on lines of their own.

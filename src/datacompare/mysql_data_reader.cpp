@@ -121,21 +121,23 @@ QByteArrayView TrimRight(QByteArrayView Raw)
 }
 
 // A UTF-8 text as the UTF-16 cell the engine compares; ASCII, the usual
-// text, is widened in place.
+// text, is widened in place in one pass, which gives way to a full
+// conversion when a byte turns out to start a longer character.
 void SetUtf8Text(TZarvoData& Cell, QByteArrayView Raw)
 {
-    for (const char Byte : Raw) {
-        if (static_cast<unsigned char>(Byte) >= 0x80) {
-            SetUtf16(Cell, QString::fromUtf8(Raw));
-            return;
-        }
-    }
     const qint32 Size = static_cast<qint32>(Raw.size() * 2);
     Cell.Reserve(Size);
     char* Out = Cell.Value();
+    unsigned char Seen = 0;
     for (qsizetype I = 0; I < Raw.size(); ++I) {
-        Out[2 * I] = Raw[I];
+        const char Byte = Raw[I];
+        Seen |= static_cast<unsigned char>(Byte);
+        Out[2 * I] = Byte;
         Out[2 * I + 1] = 0;
+    }
+    if (Seen >= 0x80) {
+        SetUtf16(Cell, QString::fromUtf8(Raw));
+        return;
     }
     Out[Size] = 0;
     Out[Size + 1] = 0;
@@ -169,32 +171,57 @@ bool Digits(QByteArrayView Raw, qsizetype From, qsizetype Count, int& Value)
     return true;
 }
 
-// "yyyy-mm-dd" of a real calendar day; an invalid date (a zero date) is
-// left to the field, which names it in its error.
-bool ParseRawDate(QByteArrayView Raw, QDate& Date)
+// The day number of a day of the proleptic Gregorian calendar (as QDate
+// counts), counted without a calendar object: the row loop converts a date
+// per row and field.
+constexpr qint64 CivilDays(int Year, int Month, int Day)
 {
+    // Years start in March, so that the leap day ends one.
+    const int Y = Month <= 2 ? Year - 1 : Year;
+    const int Era = (Y >= 0 ? Y : Y - 399) / 400;
+    const int YearOfEra = Y - Era * 400;
+    const int DayOfYear = (153 * (Month > 2 ? Month - 3 : Month + 9) + 2) / 5 + Day - 1;
+    const int DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
+    return qint64(Era) * 146097 + DayOfEra;
+}
+
+constexpr qint64 FirstCivilDay = CivilDays(1, 1, 1);
+
+bool IsLeapYear(int Year)
+{
+    return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+}
+
+// "yyyy-mm-dd" of a real calendar day as its day number; an invalid date
+// (a zero date) is left to the field, which names it in its error.
+bool ParseRawDate(QByteArrayView Raw, qint64& Days)
+{
+    static constexpr int MonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int Year = 0;
     int Month = 0;
     int Day = 0;
     if (Raw.size() < 10 || Raw[4] != '-' || Raw[7] != '-' || !Digits(Raw, 0, 4, Year) || !Digits(Raw, 5, 2, Month)
         || !Digits(Raw, 8, 2, Day))
         return false;
-    Date = QDate(Year, Month, Day);
-    return Date.isValid();
+    if (Year < 1 || Month < 1 || Month > 12 || Day < 1
+        || Day > MonthDays[Month - 1] + (Month == 2 && IsLeapYear(Year) ? 1 : 0))
+        return false;
+    Days = CivilDays(Year, Month, Day) - FirstCivilDay + 1;
+    return true;
 }
 
 // "yyyy-mm-dd hh:mm:ss" in milliseconds of the result files' day numbers.
 bool ParseRawDateTime(QByteArrayView Raw, qint64& MSecs)
 {
-    QDate Date;
+    qint64 Days = 0;
     int Hour = 0;
     int Minute = 0;
     int Second = 0;
-    if (Raw.size() != 19 || !ParseRawDate(Raw, Date) || Raw[10] != ' ' || Raw[13] != ':' || Raw[16] != ':'
+    if (Raw.size() != 19 || !ParseRawDate(Raw, Days) || Raw[10] != ' ' || Raw[13] != ':' || Raw[16] != ':'
         || !Digits(Raw, 11, 2, Hour) || !Digits(Raw, 14, 2, Minute) || !Digits(Raw, 17, 2, Second) || Hour > 23
         || Minute > 59 || Second > 59)
         return false;
-    MSecs = DayNumber(Date) * MSecsPerDay + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000);
+    MSecs = Days * MSecsPerDay + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000);
     return true;
 }
 
@@ -604,10 +631,10 @@ bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByt
     case vkInt64: return SetParsed<qint64>(Cell, Raw);
     case vkUInt64: return !Plan.Bits && SetParsed<quint64>(Cell, Raw);
     case vkDate: {
-        QDate Date;
-        if (!ParseRawDate(Raw, Date) || Raw.size() != 10)
+        qint64 Days = 0;
+        if (Raw.size() != 10 || !ParseRawDate(Raw, Days))
             return false;
-        SetNumber<qint32>(Cell, static_cast<qint32>(DayNumber(Date)));
+        SetNumber<qint32>(Cell, static_cast<qint32>(Days));
         return true;
     }
     case vkDateTime: {
@@ -622,6 +649,11 @@ bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByt
     default:
         return false;
     }
+}
+
+bool TMySQLDataReader::FillRecCellRaw(int Index, TZarvoData& Cell, QByteArrayView Raw)
+{
+    return FillFromRaw(Cell, FPlans[static_cast<size_t>(Index)], Raw);
 }
 
 void TMySQLDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)

@@ -107,6 +107,14 @@ protected:
                      .arg(Db));
             Exec(QStringLiteral("INSERT INTO %1.bin VALUES ('a',1),('B',2),('b',3)").arg(Db));
         }
+        // Days the calendar arithmetic must get right, then a zero date.
+        Exec(QStringLiteral("CREATE TABLE %1.days (k INT PRIMARY KEY, d DATE, dt DATETIME)").arg(Src));
+        Exec(QStringLiteral("INSERT INTO %1.days VALUES (1,'0001-01-01','0001-01-01 00:00:00'),"
+                            "(2,'1582-10-04','1582-10-15 12:00:00'),(3,'1600-02-29','1700-03-01 00:00:01'),"
+                            "(4,'1900-02-28','1900-03-01 23:59:59'),(5,'2000-02-29','2000-03-01 00:00:00'),"
+                            "(6,'2023-12-31','2024-02-29 06:07:08'),(7,'9999-12-31','9999-12-31 23:59:59'),"
+                            "(8,'0000-00-00',NULL)")
+                 .arg(Src));
         // Row 1 the same on both sides; 2 to 8 differ in one column each;
         // 9 only in the source, 10 only in the target.
         const QString Same = QStringLiteral("(1,'same',1.5,'2020-01-31 13:45:00.000001',1,0x01,'t',0.5,'2020-01-31',"
@@ -234,6 +242,48 @@ TEST_F(MySQLDataReaderMariaDbTest, ReadsEveryMappedTypeIntoItsExactText)
     Reader.Close();
     Reader.EndReader();
     EXPECT_EQ(Alerts.Count(), 0);
+}
+
+TEST_F(MySQLDataReaderMariaDbTest, ReadsCalendarEdgeDaysExactlyAndFailsTheTableOnAZeroDate)
+{
+    TDCTable* Table = AddTable(QStringLiteral("days"), {{QStringLiteral("k"), QStringLiteral("int"), 1},
+                                                        {QStringLiteral("d"), QStringLiteral("date"), -1},
+                                                        {QStringLiteral("dt"), QStringLiteral("datetime"), -1}});
+    SrcInfo = Connection(FSource);
+    TMySQLDataReader Reader;
+    Reader.SetPhysConnect(&SrcConnect);
+    Reader.SetConnection(SrcInfo.get());
+    Reader.SetLoadOptions(&Options);
+    TAlertList Alerts;
+    Reader.SetDataAlerts(&Alerts);
+    ASSERT_TRUE(Reader.ValidateConnection());
+    ASSERT_TRUE(Reader.Prepare(Table)) << Reader.LastErrorMgr().toStdString();
+    const std::vector<std::pair<QString, QString>> Days{
+        {QStringLiteral("0001-01-01"), QStringLiteral("0001-01-01 00:00:00.000")},
+        {QStringLiteral("1582-10-04"), QStringLiteral("1582-10-15 12:00:00.000")},
+        {QStringLiteral("1600-02-29"), QStringLiteral("1700-03-01 00:00:01.000")},
+        {QStringLiteral("1900-02-28"), QStringLiteral("1900-03-01 23:59:59.000")},
+        {QStringLiteral("2000-02-29"), QStringLiteral("2000-03-01 00:00:00.000")},
+        {QStringLiteral("2023-12-31"), QStringLiteral("2024-02-29 06:07:08.000")},
+        {QStringLiteral("9999-12-31"), QStringLiteral("9999-12-31 23:59:59.000")},
+    };
+    const TRenderStyle Style{ServerModeMySQL, false, false, true};
+    for (const auto& [Day, Stamp] : Days) {
+        ASSERT_FALSE(Reader.Eof());
+        ASSERT_GT(Reader.FillRecData(), 0) << Day.toStdString();
+        EXPECT_EQ(RenderValue(Reader.RecData()[1], Style), Day);
+        EXPECT_EQ(RenderValue(Reader.RecData()[2], Style), Stamp);
+        Reader.Next();
+    }
+    // A zero date is no day: the table stops with the column named instead
+    // of comparing a made-up day.
+    ASSERT_FALSE(Reader.Eof());
+    EXPECT_EQ(Reader.FillRecData(), 0);
+    EXPECT_EQ(Reader.ErrorState(), esFatal);
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_TRUE(Alerts.Items(0)->Msg.contains(QStringLiteral("d: the date 0000-00-00"))) << Alerts.Items(0)->Msg.toStdString();
+    Reader.Close();
+    Reader.EndReader();
 }
 
 TEST_F(MySQLDataReaderMariaDbTest, SelectQuotesEveryNameAndOrdersTextKeysByUtf16CodeUnit)

@@ -448,6 +448,17 @@ DbField DbQuery::FieldByName(const QString& Name) const
     return DbField(*this, Index);
 }
 
+bool DbQuery::RawRow(std::vector<QByteArrayView>& Views) const
+{
+    if (!FResult)
+        throw EDbError(QStringLiteral("The query is not open"));
+    if (FEof)
+        throw EDbError(QStringLiteral("The query has no current row: it is at the end of its rows"));
+    const int Count = FieldCount();
+    Views.resize(static_cast<size_t>(Count));
+    return FResult->RawRow(Views.data(), Count);
+}
+
 void DbQuery::CheckRow(int Index) const
 {
     Column(Index);

@@ -5,6 +5,7 @@
 #include "core/string_list.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class DbQuery;
 
@@ -101,6 +103,12 @@ public:
     DbField FieldByName(const QString& Name) const;
     const DbColumn& Column(int Index) const;
     int FieldIndex(const QString& Name) const;
+    // Every field of the current row as the server sent it (see
+    // DbField::RawText), Views resized to FieldCount, a null view (isNull())
+    // for NULL; false where the driver keeps no such bytes, so that the
+    // caller reads the fields one by one. Raises EDbError at the end of the
+    // rows, like a field.
+    bool RawRow(std::vector<QByteArrayView>& Views) const;
 
 private:
     friend class DbField;

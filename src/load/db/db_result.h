@@ -46,6 +46,11 @@ public:
     // the next Fetch. False where the driver keeps no such bytes, and for
     // NULL: then Value, Text and Bytes tell the value.
     virtual bool RawText(int /*Index*/, QByteArrayView& /*View*/) const { return false; }
+    // RawText of every column of the row at once, into Views[0..Count), a
+    // null view (isNull()) for NULL and an empty one for an empty value:
+    // one call per row where a reader takes all of them. False where the
+    // driver keeps no such bytes.
+    virtual bool RawRow(QByteArrayView* /*Views*/, int /*Count*/) const { return false; }
     // Ends the result on the server (the session is free again); the
     // columns stay known.
     virtual void Finish() {}

@@ -181,6 +181,15 @@ public:
         return true;
     }
 
+    bool RawRow(QByteArrayView* Views, int Count) const override
+    {
+        for (int I = 0; I < Count; ++I) {
+            const char* Text = FRow[I];
+            Views[I] = Text ? QByteArrayView(Text, static_cast<qsizetype>(FLengths[I])) : QByteArrayView();
+        }
+        return true;
+    }
+
     int RowsAffected() const override { return FAffected; }
 
 private:

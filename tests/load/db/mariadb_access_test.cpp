@@ -102,6 +102,40 @@ TEST_F(MariaDbAccessTest, EveryKindComesBackAsWritten)
     EXPECT_TRUE(Query.Eof());
 }
 
+TEST_F(MariaDbAccessTest, RawRowGivesTheSentBytesAndTellsNullFromEmpty)
+{
+    MakeKinds();
+    DbConnection Connection(Params());
+    DbQuery Query(Connection);
+    OpenKinds(Query);
+    std::vector<QByteArrayView> Views;
+
+    ASSERT_TRUE(Query.RawRow(Views));
+    ASSERT_EQ(static_cast<int>(Views.size()), Query.FieldCount());
+    EXPECT_EQ(Views[1], QByteArrayView("-7"));
+    EXPECT_EQ(Views[4], QByteArrayView("1234567890123456789012345678.91"));
+    EXPECT_EQ(QString::fromUtf8(Views[5]), Unicode());
+    EXPECT_EQ(Views[6], QByteArrayView("2024-02-29 23:59:58.123456"));
+    EXPECT_EQ(Views[8], QByteArrayView("\0\xff\0z", 4));
+
+    Query.Next();
+    ASSERT_TRUE(Query.RawRow(Views));
+    for (size_t I = 1; I < Views.size(); ++I)
+        EXPECT_TRUE(Views[I].isNull()) << I;
+
+    Query.Next();
+    ASSERT_TRUE(Query.RawRow(Views));
+    for (size_t I = 1; I < Views.size(); ++I)
+        EXPECT_FALSE(Views[I].isNull()) << I;
+    EXPECT_TRUE(Views[5].isEmpty());
+    EXPECT_TRUE(Views[8].isEmpty());
+
+    // Past the last row there is nothing to hand out.
+    Query.Next();
+    ASSERT_TRUE(Query.Eof());
+    EXPECT_THROW(Query.RawRow(Views), EDbError);
+}
+
 TEST_F(MariaDbAccessTest, HundredThousandRowsStreamInKeyOrder)
 {
     Exec(QStringLiteral("CREATE TABLE many (id INT PRIMARY KEY, name VARCHAR(20))"));
