@@ -153,9 +153,30 @@ void TRowPipe::Publish(std::uint64_t Head)
         WakeMerge();
 }
 
-bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published)
+void TRowPipe::Prefetch(std::uint64_t Head, std::uint64_t Tail)
 {
-    if (Head - FTail.load(std::memory_order_acquire) < FSize)
+    // A buffer comes back from the merge, which read it on another core: a
+    // row read into it would wait for each of its lines in turn. The lines
+    // are asked for some rows ahead instead, in stages, as each stage's
+    // addresses come in: the slot, its cells, their payloads. Only slots
+    // already given back are read (Tail as last seen).
+    __builtin_prefetch(&FSlots[size_t((Head + 8) % FSize)], 1);
+    if (Head + 4 - Tail < FSize) {
+        const std::vector<TZarvoData>& Row = Slot(Head + 4);
+        const char* Cells = reinterpret_cast<const char*>(Row.data());
+        for (size_t Byte = 0, Size = Row.size() * sizeof(TZarvoData); Byte < Size; Byte += 64)
+            __builtin_prefetch(Cells + Byte, 1);
+    }
+    if (Head + 2 - Tail < FSize) {
+        for (const TZarvoData& Cell : Slot(Head + 2))
+            __builtin_prefetch(Cell.Value(), 1);
+    }
+}
+
+bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint64_t& Tail)
+{
+    Tail = FTail.load(std::memory_order_acquire);
+    if (Head - Tail < FSize)
         return true;
     // The merge may be waiting for the rows not yet published.
     if (Published != Head) {
@@ -166,7 +187,8 @@ bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published)
         std::this_thread::yield();
         if (FCancel.load(std::memory_order_relaxed))
             return false;
-        if (Head - FTail.load(std::memory_order_acquire) < FSize)
+        Tail = FTail.load(std::memory_order_acquire);
+        if (Head - Tail < FSize)
             return true;
     }
     std::unique_lock Lock(FMutex);
@@ -179,6 +201,7 @@ bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published)
         FWake.notify_all();
     FWake.wait(Lock, [&] { return FCancel || Head - FTail.load() < FSize; });
     FReaderWaits = false;
+    Tail = FTail.load();
     return !FCancel;
 }
 
@@ -186,6 +209,7 @@ void TRowPipe::Produce()
 {
     std::uint64_t Head = FHead.load();
     std::uint64_t Published = Head;
+    std::uint64_t Tail = 0;
     TEnd End = TEnd::AtEnd;
     while (!FCancel.load(std::memory_order_relaxed)) {
         if (FReader.Eof()) {
@@ -197,9 +221,10 @@ void TRowPipe::Produce()
             End = TEnd::Fatal;
             break;
         }
-        if (!WaitFree(Head, Published))
+        if (!WaitFree(Head, Published, Tail))
             break;
         HandOverRow(FReader.RecData(), Slot(Head));
+        Prefetch(Head, Tail);
         if (++Head - Published >= FPublishEvery) {
             Publish(Head);
             Published = Head;

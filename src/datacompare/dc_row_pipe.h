@@ -60,7 +60,7 @@ private:
     void Finish(TEnd End);
     // Waits until the ring has a free buffer, publishing the rows read
     // before it waits; false when cancelled.
-    bool WaitFree(std::uint64_t Head, std::uint64_t& Published);
+    bool WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint64_t& Tail);
     // Publishes the rows given back (all but the one held).
     void GiveBack();
     void WakeReader();
@@ -76,6 +76,8 @@ private:
     std::vector<TZarvoData>& Slot(std::uint64_t Index) { return FSlots[size_t(Index % FSize)].Row; }
     // Makes the rows read so far visible to the merge.
     void Publish(std::uint64_t Head);
+    // Asks for the lines of the buffers the next rows are read into.
+    void Prefetch(std::uint64_t Head, std::uint64_t Tail);
 
     TBaseDataReader& FReader;
     // Capacity + 1 buffers: the one more is the row the merge holds.
