@@ -157,6 +157,8 @@ bool TBaseDependencyExtract::WalkText(bool QuoteIdentifier, const QString& Scrip
     AtEOF = false;
     PopOffAll(QStringView());
     ResetRunState();
+    // The keyword table cannot change while a text is walked.
+    FWordsShared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
     const TRun run(*this, QuoteIdentifier, Script);
     TokenLoop();
     return true;
@@ -241,7 +243,7 @@ void TBaseDependencyExtract::ClassifyToken(const QString& Token, bool Quoted)
 {
     // The look-up of a recurring text is kept with the text in the
     // tokenizer, under the index it was made with.
-    const bool shared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
+    const bool shared = FWordsShared;
     if (shared && !Quoted && Token.size() == 1 && Token[0].unicode() < 0x80) {
         FWordInfo = (*FChars)[Token[0].unicode()];
         return;

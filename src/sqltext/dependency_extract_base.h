@@ -244,6 +244,8 @@ private:
     const TAsciiWordIndex* FWords = nullptr;
     const std::array<TWordInfo, 0x80>* FChars = nullptr;
     const void* FWordsTable = nullptr;
+    // FWords indexes the keyword table of the text being walked.
+    bool FWordsShared = false;
 };
 
 void RegisterDependencyExtractClasses();

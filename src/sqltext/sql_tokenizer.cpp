@@ -100,6 +100,43 @@ QString KeptText(const char16_t* Text, qsizetype Size)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
 }
 
+// The slot of a text of 1 to TTokenTextPool::MaxChars characters: the
+// length and four characters place it, and a collision only costs a
+// comparison.
+TTokenTextSlot& SlotOf(TTokenTextSlot* Table, const char16_t* Text, qsizetype Size)
+{
+    size_t hash = size_t(Size) ^ (size_t(Text[0]) << 8) ^ (size_t(Text[Size - 1]) << 24) ^
+                  (size_t(Text[Size / 2]) << 40) ^ (size_t(Text[(Size - 1) / 3]) << 52);
+    hash *= 0x9E3779B97F4A7C15ULL;
+    return Table[(hash >> 52) & (TokenTextSlots - 1)];
+}
+
+// Whether the slot keeps the Size characters at Text; compared eight bytes
+// at a time, in line, as the texts are short.
+bool SlotKeeps(const TTokenTextSlot& Slot, const char16_t* Text, qsizetype Size)
+{
+    if (Slot.Size != Size) {
+        return false;
+    }
+    const char16_t* kept = Slot.Text;
+    qsizetype i = 0;
+    for (; i + 4 <= Size; i += 4) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, kept + i, sizeof(a));
+        std::memcpy(&b, Text + i, sizeof(b));
+        if (a != b) {
+            return false;
+        }
+    }
+    for (; i < Size; ++i) {
+        if (kept[i] != Text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Slot is the slot of a kept text handed out, else nullptr.
 QString SharedTokenText(TTokenTextSlot* Table, QStringView Text, TTokenTextSlot*& Slot)
 {
@@ -109,14 +146,8 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text, TTokenTextSlot*
     if (size == 0 || size > TTokenTextPool::MaxChars) {
         return Text.toString();
     }
-    // The length and four characters place a text: a collision only costs
-    // a comparison, and the characters are compared once, at memcmp speed.
-    size_t hash = size_t(size) ^ (size_t(text[0]) << 8) ^ (size_t(text[size - 1]) << 24) ^
-                  (size_t(text[size / 2]) << 40) ^ (size_t(text[(size - 1) / 3]) << 52);
-    hash *= 0x9E3779B97F4A7C15ULL;
-    TTokenTextSlot& slot = Table[(hash >> 52) & (TokenTextSlots - 1)];
-    const bool same = slot.Size == size && std::memcmp(slot.Text, text, size_t(size) * sizeof(char16_t)) == 0;
-    if (same) {
+    TTokenTextSlot& slot = SlotOf(Table, text, size);
+    if (SlotKeeps(slot, text, size)) {
         Slot = &slot;
         return KeptText(slot.Text, size);
     }
@@ -137,6 +168,15 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text, TTokenTextSlot*
     return KeptText(kept, size);
 }
 
+// Names, keywords, numbers, blanks and punctuation repeat throughout SQL;
+// string literals and comments are the user's own texts.
+constexpr bool IsRepeatingKind(char16_t Token)
+{
+    constexpr unsigned repeating = (1u << tkIdentifier) | (1u << tkQuotedIdentifier) | (1u << tkWhiteSpace) |
+                                   (1u << tkInteger) | (1u << tkFloat) | (1u << tkHexNumber);
+    return Token > tkQuotedIdentifier || ((repeating >> Token) & 1u) != 0;
+}
+
 // Small texts get a window of their own size; this floor leaves room for the
 // two characters of look-ahead and the carried-over unread ones.
 constexpr qsizetype MinWindowChars = 16;
@@ -148,7 +188,8 @@ enum TAsciiStart : std::uint8_t {
     asOther, // anything ScanNormal looks at more closely
     asSingle, // a one-character token, its code its value
     asBlank,  // a one-character blank
-    asWord    // a word: a letter (but N and x, which may start a string) or _
+    asWord,   // a word: a letter (but N and x, which may start a string) or _
+    asQuoted  // a bracketed name or a string in single quotes
 };
 
 constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
@@ -162,7 +203,10 @@ constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
             starts[c] = asBlank;
         } else if (!letter && !IsAsciiDigit(c)) {
             switch (c) {
-            case u'#': case u'"': case u'\'': case u'`': case u'[': case u'$': case u'-': case u'/': case u'@':
+            case u'[': case u'\'':
+                starts[c] = asQuoted;
+                break;
+            case u'#': case u'"': case u'`': case u'$': case u'-': case u'/': case u'@':
                 break;
             default:
                 starts[c] = asSingle;
@@ -215,6 +259,7 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
     *FBufPtr = 0;
     FBufEnd = FBufPtr + capacity;
     FSourcePtr = FSourceEnd = FTokenPtr = FBufPtr;
+    NoteNextScan();
 }
 
 qsizetype TSQLTokenizer::ReadStream(char16_t* Target, qsizetype MaxChars)
@@ -314,15 +359,32 @@ char16_t TSQLTokenizer::NextToken()
     char16_t* p = FSourcePtr;
     // Most tokens are a blank, a punctuation mark or a word of ASCII
     // letters: these are taken here, everything else by NextTokenInFull.
-    if (*p >= 0x80 || FReplayToken || FState != tsNormal || !FHeldBuffer.isNull()) {
+    if (*p >= 0x80 || !FPlainNext) {
         return NextTokenInFull();
     }
     const std::uint8_t start = AsciiStarts[*p];
     if (start == asOther) {
         return NextTokenInFull();
     }
-    FTokenPtr = p;
     char16_t result = tkIdentifier;
+    if (start == asQuoted) {
+        // Closed inside the window, with no doubled quote or MySQL escape
+        // on the way: anything else is read by the general scan.
+        const char16_t close = *p == u'[' ? u']' : *p;
+        const char16_t escape = FLanguage == ltMYSQL ? u'\\' : close;
+        char16_t* q = p + 1;
+        while (*q != close && *q != escape && *q != 0) {
+            ++q;
+        }
+        if (*q != close || q + 1 == FSourceEnd || q[1] == close) {
+            return NextTokenInFull();
+        }
+        FTokenPtr = p;
+        FSourcePtr = q + 1;
+        FToken = close == u']' ? tkQuotedIdentifier : tkString;
+        return FToken;
+    }
+    FTokenPtr = p;
     if (start == asWord) {
         ++p;
         while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
@@ -333,6 +395,7 @@ char16_t TSQLTokenizer::NextToken()
         // the word is read the general way.
         if (*p == 0 || *p >= 256) {
             TakeWhile(IsIdentChar);
+            NoteNextScan();
         }
     } else {
         FSourcePtr = p + 1;
@@ -342,6 +405,7 @@ char16_t TSQLTokenizer::NextToken()
     // the window means the end of the text.
     if (FSourcePtr == FSourceEnd) {
         EnsureChars(1);
+        NoteNextScan();
     }
     FToken = result;
     return result;
@@ -350,7 +414,7 @@ char16_t TSQLTokenizer::NextToken()
 char16_t TSQLTokenizer::NextSignificantToken()
 {
     for (;;) {
-        if (!FReplayToken && FState == tsNormal && FHeldBuffer.isNull()) {
+        if (FPlainNext) {
             // The usual blanks in a run; NextToken reads on at the end of
             // the window.
             char16_t* p = FSourcePtr;
@@ -367,6 +431,18 @@ char16_t TSQLTokenizer::NextSignificantToken()
 }
 
 char16_t TSQLTokenizer::NextTokenInFull()
+{
+    const char16_t result = ScanToken();
+    NoteNextScan();
+    return result;
+}
+
+void TSQLTokenizer::NoteNextScan()
+{
+    FPlainNext = !FReplayToken && FState == tsNormal && FHeldBuffer.isNull();
+}
+
+char16_t TSQLTokenizer::ScanToken()
 {
     FLastSlot = nullptr;
     if (FReplayToken) {
@@ -630,14 +706,25 @@ const char16_t TSQLTokenizer::SqlTokenAsciiChars[0x80] = {
 
 QString TSQLTokenizer::LongerTokenString() const
 {
+    // The common case first, without a call: a recurring text found in
+    // its slot.
+    const qsizetype size = FSourcePtr - FTokenPtr;
+    if (size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr && FHeldBuffer.isEmpty() &&
+        IsRepeatingKind(FToken)) {
+        TTokenTextSlot& slot = SlotOf(FTokenTexts, FTokenPtr, size);
+        if (SlotKeeps(slot, FTokenPtr, size)) {
+            FLastSlot = &slot;
+            return KeptText(slot.Text, size);
+        }
+    }
+    return TokenStringInFull();
+}
+
+Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
+{
     const QStringView window(FTokenPtr, FSourcePtr);
     if (FHeldBuffer.isEmpty()) {
-        // Names, keywords, numbers, blanks and punctuation repeat throughout
-        // SQL; string literals and comments are the user's own texts.
-        const bool repeats = FToken == tkIdentifier || FToken == tkQuotedIdentifier || FToken == tkWhiteSpace ||
-                             FToken == tkInteger || FToken == tkFloat || FToken == tkHexNumber ||
-                             FToken > tkQuotedIdentifier;
-        if (!repeats) {
+        if (!IsRepeatingKind(FToken)) {
             return window.toString();
         }
         if (FTokenTexts == nullptr) {
@@ -708,6 +795,7 @@ void TSQLTokenizer::RevertToStart()
 {
     if (FToken != tkNone) {
         FReplayToken = true;
+        FPlainNext = false;
     }
 }
 

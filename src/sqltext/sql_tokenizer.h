@@ -120,6 +120,7 @@ private:
     // The characters of one-character ASCII tokens, for their texts.
     static const char16_t SqlTokenAsciiChars[0x80];
     QString LongerTokenString() const;
+    QString TokenStringInFull() const;
 
     // Drops the characters before the read position, keeping the part of the
     // current token scanned so far, and reads more of the stream.
@@ -135,6 +136,9 @@ private:
     // NextToken for a token that does not start with a plain ASCII
     // character, or while an item or a held text is open.
     char16_t NextTokenInFull();
+    char16_t ScanToken();
+    // Sets FPlainNext after anything that may change what it sums up.
+    void NoteNextScan();
     char16_t ScanNormal();
     char16_t ScanContinued();
     char16_t ScanNumber();
@@ -176,5 +180,8 @@ private:
     TLangType FLanguage = TLangType::ltSQLSvr;
     QString FHeldBuffer;
     bool FReplayToken = false;
+    // No token is to be given again, no item is open and no text is held:
+    // the next token may be taken by NextToken's short way.
+    bool FPlainNext = false;
     qint64 FHoldPosition = 0;
 };
