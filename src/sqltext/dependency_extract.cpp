@@ -121,7 +121,7 @@ void TDependencyExtract::TNameBuffer::Take(const QString& Token)
             Text.reserve(std::max<qsizetype>(Text.size() + Token.size() + 32, 48));
         }
         Text += Token;
-        Append = Token.endsWith(u'.');
+        Append = !Token.isEmpty() && Token.back() == u'.';
     }
 }
 
@@ -145,7 +145,12 @@ QString TDependencyExtract::EndWord(const QString& Token)
 
 void TDependencyExtract::TNameBuffer::Clear()
 {
-    Text.clear();
+    // The characters stay for the next name, unless a list keeps the text.
+    if (Text.isDetached()) {
+        Text.resize(0);
+    } else {
+        Text = QString();
+    }
     Append = true;
 }
 
@@ -283,7 +288,9 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
 {
     FPrevToken = std::move(FLastToken);
     ReadToken(currentToken);
-    FLastToken = currentToken;
+    // A copy made in line, then moved: cheaper than the library's copy
+    // assignment at every token.
+    FLastToken = QString(currentToken);
     if (AtEOF) {
         EndFlagged = true;
         PushConstruct(u"eof", TCurrentMode::cmNone);
@@ -339,9 +346,9 @@ void TDependencyExtract::SkipIntoTargets()
 
 void TDependencyExtract::NoteSequence(const QString& Name, const QString& Token)
 {
-    if (FCvtFrom == ctOracle && Name.size() > Token.size() + 1 && Name.endsWith(Token) &&
-        Name[Name.size() - Token.size() - 1] == u'.' &&
-        (SameText(Token, u"nextval") || SameText(Token, u"currval"))) {
+    // The word is tested first: nearly every name read ends otherwise.
+    if (FCvtFrom == ctOracle && (SameText(Token, u"nextval") || SameText(Token, u"currval")) &&
+        Name.size() > Token.size() + 1 && Name.endsWith(Token) && Name[Name.size() - Token.size() - 1] == u'.') {
         AddTable(Name.left(Name.size() - Token.size() - 1));
     }
 }
@@ -380,9 +387,11 @@ bool TDependencyExtract::IsCreateOption(const QString& Token) const
     if (FCvtFrom != ctOracle) {
         return false;
     }
-    static const QStringList options = {"or", "replace", "force", "no", "editionable", "noneditionable",
-                                        "editioning"};
-    return options.contains(RawToken().toString(), Qt::CaseInsensitive) && !Token.isEmpty();
+    static const char16_t* const options[] = {u"or", u"replace", u"force", u"no", u"editionable", u"noneditionable",
+                                              u"editioning"};
+    const QStringView raw = RawToken();
+    return !Token.isEmpty() && std::any_of(std::begin(options), std::end(options),
+                                           [raw](const char16_t* Option) { return SameText(raw, Option); });
 }
 
 void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)

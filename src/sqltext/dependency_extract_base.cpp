@@ -120,7 +120,10 @@ bool IsOperatorWord(const QString& Token, bool NullIsOperator)
 TBaseDependencyExtract::TRun::TRun(TBaseDependencyExtract& Owner, bool QuoteIdentifier, const QString& Script)
     : FOwner(Owner)
 {
-    FOwner.FProcStream = std::make_unique<TStringStream>(Script);
+    // The stream reads the caller's characters without a copy: it is
+    // freed with the run, while Script still lives.
+    FOwner.FProcStream = std::make_unique<TStringStream>(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(Script.constData()), Script.size() * qsizetype(sizeof(char16_t))));
     FOwner.ClearLists();
     FOwner.FLex = std::make_unique<TSQLTokenizer>();
     FOwner.FLex->SetLanguage(LangOf(FOwner.FCvtFrom));
@@ -373,18 +376,6 @@ QString TBaseDependencyExtract::StripQuotes(const QString& Name)
     result.remove(u'"');
     result.remove(u'`');
     return result;
-}
-
-bool TBaseDependencyExtract::IsEndToken(const QString& Token)
-{
-    // ASCII letters compared as lower case: only these three words end.
-    const auto lower = [&Token](qsizetype I) { return char16_t(Token[I].unicode() | 0x20); };
-    switch (Token.size()) {
-    case 1: return Token[0] == u';' || Token[0] == u')';
-    case 2: return lower(0) == u'g' && lower(1) == u'o';
-    case 3: return lower(0) == u'e' && lower(1) == u'n' && lower(2) == u'd';
-    default: return false;
-    }
 }
 
 bool TBaseDependencyExtract::IsSystemType(const QString& Name) const

@@ -62,7 +62,18 @@ public:
     // The name without any "[", "]", double quote or back quote.
     static QString StripQuotes(const QString& Name);
     // END, GO, ";" or ")": a token that ends the construct being read.
-    static bool IsEndToken(const QString& Token);
+    // Asked at every token, so kept in line.
+    static bool IsEndToken(const QString& Token)
+    {
+        // ASCII letters compared as lower case: only these three words end.
+        const auto lower = [&Token](qsizetype I) { return char16_t(Token[I].unicode() | 0x20); };
+        switch (Token.size()) {
+        case 1: return Token[0] == u';' || Token[0] == u')';
+        case 2: return lower(0) == u'g' && lower(1) == u'o';
+        case 3: return lower(0) == u'e' && lower(1) == u'n' && lower(2) == u'd';
+        default: return false;
+        }
+    }
     // A built-in type of the text's dialect (an empty name counts as one).
     bool IsSystemType(const QString& Name) const;
     // A built-in function of MySQL or Oracle text, called without an owner.
