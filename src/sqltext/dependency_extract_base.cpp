@@ -364,17 +364,19 @@ void TBaseDependencyExtract::ClearReservedWords()
 
 QString TBaseDependencyExtract::StripQuotes(const QString& Name)
 {
-    const bool quoted = std::any_of(Name.begin(), Name.end(), [](QChar C) {
-        return C == u'[' || C == u']' || C == u'"' || C == u'`';
-    });
-    if (!quoted) {
+    const auto isQuote = [](char16_t C) { return C == u'[' || C == u']' || C == u'"' || C == u'`'; };
+    const auto* from = reinterpret_cast<const char16_t*>(Name.constData());
+    const char16_t* end = from + Name.size();
+    const char16_t* first = std::find_if(from, end, isQuote);
+    if (first == end) {
         return Name;
     }
-    QString result = Name;
-    result.remove(u'[');
-    result.remove(u']');
-    result.remove(u'"');
-    result.remove(u'`');
+    // One pass over the characters, as every name of MySQL text is quoted.
+    QString result(Name.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    out = std::copy(from, first, out);
+    out = std::remove_copy_if(first, end, out, isQuote);
+    result.resize(out - reinterpret_cast<const char16_t*>(result.constData()));
     return result;
 }
 

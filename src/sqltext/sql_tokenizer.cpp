@@ -189,7 +189,7 @@ enum TAsciiStart : std::uint8_t {
     asSingle, // a one-character token, its code its value
     asBlank,  // a one-character blank
     asWord,   // a word: a letter (but N and x, which may start a string) or _
-    asQuoted  // a bracketed name or a string in single quotes
+    asQuoted  // a bracketed name or a text in quotes
 };
 
 constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
@@ -203,10 +203,10 @@ constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
             starts[c] = asBlank;
         } else if (!letter && !IsAsciiDigit(c)) {
             switch (c) {
-            case u'[': case u'\'':
+            case u'[': case u'\'': case u'"': case u'`':
                 starts[c] = asQuoted;
                 break;
-            case u'#': case u'"': case u'`': case u'$': case u'-': case u'/': case u'@':
+            case u'#': case u'$': case u'-': case u'/': case u'@':
                 break;
             default:
                 starts[c] = asSingle;
@@ -381,7 +381,12 @@ char16_t TSQLTokenizer::NextToken()
         }
         FTokenPtr = p;
         FSourcePtr = q + 1;
-        FToken = close == u']' ? tkQuotedIdentifier : tkString;
+        switch (close) {
+        case u']': FToken = tkQuotedIdentifier; break;
+        case u'"': FToken = FQuotedIdentifier ? tkQuotedIdentifier : tkString; break;
+        case u'`': FToken = FLanguage == ltMYSQL ? tkQuotedIdentifier : tkString; break;
+        default: FToken = tkString; break;
+        }
         return FToken;
     }
     FTokenPtr = p;

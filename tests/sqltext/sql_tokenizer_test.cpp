@@ -134,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(Quoting, TokenizerCaseTest, ::testing::Values(
     TokenCase{"LineSeparatorInsideString", ltSQLSvr, "'a" + LongSep + "b'", {{tkString, "'a" + LongSep + "b'"}}},
     TokenCase{"NulInsideString", ltSQLSvr, QString::fromUtf16(u"'a\0b'", 5), {{tkString, QString::fromUtf16(u"'a\0b'", 5)}}}), CaseName);
 
+// Items closed before the end of the text, each followed by more tokens.
+INSTANTIATE_TEST_SUITE_P(QuotedThenMore, TokenizerCaseTest, ::testing::Values(
+    TokenCase{"Bracketed", ltSQLSvr, "[a b].x", {{tkQuotedIdentifier, "[a b]"}, {u'.', "."}, {tkIdentifier, "x"}}},
+    TokenCase{"EmptyString", ltSQLSvr, "'',1", {{tkString, "''"}, {u',', ","}, {tkInteger, "1"}}},
+    TokenCase{"DoubledThenMore", ltSQLSvr, "'a''b' c", {{tkString, "'a''b'"}, {tkWhiteSpace, " "}, {tkIdentifier, "c"}}},
+    TokenCase{"DoubleQuotesAsString", ltSQLSvr, "\"a\" b", {{tkString, "\"a\""}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
+    TokenCase{"DoubleQuotesAsIdentifier", ltOracle, "\"a\".b", {{tkQuotedIdentifier, "\"a\""}, {u'.', "."}, {tkIdentifier, "b"}}, true},
+    TokenCase{"BackQuotesInMySQL", ltMYSQL, "`a`.b", {{tkQuotedIdentifier, "`a`"}, {u'.', "."}, {tkIdentifier, "b"}}},
+    TokenCase{"BackQuotesElsewhere", ltOracle, "`a` b", {{tkString, "`a`"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
+    TokenCase{"EscapeInMySQL", ltMYSQL, R"('a\'b' c)", {{tkString, R"('a\'b')"}, {tkWhiteSpace, " "}, {tkIdentifier, "c"}}},
+    TokenCase{"BracketWithBackslashInMySQL", ltMYSQL, R"([a\]] b)", {{tkQuotedIdentifier, R"([a\]])"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
+    TokenCase{"BackslashIsPlainInOracle", ltOracle, R"('a\' b)", {{tkString, R"('a\')"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
+    TokenCase{"NulInsideThenMore", ltSQLSvr, QString::fromUtf16(u"'a\0b' c", 7),
+              {{tkString, QString::fromUtf16(u"'a\0b'", 5)}, {tkWhiteSpace, " "}, {tkIdentifier, "c"}}}), CaseName);
+
 INSTANTIATE_TEST_SUITE_P(Comments, TokenizerCaseTest, ::testing::Values(
     TokenCase{"LineCommentBeforeCrLf", ltSQLSvr, "--c\r\nx",
               {{tkLineComment, "--c"}, {tkLineComment, ""}, {tkWhiteSpace, "\r"}, {tkWhiteSpace, "\n"}, {tkIdentifier, "x"}}},
