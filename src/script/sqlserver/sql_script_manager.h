@@ -289,6 +289,13 @@ private:
     bool TransactionsOff() const;
     TSQLSvrBaseSchema* SqlSource() const;
     TSQLSvrBaseSchema* SqlTarget() const;
+    // The start of the four replication scripts: the lists cleared, the
+    // schema UseTarget picks, and its articles or subscriptions; without a
+    // publisher or with nothing listed the standard list gets the comment
+    // that says so and the result is null. AppendNoPublisher leaves the
+    // lists as they are for the no-publisher comment.
+    const TBaseList* StartReplicationScript(bool UseTarget, bool Articles, const QString& NoPublisher,
+                                            const QString& NothingFound, bool AppendNoPublisher = false);
 
     // The schema-bound lists and their building steps.
     void BuildSchemaBoundList(const TBaseList* Views, TSchemaBoundList& List, const TBaseList* Dependents);

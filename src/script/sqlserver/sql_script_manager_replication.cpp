@@ -71,22 +71,44 @@ QString NameKey(const QString& Name)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// The start every operation shares
+
+const TBaseList* TSQLScriptManager::StartReplicationScript(bool UseTarget, bool Articles, const QString& NoPublisher,
+                                                           const QString& NothingFound, bool AppendNoPublisher)
+{
+    if (!AppendNoPublisher) {
+        FPreScript.Clear();
+        FScript.Clear();
+        FPostScript.Clear();
+    }
+    const TSQLSvrBaseSchema* schema = UseTarget ? SqlTarget() : SqlSource();
+    if (!schema || !schema->IsPublisher) {
+        FScript.Add(NoPublisher);
+        return nullptr;
+    }
+    if (AppendNoPublisher) {
+        FPreScript.Clear();
+        FScript.Clear();
+        FPostScript.Clear();
+    }
+    const TSQLRepPublish* info = schema->PublisherInfo();
+    const TBaseList* list = !info ? nullptr : Articles ? info->Articles() : info->Subscriptions();
+    if (CountOf(list) == 0) {
+        FScript.Add(NothingFound);
+        return nullptr;
+    }
+    return list;
+}
+
+// ---------------------------------------------------------------------------
 // Removal
 
 QString TSQLScriptManager::DescribeDropSubs(bool UseTarget)
 {
     LogCheckpoint(cpDropSubs);
-    FPreScript.Clear();
-    FScript.Clear();
-    FPostScript.Clear();
-    const TSQLSvrBaseSchema* schema = UseTarget ? SqlTarget() : SqlSource();
-    if (!schema || !schema->IsPublisher) {
-        FScript.Add(NotPublisher);
-        return {};
-    }
-    const TBaseList* subscriptions = schema->PublisherInfo() ? schema->PublisherInfo()->Subscriptions() : nullptr;
-    if (CountOf(subscriptions) == 0) {
-        FScript.Add(QStringLiteral("-- No Subscriptions found to remove"));
+    const TBaseList* subscriptions = StartReplicationScript(UseTarget, false, NotPublisher,
+                                                            QStringLiteral("-- No Subscriptions found to remove"));
+    if (!subscriptions) {
         return {};
     }
     // One call per publication, wherever its subscriptions stand in the
@@ -121,17 +143,9 @@ QString TSQLScriptManager::DescribeDropSubs(bool UseTarget)
 QString TSQLScriptManager::DescribeDropArticles(bool UseTarget)
 {
     LogCheckpoint(cpDropArticles);
-    FPreScript.Clear();
-    FScript.Clear();
-    FPostScript.Clear();
-    const TSQLSvrBaseSchema* schema = UseTarget ? SqlTarget() : SqlSource();
-    if (!schema || !schema->IsPublisher) {
-        FScript.Add(NotConfigured);
-        return {};
-    }
-    const TBaseList* articles = schema->PublisherInfo() ? schema->PublisherInfo()->Articles() : nullptr;
-    if (CountOf(articles) == 0) {
-        FScript.Add(QStringLiteral("-- No articles found to remove"));
+    const TBaseList* articles =
+        StartReplicationScript(UseTarget, true, NotConfigured, QStringLiteral("-- No articles found to remove"));
+    if (!articles) {
         return {};
     }
     const QString subscriptions = DescribeDropSubs(UseTarget);
@@ -213,17 +227,11 @@ void AddArticleCall(TStringList& Script, const TSQLRepArticle& Article)
 QString TSQLScriptManager::DescribeCreateArticles(bool UseTarget)
 {
     LogCheckpoint(cpCreateArticles);
-    const TSQLSvrBaseSchema* schema = UseTarget ? SqlTarget() : SqlSource();
-    if (!schema || !schema->IsPublisher) {
-        FScript.Add(NotPublisher);
-        return {};
-    }
-    FPreScript.Clear();
-    FScript.Clear();
-    FPostScript.Clear();
-    const TBaseList* articles = schema->PublisherInfo() ? schema->PublisherInfo()->Articles() : nullptr;
-    if (CountOf(articles) == 0) {
-        FScript.Add(QStringLiteral("-- No articles found to add"));
+    // A database that is no publisher adds its comment to what the lists
+    // hold: the caller joins this text to the drop script's.
+    const TBaseList* articles =
+        StartReplicationScript(UseTarget, true, NotPublisher, QStringLiteral("-- No articles found to add"), true);
+    if (!articles) {
         return {};
     }
     FPreScript.Add(QStringLiteral("-- *** EXPERIMENTAL ***"));
@@ -253,17 +261,9 @@ QString TSQLScriptManager::DescribeCreateArticles(bool UseTarget)
 QString TSQLScriptManager::DescribeCreateSubs(bool UseTarget)
 {
     LogCheckpoint(cpCreateSubs);
-    FPreScript.Clear();
-    FScript.Clear();
-    FPostScript.Clear();
-    const TSQLSvrBaseSchema* schema = UseTarget ? SqlTarget() : SqlSource();
-    if (!schema || !schema->IsPublisher) {
-        FScript.Add(NotConfigured);
-        return {};
-    }
-    const TBaseList* subscriptions = schema->PublisherInfo() ? schema->PublisherInfo()->Subscriptions() : nullptr;
-    if (CountOf(subscriptions) == 0) {
-        FScript.Add(QStringLiteral("-- No Subscriptions found to Add"));
+    const TBaseList* subscriptions =
+        StartReplicationScript(UseTarget, false, NotConfigured, QStringLiteral("-- No Subscriptions found to Add"));
+    if (!subscriptions) {
         return {};
     }
     // The catalog gives a row per subscribed article: each subscription is
