@@ -100,8 +100,10 @@ QString TSQLSvr2005Definitions::UniqueConstraint(const TConstraint& CItem, const
             text += FormatInvariant(QStringLiteral("ON %s "), S.QuoteName(group));
         }
     }
+    // Each clause ends in a blank; the statement ends at its last clause.
+    text = TrimmedRight(text);
     if (ForceInline) {
-        AddInlineRow(TrimmedRight(text));
+        AddInlineRow(text);
     } else {
         S.FConstraints.Add(text);
         S.AddGo(&S.FConstraints);

@@ -251,8 +251,8 @@ void TSQLSvr2005FullTextScript::WriteCreate(TSQLFullTextIndex& Index)
     }
     const QString options = OptionText(Index);
     if (!options.isEmpty()) {
-        AddStr(FormatInvariant((GenScriptMode == gsmScripter && GenScriptAs >= 2008) ? QStringLiteral("WITH (%s) ")
-                                                                                     : QStringLiteral("WITH %s "),
+        AddStr(FormatInvariant((GenScriptMode == gsmScripter && GenScriptAs >= 2008) ? QStringLiteral("WITH (%s)")
+                                                                                     : QStringLiteral("WITH %s"),
                                options),
                teNo);
     }

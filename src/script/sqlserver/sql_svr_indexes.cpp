@@ -327,7 +327,7 @@ QString TSQLSvrScript::DescribeDisabledIndex(TIndex* IItem, const QString& Sourc
     } else {
         result += FormatInvariant(QStringLiteral("ON %s "), table);
     }
-    return result + QStringLiteral("DISABLE ");
+    return result + QStringLiteral("DISABLE");
 }
 
 // ---------------------------------------------------------------------------

@@ -156,7 +156,8 @@ QString TSQLSvrTableScript::UniqueConstraintText(TConstraint& CItem, const QStri
             text += FormatInvariant(QStringLiteral("ON %s "), QuoteName(group));
         }
     }
-    return text;
+    // Each clause ends in a blank; the statement ends at its last clause.
+    return TrimmedRight(text);
 }
 
 QString TSQLSvrTableScript::CheckConstraintText(TConstraint& CItem, const QString& TableName)

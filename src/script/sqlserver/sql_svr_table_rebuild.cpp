@@ -130,7 +130,7 @@ bool TSQLSvrTableScript::CopyTableData(TSQLTable* Table, bool IntoTemp)
     const int ifRow = FScript.Count();
     FScript.Add(RebuildInTransaction() ? QStringLiteral("IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)")
                                        : QStringLiteral("IF (@@ERROR = 0)"));
-    FScript.Add(FormatInvariant(QStringLiteral("INSERT INTO %s "), receiving));
+    FScript.Add(FormatInvariant(QStringLiteral("INSERT INTO %s"), receiving));
     AddStr(FormatInvariant(QStringLiteral("%s%s(%s)"), ISpaces(), ISpaces(), names.join(QStringLiteral(", "))),
            teNo);
     AddStr(QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")), teNo);

@@ -182,7 +182,7 @@ TEST_F(Constraint2005Test, InlineConstraintsGolden)
     // it by its name.
     EXPECT_EQ(script->DescribeConstraint(unique, QStringLiteral("T"), Dbo, true, false),
               QStringLiteral("   CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED ([Code]) WITH (FILLFACTOR = 70) "
-                             "ON [FG1] "));
+                             "ON [FG1]"));
     EXPECT_EQ(script->CurrentSetMode, ttStd);
     script->DescribeConstraint(check, QStringLiteral("T"), Dbo, true, false);
     script->DescribeConstraint(off, QStringLiteral("T"), Dbo, true, false);
@@ -202,7 +202,7 @@ TEST_F(Constraint2005Test, TemporaryNamesOnlyForNamedUniqueConstraints)
     auto script = Script(2016);
     script->SetUseTempName(true);
     EXPECT_EQ(script->DescribeConstraint(unique, QStringLiteral("T"), Dbo, true, false),
-              QStringLiteral("   CONSTRAINT [_zarvo_xxx_UQ_T] UNIQUE NONCLUSTERED ([Code]) "));
+              QStringLiteral("   CONSTRAINT [_zarvo_xxx_UQ_T] UNIQUE NONCLUSTERED ([Code])"));
     script->DescribeConstraint(check, QStringLiteral("T"), Dbo, true, false);
     ASSERT_NE(script->GetNextTempConstraint(), nullptr);
     EXPECT_EQ(script->GetNextTempConstraint()->CType, 0);

@@ -169,7 +169,7 @@ TEST_F(Index2005Test, KindWithoutBuilderStillGetsItsDisablingStatement)
     TSQL2019Index* function = NewIndex(*Table, QStringLiteral("IX_F"), itFunction, {QStringLiteral("Id")});
     function->Disabled = true;
     auto script = Script(2016, Table);
-    EXPECT_EQ(Describe(*script, function, false, 0), QStringLiteral("\r\nALTER INDEX [IX_F] ON [dbo].[T] DISABLE "));
+    EXPECT_EQ(Describe(*script, function, false, 0), QStringLiteral("\r\nALTER INDEX [IX_F] ON [dbo].[T] DISABLE"));
     EXPECT_EQ(Describe(*script, function, true, 0), QString());
     // A listed kind outside its passes ends the call before that step.
     TSQL2019Index* xml = NewIndex(*Table, QStringLiteral("PX"), itPXML, {QStringLiteral("Doc")});

@@ -325,7 +325,7 @@ TEST_F(TableRebuildTest, CopyBackNamesBothTablesTheOtherWayRound)
     ASSERT_TRUE(script->CopyTableData(f.Table, false));
     const QString text = script->Script().Text();
     EXPECT_TRUE(text.contains(QStringLiteral("SET IDENTITY_INSERT [dbo].[T] ON"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("INSERT INTO [dbo].[T] ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("INSERT INTO [dbo].[T]\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("FROM [dbo].[_zarvo_xxx_T]")));
     EXPECT_TRUE(text.contains(QStringLiteral("DBCC CHECKIDENT(N'[dbo].[T]', RESEED, @SeedVal)")));
     // The receiving table continues after the identity of the table the

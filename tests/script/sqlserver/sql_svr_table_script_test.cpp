@@ -377,7 +377,7 @@ TEST_F(TableScriptTest, UniqueConstraintOptionsByLevel)
          {std::pair{2000, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
                                          "([Code]) WITH FILLFACTOR = 80, PAD_INDEX")},
           std::pair{2008, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
-                                         "([Code]) WITH (FILLFACTOR = 80, PAD_INDEX = ON) ")}}) {
+                                         "([Code]) WITH (FILLFACTOR = 80, PAD_INDEX = ON)")}}) {
         auto script = F.Script(gsmScripter, level);
         EXPECT_EQ(script->DescribeConstraint(F.Unique, QStringLiteral("T"), QStringLiteral("dbo"), false, true),
                   expected);
@@ -393,7 +393,7 @@ TEST_F(TableScriptTest, UniqueConstraintOnAFileGroupKeepsItsOptionsApart)
     auto script = F.Script(gsmScripter, 2000);
     EXPECT_EQ(script->DescribeConstraint(F.Unique, QStringLiteral("T"), QStringLiteral("dbo"), false, true),
               QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED ([Code]) "
-                             "WITH FILLFACTOR = 80 ON [FG] "));
+                             "WITH FILLFACTOR = 80 ON [FG]"));
 }
 
 TEST_F(TableScriptTest, NoNameConstraintLeavesTheNameOut)
