@@ -11,6 +11,7 @@
 #include "script/sqlserver/sql_svr_names.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,7 @@ struct TGuardForm {
     TGuardSubject Subject;
 };
 
+constexpr int TypeForm = 4;
 constexpr int ColumnForm = 16;
 
 const std::array<TGuardForm, 27> GuardForms = {{
@@ -80,13 +82,16 @@ const std::array<TGuardForm, 27> GuardForms = {{
 // (indid 0, named after the table), the text row (indid 255) and the
 // statistics next to the indexes, so an index test keeps to indid 1..254
 // and leaves statistics out, as sys.indexes does; the statistics test takes
-// both, as sys.stats does. Forms missing here have nothing to test on 2000.
+// both, as sys.stats does. TYPE_ID and SCHEMA_ID came with 2005: a type is
+// found in systypes by its name and its owner's uid, a schema (an owner at
+// 2000) in sysusers, a check constraint in sysobjects. Forms missing here
+// have nothing to test on 2000.
 struct TSql2000Form {
     int Form;
     TGuardForm Guard;
 };
 
-const std::array<TSql2000Form, 5> Sql2000Forms = {{
+const std::array<TSql2000Form, 8> Sql2000Forms = {{
     {0, {"IF OBJECT_ID(%s) IS NULL", "IF OBJECT_ID(%s) IS NOT NULL", nullptr, 1, TGuardSubject::Qualified}},
     {1,
      {"%s ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID(%s) AND name = %s AND indid BETWEEN 1 AND 254 "
@@ -95,7 +100,14 @@ const std::array<TSql2000Form, 5> Sql2000Forms = {{
     {2,
      {"%s ( SELECT 1 FROM sysobjects WHERE name = %s AND uid = USER_ID(%s) )", nullptr,
       "%s ( SELECT 1 FROM sysobjects WHERE name = %s )", 2, TGuardSubject::Plain}},
+    {TypeForm,
+     {"%s ( SELECT 1 FROM systypes WHERE name = %s AND uid = USER_ID(%s) )", nullptr,
+      "%s ( SELECT 1 FROM systypes WHERE name = %s )", 2, TGuardSubject::Qualified}},
+    {8, {"%s ( SELECT 1 FROM sysusers WHERE name = %s )", nullptr, nullptr, 1, TGuardSubject::Owner}},
     {18, {"%s ( SELECT 1 FROM sysusers WHERE name = %s )", nullptr, nullptr, 1, TGuardSubject::Plain}},
+    {22,
+     {"%s ( SELECT 1 FROM sysobjects WHERE name = %s AND xtype = 'C' AND uid = USER_ID(%s) )", nullptr, nullptr, 2,
+      TGuardSubject::Plain}},
     {23,
      {"%s ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID(%s) AND name = %s AND indid BETWEEN 1 AND 254 )",
       nullptr, nullptr, 2, TGuardSubject::Qualified}},
@@ -147,6 +159,35 @@ bool IsLiteralList(QStringView Text)
         }
         ++i;
     }
+}
+
+// The parts of an owner-qualified name as the script writes it: each part
+// bracketed (a "]" inside doubled) or bare; the last part is the name, the
+// one before it the owner (empty when the name stands alone).
+std::pair<QString, QString> OwnerAndName(QStringView Qualified)
+{
+    QStringList parts(1);
+    for (qsizetype i = 0; i < Qualified.size(); ++i) {
+        const QChar c = Qualified[i];
+        if (c == u'[') {
+            for (++i; i < Qualified.size(); ++i) {
+                if (Qualified[i] == u']') {
+                    if (i + 1 < Qualified.size() && Qualified[i + 1] == u']') {
+                        parts.back() += u']';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                parts.back() += Qualified[i];
+            }
+        } else if (c == u'.') {
+            parts.append(QString());
+        } else {
+            parts.back() += c;
+        }
+    }
+    return {parts.size() > 1 ? parts[parts.size() - 2] : QString(), parts.back()};
 }
 
 } // namespace
@@ -215,6 +256,14 @@ QString TSQLSvrScript::DescribeIfExists(const QString& ItemName, bool IsCreate, 
         return FormatInvariant(format, prefix, pad, pad, Literal(ItemName), other);
     }
     const TGuardForm& form = GuardForm(FromWhere, GenScriptAs);
+    if (FromWhere == TypeForm && !form.NullText) {
+        // The 2000 type test reads the name and its owner apart.
+        const auto [owner, name] = OwnerAndName(ItemName);
+        if (owner.isEmpty()) {
+            return FormatInvariant(QString::fromLatin1(form.ShortText), prefix, Literal(name));
+        }
+        return FormatInvariant(QString::fromLatin1(form.Text), prefix, Literal(name), Literal(owner));
+    }
     if (form.NullText) {
         return FormatInvariant(QString::fromLatin1(IsCreate ? form.Text : form.NullText), Literal(ItemName));
     }

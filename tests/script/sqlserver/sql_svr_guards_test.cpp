@@ -3,6 +3,7 @@
 #include "core/qstring_printer.h"
 #include "model/general_definition.h"
 #include "project/options/script_options.h"
+#include "script/sqlserver/sql_svr_names.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
 
@@ -130,8 +131,72 @@ INSTANTIATE_TEST_SUITE_P(
         GuardLevelCase{"Column2016", 2016, 16, false, "[dbo].[T]", "c'ol",
                        "IF EXISTS ( SELECT 1 FROM sys.objects obj\r\n"
                        "            INNER JOIN sys.columns col on obj.object_id = col.object_id\r\n"
-                       "            WHERE obj.object_id = OBJECT_ID(N'[dbo].[T]') and col.name = N'c''ol' )"}),
+                       "            WHERE obj.object_id = OBJECT_ID(N'[dbo].[T]') and col.name = N'c''ol' )"},
+        GuardLevelCase{"Type2000", 2000, 4, true, "[o]]w'n].[T'y.p]]e]", "",
+                       "IF NOT EXISTS  ( SELECT 1 FROM systypes WHERE name = N'T''y.p]e' AND uid = "
+                       "USER_ID(N'o]w''n') )"},
+        GuardLevelCase{"TypeExists2000", 2000, 4, false, "dbo.T", "",
+                       "IF EXISTS ( SELECT 1 FROM systypes WHERE name = N'T' AND uid = USER_ID(N'dbo') )"},
+        GuardLevelCase{"TypeNoOwner2000", 2000, 4, true, "[T'y]", "",
+                       "IF NOT EXISTS  ( SELECT 1 FROM systypes WHERE name = N'T''y' )"},
+        GuardLevelCase{"Type2005", 2005, 4, true, "[dbo].[T'y]", "", "IF TYPE_ID(N'[dbo].[T''y]') IS NULL"},
+        GuardLevelCase{"TypeExists2016", 2016, 4, false, "[dbo].[T'y]", "",
+                       "IF TYPE_ID(N'[dbo].[T''y]') IS NOT NULL"},
+        GuardLevelCase{"Schema2000", 2000, 8, true, "S'c]h", "",
+                       "IF NOT EXISTS  ( SELECT 1 FROM sysusers WHERE name = N'S''c]h' )"},
+        GuardLevelCase{"SchemaExists2000", 2000, 8, false, "S'c]h", "",
+                       "IF EXISTS ( SELECT 1 FROM sysusers WHERE name = N'S''c]h' )"},
+        GuardLevelCase{"Schema2005", 2005, 8, true, "S'c]h", "", "IF SCHEMA_ID(N'S''c]h') IS NULL"},
+        GuardLevelCase{"SchemaExists2016", 2016, 8, false, "S'c]h", "", "IF SCHEMA_ID(N'S''c]h') IS NOT NULL"},
+        GuardLevelCase{"Check2000", 2000, 22, false, "CK'x", "o]w'n",
+                       "IF EXISTS ( SELECT 1 FROM sysobjects WHERE name = N'CK''x' AND xtype = 'C' AND uid = "
+                       "USER_ID(N'o]w''n') )"},
+        GuardLevelCase{"Check2016", 2016, 22, false, "CK'x", "o]w'n",
+                       "IF EXISTS ( SELECT 1 FROM sys.check_constraints WHERE name = N'CK''x' AND schema_id = "
+                       "SCHEMA_ID(N'o]w''n') )"}),
     [](const auto& Info) { return std::string(Info.param.Label); });
+
+// Hostile type, schema and owner names through the forms that read a type
+// or a schema: the 2000 type test takes the bracketed name apart, and what
+// it tests must be the name itself.
+TEST(GuardHostileTest, TypeAndSchemaTestsKeepHostileNamesWhole)
+{
+    for (const THostileName& hostile : HostileNames()) {
+        if (hostile.Refused) {
+            continue;
+        }
+        const QString& name = hostile.Name;
+        for (const int level : {2000, 2005, 2016}) {
+            TSqlScriptFixture fx;
+            fx.ScriptOptions().AddNotExistCheck = true;
+            auto script = fx.Script(nullptr);
+            script->GenScriptAs = level;
+            const QString qualified = SqlSvrBracketed(name) + u'.' + SqlSvrBracketed(name);
+            QString text;
+            for (const bool create : {true, false}) {
+                const QString type = script->DescribeIfExists(qualified, create, 4, QString());
+                const QString schema = script->DescribeIfExists(name, create, 8, QString());
+                const QString check = script->DescribeIfExists(name, create, 22, name);
+                if (level == 2000) {
+                    EXPECT_TRUE(type.contains(QStringLiteral("name = ") + SqlSvrLiteral(name) +
+                                              QStringLiteral(" AND uid = USER_ID(") + SqlSvrLiteral(name) + u')'))
+                        << hostile.Label << " " << type.toStdString();
+                }
+                for (const QString& test : {type, schema, check}) {
+                    // Only the names stand in literals: a function or view of
+                    // 2005 shows outside them.
+                    const bool from2005 = test.contains(QStringLiteral("FROM sys.")) ||
+                                          test.contains(QStringLiteral("TYPE_ID(N")) ||
+                                          test.contains(QStringLiteral("SCHEMA_ID(N"));
+                    EXPECT_EQ(from2005, level != 2000) << hostile.Label << " " << test.toStdString();
+                    text += test + QStringLiteral("\r\nSELECT 1\r\n");
+                }
+            }
+            EXPECT_TRUE(WellFormedTsql(text, hostile.HasSentinel ? HostileSentinel : QString()))
+                << hostile.Label << " at " << level;
+        }
+    }
+}
 
 struct GuardModeCase {
     const char* Label;

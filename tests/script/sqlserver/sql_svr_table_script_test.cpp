@@ -451,8 +451,8 @@ TEST_F(TableScriptTest, InlineCheckSwitchesOffAfterTheTable)
     script->DescribeConstraint(F.Check, QStringLiteral("T"), QStringLiteral("dbo"), false, true);
     EXPECT_EQ(script->Script().Text(), QStringLiteral("   CONSTRAINT [CK_T_Qty] CHECK ([Qty] > 0)\r\n"));
     EXPECT_EQ(script->PostScript().Text(),
-              QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.check_constraints WHERE name = N'CK_T_Qty' AND "
-                             "schema_id = SCHEMA_ID(N'dbo') )\r\n"
+              QStringLiteral("IF EXISTS ( SELECT 1 FROM sysobjects WHERE name = N'CK_T_Qty' AND xtype = 'C' AND "
+                             "uid = USER_ID(N'dbo') )\r\n"
                              "ALTER TABLE [dbo].[T] NOCHECK CONSTRAINT [CK_T_Qty]\r\nGO\r\n"));
     EXPECT_EQ(script->Constraints().Count(), 0);
 }
