@@ -141,6 +141,17 @@ bool TSQLSvrScript::DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialA
     // Written as it stands (or inside a literal): a separator row in it
     // would split the statement, even on its first line.
     RefuseBatchBreak(QStringLiteral("\n") + alter);
+    if (alter == definition->Definition()) {
+        // Nothing was changed: the text holds no CREATE to turn into ALTER.
+        // It is written as stored, and fails where the object exists.
+        const QString kind = KindName(definition->ObjectType());
+        AddAlert(esBad, QStringLiteral("Alter Not Scripted"),
+                 FormatInvariant(QStringLiteral("The definition of %s %s holds no CREATE that can be changed into "
+                                                "ALTER. It is written as stored and fails on a target that has the "
+                                                "%s: alter it by hand."),
+                                 kind, definition->DisplayName(), kind),
+                 int(definition->ObjectType()), definition->DisplayName(), false);
+    }
     DoShowPrint(FormatInvariant(QStringLiteral("%s %s"), KindName(definition->ObjectType()),
                                 ObjectPrintName(definition)),
                 false);

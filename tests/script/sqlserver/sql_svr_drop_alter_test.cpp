@@ -1,6 +1,7 @@
 #include "script/sqlserver/sql_svr_script.h"
 
 #include "core/qstring_printer.h"
+#include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/list_helpers.h"
 #include "model/general_definition.h"
@@ -196,6 +197,48 @@ TEST_F(SqlSvrDropAlterTest, NumberedProcedureAlterStandsAlone)
     ASSERT_TRUE(script->DescribeAlter(procedure, 0));
     EXPECT_EQ(script->Script().Text(), QStringLiteral("ALTER PROCEDURE p;2 AS SELECT 1\r\n"));
 }
+
+// A definition whose CREATE cannot become ALTER is written as stored, which
+// fails where the object exists: an alert names the object.
+struct UnchangedAlterCase {
+    const char* Label;
+    const char* Definition;
+    int SpecialAction;
+    bool Alerted;
+};
+
+class UnchangedAlterTest : public ::testing::TestWithParam<UnchangedAlterCase> {};
+
+TEST_P(UnchangedAlterTest, AnAlertNamesTheObjectWhoseCreateStays)
+{
+    const UnchangedAlterCase& c = GetParam();
+    TSqlScriptFixture fx;
+    fx.ScriptOptions().AddNotExistCheck = false;
+    auto* view = fx.Object<TComplexDefinition>(QStringLiteral("dbo"), QStringLiteral("v'w"), otView);
+    view->SetDefinition(QString::fromUtf8(c.Definition));
+    auto script = fx.Script(view, fx.Schema(2016));
+    TAlertList alerts;
+    script->SetAlerts(&alerts);
+    script->AsAlter = true;
+    ASSERT_TRUE(script->DescribeAlter(view, c.SpecialAction));
+    const QString text = script->Script().Text();
+    EXPECT_EQ(text.contains(QStringLiteral("ALTER VIEW")), !c.Alerted) << text.toStdString();
+    ASSERT_EQ(alerts.Count(), c.Alerted ? 1 : 0) << text.toStdString();
+    if (c.Alerted) {
+        EXPECT_EQ(alerts.Items(0)->AlertType, esBad);
+        EXPECT_TRUE(alerts.Items(0)->Msg.contains(QStringLiteral("View dbo.v'w"))) << alerts.Items(0)->Msg.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Definition))) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, UnchangedAlterTest,
+    ::testing::Values(UnchangedAlterCase{"Create", "CREATE VIEW [dbo].[v'w] AS SELECT 1 AS c", 0, false},
+                      UnchangedAlterCase{"CreateUnbound", "CREATE VIEW v WITH SCHEMABINDING AS SELECT 1 AS c", 1, false},
+                      UnchangedAlterCase{"CreateOnlyInAComment", "/* CREATE VIEW v */ SELECT 1 AS c", 0, true},
+                      UnchangedAlterCase{"CreateOnlyInAString", "SELECT 'CREATE VIEW v' AS c", 1, true},
+                      UnchangedAlterCase{"Empty", "", 0, true}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
 
 TEST_F(SqlSvrDropAlterTest, AlterOfADefinitionHoldingAGoRowIsRefused)
 {
