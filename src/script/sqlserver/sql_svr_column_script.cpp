@@ -317,7 +317,10 @@ QString TSQLSvrColumnScript::DescribeDefault(int Mode)
     if (FStopAdvancedAdditional && FDoingRecreate) {
         return {};
     }
-    return FormatInvariant(QStringLiteral(" CONSTRAINT %s DEFAULT %s"), QuoteName(defaultName),
+    // Constraint names are unique in their schema: under its own name the
+    // default would clash with the old table's until that is dropped.
+    const QString name = FTempDefaultName ? NewTempConstraint(QString(), defaultName, 3) : defaultName;
+    return FormatInvariant(QStringLiteral(" CONSTRAINT %s DEFAULT %s"), QuoteName(name),
                            MappedExpression(col->DefaultValue));
 }
 

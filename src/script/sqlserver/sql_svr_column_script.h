@@ -46,6 +46,10 @@ public:
     void SetStopAdvancedAdditional(bool Value) { FStopAdvancedAdditional = Value; }
     bool StopEncCode() const { return FStopEncCode; }
     void SetStopEncCode(bool Value) { FStopEncCode = Value; }
+    // A named inline default takes a temporary name (kind 3), while the
+    // table the new one replaces still holds the real one.
+    bool TempDefaultName() const { return FTempDefaultName; }
+    void SetTempDefaultName(bool Value) { FTempDefaultName = Value; }
 
 protected:
     // The described column; nullptr when the script object is none.
@@ -72,6 +76,7 @@ protected:
     bool FDoingRecreate = false;
     bool FStopAdvancedAdditional = false;
     bool FStopEncCode = false;
+    bool FTempDefaultName = false;
 };
 
 // SQL Server 2005 and later and Azure SQL: typed XML, sparse, filestream,

@@ -133,3 +133,9 @@ void TSQLSvrScript::DeleteNextTempConstraint()
         FTempList.pop_front();
     }
 }
+
+void TSQLSvrScript::AdoptTempConstraints(TSQLSvrScript& Child)
+{
+    FTempList.insert(FTempList.end(), Child.FTempList.begin(), Child.FTempList.end());
+    Child.FTempList.clear();
+}

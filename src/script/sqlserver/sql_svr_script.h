@@ -23,7 +23,8 @@ class TSQLSvrScriptOptions;
 class TSystemSettings;
 
 // A name an index or constraint of a recreated table takes while the table
-// it replaces still holds the real one; kind 1 is an index.
+// it replaces still holds the real one; kind 1 is an index, kind 3 a
+// default constraint (an object of the table's schema, renamed as one).
 struct TTempConstraint {
     QString Owner;      // the qualified name of the table
     QString Original;   // the real index or constraint name
@@ -155,6 +156,9 @@ public:
     QString NewTempConstraint(const QString& Own, const QString& OName, int ACType);
     const TTempConstraint* GetNextTempConstraint() const;
     void DeleteNextTempConstraint();
+    // Takes over the temporary names a child script gave out, after this
+    // script's own.
+    void AdoptTempConstraints(TSQLSvrScript& Child);
 
     // Permissions of the described object, written by a permission script.
     virtual bool DescribePermissions();

@@ -69,13 +69,17 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TSQLTable* TargetTable)
     DoShowPrint(QStringLiteral("Rebuilding ") + permanentName + QStringLiteral(" using Temp Table ") + TempTableName,
                 true);
     AddStr(DescribeName(5, true), teNo);
-    if (TargetIsAzure()) {
-        // Here the bindings of the columns follow the replacement of the
-        // old table, when the temporary name is gone: they name the table.
-        TScopedValue<QString> own(TempTableName, QString());
-        DescribeCols(table, false);
-    } else {
-        DescribeCols(table, false);
+    {
+        TScopedValue<bool> tempDefaults(FTempDefaultNames, true);
+        if (TargetIsAzure()) {
+            // Here the bindings of the columns follow the replacement of
+            // the old table, when the temporary name is gone: they name
+            // the table.
+            TScopedValue<QString> own(TempTableName, QString());
+            DescribeCols(table, false);
+        } else {
+            DescribeCols(table, false);
+        }
     }
     DescribePeriod();
     if (inlined) {

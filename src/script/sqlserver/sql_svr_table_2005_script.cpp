@@ -343,6 +343,7 @@ bool TSQLSvr2005TableScript::DescribeCols(TSQLTable* CItem, bool StopAdvanced)
         child->SetStopAdvancedAdditional(StopAdvanced);
         child->SetStopEncCode(FRemoveColEncrypt);
         child->Describe();
+        AdoptTempConstraints(*child);
         QString line = child->ScriptAsSingleLine();
         if (i < columns->Count() - 1) {
             line += u',';

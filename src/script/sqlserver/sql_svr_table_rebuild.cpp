@@ -74,7 +74,10 @@ bool TSQLSvrTableScript::DescribeAsReCreate(TSQLTable* TargetTable)
     }
     DoShowPrint(QStringLiteral("Generate ") + TempTableName + QStringLiteral(" to Recreate ") + permanentName, true);
     AddStr(DescribeName(5, true), teNo);
-    DescribeCols(table, false);
+    {
+        TScopedValue<bool> tempDefaults(FTempDefaultNames, true);
+        DescribeCols(table, false);
+    }
     AddRow(QStringLiteral(")"));
     // The defaults and rules bound to the new table follow its CREATE TABLE.
     AddStrs(FPostScript, teNone);
@@ -263,10 +266,23 @@ bool TSQLSvrTableScript::ReplaceOldTable(TSQLTable* Table, TSQLTable* TargetTabl
     AddStr(FormatInvariant(QStringLiteral("exec sp_rename %s, %s"), Literal(newName), Literal(Table->Name())), teGO);
     const QString tableName = ObjectScriptName(Table);
     while (const TTempConstraint* entry = GetNextTempConstraint()) {
-        AddStr(FormatInvariant(QStringLiteral("exec sp_rename %s, %s, N'INDEX'"),
-                               Literal(tableName + u'.' + SqlSvrBracketed(entry->TempName)),
-                               Literal(entry->Original)),
-               teGO);
+        if (entry->CType == 3) {
+            // A default constraint belongs to the table's schema, not to
+            // the table: it is named with the schema as the table is.
+            QString defaultName;
+            {
+                TScopedValue<QString> named(TempTableName, entry->TempName);
+                defaultName = ObjectScriptName(Table);
+            }
+            AddStr(FormatInvariant(QStringLiteral("exec sp_rename %s, %s, N'OBJECT'"), Literal(defaultName),
+                                   Literal(entry->Original)),
+                   teGO);
+        } else {
+            AddStr(FormatInvariant(QStringLiteral("exec sp_rename %s, %s, N'INDEX'"),
+                                   Literal(tableName + u'.' + SqlSvrBracketed(entry->TempName)),
+                                   Literal(entry->Original)),
+                   teGO);
+        }
         DeleteNextTempConstraint();
     }
     return true;

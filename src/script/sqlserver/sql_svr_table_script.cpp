@@ -75,6 +75,7 @@ void TSQLSvrTableScript::PrepareColumnScript(TSQLSvrColumnScript& Child)
 {
     Child.SetItems(*this);
     Child.SetDoingRecreate(FDoingReCreate);
+    Child.SetTempDefaultName(FTempDefaultNames);
     Child.AddExistsDrops = AddExistsDrops;
 }
 
@@ -187,6 +188,7 @@ bool TSQLSvrTableScript::DescribeCols(TSQLTable* CItem, bool /*StopAdvanced*/)
         child.SetDefaultHintDone(hintDone);
         child.SetDefaultRuleDone(ruleDone);
         child.Describe();
+        AdoptTempConstraints(child);
         QString line = child.ScriptAsSingleLine();
         if (i < columns->Count() - 1) {
             line += u',';

@@ -177,6 +177,9 @@ protected:
 
     TBaseList* FInsertColumns = nullptr;
     bool FDoingReCreate = false;
+    // The columns' named defaults take temporary names (the new table is
+    // made while the old one stands).
+    bool FTempDefaultNames = false;
     bool FRemoveColEncrypt = false;
     bool FHasInlineConstraints = false;
 

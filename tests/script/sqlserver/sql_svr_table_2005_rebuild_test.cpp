@@ -5,6 +5,7 @@
 
 #include "script/sqlserver/sql_svr_table_script.h"
 
+#include "core/qstring_printer.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/constraint_col.h"
@@ -21,6 +22,7 @@
 #include "script/depender.h"
 #include "script/sqlserver/sql_script_factory.h"
 #include "script/sqlserver/sql_script_manager.h"
+#include "script/sqlserver/sql_svr_names.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
 
@@ -168,6 +170,18 @@ public:
         code->SetDefaultName(QStringLiteral("D_Code"));
     }
 
+    // A named default on Code, as the old table has it too, and an unnamed
+    // one on Added.
+    void NamedDefaults(const QString& Name)
+    {
+        for (TSQL2016Table* table : {Table, Old}) {
+            auto* code = table->Columns()->ItemAs<TColumn>(1);
+            code->DefaultValue = QStringLiteral("('x')");
+            code->SetDefaultName(Name);
+        }
+        Table->Columns()->ItemAs<TColumn>(2)->DefaultValue = QStringLiteral("((0))");
+    }
+
     void VersionedOld()
     {
         Old->TemporalType = 2;
@@ -313,6 +327,44 @@ TEST_F(Rebuild2005Test, RebuildGolden)
     EXPECT_TRUE(WellFormedTsql(text));
 }
 
+// A named default constraint belongs to the table's schema: the new table
+// made beside the old one takes it under a temporary name, renamed once the
+// checked drop has removed the old table and its constraint. The old table
+// stays whole when the copy stops the script. A new table made after the
+// old one is gone (the copy-back path) takes the real name at once.
+TEST_F(Rebuild2005Test, NamedDefaultsWaitForTheOldTableToGo)
+{
+    QString text;
+    for (const int level : {2008, 2006}) {
+        Rebuild2005Fixture f(level);
+        f.NamedDefaults(QStringLiteral("DF_T_Code"));
+        const QString rebuilt = f.Rebuilt();
+        const qsizetype create = rebuilt.indexOf(QStringLiteral("CONSTRAINT [_zarvo_xxx_DF_T_Code] DEFAULT ('x')"));
+        const qsizetype drop = rebuilt.indexOf(QStringLiteral("DROP TABLE [dbo].[T]"));
+        const qsizetype rename = rebuilt.indexOf(
+            QStringLiteral("exec sp_rename N'[dbo].[_zarvo_xxx_DF_T_Code]', N'DF_T_Code', N'OBJECT'"));
+        ASSERT_GE(create, 0) << rebuilt.toStdString();
+        EXPECT_GT(drop, create) << rebuilt.toStdString();
+        EXPECT_GT(rename, drop) << rebuilt.toStdString();
+        EXPECT_FALSE(rebuilt.contains(QStringLiteral("CONSTRAINT [DF_T_Code]"))) << rebuilt.toStdString();
+        text += Section(level == 2008 ? "2008 through the temporary table" : "2006 Azure through the temporary table",
+                        rebuilt);
+    }
+    {
+        Rebuild2005Fixture f(2016);
+        f.MemoryOptimised();
+        f.NamedDefaults(QStringLiteral("DF_T_Code"));
+        const QString rebuilt = f.Rebuilt();
+        EXPECT_GT(rebuilt.indexOf(QStringLiteral("CONSTRAINT [DF_T_Code] DEFAULT ('x')")),
+                  rebuilt.indexOf(QStringLiteral("DROP TABLE [dbo].[T]")))
+            << rebuilt.toStdString();
+        EXPECT_FALSE(rebuilt.contains(QStringLiteral("sp_rename N'[dbo].[_zarvo_xxx_DF"))) << rebuilt.toStdString();
+        text += Section("2016 memory-optimised new table, copied back", rebuilt);
+    }
+    EXPECT_TRUE(MatchesGolden(text, QStringLiteral("table_rebuild_defaults.sql")));
+    EXPECT_TRUE(WellFormedTsql(text));
+}
+
 // ---------------------------------------------------------------------------
 // Every drop of a table that may hold rows stands in a batch that first
 // compares its row count with the copy's and stops the script otherwise.
@@ -430,7 +482,7 @@ std::vector<HostileRebuild2005Case> HostileRebuild2005Cases()
 {
     std::vector<HostileRebuild2005Case> cases;
     for (const THostileName& name : HostileNames()) {
-        for (const char* role : {"Owner", "Table", "Column", "History"}) {
+        for (const char* role : {"Owner", "Table", "Column", "History", "Default"}) {
             cases.push_back({name, role});
         }
     }
@@ -453,6 +505,7 @@ TEST_P(HostileRebuild2005Test, BothPathsStayWellFormed)
                                  role == u"Column" ? name : QStringLiteral("Id"));
             f.Table->Filestream = QStringLiteral("FS");
             f.Column(f.Table, QStringLiteral("Data"), QStringLiteral("varbinary"), -1, true)->IsFilestream = true;
+            f.NamedDefaults(role == u"Default" ? name : QStringLiteral("DF_T_Code"));
             if (path == 1) {
                 f.MemoryOptimised();
             } else if (path == 2) {
@@ -470,6 +523,9 @@ TEST_P(HostileRebuild2005Test, BothPathsStayWellFormed)
     }
     if (!refused) {
         EXPECT_FALSE(GetParam().Name.Refused && role != u"History") << text.toStdString();
+        if (role == u"Default") {
+            EXPECT_TRUE(text.contains(QStringLiteral(", ") + SqlSvrLiteral(name) + QStringLiteral(", N'OBJECT'")));
+        }
         EXPECT_TRUE(WellFormedTsql(text, GetParam().Name.HasSentinel ? HostileSentinel : QString()));
     }
 }

@@ -3,6 +3,7 @@
 
 #include "script/sqlserver/sql_svr_table_script.h"
 
+#include "core/qstring_printer.h"
 #include "model/base_list.h"
 #include "model/constraint_col.h"
 #include "model/sqlserver/sql_columns.h"
@@ -350,6 +351,36 @@ TEST_F(TableRebuildTest, ReplaceLeavesNoTemporaryNameAndRenamesFirstInFirstOut)
     ASSERT_GE(first, 0) << text.toStdString();
     EXPECT_GT(second, first);
     EXPECT_TRUE(text.contains(QStringLiteral("exec sp_rename N'[dbo].[_zarvo_xxx_T]', N'T'")));
+}
+
+// The new table stands beside the old one until the checked drop: its named
+// default takes a temporary name (the old table's constraint holds the
+// real one) and gets the real one after the drop; an unnamed one needs
+// nothing.
+TEST_F(TableRebuildTest, ANamedDefaultIsRenamedOnlyAfterTheOldTableIsDropped)
+{
+    for (const int level : {2000, 2016}) {
+        RebuildFixture f(level);
+        for (TSQLTable* table : {f.Table, f.Old}) {
+            auto* code = table->Columns()->ItemAs<TColumn>(1);
+            code->DefaultValue = QStringLiteral("('x')");
+            code->SetDefaultName(QStringLiteral("DF_T_Code"));
+        }
+        f.Table->Columns()->ItemAs<TColumn>(2)->DefaultValue = QStringLiteral("((0))");
+        const QString text = Rebuilt(f);
+        const qsizetype create = text.indexOf(QStringLiteral("[Code] [varchar] (20) NULL CONSTRAINT "
+                                                             "[_zarvo_xxx_DF_T_Code] DEFAULT ('x')"));
+        const qsizetype unnamed = text.indexOf(QStringLiteral("[Added] [int] NULL DEFAULT ((0))"));
+        const qsizetype drop = text.indexOf(QStringLiteral("DROP TABLE [dbo].[T]"));
+        const qsizetype rename =
+            text.indexOf(QStringLiteral("exec sp_rename N'[dbo].[_zarvo_xxx_DF_T_Code]', N'DF_T_Code', N'OBJECT'"));
+        ASSERT_GE(create, 0) << level << text.toStdString();
+        EXPECT_GT(unnamed, create) << level << text.toStdString();
+        EXPECT_GT(drop, unnamed) << level << text.toStdString();
+        EXPECT_GT(rename, drop) << level << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("sp_rename")), 2) << level << text.toStdString();
+        EXPECT_TRUE(WellFormedTsql(text));
+    }
 }
 
 TEST_F(TableRebuildTest, RemovingPeriodColumnsKeepsTheOthersInOrder)
