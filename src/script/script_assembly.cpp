@@ -170,6 +170,7 @@ void TScriptManager::AssembleItems()
     ForceClearAllScripts();
     IsGroupTrans = false;
     HasGroupTrans = false;
+    FOpenBindings.clear();
     AsFinalScript = true;
     WriteStopDDLItem();
     DropPass();
@@ -649,6 +650,9 @@ void TScriptManager::WriteStopDDLItem()
 
 void TScriptManager::CloseGroup()
 {
+    if (!FOpenBindings.isEmpty()) {
+        return;
+    }
     if (HasGroupTrans) {
         IsGroupTrans = false;
         AddToItem(AScript, nullptr, 2, 0, false, true);
@@ -678,13 +682,19 @@ void TScriptManager::DropPass()
         auto isPropertyDrop = [](const TDependItem* Item) {
             return Item->DropAction == tdDropProperty || Item->DropAction == tdReallyDropProperty;
         };
+        bool propertyGroup = false;
         if (isPropertyDrop(item)) {
-            IsGroupTrans = true;
             const auto* next = i + 1 < count ? DropList->ItemAs<TDependItem>(i + 1) : nullptr;
-            if (!next || !isPropertyDrop(next)) {
-                IsGroupTrans = false;
-            }
+            propertyGroup = next && isPropertyDrop(next);
         }
+        // Unbinding a schema-bound view drops its indexes: the unbinding is
+        // committed only with the rebinding, so that a step stopping the
+        // script in between (a rebuild's failed copy check) leaves it to be
+        // rolled back.
+        if (item->DropAction == tdDropSchemaBoundView && item->CreateAction == tdCreateSchemaBoundView) {
+            FOpenBindings.insert(item);
+        }
+        IsGroupTrans = propertyGroup || !FOpenBindings.isEmpty();
         DoTrans();
         item->DropAction = tdNone;
     }
@@ -717,6 +727,7 @@ void TScriptManager::CreatePass(bool First)
         if (First && (item->CreateAction == tdCreateExtProps || item->CreateAction == tdCreateExtProp)) {
             continue;
         }
+        const bool rebinds = item->CreateAction == tdCreateSchemaBoundView;
         if (item->CreateAction == tdNone) {
             Describe(item, true);
         } else if (item->CreateAction == tdUpdateTableCreates || item->CreateAction == tdUpdateTableDrops) {
@@ -729,10 +740,18 @@ void TScriptManager::CreatePass(bool First)
         } else {
             Describe(item, false);
         }
+        if (rebinds && FOpenBindings.remove(item)) {
+            IsGroupTrans = !FOpenBindings.isEmpty();
+        }
         DoTrans();
         if (First) {
             item->CreateAction = tdNone;
         }
+    }
+    if (!First && !FOpenBindings.isEmpty()) {
+        // A binding that was never written again ends its group here.
+        FOpenBindings.clear();
+        IsGroupTrans = false;
     }
     CloseGroup();
 }

@@ -4,6 +4,7 @@
 #include "script/depender.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -250,6 +251,9 @@ private:
     std::unique_ptr<TItemIndex> FDependIndex;
     std::unique_ptr<TItemIndex> FDropIndex;
     std::unique_ptr<TItemIndex> FCreateIndex;
+    // Schema-bound views unbound in the drop pass and not yet bound again:
+    // while one is open, the steps share one transaction.
+    QSet<const TDependItem*> FOpenBindings;
 };
 
 // Whether an object is a database-level trigger.

@@ -237,6 +237,16 @@ bool TSQLScriptManager::DescribeSchemaBoundAlter(TBasicObject* SchemaObject, boo
         if (fullText && !Planned(fullText, true, {tdDropFullTextIndex, tdDropFullTextVIndex})) {
             NewDropScript(fullText, view, tdDropFullTextIndex);
         }
+        // With transactions the unbinding commits only with the rebinding;
+        // without them nothing takes it back when the script stops between.
+        if (TransactionsOff()) {
+            AddAlert(esWarning, QStringLiteral("Schema Binding Without Transaction"),
+                     QStringLiteral("View %1 is unbound before a change of an object it depends on and bound again "
+                                    "after it. Transactions are off: if the script stops in between, the view stays "
+                                    "unbound and without its indexes until it is bound again by hand.")
+                         .arg(view->DisplayName()),
+                     int(view->ObjectType()), view->DisplayName(), false);
+        }
         return false;
     }
     const TBaseList* indexes = view->Indexes();

@@ -130,6 +130,26 @@ TEST(SchemaBoundSyncTest, TheViewIsUnboundBeforeTheRebuildAndBoundAgainAfterItKe
     EXPECT_TRUE(WellFormedTsql(script));
 }
 
+// The unbinding drops the view's index: it is committed only with the
+// rebinding, so a rebuild that stops the script in between (its copy check
+// raises and sets NOEXEC) leaves the whole transaction, unbinding included,
+// to be rolled back.
+TEST(SchemaBoundSyncTest, TheUnbindingCommitsOnlyWithTheRebuildAndTheRebinding)
+{
+    TBoundViewSync sync(QStringLiteral("LedgerTotals"));
+    const QString script = sync.Script();
+    const qsizetype unbind = script.indexOf(QStringLiteral("ALTER VIEW [dbo].[LedgerTotals]  \r\nAS"));
+    const qsizetype stop = script.indexOf(QStringLiteral("SET NOEXEC ON"));
+    const qsizetype rebind = script.indexOf(QStringLiteral("ALTER VIEW [dbo].[LedgerTotals] WITH SCHEMABINDING"));
+    const QString commit = QStringLiteral("COMMIT TRANSACTION");
+    ASSERT_GE(unbind, 0) << script.toStdString();
+    ASSERT_GT(stop, unbind) << script.toStdString();
+    ASSERT_GT(rebind, stop) << script.toStdString();
+    EXPECT_LT(script.lastIndexOf(commit, unbind), script.lastIndexOf(QStringLiteral("BEGIN TRANSACTION"), unbind));
+    EXPECT_EQ(script.indexOf(commit, unbind), script.indexOf(commit, rebind)) << script.toStdString();
+    EXPECT_TRUE(MatchesGolden(script, QStringLiteral("schemabound_sync_2016.sql")));
+}
+
 TEST(SchemaBoundSyncTest, HostileViewNamesStayInsideTheirQuoting)
 {
     for (const THostileName& hostile : HostileNames()) {

@@ -305,6 +305,26 @@ TEST_F(SchemaBoundTest, UnbindAndRebindAlterTheViewInPlaceKeepingPropertiesAndPe
     }
 }
 
+// Without transactions nothing rolls the unbinding back when the script
+// stops before the rebinding: the user is told which view is at stake.
+TEST_F(SchemaBoundTest, OnlyWithoutTransactionsTheUnbindingWarns)
+{
+    TSQLView* view = View(Target, QStringLiteral("Totals"), 30);
+    Index(*view, QStringLiteral("IX_Totals"), true);
+    for (const bool transactions : {true, false}) {
+        Alerts.Clear();
+        Fx.ScriptOptions().UseTransactions = transactions;
+        ASSERT_FALSE(Manager->DescribeSchemaBoundAlter(view, true));
+        ASSERT_EQ(Alerts.Count(), transactions ? 0 : 1);
+        if (!transactions) {
+            EXPECT_EQ(Alerts.Items(0)->AlertType, esWarning);
+            EXPECT_TRUE(Alerts.Items(0)->Msg.contains(QStringLiteral("View dbo.Totals"))) << Alerts.Items(0)->Msg.toStdString();
+        }
+        Manager->DescribeSchemaBoundAlter(view, false);
+        EXPECT_EQ(Alerts.Count(), transactions ? 0 : 1) << "the rebinding adds nothing";
+    }
+}
+
 TEST_F(SchemaBoundTest, AViewWithoutIndexesIsOnlyAlteredTwice)
 {
     View(Target, QStringLiteral("Plain"), 30);
