@@ -81,6 +81,11 @@ void TOracle_MakeScriptEngine::DropReferencingFKs(TBaseList* Tables, TBaseObject
             if (!key->RefTable || key->RefTable->DisplayName() != tableName) {
                 continue;
             }
+            // A rebuilt table's key on itself stays until the old table is
+            // dropped after the proved copy; the new table makes its own.
+            if (!fromSource && FRebuiltTable && table == FRebuiltTable && Table == FRebuiltTable) {
+                continue;
+            }
             TDescription drop = tdDropRefFK;
             const TDescription create = DropOnly ? tdNone : tdCreateRefFK;
             // The key's counterpart in the table that stays.
@@ -237,7 +242,12 @@ void TOracle_MakeScriptEngine::DropColumnDependants(TColumn* Column, TColumn* So
     if (!SourceColumn) {
         DropOnly = true;
     }
-    for (TForeignKey* key : ItemsOf<TForeignKey>(table ? table->ForeignKeys() : nullptr)) {
+    // The keys and indexes of a table being rebuilt stay on it until it is
+    // dropped after the proved copy (a copy that stops leaves it whole);
+    // the new table makes its own, and the keys of other tables that
+    // reference it are dropped and created again by the rebuild itself.
+    const bool rebuilt = DropOnly && !CreateIndexes && FRebuiltTable && TargetTable == FRebuiltTable;
+    for (TForeignKey* key : ItemsOf<TForeignKey>(table && !rebuilt ? table->ForeignKeys() : nullptr)) {
         for (TBaseColumn* entry : ItemsOf<TBaseColumn>(key->Columns())) {
             if (!AllItems && LowerCaseIf(entry->ColName()) != columnName) {
                 continue;
@@ -257,10 +267,6 @@ void TOracle_MakeScriptEngine::DropColumnDependants(TColumn* Column, TColumn* So
     const auto onColumn = [&](const TIndex* Index) {
         return AllItems || LowerCaseIf(Index->DisplayColumns(nullptr, true, false)).contains(quotedName);
     };
-    // The indexes of a table being rebuilt stay on it until it is dropped
-    // after the proved copy; the keys of other tables that reference it are
-    // dropped and created again by the rebuild itself.
-    const bool rebuilt = DropOnly && !CreateIndexes && FRebuiltTable && TargetTable == FRebuiltTable;
     if (table && (DropOnly || CreateIndexes) && !rebuilt) {
         for (TIndex* index : ItemsOf<TIndex>(table->Indexes())) {
             if (!onColumn(index)) {

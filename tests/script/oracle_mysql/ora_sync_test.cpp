@@ -295,8 +295,8 @@ void AddShared(TCatalog& Catalog)
 // default, a wider NOTE, CREATED without its default, OLD_FLAG gone, a wider
 // index, a stricter check and a new foreign key to CUSTOMERS; "lines"
 // (lower-case names) whose "note" becomes a CLOB, so the table is rebuilt
-// while LINE_NOTES refers to it and it refers to ORDERS; the new table
-// T_NEW; the view, function, package, trigger and sequence in their new
+// while LINE_NOTES refers to it and it refers to ORDERS and CUSTOMERS; the
+// new table T_NEW; the view, function, package, trigger and sequence in their new
 // forms; the new view V_CUSTOMERS, procedure P_ARCHIVE and synonym
 // CUSTOMERS_SYN.
 TCatalog SourceCatalog()
@@ -322,7 +322,8 @@ TCatalog SourceCatalog()
                  ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
                  ColumnRow("lines", 2, "order_id", "NUMBER 10 0", false),
                  ColumnRow("lines", 3, "Qty", "NUMBER 5 0", true, {{col::Comments, T("Units ordered")}}),
-                 ColumnRow("lines", 4, "note", "CLOB", true)};
+                 ColumnRow("lines", 4, "note", "CLOB", true),
+                 ColumnRow("lines", 5, "CUSTOMER_ID", "NUMBER 10 0", true)};
     c.Views = {ViewRow("V_CUSTOMERS", "SELECT CUSTOMER_ID, NAME FROM CUSTOMERS"),
                ViewRow("V_ORDERS", "SELECT ORDER_ID, QTY, STATUS FROM ORDERS")};
     c.ViewColumns = {ViewColumnRow("V_CUSTOMERS", "CUSTOMER_ID", 1), ViewColumnRow("V_CUSTOMERS", "NAME", 2),
@@ -344,7 +345,8 @@ TCatalog SourceCatalog()
     c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_CUSTOMERS', 'PK_LINE_NOTES', 'PK_ORDERS', 'PK_T_NEW'");
     c.ForeignKeys = {ForeignKeyRow("ORDERS", "FK_ORDERS_CUSTOMERS", "PK_CUSTOMERS", "CUSTOMER_ID", 1),
                      ForeignKeyRow("LINE_NOTES", "LINE_NOTES_LINES_FK", "lines_pk", "LINE_NO", 1),
-                     ForeignKeyRow("lines", "lines_orders_fk", "PK_ORDERS", "order_id", 1, "CASCADE")};
+                     ForeignKeyRow("lines", "lines_orders_fk", "PK_ORDERS", "order_id", 1, "CASCADE"),
+                     ForeignKeyRow("lines", "LINES_CUSTOMERS_FK", "PK_CUSTOMERS", "CUSTOMER_ID", 1)};
     c.Routines = {RoutineRow("FUNCTION", "F_OPEN_TOTAL"), RoutineRow("PROCEDURE", "P_ARCHIVE"),
                   RoutineRow("PACKAGE", "PKG"), RoutineRow("PACKAGE BODY", "PKG")};
     Append(c.Source, SourceRows("FUNCTION", "F_OPEN_TOTAL",
@@ -406,7 +408,8 @@ TCatalog TargetCatalog()
                  ColumnRow("lines", 1, "line_no", "NUMBER 10 0", false),
                  ColumnRow("lines", 2, "order_id", "NUMBER 10 0", false),
                  ColumnRow("lines", 3, "Qty", "NUMBER 5 0", true, {{col::Comments, T("Units ordered")}}),
-                 ColumnRow("lines", 4, "note", "VARCHAR2 4000", true)};
+                 ColumnRow("lines", 4, "note", "VARCHAR2 4000", true),
+                 ColumnRow("lines", 5, "CUSTOMER_ID", "NUMBER 10 0", true)};
     c.Views = {ViewRow("V_ORDERS", "SELECT ORDER_ID, QTY FROM ORDERS")};
     c.ViewColumns = {ViewColumnRow("V_ORDERS", "ORDER_ID", 1), ViewColumnRow("V_ORDERS", "QTY", 2)};
     c.Constraints = {KeyRow("CUSTOMERS", "PK_CUSTOMERS", "P", "CUSTOMER_ID", 1),
@@ -422,7 +425,8 @@ TCatalog TargetCatalog()
     c.KeyIndexes = QStringLiteral("'lines_pk', 'PK_CUSTOMERS', 'PK_LINE_NOTES', 'PK_ORDERS'");
     c.ForeignKeys = {ForeignKeyRow("LINE_NOTES", "LINE_NOTES_LINES_FK", "lines_pk", "LINE_NO", 1),
                      ForeignKeyRow("T_OLD", "T_OLD_ORDERS_FK", "PK_ORDERS", "ORDER_ID", 1),
-                     ForeignKeyRow("lines", "lines_orders_fk", "PK_ORDERS", "order_id", 1, "CASCADE")};
+                     ForeignKeyRow("lines", "lines_orders_fk", "PK_ORDERS", "order_id", 1, "CASCADE"),
+                     ForeignKeyRow("lines", "LINES_CUSTOMERS_FK", "PK_CUSTOMERS", "CUSTOMER_ID", 1)};
     c.Routines = {RoutineRow("FUNCTION", "F_OPEN_TOTAL"), RoutineRow("PACKAGE", "PKG"),
                   RoutineRow("PACKAGE BODY", "PKG")};
     Append(c.Source, SourceRows("FUNCTION", "F_OPEN_TOTAL",
@@ -699,6 +703,9 @@ TEST(OracleSyncTest, TwoElevenTwoSchemasGiveTheReviewedScript)
         EXPECT_FALSE(script.contains(QString::fromLatin1(absent), Qt::CaseInsensitive)) << absent;
     }
     EXPECT_EQ(UnclosedPlsqlUnits(script), QStringList());
+    // The rebuilt table's own keys stay on the old table through the copy
+    // and go with it when the proved copy drops it.
+    EXPECT_FALSE(script.contains(QStringLiteral("DROP CONSTRAINT \"LINES_CUSTOMERS_FK\"")));
 }
 
 // The orders a run depends on, each pair as (earlier, later) texts of the
@@ -735,6 +742,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "RENAME TO \"lines\"", "ADD CONSTRAINT \"LINE_NOTES_LINES_FK\""},
         TScriptOrder{"the rebuilt table's own key comes after the old table is gone", "RENAME TO \"lines\"",
                      "ADD CONSTRAINT \"lines_orders_fk\""},
+        TScriptOrder{"the old table keeps its own key through the copy: the new table's comes after the rename",
+                     "RENAME TO \"lines\"", "ADD CONSTRAINT \"LINES_CUSTOMERS_FK\""},
         TScriptOrder{"the rebuilt table gets its comment back", "RENAME TO \"lines\"",
                      "COMMENT ON TABLE \"APP\".\"lines\" IS 'Order lines'"},
         TScriptOrder{"a key of a dropped table goes before the table", "DROP CONSTRAINT \"T_OLD_ORDERS_FK\"",

@@ -376,10 +376,13 @@ TEST(OraTablePlanningTest, ClusteredUniqueConstraintRecreatesAndDiscardsEarlierI
 
 TEST(OraTablePlanningTest, RecreateLeavesTheOldTablesKeysAndIndexesToItsDrop)
 {
-    // The old table keeps its keys, checks and indexes until the rebuild
-    // drops it after the proved copy; the key of another table that
-    // references it is dropped and created again against the new table.
+    // The old table keeps its keys, checks, indexes and its own foreign
+    // keys (to another table and to itself) until the rebuild drops it
+    // after the proved copy; the key of another table that references it
+    // is dropped and created again against the new table.
     TOraTable plan;
+    auto* parentSource = plan.Run.Make<TOracleTable>("TOracleTable", "P", 104, true);
+    auto* parentTarget = plan.Run.Make<TOracleTable>("TOracleTable", "P", 204, false);
     for (TOracleTable* table : {plan.Source, plan.Target}) {
         AddConstraint(*table, "PK_T", ctPrimary, {"ID"});
         AddIndex(*table, "PK_T", itPrimary, {"ID"});
@@ -387,6 +390,8 @@ TEST(OraTablePlanningTest, RecreateLeavesTheOldTablesKeysAndIndexesToItsDrop)
         AddConstraint(*table, "CK_T", ctCheck)->CheckClause = QStringLiteral("\"ID\" > 0");
         AddIndex(*table, "IX_T", itIndex, {"ID"});
         AddIndex(*table, "IX_XML", itXML, {"ID"});
+        AddKey(*table, "FK_T_P", table == plan.Source ? parentSource : parentTarget);
+        AddKey(*table, "FK_T_SELF", table, "PK_T");
     }
     auto* childSource = plan.Run.Make<TOracleTable>("TOracleTable", "C", 103, true);
     auto* childTarget = plan.Run.Make<TOracleTable>("TOracleTable", "C", 203, false);
