@@ -16,6 +16,14 @@ QString Fold(const QString& Name)
     return Name.toCaseFolded();
 }
 
+// A record of a name on itself (a package body on its specification)
+// orders nothing by name: taken as an order it would put one of the two
+// before the other at random.
+bool OnItself(const TDependency& Record)
+{
+    return Fold(Record.ReferencingName) == Fold(Record.ReferencedName);
+}
+
 // Files the dependency records under their folded referencing and
 // referenced names, in list order.
 void FileRecords(const TBaseList* Records, QHash<QString, std::vector<const TDependency*>>* ByReferencing,
@@ -26,7 +34,7 @@ void FileRecords(const TBaseList* Records, QHash<QString, std::vector<const TDep
     }
     for (int i = 0; i < Records->Count(); ++i) {
         const auto* record = Records->ItemAs<TDependency>(i);
-        if (!record) {
+        if (!record || OnItself(*record)) {
             continue;
         }
         if (ByReferencing) {
@@ -116,7 +124,7 @@ void TDependSorter::GenerateReferenceList(const TBaseList* DependList)
     }
     for (int i = 0; i < DependList->Count(); ++i) {
         const auto* record = DependList->ItemAs<TDependency>(i);
-        if (!record) {
+        if (!record || OnItself(*record)) {
             continue;
         }
         TDependReference* entry = FindReference(record->ReferencingName);

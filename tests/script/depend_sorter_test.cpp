@@ -121,6 +121,23 @@ TEST_F(DependSorterTest, KeepsTwoStepsOnOneObjectTogether)
     EXPECT_EQ(order[2], QStringLiteral("dbo.V"));
 }
 
+TEST_F(DependSorterTest, ARecordOfANameOnItselfOrdersNothing)
+{
+    // A package body refers to its specification, which bears the same
+    // name: both come after the table the body reads, the body after its
+    // specification.
+    Objects.Refers("PKG", "T");
+    Objects.Refers("PKG", "PKG");
+    TDependItem* specification = Add("PKG", tdCreatePackage, false);
+    TDependItem* body = Add("PKG", tdCreatePackBody, false);
+    TDependItem* table = Add("T", tdCreateObject, false);
+    Sort(false);
+    ASSERT_EQ(Bucket->Count(), 3);
+    EXPECT_EQ(Bucket->Items(0), table);
+    EXPECT_EQ(Bucket->Items(1), specification);
+    EXPECT_EQ(Bucket->Items(2), body);
+}
+
 TEST_F(DependSorterTest, TransitivePassDropsItemsWithoutAnyStep)
 {
     Add("A", tdCreateView, false);

@@ -11,6 +11,7 @@
 #include "load/oracle/ora_load.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/oracle/ora_replay_load.h"
+#include "project/analysis/complex_depend_analysis.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/definition.h"
@@ -515,8 +516,22 @@ public:
         if (!FLoad.FillSchemaDefs(FLoad.OraSchema(), FOptions, nullptr)) {
             return ::testing::AssertionFailure() << "the definitions were not filled";
         }
+
         if (FLoad.SchemaAlerts()->Count() > 0) {
             return ::testing::AssertionFailure() << Why();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The dependency analysis a compare run makes after each load: it
+    // merges the catalog's dependencies with those read from the code into
+    // the list the script's order rests on.
+    ::testing::AssertionResult Analyse()
+    {
+        TComplexDependAnalysis analysis;
+        analysis.SetCvtTo(ctOracle);
+        if (!analysis.Load(FLoad.OraSchema(), FOptions, nullptr) || FLoad.OraSchema()->SchemaAlerts()->Count() > 0) {
+            return ::testing::AssertionFailure() << "the dependency analysis failed: " << analysis.ErrMsg().toStdString();
         }
         return ::testing::AssertionSuccess();
     }
@@ -590,7 +605,7 @@ public:
         FProject->SetCompareResults(std::make_unique<TCompareResults>());
         TLoadedSide source(Source, FProject->Options());
         TLoadedSide target(Target, FProject->Options());
-        FLoaded = source.Load() && target.Load();
+        FLoaded = source.Load() && target.Load() && source.Analyse() && target.Analyse();
         FProject->SetSourceSchema(source.Take().release(), false);
         FProject->SetTargetSchema(target.Take().release(), false);
     }
@@ -716,17 +731,21 @@ struct TScriptOrder {
     const char* Later;
 };
 
+void ExpectOrder(const QString& Script, const TScriptOrder& Order)
+{
+    const qsizetype earlier = Script.indexOf(QString::fromUtf8(Order.Earlier));
+    const qsizetype later = Script.indexOf(QString::fromUtf8(Order.Later));
+    ASSERT_GE(earlier, 0) << Order.Earlier;
+    ASSERT_GE(later, 0) << Order.Later;
+    EXPECT_LT(earlier, later) << Order.Why;
+}
+
 class OracleSyncOrderTest : public ::testing::TestWithParam<TScriptOrder> {};
 
 TEST_P(OracleSyncOrderTest, StatementsComeInADependencySafeOrder)
 {
     static const QString script = SyncScript(SourceCatalog(), TargetCatalog());
-    const TScriptOrder& order = GetParam();
-    const qsizetype earlier = script.indexOf(QString::fromUtf8(order.Earlier));
-    const qsizetype later = script.indexOf(QString::fromUtf8(order.Later));
-    ASSERT_GE(earlier, 0) << order.Earlier;
-    ASSERT_GE(later, 0) << order.Later;
-    EXPECT_LT(earlier, later) << order.Why;
+    ExpectOrder(script, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -773,6 +792,32 @@ TEST(OracleSyncTest, AnEmptyTargetGetsTheWholeSchema)
     EXPECT_EQ(alerts, QStringList());
     EXPECT_EQ(UnclosedPlsqlUnits(script), QStringList());
 }
+
+// The whole source into an empty target: code compiles only against the
+// objects it reads.
+class OracleNewSchemaOrderTest : public ::testing::TestWithParam<TScriptOrder> {};
+
+TEST_P(OracleNewSchemaOrderTest, CodeComesAfterWhatItReads)
+{
+    static const QString script = SyncScript(SourceCatalog(), TCatalog());
+    ExpectOrder(script, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OracleNewSchemaOrderTest,
+    ::testing::Values(
+        TScriptOrder{"a package's specification stays with its body, after the table the body reads",
+                     "CREATE TABLE \"APP\".\"ORDERS\"", "CREATE OR REPLACE PACKAGE APP.pkg"},
+        TScriptOrder{"a package body reads ORDERS", "CREATE TABLE \"APP\".\"ORDERS\"",
+                     "CREATE OR REPLACE PACKAGE BODY APP.pkg"},
+        TScriptOrder{"a body comes after its specification", "CREATE OR REPLACE PACKAGE APP.pkg",
+                     "CREATE OR REPLACE PACKAGE BODY APP.pkg"},
+        TScriptOrder{"a function reads ORDERS", "CREATE TABLE \"APP\".\"ORDERS\"",
+                     "CREATE OR REPLACE FUNCTION APP.f_open_total"},
+        TScriptOrder{"a procedure reads ORDERS", "CREATE TABLE \"APP\".\"ORDERS\"",
+                     "CREATE OR REPLACE PROCEDURE APP.p_archive"},
+        TScriptOrder{"a view reads CUSTOMERS", "CREATE TABLE \"APP\".\"CUSTOMERS\"",
+                     "VIEW \"APP\".\"V_CUSTOMERS\""}));
 
 // The catalog with every cell holding From renamed To.
 TCatalog Renamed(TCatalog Catalog, const QString& From, const QString& To)
