@@ -66,6 +66,10 @@ TBaseObject* TOracleLoad::FindOfType(const QString& Type, const QString& Key) co
         return Find<TOracleUserFunction>(Target->Functions(), Key);
     if (Type == QLatin1String("SEQUENCE"))
         return Find<TOracleSequence>(Target->Sequences(), Key);
+    // A synonym depends on what it names: it is created after it, and
+    // dropping that object concerns the synonym as it does a view.
+    if (Type == QLatin1String("SYNONYM"))
+        return Find<TOracleSynonym>(Target->Synonyms(), Key);
     return nullptr;
 }
 

@@ -137,7 +137,10 @@ bool TOracleLoad::LoadSynonyms()
             Synonym->Reference = Rows.Name(syTableOwner) + u'.' + Rows.Name(syTableName);
             if (!Rows.IsNull(syLink))
                 Synonym->Reference += u'@' + Rows.Text(syLink);
-            Target->Synonyms()->Add(std::move(Synonym));
+            // Filed under its owner.name key, as every kind the dependency
+            // step looks objects up in.
+            const QString Key = Synonym->DisplayName();
+            Target->Synonyms()->AddDict(Key, std::move(Synonym));
         }
         const bool Completed = Rows.Finish();
         Query.Close();

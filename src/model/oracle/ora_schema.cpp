@@ -29,7 +29,7 @@ TOracleSchema::TOracleSchema()
     FDBLinks->IsVisible = false;
     SetItemClass<TOracleTable>(*Tables(), true);
     SetItemClass<TOracleUser>(*Users(), false);
-    for (TBaseList* list : {Views(), Procedures(), Functions(), UDTs(), Sequences()}) {
+    for (TBaseList* list : {Views(), Procedures(), Functions(), UDTs(), Sequences(), Synonyms()}) {
         list->SetUseHashList(true);
     }
     SetGenericItemClasses();

@@ -5,6 +5,7 @@
 #include "model/base_list.h"
 #include "model/dependency.h"
 #include "model/oracle/ora_cluster.h"
+#include "model/oracle/ora_other_objects.h"
 #include "model/oracle/ora_routines.h"
 #include "model/oracle/ora_schema.h"
 #include "model/oracle/ora_table.h"
@@ -57,6 +58,7 @@ TEST_F(OracleLoadDependenciesTest, OnlyDependenciesBetweenLoadedObjectsOfTheRigh
     // Stored names are in their scripted form.
     Add<TOracleView>(*Schema.Views(), "APP", "\"low_v\"");
     Add<TOracleTable>(*Schema.Tables(), "APP", "\"low\"");
+    TOracleSynonym* EmpSynonym = Add<TOracleSynonym>(*Schema.Synonyms(), "APP", "EMP_SYN");
     Use("dependencies.sql", DependencyFields,
         {Row("APP", "EMP_V", "VIEW", "APP", "EMP", "TABLE"),
             Row("APP", "PKG", "PACKAGE BODY", "APP", "PKG", "PACKAGE"),
@@ -66,10 +68,11 @@ TEST_F(OracleLoadDependenciesTest, OnlyDependenciesBetweenLoadedObjectsOfTheRigh
             Row("APP", "EMP_V", "VIEW", "APP", "CLU", "TABLE"),
             Row("APP", "EMP_V", "VIEW", "APP", "GONE", "TABLE"),
             Row("APP", "EMP_V", "VIEW", "APP", "EMP", "NON-EXISTENT"),
-            Row("APP", "low_v", "VIEW", "APP", "low", "TABLE")});
+            Row("APP", "low_v", "VIEW", "APP", "low", "TABLE"),
+            Row("APP", "EMP_SYN", "SYNONYM", "APP", "EMP", "TABLE")});
     ASSERT_TRUE(Load.LoadDependencies()) << AlertTexts().join(u'\n').toStdString();
     const TBaseList& Dependencies = *Schema.DependencyList();
-    ASSERT_EQ(Dependencies.Count(), 2);
+    ASSERT_EQ(Dependencies.Count(), 4);
     const auto* First = Dependencies.ItemAs<TDependency>(0);
     EXPECT_EQ(First->ReferencingObject, EmpView);
     EXPECT_EQ(First->ReferencedObject, Emp);
@@ -80,8 +83,14 @@ TEST_F(OracleLoadDependenciesTest, OnlyDependenciesBetweenLoadedObjectsOfTheRigh
     EXPECT_EQ(First->ReferencedName, QStringLiteral("\"APP\".\"EMP\""));
     EXPECT_EQ(EmpView->ID(), EmpView->OraID());
     EXPECT_EQ(Emp->ID(), Emp->OraID());
+    // A view on a synonym, and the synonym on its table, as any other kind.
+    EXPECT_EQ(Dependencies.ItemAs<TDependency>(1)->ReferencedObject, EmpSynonym);
     // Lower-case names are found under their quoted keys.
-    EXPECT_EQ(Dependencies.ItemAs<TDependency>(1)->ReferencedName, QStringLiteral("\"APP\".\"low\""));
+    EXPECT_EQ(Dependencies.ItemAs<TDependency>(2)->ReferencedName, QStringLiteral("\"APP\".\"low\""));
+    const auto* OnTable = Dependencies.ItemAs<TDependency>(3);
+    EXPECT_EQ(OnTable->ReferencingObject, EmpSynonym);
+    EXPECT_EQ(OnTable->ReferencedObject, Emp);
+    EXPECT_EQ(EmpSynonym->ID(), EmpSynonym->OraID());
 }
 
 TEST_F(OracleLoadDependenciesTest, ASchemaListKeepsRowsByOwnerOrReferencedOwner)

@@ -54,6 +54,9 @@ TEST_F(OracleLoadObjectsTest, SynonymsPointAtTheirTargetAndRemoteOnesAtTheLink)
     const auto* Lower = Item<TOracleSynonym>(Synonyms, 2);
     EXPECT_EQ(Lower->Name(), QStringLiteral("\"low\""));
     EXPECT_EQ(Lower->Reference, QStringLiteral("APP.\"orders\""));
+    // Found by their owner.name keys, as the dependency step looks them up.
+    EXPECT_EQ(Synonyms.GetDict(QStringLiteral("APP.\"low\"")), Lower);
+    EXPECT_EQ(Synonyms.GetDict(QStringLiteral("APP.REMOTE_EMP")), Item<TOracleSynonym>(Synonyms, 1));
 }
 
 // The default limits of a sequence by server version, kept as text.

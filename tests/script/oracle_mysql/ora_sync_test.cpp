@@ -767,6 +767,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "COMMENT ON TABLE \"APP\".\"lines\" IS 'Order lines'"},
         TScriptOrder{"a key of a dropped table goes before the table", "DROP CONSTRAINT \"T_OLD_ORDERS_FK\"",
                      "DROP TABLE \"APP\".\"T_OLD\""},
+        TScriptOrder{"a synonym of a dropped table goes before the table", "DROP SYNONYM \"APP\".\"T_OLD_SYN\"",
+                     "DROP TABLE \"APP\".\"T_OLD\""},
         TScriptOrder{"the old check goes before the column changes", "DROP CONSTRAINT \"CK_QTY\"",
                      "MODIFY (NOTE VARCHAR2(200 BYTE))"},
         TScriptOrder{"the column a trigger sets exists before the trigger", "STATUS VARCHAR2(10 BYTE) DEFAULT 'NEW'",
@@ -817,7 +819,9 @@ INSTANTIATE_TEST_SUITE_P(
         TScriptOrder{"a procedure reads ORDERS", "CREATE TABLE \"APP\".\"ORDERS\"",
                      "CREATE OR REPLACE PROCEDURE APP.p_archive"},
         TScriptOrder{"a view reads CUSTOMERS", "CREATE TABLE \"APP\".\"CUSTOMERS\"",
-                     "VIEW \"APP\".\"V_CUSTOMERS\""}));
+                     "VIEW \"APP\".\"V_CUSTOMERS\""},
+        TScriptOrder{"a synonym names CUSTOMERS", "CREATE TABLE \"APP\".\"CUSTOMERS\"",
+                     "SYNONYM \"APP\".\"CUSTOMERS_SYN\""}));
 
 // The catalog with every cell holding From renamed To.
 TCatalog Renamed(TCatalog Catalog, const QString& From, const QString& To)
@@ -917,8 +921,8 @@ TEST(OracleSyncTest, ALoadedSchemaGetsItsDefinitionsOnAWorkerThread)
                                 [&](const QString& Text) { return Text.startsWith(QString::fromUtf8(expected.Start)); }))
             << definitions.join(u'|').toStdString();
     }
-    // The dependencies the script's order rests on: code and views on the
-    // tables they read (those on SYS and of a body on its own
+    // The dependencies the script's order rests on: code, views and
+    // synonyms on the tables they read or name (those on SYS and of a body on its own
     // specification are left out).
     QStringList dependencies;
     for (int i = 0; i < schema.DependencyList()->Count(); ++i) {
@@ -927,7 +931,9 @@ TEST(OracleSyncTest, ALoadedSchemaGetsItsDefinitionsOnAWorkerThread)
     }
     for (const char* expected : {"\"APP\".\"PKG\" -> \"APP\".\"ORDERS\"", "\"APP\".\"TR_ORDERS\" -> \"APP\".\"ORDERS\"",
                                  "\"APP\".\"V_ORDERS\" -> \"APP\".\"ORDERS\"",
-                                 "\"APP\".\"F_OPEN_TOTAL\" -> \"APP\".\"ORDERS\""}) {
+                                 "\"APP\".\"F_OPEN_TOTAL\" -> \"APP\".\"ORDERS\"",
+                                 "\"APP\".\"CUSTOMERS_SYN\" -> \"APP\".\"CUSTOMERS\"",
+                                 "\"APP\".\"lines_syn\" -> \"APP\".\"lines\""}) {
         EXPECT_TRUE(dependencies.contains(QString::fromUtf8(expected))) << expected;
     }
     EXPECT_FALSE(dependencies.join(u' ').contains(QStringLiteral("STANDARD")));
