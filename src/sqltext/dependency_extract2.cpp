@@ -116,27 +116,6 @@ TDependencyExtract2::THandler TDependencyExtract2::WordTest(const QString& word)
                        [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
 }
 
-void TDependencyExtract2::ReadToken(QString& Token)
-{
-    switch (ReadSignificantToken(Token, true)) {
-    case TTokenClass::tcEnd:
-        break;
-    case TTokenClass::tcLiteral:
-    case TTokenClass::tcOperator:
-        FCurTokenState = TTokenState::tsIgnoreToken;
-        break;
-    case TTokenClass::tcVariable:
-        FCurTokenState = TTokenState::tsUserVar;
-        break;
-    case TTokenClass::tcQuoted:
-        FCurTokenState = TTokenState::tsIdentifier;
-        break;
-    case TTokenClass::tcWord:
-        FCurTokenState = IsCharToken(Token, u',') ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
-        break;
-    }
-}
-
 void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
                                            QString& currentToken)
 {

@@ -50,7 +50,27 @@ public:
     // The handler of that name on this class, nullptr when it has none.
     static THandler HandlerNamed(QStringView Name);
 
-    void ReadToken(QString& Token);
+    // Read at every token, so kept in line.
+    void ReadToken(QString& Token)
+    {
+        switch (ReadSignificantToken(Token, true)) {
+        case TTokenClass::tcEnd:
+            break;
+        case TTokenClass::tcLiteral:
+        case TTokenClass::tcOperator:
+            FCurTokenState = TTokenState::tsIgnoreToken;
+            break;
+        case TTokenClass::tcVariable:
+            FCurTokenState = TTokenState::tsUserVar;
+            break;
+        case TTokenClass::tcQuoted:
+            FCurTokenState = TTokenState::tsIdentifier;
+            break;
+        case TTokenClass::tcWord:
+            FCurTokenState = IsCharToken(Token, u',') ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
+            break;
+        }
+    }
     void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
     void ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind);
 

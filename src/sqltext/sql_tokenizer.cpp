@@ -16,20 +16,6 @@ using namespace SqlToken;
 using enum TTokenizerState;
 using enum TLangType;
 
-// A slot holds the last kept text that hashed to it.
-struct TTokenTextSlot {
-    const char16_t* Text = nullptr;
-    qsizetype Size = -1;
-    // The last other text met here: a text is kept in the pool when it
-    // comes again, so that names met once (a script's thousands of table
-    // names) do not fill the pool.
-    QString Recent;
-    // A value a reader of the tokens attached to the kept text, and the
-    // reader's mark; both go when the slot takes another text.
-    const void* TagOwner = nullptr;
-    quint32 Tag = 0;
-};
-
 namespace {
 
 // The texts of short tokens that SQL repeats (names, keywords, numbers,
@@ -740,15 +726,6 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
     QString text = FHeldBuffer;
     text.append(window);
     return text;
-}
-
-bool TSQLTokenizer::TokenTag(const void* Owner, quint32& Tag) const
-{
-    if (FLastSlot == nullptr || FLastSlot->TagOwner != Owner) {
-        return false;
-    }
-    Tag = FLastSlot->Tag;
-    return true;
 }
 
 void TSQLTokenizer::SetTokenTag(const void* Owner, quint32 Tag)

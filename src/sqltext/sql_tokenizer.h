@@ -8,7 +8,21 @@
 #include <memory>
 
 class TStream;
-struct TTokenTextSlot;
+
+// A slot of a thread's table of kept token texts: the last kept text that
+// hashed to it.
+struct TTokenTextSlot {
+    const char16_t* Text = nullptr;
+    qsizetype Size = -1;
+    // The last other text met here: a text is kept in the pool when it
+    // comes again, so that names met once (a script's thousands of table
+    // names) do not fill the pool.
+    QString Recent;
+    // A value a reader of the tokens attached to the kept text, and the
+    // reader's mark; both go when the slot takes another text.
+    const void* TagOwner = nullptr;
+    quint32 Tag = 0;
+};
 
 // What the scanner is inside of when a call ends: normal text, or an item the
 // text ended in (or, on Initialize, the item the text starts in).
@@ -89,7 +103,14 @@ public:
     // it out; Owner tells readers apart. Both answer for the token whose
     // text TokenString gave last; TokenTag is false when nothing (or
     // another owner's value) is attached, or the text is not one kept.
-    bool TokenTag(const void* Owner, quint32& Tag) const;
+    bool TokenTag(const void* Owner, quint32& Tag) const
+    {
+        if (FLastSlot == nullptr || FLastSlot->TagOwner != Owner) {
+            return false;
+        }
+        Tag = FLastSlot->Tag;
+        return true;
+    }
     void SetTokenTag(const void* Owner, quint32 Tag);
     // The current token is an identifier spelled as S, ignoring case.
     bool TokenSymbolIs(QStringView S) const;
