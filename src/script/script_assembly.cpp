@@ -648,9 +648,26 @@ void TScriptManager::WriteStopDDLItem()
     }
 }
 
+void TScriptManager::AlertBindingsCommitted()
+{
+    // A step kept outside transactions commits the running one first.
+    if (!StopTransaction || FTransactionCount <= 0) {
+        return;
+    }
+    for (const TDependItem* item : FOpenBindings) {
+        const QString view = item->TgtDepend ? item->TgtDepend->DisplayName() : QString();
+        AddAlert(esWarning, QStringLiteral("Schema Binding Committed"),
+                 QStringLiteral("View %1 is unbound in a transaction that a step outside transactions (a "
+                                "memory-optimised table) commits before the view is bound again: if the script "
+                                "stops in between, the view stays unbound and without its indexes.")
+                     .arg(view),
+                 -1, view, false);
+    }
+}
+
 void TScriptManager::CloseGroup()
 {
-    if (!FOpenBindings.isEmpty()) {
+    if (!FOpenBindings.empty()) {
         return;
     }
     if (HasGroupTrans) {
@@ -692,9 +709,10 @@ void TScriptManager::DropPass()
         // script in between (a rebuild's failed copy check) leaves it to be
         // rolled back.
         if (item->DropAction == tdDropSchemaBoundView && item->CreateAction == tdCreateSchemaBoundView) {
-            FOpenBindings.insert(item);
+            FOpenBindings.push_back(item);
         }
-        IsGroupTrans = propertyGroup || !FOpenBindings.isEmpty();
+        IsGroupTrans = propertyGroup || !FOpenBindings.empty();
+        AlertBindingsCommitted();
         DoTrans();
         item->DropAction = tdNone;
     }
@@ -740,15 +758,16 @@ void TScriptManager::CreatePass(bool First)
         } else {
             Describe(item, false);
         }
-        if (rebinds && FOpenBindings.remove(item)) {
-            IsGroupTrans = !FOpenBindings.isEmpty();
+        if (rebinds && std::erase(FOpenBindings, item) > 0) {
+            IsGroupTrans = !FOpenBindings.empty();
         }
+        AlertBindingsCommitted();
         DoTrans();
         if (First) {
             item->CreateAction = tdNone;
         }
     }
-    if (!First && !FOpenBindings.isEmpty()) {
+    if (!First && !FOpenBindings.empty()) {
         // A binding that was never written again ends its group here.
         FOpenBindings.clear();
         IsGroupTrans = false;

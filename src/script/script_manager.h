@@ -4,11 +4,11 @@
 #include "script/depender.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBaseScript;
 class TBasicObject;
@@ -235,6 +235,9 @@ private:
     void DDLPass();
     void FinalMerge();
     void CloseGroup();
+    // Warns for each open schema binding that the step about to be written
+    // outside transactions commits.
+    void AlertBindingsCommitted();
     void DescribeOnce(TDependItem* Item, bool IsDrop);
     // The index of a working list while a pass runs over it; a rule called
     // outside that pass indexes the list for itself.
@@ -253,7 +256,7 @@ private:
     std::unique_ptr<TItemIndex> FCreateIndex;
     // Schema-bound views unbound in the drop pass and not yet bound again:
     // while one is open, the steps share one transaction.
-    QSet<const TDependItem*> FOpenBindings;
+    std::vector<const TDependItem*> FOpenBindings;
 };
 
 // Whether an object is a database-level trigger.

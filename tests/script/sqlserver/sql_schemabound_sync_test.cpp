@@ -12,6 +12,7 @@
 #include "model/extended_property.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_views.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
@@ -44,7 +45,9 @@ T* NewItem(TBaseList* List)
 // the target table is rebuilt.
 class TBoundViewSync {
 public:
-    explicit TBoundViewSync(const QString& ViewName)
+    // MemoryOptimised: the source table is memory-optimised, so its rebuild
+    // runs outside transactions.
+    explicit TBoundViewSync(const QString& ViewName, bool MemoryOptimised = false)
         : Run(QStringLiteral("TSQL2016Schema"), QStringLiteral("TSQL2016Schema"))
     {
         RegisterSqlSvrScriptClasses();
@@ -59,6 +62,11 @@ public:
             TBaseTable* ledger = Run.Table(*schema, QStringLiteral("Ledger"), source ? 1 : 101, {});
             Run.TypedColumn(*ledger, QStringLiteral("Id int"))->Identity = source;
             Run.TypedColumn(*ledger, QStringLiteral("Amount int"));
+            if (MemoryOptimised && source) {
+                auto* table = dynamic_cast<TSQL2008Table*>(ledger);
+                table->IsMemoryOpt = true;
+                table->DuraDesc = QStringLiteral("SCHEMA_AND_DATA");
+            }
 
             auto* view = NewItem<TSQLView>(schema->GetViews());
             view->SetName(ViewName);
@@ -148,6 +156,22 @@ TEST(SchemaBoundSyncTest, TheUnbindingCommitsOnlyWithTheRebuildAndTheRebinding)
     EXPECT_LT(script.lastIndexOf(commit, unbind), script.lastIndexOf(QStringLiteral("BEGIN TRANSACTION"), unbind));
     EXPECT_EQ(script.indexOf(commit, unbind), script.indexOf(commit, rebind)) << script.toStdString();
     EXPECT_TRUE(MatchesGolden(script, QStringLiteral("schemabound_sync_2016.sql")));
+}
+
+// A rebuild kept outside transactions commits the unbinding before the view
+// is bound again: nothing can roll it back, and the user is told.
+TEST(SchemaBoundSyncTest, ARebuildOutsideTransactionsWarnsThatTheUnbindingIsCommitted)
+{
+    for (const bool memory : {false, true}) {
+        TBoundViewSync sync(QStringLiteral("LedgerTotals"), memory);
+        const QString script = sync.Script();
+        const QStringList warned = sync.Run.Alerts().filter(QStringLiteral("Schema Binding Committed"));
+        ASSERT_EQ(warned.size(), memory ? 1 : 0) << sync.Run.Alerts().join(u'\n').toStdString();
+        if (memory) {
+            EXPECT_TRUE(warned.first().contains(QStringLiteral("View dbo.LedgerTotals"))) << warned.first().toStdString();
+            EXPECT_TRUE(WellFormedTsql(script));
+        }
+    }
 }
 
 TEST(SchemaBoundSyncTest, HostileViewNamesStayInsideTheirQuoting)
