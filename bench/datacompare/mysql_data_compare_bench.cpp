@@ -128,10 +128,13 @@ void Fill(int Rows)
     // 1 % of the rows differ: a third updated, a third deleted, a third new.
     Run(QStringLiteral("UPDATE %1.bench_rows SET name = CONCAT(name, '!') WHERE id % 300 = 1").arg(Tgt));
     Run(QStringLiteral("DELETE FROM %1.bench_rows WHERE id % 300 = 2").arg(Tgt));
-    Run(QStringLiteral("INSERT INTO %1.bench_rows SELECT %2 + seq, 'new', 1, '2021-01-01', 0x00 FROM %1.seq_1_to_%3")
-            .arg(Tgt)
-            .arg(Rows)
-            .arg(Rows / 300));
+    // seq_1_to_0 counts down (1, 0), so a table of fewer than 300 rows gets
+    // no new rows rather than two that collide with existing keys.
+    if (Rows / 300 > 0)
+        Run(QStringLiteral("INSERT INTO %1.bench_rows SELECT %2 + seq, 'new', 1, '2021-01-01', 0x00 FROM %1.seq_1_to_%3")
+                .arg(Tgt)
+                .arg(Rows)
+                .arg(Rows / 300));
 }
 
 // One ordered read of the source through the MariaDB client, every field
