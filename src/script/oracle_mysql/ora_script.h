@@ -203,6 +203,9 @@ private:
     // out what the USING INDEX clause of a key cannot hold.
     QString IndexAttributes(const TOracleIndex& IItem, bool AsKeyIndex);
     QString IndexPartitionClause(const TOracleIndex& IItem) const;
+    // "TABLESPACE name" for an index of a table, empty where the options
+    // leave tablespaces out.
+    QString IndexTablespace(const TOracleIndex& IItem);
     QString IndexCompression(const TOracleIndex& IItem) const;
     QString LoggingText(bool Logging) const;
     bool IgnoreStatistics() const;

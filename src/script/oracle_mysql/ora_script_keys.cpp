@@ -314,13 +314,20 @@ QString TOracleScript::IndexAttributes(const TOracleIndex& IItem, bool AsKeyInde
     }
     const QString partitions = IndexPartitionClause(IItem);
     text += partitions;
-    if (partitions.isEmpty() && IItem.InTableView && WantOraAttribute(oaTablespace) && !IItem.IndexGroup().isEmpty()) {
-        text +=
-            OraCRLF + ISpaces() +
-            FormatInvariant(QStringLiteral("TABLESPACE %s"),
-                            {QName(DefaultScriptTablespace(IItem.InTableView->Owner(), IItem.IndexGroup()), false)});
+    const QString tablespace = partitions.isEmpty() ? IndexTablespace(IItem) : QString();
+    if (!tablespace.isEmpty()) {
+        text += OraCRLF + ISpaces() + tablespace;
     }
     return text.trimmed();
+}
+
+QString TOracleScript::IndexTablespace(const TOracleIndex& IItem)
+{
+    if (!IItem.InTableView || !WantOraAttribute(oaTablespace) || IItem.IndexGroup().isEmpty()) {
+        return {};
+    }
+    return FormatInvariant(QStringLiteral("TABLESPACE %s"),
+                           {QName(DefaultScriptTablespace(IItem.InTableView->Owner(), IItem.IndexGroup()), false)});
 }
 
 QString TOracleScript::IndexPartitionClause(const TOracleIndex& IItem) const
@@ -574,7 +581,11 @@ QString TOracleScript::DescribeConstraint(const TOracleConstraint* CItem, const 
             return OraCRLF + ISpaces() + (Primary ? QStringLiteral("USING INDEX") : QStringLiteral(" USING INDEX")) +
                    QStringLiteral(" (") + CreateIndexText(*index, Parent) + u')';
         }
-        return QStringLiteral(" USING INDEX");
+        // The key's own index goes where the source keeps it, as a created
+        // index does: without the clause it lands in the default tablespace.
+        const QString tablespace =
+            index && IndexPartitionClause(*index).isEmpty() ? IndexTablespace(*index) : QString();
+        return QStringLiteral(" USING INDEX") + (tablespace.isEmpty() ? QString() : u' ' + tablespace);
     };
     QString state;
     if (!ForceInline) {

@@ -439,6 +439,25 @@ TEST_F(OracleKeyTextTest, UniqueKeyWhoseIndexHasItsName)
               "ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"EMP_UK\" UNIQUE (ENAME) USING INDEX");
 }
 
+TEST_F(OracleKeyTextTest, AKeysOwnIndexKeepsItsTablespaceInlineOrNot)
+{
+    // Without the tablespace the key's index lands in the default one.
+    Compare().IgnoreAttributes = false;
+    Compare().IgnoreLogging = true;
+    TOracleConstraint* primary = NewConstraint(ctPrimary, "EMP_PK", {"EMPNO"});
+    GiveIndex(*primary, itPrimary, "EMP_PK", false)->SetIndexGroup("IDX");
+    TOracleConstraint* unique = NewConstraint(ctUnique, "EMP_UK", {"ENAME"});
+    GiveIndex(*unique, itIndex, "EMP_UK", false)->SetIndexGroup("IDX");
+    EXPECT_EQ(Script.DescribeConstraint(primary, &Table, false),
+              "ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"EMP_PK\" PRIMARY KEY (EMPNO) USING INDEX TABLESPACE IDX");
+    EXPECT_EQ(Script.DescribeConstraint(primary, &Table, true),
+              " CONSTRAINT \"EMP_PK\" PRIMARY KEY (EMPNO) USING INDEX TABLESPACE IDX");
+    EXPECT_EQ(Script.DescribeConstraint(unique, &Table, false),
+              "ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"EMP_UK\" UNIQUE (ENAME) USING INDEX TABLESPACE IDX");
+    Compare().IgnoreTablespaces = true;
+    EXPECT_EQ(Script.DescribeConstraint(primary, &Table, true), " CONSTRAINT \"EMP_PK\" PRIMARY KEY (EMPNO) USING INDEX");
+}
+
 TEST_F(OracleKeyTextTest, UniqueKeyWithAUserNamedIndex)
 {
     TOracleConstraint* key = NewConstraint(ctUnique, "EMP_UK", {"ENAME"});
