@@ -61,6 +61,8 @@ QStringList TargetStatements()
                        "DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci"),
         QStringLiteral("CREATE TABLE %1.`alter me` (id INT PRIMARY KEY, `order` VARCHAR(10) NULL DEFAULT 'a''b', "
                        "qty INT NULL, flag INT NULL, note VARCHAR(10) NULL) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.`widen me` (id INT PRIMARY KEY, txt VARCHAR(10) NULL DEFAULT 'a', "
+                       "n INT NULL, d INT NULL DEFAULT 1) ENGINE=InnoDB"),
         QStringLiteral("CREATE VIEW %1.`v 1` AS SELECT id, `name` FROM %1.%2"),
         QStringLiteral("CREATE PROCEDURE %1.`p'1`() SELECT 1"),
         QStringLiteral("CREATE FUNCTION %1.f1() RETURNS INT DETERMINISTIC RETURN 1"),
@@ -74,6 +76,7 @@ QStringList TargetStatements()
         QStringLiteral("INSERT INTO %1.child VALUES (1, 1), (2, 2)"),
         QStringLiteral("INSERT INTO %1.`alter me` VALUES (1, 'x', 1, NULL, 'n'), (2, NULL, NULL, 5, NULL)"),
         QStringLiteral("INSERT INTO %1.latin VALUES (1, 'caf\u00e9'), (2, 'plain')"),
+        QStringLiteral("INSERT INTO %1.`widen me` VALUES (1, 'abcdefghij', NULL, 1), (2, NULL, 5, NULL)"),
     };
 }
 
@@ -97,6 +100,8 @@ QStringList SourceStatements()
         QStringLiteral("CREATE TABLE %1.`alter me` (id INT PRIMARY KEY, `order` VARCHAR(20) NULL DEFAULT 'c\"d', "
                        "qty INT NULL DEFAULT 4, flag INT NOT NULL DEFAULT 2, note VARCHAR(10) NULL, "
                        "`new nn` INT NOT NULL DEFAULT 7, `new n` INT NULL) ENGINE=InnoDB"),
+        QStringLiteral("CREATE TABLE %1.`widen me` (id INT PRIMARY KEY, txt VARCHAR(20) NULL DEFAULT 'b', "
+                       "n INT NULL DEFAULT 3, d INT NULL, `added n` VARCHAR(5) NULL) ENGINE=InnoDB"),
         QStringLiteral("CREATE VIEW %1.`v 1` AS SELECT id, `name`, qty FROM %1.%2"),
         QStringLiteral("CREATE PROCEDURE %1.`p'1`() SELECT 2"),
         QStringLiteral("CREATE FUNCTION %1.f1() RETURNS INT DETERMINISTIC RETURN 2"),
@@ -232,7 +237,8 @@ protected:
                                                       {Items, QStringLiteral("items")},
                                                       {QStringLiteral("child"), QStringLiteral("child")},
                                                       {QStringLiteral("`alter me`"), QStringLiteral("alter me")},
-                                                      {QStringLiteral("latin"), QStringLiteral("latin")}};
+                                                      {QStringLiteral("latin"), QStringLiteral("latin")},
+                                                      {QStringLiteral("`widen me`"), QStringLiteral("widen me")}};
         for (const auto& [table, key] : tables) {
             QSqlQuery query(MariaDbSuite::Database());
             const QString sql = QStringLiteral("SELECT * FROM %1.%2").arg(BackQuoted(Database), table);
@@ -313,6 +319,15 @@ TEST_F(MySQLSyncServerTest, TheTargetBecomesTheSourceWithoutLosingARow)
     ASSERT_FALSE(sync->Differences.isEmpty());
     const QString script = sync->Script;
     SCOPED_TRACE(script.toStdString());
+    // Column-only changes (a wider type, defaults set, changed and
+    // dropped, a new nullable column) are altered in place; the rebuilds
+    // are for the tables whose columns become NOT NULL or whose character
+    // set changes.
+    EXPECT_TRUE(script.contains(QStringLiteral("ALTER TABLE `widen me`")));
+    EXPECT_FALSE(script.contains(QStringLiteral("Recreate widen me")));
+    for (const char* rebuilt : {"Recreate alter me", "Recreate latin"}) {
+        EXPECT_TRUE(script.contains(QString::fromLatin1(rebuilt))) << rebuilt;
+    }
 
     // Through the system's runner, stopping at the first error.
     EXPECT_EQ(RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(target) + QStringLiteral(";\r\n") + script),
