@@ -1,6 +1,7 @@
 #include "script/oracle_mysql/ora_make_script_engine.h"
 
 #include "core/format_invariant.h"
+#include "core/text_routines.h"
 #include "load/sqlserver/schema_script_manager.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
@@ -292,8 +293,13 @@ void TOracle_MakeScriptEngine::SetScripts(bool NoTrans)
 
 QString TOracle_MakeScriptEngine::ScriptText()
 {
-    return FPreNoTransScript.Text() + FPreScript.Text() + FScript.Text() + FPostScript.Text() +
-           FPostNoTransScript.Text();
+    // The rows of the lists end in CR LF; a statement's own lines, the
+    // start settings, the blank row before a progress line and the code
+    // read from the catalog are joined by a single LF. The script gets one
+    // line end, CR LF as its rows and the data scripts have it; SQL*Plus
+    // reads a script line by line, so a statement means the same either way.
+    return LineFeedsToCRLF(FPreNoTransScript.Text() + FPreScript.Text() + FScript.Text() + FPostScript.Text() +
+                           FPostNoTransScript.Text());
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 
-// Reviewed Oracle scripts, compared byte for byte: the Oracle texts mix
-// line feeds and CR LF, and a golden keeps both as they are.
+// Reviewed Oracle scripts, compared byte for byte, line ends included: a
+// whole synchronisation script ends every line with CR LF, while the
+// manager's texts joined by a test keep a statement's inner line feeds.
 //
 // On a difference the failure shows the lines that differ (golden lines
 // marked "-", written lines "+", line ends made visible) and the written

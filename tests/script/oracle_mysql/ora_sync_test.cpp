@@ -718,6 +718,10 @@ TEST(OracleSyncTest, TwoElevenTwoSchemasGiveTheReviewedScript)
         EXPECT_FALSE(script.contains(QString::fromLatin1(absent), Qt::CaseInsensitive)) << absent;
     }
     EXPECT_EQ(UnclosedPlsqlUnits(script), QStringList());
+    // One line end throughout, the statements' inner lines, the "/" rows
+    // and the code read from the catalog included.
+    EXPECT_EQ(script.count(QStringLiteral("\n")), script.count(QStringLiteral("\r\n")));
+    EXPECT_EQ(script.count(QStringLiteral("\r")), script.count(QStringLiteral("\r\n")));
     // The rebuilt table's own keys stay on the old table through the copy
     // and go with it when the proved copy drops it.
     EXPECT_FALSE(script.contains(QStringLiteral("DROP CONSTRAINT \"LINES_CUSTOMERS_FK\"")));
@@ -885,7 +889,7 @@ TEST(OracleSyncTest, TheScriptIsTheSameOnEveryRunAndInAnyLocale)
 TEST(OracleSyncTest, EqualSidesGiveNothingBetweenTheStartAndEndSettings)
 {
     const QString script = SyncScript(SourceCatalog(), SourceCatalog());
-    EXPECT_EQ(script, QStringLiteral("SET ECHO ON;\nSET DEFINE OFF;\r\n\nREM Script complete\n\r\n"));
+    EXPECT_EQ(script, QStringLiteral("SET ECHO ON;\r\nSET DEFINE OFF;\r\n\r\nREM Script complete\r\n\r\n"));
 }
 
 // The definitions a load ends with are filled on the loading thread.
