@@ -23,6 +23,7 @@
 #include "project/options/options.h"
 #include "project/options/table_options.h"
 #include "script/oracle_mysql/change_item_order.h"
+#include "script/oracle_mysql/item_comment.h"
 #include "script/oracle_mysql/mysql_table_script.h"
 
 #include <vector>
@@ -245,22 +246,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
 void TMySQLScriptManager::RecreateItemExtProp(TBasicObject* Item, TBasicObject* Parent)
 {
     LogCheckpoint(cpRecreateItemExtProp);
-    QString name;
-    if (const auto* index = dynamic_cast<const TIndex*>(Item)) {
-        name = index->IndexName();
-    } else if (const auto* constraint = dynamic_cast<const TConstraintObject*>(Item)) {
-        name = constraint->DisplayName();
-    }
-    if (name.isEmpty()) {
-        return;
-    }
-    TExtendedProperty* property = nullptr;
-    if (const auto* table = dynamic_cast<const TBaseTable*>(Parent)) {
-        property = table->GetExtendedProperty(name);
-    } else if (const auto* view = dynamic_cast<const TMySQLView*>(Parent)) {
-        property = view->GetExtendedProperty(name);
-    }
-    if (property) {
+    if (TExtendedProperty* property = ItemComment(Item, Parent)) {
         NewCreateScript(property, dynamic_cast<TBaseObject*>(Parent), tdCreateTableItem);
     }
 }

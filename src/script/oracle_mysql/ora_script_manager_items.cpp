@@ -22,6 +22,7 @@
 #include "project/options/table_options.h"
 #include "script/depender.h"
 #include "script/oracle_mysql/change_item_order.h"
+#include "script/oracle_mysql/item_comment.h"
 #include "script/oracle_mysql/ora_table_script.h"
 
 #include <vector>
@@ -235,22 +236,7 @@ void TOracleScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchema
 
 void TOracleScriptManager::RecreateItemExtProp(TBasicObject* Item, TBasicObject* Parent)
 {
-    QString name;
-    if (const auto* index = dynamic_cast<const TIndex*>(Item)) {
-        name = index->IndexName();
-    } else if (const auto* constraint = dynamic_cast<const TConstraintObject*>(Item)) {
-        name = constraint->DisplayName();
-    }
-    if (name.isEmpty()) {
-        return;
-    }
-    TExtendedProperty* property = nullptr;
-    if (const auto* table = dynamic_cast<const TBaseTable*>(Parent)) {
-        property = table->GetExtendedProperty(name);
-    } else if (const auto* view = dynamic_cast<const TBaseView*>(Parent)) {
-        property = view->GetExtendedProperty(name);
-    }
-    if (property) {
+    if (TExtendedProperty* property = ItemComment(Item, Parent)) {
         NewCreateScript(property, dynamic_cast<TBaseObject*>(Parent), tdCreateTableItem);
     }
 }
