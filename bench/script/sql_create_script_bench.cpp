@@ -27,6 +27,7 @@
 #include "project/persist/persist_classes.h"
 #include "project/project_layer_classes.h"
 #include "project/system_settings.h"
+#include "script/depender.h"
 #include "script/script_layer_classes.h"
 #include "script/sqlserver/sql_script_manager.h"
 #include "sqltext/sqltext_classes.h"
@@ -138,7 +139,7 @@ qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Leng
 {
     QElapsedTimer clock;
     clock.start();
-    TBaseList dependents{QStringLiteral("Dependents")};
+    TDependentList dependents{QStringLiteral("Dependents")};
     TSQLScriptManager manager(&Schema, &Schema, false);
     manager.SetOptions(&Options);
     manager.SetDependentList(&dependents);

@@ -84,7 +84,7 @@ void TBaseList::Insert(int Index, std::unique_ptr<TPersistent> AObject)
 {
     RequireOwning(true);
     CheckIndex(Index, Count() + 1);
-    ForgetNames();
+    EntriesReshaped();
     TPersistent* item = AObject.get();
     FItems.insert(FItems.begin() + Index, TEntry{item, std::move(AObject)});
 }
@@ -92,7 +92,7 @@ void TBaseList::Insert(int Index, std::unique_ptr<TPersistent> AObject)
 TBaseList::TEntry TBaseList::TakeOut(int Index)
 {
     CheckIndex(Index, Count());
-    ForgetNames();
+    EntriesReshaped();
     TEntry entry = std::move(FItems[static_cast<size_t>(Index)]);
     FItems.erase(FItems.begin() + Index);
     Unfile(entry.Item);
@@ -121,7 +121,7 @@ void TBaseList::Clear()
         }
         FIndex->removeIf([&items](const auto& entry) { return items.contains(entry.value()); });
     }
-    ForgetNames();
+    EntriesReshaped();
     // The entries leave the list before an owned object is freed, so that a
     // destructor looking at the list finds it empty.
     std::vector<TEntry> entries = std::move(FItems);
@@ -304,7 +304,7 @@ int TBaseList::SortOwnerName(const TPersistent* Item1, const TPersistent* Item2)
 
 void TBaseList::Sort(TCompare Compare)
 {
-    ForgetNames();
+    EntriesReshaped();
     CustomSort(Compare);
 }
 
@@ -330,7 +330,7 @@ void TBaseList::SortOwnerNameList()
 
 void TBaseList::CustomSort(const TListSortCompare& Compare)
 {
-    ForgetNames();
+    EntriesReshaped();
     // The order is worked out on positions and applied only once the sort
     // has succeeded: a compare that throws midway leaves every entry in place.
     std::vector<size_t> order(FItems.size());
@@ -347,8 +347,9 @@ void TBaseList::CustomSort(const TListSortCompare& Compare)
     FItems = std::move(sorted);
 }
 
-void TBaseList::ForgetNames()
+void TBaseList::EntriesReshaped()
 {
+    ++FReshapeStamp;
     const QMutexLocker lock(&FNamesLock);
     FNames.reset();
 }

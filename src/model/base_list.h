@@ -118,6 +118,12 @@ public:
     // call from several threads while nobody changes the list.
     std::vector<TPersistent*> NamedCandidates(QStringView AName) const;
 
+    // Moves on with every change of the entries other than an append at the
+    // end (insert, delete, extract, clear, sort): a look-up table kept over
+    // the entries by another layer is still right while the stamp it saw is
+    // current and the entries past those it filed were appended.
+    quint64 ReshapeStamp() const { return FReshapeStamp; }
+
 private:
     using TCompare = int (*)(const TPersistent*, const TPersistent*);
 
@@ -135,12 +141,14 @@ private:
     void Unfile(const TPersistent* AObject);
     TEntry TakeOut(int Index);
     void Sort(TCompare Compare);
-    void ForgetNames();
+    // Every change of the entries other than an append goes through here.
+    void EntriesReshaped();
 
     bool FOwnsObjects;
     const TClassInfo* FStoreClass;
     std::vector<TEntry> FItems;
     std::optional<QHash<QString, TPersistent*>> FIndex;
+    quint64 FReshapeStamp = 0;
 
     // The look-up table behind NamedCandidates: the entries [0, Filed) under
     // their folded names, valid while no filed object was renamed since

@@ -1,5 +1,6 @@
 #include "script/depender.h"
 
+#include "core/class_registry.h"
 #include "core/text_routines.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
@@ -12,6 +13,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <new>
@@ -49,6 +51,93 @@ QString TDependItem::SourceName() const
 QString TDependItem::TargetName() const
 {
     return NameOfObjectOrParent(TgtDepend, TgtTable);
+}
+
+// ---------------------------------------------------------------------------
+// TDependentList
+
+bool ListHoldsItem(const TBaseList& List, const TDependItemKey& Key)
+{
+    for (int i = 0; i < List.Count(); ++i) {
+        const auto* item = List.ItemAs<TDependItem>(i);
+        if (item && Key.Matches(*item)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t qHash(const TDependentList::TFiledKey& Key, size_t Seed) noexcept
+{
+    return qHashMulti(Seed, Key.Source, Key.SourceParent, Key.Target, Key.TargetParent, Key.CreateFromTarget);
+}
+
+TDependentList::TDependentList(const QString& AListName)
+    : TBaseList(AListName, TClassRegistry::Find(typeid(TDependItem)), true)
+{
+}
+
+TDependentList::~TDependentList() = default;
+
+TDependentList::TFiledKey TDependentList::FiledKey(const TDependItem& Item)
+{
+    return TFiledKey{Item.SrcDepend, Item.SrcTable, Item.TgtDepend, Item.TgtTable, Item.UseTarget};
+}
+
+void TDependentList::CatchUp()
+{
+    if (!FBuilt || FFiledStamp != ReshapeStamp() || FFiledCount > Count()) {
+        FFiled.clear();
+        FFiledCount = 0;
+        FFiledStamp = ReshapeStamp();
+        FBuilt = true;
+    }
+    for (; FFiledCount < Count(); ++FFiledCount) {
+        if (const auto* item = ItemAs<TDependItem>(FFiledCount)) {
+            FFiled[FiledKey(*item)].push_back(item);
+        }
+    }
+}
+
+bool TDependentList::HoldsItem(const TDependItemKey& Key)
+{
+    CatchUp();
+    const auto bucket = FFiled.constFind(
+        TFiledKey{Key.Source, Key.SourceParent, Key.Target, Key.TargetParent, Key.CreateFromTarget});
+    if (bucket == FFiled.constEnd()) {
+        return false;
+    }
+    // The fixed fields put the item in this bucket; the steps are compared
+    // as they are now.
+    for (const TDependItem* item : bucket.value()) {
+        if (Key.Matches(*item)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDependentList::DeleteAt(int Index)
+{
+    CatchUp();
+    if (const auto* item = ItemAs<TDependItem>(Index)) {
+        const auto bucket = FFiled.find(FiledKey(*item));
+        if (bucket != FFiled.end()) {
+            std::vector<const TDependItem*>& items = bucket.value();
+            const auto at = std::find(items.begin(), items.end(), item);
+            if (at != items.end()) {
+                items.erase(at);
+            }
+            if (items.empty()) {
+                FFiled.erase(bucket);
+            }
+        }
+    }
+    Delete(Index);
+    // The table now matches the entries again: only this delete moved the
+    // stamp since it was caught up.
+    FFiledCount = Count();
+    FFiledStamp = ReshapeStamp();
 }
 
 // ---------------------------------------------------------------------------
@@ -124,7 +213,11 @@ void TDepender::DeleteDependent(int Index)
 {
     const TPersistent* gone = FDependentList->Items(Index);
     std::erase(FDDLList, gone);
-    FDependentList->Delete(Index);
+    if (auto* indexed = dynamic_cast<TDependentList*>(FDependentList)) {
+        indexed->DeleteAt(Index);
+    } else {
+        FDependentList->Delete(Index);
+    }
 }
 
 bool TDepender::RefusedAsProtectedDrop(TBasicObject* Source, TBasicObject* Target, TBaseObject* TargetParent,
@@ -204,23 +297,17 @@ void TDepender::NewScript(TBasicObject* Source, TBaseObject* SourceParent, TBasi
     if (RefusedAsUnreadableModule(Source, Target, DropAction, CreateAction, CreateFromTarget)) {
         return;
     }
-    for (int i = 0; i < FDependentList->Count(); ++i) {
-        const TDependItem* item = DependentAt(i);
-        if (item && item->SrcDepend == Source && item->TgtDepend == Target && item->SrcTable == SourceParent &&
-            item->TgtTable == TargetParent && item->DropAction == DropAction && item->CreateAction == CreateAction &&
-            item->UseTarget == CreateFromTarget) {
-            return;
-        }
+    const TDependItemKey key{Source, SourceParent, Target, TargetParent, DropAction, CreateAction, CreateFromTarget};
+    // A list of the run answers from its look-up table; any other list is
+    // walked.
+    auto* indexed = dynamic_cast<TDependentList*>(FDependentList);
+    if (indexed ? indexed->HoldsItem(key) : ListHoldsItem(*FDependentList, key)) {
+        return;
     }
-    auto item = std::make_unique<TDependItem>();
+    auto item = std::make_unique<TDependItem>(Source, SourceParent, Target, TargetParent, CreateFromTarget);
     item->ID = FDependentList->Count();
-    item->SrcDepend = Source;
-    item->TgtDepend = Target;
-    item->SrcTable = SourceParent;
-    item->TgtTable = TargetParent;
     item->DropAction = DropAction;
     item->CreateAction = CreateAction;
-    item->UseTarget = CreateFromTarget;
     FDependentList->Add(std::move(item));
 }
 
@@ -239,10 +326,8 @@ TDependItem* TDepender::NewCreateDDL(TBasicObject* Source, TBaseObject* SourcePa
     if (!FDependentList) {
         return nullptr;
     }
-    auto owned = std::make_unique<TDependItem>();
+    auto owned = std::make_unique<TDependItem>(Source, SourceParent, nullptr, nullptr, false);
     TDependItem* item = owned.get();
-    item->SrcDepend = Source;
-    item->SrcTable = SourceParent;
     item->CreateAction = CreateAction;
     FDependentList->Add(std::move(owned));
     FDDLList.push_back(item);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/persistent.h"
+#include "model/base_list.h"
 #include "script/script_steps.h"
 #include "sqltext/cvt_type.h"
 #include "sqltext/model_enums.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 class TAlertList;
-class TBaseList;
 class TBaseObject;
 class TBaseTable;
 class TBasicObject;
@@ -21,11 +22,21 @@ class TStringList;
 // One script item: a drop half (a target object and its drop step), a create
 // half (a source object and its create step), or both. Owned by the
 // dependent list it was registered on.
+//
+// The objects, the parents and UseTarget are fixed when the item is made:
+// the dependent list files its items by them (TDependentList). The steps
+// may change later, when planning cancels a half.
 class TDependItem : public TPersistent {
     Q_GADGET
 
 public:
     TDependItem() = default;
+    TDependItem(TBasicObject* Source, TBaseObject* SourceParent, TBasicObject* Target, TBaseObject* TargetParent,
+                bool CreateFromTarget)
+        : SrcDepend(Source), TgtDepend(Target), SrcTable(SourceParent), TgtTable(TargetParent),
+          UseTarget(CreateFromTarget)
+    {
+    }
 
     // The object and the parent that the create half describes: the target
     // side when UseTarget is set, else the source side.
@@ -40,14 +51,76 @@ public:
     bool HasStep() const { return DropAction != tdNone || CreateAction != tdNone; }
 
     int ID = 0;   // position at registration; the tie-break of every sort by step
-    TBasicObject* SrcDepend = nullptr;
-    TBasicObject* TgtDepend = nullptr;
-    TBaseObject* SrcTable = nullptr;
-    TBaseObject* TgtTable = nullptr;
+    TBasicObject* const SrcDepend = nullptr;
+    TBasicObject* const TgtDepend = nullptr;
+    TBaseObject* const SrcTable = nullptr;
+    TBaseObject* const TgtTable = nullptr;
     TDescription DropAction = tdNone;
     TDescription CreateAction = tdNone;
-    bool UseTarget = false;
+    const bool UseTarget = false;
     bool CreateDependencyDone = false;
+};
+
+// What makes two script items the same item: both objects, both parents,
+// both steps and UseTarget.
+struct TDependItemKey {
+    TBasicObject* Source = nullptr;
+    TBaseObject* SourceParent = nullptr;
+    TBasicObject* Target = nullptr;
+    TBaseObject* TargetParent = nullptr;
+    TDescription DropAction = tdNone;
+    TDescription CreateAction = tdNone;
+    bool CreateFromTarget = false;
+
+    bool Matches(const TDependItem& Item) const
+    {
+        return Item.SrcDepend == Source && Item.TgtDepend == Target && Item.SrcTable == SourceParent &&
+               Item.TgtTable == TargetParent && Item.DropAction == DropAction && Item.CreateAction == CreateAction &&
+               Item.UseTarget == CreateFromTarget;
+    }
+};
+
+// Whether any script item of the list matches Key, by walking the list.
+bool ListHoldsItem(const TBaseList& List, const TDependItemKey& Key);
+
+// The dependent list of a run: an owning list of script items that answers
+// whether an item is listed without walking the list. Its look-up table
+// files each item by its fixed fields (objects, parents, UseTarget) and
+// compares the steps as they are at the time of the question, so a step
+// changed after queueing needs no upkeep. Appends by anyone are filed on
+// the next question; any other change of the entries made through the
+// plain list (delete, extract, insert, clear, sort) moves the list's
+// reshape stamp and has the table built again, so it never answers from
+// entries that have left. DeleteAt keeps the table as it goes.
+class TDependentList : public TBaseList {
+public:
+    explicit TDependentList(const QString& AListName = QStringLiteral("Dependents"));
+    ~TDependentList() override;
+
+    // The same answer as ListHoldsItem over this list.
+    bool HoldsItem(const TDependItemKey& Key);
+    // Deletes the entry at Index, unfiling its item.
+    void DeleteAt(int Index);
+
+private:
+    struct TFiledKey {
+        const TBasicObject* Source;
+        const TBaseObject* SourceParent;
+        const TBasicObject* Target;
+        const TBaseObject* TargetParent;
+        bool CreateFromTarget;
+        bool operator==(const TFiledKey&) const = default;
+    };
+    friend size_t qHash(const TFiledKey& Key, size_t Seed) noexcept;
+    static TFiledKey FiledKey(const TDependItem& Item);
+
+    // Brings the table up to the entries as they are now.
+    void CatchUp();
+
+    QHash<TFiledKey, std::vector<const TDependItem*>> FFiled;
+    int FFiledCount = 0;
+    quint64 FFiledStamp = 0;
+    bool FBuilt = false;
 };
 
 // An entry of the dependency sorter's reference table: an object name and

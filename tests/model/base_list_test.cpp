@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -373,3 +374,43 @@ TEST_F(BaseListTest, CustomSortIsStableAndKeepsTheNameIndex)
 }
 
 #include "base_list_test.moc"
+
+// Look-up tables kept over a list's entries elsewhere rely on the reshape
+// stamp: it must move with every change other than an append, or such a
+// table would answer from entries that have left the list.
+struct ReshapeCase {
+    const char* Title;
+    std::function<void(TBaseList&)> Change;
+    bool Moves;
+};
+
+void PrintTo(const ReshapeCase& Case, std::ostream* os)
+{
+    *os << Case.Title;
+}
+
+class BaseListReshapeTest : public BaseListTest, public ::testing::WithParamInterface<ReshapeCase> {};
+
+TEST_P(BaseListReshapeTest, StampMovesWithEveryChangeButAnAppend)
+{
+    TBaseList list;
+    list.SetUseHashList(true);
+    list.AddDict(QStringLiteral("b"), Make("b", 2));
+    list.AddDict(QStringLiteral("a"), Make("a", 1));
+    const quint64 before = list.ReshapeStamp();
+    GetParam().Change(list);
+    EXPECT_EQ(list.ReshapeStamp() != before, GetParam().Moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BaseListReshapeTest, ::testing::Values(
+    ReshapeCase{"Add", [](TBaseList& L) { L.Add(std::make_unique<TBaseObject>()); }, false},
+    ReshapeCase{"AddDict", [](TBaseList& L) { L.AddDict(QStringLiteral("c"), std::make_unique<TBaseObject>()); }, false},
+    ReshapeCase{"AddNilDict", [](TBaseList& L) { L.AddNilDict(); }, false},
+    ReshapeCase{"RenameDict", [](TBaseList& L) { L.RenameDict(QStringLiteral("a"), QStringLiteral("z")); }, false},
+    ReshapeCase{"Insert", [](TBaseList& L) { L.Insert(0, std::make_unique<TBaseObject>()); }, true},
+    ReshapeCase{"Delete", [](TBaseList& L) { L.Delete(1); }, true},
+    ReshapeCase{"Extract", [](TBaseList& L) { (void)L.Extract(1); }, true},
+    ReshapeCase{"RemoveByDict", [](TBaseList& L) { L.RemoveByDict(QStringLiteral("a"), false); }, true},
+    ReshapeCase{"Clear", [](TBaseList& L) { L.Clear(); }, true},
+    ReshapeCase{"SortIDList", [](TBaseList& L) { L.SortIDList(); }, true},
+    ReshapeCase{"CustomSort", [](TBaseList& L) { L.CustomSort(&TBaseList::SortName); }, true}));

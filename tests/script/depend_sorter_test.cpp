@@ -17,14 +17,13 @@ protected:
 
     TDependItem* Add(const QString& Name, TDescription Step, bool IsDrop)
     {
-        auto item = std::make_unique<TDependItem>();
-        item->ID = Items->Count();
         TBaseObject* object = Objects.Object(Name);
+        auto item = IsDrop ? std::make_unique<TDependItem>(nullptr, nullptr, object, nullptr, false)
+                           : std::make_unique<TDependItem>(object, nullptr, nullptr, nullptr, false);
+        item->ID = Items->Count();
         if (IsDrop) {
-            item->TgtDepend = object;
             item->DropAction = Step;
         } else {
-            item->SrcDepend = object;
             item->CreateAction = Step;
         }
         TDependItem* added = item.get();
@@ -156,8 +155,7 @@ TEST_F(DependSorterTest, CreateItemWithoutSourceSideIsNamedByItsTargetParent)
 {
     Objects.Refers("V", "T");
     TDependItem* view = Add("V", tdCreateView, false);
-    auto item = std::make_unique<TDependItem>();
-    item->TgtTable = Objects.Object("T", otTable);
+    auto item = std::make_unique<TDependItem>(nullptr, nullptr, nullptr, Objects.Object("T", otTable), false);
     item->CreateAction = tdCreateView;
     TDependItem* parentOnly = item.get();
     Items->Add(std::move(item));

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 namespace {
 
 class DependerTest : public ::testing::Test {
@@ -64,13 +67,11 @@ TEST_F(DependerTest, ItemNamesComeFromTheObjectOrItsParent)
 {
     TBaseObject* table = Objects.Object("T", otTable);
     TBaseObject* other = Objects.Object("U", otTable);
-    TDependItem item;
-    item.SrcTable = table;
-    item.TgtDepend = other;
+    TDependItem item(nullptr, table, other, nullptr, false);
     EXPECT_EQ(item.SourceName(), QStringLiteral("dbo.T"));
     EXPECT_EQ(item.DisplayName(true), QStringLiteral("dbo.U"));
-    item.UseTarget = true;
-    EXPECT_EQ(item.CreateSourceItem(), other);
+    EXPECT_EQ(item.CreateSourceItem(), nullptr);
+    EXPECT_EQ(TDependItem(nullptr, table, other, nullptr, true).CreateSourceItem(), other);
     EXPECT_EQ(TDependItem().SourceName(), QString());
 }
 
@@ -279,5 +280,250 @@ TEST_F(ProtectedDropTest, KeepsADropWithItsRecreateAndOtherObjectsDrops)
     EXPECT_EQ(Dependents->Count(), 3);
     EXPECT_EQ(Alerts.Count(), 0);
 }
+
+// ---------------------------------------------------------------------------
+// The duplicate check of a run's dependent list against a walk over the list
+
+// The objects the cases name, the same for both collectors.
+struct TCaseObjects {
+    std::vector<TBaseObject*> Things;
+    TBaseObject* Parent = nullptr;
+
+    TBaseObject* Get(const char* Name) const
+    {
+        for (TBaseObject* thing : Things) {
+            if (thing->Name() == QLatin1String(Name)) {
+                return thing;
+            }
+        }
+        return nullptr;
+    }
+};
+
+class DuplicateCheckCase {
+public:
+    using TChange = std::function<void(TDepender& Collector, TBaseList& List, const TCaseObjects& Objects)>;
+    const char* Name;
+    std::vector<TChange> Changes;
+};
+
+void PrintTo(const DuplicateCheckCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+// Two collectors given the same registrations and list changes: one over a
+// dependent list of a run, which answers from its look-up table, one over a
+// plain list, which walks it. They must keep and refuse the same items, and
+// answer every question alike, after every change.
+class DuplicateCheckTest : public ::testing::TestWithParam<DuplicateCheckCase> {
+protected:
+    DuplicateCheckTest()
+    {
+        Indexed.SetDependentList(&IndexedList);
+        Walked.SetDependentList(WalkedList.get());
+        for (const char* name : {"A", "B"}) {
+            Named.Things.push_back(Objects.Object(name));
+        }
+        Named.Parent = Objects.Object("P", otTable);
+    }
+
+    // The seven fields of every item, in list order.
+    static std::vector<QString> Fields(const TBaseList& List)
+    {
+        std::vector<QString> fields;
+        for (int i = 0; i < List.Count(); ++i) {
+            const auto* item = List.ItemAs<TDependItem>(i);
+            if (!item) {
+                fields.push_back(QStringLiteral("(none)"));
+                continue;
+            }
+            fields.push_back(QStringLiteral("%1/%2 %3/%4 %5 %6 %7")
+                                 .arg(item->SourceName(), item->SrcTable ? item->SrcTable->Name() : QString(),
+                                      item->TargetName(), item->TgtTable ? item->TgtTable->Name() : QString())
+                                 .arg(int(item->DropAction))
+                                 .arg(int(item->CreateAction))
+                                 .arg(item->UseTarget));
+        }
+        return fields;
+    }
+
+    // Every key over the objects, parents and steps of the cases.
+    std::vector<TDependItemKey> AllKeys() const
+    {
+        std::vector<TBasicObject*> objects{nullptr};
+        objects.insert(objects.end(), Named.Things.begin(), Named.Things.end());
+        TBaseObject* const parents[] = {nullptr, Named.Parent};
+        const TDescription drops[] = {tdNone, tdDropIndex, tdDropView};
+        const TDescription creates[] = {tdNone, tdCreateViewIndex, tdCreateView, tdStartDDLTrigger};
+        std::vector<TDependItemKey> keys;
+        for (TBasicObject* source : objects) {
+            for (TBaseObject* sourceParent : parents) {
+                for (TBasicObject* target : objects) {
+                    for (TBaseObject* targetParent : parents) {
+                        for (TDescription drop : drops) {
+                            for (TDescription create : creates) {
+                                for (bool fromTarget : {false, true}) {
+                                    keys.push_back({source, sourceParent, target, targetParent, drop, create,
+                                                    fromTarget});
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        return keys;
+    }
+
+    void ExpectSameAnswers(const QString& After)
+    {
+        SCOPED_TRACE(After.toStdString());
+        ASSERT_EQ(Fields(IndexedList), Fields(*WalkedList));
+        for (const TDependItemKey& key : AllKeys()) {
+            ASSERT_EQ(IndexedList.HoldsItem(key), ListHoldsItem(*WalkedList, key))
+                << "source " << (key.Source ? key.Source->DisplayName().toStdString() : "-") << ", target "
+                << (key.Target ? key.Target->DisplayName().toStdString() : "-") << ", steps " << key.DropAction << "/"
+                << key.CreateAction << ", from target " << key.CreateFromTarget;
+            ASSERT_EQ(IndexedList.HoldsItem(key), ListHoldsItem(IndexedList, key));
+        }
+    }
+
+    TScriptTestObjects Objects;
+    TCaseObjects Named;
+    TDependentList IndexedList;
+    std::unique_ptr<TBaseList> WalkedList = MakeList<TDependItem>("Walked");
+    TDepender Indexed;
+    TDepender Walked;
+};
+
+TEST_P(DuplicateCheckTest, KeepsAndRefusesWhatTheWalkKeepsAndRefuses)
+{
+    int step = 0;
+    for (const DuplicateCheckCase::TChange& change : GetParam().Changes) {
+        change(Indexed, IndexedList, Named);
+        change(Walked, *WalkedList, Named);
+        ExpectSameAnswers(QStringLiteral("after change %1").arg(++step));
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+// A registration of the objects named "A", "B" or "" (none), both with the
+// parent "P" when asked.
+DuplicateCheckCase::TChange Register(const char* Source, const char* Target, TDescription Drop, TDescription Create,
+                                     bool Parent = false, bool FromTarget = false)
+{
+    return [=](TDepender& Collector, TBaseList&, const TCaseObjects& Objects) {
+        TBaseObject* parent = Parent ? Objects.Parent : nullptr;
+        Collector.NewScript(Objects.Get(Source), parent, Objects.Get(Target), parent, Drop, Create, FromTarget);
+    };
+}
+
+// Changes one step of the item at Index, as planning cancels a half.
+DuplicateCheckCase::TChange SetSteps(int Index, TDescription Drop, TDescription Create)
+{
+    return [=](TDepender&, TBaseList& List, const TCaseObjects&) {
+        auto* item = List.ItemAs<TDependItem>(Index);
+        item->DropAction = Drop;
+        item->CreateAction = Create;
+    };
+}
+
+DuplicateCheckCase::TChange PlainDelete(int Index)
+{
+    return [=](TDepender&, TBaseList& List, const TCaseObjects&) { List.Delete(Index); };
+}
+
+DuplicateCheckCase::TChange ResetTo(int Count)
+{
+    return [=](TDepender& Collector, TBaseList&, const TCaseObjects&) { Collector.ResetDependent(Count); };
+}
+
+// Takes every entry out and puts them back last first, as the assembly
+// takes entries apart and settles them.
+DuplicateCheckCase::TChange ExtractAndReverse()
+{
+    return [](TDepender&, TBaseList& List, const TCaseObjects&) {
+        std::vector<std::unique_ptr<TPersistent>> entries;
+        while (List.Count() > 0) {
+            entries.push_back(List.Extract(List.Count() - 1));
+        }
+        for (std::unique_ptr<TPersistent>& entry : entries) {
+            List.Add(std::move(entry));
+        }
+    };
+}
+
+const DuplicateCheckCase DuplicateCases[] = {
+    {"each field tells items apart",
+     {Register("A", "", tdNone, tdCreateView), Register("A", "", tdNone, tdCreateView),
+      Register("B", "", tdNone, tdCreateView), Register("A", "", tdNone, tdCreateView, true),
+      Register("", "A", tdNone, tdCreateView), Register("A", "", tdDropView, tdCreateView),
+      Register("A", "", tdNone, tdCreateViewIndex), Register("A", "", tdNone, tdCreateView, false, true),
+      Register("A", "A", tdDropView, tdCreateView), Register("A", "A", tdDropView, tdCreateView)}},
+    // A look-up table that kept an item undone by an abandoned attempt
+    // would skip its registration when the attempt is made again.
+    {"undone registrations come back",
+     {Register("A", "", tdNone, tdCreateView), Register("B", "", tdNone, tdCreateView),
+      Register("", "B", tdDropView, tdNone, true), ResetTo(1), Register("B", "", tdNone, tdCreateView),
+      Register("", "B", tdDropView, tdNone, true), ResetTo(0), Register("A", "", tdNone, tdCreateView)}},
+    {"a delete that bypasses the collector is seen",
+     {Register("A", "", tdNone, tdCreateView), Register("B", "", tdNone, tdCreateView), PlainDelete(0),
+      Register("A", "", tdNone, tdCreateView), Register("B", "", tdNone, tdCreateView), PlainDelete(1),
+      Register("B", "", tdNone, tdCreateView)}},
+    {"a cleared list takes everything again",
+     {Register("A", "B", tdDropIndex, tdCreateViewIndex, true),
+      [](TDepender&, TBaseList& List, const TCaseObjects&) { List.Clear(); },
+      Register("A", "B", tdDropIndex, tdCreateViewIndex, true), Register("A", "B", tdDropIndex, tdCreateViewIndex, true)}},
+    // A step cancelled after queueing: the item no longer stands for the
+    // registration it was made from, and stands for its new steps.
+    {"steps changed after queueing",
+     {Register("A", "A", tdDropView, tdCreateView), SetSteps(0, tdNone, tdCreateView),
+      Register("A", "A", tdDropView, tdCreateView), Register("A", "A", tdNone, tdCreateView),
+      SetSteps(1, tdNone, tdNone), Register("A", "A", tdNone, tdNone), Register("A", "A", tdDropView, tdCreateView)}},
+    {"reordered entries are still found",
+     {Register("A", "", tdNone, tdCreateView), Register("B", "", tdNone, tdCreateViewIndex),
+      Register("", "A", tdDropView, tdNone), ExtractAndReverse(), Register("", "A", tdDropView, tdNone),
+      Register("A", "", tdNone, tdCreateView),
+      [](TDepender& Collector, TBaseList& List, const TCaseObjects&) { Collector.SortUsingDependencies(List, false); },
+      Register("B", "", tdNone, tdCreateViewIndex), Register("B", "", tdNone, tdCreateView)}},
+    {"a table's items dropped for its recreation come back",
+     {Register("A", "", tdNone, tdCreateViewIndex, true), Register("", "B", tdDropIndex, tdNone, true),
+      Register("B", "", tdNone, tdCreateView),
+      [](TDepender& Collector, TBaseList&, const TCaseObjects& Objects) { Collector.ChangeScript(Objects.Parent); },
+      Register("A", "", tdNone, tdCreateViewIndex, true), Register("", "B", tdDropIndex, tdNone, true),
+      Register("B", "", tdNone, tdCreateView)}},
+    // Items appended without the check (DDL triggers) or by another
+    // collector over the same list count as listed.
+    {"items appended around the check count",
+     {[](TDepender& Collector, TBaseList&, const TCaseObjects& Objects) {
+          Collector.NewCreateDDL(Objects.Get("A"), nullptr, tdStartDDLTrigger);
+      },
+      Register("A", "", tdNone, tdStartDDLTrigger),
+      [](TDepender&, TBaseList& List, const TCaseObjects& Objects) {
+          TDepender other;
+          other.SetDependentList(&List);
+          other.NewDropScript(Objects.Get("B"), nullptr, tdDropView);
+      },
+      Register("", "B", tdDropView, tdNone),
+      [](TDepender&, TBaseList& List, const TCaseObjects& Objects) {
+          auto item = std::make_unique<TDependItem>(nullptr, nullptr, Objects.Get("A"), nullptr, false);
+          item->DropAction = tdDropIndex;
+          List.Insert(0, std::move(item));
+          List.Add(nullptr);
+      },
+      Register("", "A", tdDropIndex, tdNone), Register("", "A", tdDropView, tdNone)}},
+    // Entries freed and made again, where a new item may take a freed
+    // item's place in memory: the sanitizer build sees any look at a freed
+    // item.
+    {"freed items are never looked at",
+     {Register("A", "", tdNone, tdCreateView), Register("B", "", tdNone, tdCreateView), ResetTo(0),
+      Register("B", "", tdNone, tdCreateViewIndex), PlainDelete(0), Register("A", "", tdNone, tdCreateViewIndex),
+      Register("A", "", tdNone, tdCreateView)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, DuplicateCheckTest, ::testing::ValuesIn(DuplicateCases));
 
 } // namespace

@@ -24,7 +24,7 @@ void TScriptTestObjects::Refers(const QString& Referencing, const QString& Refer
 
 std::unique_ptr<TBaseList> TScriptTestObjects::NewDependentList()
 {
-    return MakeList<TDependItem>("Dependents");
+    return std::make_unique<TDependentList>(QStringLiteral("Dependents"));
 }
 
 std::unique_ptr<TBaseList> TScriptTestObjects::NewMirrorList()

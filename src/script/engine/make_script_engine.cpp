@@ -11,6 +11,7 @@
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 #include "project/project.h"
+#include "script/depender.h"
 #include "script/engine/data_project_access.h"
 #include "script/engine/make_script_lookups.h"
 #include "script/script_manager.h"
@@ -44,7 +45,7 @@ TMakeScriptEngine::TMakeScriptEngine()
       FTargetDepList(NewPlainList(QStringLiteral("Copy of Target Dep List"), false)),
       FSourceSubDepList(NewPlainList(QStringLiteral("A sub source dependency list"), true)),
       FTargetSubDepList(NewPlainList(QStringLiteral("A sub target dependency list"), true)),
-      FDependentList(NewPlainList(QStringLiteral("List of Dropped Dependents"), true)),
+      FDependentList(std::make_unique<TDependentList>(QStringLiteral("List of Dropped Dependents"))),
       FNewSchemaList(NewPlainList(QStringLiteral("List of New Needed Schema"), false))
 {
     FTargetList.SetSorted(true);

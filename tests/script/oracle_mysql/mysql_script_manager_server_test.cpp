@@ -165,9 +165,7 @@ TEST_F(MySQLScriptManagerServerTest, ChangedViewRoutinesAndTriggerAreReplacedOnT
                      manager.Describe_Start() + QStringLiteral("\r\n");
     for (const TPair& pair : pairs) {
         ASSERT_TRUE(pair.Source && pair.Target);
-        TDependItem item;
-        item.SrcDepend = pair.Source;
-        item.TgtDepend = pair.Target;
+        TDependItem item(pair.Source, nullptr, pair.Target, nullptr, false);
         item.CreateAction = pair.Step;
         manager.OverrideClear = false;
         manager.ClearAllScripts();
@@ -215,9 +213,8 @@ TEST_F(MySQLScriptManagerServerTest, ARoutineTheUserCannotReadGivesACommentAndAn
     manager.SetOptions(&options);
     manager.SetAlerts(&alerts);
     manager.GenScriptMode = gsmScripter;
-    TDependItem item;
-    item.SrcDepend = procedure;
-    item.TgtDepend = Named<TMySQLStoredProcedure>(target->Procedures(), QStringLiteral("p 1"));
+    TDependItem item(procedure, nullptr, Named<TMySQLStoredProcedure>(target->Procedures(), QStringLiteral("p 1")),
+                     nullptr, false);
     item.DropAction = tdDropObject;
     item.CreateAction = tdCreateObject;
     manager.OverrideClear = true;

@@ -187,8 +187,7 @@ TEST_F(MySQLScriptManagerTest, TheDropHalfOfAColumnAlterationRaises)
 {
     TMySQLTableBuilder table(QStringLiteral("t"));
     TMySQLColumn& column = table.Column(QStringLiteral("a"), QStringLiteral("int"), false);
-    TDependItem item;
-    item.TgtDepend = &column;
+    TDependItem item(nullptr, nullptr, &column, nullptr, false);
     item.DropAction = tdAlterColumn;
     EXPECT_EQ(ErrorOf([&] { Manager.Describe(&item, true); }), "AlterColumn @ describe for drop action");
 }
@@ -317,9 +316,7 @@ protected:
 
 TEST_P(MySQLStdAlterTest, ReplacesTheObjectInsteadOfCreatingItAgain)
 {
-    TDependItem item;
-    item.SrcDepend = Object();
-    item.TgtDepend = Object();
+    TDependItem item(Object(), nullptr, Object(), nullptr, false);
     item.CreateAction = tdAlterObject;
     Manager.Describe(&item, false);
     const QString text = Manager.AllScriptsAsText();
@@ -352,9 +349,7 @@ TEST_P(MySQLStdAlterTest, AnUnreadableDefinitionGivesACommentAndAnAlertAndNoStat
         SCOPED_TRACE(int(create));
         Manager.OverrideClear = false;
         Manager.ClearAllScripts();
-        TDependItem item;
-        item.SrcDepend = Object();
-        item.TgtDepend = create == tdCreateObject ? nullptr : Object();
+        TDependItem item(Object(), nullptr, create == tdCreateObject ? nullptr : Object(), nullptr, false);
         item.DropAction = create == tdCreateObject ? tdNone : tdDropObject;
         item.CreateAction = create;
         Manager.OverrideClear = true;
@@ -383,9 +378,7 @@ TEST_F(MySQLScriptManagerTest, RecreateCopiesKeptColumnsByNameOrExpression)
     TMySQLColumn& gone = table.Column(QStringLiteral("gone"), QStringLiteral("int"), true);
     gone.Keep = false;
     TMySQLTableBuilder target(QStringLiteral("t"));
-    TDependItem item;
-    item.SrcDepend = &table.Table;
-    item.TgtDepend = &target.Table;
+    TDependItem item(&table.Table, nullptr, &target.Table, nullptr, false);
     item.CreateAction = tdRecreateTable;
     Manager.Describe(&item, false);
     const QString text = Manager.AllScriptsAsText();

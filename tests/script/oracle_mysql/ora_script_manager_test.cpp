@@ -406,9 +406,7 @@ TEST_F(OracleIndexWritersTest, ARecreateItemReadsTheTableThatExists)
     TOracleTable existing;
     existing.SetOwner(Table.Owner());
     existing.SetName(Table.Name());
-    TDependItem item;
-    item.SrcDepend = &Table;
-    item.TgtDepend = &existing;
+    TDependItem item(&Table, nullptr, &existing, nullptr, false);
     item.CreateAction = tdRecreateTable;
     Manager.GenScriptMode = gsmScripter;
     Manager.Describe(&item, false);
@@ -441,9 +439,7 @@ TEST_F(OracleIndexWritersTest, ColumnItemHalvesGoToTheAlterListAndOtherObjectsTh
     auto column = std::make_unique<TOracleColumn>();
     column->SetColName(QStringLiteral("SAL"));
     column->InTable = &Table;
-    TDependItem item;
-    item.SrcDepend = column.get();
-    item.SrcTable = &Table;
+    TDependItem item(column.get(), &Table, nullptr, nullptr, false);
     item.DropAction = tdAlterColumn;
     item.CreateAction = tdCreateColumn;
     EXPECT_EQ(Manager.Describe(&item, true), "");
@@ -457,8 +453,7 @@ TEST_F(OracleIndexWritersTest, ColumnItemHalvesGoToTheAlterListAndOtherObjectsTh
     TOracleStoredProcedure procedure;
     procedure.SetOwner(QStringLiteral("SCOTT"));
     procedure.SetName(QStringLiteral("P"));
-    TDependItem drop;
-    drop.TgtDepend = &procedure;
+    TDependItem drop(nullptr, nullptr, &procedure, nullptr, false);
     drop.DropAction = tdDropObject;
     Manager.Describe(&drop, true);
     EXPECT_TRUE(Manager.AllScriptsAsText().contains("DROP PROCEDURE \"SCOTT\".\"P\";"))

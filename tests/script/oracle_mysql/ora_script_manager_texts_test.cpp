@@ -190,11 +190,7 @@ TEST_F(OracleManagerTextsTest, AWholeTableGetsAllItsCommentsAfterOneProgressLine
 
 TEST_F(OracleManagerTextsTest, DroppingAnIndexThatIsCreatedAgainBringsBackItsComment)
 {
-    TDependItem item;
-    item.TgtDepend = Index;
-    item.TgtTable = &Table;
-    item.SrcDepend = Index;
-    item.SrcTable = &Table;
+    TDependItem item(Index, &Table, Index, &Table, false);
     item.DropAction = tdDropIndex;
     item.CreateAction = tdNone;
     Manager.Describe(&item, true);

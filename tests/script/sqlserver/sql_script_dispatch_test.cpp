@@ -158,14 +158,9 @@ public:
     // A step with source S of SP and target T of TP.
     std::unique_ptr<TDependItem> Item(TDescription Drop, TDescription Create, bool UseTarget)
     {
-        auto item = std::make_unique<TDependItem>();
-        item->SrcDepend = &S;
-        item->TgtDepend = &T;
-        item->SrcTable = &SP;
-        item->TgtTable = &TP;
+        auto item = std::make_unique<TDependItem>(&S, &SP, &T, &TP, UseTarget);
         item->DropAction = Drop;
         item->CreateAction = Create;
-        item->UseTarget = UseTarget;
         return item;
     }
 
@@ -254,9 +249,9 @@ TEST(DropDispatchTest, ARedoneTableItemSaysSo)
 TEST(DropDispatchTest, WithoutATargetTheSourceIsDescribed)
 {
     DispatchFixture fx;
-    auto item = fx.Item(tdDropTable, tdNone, false);
-    item->TgtDepend = nullptr;
-    fx.Manager.Describe(item.get(), true);
+    TDependItem item(&fx.S, &fx.SP, nullptr, &fx.TP, false);
+    item.DropAction = tdDropTable;
+    fx.Manager.Describe(&item, true);
     EXPECT_EQ(fx.Manager.Calls, QStringList{"AsDrop(S)"});
 }
 

@@ -539,9 +539,7 @@ TEST_F(TypeStepsTest, ColumnsOfAChangedTypeMoveDownToTheBaseTypeAndBackUp)
     column->SetRawSize(9);
     column->UDTOwner = QStringLiteral("dbo");
     column->DefaultValue = QStringLiteral("[dbo].[DF]");
-    TDependItem item;
-    item.TgtDepend = column;
-    item.TgtTable = table;
+    TDependItem item(nullptr, nullptr, column, table, false);
 
     Manager->DescribeUDTColumnChange(&item, false);
     EXPECT_TRUE(Text().contains(QStringLiteral("ALTER TABLE [dbo].[T] ALTER COLUMN [Price] [decimal] (10, 2)")))
@@ -550,9 +548,8 @@ TEST_F(TypeStepsTest, ColumnsOfAChangedTypeMoveDownToTheBaseTypeAndBackUp)
 
     Dependents.Clear();
     Manager->ClearAllScripts();
-    item.SrcDepend = column;
-    item.SrcTable = table;
-    Manager->DescribeUDTColumnChange(&item, true);
+    TDependItem both(column, table, column, table, false);
+    Manager->DescribeUDTColumnChange(&both, true);
     EXPECT_EQ(Text(), QString());
     EXPECT_EQ(Steps(), (QStringList{QStringLiteral("tdAlterColumn Price"), QStringLiteral("tdUpdateTableCreates dbo.T")}));
 }

@@ -703,9 +703,7 @@ TEST_F(TableStepsTest, RecreateMapsTheKeptColumnsInOrderAndQueuesTriggersPropert
     start->TargetName = QStringLiteral("ValidFrom");
     auto* target = Fx.Object<TSQL2016Table>(QStringLiteral("dbo"), QStringLiteral("Old"), otTable);
 
-    TDependItem step;
-    step.SrcDepend = source;
-    step.TgtDepend = target;
+    TDependItem step(source, nullptr, target, nullptr, false);
     step.CreateAction = tdRecreateTableNoEnc;
     Manager->Describe(&step, false);
     EXPECT_EQ(Manager->Script().ToStringList(),
@@ -713,9 +711,9 @@ TEST_F(TableStepsTest, RecreateMapsTheKeptColumnsInOrderAndQueuesTriggersPropert
                                          "ValidFrom>ValidFrom period")});
     EXPECT_EQ(Steps(), (QStringList{"tdCreateTriggers dbo.T", "tdCreateExtProps dbo.T", "tdCreatePerms dbo.T"}));
 
-    step.CreateAction = tdRecreateTable;
-    step.TgtDepend = nullptr;
-    Manager->Describe(&step, false);
+    TDependItem sourceOnly(source, nullptr, nullptr, nullptr, false);
+    sourceOnly.CreateAction = tdRecreateTable;
+    Manager->Describe(&sourceOnly, false);
     EXPECT_TRUE(Manager->Script()[0].startsWith(QStringLiteral("rebuild of T remove encryption 0: "))) << Text().toStdString();
 }
 
