@@ -278,6 +278,10 @@ private:
     // The comment and alert of an object item no writer knows.
     void UnscriptedObjectItem(TBasicObject* Item, TBasicObject* Parent, TScriptMode Mode);
     void DescribeAssemblyFile(TAssemblyFile* File, bool Drop);
+    // The drop of a non-table object. With UnbindFirst, a default or rule
+    // object is first unbound from every column and type of the target that
+    // names it: the server refuses to drop one that is still bound.
+    void DropObject(TBasicObject* SchemaObject, bool UnbindFirst);
     // The definition text of an object through the script of Kind.
     QString ObjectText(TBasicObject* SchemaObject, int Kind, bool Merge);
     // A foreign key's statement, WITH NOCHECK when NoCheck is set.

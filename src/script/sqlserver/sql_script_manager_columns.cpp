@@ -556,8 +556,10 @@ void TSQLScriptManager::DescribeDefaultDrop(TBasicObject* SchemaObject)
             NewCreateScript(udt, nullptr, tdReBind);
         }
     }
+    // The columns' bindings are unbound by steps of their own, and the
+    // types' above.
     TScopedValue<bool> keep(OverrideClear, true);
-    DescribeObjectDrop(object);
+    DropObject(object, false);
 }
 
 QString TSQLScriptManager::DescribeRuleUnbind(TBasicObject* SchemaObject)

@@ -10,6 +10,7 @@
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/scoped_value.h"
+#include "core/text_routines.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
@@ -122,6 +123,98 @@ bool LosesSchemaBinding(const TBasicObject* Source, const TBasicObject* Target)
     const auto* source = dynamic_cast<const TSQLView*>(Source);
     const auto* target = dynamic_cast<const TSQLView*>(Target);
     return source && target && target->SchemaBound && !source->SchemaBound;
+}
+
+// An object's name as the binding procedures and OBJECT_ID read it: owner
+// and name each in brackets with "]" doubled, so that no name can reach
+// past its part; the name alone when there is no owner.
+QString BracketedName(const QString& Owner, const QString& Name)
+{
+    const QString owner = Owner.trimmed();
+    return owner.isEmpty() ? SqlSvrBracketed(Name) : SqlSvrBracketed(owner) + u'.' + SqlSvrBracketed(Name);
+}
+
+// Writes, before the drop of a default or rule object, its unbinding from
+// every column and user-defined type of the target that names it. Each
+// unbinding is guarded on the binding still being there: another step may
+// have unbound the column already or dropped its table, and the procedures
+// fail on a column or type that is not bound. Types are unbound without
+// futureonly, so that columns of the type the model does not list lose the
+// binding too.
+void UnbindBeforeDrop(TSQLSvrScript& Script, const TBaseObject& Object, const TBaseSchema* Target,
+                      const TOptions* Options)
+{
+    const bool isDefault = dynamic_cast<const TSQLDefault*>(&Object) != nullptr;
+    if ((!isDefault && !dynamic_cast<const TSQLRule*>(&Object)) || !Target ||
+        Script.GenScriptAs == 2006 || Script.GenScriptAs == 2013) {
+        return;
+    }
+    const TBaseCompareOptions* compare = Options ? Options->GetCompareOptions() : nullptr;
+    const bool lower = !compare || compare->IgnoreObjectNameCase;
+    const auto names = [&](const QString& Name, const QString& Owner) {
+        return !Name.isEmpty() && LowerCaseIf(Name, lower) == LowerCaseIf(Object.Name(), lower) &&
+               LowerCaseIf(Owner.trimmed(), lower) == LowerCaseIf(Object.Owner().trimmed(), lower);
+    };
+    const bool sql2000 = Script.GenScriptAs > 0 && Script.GenScriptAs < 2005;
+    const QString procedure = isDefault ? QStringLiteral("sp_unbindefault") : QStringLiteral("sp_unbindrule");
+    const QString bound = Script.Literal(BracketedName(Object.Owner(), Object.Name()));
+    bool announced = false;
+    const auto unbind = [&](const QString& Guard, const QString& Argument) {
+        if (!announced) {
+            Script.DoShowPrint(FormatInvariant(QStringLiteral("Unbinding %s %s"),
+                                               isDefault ? QStringLiteral("Default") : QStringLiteral("Rule"),
+                                               Script.ObjectPrintName(&Object)),
+                               true);
+            announced = true;
+        }
+        Script.AddStr(Guard, teNo);
+        Script.AddStr(FormatInvariant(QStringLiteral("exec %s %s"), procedure, Script.Literal(Argument)), teGO);
+    };
+    for (int t = 0; Target->Tables() && t < Target->Tables()->Count(); ++t) {
+        const auto* table = Target->Tables()->ItemAs<TBaseTable>(t);
+        for (int c = 0; table && table->Columns() && c < table->Columns()->Count(); ++c) {
+            const auto* column = table->Columns()->ItemAs<TColumn>(c);
+            if (!column || !(isDefault ? names(column->ForceDefaultName(), column->ForceDefaultOwner())
+                                       : names(column->RuleName, column->RuleOwner))) {
+                continue;
+            }
+            const QString tableName = Script.Literal(BracketedName(table->Owner(), table->Name()));
+            const QString columnName = Script.Literal(column->ColName());
+            const QString guard =
+                sql2000 ? FormatInvariant(QStringLiteral("IF EXISTS ( SELECT 1 FROM syscolumns WHERE id = OBJECT_ID(%s) "
+                                                         "AND name = %s AND %s = OBJECT_ID(%s) )"),
+                                          tableName, columnName,
+                                          isDefault ? QStringLiteral("cdefault") : QStringLiteral("domain"), bound)
+                        : FormatInvariant(QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.columns WHERE object_id = "
+                                                         "OBJECT_ID(%s) AND name = %s AND %s = OBJECT_ID(%s) )"),
+                                          tableName, columnName,
+                                          isDefault ? QStringLiteral("default_object_id")
+                                                    : QStringLiteral("rule_object_id"),
+                                          bound);
+            unbind(guard, BracketedName(table->Owner(), table->Name()) + u'.' + SqlSvrBracketed(column->ColName()));
+        }
+    }
+    for (int u = 0; Target->UDTs() && u < Target->UDTs()->Count(); ++u) {
+        const auto* udt = Target->UDTs()->ItemAs<TUDT>(u);
+        if (!udt || !(isDefault ? names(udt->DefaultName, udt->DefaultOwner) : names(udt->RuleName, udt->RuleOwner))) {
+            continue;
+        }
+        const QString typeName = BracketedName(udt->Owner(), udt->Name());
+        const QString guard =
+            sql2000 ? FormatInvariant(QStringLiteral("IF EXISTS ( SELECT 1 FROM systypes WHERE name = %s AND uid = "
+                                                     "USER_ID(%s) AND %s = OBJECT_ID(%s) )"),
+                                      Script.Literal(udt->Name()), Script.Literal(udt->Owner()),
+                                      isDefault ? QStringLiteral("tdefault") : QStringLiteral("domain"), bound)
+                    : FormatInvariant(QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.types WHERE user_type_id = "
+                                                     "TYPE_ID(%s) AND %s = OBJECT_ID(%s) )"),
+                                      Script.Literal(typeName),
+                                      isDefault ? QStringLiteral("default_object_id")
+                                                : QStringLiteral("rule_object_id"),
+                                      bound);
+        // A 2000 server reads a dotted argument as table and column: its
+        // types are named alone, as its sp_droptype names them.
+        unbind(guard, sql2000 ? udt->Name() : typeName);
+    }
 }
 
 } // namespace
@@ -286,6 +379,11 @@ void TSQLScriptManager::DescribeObjectCreate(TBasicObject* SchemaObject)
 
 void TSQLScriptManager::DescribeObjectDrop(TBasicObject* SchemaObject)
 {
+    DropObject(SchemaObject, true);
+}
+
+void TSQLScriptManager::DropObject(TBasicObject* SchemaObject, bool UnbindFirst)
+{
     LogCheckpoint(cpObjectDrop);
     auto* object = dynamic_cast<TBaseObject*>(SchemaObject);
     if (!object) {
@@ -313,9 +411,17 @@ void TSQLScriptManager::DescribeObjectDrop(TBasicObject* SchemaObject)
     } else {
         script->CurrentSetMode = ttStd;
     }
+    if (UnbindFirst) {
+        UnbindBeforeDrop(*script, *object, dynamic_cast<const TBaseSchema*>(FTargetSchema), FOptions);
+    }
     script->DescribeDrop(object);
     AssignAllScripts(script.get(), true);
-    QueueDropExtProps(nullptr, object);
+    // Only a synchronisation script writes the steps queued here; the view
+    // of one object has nothing to queue, and the server drops an object's
+    // extended properties with it.
+    if (GenScriptMode == gsmScripter) {
+        QueueDropExtProps(nullptr, object);
+    }
 }
 
 void TSQLScriptManager::QueueDropExtProps(TBasicObject*, TBaseObject* Parent)

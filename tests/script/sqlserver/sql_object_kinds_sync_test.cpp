@@ -381,6 +381,7 @@ TEST(ObjectKindsDisplayTest, EveryObjectIsShownAsCreationAndAsDrop)
             text += QStringLiteral("-- drop\r\n");
             manager.DescribeScriptAsDrop(object);
             text += manager.AllScriptsAsText();
+            EXPECT_EQ(dependents.Count(), 0) << "drop of " << object->DisplayName().toStdString();
         }
     }
     EXPECT_TRUE(MatchesGolden(text, QStringLiteral("object_kinds_display.sql")));

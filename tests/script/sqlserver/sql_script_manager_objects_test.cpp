@@ -532,4 +532,144 @@ TEST_F(ObjectStepsTest, ColumnEncryptionKeyWithoutValuesIsNotCreatedAndTheUserIs
     EXPECT_TRUE(AlertTexts()[0].contains(QStringLiteral("CEK1"))) << (AlertTexts()[0]).toStdString();
 }
 
+// ---------------------------------------------------------------------------
+// Defaults and rules still bound when they are dropped
+
+// A default and a rule that only the target holds, each bound to a column
+// of a table and to a user-defined type, all named after Name; and a
+// default bound to nothing.
+class BoundObjectDropTest : public ObjectStepsTest {
+protected:
+    struct TBound {
+        TSQLDefault* Default;
+        TSQLRule* Rule;
+        TSQLDefault* Unbound;
+    };
+
+    TBound AddBound(const QString& Owner, const QString& Name)
+    {
+        auto* schema = dynamic_cast<TSQLSvrBaseSchema*>(Target);
+        const auto made = [&](auto Object, const QString& Suffix, TObjectType Kind, TBaseList& List) {
+            Object->SetOwner(Owner);
+            Object->SetName(Name + Suffix);
+            Object->SetObjectType(Kind);
+            auto* result = Object.get();
+            List.Add(std::move(Object));
+            return result;
+        };
+        TBound bound{made(std::make_unique<TSQLDefault>(), QStringLiteral("_df"), otDefault, *schema->Defaults()),
+                     made(std::make_unique<TSQLRule>(), QStringLiteral("_rl"), otRule, *schema->Rules()),
+                     made(std::make_unique<TSQLDefault>(), QStringLiteral("_free"), otDefault, *schema->Defaults())};
+        auto* table = made(std::make_unique<TSQL2016Table>(), QStringLiteral("_tb"), otTable, *schema->Tables());
+        for (const QString& suffix : {QStringLiteral("_c1"), QStringLiteral("_c2")}) {
+            auto column = std::make_unique<TSQL2016Column>();
+            column->SetColName(Name + suffix);
+            column->DataType = QStringLiteral("int");
+            column->InTable = table;
+            if (suffix == u"_c1") {
+                column->SetDefaultName(bound.Default->Name());
+                column->SetDefaultOwner(Owner);
+                column->DefaultValue = QStringLiteral("[") + Owner + QStringLiteral("].[") + bound.Default->Name() + u']';
+            } else {
+                column->RuleName = bound.Rule->Name();
+                column->RuleOwner = Owner;
+            }
+            table->Columns()->Add(std::move(column));
+        }
+        auto* type = made(std::make_unique<TSQL2005UDT>(), QStringLiteral("_ty"), otUDT, *schema->UDTs());
+        type->BaseType = QStringLiteral("int");
+        type->DefaultName = bound.Default->Name();
+        type->DefaultOwner = Owner;
+        type->RuleName = bound.Rule->Name();
+        type->RuleOwner = Owner;
+        return bound;
+    }
+
+    QString DropsOf(const TBound& Bound)
+    {
+        QString text;
+        for (TBaseObject* object : std::initializer_list<TBaseObject*>{Bound.Default, Bound.Rule, Bound.Unbound}) {
+            Manager->DescribeScriptAsDrop(object);
+            text += Text();
+            Manager->ClearAllScripts();
+        }
+        return text;
+    }
+};
+
+// Each binding the target model knows is undone, behind a test that it is
+// still there, before the drop; at 2000 the test reads the system tables.
+TEST_F(BoundObjectDropTest, BoundDefaultAndRuleAreUnboundBeforeTheirDrop)
+{
+    QString text = QStringLiteral("-- 2016\r\n") + DropsOf(AddBound(QStringLiteral("sales"), QStringLiteral("Price")));
+    Target = Fx.Schema(2000, QStringLiteral("Tgt2000"));
+    MakeManager(2000);
+    text += QStringLiteral("-- 2000\r\n") + DropsOf(AddBound(QStringLiteral("dbo"), QStringLiteral("Price")));
+    EXPECT_TRUE(MatchesGolden(text, QStringLiteral("bound_object_drops.sql")));
+    EXPECT_TRUE(WellFormedTsql(text)) << text.toStdString();
+}
+
+TEST_F(BoundObjectDropTest, HostileNamesStayInsideTheirLiteralsAndBrackets)
+{
+    for (const THostileName& hostile : HostileNames()) {
+        if (hostile.Refused) {
+            continue;
+        }
+        for (int level : {2016, 2000}) {
+            Target = Fx.Schema(level, QStringLiteral("Tgt"));
+            MakeManager(level);
+            const QString text = DropsOf(AddBound(hostile.Name, hostile.Name));
+            EXPECT_EQ(text.count(QStringLiteral("exec sp_unbindefault")), 2) << hostile.Label << " " << level;
+            EXPECT_EQ(text.count(QStringLiteral("exec sp_unbindrule")), 2) << hostile.Label << " " << level;
+            EXPECT_TRUE(WellFormedTsql(text, hostile.HasSentinel ? HostileSentinel : QString()))
+                << hostile.Label << " " << level << "\n"
+                << text.toStdString();
+        }
+    }
+}
+
+// The changed default's drop step leaves the columns to the unbinding
+// steps the planner queues for them: it unbinds the types only.
+TEST_F(BoundObjectDropTest, ChangedDefaultLeavesItsColumnsToTheirOwnSteps)
+{
+    const TBound bound = AddBound(QStringLiteral("dbo"), QStringLiteral("Price"));
+    Manager->DescribeDefaultDrop(bound.Default);
+    const QString text = Text();
+    EXPECT_EQ(text.count(QStringLiteral("sp_unbindefault")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DROP DEFAULT [dbo].[Price_df]"))) << text.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// What a drop leaves for later steps
+
+struct DropQueueCase {
+    const char* Label;
+    TGenScriptMode Mode;
+    int Queued;
+};
+
+class DropQueueTest : public ObjectStepsTest, public ::testing::WithParamInterface<DropQueueCase> {};
+
+// The synchronisation script writes the queued property drops before the
+// object's drop; the view of one object writes no queued step, so it
+// queues none.
+TEST_P(DropQueueTest, PropertyDropsAreQueuedOnlyForTheSynchronisationScript)
+{
+    TSQL2008View* view = View(QStringLiteral("Totals"));
+    Property(*view->Properties(), QStringLiteral("first"));
+    Property(*view->Properties(), QStringLiteral("second"));
+    Manager->GenScriptMode = GetParam().Mode;
+    Manager->DescribeScriptAsDrop(view);
+    EXPECT_EQ(Steps().size(), GetParam().Queued) << Steps().join(u'\n').toStdString();
+    for (const QString& step : Steps()) {
+        EXPECT_TRUE(step.startsWith(QStringLiteral("tdDropProperty"))) << step.toStdString();
+    }
+    EXPECT_TRUE(Text().contains(QStringLiteral("DROP VIEW"))) << Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DropQueueTest,
+                         ::testing::Values(DropQueueCase{"Scripter", gsmScripter, 2},
+                                           DropQueueCase{"Display", gsmDisplay, 0}),
+                         [](const auto& Info) { return std::string(Info.param.Label); });
+
 } // namespace
