@@ -153,14 +153,27 @@ QString TSQLSvr2005Definitions::CheckConstraint(const TConstraint& CItem, const 
     if (ForceInline) {
         // An inline check carries no name, unless the NOCHECK statement
         // that disables it afterwards must find it by its name (a table
-        // type, which takes no names, cannot be altered afterwards).
+        // type, which takes no names, cannot be altered afterwards). Made
+        // beside the table it replaces, which holds that name in the same
+        // schema, it takes a temporary one, renamed before the NOCHECK.
         QString row = S.ISpaces();
+        QString name = CItem.ConstraintName;
         if (WillDisable(CItem) && !S.FNoNameConstraint) {
-            row += FormatInvariant(QStringLiteral("CONSTRAINT %s "), S.QuoteName(CItem.ConstraintName));
+            if (S.FUseTempName) {
+                name = S.NewTempConstraint(Table, CItem.ConstraintName, 4);
+            }
+            row += FormatInvariant(QStringLiteral("CONSTRAINT %s "), S.QuoteName(name));
         }
         row += QStringLiteral("CHECK ") + CItem.CheckClause;
         AddInlineRow(row);
-        DisableCheck(CItem, Table, MappedOwner, S.GetStringList(ttPost));
+        if (S.FUseTempName && S.GenScriptAs != 2006 && S.GenScriptAs != 2013 && CItem.InTable) {
+            // The rows that follow come before the copy, on the new table
+            // under its temporary name: the check is off while the old
+            // rows, which it never checked, go in.
+            DisableCheck(CItem, S.ObjectScriptName(CItem.InTable), name, MappedOwner, S.GetStringList(ttPost));
+        } else {
+            DisableCheck(CItem, Table, CItem.ConstraintName, MappedOwner, S.GetStringList(ttPost));
+        }
         return row;
     }
     QString text = S.DescribeIfExists(CItem.ConstraintName, true, 22, MappedOwner);
@@ -182,21 +195,20 @@ QString TSQLSvr2005Definitions::CheckConstraint(const TConstraint& CItem, const 
     }
     S.FConstraints.Add(text);
     S.AddGo(&S.FConstraints);
-    DisableCheck(CItem, Table, MappedOwner, S.FConstraints);
+    DisableCheck(CItem, Table, CItem.ConstraintName, MappedOwner, S.FConstraints);
     return text;
 }
 
-void TSQLSvr2005Definitions::DisableCheck(const TConstraint& CItem, const QString& Table, const QString& MappedOwner,
-                                          TStringList& List)
+void TSQLSvr2005Definitions::DisableCheck(const TConstraint& CItem, const QString& Table, const QString& Name,
+                                          const QString& MappedOwner, TStringList& List)
 {
     if (!WillDisable(CItem)) {
         return;
     }
     if (!S.DescribeIfExists(Table, false, 0, QString()).isEmpty()) {
-        List.Add(S.DescribeIfExists(CItem.ConstraintName, false, 2, MappedOwner));
+        List.Add(S.DescribeIfExists(Name, false, 2, MappedOwner));
     }
-    List.Add(FormatInvariant(QStringLiteral("ALTER TABLE %s NOCHECK CONSTRAINT %s"), Table,
-                             S.QuoteName(CItem.ConstraintName)));
+    List.Add(FormatInvariant(QStringLiteral("ALTER TABLE %s NOCHECK CONSTRAINT %s"), Table, S.QuoteName(Name)));
     S.AddGo(&List);
 }
 

@@ -92,7 +92,10 @@ private:
                             bool ForceInline);
     QString ConstraintOptions(const TConstraint& CItem) const;
     // The NOCHECK statement of a disabled check constraint, as rows of List.
-    void DisableCheck(const TConstraint& CItem, const QString& Table, const QString& MappedOwner, TStringList& List);
+    // Name: the constraint's name where the table is (a temporary one on
+    // a rebuild's new table before it takes the table's name).
+    void DisableCheck(const TConstraint& CItem, const QString& Table, const QString& Name, const QString& MappedOwner,
+                      TStringList& List);
     // Appends Row to the standard list, after a "," on its last row unless
     // that row is empty or ends with one already.
     void AddInlineRow(const QString& Row);

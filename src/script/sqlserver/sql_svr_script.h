@@ -24,7 +24,8 @@ class TSystemSettings;
 
 // A name an index or constraint of a recreated table takes while the table
 // it replaces still holds the real one; kind 1 is an index, kind 3 a
-// default constraint (an object of the table's schema, renamed as one).
+// default constraint and kind 4 a check constraint (objects of the table's
+// schema, renamed as such).
 struct TTempConstraint {
     QString Owner;      // the qualified name of the table
     QString Original;   // the real index or constraint name

@@ -266,9 +266,9 @@ bool TSQLSvrTableScript::ReplaceOldTable(TSQLTable* Table, TSQLTable* TargetTabl
     AddStr(FormatInvariant(QStringLiteral("exec sp_rename %s, %s"), Literal(newName), Literal(Table->Name())), teGO);
     const QString tableName = ObjectScriptName(Table);
     while (const TTempConstraint* entry = GetNextTempConstraint()) {
-        if (entry->CType == 3) {
-            // A default constraint belongs to the table's schema, not to
-            // the table: it is named with the schema as the table is.
+        if (entry->CType == 3 || entry->CType == 4) {
+            // A default or check constraint belongs to the table's schema,
+            // not to the table: it is named with the schema as the table is.
             QString defaultName;
             {
                 TScopedValue<QString> named(TempTableName, entry->TempName);

@@ -182,6 +182,26 @@ public:
         Table->Columns()->ItemAs<TColumn>(2)->DefaultValue = QStringLiteral("((0))");
     }
 
+    // A check constraint among the table's constraints, written inside the
+    // new table's CREATE; the old table holds one of the same name.
+    void InlineCheck(const QString& Name, bool Disabled)
+    {
+        auto check = std::make_unique<TSQL2008Constraint>();
+        check->ConstraintName = Name;
+        check->ConstraintType = ctCheck;
+        check->CheckClause = QStringLiteral("([Code] <> '')");
+        check->Disabled = Disabled;
+        check->NotTrusted = Disabled;
+        check->InTable = Table;
+        Table->Constraints()->Add(std::move(check));
+        auto old = std::make_unique<TSQL2008Constraint>();
+        old->ConstraintName = Name;
+        old->ConstraintType = ctCheck;
+        old->CheckClause = QStringLiteral("([Code] <> '')");
+        old->InTable = Old;
+        Old->CheckConstraints()->Add(std::move(old));
+    }
+
     void VersionedOld()
     {
         Old->TemporalType = 2;
@@ -365,6 +385,106 @@ TEST_F(Rebuild2005Test, NamedDefaultsWaitForTheOldTableToGo)
     EXPECT_TRUE(WellFormedTsql(text));
 }
 
+// A check constraint written inside the new table's CREATE carries a name
+// only when it is disabled afterwards (by that name). Beside the old table,
+// which holds the name, it takes a temporary one, renamed after the checked
+// drop; the old table stays whole if the copy stops the script. It is
+// disabled on the new table before the copy (the old rows were never checked
+// against it), except on Azure, where the statements that follow the CREATE
+// come after the replacement and name the table. An enabled one carries no
+// name.
+struct InlineCheckCase {
+    const char* Label;
+    int Level;
+    bool Filestream;
+    bool Disabled;
+};
+
+class InlineCheck2005Test : public ::testing::TestWithParam<InlineCheckCase> {};
+
+TEST_P(InlineCheck2005Test, NamedOnlyOnceTheOldTableIsGone)
+{
+    RegisterSqlSvrScriptClasses();
+    const InlineCheckCase& c = GetParam();
+    Rebuild2005Fixture f(c.Level);
+    if (c.Filestream) {
+        f.Table->Filestream = QStringLiteral("FS");
+        f.Column(f.Table, QStringLiteral("Data"), QStringLiteral("varbinary"), -1, true)->IsFilestream = true;
+    }
+    f.InlineCheck(QStringLiteral("CK_T_Code"), c.Disabled);
+    const QString rebuilt = f.Rebuilt();
+    const qsizetype inlineCheck = rebuilt.indexOf(QStringLiteral("CHECK ([Code] <> '')"));
+    const qsizetype drop = rebuilt.indexOf(QStringLiteral("DROP TABLE [dbo].[T]"));
+    ASSERT_GE(inlineCheck, 0) << rebuilt.toStdString();
+    EXPECT_GT(drop, inlineCheck) << rebuilt.toStdString();
+    EXPECT_FALSE(rebuilt.contains(QStringLiteral("CONSTRAINT [CK_T_Code] CHECK"))) << rebuilt.toStdString();
+    if (c.Disabled) {
+        EXPECT_GE(rebuilt.indexOf(QStringLiteral("CONSTRAINT [_zarvo_xxx_CK_T_Code] CHECK ([Code] <> '')")), 0)
+            << rebuilt.toStdString();
+        const qsizetype rename =
+            rebuilt.indexOf(QStringLiteral("exec sp_rename N'[dbo].[_zarvo_xxx_CK_T_Code]', N'CK_T_Code', N'OBJECT'"));
+        EXPECT_GT(rename, drop) << rebuilt.toStdString();
+        if (c.Filestream) {
+            const qsizetype noCheck = rebuilt.indexOf(
+                QStringLiteral("ALTER TABLE [dbo].[_zarvo_xxx_T] NOCHECK CONSTRAINT [_zarvo_xxx_CK_T_Code]"));
+            EXPECT_GT(noCheck, inlineCheck) << rebuilt.toStdString();
+            EXPECT_LT(noCheck, rebuilt.indexOf(QStringLiteral("INSERT INTO"))) << rebuilt.toStdString();
+            EXPECT_FALSE(rebuilt.contains(QStringLiteral("NOCHECK CONSTRAINT [CK_T_Code]"))) << rebuilt.toStdString();
+        } else {
+            const qsizetype noCheck =
+                rebuilt.indexOf(QStringLiteral("ALTER TABLE [dbo].[T] NOCHECK CONSTRAINT [CK_T_Code]"));
+            EXPECT_GT(noCheck, rename) << rebuilt.toStdString();
+        }
+    } else {
+        EXPECT_FALSE(rebuilt.contains(QStringLiteral("CK_T_Code"))) << rebuilt.toStdString();
+    }
+    EXPECT_TRUE(WellFormedTsql(rebuilt));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, InlineCheck2005Test,
+    ::testing::Values(InlineCheckCase{"FilestreamDisabled", 2008, true, true},
+                      InlineCheckCase{"FilestreamEnabled", 2008, true, false},
+                      InlineCheckCase{"Azure2013Disabled", 2013, false, true},
+                      InlineCheckCase{"Azure2006Disabled", 2006, false, true},
+                      InlineCheckCase{"Azure2006Enabled", 2006, false, false}),
+    [](const ::testing::TestParamInfo<InlineCheckCase>& Info) { return std::string(Info.param.Label); });
+
+// The disabled inline check through both rebuild paths, reviewed whole: on
+// the copy-back path the new table is made after the old one is gone and
+// takes the real name at once.
+TEST_F(Rebuild2005Test, DisabledInlineCheckGolden)
+{
+    QString text;
+    {
+        Rebuild2005Fixture f(2008);
+        f.Table->Filestream = QStringLiteral("FS");
+        f.Column(f.Table, QStringLiteral("Data"), QStringLiteral("varbinary"), -1, true)->IsFilestream = true;
+        f.InlineCheck(QStringLiteral("CK_T_Code"), true);
+        text += Section("2008 FILESTREAM table through the temporary table", f.Rebuilt());
+    }
+    {
+        Rebuild2005Fixture f(2006);
+        f.InlineCheck(QStringLiteral("CK_T_Code"), true);
+        text += Section("2006 Azure through the temporary table", f.Rebuilt());
+    }
+    {
+        Rebuild2005Fixture f(2016);
+        f.MemoryOptimised();
+        f.InlineCheck(QStringLiteral("CK_T_Code"), true);
+        const QString rebuilt = f.Rebuilt();
+        const qsizetype drop = rebuilt.indexOf(QStringLiteral("DROP TABLE [dbo].[T]"));
+        EXPECT_GT(rebuilt.indexOf(QStringLiteral("CONSTRAINT [CK_T_Code] CHECK ([Code] <> '')")), drop)
+            << rebuilt.toStdString();
+        EXPECT_GT(rebuilt.indexOf(QStringLiteral("ALTER TABLE [dbo].[T] NOCHECK CONSTRAINT [CK_T_Code]")), drop)
+            << rebuilt.toStdString();
+        EXPECT_FALSE(rebuilt.contains(QStringLiteral("_zarvo_xxx_CK_T_Code"))) << rebuilt.toStdString();
+        text += Section("2016 memory-optimised new table, copied back", rebuilt);
+    }
+    EXPECT_TRUE(MatchesGolden(text, QStringLiteral("table_rebuild_inline_check.sql")));
+    EXPECT_TRUE(WellFormedTsql(text));
+}
+
 // ---------------------------------------------------------------------------
 // Every drop of a table that may hold rows stands in a batch that first
 // compares its row count with the copy's and stops the script otherwise.
@@ -482,7 +602,7 @@ std::vector<HostileRebuild2005Case> HostileRebuild2005Cases()
 {
     std::vector<HostileRebuild2005Case> cases;
     for (const THostileName& name : HostileNames()) {
-        for (const char* role : {"Owner", "Table", "Column", "History", "Default"}) {
+        for (const char* role : {"Owner", "Table", "Column", "History", "Default", "Check"}) {
             cases.push_back({name, role});
         }
     }
@@ -506,6 +626,7 @@ TEST_P(HostileRebuild2005Test, BothPathsStayWellFormed)
             f.Table->Filestream = QStringLiteral("FS");
             f.Column(f.Table, QStringLiteral("Data"), QStringLiteral("varbinary"), -1, true)->IsFilestream = true;
             f.NamedDefaults(role == u"Default" ? name : QStringLiteral("DF_T_Code"));
+            f.InlineCheck(role == u"Check" ? name : QStringLiteral("CK_T_Code"), true);
             if (path == 1) {
                 f.MemoryOptimised();
             } else if (path == 2) {
@@ -523,7 +644,7 @@ TEST_P(HostileRebuild2005Test, BothPathsStayWellFormed)
     }
     if (!refused) {
         EXPECT_FALSE(GetParam().Name.Refused && role != u"History") << text.toStdString();
-        if (role == u"Default") {
+        if (role == u"Default" || role == u"Check") {
             EXPECT_TRUE(text.contains(QStringLiteral(", ") + SqlSvrLiteral(name) + QStringLiteral(", N'OBJECT'")));
         }
         EXPECT_TRUE(WellFormedTsql(text, GetParam().Name.HasSentinel ? HostileSentinel : QString()));
