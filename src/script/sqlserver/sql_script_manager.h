@@ -282,6 +282,10 @@ private:
     // object is first unbound from every column and type of the target that
     // names it: the server refuses to drop one that is still bound.
     void DropObject(TBasicObject* SchemaObject, bool UnbindFirst);
+    // Queues the binding, after its creation anew, of a rule to the source
+    // columns of tables the target holds and to the target types whose
+    // source counterpart names it.
+    void QueueRuleRebinding(const TBaseObject& Rule);
     // The definition text of an object through the script of Kind.
     QString ObjectText(TBasicObject* SchemaObject, int Kind, bool Merge);
     // A foreign key's statement, WITH NOCHECK when NoCheck is set.

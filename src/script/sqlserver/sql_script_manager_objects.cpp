@@ -470,6 +470,63 @@ void TSQLScriptManager::DescribeDropCEK(TBasicObject* SchemaObject)
     QueueDropExtProps(nullptr, object);
 }
 
+void TSQLScriptManager::QueueRuleRebinding(const TBaseObject& Rule)
+{
+    const auto* source = dynamic_cast<const TBaseSchema*>(FSchema);
+    const auto* target = dynamic_cast<const TBaseSchema*>(FTargetSchema);
+    if (!source || !target) {
+        return;
+    }
+    const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
+    const bool lower = !compare || compare->IgnoreObjectNameCase;
+    const auto same = [lower](const QString& A, const QString& B) {
+        return LowerCaseIf(A.trimmed(), lower) == LowerCaseIf(B.trimmed(), lower);
+    };
+    const auto names = [&](const QString& Name, const QString& Owner) {
+        return !Name.isEmpty() && same(Name, Rule.Name()) && same(Owner, Rule.Owner());
+    };
+    const auto onTarget = [&](const TBaseList* List, const TBaseObject& Object) {
+        for (int i = 0; List && i < List->Count(); ++i) {
+            const auto* other = List->ItemAs<TBaseObject>(i);
+            if (other && same(other->Name(), Object.Name()) && same(other->Owner(), Object.Owner())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A table the target lacks is made with its bindings; the others get
+    // their columns bound by the column step. The dependent list refuses a
+    // step the column's own comparison queued already.
+    for (int t = 0; source->Tables() && t < source->Tables()->Count(); ++t) {
+        auto* table = source->Tables()->ItemAs<TBaseTable>(t);
+        if (!table || !onTarget(target->Tables(), *table)) {
+            continue;
+        }
+        for (int c = 0; table->Columns() && c < table->Columns()->Count(); ++c) {
+            auto* column = table->Columns()->ItemAs<TColumn>(c);
+            if (column && names(column->RuleName, column->RuleOwner)) {
+                NewCreateScript(column, table, tdBindRule);
+            }
+        }
+    }
+    // A type is bound again where the source's type of its name still
+    // names the rule; a type the target lacks is made with its binding.
+    for (int u = 0; target->UDTs() && u < target->UDTs()->Count(); ++u) {
+        auto* udt = target->UDTs()->ItemAs<TUDT>(u);
+        if (!udt || !names(udt->RuleName, udt->RuleOwner)) {
+            continue;
+        }
+        for (int s = 0; source->UDTs() && s < source->UDTs()->Count(); ++s) {
+            const auto* other = source->UDTs()->ItemAs<TUDT>(s);
+            if (other && same(other->Name(), udt->Name()) && same(other->Owner(), udt->Owner()) &&
+                names(other->RuleName, other->RuleOwner)) {
+                NewCreateScript(udt, nullptr, tdReBind);
+                break;
+            }
+        }
+    }
+}
+
 void TSQLScriptManager::DescribeObjectAlter(TBasicObject* Source, TBasicObject* Target)
 {
     LogCheckpoint(cpObjectAlter);
@@ -549,10 +606,20 @@ void TSQLScriptManager::DescribeObjectAlter(TBasicObject* Source, TBasicObject* 
     if (dropCreate) {
         script->AsAlter = false;
         script->IgnoreClear = false;
+        // A rule still bound cannot be dropped: it lets go of the target's
+        // columns and types first, and is bound again once made.
+        const bool rule = dynamic_cast<TSQLRule*>(source) != nullptr;
+        if (rule) {
+            UnbindBeforeDrop(*script, *(target ? target : source), dynamic_cast<const TBaseSchema*>(FTargetSchema),
+                             FOptions);
+        }
         script->DescribeDrop(Target ? Target : Source);
         AssignAllScripts(script.get(), true);
         script->Describe();
         AssignAllScripts(script.get(), false);
+        if (rule) {
+            QueueRuleRebinding(*source);
+        }
         return;
     }
     // A T-SQL view, procedure or function is altered in place unless the

@@ -24,6 +24,7 @@
 #include "project/options/script_options.h"
 #include "script/engine/engine_test_support.h"
 #include "script/sqlserver/sql_script_factory.h"
+#include "script/sqlserver/sql_svr_names.h"
 #include "sql_script_harness.h"
 #include "tsql_check.h"
 
@@ -43,6 +44,7 @@ protected:
         Fx.ScriptOptions().AddGO = true;
         Source = Fx.Schema(2016, QStringLiteral("Src"));
         Target = Fx.Schema(2016, QStringLiteral("Tgt"));
+        Dependents.Clear();
         MakeManager(2016);
     }
 
@@ -637,6 +639,72 @@ TEST_F(BoundObjectDropTest, ChangedDefaultLeavesItsColumnsToTheirOwnSteps)
     const QString text = Text();
     EXPECT_EQ(text.count(QStringLiteral("sp_unbindefault")), 1) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("DROP DEFAULT [dbo].[Price_df]"))) << text.toStdString();
+}
+
+// A changed rule is dropped and made again. The server refuses to drop it
+// while bound, so it is unbound from the target's columns and types first,
+// and bound again, after its creation, to what the source binds to it: the
+// source's column through its table and its type by the type's rebinding.
+// A source type that no longer names the rule is not bound to it again.
+TEST_F(BoundObjectDropTest, ChangedRuleIsUnboundBeforeItsDropAndBoundAgainAfterItsCreation)
+{
+    struct TRuleCase {
+        const char* Label;
+        bool TypeKeepsRule;
+        QStringList Steps;
+    };
+    for (const TRuleCase& c :
+         {TRuleCase{"bound", true, {QStringLiteral("tdBindRule Price_c2"), QStringLiteral("tdReBind sales.Price_ty")}},
+          TRuleCase{"type let go", false, {QStringLiteral("tdBindRule Price_c2")}}}) {
+        Source = Fx.Schema(2016, QStringLiteral("Src"));
+        Target = Fx.Schema(2016, QStringLiteral("Tgt"));
+        Dependents.Clear();
+        MakeManager(2016);
+        const TBound target = AddBound(QStringLiteral("sales"), QStringLiteral("Price"));
+        target.Rule->SetDefinition(QStringLiteral("CREATE RULE [sales].[Price_rl] AS @value >= 0"));
+        std::swap(Source, Target);
+        const TBound source = AddBound(QStringLiteral("sales"), QStringLiteral("Price"));
+        std::swap(Source, Target);
+        source.Rule->SetDefinition(QStringLiteral("CREATE RULE [sales].[Price_rl] AS @value > 0"));
+        if (!c.TypeKeepsRule) {
+            auto* type = dynamic_cast<TSQLSvrBaseSchema*>(Source)->UDTs()->ItemAs<TUDT>(0);
+            type->RuleName.clear();
+            type->RuleOwner.clear();
+        }
+        Manager->DescribeObjectAlter(source.Rule, target.Rule);
+        const QString text = Text();
+        EXPECT_TRUE(MatchesGolden(text, QStringLiteral("changed_rule_alter.sql"))) << c.Label;
+        EXPECT_TRUE(WellFormedTsql(text)) << text.toStdString();
+        EXPECT_EQ(Steps(), c.Steps) << c.Label;
+    }
+}
+
+TEST_F(BoundObjectDropTest, ChangedRuleWithHostileNamesStaysWellFormed)
+{
+    for (const THostileName& hostile : HostileNames()) {
+        if (hostile.Refused) {
+            continue;
+        }
+        Source = Fx.Schema(2016, QStringLiteral("Src"));
+        Target = Fx.Schema(2016, QStringLiteral("Tgt"));
+        Dependents.Clear();
+        MakeManager(2016);
+        const TBound target = AddBound(hostile.Name, hostile.Name);
+        std::swap(Source, Target);
+        const TBound source = AddBound(hostile.Name, hostile.Name);
+        std::swap(Source, Target);
+        for (TSQLRule* rule : {source.Rule, target.Rule}) {
+            rule->SetDefinition(QStringLiteral("CREATE RULE ") + SqlSvrBracketed(hostile.Name) + u'.' +
+                                SqlSvrBracketed(rule->Name()) + QStringLiteral(" AS @value > 0"));
+        }
+        Manager->DescribeObjectAlter(source.Rule, target.Rule);
+        const QString text = Text();
+        EXPECT_EQ(text.count(QStringLiteral("exec sp_unbindrule")), 2) << hostile.Label;
+        EXPECT_EQ(Steps().size(), 2) << hostile.Label << "\n" << Steps().join(u'\n').toStdString();
+        EXPECT_TRUE(WellFormedTsql(text, hostile.HasSentinel ? HostileSentinel : QString()))
+            << hostile.Label << "\n"
+            << text.toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------
