@@ -9,6 +9,7 @@
 //
 //   compare_bench [--tables N] [--runs N]
 
+#include "bench_goal.h"
 #include "compare/compare_engine.h"
 #include "compare/compare_layer_classes.h"
 #include "core/class_registry.h"
@@ -402,24 +403,19 @@ int RunAll(int Tables, int Runs)
     std::printf("%-40s %10lld\n", qPrintable(QStringLiteral("mariadb-dump --no-data, %1 tables").arg(Tables)),
                 static_cast<long long>(dump));
 
-    const auto ratio = [](double A, double B) { return B > 0 ? A / B : 0.0; };
-    const double toDump = ratio(double(many.Ms), double(dump));
-    const double scaling = ratio(double(many.Ms), double(std::max<qint64>(1, few.Ms)));
-    const double memory = ratio(many.BytesPerTable, few.BytesPerTable);
-    std::printf("goal: compare within 0.25x of the dump: %s (%.3fx)\n", toDump <= 0.25 ? "met" : "MISSED", toDump);
-    std::printf("goal: %d tables at most 6x the time of %d: %s (%.2fx)\n", Tables, small,
-                scaling <= 6.0 ? "met" : "MISSED", scaling);
-    std::printf("goal: heap per table at %d within 1.3x of %d: %s (%.2fx)\n", Tables, small,
-                memory <= 1.3 ? "met" : "MISSED", memory);
-    const double scriptToDump = ratio(double(manyScripts.Ms), double(dump));
-    const double scriptScaling = ratio(double(manyScripts.Ms), double(std::max<qint64>(1, fewScripts.Ms)));
-    const double scriptMemory = ratio(manyScripts.BytesPerTable, fewScripts.BytesPerTable);
-    std::printf("goal: compare to script text within 0.5x of the dump: %s (%.3fx)\n",
-                scriptToDump <= 0.5 ? "met" : "MISSED", scriptToDump);
-    std::printf("goal: script of %d tables at most 6x the time of %d: %s (%.2fx)\n", Tables, small,
-                scriptScaling <= 6.0 ? "met" : "MISSED", scriptScaling);
-    std::printf("goal: script heap per table at %d within 1.3x of %d: %s (%.2fx)\n", Tables, small,
-                scriptMemory <= 1.3 ? "met" : "MISSED", scriptMemory);
+    const auto perTables = [&](const char* What) { return QString::fromLatin1(What).arg(Tables).arg(small).toStdString(); };
+    const double toDump = BenchRatio(double(many.Ms), double(dump));
+    const double scaling = BenchRatio(double(many.Ms), double(std::max<qint64>(1, few.Ms)));
+    const double memory = BenchRatio(many.BytesPerTable, few.BytesPerTable);
+    PrintRatioGoal("compare within 0.25x of the dump", toDump, 0.25, 3);
+    PrintRatioGoal(perTables("%1 tables at most 6x the time of %2"), scaling, 6.0);
+    PrintRatioGoal(perTables("heap per table at %1 within 1.3x of %2"), memory, 1.3);
+    const double scriptToDump = BenchRatio(double(manyScripts.Ms), double(dump));
+    const double scriptScaling = BenchRatio(double(manyScripts.Ms), double(std::max<qint64>(1, fewScripts.Ms)));
+    const double scriptMemory = BenchRatio(manyScripts.BytesPerTable, fewScripts.BytesPerTable);
+    PrintRatioGoal("compare to script text within 0.5x of the dump", scriptToDump, 0.5, 3);
+    PrintRatioGoal(perTables("script of %1 tables at most 6x the time of %2"), scriptScaling, 6.0);
+    PrintRatioGoal(perTables("script heap per table at %1 within 1.3x of %2"), scriptMemory, 1.3);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 // (the engine's ParallelRead off): set beside compare, it shows what the
 // reading threads and their hand-over cost or save.
 
+#include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "datacompare/datacompare_layer_classes.h"
@@ -365,7 +366,7 @@ int RunAll(int Rows, int Rounds)
         SmallComparison.Keep(RunChild(QStringLiteral("compare"), Small));
     }
     const qint64 Peer = PeerTool(Rows);
-    const auto Ratio = [](qint64 A, qint64 B) { return B > 0 ? double(A) / double(B) : 0.0; };
+    const auto Ratio = [](qint64 A, qint64 B) { return BenchRatio(double(A), double(B)); };
     std::printf("\nData comparison of two tables of %d rows (1 %% differing), best of %d runs, each in its own "
                 "process\n",
         Rows, Rounds);
@@ -388,13 +389,14 @@ int RunAll(int Rows, int Rounds)
     if (Comparison.Check != WithIdentical.Check || Comparison.Check != Serial.Check)
         std::printf("the two comparisons counted different rows\n");
     const double Wall = Ratio(Comparison.Ms, Reference.Ms);
-    std::printf("goal: comparison within 1.5x the reference: %s (%.2fx)\n", Wall <= 1.5 ? "met" : "MISSED", Wall);
-    if (Peer >= 0)
-        std::printf("goal: at least 10x faster than pt-table-sync: %s (%.1fx)\n",
-            Ratio(Peer, Comparison.Ms) >= 10 ? "met" : "MISSED", Ratio(Peer, Comparison.Ms));
+    PrintRatioGoal("comparison within 1.5x the reference", Wall, 1.5);
+    if (Peer >= 0) {
+        const double Faster = Ratio(Peer, Comparison.Ms);
+        PrintGoal("at least 10x faster than pt-table-sync", Faster >= 10, QString::asprintf("%.1fx", Faster).toStdString());
+    }
     const double Growth = double(Comparison.PeakKb - SmallComparison.PeakKb) / 1024.0;
-    std::printf("goal: peak memory at %d rows at most a few MiB over %d rows: %s (+%.1f MiB)\n", Rows, Small,
-        Growth <= 8 ? "met" : "MISSED", Growth);
+    PrintGoal(QStringLiteral("peak memory at %1 rows at most a few MiB over %2 rows").arg(Rows).arg(Small).toStdString(),
+        Growth <= 8, QString::asprintf("+%.1f MiB", Growth).toStdString());
     return 0;
 }
 

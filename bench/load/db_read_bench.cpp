@@ -8,6 +8,7 @@
 //   db_read_bench [--rows N] [--runs N]   fills the table if needed, runs all three
 //   db_read_bench --reader layer|qsql|client
 
+#include "bench_goal.h"
 #include "load/db/db_query.h"
 
 #include <QCoreApplication>
@@ -268,7 +269,7 @@ int RunAll(int Rows, int Rounds)
     std::printf("\nWhole-table read of %lld rows, best of %d runs, each in its own process\n",
         static_cast<long long>(Client.Rows), Rounds);
     std::printf("%-28s %9s %9s %9s %9s %13s\n", "reader", "wall ms", "x client", "cpu ms", "x client", "peak RSS MiB");
-    const auto Ratio = [](qint64 A, qint64 B) { return B > 0 ? double(A) / double(B) : 0.0; };
+    const auto Ratio = [](qint64 A, qint64 B) { return BenchRatio(double(A), double(B)); };
     const auto Line = [&](const char* Name, const Measure& M) {
         std::printf("%-28s %9lld %9.2f %9lld %9.2f %13.1f\n", Name, static_cast<long long>(M.Ms), Ratio(M.Ms, Client.Ms),
             static_cast<long long>(M.CpuMs), Ratio(M.CpuMs, Client.CpuMs), double(M.PeakKb) / 1024.0);
@@ -281,8 +282,9 @@ int RunAll(int Rows, int Rounds)
             static_cast<long long>(Client.Check), static_cast<long long>(Layer.Check),
             static_cast<long long>(Bare.Check));
     const double Wall = Ratio(Layer.Ms, Client.Ms);
-    std::printf("goal: access layer at most 1.5x the client: %s (%.2fx wall, %.2fx cpu)\n",
-        Wall <= 1.5 ? "met" : "MISSED", Wall, Ratio(Layer.CpuMs, Client.CpuMs));
+    char Figure[64];
+    std::snprintf(Figure, sizeof Figure, "%.2fx wall, %.2fx cpu", Wall, Ratio(Layer.CpuMs, Client.CpuMs));
+    PrintGoal("access layer at most 1.5x the client", Wall <= 1.5, Figure);
     return 0;
 }
 

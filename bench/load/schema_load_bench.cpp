@@ -13,6 +13,7 @@
 // table, column and index queries with the generated rows, whose cells
 // follow the loader tests' row files.
 
+#include "bench_goal.h"
 #include "core/core_classes.h"
 #include "load/db/db_connection.h"
 #include "load/db/db_fixture.h"
@@ -278,11 +279,11 @@ int Run(int Tables)
                      Loaded, Columns, Indexes, Tables);
         return 1;
     }
-    const double Ratio = Bare > 0 ? double(Load) / double(Bare) : 0.0;
+    const double Ratio = BenchRatio(double(Load), double(Bare));
     std::printf("\nWhole SQL Server 2019 load on the replay driver, %d tables of 20 columns and 2 indexes\n", Tables);
     std::printf("%-40s %10lld\n", "bare read of the rows, ms", static_cast<long long>(Bare));
     std::printf("%-40s %10lld\n", "LoadSchema, ms", static_cast<long long>(Load));
-    std::printf("goal: the load within 5x the bare read: %s (%.2fx)\n", Ratio <= 5.0 ? "met" : "MISSED", Ratio);
+    PrintRatioGoal("the load within 5x the bare read", Ratio, 5.0);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 // the schema view asks for one object, is shown beside it. Best of --runs
 // runs (3 unless given); --tables sets the size.
 
+#include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/class_registry.h"
 #include "core/core_classes.h"
@@ -224,10 +225,9 @@ int RunAll(int Tables, int Runs)
                 static_cast<long long>(bestSnapshot));
     const double toSnapshot = double(best) / double(std::max<qint64>(1, bestSnapshot));
     const double scaling = double(best) / double(std::max<qint64>(1, bestSmall));
-    std::printf("goal: script within 2x of the snapshot writer: %s (%.2fx)\n", toSnapshot <= 2.0 ? "met" : "MISSED",
-                toSnapshot);
-    std::printf("goal: %d tables at most 12x the time of %d: %s (%.2fx)\n", Tables, small,
-                scaling <= 12.0 ? "met" : "MISSED", scaling);
+    PrintRatioGoal("script within 2x of the snapshot writer", toSnapshot, 2.0);
+    PrintRatioGoal(QStringLiteral("%1 tables at most 12x the time of %2").arg(Tables).arg(small).toStdString(), scaling,
+                   12.0);
     return 0;
 }
 
