@@ -92,6 +92,13 @@ bool TSQLSvr_MakeScriptEngine::ScriptModifiedObject(TCompareResult* ResValue, bo
         if (dynamic_cast<TSQLDefault*>(source)) {
             RebindDefault(dynamic_cast<TBaseObject*>(source), dynamic_cast<TBaseObject*>(target));
         }
+        // A rule's own alteration lets go of its columns and types before the
+        // drop and binds them again after the creation; the plain drop and
+        // create would leave them without their check.
+        if (dynamic_cast<TSQLRule*>(source)) {
+            collector->NewScript(source, nullptr, target, nullptr, tdNone, tdAlterDefObject, false);
+            return false;
+        }
         if (auto* function = dynamic_cast<TUserFunction*>(target); function && FTargetSchema) {
             DropDependentFuncItems(function);
         }

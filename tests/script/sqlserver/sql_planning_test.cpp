@@ -8,6 +8,7 @@
 #include "model/routines.h"
 #include "model/fulltext_index.h"
 #include "model/sqlserver/sql_columns.h"
+#include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_views.h"
 #include "model/sqlserver/sql_index.h"
@@ -189,6 +190,25 @@ TEST(SqlPlanningCreateTest, AHistoryTableGetsOnlyItsOwnershipStep)
     walk.Run.Record(walk.Run.Result(osDeleted, history, nullptr), otTable);
     walk.Plan();
     EXPECT_EQ(walk.Steps(), QStringList{"tdCreateAuth dbo.T_History"});
+}
+
+// When objects are dropped and made anew, a changed rule still goes
+// through its own alteration step (which unbinds it before the drop and
+// binds it again); a plain drop and create would leave its columns unbound.
+TEST(SqlPlanningAlterTest, AChangedRuleIsAlteredByItsOwnStepAlsoWhenObjectsAreMadeAnew)
+{
+    TWalk walk;
+    walk.Run.Project().Options()->GetScriptOptions()->DropAndRecreateObjects = true;
+    TListOf rules = [](TSQLSvrSchema& s) { return s.Rules(); };
+    TBaseObject* source = walk.Object(walk.Run.Source(), rules, QStringLiteral("Ru"), 101);
+    TBaseObject* target = walk.Object(walk.Run.Target(), rules, QStringLiteral("Ru"), 201);
+    dynamic_cast<TSQLRule&>(*source).SetDefinition(QStringLiteral("CREATE RULE [dbo].[Ru] AS @value > 0"));
+    dynamic_cast<TSQLRule&>(*target).SetDefinition(QStringLiteral("CREATE RULE [dbo].[Ru] AS @value >= 0"));
+    TCompareResult* result = walk.Run.Result(osModified, source, target);
+    result->DefinitionModified = true;
+    walk.Run.Record(result, otRule);
+    walk.Plan();
+    EXPECT_EQ(walk.Steps(), QStringList{"tdAlterDefObject dbo.Ru"});
 }
 
 struct TAzureCase {
