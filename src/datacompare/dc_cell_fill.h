@@ -2,6 +2,7 @@
 
 #include "datacompare/zarvo_data.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 #include <QtEndian>
@@ -19,6 +20,13 @@ inline void SetUtf16(TZarvoData& Cell, QStringView Text)
     Cell.Value()[Size + 1] = 0;
     Cell.Status = 0;
     Cell.ActualSz = Size;
+}
+
+// A date as the number of its day, 1 for 1 January of the year 1.
+inline qint64 DayNumber(const QDate& Date)
+{
+    static const qint64 FirstDay = QDate(1, 1, 1).toJulianDay();
+    return Date.toJulianDay() - FirstDay + 1;
 }
 
 // A number in its little-endian bytes.

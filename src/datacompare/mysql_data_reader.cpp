@@ -104,12 +104,6 @@ QString WithCrLf(const QString& Text)
     return Result;
 }
 
-qint64 DayNumber(const QDate& Date)
-{
-    static const qint64 FirstDay = QDate(1, 1, 1).toJulianDay();
-    return Date.toJulianDay() - FirstDay + 1;
-}
-
 // The bytes of Raw without trailing blanks (a blank byte is never part of
 // a longer UTF-8 character).
 QByteArrayView TrimRight(QByteArrayView Raw)

@@ -183,12 +183,6 @@ QString VariantText(const QVariant& Value, TVariantCode Code)
     }
 }
 
-qint64 DayNumber(const QDate& Date)
-{
-    static const qint64 FirstDay = QDate(1, 1, 1).toJulianDay();
-    return Date.toJulianDay() - FirstDay + 1;
-}
-
 } // namespace
 
 TSQLSvrDataReader::TSQLSvrDataReader()
