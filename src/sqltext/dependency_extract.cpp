@@ -286,11 +286,9 @@ void TDependencyExtract::ReadToken(QString& Token)
 void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken)
 {
-    FPrevToken = std::move(FLastToken);
-    ReadToken(currentToken);
-    // A copy made in line, then moved: cheaper than the library's copy
-    // assignment at every token.
-    FLastToken = QString(currentToken);
+    FPrevWasDot = FLastToken.IsChar(u'.');
+    userVariable = ReadSignificantToken(currentToken, false) == TTokenClass::tcVariable;
+    FLastToken.Take(currentToken);
     if (AtEOF) {
         EndFlagged = true;
         PushConstruct(u"eof", TCurrentMode::cmNone);
@@ -298,7 +296,8 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
     }
     if (IsEndToken(currentToken)) {
         EndFlagged = true;
-        PushConstruct(EndWord(currentToken), TCurrentMode::cmNone);
+        // One of the words EndWord gives in lower case without a copy.
+        PopOnKept(EndWord(currentToken), TCurrentMode::cmNone, -1);
         return;
     }
     if (currentToken.isEmpty() || NoDispatch) {
@@ -317,7 +316,7 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
 void TDependencyExtract::UnreadToken(const QString& Token)
 {
     if (EndFlagged) {
-        PopOff(AtEOF ? LiteralWord(u"eof") : EndWord(Token));
+        PopOffKept(AtEOF ? LiteralWord(u"eof") : EndWord(Token));
         EndFlagged = false;
     }
     // At the end of the text the tokenizer answers the end again.
@@ -344,10 +343,10 @@ void TDependencyExtract::SkipIntoTargets()
     }
 }
 
-void TDependencyExtract::NoteSequence(const QString& Name, const QString& Token)
+void TDependencyExtract::NoteSequenceOf(const QString& Name, const QString& Token)
 {
     // The word is tested first: nearly every name read ends otherwise.
-    if (FCvtFrom == ctOracle && (SameText(Token, u"nextval") || SameText(Token, u"currval")) &&
+    if (FCvtFrom == ctOracle && (SameWord(Token, u"nextval") || SameWord(Token, u"currval")) &&
         Name.size() > Token.size() + 1 && Name.endsWith(Token) && Name[Name.size() - Token.size() - 1] == u'.') {
         AddTable(Name.left(Name.size() - Token.size() - 1));
     }
@@ -387,11 +386,10 @@ bool TDependencyExtract::IsCreateOption(const QString& Token) const
     if (FCvtFrom != ctOracle) {
         return false;
     }
-    static const char16_t* const options[] = {u"or", u"replace", u"force", u"no", u"editionable", u"noneditionable",
-                                              u"editioning"};
     const QStringView raw = RawToken();
-    return !Token.isEmpty() && std::any_of(std::begin(options), std::end(options),
-                                           [raw](const char16_t* Option) { return SameText(raw, Option); });
+    return !Token.isEmpty() &&
+           (SameWord(raw, u"or") || SameWord(raw, u"replace") || SameWord(raw, u"force") || SameWord(raw, u"no") ||
+            SameWord(raw, u"editionable") || SameWord(raw, u"noneditionable") || SameWord(raw, u"editioning"));
 }
 
 void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)
@@ -408,7 +406,7 @@ void TDependencyExtract::PopEndToken(const QString& Token)
 {
     const QString word = AtEOF ? LiteralWord(u"eof") : EndWord(Token);
     if (IsLastPop(word)) {
-        PopOff(word);
+        PopOffKept(word);
     }
     if (!AtEOF && IsCharToken(Token, u')')) {
         EndFlagged = false;

@@ -1,10 +1,33 @@
 #pragma once
 
+#include "core/text_routines.h"
 #include "sqltext/dependency_extract_base.h"
 
 #include <QString>
 #include <QStringView>
 
+
+
+// Token is Word (an ASCII word in lower case) ignoring case, as SameText
+// tells. The readers ask this at nearly every token: a token of another
+// length is told apart in line, and an ASCII one without a call.
+template <size_t N>
+bool SameWord(QStringView Token, const char16_t (&Word)[N])
+{
+    if (Token.size() != qsizetype(N - 1)) {
+        return false;
+    }
+    for (size_t i = 0; i + 1 < N; ++i) {
+        const char16_t c = Token[qsizetype(i)].unicode();
+        if (c >= 0x80) {
+            return SameText(Token, QStringView(Word, qsizetype(N - 1)));
+        }
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != Word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The older dependency reader, used for SQL Server and MySQL text when the
 // load options ask for it, and the base of the Oracle reader.
@@ -127,6 +150,36 @@ protected:
         void Clear();
     };
 
+    // The last token the token routine read, as it took it (before a
+    // handler changed it). The handlers compare it only with short words,
+    // so a copy of a short token's characters is kept, which costs neither
+    // an allocation nor a reference count.
+    class TLastToken {
+    public:
+        void Take(const QString& Token)
+        {
+            FSize = Token.size();
+            if (FSize <= MaxChars) {
+                for (qsizetype i = 0; i < FSize; ++i) {
+                    FChars[i] = Token[i];
+                }
+            }
+        }
+        template <size_t N>
+        bool Is(const char16_t (&Word)[N]) const
+        {
+            static_assert(N - 1 <= MaxChars, "the words compared are short");
+            return FSize == qsizetype(N - 1) && SameWord(QStringView(FChars, FSize), Word);
+        }
+        bool IsChar(char16_t C) const { return FSize == 1 && FChars[0] == C; }
+
+    private:
+        // The longest word compared (EXCEPTION).
+        static constexpr qsizetype MaxChars = 9;
+        QChar FChars[MaxChars];
+        qsizetype FSize = 0;
+    };
+
     // An end token as the nesting stack keeps it (in lower case).
     static QString EndWord(const QString& Token);
     // The token just read is read again by the next token routine; an end
@@ -137,8 +190,15 @@ protected:
     // The names after INTO of a query of MySQL or PL/SQL, which are
     // variables: read up to FROM or the end of the statement.
     void SkipIntoTargets();
-    // seq.NEXTVAL and seq.CURRVAL name a sequence.
-    void NoteSequence(const QString& Name, const QString& Token);
+    // seq.NEXTVAL and seq.CURRVAL name a sequence. Asked at nearly every
+    // name part: other lengths are passed over in line.
+    void NoteSequence(const QString& Name, const QString& Token)
+    {
+        if (Token.size() == 7) {
+            NoteSequenceOf(Name, Token);
+        }
+    }
+    void NoteSequenceOf(const QString& Name, const QString& Token);
     // The token just read is a word (a name or keyword as written).
     bool IsWordToken() const;
     // PL/SQL statements of one word that call nothing (NULL, COMMIT...).
@@ -149,7 +209,9 @@ protected:
     bool IsCreateOption(const QString& Token) const;
 
     // The last token the token routine read, as it took it.
-    QString FLastToken;
+    TLastToken FLastToken;
+    // The token before it was ".".
+    bool FPrevWasDot = false;
 
     // Reads up to the next end token, passing over calls and tables.
     void ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -160,20 +222,26 @@ protected:
     void PushConstruct(QStringView Word, TCurrentMode Mode);
     // Keeps Word itself when it is in lower case already.
     void PushConstruct(const QString& Word, TCurrentMode Mode);
+    // Word is a lower-case ASCII word, as the stack keeps it: it goes on
+    // without a copy or a check, and PopConstruct takes it off again
+    // without comparing it.
     template <qsizetype N>
     void PushConstruct(const char16_t (&Word)[N], TCurrentMode Mode)
     {
-        PopOn(LiteralWord(Word), Mode, -1);
+        PopOnKept(LiteralWord(Word), Mode, -1);
+    }
+    template <qsizetype N>
+    void PopConstruct(const char16_t (&Word)[N])
+    {
+        PopOffKept(QStringView(Word, N - 1));
     }
 
 private:
-    // INSERT, UPDATE, DELETE: the target table.
-    void DataChangeTarget(QStringView Word, TCurrentMode Mode, QString& currentToken, TProcessedMode& Processed);
+    // INSERT, UPDATE, DELETE: the target table; Word is the statement's
+    // word in lower case.
+    void DataChangeTarget(const QString& Word, TCurrentMode Mode, QString& currentToken, TProcessedMode& Processed);
     void ReadCallArguments(QString& currentToken, TProcessedMode& Processed);
     void ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma);
-
-    // The token before the last one.
-    QString FPrevToken;
 
 protected:
     TBoundHandlers<THandler> FBound;

@@ -18,7 +18,7 @@ namespace {
 template <size_t N>
 bool Is(const QString& Token, const char16_t (&Word)[N])
 {
-    return SameText(Token, QStringView(Word, qsizetype(N - 1)));
+    return SameWord(Token, Word);
 }
 
 bool IsHierarchyCall(const QString& Name)
@@ -58,12 +58,12 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     const bool callsAfterThen = FCvtFrom == ctOracle && startedByIf;
     bool callable = false;
     for (;;) {
-        const bool afterThen = callsAfterThen && (Is(FLastToken, u"then") || Is(FLastToken, u"else"));
+        const bool afterThen = callsAfterThen && (FLastToken.Is(u"then") || FLastToken.Is(u"else"));
         ProcessNextToken(name.Text, Processed, false, currentToken);
         if (EndFlagged) {
             const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
             if (IsLastPop(end)) {
-                PopOff(end);
+                PopOffKept(end);
             }
             if (AtEOF || startedByOn) {
                 break;
@@ -76,7 +76,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 break;
             }
             if (InPopList(u"union", false)) {
-                PopOff(u"union");
+                PopConstruct(u"union");
                 break;
             }
             if (IsCharToken(end, u')')) {
@@ -136,7 +136,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     if (security) {
         AddTable(name.Text);
     }
-    PopOff(u"select");
+    PopConstruct(u"select");
     Processed = pmCheck;
 }
 
@@ -230,14 +230,14 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
         } else if (inTrigger && Is(currentToken, u"all")) {
         } else if (inTrigger && (Is(currentToken, u"server") || Is(currentToken, u"database"))) {
             // ON ALL SERVER, ON DATABASE: no table.
-            PopOff(word);
+            PopOffKept(word);
             return;
         } else if (recordable && Processed == pmCheck) {
             name.Take(currentToken);
         }
         Processed = pmCheck;
     }
-    PopOff(word);
+    PopOffKept(word);
     Processed = pmCheck;
 }
 
@@ -249,7 +249,7 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
             return;
         }
         // A built-in function's arguments.
-        PopOff(u"systemfunc");
+        PopConstruct(u"systemfunc");
     }
     if (FCvtFrom == ctOracle && !buffer.isEmpty() && IsOuterJoinMarker()) {
         Processed = pmContinue;
@@ -268,7 +268,7 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
         // The parameter list of a routine being defined.
         PushConstruct(u"function", cmFunction);
         DeclareFunction(QString(), currentToken, Processed);
-        PopOff(u"function");
+        PopConstruct(u"function");
         Processed = pmFunction;
         return;
     default:
@@ -279,7 +279,7 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
         AddFunction(buffer);
     }
     ReadCallArguments(currentToken, Processed);
-    PopOff(u"function");
+    PopConstruct(u"function");
     currentToken.clear();
     Processed = pmFunction;
 }
@@ -305,7 +305,7 @@ void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode
 void TDependencyExtract::SystemFunction(const QString&, QString&, TProcessedMode& Processed)
 {
     // A part after a dot (dbo.Log) is a name, never a built-in call.
-    if (IsCharToken(FPrevToken, u'.')) {
+    if (FPrevWasDot) {
         return;
     }
     PushConstruct(u"systemfunc", cmNone);
@@ -357,7 +357,7 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
         ProcessNextToken(value.Text, Processed, false, currentToken);
         if (EndFlagged) {
             PopEndToken(currentToken);
-            PopOff(u"cast");
+            PopConstruct(u"cast");
             currentToken.clear();
             Processed = pmContinue;
             return;
@@ -373,7 +373,7 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
         Processed = pmCheck;
     }
     ReadTypeName(currentToken, Processed, false);
-    PopOff(u"cast");
+    PopConstruct(u"cast");
 }
 
 void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, TProcessedMode& Processed)
@@ -381,7 +381,7 @@ void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, 
     PushConstruct(u"convert", cmFunction);
     ProcessNextToken(QString(), Processed, true, currentToken);
     ReadTypeName(currentToken, Processed, true);
-    PopOff(u"convert");
+    PopConstruct(u"convert");
 }
 
 void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProcessedMode& Processed)
@@ -441,7 +441,7 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
             }
             name += currentToken;
         }
-        PopOff(u"with");
+        PopConstruct(u"with");
         Processed = pmContinue;
         return;
     }
@@ -449,7 +449,7 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
     PushConstruct(u"with", cmTableHints);
     ReadToEnd(QString(), currentToken, Processed);
     PopEndToken(currentToken);
-    PopOff(u"with");
+    PopConstruct(u"with");
     currentToken.clear();
     Processed = pmContinue;
 }
@@ -477,7 +477,7 @@ void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProce
         Processed = pmCheck;
     }
     PopEndToken(currentToken);
-    PopOff(u"index");
+    PopConstruct(u"index");
     currentToken.clear();
     Processed = pmContinue;
 }
@@ -499,8 +499,8 @@ void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TP
         }
     }
     AddIndex(name);
-    PopOff(u"index");
-    PopOff(u"forceseek");
+    PopConstruct(u"index");
+    PopConstruct(u"forceseek");
     Processed = pmContinue;
 }
 
@@ -534,7 +534,7 @@ void TDependencyExtract::TopMode(const QString&, QString& currentToken, TProcess
             break;
         }
     }
-    PopOff(u"top");
+    PopConstruct(u"top");
 }
 
 void TDependencyExtract::NextValue(const QString&, QString&, TProcessedMode& Processed)
@@ -563,7 +563,7 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
         Processed = pmCheck;
     }
     AddTable(name.Text);
-    PopOff(u"value");
-    PopOff(u"next");
+    PopConstruct(u"value");
+    PopConstruct(u"next");
     Processed = pmCheck;
 }

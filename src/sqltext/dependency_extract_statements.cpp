@@ -24,7 +24,7 @@ bool IsLowerAsciiWord(const QString& Word)
 template <size_t N>
 bool Is(const QString& Token, const char16_t (&Word)[N])
 {
-    return SameText(Token, QStringView(Word, qsizetype(N - 1)));
+    return SameWord(Token, Word);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, 
     while (!EndFlagged && Processed == pmCheck) {
         ProcessNextToken(QString(), Processed, false, currentToken);
     }
-    PopOff(u"create");
+    PopConstruct(u"create");
     Processed = pmCheck;
 }
 
@@ -109,7 +109,7 @@ void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentTo
                 break;
             }
             EndFlagged = false;
-            PopOff(u";");
+            PopConstruct(u";");
         }
         if (Processed == pmFunction || Processed == pmContinue || (!trigger && Processed == pmTable)) {
             Processed = pmCheck;
@@ -144,7 +144,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
                 break;
             }
             EndFlagged = false;
-            PopOff(u";");
+            PopConstruct(u";");
         }
         if (IsResetMode(Processed)) {
             Processed = pmCheck;
@@ -224,7 +224,7 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
             nameRead = true;
         }
     }
-    PopOff(u"declare");
+    PopConstruct(u"declare");
     currentToken.clear();
     Processed = pmCheck;
 }
@@ -238,7 +238,7 @@ void TDependencyExtract::CursorMode(const QString&, QString& currentToken, TProc
             Processed = pmCheck;
         }
     } while (!EndFlagged && !IsCharToken(currentToken, u','));
-    PopOff(u"cursor");
+    PopConstruct(u"cursor");
     Processed = pmCheck;
 }
 
@@ -279,20 +279,20 @@ void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProces
 
 void TDependencyExtract::InsertMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    DataChangeTarget(u"insert", cmInsert, currentToken, Processed);
+    DataChangeTarget(LiteralWord(u"insert"), cmInsert, currentToken, Processed);
 }
 
 void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    DataChangeTarget(u"update", cmUpdate, currentToken, Processed);
+    DataChangeTarget(LiteralWord(u"update"), cmUpdate, currentToken, Processed);
 }
 
 void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    DataChangeTarget(u"delete", cmDelete, currentToken, Processed);
+    DataChangeTarget(LiteralWord(u"delete"), cmDelete, currentToken, Processed);
 }
 
-void TDependencyExtract::DataChangeTarget(QStringView Word, TCurrentMode Mode, QString& currentToken,
+void TDependencyExtract::DataChangeTarget(const QString& Word, TCurrentMode Mode, QString& currentToken,
                                           TProcessedMode& Processed)
 {
     if (InPopList(u"trigger", false) && !asFound) {
@@ -300,14 +300,14 @@ void TDependencyExtract::DataChangeTarget(QStringView Word, TCurrentMode Mode, Q
         Processed = pmContinue;
         return;
     }
-    PushConstruct(Word, Mode);
+    PopOnKept(Word, Mode, -1);
     TNameBuffer name;
     bool first = true;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (first && Mode == cmUpdate && Is(currentToken, u"of")) {
             // UPDATE OF of an Oracle trigger.
-            PopOff(Word);
+            PopOffKept(Word);
             Processed = pmContinue;
             return;
         }
@@ -325,7 +325,7 @@ void TDependencyExtract::DataChangeTarget(QStringView Word, TCurrentMode Mode, Q
         }
     }
     AddTable(name.Text);
-    PopOff(Word);
+    PopOffKept(Word);
     Processed = pmCheck;
 }
 
@@ -348,7 +348,7 @@ void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProce
         }
     }
     AddTable(name.Text);
-    PopOff(u"merge");
+    PopConstruct(u"merge");
     Processed = pmCheck;
 }
 
@@ -386,7 +386,7 @@ void TDependencyExtract::BeginMode(const QString&, QString& currentToken, TProce
         if (EndFlagged) {
             EndFlagged = false;
             const QString top = FirstPopItem();
-            PopOff(top);
+            PopOffKept(top);
             if (top == u"end") {
                 break;
             }
@@ -445,8 +445,8 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
         }
     }
     AddDataType(type.Text);
-    PopOff(u"starttable");
-    PopOff(u"table");
+    PopConstruct(u"starttable");
+    PopConstruct(u"table");
     currentToken.clear();
     Processed = pmTable;
 }
@@ -474,7 +474,7 @@ void TDependencyExtract::OptionMode(const QString&, QString& currentToken, TProc
     ProcessNextToken(QString(), Processed, true, currentToken);
     ReadToEnd(QString(), currentToken, Processed);
     PopEndToken(currentToken);
-    PopOff(u"option");
+    PopConstruct(u"option");
     currentToken.clear();
     Processed = pmContinue;
 }
@@ -485,7 +485,7 @@ void TDependencyExtract::OpenQueryMode(const QString&, QString& currentToken, TP
     ProcessNextToken(QString(), Processed, true, currentToken);
     ReadToEnd(QString(), currentToken, Processed);
     PopEndToken(currentToken);
-    PopOff(u"openquery");
+    PopConstruct(u"openquery");
     currentToken.clear();
     Processed = pmContinue;
 }
@@ -563,7 +563,7 @@ void TDependencyExtract::RowValue(const QString&, QString&, TProcessedMode& Proc
 void TDependencyExtract::StartValue(const QString&, QString&, TProcessedMode& Processed)
 {
     if (IsLastPop(u"row")) {
-        PopOff(u"row");
+        PopConstruct(u"row");
         Processed = pmContinue;
     } else {
         Processed = pmCheck;

@@ -10,9 +10,10 @@ using enum TDependencyExtract::TProcessedMode;
 
 namespace {
 
-bool Is(const QString& Token, QStringView Word)
+template <size_t N>
+bool Is(const QString& Token, const char16_t (&Word)[N])
 {
-    return SameText(Token, Word);
+    return SameWord(Token, Word);
 }
 
 bool IsOracleBuiltInType(const QString& Token)
@@ -113,13 +114,13 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
 
 namespace {
 
-bool StartsStatement(const QString& Token)
-{
-    return IsCharToken(Token, u';') || Is(Token, u"begin") || Is(Token, u"then") || Is(Token, u"else") ||
-           Is(Token, u"loop") || Is(Token, u"exception");
-}
-
 } // namespace
+
+bool TOraDependencyExtract::LastStartsStatement() const
+{
+    return FLastToken.IsChar(u';') || FLastToken.Is(u"begin") || FLastToken.Is(u"then") || FLastToken.Is(u"else") ||
+           FLastToken.Is(u"loop") || FLastToken.Is(u"exception");
+}
 
 void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
@@ -141,7 +142,7 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
         const bool start = atStart;
         const int functions = FFunctions.Count();
         ProcessNextToken(name.Text, Processed, false, currentToken);
-        atStart = StartsStatement(FLastToken);
+        atStart = LastStartsStatement();
         if (EndFlagged) {
             if (callable && IsCharToken(currentToken, u';') && !IsBareStatementWord(name.Text)) {
                 AddFunction(name.Text);
@@ -154,7 +155,7 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
             // up to it took it already (a query in brackets takes its ")").
             const QString top = FirstPopItem();
             if (top == u"end" || IsCharToken(top, u';') || IsCharToken(top, u')') || top == u"eof") {
-                PopOff(top);
+                PopOffKept(top);
             }
             if (top == u"end" && !EndsInnerBlock()) {
                 break;
@@ -205,8 +206,8 @@ bool TOraDependencyExtract::EndsInnerBlock()
 bool TOraDependencyExtract::CloseBracketPair()
 {
     if (IsLastPop(u")") && InPopList(u"(", false)) {
-        PopOff(u")");
-        PopOff(u"(");
+        PopConstruct(u")");
+        PopConstruct(u"(");
         return true;
     }
     return false;
@@ -232,7 +233,7 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
                 continue;
             }
             if (AtEOF) {
-                PopOff(u"type");
+                PopConstruct(u"type");
                 break;
             }
             AddDataType(second.Text);

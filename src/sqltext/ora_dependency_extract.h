@@ -29,6 +29,8 @@ private:
     // After END: END IF, END LOOP and END CASE close a construct inside
     // the block (the word after END is read), not the block.
     bool EndsInnerBlock();
+    // The last token read starts a statement of a block (";", BEGIN, THEN...).
+    bool LastStartsStatement() const;
     // At an end token inside a type: true when it closed a bracket pair.
     bool CloseBracketPair();
 };
