@@ -104,18 +104,27 @@ const char* const SystemFunctions[] = {
 
 void TDependencyExtract::TNameBuffer::Take(const QString& Token)
 {
-    // An end token or bracket a nested handler left behind is no name part.
-    if (IsCharToken(Token, u';') || IsCharToken(Token, u'(') || IsCharToken(Token, u')')) {
-        return;
-    }
-    if (IsCharToken(Token, u'.')) {
-        if (Text.capacity() < Text.size() + 1) {
-            // One allocation for the parts of a dotted name.
-            Text.reserve(std::max<qsizetype>(Text.size() + 32, 48));
+    if (Token.size() == 1) {
+        switch (Token[0].unicode()) {
+        case u';':
+        case u'(':
+        case u')':
+            // An end token or bracket a nested handler left behind is no
+            // name part.
+            return;
+        case u'.':
+            if (Text.capacity() < Text.size() + 1) {
+                // One allocation for the parts of a dotted name.
+                Text.reserve(std::max<qsizetype>(Text.size() + 32, 48));
+            }
+            Text += u'.';
+            Append = true;
+            return;
+        default:
+            break;
         }
-        Text += u'.';
-        Append = true;
-    } else if (Append) {
+    }
+    if (Append) {
         if (!Text.isEmpty() && Text.capacity() < Text.size() + Token.size()) {
             // One allocation for the parts of a dotted name.
             Text.reserve(std::max<qsizetype>(Text.size() + Token.size() + 32, 48));
@@ -134,10 +143,10 @@ QString TDependencyExtract::EndWord(const QString& Token)
     if (IsCharToken(Token, u')')) {
         return LiteralWord(u")");
     }
-    if (SameText(Token, u"end")) {
+    if (SameWord(Token, u"end")) {
         return LiteralWord(u"end");
     }
-    if (SameText(Token, u"go")) {
+    if (SameWord(Token, u"go")) {
         return LiteralWord(u"go");
     }
     return Token.toLower();
