@@ -1,5 +1,6 @@
 #include "sqltext/dependency_extract.h"
 #include "sqltext/ora_dependency_extract.h"
+#include "sqltext/sql_tokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,53 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
     LegacyCase{"TriggerBody",
                "CREATE OR REPLACE TRIGGER trg BEFORE INSERT ON hr.emp FOR EACH ROW BEGIN INSERT INTO hr.log (a) "
                "VALUES (1); END;",
-               {"hr.log", "hr.emp"}}),
+               {"hr.log", "hr.emp"}},
+    LegacyCase{"QuotedNamesLoseEveryQuote", R"(SELECT e.a FROM "HR"."Emp""s" e, "hr"."dept" d WHERE e.d = d.id)",
+               {"HR.Emps", "hr.dept"}},
+    LegacyCase{"LowerCaseQuotedNames",
+               R"(CREATE OR REPLACE PROCEDURE hr.p IS BEGIN "log_it"; "hr"."pkg"."run"(1); UPDATE "hr"."emp" SET a = 1; END;)",
+               {"hr.emp"}, {"log_it", "hr.pkg.run"}},
+    LegacyCase{"NamesOutsideAscii",
+               QString::fromUtf8("CREATE OR REPLACE PROCEDURE hr.p IS BEGIN UPDATE hr.Größe SET a = 1; journal_été; "
+                                 "hr.prüfe(2); SELECT x INTO v FROM hr.côté WHERE y = 1; END;"),
+               {QString::fromUtf8("hr.Größe"), QString::fromUtf8("hr.côté")},
+               {QString::fromUtf8("journal_été"), QString::fromUtf8("hr.prüfe")}},
+    LegacyCase{"CallsAfterThenElseLoopAndException",
+               "CREATE OR REPLACE PROCEDURE hr.p IS BEGIN IF a > 1 THEN log_a; ELSE log_b; END IF; LOOP step_c; "
+               "END LOOP; x := 1; EXCEPTION WHEN OTHERS THEN log_error; END;",
+               {}, {"log_a", "log_b", "step_c", "log_error"}},
+    LegacyCase{"CallsOutsideAsciiAfterThenAndElse",
+               QString::fromUtf8("CREATE OR REPLACE PROCEDURE hr.p IS BEGIN IF a THEN ÉLSE_log; ELSE lôg_b; END IF; END;"),
+               {}, {QString::fromUtf8("ÉLSE_log"), QString::fromUtf8("lôg_b")}},
+    LegacyCase{"SequencesInAnyCase",
+               "CREATE OR REPLACE TRIGGER hr.t BEFORE INSERT ON hr.emp FOR EACH ROW BEGIN "
+               "SELECT hr.emp_seq.NEXTVAL, hr.other_seq.currval INTO :NEW.id, :NEW.x FROM dual; END;",
+               {"hr.emp_seq", "hr.other_seq", "dual", "hr.emp"}},
+    LegacyCase{"BuiltInWordAfterADotIsAName", "SELECT hr.pkg.count(a), hr.max(b), count(c) FROM hr.t", {"hr.t"},
+               {"hr.pkg.count", "hr.max"}}),
     CaseName);
+
+// The tokenizer reads the text through a window; a name whose characters
+// straddle its edge is read whole, whichever character the edge falls on.
+TEST(OracleExtract, NamesAcrossTheReadWindowAreWhole)
+{
+    const QString body = QString::fromUtf8(
+        "CREATE OR REPLACE PROCEDURE hr.p IS BEGIN SELECT a INTO b FROM hr.employees e WHERE x = hr.fn(1); "
+        "hr.pkg.run(2); log_it; UPDATE \"Hr\".\"Emp\"\"s\" SET a = 1; END;");
+    const qsizetype window = TSQLTokenizer::MaxWindowChars;
+    // Where in the body the edge falls: its start, inside each name, on a
+    // dot, between the doubled quotes, in END; and before the body.
+    for (const qsizetype edge : {0, 66, 70, 90, 105, 115, 138, 140, 154, -2}) {
+        SCOPED_TRACE(edge);
+        const qsizetype pad = window - edge;
+        TOraDependencyExtract extract(ctOracle);
+        const QString padded = "/*" + QString(pad - 4, u' ') + "*/" + body;
+        ASSERT_TRUE(extract.ProcessObject(true, padded));
+        EXPECT_EQ(Joined(extract.Tables().ToStringList()), "hr.employees|Hr.Emps");
+        EXPECT_EQ(Joined(extract.Functions().ToStringList()), "hr.fn|hr.pkg.run|log_it");
+        EXPECT_EQ(extract.PopCount(), 0);
+    }
+}
 
 TEST(LegacyExtract, KeywordTableBindsByNameOnTheRunningClass)
 {
