@@ -344,7 +344,7 @@ void TDependencyExtract::SkipIntoTargets()
     TProcessedMode processed = pmCheck;
     for (;;) {
         ProcessNextToken(QString(), processed, true, token);
-        if (EndFlagged || SameText(token, u"from") ||
+        if (EndFlagged || SameWord(token, u"from") ||
             (!IsCharToken(token, u'(') && WordTest(token) != nullptr)) {
             UnreadToken(token);
             return;
@@ -440,7 +440,7 @@ void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken,
 void TDependencyExtract::AddTable(const QString& Name)
 {
     if (Name.isEmpty() || Name.compare(WithTable, Qt::CaseInsensitive) == 0 ||
-        SameText(Name, u"inserted") || SameText(Name, u"deleted") ||
+        SameWord(Name, u"inserted") || SameWord(Name, u"deleted") ||
         Name.startsWith(u'#')) {
         return;
     }

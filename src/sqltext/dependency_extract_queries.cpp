@@ -2,8 +2,6 @@
 
 #include "core/text_routines.h"
 
-#include <algorithm>
-
 // The older reader's handlers of queries and expressions: SELECT and its
 // clauses, FROM with joins and hints, common table expressions, calls, CAST
 // and CONVERT, CASE and TOP.
@@ -23,17 +21,16 @@ bool Is(const QString& Token, const char16_t (&Word)[N])
 
 bool IsHierarchyCall(const QString& Name)
 {
-    static const char16_t* const methods[] = {u"write", u"getancestor", u"getdescendant", u"getlevel", u"getroot",
-                                              u"isdescendantof", u"parse", u"read", u"getreparentedvalue",
-                                              u"tostring"};
     // The part after the last dot is the method.
     const qsizetype dot = Name.lastIndexOf(u'.');
     if (dot < 0) {
         return false;
     }
     const QStringView method = QStringView(Name).mid(dot + 1);
-    return std::any_of(std::begin(methods), std::end(methods),
-                       [method](const char16_t* Method) { return SameText(method, QStringView(Method)); });
+    return SameWord(method, u"write") || SameWord(method, u"getancestor") || SameWord(method, u"getdescendant") ||
+           SameWord(method, u"getlevel") || SameWord(method, u"getroot") || SameWord(method, u"isdescendantof") ||
+           SameWord(method, u"parse") || SameWord(method, u"read") || SameWord(method, u"getreparentedvalue") ||
+           SameWord(method, u"tostring");
 }
 
 } // namespace

@@ -208,7 +208,7 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
             Processed = pmCheck;
             continue;
         }
-        if (FCvtFrom == ctOracle && (SameText(RawToken(), u"in") ||
+        if (FCvtFrom == ctOracle && (SameWord(RawToken(), u"in") ||
                                      Is(currentToken, u"out") || Is(currentToken, u"nocopy"))) {
             // The mode of a PL/SQL parameter.
             continue;
