@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-
-
 // Token is Word (an ASCII word in lower case) ignoring case, as SameText
 // tells. The readers ask this at nearly every token: a token of another
 // length is told apart in line, and an ASCII one without a call.
