@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 using TProcessedMode = TDependencyExtract2::TProcessedMode;
 using TTokenState = TDependencyExtract2::TTokenState;
@@ -181,7 +182,8 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
         single = FSysFuncName + currentToken;
         FSysFuncName.clear();
     }
-    TNameBuffer joined;
+    // Taken only for a dotted name: most names are one token.
+    std::optional<TNameBuffer> joined;
     QString* name = &single;
     bool afterDot = IsCharToken(currentToken, u'.');
     bool stop = false;
@@ -210,7 +212,10 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
         } else if (IsCharToken(currentToken, u'.')) {
             afterDot = true;
             if (name == &single) {
-                name = &joined.Start(single);
+                if (!joined) {
+                    joined.emplace();
+                }
+                name = &joined->Start(single);
             }
             *name += u'.';
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
@@ -353,13 +358,6 @@ bool TDependencyExtract2::IsHierarchyMethod(const QString& Name)
     const QStringView method = QStringView(Name).mid(dot + 1);
     return std::any_of(std::begin(methods), std::end(methods),
                        [method](const char16_t* Method) { return SameText(method, QStringView(Method)); });
-}
-
-void TDependencyExtract2::ClauseLoop(const QString& Word, TNameKind Kind, const QString& buffer,
-                                     QString& currentToken, TProcessedMode& Processed, bool OneElement)
-{
-    const TConstruct construct(*this, Word);
-    ClauseLoopBody(Kind, buffer, currentToken, Processed, OneElement);
 }
 
 void TDependencyExtract2::ClauseLoopBody(TNameKind Kind, const QString& buffer, QString& currentToken,

@@ -177,8 +177,14 @@ private:
     void DataTypeDetailMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
 
     // The loop patterns the handlers share.
-    void ClauseLoop(const QString& Word, TNameKind Kind, const QString& buffer, QString& currentToken,
-                    TProcessedMode& Processed, bool OneElement = false);
+    // Word is a lower-case word written in the source, pushed without a copy.
+    template <qsizetype N>
+    void ClauseLoop(const char16_t (&Word)[N], TNameKind Kind, const QString& buffer, QString& currentToken,
+                    TProcessedMode& Processed, bool OneElement = false)
+    {
+        const TConstruct construct(*this, Word);
+        ClauseLoopBody(Kind, buffer, currentToken, Processed, OneElement);
+    }
     void ClauseLoopBody(TNameKind Kind, const QString& buffer, QString& currentToken, TProcessedMode& Processed,
                         bool OneElement = false);
     // Reads a definition: the own name first, then every statement to the

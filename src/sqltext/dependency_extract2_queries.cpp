@@ -36,7 +36,7 @@ bool IsTableHint(const QString& Token)
 
 void TDependencyExtract2::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
-    ClauseLoop(QStringLiteral("select"), nkColumn, QString(), currentToken, Processed);
+    ClauseLoop(u"select", nkColumn, QString(), currentToken, Processed);
 }
 
 void TDependencyExtract2::WhereMode(const QString&, QString& currentToken, TProcessedMode& Processed)
@@ -76,7 +76,7 @@ void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProce
         currentToken.clear();
         return;
     }
-    ClauseLoop(QStringLiteral("from"), nkTable, QString(), currentToken, Processed);
+    ClauseLoop(u"from", nkTable, QString(), currentToken, Processed);
     if (IsLastPop(u"deletefrom")) {
         Processed = pmIgnore;
     }
@@ -91,10 +91,10 @@ void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProce
     }
     if (FCvtFrom == ctMySQL && IsLastPop(u"select")) {
         // SELECT ... INTO of MySQL fills variables.
-        ClauseLoop(QStringLiteral("into"), nkOwnName, QString(), currentToken, Processed);
+        ClauseLoop(u"into", nkOwnName, QString(), currentToken, Processed);
         return;
     }
-    ClauseLoop(QStringLiteral("into"), nkTable, QString(), currentToken, Processed);
+    ClauseLoop(u"into", nkTable, QString(), currentToken, Processed);
     if (IsLastPop(u"deletefrom")) {
         Processed = pmIgnore;
     }
@@ -412,7 +412,7 @@ void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToke
 
 void TDependencyExtract2::MatchedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    ClauseLoop(QStringLiteral("matched"), nkColumn, buffer, currentToken, Processed);
+    ClauseLoop(u"matched", nkColumn, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
@@ -438,14 +438,14 @@ void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProce
         currentToken.clear();
         return;
     }
-    ClauseLoop(QStringLiteral("next"), nkTable, QString(), currentToken, Processed, true);
+    ClauseLoop(u"next", nkTable, QString(), currentToken, Processed, true);
 }
 
 void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"next")) {
         // NEXT VALUE FOR: the sequence.
-        ClauseLoop(QStringLiteral("value"), nkTable, QString(), currentToken, Processed, true);
+        ClauseLoop(u"value", nkTable, QString(), currentToken, Processed, true);
     }
     // Elsewhere a name: a column called value, the xml method .value.
 }

@@ -58,7 +58,7 @@ void TDependencyExtract2::DefinitionLoop(const QString& Word, const QString& buf
 void TDependencyExtract2::CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     Processed = pmCheck;
-    ClauseLoop(QStringLiteral("create"), nkColumn, buffer, currentToken, Processed);
+    ClauseLoop(u"create", nkColumn, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
@@ -222,7 +222,7 @@ void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentTo
 void TDependencyExtract2::IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (!IsLastPop(u"with")) {
-        ClauseLoop(QStringLiteral("index"), nkIndex, buffer, currentToken, Processed);
+        ClauseLoop(u"index", nkIndex, buffer, currentToken, Processed);
     }
 }
 

@@ -100,16 +100,24 @@ const TAsciiWordIndex& DialectWords(TCvtType Dialect)
 // characters, made once, which costs no allocation.
 const QString EndToken(QString::DataPointer::fromRawData(const_cast<char16_t*>(u"\0"), 1));
 
+// The comma that stands for an operator between names.
+const QString CommaToken = TSQLTokenizer::AsciiCharText(u',');
+
+bool IsOperatorChar(char16_t C)
+{
+    switch (C) {
+    case u'+': case u'-': case u'*': case u'/': case u'%': case u'=': case u'&':
+    case u'|': case u'^': case u'>': case u'<': case u'!': case u'~':
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsOperatorWord(const QString& Token, bool NullIsOperator)
 {
     if (Token.size() == 1) {
-        switch (Token[0].unicode()) {
-        case u'+': case u'-': case u'*': case u'/': case u'%': case u'=': case u'&':
-        case u'|': case u'^': case u'>': case u'<': case u'!': case u'~':
-            return true;
-        default:
-            return false;
-        }
+        return IsOperatorChar(Token[0].unicode());
     }
     static const TWordSet words(QStringList{"AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"});
     return words.Contains(Token) || (NullIsOperator && SameText(Token, u"NULL"));
@@ -190,13 +198,29 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
 {
     using namespace SqlToken;
     FPrevTokenValue = FToken;
-    FWordInfo = TWordInfo{};
     if (!FLex) {
+        FWordInfo = TWordInfo{};
         Token = EndToken;
         return TTokenClass::tcEnd;
     }
     for (;;) {
         FToken = FLex->NextSignificantToken();
+        if (TSQLTokenizer::IsOneCharToken(FToken) && FToken < 0x80 && FWordsShared) {
+            // Punctuation, about half of all tokens: its text and word
+            // information are known from its value alone.
+            if (FToken == u'$') {
+                continue;
+            }
+            if (IsOperatorChar(FToken)) {
+                Token = CommaToken;
+                FWordInfo = (*FChars)[u','];
+                return TTokenClass::tcOperator;
+            }
+            Token = TSQLTokenizer::AsciiCharText(FToken);
+            FWordInfo = (*FChars)[FToken];
+            return TTokenClass::tcWord;
+        }
+        FWordInfo = TWordInfo{};
         switch (FToken) {
         case tkEnd:
             AtEOF = true;
@@ -234,7 +258,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
             ? IsOperatorWord(Token, NullIsOperator)
             : (FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0);
         if (operatorWord) {
-            Token = QStringLiteral(",");
+            Token = CommaToken;
             ClassifyToken(Token, false);
             return TTokenClass::tcOperator;
         }

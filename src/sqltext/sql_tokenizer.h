@@ -89,11 +89,19 @@ public:
     {
         // A one-character token (punctuation, a blank) is the most common.
         if (FSourcePtr - FTokenPtr == 1 && *FTokenPtr < 0x80 && FHeldBuffer.isEmpty()) {
-            return QString(
-                QString::DataPointer::fromRawData(const_cast<char16_t*>(&SqlTokenAsciiChars[*FTokenPtr]), 1));
+            return AsciiCharText(*FTokenPtr);
         }
         return LongerTokenString();
     }
+    // The text of a one-character token of an ASCII character C: a string
+    // over constant characters, which costs no allocation.
+    static QString AsciiCharText(char16_t C)
+    {
+        return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(&SqlTokenAsciiChars[C]), 1));
+    }
+    // A token whose value is above the kinds is the one character of that
+    // code, so its text is known without looking at it.
+    static constexpr bool IsOneCharToken(char16_t Token) { return Token > SqlToken::tkQuotedIdentifier; }
     // The current token's text without a copy; valid until the next token
     // is read.
     QStringView TokenView();
