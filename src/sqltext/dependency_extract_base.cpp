@@ -266,7 +266,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken
     }
 }
 
-void TBaseDependencyExtract::ClassifyToken(const QString& Token, bool Quoted)
+inline void TBaseDependencyExtract::ClassifyToken(const QString& Token, bool Quoted)
 {
     // The look-up of a recurring text is kept with the text in the
     // tokenizer, under the index it was made with.
@@ -282,6 +282,12 @@ void TBaseDependencyExtract::ClassifyToken(const QString& Token, bool Quoted)
         FWordInfo.Keyword = int(tag >> 9) - 1;
         return;
     }
+    ClassifyAndTag(Token, Quoted);
+}
+
+void TBaseDependencyExtract::ClassifyAndTag(const QString& Token, bool Quoted)
+{
+    const bool shared = FWordsShared;
     ClassifyWord(Token, Quoted);
     if (shared) {
         FLex->SetTokenTag(FWords, quint32(FWordInfo.Known) | (quint32(FWordInfo.Flags) << 1) |

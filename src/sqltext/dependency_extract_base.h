@@ -249,8 +249,11 @@ protected:
 private:
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
-    // The same for the token text the tokenizer gave last.
+    // The same for the token text the tokenizer gave last; a recurring
+    // text's look-up is read back from the tokenizer in line.
     void ClassifyToken(const QString& Token, bool Quoted);
+    // The look-up of a text met for the first time, kept with the text.
+    void ClassifyAndTag(const QString& Token, bool Quoted);
     TWordInfo FWordInfo;
     const TAsciiWordIndex* FWords = nullptr;
     const std::array<TWordInfo, 0x80>* FChars = nullptr;
