@@ -53,6 +53,14 @@ TValueCompareSettings SameSide(TValueCompareSettings Settings, bool Target)
     return Settings;
 }
 
+// Whether Row holds at least Cells cells: a vector's size is a division,
+// the bytes it spans are not.
+inline bool HoldsCells(const std::vector<TZarvoData>& Row, size_t Cells)
+{
+    return size_t(reinterpret_cast<const char*>(Row.data() + Row.size()) - reinterpret_cast<const char*>(Row.data()))
+           >= Cells * sizeof(TZarvoData);
+}
+
 // Whether a side's row follows the side's previous row in key order. A key
 // position that one of the rows lacks is not compared (the comparison of
 // the row that lacks it counts it as an error), and rows equal in every
@@ -388,6 +396,7 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
     std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     for (const auto& Key : Keys)
         FKeyPositions.push_back(Key.second);
+    FIntegerKeyPos = FKeyPositions.size() == 1 ? FKeyPositions[0] : -1;
 }
 
 int TBaseDCEngine::CompareKeys(TDCTable*)
@@ -609,6 +618,245 @@ int TBaseDCEngine::SideEnd(bool Target)
     return Reader.ErrorState() == esFatal ? 1 : Reader.ReadFailed() ? 2 : 0;
 }
 
+inline void TBaseDCEngine::CheckEnds(TMerge& Merge)
+{
+    // A side that holds a row is not at its end, and a side at its end
+    // stays there.
+    if (!Merge.Src.Filled && !Merge.Src.End && SideAtEnd(false)) {
+        Merge.Src.End = true;
+        Merge.Src.Why = SideEnd(false);
+    }
+    if (!Merge.Tgt.Filled && !Merge.Tgt.End && SideAtEnd(true)) {
+        Merge.Tgt.End = true;
+        Merge.Tgt.Why = SideEnd(true);
+    }
+}
+
+inline bool TBaseDCEngine::MergeOpenSides(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total)
+{
+    while (!Merge.Src.End && !Merge.Tgt.End) {
+        // Previous keys taken as integers mean a table keyed by one column.
+        if (!Merge.Src.Filled && !Merge.Tgt.Filled && Merge.Src.PrevKeyFast && Merge.Tgt.PrevKeyFast) {
+            if (!MergeIntegerKeys(Merge, Table, Comparing, Total))
+                return false;
+            continue;
+        }
+        if (!BeginStep<true>(Merge, Table, Comparing, Total) || !EndStep<true>(Merge, Table))
+            return false;
+    }
+    return true;
+}
+
+bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total)
+{
+    TMergeSide& Src = Merge.Src;
+    TMergeSide& Tgt = Merge.Tgt;
+    const size_t KeyPos = size_t(FIntegerKeyPos);
+    do {
+        if (!BeginStep<true>(Merge, Table, Comparing, Total))
+            return false;
+        bool Fatal = false;
+        std::vector<TZarvoData>* Row = SideRow(false, Fatal);
+        FRows[0] = Row;
+        if (Fatal) {
+            Merge.ReadFatal = true;
+            return false;
+        }
+        Src.KeyFast = HoldsCells(*Row, FCellsNeeded) && IntegerKeyValue((*Row)[KeyPos], Src.Key);
+        // Any other row, and a key out of order, go the general way.
+        if (!Src.KeyFast || Src.PrevKey >= Src.Key)
+            return AcceptRow(false, Src, Table) == TTake::Taken && EndStep<true>(Merge, Table);
+        Src.Filled = true;
+        Row = SideRow(true, Fatal);
+        FRows[1] = Row;
+        if (Fatal) {
+            Merge.ReadFatal = true;
+            return false;
+        }
+        Tgt.KeyFast = HoldsCells(*Row, FCellsNeeded) && IntegerKeyValue((*Row)[KeyPos], Tgt.Key);
+        if (!Tgt.KeyFast || Tgt.PrevKey >= Tgt.Key)
+            return AcceptRow(true, Tgt, Table) == TTake::Taken && EndStep<true>(Merge, Table);
+        Tgt.Filled = true;
+        // A row on one side only leaves the other side holding its row.
+        if (Src.Key != Tgt.Key)
+            return EndStep<true>(Merge, Table);
+        const TZarvoData* SrcCells = FRows[0]->data();
+        const TZarvoData* TgtCells = FRows[1]->data();
+        int Kind = 1;
+        for (const int Pos : FFieldPositions)
+            if (!SameValueBytes(SrcCells[Pos], TgtCells[Pos])) {
+                Kind = DifferingFields();
+                break;
+            }
+        bool AdvanceSrc = false;
+        bool AdvanceTgt = false;
+        CountRows(Kind, AdvanceSrc, AdvanceTgt);
+        AdvanceSide(false, Src);
+        AdvanceSide(true, Tgt);
+        // CheckEnds, both sides known to hold no row and to have been open.
+        if (SideAtEnd(false)) {
+            Src.End = true;
+            Src.Why = SideEnd(false);
+        }
+        if (SideAtEnd(true)) {
+            Tgt.End = true;
+            Tgt.Why = SideEnd(true);
+        }
+    } while (!Src.End && !Tgt.End);
+    return true;
+}
+
+template <bool BothOpen>
+inline bool TBaseDCEngine::BeginStep(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total)
+{
+    ++CurrentTableRow;
+    Merge.Steps += BothOpen ? 2 : int(!Merge.Src.End) + int(!Merge.Tgt.End);
+    if (Merge.Steps % 4 == 0) {
+        KeepSystemAwake();
+        if (OnProcess && DoProgress(Comparing, Merge.Steps, Total, true, false)) {
+            stoploc = 3;
+            Merge.Stopped = true;
+            return false;
+        }
+    }
+    if (FStopCompare.load() || Table->FCompareState != TCompareState::csNotStarted) {
+        // Stopped, or abandoned in the pause dialog: what was found so far
+        // is kept, but the table is not complete.
+        Merge.Stopped = true;
+        return false;
+    }
+    return true;
+}
+
+template <bool BothOpen>
+inline bool TBaseDCEngine::EndStep(TMerge& Merge, TDCTable* Table)
+{
+    TMergeSide& Src = Merge.Src;
+    TMergeSide& Tgt = Merge.Tgt;
+    int Kind = 1;
+    if (!BothOpen && Src.End) {
+        Kind = 3;
+    } else if (!Src.Filled) {
+        if (const TTake Taken = TakeRow(false, Src, Table); Taken != TTake::Taken) {
+            Merge.ReadFatal = Taken == TTake::Fatal;
+            return false;
+        }
+    }
+    if (!BothOpen && Tgt.End) {
+        Kind = 2;
+    } else if (!Tgt.Filled) {
+        if (const TTake Taken = TakeRow(true, Tgt, Table); Taken != TTake::Taken) {
+            Merge.ReadFatal = Taken == TTake::Fatal;
+            return false;
+        }
+    }
+    if (Kind == 1)
+        Kind = RowKind(Src, Tgt);
+    bool AdvanceSrc = false;
+    bool AdvanceTgt = false;
+    CountRows(Kind, AdvanceSrc, AdvanceTgt);
+    if (AdvanceSrc)
+        AdvanceSide(false, Src);
+    if (AdvanceTgt)
+        AdvanceSide(true, Tgt);
+    CheckEnds(Merge);
+    return true;
+}
+
+inline TBaseDCEngine::TTake TBaseDCEngine::TakeRow(bool Target, TMergeSide& Side, TDCTable* Table)
+{
+    bool Fatal = false;
+    std::vector<TZarvoData>* Row = SideRow(Target, Fatal);
+    FRows[Target ? 1 : 0] = Row;
+    if (Fatal)
+        return TTake::Fatal;
+    Side.KeyFast = FIntegerKeyPos >= 0 && HoldsCells(*Row, FCellsNeeded)
+                   && IntegerKeyValue((*Row)[size_t(FIntegerKeyPos)], Side.Key);
+    return AcceptRow(Target, Side, Table);
+}
+
+inline TBaseDCEngine::TTake TBaseDCEngine::AcceptRow(bool Target, TMergeSide& Side, TDCTable* Table)
+{
+    const int S = Target ? 1 : 0;
+    // Two integer keys of whole rows are in KeyFollows' order by value; a
+    // previous key taken as an integer means a previous row.
+    const bool Follows = Side.KeyFast && Side.PrevKeyFast
+                             ? Side.PrevKey < Side.Key
+                             : FPrevRow[S] == nullptr
+                                   || KeyFollows(*FPrevRow[S], *FRows[S], FKeyPositions, FCellsNeeded,
+                                       Target ? FTgtSideSettings : FSrcSideSettings);
+    if (!Follows) {
+        KeyOutOfOrder(Target, *FRows[S], Table);
+        return TTake::OutOfOrder;
+    }
+    Side.Filled = true;
+    return TTake::Taken;
+}
+
+inline void TBaseDCEngine::AdvanceSide(bool Target, TMergeSide& Side)
+{
+    SideAdvance(Target);
+    Side.Filled = false;
+    Side.PrevKeyFast = Side.KeyFast;
+    Side.PrevKey = Side.Key;
+}
+
+inline int TBaseDCEngine::RowKind(const TMergeSide& Src, const TMergeSide& Tgt)
+{
+    if (!Src.KeyFast || !Tgt.KeyFast) {
+        const int Kind = RowKeys();
+        return Kind == 1 ? RowFields() : Kind;
+    }
+    // Both rows hold every compared cell and an integer key: RowKeys'
+    // answer by value, and RowFields' without a look at the rows' sizes.
+    if (Src.Key != Tgt.Key)
+        return Src.Key < Tgt.Key ? 2 : 3;
+    const TZarvoData* SrcCells = FRows[0]->data();
+    const TZarvoData* TgtCells = FRows[1]->data();
+    for (const int Pos : FFieldPositions)
+        if (!SameValueBytes(SrcCells[Pos], TgtCells[Pos]))
+            return DifferingFields();
+    return 1;
+}
+
+inline void TBaseDCEngine::CountRows(int Kind, bool& AdvanceSrc, bool& AdvanceTgt)
+{
+    switch (Kind) {
+    case 0:
+        ++CurrentResult->Errors;
+        AdvanceSrc = AdvanceTgt = true;
+        break;
+    case 1:
+        ++CurrentResult->Identical;
+        if (StoreIdenticalData)
+            FWriter->StoreRow(*FRows[0], 0);
+        AdvanceSrc = AdvanceTgt = true;
+        break;
+    case 2:
+        ++CurrentResult->InSource;
+        if (StoreInSourceData)
+            FWriter->StoreRow(*FRows[0], 1);
+        AdvanceSrc = true;
+        break;
+    case 3:
+        ++CurrentResult->InTarget;
+        if (StoreInTargetData)
+            FWriter->StoreRow(*FRows[1], 2);
+        AdvanceTgt = true;
+        break;
+    case 4:
+        ++CurrentResult->Different;
+        if (StoreDiffData) {
+            FWriter->StoreRow(*FRows[0], 3);
+            FWriter->StoreRow(*FRows[1], 4);
+        }
+        AdvanceSrc = AdvanceTgt = true;
+        break;
+    default:
+        break;
+    }
+}
+
 bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
 {
     CurrentTableRow = 0;
@@ -640,140 +888,26 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
     for (const int Side : {0, 1})
         if (FPipes[Side])
             FPipes[Side]->Start();
-    qint64 SrcSteps = 0;
-    qint64 TgtSteps = 0;
-    bool SrcFilled = false;
-    bool TgtFilled = false;
-    bool Stopped = false;
-    bool ReadFatal = false;
-    // A side that holds a row is not at its end, and a side at its end
-    // stays there: each side's end is looked for only while it holds none.
-    bool SrcEnd = false;
-    bool TgtEnd = false;
-    int SrcWhy = 0;
-    int TgtWhy = 0;
+    TMerge Merge;
     try {
+        CheckEnds(Merge);
         for (;;) {
-            if (!SrcFilled && !SrcEnd && SideAtEnd(false)) {
-                SrcEnd = true;
-                SrcWhy = SideEnd(false);
-            }
-            if (!TgtFilled && !TgtEnd && SideAtEnd(true)) {
-                TgtEnd = true;
-                TgtWhy = SideEnd(true);
-            }
+            if (!MergeOpenSides(Merge, TableItem, Comparing, Total))
+                break;
             // A side that ended early ends the table: a fatal read the run.
-            if ((SrcWhy | TgtWhy) != 0) {
-                if (SrcWhy == 1 || TgtWhy == 1) {
+            if ((Merge.Src.Why | Merge.Tgt.Why) != 0) {
+                if (Merge.Src.Why == 1 || Merge.Tgt.Why == 1) {
                     ++CurrentTableRow;   // the step whose row could not be read
-                    ReadFatal = true;
+                    Merge.ReadFatal = true;
                     break;
                 }
                 FTableFailed = true;
                 break;
             }
-            if (SrcEnd && TgtEnd)
+            if (Merge.Src.End && Merge.Tgt.End)
                 break;
-            ++CurrentTableRow;
-            if (!SrcEnd)
-                ++SrcSteps;
-            if (!TgtEnd)
-                ++TgtSteps;
-            if ((SrcSteps + TgtSteps) % 4 == 0) {
-                KeepSystemAwake();
-                if (DoProgress(Comparing, SrcSteps + TgtSteps, Total, true, false)) {
-                    stoploc = 3;
-                    Stopped = true;
-                    break;
-                }
-            }
-            if (FStopCompare.load() || TableItem->FCompareState != TCompareState::csNotStarted) {
-                // Stopped, or abandoned in the pause dialog: what was found
-                // so far is kept, but the table is not complete.
-                Stopped = true;
+            if (!BeginStep<false>(Merge, TableItem, Comparing, Total) || !EndStep<false>(Merge, TableItem))
                 break;
-            }
-            int Kind = 1;
-            bool Fatal = false;
-            if (SrcEnd) {
-                Kind = 3;
-            } else if (!SrcFilled) {
-                FRows[0] = SideRow(false, Fatal);
-                if (Fatal) {
-                    ReadFatal = true;
-                    break;
-                }
-                if (FPrevRow[0] != nullptr
-                    && !KeyFollows(*FPrevRow[0], *FRows[0], FKeyPositions, FCellsNeeded, FSrcSideSettings)) {
-                    KeyOutOfOrder(false, *FRows[0], TableItem);
-                    break;
-                }
-                SrcFilled = true;
-            }
-            if (TgtEnd) {
-                Kind = 2;
-            } else if (!TgtFilled) {
-                FRows[1] = SideRow(true, Fatal);
-                if (Fatal) {
-                    ReadFatal = true;
-                    break;
-                }
-                if (FPrevRow[1] != nullptr
-                    && !KeyFollows(*FPrevRow[1], *FRows[1], FKeyPositions, FCellsNeeded, FTgtSideSettings)) {
-                    KeyOutOfOrder(true, *FRows[1], TableItem);
-                    break;
-                }
-                TgtFilled = true;
-            }
-            if (Kind == 1) {
-                Kind = RowKeys();
-                if (Kind == 1)
-                    Kind = RowFields();
-            }
-            bool AdvanceSrc = false;
-            bool AdvanceTgt = false;
-            switch (Kind) {
-            case 0:
-                ++CurrentResult->Errors;
-                AdvanceSrc = AdvanceTgt = true;
-                break;
-            case 1:
-                ++CurrentResult->Identical;
-                if (StoreIdenticalData)
-                    FWriter->StoreRow(*FRows[0], 0);
-                AdvanceSrc = AdvanceTgt = true;
-                break;
-            case 2:
-                ++CurrentResult->InSource;
-                if (StoreInSourceData)
-                    FWriter->StoreRow(*FRows[0], 1);
-                AdvanceSrc = true;
-                break;
-            case 3:
-                ++CurrentResult->InTarget;
-                if (StoreInTargetData)
-                    FWriter->StoreRow(*FRows[1], 2);
-                AdvanceTgt = true;
-                break;
-            case 4:
-                ++CurrentResult->Different;
-                if (StoreDiffData) {
-                    FWriter->StoreRow(*FRows[0], 3);
-                    FWriter->StoreRow(*FRows[1], 4);
-                }
-                AdvanceSrc = AdvanceTgt = true;
-                break;
-            default:
-                break;
-            }
-            if (AdvanceSrc) {
-                SideAdvance(false);
-                SrcFilled = false;
-            }
-            if (AdvanceTgt) {
-                SideAdvance(true);
-                TgtFilled = false;
-            }
         }
     } catch (const ESqlqrxError& E) {
         AddAlert(QStringLiteral("Process failed during scanning records: ") + E.Message(), esBad, CurrentTableRow);
@@ -784,6 +918,8 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
     for (const int Side : {0, 1})
         if (FPipes[Side])
             FPipes[Side]->Stop();
+    const bool Stopped = Merge.Stopped;
+    const bool ReadFatal = Merge.ReadFatal;
     if (ReadFatal) {
         const QString Text = FormatInvariant(QStringLiteral("Data Load Failure at record %d for Source %s"),
             {CurrentTableRow, TableItem->SrcTable});

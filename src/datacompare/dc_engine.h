@@ -139,6 +139,55 @@ private:
     bool CheckFreeSpace(const QString& Folder);
     bool CompareOneTable(int Index, TDCTable* Table, bool& Ran, bool& LastResult);
     void PreparePositions(TDCTable* Table);
+    // What the merge holds of one side between its steps.
+    struct TMergeSide {
+        bool Filled = false;   // holds a row not yet moved past
+        bool End = false;      // at its end, where it stays
+        int Why = 0;           // SideEnd's answer once at the end
+        // The held and the previous row's key as an integer (IntegerKeyValue)
+        // where the key plan allows: such keys are compared without dispatch
+        // and without a look at the previous row.
+        bool KeyFast = false;
+        bool PrevKeyFast = false;
+        qint64 Key = 0;
+        qint64 PrevKey = 0;
+    };
+    struct TMerge {
+        TMergeSide Src;
+        TMergeSide Tgt;
+        qint64 Steps = 0;   // of both sides, as the progress counts them
+        bool Stopped = false;
+        bool ReadFatal = false;
+    };
+    // Looks for each side's end while it holds no row.
+    void CheckEnds(TMerge& Merge);
+    // The steps while neither side is at its end: true once one is, false
+    // when the merge of the table ends (Merge tells why, or the table
+    // failed).
+    bool MergeOpenSides(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total);
+    // The usual stretch of a table keyed by one integer column: steps that
+    // take a row of each side whose keys are integers, as BeginStep and
+    // EndStep take them but with the key plan resolved; a step of another
+    // kind is ended the general way, and the stretch with it.
+    bool MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total);
+    // A step's counting, progress and stop checks; false when stopped.
+    template <bool BothOpen>
+    bool BeginStep(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total);
+    // The rest of a step (BothOpen: neither side at its end): takes the rows
+    // it needs, compares, counts and stores them, moves past them and looks
+    // for the sides' ends; false when the merge of the table ends.
+    template <bool BothOpen>
+    bool EndStep(TMerge& Merge, TDCTable* Table);
+    enum class TTake { Taken, Fatal, OutOfOrder };
+    // Takes a side's next row and checks that it follows the previous one.
+    TTake TakeRow(bool Target, TMergeSide& Side, TDCTable* Table);
+    // The order check of the row just taken, its key looked at.
+    TTake AcceptRow(bool Target, TMergeSide& Side, TDCTable* Table);
+    void AdvanceSide(bool Target, TMergeSide& Side);
+    // The kind of the two held rows, as RowKeys and RowFields answer it.
+    int RowKind(const TMergeSide& Src, const TMergeSide& Tgt);
+    // Counts and stores the rows of a step of Kind; the sides it moves past.
+    void CountRows(int Kind, bool& AdvanceSrc, bool& AdvanceTgt);
     // CompareKeys and CompareFields of the current rows, as the merge asks
     // them once a row, without a call through the table of virtuals.
     int RowKeys();
@@ -195,6 +244,10 @@ private:
     // row's size once instead of once per cell.
     std::vector<int> FFieldPositions;
     size_t FCellsNeeded = 0;
+    // The key plan: the one key position of a row whose keys the merge
+    // takes as integers where the cells allow (IntegerKeyValue); -1 for a
+    // key of several columns.
+    int FIntegerKeyPos = -1;
     // Each side's previous row, held for the order check: a buffer of the
     // side's pipe, or of FOwnRows when the side reads on this thread (the
     // reader's row is moved into the one not held).

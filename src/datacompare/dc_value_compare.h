@@ -48,22 +48,33 @@ int CompareKeyValues(const TZarvoData& Src, const TZarvoData& Tgt, const TValueC
 // NULLs are equal).
 int CompareAnyKeys(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings);
 
-// CompareAnyKeys, with the usual key (two integers of one kind at full
-// width) compared here: the merge compares a key three times a row.
+// The value of an integer key cell that orders by its value alone: a 32-
+// or 64-bit integer at full width, no state bit set (not NULL). Two such
+// cells are in CompareAnyKeys' order of their values, also across the two
+// widths.
+inline bool IntegerKeyValue(const TZarvoData& Cell, qint64& Value)
+{
+    if (Cell.Status != 0)
+        return false;
+    if (Cell.ValType == vkInt32 && Cell.ActualSz >= 4) {
+        Value = qFromLittleEndian<qint32>(Cell.Value());
+        return true;
+    }
+    if (Cell.ValType == vkInt64 && Cell.ActualSz >= 8) {
+        Value = qFromLittleEndian<qint64>(Cell.Value());
+        return true;
+    }
+    return false;
+}
+
+// CompareAnyKeys, with the usual key (integers at full width) compared
+// here: the merge compares a key three times a row.
 inline int CompareKey(const TZarvoData& Src, const TZarvoData& Tgt, const TValueCompareSettings& Settings)
 {
-    if (Src.ValType == Tgt.ValType && ((Src.Status | Tgt.Status) & ZarvoNullBit) == 0) {
-        if (Src.ValType == vkInt32 && Src.ActualSz >= 4 && Tgt.ActualSz >= 4) {
-            const qint32 A = qFromLittleEndian<qint32>(Src.Value());
-            const qint32 B = qFromLittleEndian<qint32>(Tgt.Value());
-            return A < B ? -1 : B < A ? 1 : 0;
-        }
-        if (Src.ValType == vkInt64 && Src.ActualSz >= 8 && Tgt.ActualSz >= 8) {
-            const qint64 A = qFromLittleEndian<qint64>(Src.Value());
-            const qint64 B = qFromLittleEndian<qint64>(Tgt.Value());
-            return A < B ? -1 : B < A ? 1 : 0;
-        }
-    }
+    qint64 A = 0;
+    qint64 B = 0;
+    if (IntegerKeyValue(Src, A) && IntegerKeyValue(Tgt, B))
+        return A < B ? -1 : B < A ? 1 : 0;
     return CompareAnyKeys(Src, Tgt, Settings);
 }
 
@@ -80,10 +91,13 @@ inline bool SameBytes(const char* A, const char* B, qint32 Size)
         return Value;
     };
     if (Size >= 8) {
-        qint32 I = 0;
-        for (; I + 8 < Size; I += 8)
-            if (Word(A + I, quint64()) != Word(B + I, quint64()))
-                return false;
+        // Up to 16 bytes are the first and the last word.
+        if (Word(A, quint64()) != Word(B, quint64()))
+            return false;
+        if (Size > 16)
+            for (qint32 I = 8; I + 8 < Size; I += 8)
+                if (Word(A + I, quint64()) != Word(B + I, quint64()))
+                    return false;
         return Word(A + Size - 8, quint64()) == Word(B + Size - 8, quint64());
     }
     if (Size >= 4)
@@ -105,7 +119,8 @@ inline bool SameValueBytes(const TZarvoData& Src, const TZarvoData& Tgt)
     std::memcpy(&B, static_cast<const TZarvoHead*>(&Tgt), sizeof B);
     if (A != B || Src.IsNull())
         return false;
-    return SameBytes(Src.Value(), Tgt.Value(), Src.PayloadSize());
+    // A length below 0 holds no payload, as SameBytes takes it.
+    return SameBytes(Src.Value(), Tgt.Value(), Src.ActualSz);
 }
 
 // The tolerance of floating values: P the source payload, Q the target's,

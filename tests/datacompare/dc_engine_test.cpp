@@ -10,6 +10,7 @@
 #include "project/system_settings.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,87 @@ TEST_P(EngineTest, TableAbandonedWhileComparedKeepsItsRowsButIsNotComplete)
     EXPECT_LT(Result.Identical, 40);
     EXPECT_FALSE(Result.Completed);
     EXPECT_EQ(Tables.GetItem(0)->FCompareState.load(), TCompareState::csDone);
+}
+
+// Keys the merge takes as integers (32 or 64 bits, not NULL, in a whole
+// row) and keys it compares cell by cell meet in one table: in the order
+// check of a side and in the matching of the two sides.
+TEST_P(EngineTest, IntegerKeysAndOtherKeysMergeAsOne)
+{
+    using TRows = std::vector<std::vector<TZarvoData>>;
+    const auto KeyRow = [](TZarvoData Key, const char* Name) {
+        return std::vector<TZarvoData>{std::move(Key), TextCell(QByteArray(Name))};
+    };
+    const auto Int64Cell = [](qint64 Value) {
+        QByteArray Bytes(8, '\0');
+        qToLittleEndian<qint64>(Value, Bytes.data());
+        return BytesCell(vkInt64, Bytes);
+    };
+    const auto ShortInt32Cell = [](qint16 Value) {
+        QByteArray Bytes(2, '\0');
+        qToLittleEndian<qint16>(Value, Bytes.data());
+        return BytesCell(vkInt32, Bytes);
+    };
+    struct TCase {
+        const char* Name;
+        TRows Src;
+        TRows Tgt;
+        int Identical;
+        int Different;
+        int InSource;
+        int InTarget;
+        bool Completed;
+    };
+    const std::vector<TCase> Cases = {
+        {"NullKeysFirst",
+            {KeyRow(NullCell(vkInt32), "a"), Row(1, "a"), Row(2, "b"), Row(3, "c")},
+            {KeyRow(NullCell(vkInt32), "a"), Row(1, "a"), Row(2, "x"), Row(4, "d")}, 2, 1, 1, 1, true},
+        {"NullKeysWithOtherFields", {KeyRow(NullCell(vkInt32), "a"), Row(1, "a")},
+            {KeyRow(NullCell(vkInt64), "b"), Row(1, "a")}, 1, 1, 0, 0, true},
+        {"IntegersAcrossWidths", {Row(1, "a"), KeyRow(Int64Cell(2), "b"), Row(3, "c"), Row(5, "e")},
+            {KeyRow(Int64Cell(1), "a"), Row(2, "b"), KeyRow(Int64Cell(4), "d"), KeyRow(Int64Cell(5), "e")}, 3, 0, 1,
+            1, true},
+        {"IntegerCutShort", {Row(1, "a"), KeyRow(ShortInt32Cell(2), "b"), Row(3, "c")},
+            {Row(1, "a"), Row(2, "b"), KeyRow(ShortInt32Cell(3), "c")}, 3, 0, 0, 0, true},
+        {"TextKeyAmongIntegers", {Row(5, "a"), KeyRow(TextCell("6"), "b"), Row(7, "c")},
+            {Row(5, "a"), KeyRow(TextCell("6"), "x"), Row(8, "d")}, 1, 1, 1, 1, true},
+        {"FieldsDifferAtTheirLastByte",
+            {Row(1, "abcdefghijklm"), Row(2, "abcdefghij"), Row(3, "abcdefgh"), Row(4, "abc"), Row(5, "abc"),
+                Row(6, "same text")},
+            {Row(1, "abcdefghijklx"), Row(2, "abcdefghix"), Row(3, "abcdefgx"), Row(4, "abx"), Row(5, "abcd"),
+                Row(6, "same text")},
+            1, 5, 0, 0, true},
+        {"SourceOutOfOrderAcrossWidths", {Row(2, "b"), KeyRow(Int64Cell(1), "a")}, {Row(1, "a"), Row(2, "b")}, 1, 0,
+            0, 1, false},
+        {"SourceKeyRepeatedAcrossWidths", {Row(1, "a"), KeyRow(Int64Cell(1), "b")}, {Row(1, "a"), Row(2, "b")}, 1, 0,
+            0, 0, false},
+        {"TargetNullKeyAfterAnInteger", {Row(1, "a"), Row(2, "b")}, {Row(1, "a"), KeyRow(NullCell(vkInt32), "b")}, 1,
+            0, 0, 0, false},
+        {"TargetOutOfOrderAfterAShortKey", {Row(1, "a"), Row(2, "b")},
+            {KeyRow(ShortInt32Cell(2), "b"), Row(1, "a")}, 1, 0, 1, 0, false},
+    };
+    for (const TCase& Case : Cases) {
+        const QString Name = QString::fromLatin1(Case.Name);
+        AddTable(Name);
+        Src->ByTable[Name] = Case.Src;
+        Tgt->ByTable[Name] = Case.Tgt;
+    }
+    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), Cases.size());
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        const TCase& Case = Cases[I];
+        SCOPED_TRACE(Case.Name);
+        const TDC_Result& Result = *Engine.DataResults()[I];
+        EXPECT_EQ(Result.Identical, Case.Identical);
+        EXPECT_EQ(Result.Different, Case.Different);
+        EXPECT_EQ(Result.InSource, Case.InSource);
+        EXPECT_EQ(Result.InTarget, Case.InTarget);
+        EXPECT_EQ(Result.Errors, 0);
+        EXPECT_EQ(Result.Completed, Case.Completed);
+        EXPECT_EQ(HasAlert(QStringLiteral("rows of %1 did not come in key order").arg(QString::fromLatin1(Case.Name))),
+            !Case.Completed)
+            << AlertTexts().toStdString();
+    }
 }
 
 TEST_P(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 template <typename T>
@@ -108,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Values, KeyOrderTest,
         KeyCase{"NegativeIntegers", Int32Cell(-7), Int32Cell(3), {}, -1},
         KeyCase{"WideIntegersByValue", Int(vkInt64, -5000000000LL), Int(vkInt64, 4294967296LL), {}, -1},
         KeyCase{"IntegersAcrossWidths", Int(vkInt16, -2), Int(vkInt64, -2), {}, 0},
+        KeyCase{"IntegersAcrossTheTwoFullWidths", Int32Cell(-3), Int(vkInt64, -3), {}, 0},
+        KeyCase{"NarrowIntegerBelowWideOne", Int32Cell(2147483647), Int(vkInt64, 2147483648LL), {}, -1},
+        KeyCase{"IntegerCutShortIsZeroFilled", BytesCell(vkInt32, Le<qint16>(7)), Int32Cell(7), {}, 0},
+        KeyCase{"NullIntegerBeforeTheSmallest", NullCell(vkInt64), Int(vkInt64, std::numeric_limits<qint64>::min()), {},
+            -1},
         KeyCase{"UnsignedAboveEverySigned", BytesCell(vkUInt64, Le<quint64>(9223372036854775809ull)),
             Int(vkInt64, 9223372036854775807LL), {}, 1},
         KeyCase{"DecimalTextsByValue", Decimal("9"), Decimal("10"), {}, -1},
