@@ -1,4 +1,5 @@
 #include "sqltext/dependency_extract2.h"
+#include "sqltext/sql_tokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,50 @@ INSTANTIATE_TEST_SUITE_P(Statements, Extract2Test, ::testing::Values(
     ExtractCase{"SetAndIf", "SET NOCOUNT ON IF EXISTS (SELECT 1 FROM dbo.T) SELECT a FROM dbo.U",
                 {"dbo.T", "dbo.U"}, {}, {"a"}},
     ExtractCase{"Sequence", "CREATE SEQUENCE dbo.s AS dbo.MyInt START WITH 1;", {}, {}, {}, {"dbo.MyInt"}}), CaseName);
+
+// How tokens reach the name reader: punctuation, quoted names with a doubled
+// closing quote, names and punctuation outside ASCII.
+INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
+    ExtractCase{"DoubledClosingQuotesStayInTheName", "SELECT [a]]b].c, \"d\"\"e\" FROM [dbo].[T]]x]",
+                {"dbo.Tx"}, {}, {"ab.c", "de"}},
+    ExtractCase{"OperatorCharactersSeparateNames", "SELECT a+b, c-d, e*f, g/h, i%j, k&l, m|n, o^p, q~r, s!t FROM t WHERE u<v AND w>x",
+                {"t"}, {}, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
+                            "u", "v", "w", "x", "t"}},
+    ExtractCase{"DollarSignIsPassedOver", "SELECT $a, b$c FROM dbo.T$1", {"dbo.T$1"}, {}, {"$a", "b$c"}},
+    ExtractCase{"NamesOutsideAscii", "SELECT é.ü, [Größe] FROM dbo.Tëst é JOIN [Ωmega].[Straße] ON é.x = 1",
+                {"Ωmega.Straße", "dbo.Tëst"}, {}, {"é.ü", "é.x", "Größe"}},
+    // Only ASCII operator characters separate names; the word after another
+    // character is read as an alias.
+    ExtractCase{"PunctuationOutsideAsciiIsNoSeparator", "SELECT a § b, c « d FROM t", {"t"}, {}, {"a", "c"}},
+    ExtractCase{"MySQLDoubledAndEscapedBackQuotes", "SELECT `a``b`.`c`, `d\\`e` FROM `shop`.`örders`",
+                {"shop.örders"}, {}, {"ab.c", "d\\e"}, {}, {}, ctMySQL}), CaseName);
+
+// A name or a quoted name may be cut where the tokenizer refills its
+// window: the text behind blanks that end the first window at every
+// character of the statement gives the references of the statement alone.
+TEST(Extract2, ReadsTheSameReferencesWhereverTheWindowIsRefilled)
+{
+    const struct {
+        TCvtType Dialect;
+        QString Sql;
+    } statements[] = {
+        {ctSqlSvr, "SELECT [a]]b].c,x+é.ü FROM dbo.T$1(\"q\"\"r\")"},
+        {ctMySQL, "SELECT `a``b`.`c`,x FROM `örders`"},
+    };
+    for (const auto& statement : statements) {
+        TDependencyExtract2 alone(statement.Dialect);
+        ASSERT_TRUE(alone.ProcessObject(true, statement.Sql));
+        for (qsizetype cut = 0; cut <= statement.Sql.size(); ++cut) {
+            TDependencyExtract2 extract(statement.Dialect);
+            const QString text = QString(TSQLTokenizer::MaxWindowChars - cut, u' ') + statement.Sql;
+            ASSERT_TRUE(extract.ProcessObject(true, text));
+            const std::string where = statement.Sql.left(cut).toStdString() + "|";
+            EXPECT_EQ(Joined(extract.Tables().ToStringList()), Joined(alone.Tables().ToStringList())) << where;
+            EXPECT_EQ(Joined(extract.Functions().ToStringList()), Joined(alone.Functions().ToStringList())) << where;
+            EXPECT_EQ(Joined(extract.Columns().ToStringList()), Joined(alone.Columns().ToStringList())) << where;
+        }
+    }
+}
 
 TEST(Extract2, KeywordTableBindsByName)
 {
