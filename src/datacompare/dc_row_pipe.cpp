@@ -4,12 +4,49 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
-// Before a side goes to sleep it gives the other this many turns of the
-// processor: a wake-up costs far more than a few rows, and the other side
-// is usually about to deliver.
+// Before a side goes to sleep it waits a little for the other, which is
+// usually about to deliver: a wake-up costs far more than a few rows. It
+// spins first (some tens of microseconds), then gives the other this many
+// turns of the processor.
+constexpr int SpinsBeforeYield = 256;
 constexpr int YieldsBeforeSleep = 16;
+
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Waits a short while for Ready; true once it holds, false when it still
+// does not or Cancelled does.
+template <class TReady, class TCancelled>
+bool SpinFor(TReady Ready, TCancelled Cancelled)
+{
+    for (int I = 0; I < SpinsBeforeYield; ++I) {
+        if (Ready())
+            return true;
+        if (Cancelled())
+            return false;
+        CpuRelax();
+    }
+    for (int I = 0; I < YieldsBeforeSleep; ++I) {
+        std::this_thread::yield();
+        if (Ready())
+            return true;
+        if (Cancelled())
+            return false;
+    }
+    return false;
+}
 
 // Copies the cells into the buffer's cells, reusing their payload buffers.
 void CopyRow(const std::vector<TZarvoData>& From, std::vector<TZarvoData>& To)
@@ -31,9 +68,7 @@ void CopyRow(const std::vector<TZarvoData>& From, std::vector<TZarvoData>& To)
     }
 }
 
-} // namespace
-
-void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
+inline void MoveRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
 {
     To.swap(Row);
     if (Row.size() != To.size()) {
@@ -49,10 +84,17 @@ void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
     }
 }
 
+} // namespace
+
+void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
+{
+    MoveRow(Row, To);
+}
+
 TRowPipe::TRowPipe(TBaseDataReader& Reader, int Capacity)
     : FReader(Reader)
-    , FSlots(size_t(std::max(Capacity, 1)) + 1)
-    , FSize(FSlots.size())
+    , FRows(size_t(std::max(Capacity, 1)) + 1)
+    , FSize(FRows.size())
     , FWakeAt(std::max<std::uint64_t>((FSize - 1) / 2, 1))
     , FGiveBackEvery(std::max<std::uint64_t>((FSize - 1) / 8, 1))
     , FPublishEvery(std::clamp<std::uint64_t>((FSize - 1) / 64, 1, 16))
@@ -109,8 +151,8 @@ void TRowPipe::Start()
     std::lock_guard Lock(FMutex);
     FHead = 0;
     FTail = 0;
-    FHeadSeen = FRead = FTailPublished = 0;
-    FHolding = false;
+    FRead = FTaken = FGivenBack = 0;
+    FPos = 0;
     FEnded = false;
     FEnd = TEnd::AtEnd;
     FCancel = false;
@@ -119,13 +161,7 @@ void TRowPipe::Start()
     FWake.notify_all();
 }
 
-void TRowPipe::WakeReader()
-{
-    std::lock_guard Lock(FMutex);
-    FWake.notify_all();
-}
-
-void TRowPipe::WakeMerge()
+void TRowPipe::WakeOther()
 {
     std::lock_guard Lock(FMutex);
     FWake.notify_all();
@@ -150,27 +186,22 @@ void TRowPipe::Publish(std::uint64_t Head)
     // A sleeping merge is woken once it has a good stretch of rows; the
     // buffers it holds do not count.
     if (FMergeWaits.load(std::memory_order_acquire) && Head - FTail.load() > FWakeAt)
-        WakeMerge();
+        WakeOther();
 }
 
-void TRowPipe::Prefetch(std::uint64_t Head, std::uint64_t Tail)
+void TRowPipe::PrefetchFree(size_t Pos, std::uint64_t Room) const
 {
     // A buffer comes back from the merge, which read it on another core: a
     // row read into it would wait for each of its lines in turn. The lines
     // are asked for some rows ahead instead, in stages, as each stage's
-    // addresses come in: the slot, its cells, their payloads. Only slots
-    // already given back are read (Tail as last seen).
-    __builtin_prefetch(&FSlots[size_t((Head + 8) % FSize)], 1);
-    if (Head + 4 - Tail < FSize) {
-        const std::vector<TZarvoData>& Row = Slot(Head + 4);
-        const char* Cells = reinterpret_cast<const char*>(Row.data());
-        for (size_t Byte = 0, Size = Row.size() * sizeof(TZarvoData); Byte < Size; Byte += 64)
-            __builtin_prefetch(Cells + Byte, 1);
-    }
-    if (Head + 2 - Tail < FSize) {
-        for (const TZarvoData& Cell : Slot(Head + 2))
-            __builtin_prefetch(Cell.Value(), 1);
-    }
+    // addresses come in: the buffer's head, its cells, their payloads. Only
+    // buffers already given back are read.
+    if (Room > 8)
+        PrefetchLine<1>(&FRows[After(Pos, 8)]);
+    if (Room > 4)
+        PrefetchCells<1>(FRows[After(Pos, 4)]);
+    if (Room > 2)
+        PrefetchPayloads<1>(FRows[After(Pos, 2)]);
 }
 
 bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint64_t& Tail)
@@ -183,14 +214,12 @@ bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint6
         Publish(Head);
         Published = Head;
     }
-    for (int I = 0; I < YieldsBeforeSleep; ++I) {
-        std::this_thread::yield();
-        if (FCancel.load(std::memory_order_relaxed))
-            return false;
+    const auto Free = [&] {
         Tail = FTail.load(std::memory_order_acquire);
-        if (Head - Tail < FSize)
-            return true;
-    }
+        return Head - Tail < FSize;
+    };
+    if (SpinFor(Free, [this] { return FCancel.load(std::memory_order_relaxed); }))
+        return true;
     std::unique_lock Lock(FMutex);
     // The flag goes up before the ring is looked at again, and the merge
     // gives buffers back before it looks at the flag: one of the two sees
@@ -207,9 +236,12 @@ bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint6
 
 void TRowPipe::Produce()
 {
+    // The thread's own view: the rows read, the buffer of the next, the rows
+    // published and the buffers given back as last seen.
     std::uint64_t Head = FHead.load();
+    size_t Pos = size_t(Head % FSize);
     std::uint64_t Published = Head;
-    std::uint64_t Tail = 0;
+    std::uint64_t Tail = FTail.load();
     TEnd End = TEnd::AtEnd;
     while (!FCancel.load(std::memory_order_relaxed)) {
         if (FReader.Eof()) {
@@ -221,11 +253,13 @@ void TRowPipe::Produce()
             End = TEnd::Fatal;
             break;
         }
-        if (!WaitFree(Head, Published, Tail))
+        if (Head - Tail >= FSize && !WaitFree(Head, Published, Tail))
             break;
-        HandOverRow(FReader.RecData(), Slot(Head));
-        Prefetch(Head, Tail);
-        if (++Head - Published >= FPublishEvery) {
+        MoveRow(FReader.RecData(), FRows[Pos]);
+        Pos = After(Pos, 1);
+        ++Head;
+        PrefetchFree(Pos, FSize - (Head - Tail));
+        if (Head - Published >= FPublishEvery) {
             Publish(Head);
             Published = Head;
         }
@@ -242,53 +276,42 @@ void TRowPipe::Produce()
 
 void TRowPipe::GiveBack()
 {
-    const std::uint64_t Tail = FHolding ? FRead - 1 : FRead;
-    if (Tail != FTailPublished) {
+    const std::uint64_t Tail = FRead == 0 ? 0 : FRead - 1;
+    if (Tail != FGivenBack) {
         FTail = Tail;
-        FTailPublished = Tail;
+        FGivenBack = Tail;
     }
     if (FReaderWaits && FSize - (FHead.load() - Tail) >= FWakeAt)
-        WakeReader();
+        WakeOther();
 }
 
-std::vector<TZarvoData>* TRowPipe::Front()
+std::vector<TZarvoData>* TRowPipe::TakeMore()
 {
-    if (FRead < FHeadSeen)
-        return &Slot(FRead);
-    FHeadSeen = FHead.load(std::memory_order_acquire);
-    if (FRead < FHeadSeen)
-        return &Slot(FRead);
-    // Nothing to take: the reader gets every buffer but the held one.
-    GiveBack();
-    for (int I = 0; I < YieldsBeforeSleep && !FEnded.load(std::memory_order_acquire); ++I) {
-        std::this_thread::yield();
-        FHeadSeen = FHead.load(std::memory_order_acquire);
-        if (FRead < FHeadSeen)
-            return &Slot(FRead);
-    }
-    if (!FEnded.load(std::memory_order_acquire)) {
-        std::unique_lock Lock(FMutex);
-        FMergeWaits = true;
-        // A reader asleep on a full ring is woken whatever room it gets.
-        if (FReaderWaits)
-            FWake.notify_all();
-        FWake.wait(Lock, [this] { return FRead < FHead.load() || FEnded; });
-        FMergeWaits = false;
-    }
-    // The end is marked after the last row: the rows are all visible.
-    FHeadSeen = FHead.load(std::memory_order_acquire);
-    return FRead < FHeadSeen ? &Slot(FRead) : nullptr;
-}
-
-void TRowPipe::Pop()
-{
-    if (FRead >= FHeadSeen)
-        return;
-    ++FRead;
-    FHolding = true;
-    // Buffers go back in batches, at once while the reader waits for them.
-    if (FRead - 1 - FTailPublished >= FGiveBackEvery || FReaderWaits.load(std::memory_order_relaxed))
+    const auto Taken = [this] {
+        FTaken = FHead.load(std::memory_order_acquire);
+        return FRead != FTaken;
+    };
+    if (!Taken()) {
+        // Nothing to take: the reader gets every buffer but the held one.
         GiveBack();
+        const auto Ended = [this] { return FEnded.load(std::memory_order_acquire); };
+        if (!SpinFor(Taken, Ended) && !Ended()) {
+            std::unique_lock Lock(FMutex);
+            FMergeWaits = true;
+            // A reader asleep on a full ring is woken whatever room it gets.
+            if (FReaderWaits)
+                FWake.notify_all();
+            FWake.wait(Lock, [this] { return FRead != FHead.load() || FEnded; });
+            FMergeWaits = false;
+        }
+        // The end is marked after the last row: the rows are all visible.
+        if (!Taken())
+            return nullptr;
+    }
+    // The first rows of the batch; Pop asks for the later ones.
+    for (std::uint64_t Ahead = 1; Ahead < CellsAhead && FRead + Ahead < FTaken; ++Ahead)
+        PrefetchCells<0>(FRows[After(FPos, Ahead)]);
+    return &FRows[FPos];
 }
 
 TRowPipe::TEnd TRowPipe::End() const
@@ -306,8 +329,8 @@ void TRowPipe::Stop()
     // The reading thread is idle: the ring starts empty again.
     FHead = 0;
     FTail = 0;
-    FHeadSeen = FRead = FTailPublished = 0;
-    FHolding = false;
+    FRead = FTaken = FGivenBack = 0;
+    FPos = 0;
     FCancel = false;
     FStreamAsked = false;
 }

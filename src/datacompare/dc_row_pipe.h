@@ -24,9 +24,12 @@ void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To);
 // Memory is bounded by the ring and the widest row.
 //
 // The ring has one reading and one taking thread, so rows pass through two
-// counters without a lock; a side sleeps only when the ring is full (the
-// reader) or empty (the merge), and the other wakes it once it can do a
-// good stretch of work, so that neither wakes the other for every row.
+// counters without a lock, and each side moves its counter once per batch
+// of rows: the reader publishes a batch with one store, the merge takes
+// every row published with one load and then walks them touching nothing
+// shared, and gives the buffers back a batch at a time. A side that finds
+// nothing to do spins a little, then sleeps; the other wakes it once it can
+// do a good stretch of work, so that neither wakes the other for every row.
 class TRowPipe {
 public:
     enum class TEnd { AtEnd, Fatal, ReadFailed };
@@ -44,11 +47,26 @@ public:
     // Starts reading the prepared table ahead.
     void Start();
     // The current row; nullptr when the stream has ended (End tells why).
-    // Waits for the reading thread.
-    std::vector<TZarvoData>* Front();
+    // Waits for the reading thread only once the rows taken are used up.
+    std::vector<TZarvoData>* Front()
+    {
+        if (FRead != FTaken)
+            return &FRows[FPos];
+        return TakeMore();
+    }
     // Moves past the current row. Its buffer stays untouched until the next
     // Pop (or Stop), so that the merge can hold the previous row.
-    void Pop();
+    void Pop()
+    {
+        if (FRead == FTaken)
+            return;
+        ++FRead;
+        FPos = FPos + 1 == FSize ? 0 : FPos + 1;
+        // All but the held row go back, a batch at a time.
+        if (FRead - 1 - FGivenBack >= FGiveBackEvery)
+            GiveBack();
+        PrefetchAhead();
+    }
     TEnd End() const;
     // Ends the stream early and drops the rows read ahead; the reader then
     // stands where the thread left it.
@@ -61,28 +79,85 @@ private:
     // Waits until the ring has a free buffer, publishing the rows read
     // before it waits; false when cancelled.
     bool WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint64_t& Tail);
-    // Publishes the rows given back (all but the one held).
+    // Takes the rows published since the last look, waiting for some when
+    // there are none; nullptr at the stream's end.
+    std::vector<TZarvoData>* TakeMore();
+    // Publishes the buffers given back (all but the one held).
     void GiveBack();
-    void WakeReader();
-    void WakeMerge();
-
-    // A row buffer on cache lines of its own: the reader swaps cells into
-    // one slot while the merge reads the slot before it, and slots sharing
-    // a line would pass that line between the two on every row.
-    struct alignas(64) TSlot {
-        std::vector<TZarvoData> Row;
-    };
-
-    std::vector<TZarvoData>& Slot(std::uint64_t Index) { return FSlots[size_t(Index % FSize)].Row; }
+    void WakeOther();
     // Makes the rows read so far visible to the merge.
     void Publish(std::uint64_t Head);
-    // Asks for the lines of the buffers the next rows are read into.
-    void Prefetch(std::uint64_t Head, std::uint64_t Tail);
+    // The position Ahead buffers after Pos.
+    size_t After(size_t Pos, std::uint64_t Ahead) const
+    {
+        const size_t Next = Pos + size_t(Ahead);
+        return Next >= FSize ? Next - FSize : Next;
+    }
+    // The reader asks for the lines of the buffers the next rows are read
+    // into (Pos is the next row's, Room the buffers free beyond it).
+    void PrefetchFree(size_t Pos, std::uint64_t Room) const;
+    // The merge asks for the lines of the rows it takes next.
+    void PrefetchAhead() const
+    {
+        // In stages, as each stage's addresses come in: the head of a row
+        // some way ahead, the cells of one a few ahead and the payloads of
+        // the one after the current; only rows already published are
+        // looked at.
+        if (FRead + HeadsAhead < FTaken)
+            PrefetchLine<0>(&FRows[After(FPos, HeadsAhead)]);
+        if (FRead + CellsAhead < FTaken)
+            PrefetchCells<0>(FRows[After(FPos, CellsAhead)]);
+        if (FRead + PayloadsAhead < FTaken)
+            PrefetchPayloads<0>(FRows[After(FPos, PayloadsAhead)]);
+    }
+    // Asks for the lines of a row's cells, or of the payloads that lie
+    // outside them (a short payload lies in its cell), to read or to write.
+    template <int ForWrite>
+    static void PrefetchCells(const std::vector<TZarvoData>& Row)
+    {
+        const std::uintptr_t Cells = reinterpret_cast<std::uintptr_t>(Row.data());
+        const std::uintptr_t End = Cells + Row.size() * sizeof(TZarvoData);
+        for (std::uintptr_t Line = Cells & ~std::uintptr_t(63); Line < End; Line += 64)
+            PrefetchLine<ForWrite>(reinterpret_cast<const void*>(Line));
+    }
+    template <int ForWrite>
+    static void PrefetchPayloads(const std::vector<TZarvoData>& Row)
+    {
+        for (const TZarvoData& Cell : Row) {
+            const std::uintptr_t Payload = reinterpret_cast<std::uintptr_t>(Cell.Value());
+            const std::uintptr_t Own = reinterpret_cast<std::uintptr_t>(&Cell);
+            if (Payload - Own >= sizeof(TZarvoData))
+                PrefetchLine<ForWrite>(Cell.Value());
+        }
+    }
+    // On x86 the instruction is written out: the compiler's generic
+    // prefetch fetches a line to write as shared, so that the first store
+    // still waits for the other core to let go of it, and it drops a
+    // prefetch whose address takes a wrap around the ring.
+    template <int ForWrite>
+    static void PrefetchLine(const void* Line)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        if constexpr (ForWrite != 0)
+            asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(Line)));
+        else
+            asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(Line)));
+#else
+        __builtin_prefetch(Line, ForWrite);
+#endif
+    }
+
+    static constexpr std::uint64_t HeadsAhead = 12;
+    static constexpr std::uint64_t CellsAhead = 6;
+    static constexpr std::uint64_t PayloadsAhead = 2;
 
     TBaseDataReader& FReader;
-    // Capacity + 1 buffers: the one more is the row the merge holds.
-    std::vector<TSlot> FSlots;
-    std::uint64_t FSize;
+    // Capacity + 1 buffers: the one more is the row the merge holds. The
+    // buffers' heads lie side by side, so that walking them in order is a
+    // stream of lines; the reader writes a head only a batch ahead of the
+    // rows the merge may read.
+    std::vector<std::vector<TZarvoData>> FRows;
+    size_t FSize;
     // A sleeping side is woken once the other has made this much room or
     // this many rows (or the stream ended).
     std::uint64_t FWakeAt;
@@ -90,9 +165,16 @@ private:
     std::uint64_t FGiveBackEvery;
     // Rows read are published by this many at a time (and whenever the
     // reading thread might wait), so that the merge, which is usually the
-    // quicker, stays a stretch of rows behind the slot being written
+    // quicker, stays a stretch of rows behind the buffer being written
     // instead of taking each row as it lands.
     std::uint64_t FPublishEvery;
+
+    // The merge's own, on a line of their own: the rows taken and the rows
+    // seen published, the current row's buffer and the buffers given back.
+    alignas(64) std::uint64_t FRead = 0;
+    std::uint64_t FTaken = 0;
+    size_t FPos = 0;
+    std::uint64_t FGivenBack = 0;
 
     // Rows read (written by the reading thread) and buffers given back
     // (written by the merge), on lines of their own.
@@ -103,14 +185,7 @@ private:
     std::atomic<bool> FEnded{false};
     std::atomic<bool> FCancel{false};
 
-    // The merge's own: the rows seen published, the current row and whether
-    // it holds the row before it.
-    alignas(64) std::uint64_t FHeadSeen = 0;
-    std::uint64_t FRead = 0;
-    std::uint64_t FTailPublished = 0;
-    bool FHolding = false;
-
-    mutable std::mutex FMutex;
+    alignas(64) mutable std::mutex FMutex;
     std::condition_variable FWake;
     std::function<void()> FTask;
     bool FTaskDone = false;

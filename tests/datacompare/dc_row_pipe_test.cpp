@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -22,6 +25,8 @@ public:
     int FatalFill = -1;
     // The thread each row was filled on.
     std::thread::id FilledOn;
+    // Called on the reading thread before each row is filled, with the row.
+    std::function<void(int)> BeforeFill;
 
     void Restart(int Count)
     {
@@ -34,6 +39,8 @@ public:
     qint64 FillRecData() override
     {
         FilledOn = std::this_thread::get_id();
+        if (BeforeFill)
+            BeforeFill(FPos);
         if (FPos == FatalFill) {
             FErrorState = esFatal;
             return 0;
@@ -65,6 +72,21 @@ bool IsRow(const std::vector<TZarvoData>& Row, qint32 Key)
 {
     return Row.size() == 2 && KeyOf(Row) == Key && Row[1].PayloadSize() == Key % 50 + 1
            && Row[1].Value()[0] == char('a' + Key % 26);
+}
+
+// Takes the rows left in the stream, checking that they go on from First
+// in order; the rows taken.
+int TakeInOrder(TRowPipe& Pipe, int First)
+{
+    int Seen = First;
+    while (std::vector<TZarvoData>* Row = Pipe.Front()) {
+        EXPECT_TRUE(IsRow(*Row, Seen)) << "row " << Seen << " got " << KeyOf(*Row);
+        if (!IsRow(*Row, Seen))
+            break;
+        Pipe.Pop();
+        ++Seen;
+    }
+    return Seen - First;
 }
 
 class RowPipeTest : public ::testing::TestWithParam<int> {
@@ -129,6 +151,9 @@ struct TEndCase {
     int FatalFill;
     int Delivered;
     TRowPipe::TEnd End;
+    // 4 passes each row on its own; 1024 publishes rows 16 at a time, so
+    // that the reader ends inside a batch.
+    int Capacity = 4;
 };
 
 class RowPipeEndTest : public ::testing::TestWithParam<TEndCase> {};
@@ -139,7 +164,7 @@ TEST_P(RowPipeEndTest, RowsBeforeAFailureArriveThenTheEndTellsWhy)
 {
     const TEndCase& Case = GetParam();
     TCountingReader Reader;
-    TRowPipe Pipe(Reader, 4);
+    TRowPipe Pipe(Reader, Case.Capacity);
     Pipe.Run([&] {
         Reader.Restart(40);
         Reader.FailingNext = Case.FailingNext;
@@ -161,7 +186,162 @@ INSTANTIATE_TEST_SUITE_P(Ends, RowPipeEndTest,
         TEndCase{"NextFails", 13, -1, 13, TRowPipe::TEnd::ReadFailed},
         TEndCase{"FirstNextFails", 1, -1, 1, TRowPipe::TEnd::ReadFailed},
         TEndCase{"FillFails", -1, 21, 21, TRowPipe::TEnd::Fatal},
-        TEndCase{"FirstFillFails", -1, 0, 0, TRowPipe::TEnd::Fatal}),
+        TEndCase{"FirstFillFails", -1, 0, 0, TRowPipe::TEnd::Fatal},
+        TEndCase{"AllRowsEndInsideABatch", -1, -1, 40, TRowPipe::TEnd::AtEnd, 1024},
+        TEndCase{"NextFailsInsideABatch", 13, -1, 13, TRowPipe::TEnd::ReadFailed, 1024},
+        TEndCase{"NextFailsAfterABatch", 17, -1, 17, TRowPipe::TEnd::ReadFailed, 1024},
+        TEndCase{"FillFailsAtABatchStart", -1, 16, 16, TRowPipe::TEnd::Fatal, 1024},
+        TEndCase{"FillFailsInsideABatch", -1, 21, 21, TRowPipe::TEnd::Fatal, 1024}),
     [](const ::testing::TestParamInfo<TEndCase>& Info) { return std::string(Info.param.Name); });
+
+struct TBatchCase {
+    int Capacity;
+    int Rows;
+};
+
+class RowPipeBatchTest : public ::testing::TestWithParam<TBatchCase> {};
+
+// Rows pass in batches (published, then given back, several at a time): a
+// stream that ends anywhere in or at the edge of a batch, of the read-ahead
+// or of the ring delivers every row, and the next stream starts clean.
+TEST_P(RowPipeBatchTest, StreamEndingAnywhereInABatchDeliversEveryRow)
+{
+    const TBatchCase& Case = GetParam();
+    TCountingReader Reader;
+    TRowPipe Pipe(Reader, Case.Capacity);
+    for (const int Rows : {Case.Rows, 3}) {
+        Pipe.Run([&] { Reader.Restart(Rows); });
+        Pipe.Start();
+        EXPECT_EQ(TakeInOrder(Pipe, 0), Rows);
+        EXPECT_EQ(Pipe.End(), TRowPipe::TEnd::AtEnd);
+        EXPECT_EQ(Pipe.Front(), nullptr);
+        Pipe.Stop();
+    }
+}
+
+// Capacity 1024 publishes 16 rows at a time and gives 128 buffers back at a
+// time, capacity 256 four and 32.
+INSTANTIATE_TEST_SUITE_P(Edges, RowPipeBatchTest,
+    ::testing::Values(TBatchCase{1024, 1}, TBatchCase{1024, 15}, TBatchCase{1024, 16}, TBatchCase{1024, 17},
+        TBatchCase{1024, 127}, TBatchCase{1024, 128}, TBatchCase{1024, 129}, TBatchCase{1024, 1024},
+        TBatchCase{1024, 1025}, TBatchCase{1024, 1026}, TBatchCase{1024, 5000}, TBatchCase{256, 3},
+        TBatchCase{256, 4}, TBatchCase{256, 5}, TBatchCase{256, 257}, TBatchCase{256, 258}),
+    [](const ::testing::TestParamInfo<TBatchCase>& Info) {
+        return "Capacity" + std::to_string(Info.param.Capacity) + "Rows" + std::to_string(Info.param.Rows);
+    });
+
+// A reader that pauses now and then lets the merge run dry and fall asleep
+// in the middle of a batch: the rows read meanwhile wake it, and so does the
+// end, also when it is a failure.
+TEST(RowPipeWaitTest, MergeAsleepOnASlowReaderGetsEveryRowThenTheEnd)
+{
+    for (const int FailingNext : {-1, 301}) {
+        TCountingReader Reader;
+        TRowPipe Pipe(Reader, 1024);
+        Pipe.Run([&] {
+            Reader.Restart(600);
+            Reader.FailingNext = FailingNext;
+            Reader.BeforeFill = [](int Row) {
+                if (Row % 100 == 7)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            };
+        });
+        Pipe.Start();
+        EXPECT_EQ(TakeInOrder(Pipe, 0), FailingNext < 0 ? 600 : FailingNext);
+        EXPECT_EQ(Pipe.End(), FailingNext < 0 ? TRowPipe::TEnd::AtEnd : TRowPipe::TEnd::ReadFailed);
+        Pipe.Stop();
+    }
+}
+
+// A gate on the rows a test's reader may start, opened from another thread.
+class TRowGate {
+public:
+    // Holds the reading thread before Row until the gate lets it through.
+    void Hold(int Row) const
+    {
+        while (FOpenTo.load() <= Row)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // Lets rows before Rows through after a while, on a thread of its own.
+    std::thread OpenLater(int Rows)
+    {
+        return std::thread([this, Rows] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            FOpenTo = Rows;
+        });
+    }
+
+private:
+    std::atomic<int> FOpenTo{0};
+};
+
+// A merge that stops taking rows leaves the reader asleep on a full ring,
+// never further ahead than the ring; a stop then ends the stream, and the
+// next stream starts clean.
+TEST(RowPipeWaitTest, StopWhileTheReaderWaitsForRoom)
+{
+    TCountingReader Reader;
+    std::atomic<int> Filled{0};
+    TRowPipe Pipe(Reader, 64);
+    Pipe.Run([&] {
+        Reader.Restart(100000);
+        Reader.BeforeFill = [&Filled](int) { ++Filled; };
+    });
+    Pipe.Start();
+    for (int Row = 0; Row < 3; ++Row) {
+        const std::vector<TZarvoData>* Cells = Pipe.Front();
+        ASSERT_NE(Cells, nullptr);
+        EXPECT_TRUE(IsRow(*Cells, Row));
+        Pipe.Pop();
+    }
+    // 65 buffers, at most two of them given back, and the row filled
+    // that waits for one.
+    while (Filled.load() < 65)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(Filled.load(), 65 + 2 + 1) << "the reader read past the ring";
+    Pipe.Stop();
+    Pipe.Run([&] {
+        Reader.Restart(20);
+        Reader.BeforeFill = nullptr;
+    });
+    Pipe.Start();
+    EXPECT_EQ(TakeInOrder(Pipe, 0), 20);
+}
+
+// A merge asleep on an empty ring is woken by the rows the reader brings;
+// a stop while the reader is held inside a row waits for that row, then
+// ends the stream, and the next stream starts clean.
+TEST(RowPipeWaitTest, StopWhileTheReaderIsInsideARow)
+{
+    TCountingReader Reader;
+    TRowGate Gate;
+    TRowPipe Pipe(Reader, 4);
+    Pipe.Run([&] {
+        Reader.Restart(1000);
+        Reader.BeforeFill = [&Gate](int Row) { Gate.Hold(Row); };
+    });
+    Pipe.Start();
+    std::thread Opener = Gate.OpenLater(3);
+    int Taken = 0;
+    for (; Taken < 3; ++Taken) {
+        const std::vector<TZarvoData>* Cells = Pipe.Front();
+        if (Cells == nullptr || !IsRow(*Cells, Taken))
+            break;
+        Pipe.Pop();
+    }
+    Opener.join();
+    EXPECT_EQ(Taken, 3);
+    Opener = Gate.OpenLater(1000);
+    Pipe.Stop();
+    Opener.join();
+    EXPECT_EQ(Pipe.Front(), nullptr);
+    Pipe.Run([&] {
+        Reader.Restart(5);
+        Reader.BeforeFill = nullptr;
+    });
+    Pipe.Start();
+    EXPECT_EQ(TakeInOrder(Pipe, 0), 5);
+}
 
 } // namespace
