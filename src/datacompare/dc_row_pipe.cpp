@@ -308,7 +308,7 @@ std::vector<TZarvoData>* TRowPipe::TakeMore()
         if (!Taken())
             return nullptr;
     }
-    // The first rows of the batch; Pop asks for the later ones.
+    // The first rows of the batch.
     for (std::uint64_t Ahead = 1; Ahead < CellsAhead && FRead + Ahead < FTaken; ++Ahead)
         PrefetchCells<0>(FRows[After(FPos, Ahead)]);
     return &FRows[FPos];

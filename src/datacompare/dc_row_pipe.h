@@ -65,7 +65,6 @@ public:
         // All but the held row go back, a batch at a time.
         if (FRead - 1 - FGivenBack >= FGiveBackEvery)
             GiveBack();
-        PrefetchAhead();
     }
     TEnd End() const;
     // Ends the stream early and drops the rows read ahead; the reader then
@@ -96,20 +95,6 @@ private:
     // The reader asks for the lines of the buffers the next rows are read
     // into (Pos is the next row's, Room the buffers free beyond it).
     void PrefetchFree(size_t Pos, std::uint64_t Room) const;
-    // The merge asks for the lines of the rows it takes next.
-    void PrefetchAhead() const
-    {
-        // In stages, as each stage's addresses come in: the head of a row
-        // some way ahead, the cells of one a few ahead and the payloads of
-        // the one after the current; only rows already published are
-        // looked at.
-        if (FRead + HeadsAhead < FTaken)
-            PrefetchLine<0>(&FRows[After(FPos, HeadsAhead)]);
-        if (FRead + CellsAhead < FTaken)
-            PrefetchCells<0>(FRows[After(FPos, CellsAhead)]);
-        if (FRead + PayloadsAhead < FTaken)
-            PrefetchPayloads<0>(FRows[After(FPos, PayloadsAhead)]);
-    }
     // Asks for the lines of a row's cells, or of the payloads that lie
     // outside them (a short payload lies in its cell), to read or to write.
     template <int ForWrite>
@@ -147,9 +132,10 @@ private:
 #endif
     }
 
-    static constexpr std::uint64_t HeadsAhead = 12;
+    // The merge asks for the cells of the first rows of each batch it
+    // takes; asking for each row's lines as it moves on costs the merge
+    // more than the waits it saves.
     static constexpr std::uint64_t CellsAhead = 6;
-    static constexpr std::uint64_t PayloadsAhead = 2;
 
     TBaseDataReader& FReader;
     // Capacity + 1 buffers: the one more is the row the merge holds. The
