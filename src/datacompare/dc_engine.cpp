@@ -651,29 +651,21 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
 {
     TMergeSide& Src = Merge.Src;
     TMergeSide& Tgt = Merge.Tgt;
-    const size_t KeyPos = size_t(FIntegerKeyPos);
     do {
         if (!BeginStep<true>(Merge, Table, Comparing, Total))
             return false;
-        bool Fatal = false;
-        std::vector<TZarvoData>* Row = SideRow(false, Fatal);
-        FRows[0] = Row;
-        if (Fatal) {
+        if (!ReadRow(false, Src)) {
             Merge.ReadFatal = true;
             return false;
         }
-        Src.KeyFast = HoldsCells(*Row, FCellsNeeded) && IntegerKeyValue((*Row)[KeyPos], Src.Key);
         // Any other row, and a key out of order, go the general way.
         if (!Src.KeyFast || Src.PrevKey >= Src.Key)
             return AcceptRow(false, Src, Table) == TTake::Taken && EndStep<true>(Merge, Table);
         Src.Filled = true;
-        Row = SideRow(true, Fatal);
-        FRows[1] = Row;
-        if (Fatal) {
+        if (!ReadRow(true, Tgt)) {
             Merge.ReadFatal = true;
             return false;
         }
-        Tgt.KeyFast = HoldsCells(*Row, FCellsNeeded) && IntegerKeyValue((*Row)[KeyPos], Tgt.Key);
         if (!Tgt.KeyFast || Tgt.PrevKey >= Tgt.Key)
             return AcceptRow(true, Tgt, Table) == TTake::Taken && EndStep<true>(Merge, Table);
         Tgt.Filled = true;
@@ -765,14 +757,19 @@ inline bool TBaseDCEngine::EndStep(TMerge& Merge, TDCTable* Table)
 
 inline TBaseDCEngine::TTake TBaseDCEngine::TakeRow(bool Target, TMergeSide& Side, TDCTable* Table)
 {
+    return ReadRow(Target, Side) ? AcceptRow(Target, Side, Table) : TTake::Fatal;
+}
+
+inline bool TBaseDCEngine::ReadRow(bool Target, TMergeSide& Side)
+{
     bool Fatal = false;
     std::vector<TZarvoData>* Row = SideRow(Target, Fatal);
     FRows[Target ? 1 : 0] = Row;
     if (Fatal)
-        return TTake::Fatal;
+        return false;
     Side.KeyFast = FIntegerKeyPos >= 0 && HoldsCells(*Row, FCellsNeeded)
                    && IntegerKeyValue((*Row)[size_t(FIntegerKeyPos)], Side.Key);
-    return AcceptRow(Target, Side, Table);
+    return true;
 }
 
 inline TBaseDCEngine::TTake TBaseDCEngine::AcceptRow(bool Target, TMergeSide& Side, TDCTable* Table)

@@ -181,6 +181,9 @@ private:
     enum class TTake { Taken, Fatal, OutOfOrder };
     // Takes a side's next row and checks that it follows the previous one.
     TTake TakeRow(bool Target, TMergeSide& Side, TDCTable* Table);
+    // Reads a side's next row and its integer key, if it has one; false on
+    // a fatal read.
+    bool ReadRow(bool Target, TMergeSide& Side);
     // The order check of the row just taken, its key looked at.
     TTake AcceptRow(bool Target, TMergeSide& Side, TDCTable* Table);
     void AdvanceSide(bool Target, TMergeSide& Side);

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, Extract2Test, ::testing::Values(
 // How tokens reach the name reader: punctuation, quoted names with a doubled
 // closing quote, names and punctuation outside ASCII.
 INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
-    ExtractCase{"DoubledClosingQuotesStayInTheName", "SELECT [a]]b].c, \"d\"\"e\" FROM [dbo].[T]]x]",
+    ExtractCase{"DoubledClosingQuotesDoNotSplitTheName", "SELECT [a]]b].c, \"d\"\"e\" FROM [dbo].[T]]x]",
                 {"dbo.Tx"}, {}, {"ab.c", "de"}},
     ExtractCase{"OperatorCharactersSeparateNames", "SELECT a+b, c-d, e*f, g/h, i%j, k&l, m|n, o^p, q~r, s!t FROM t WHERE u<v AND w>x",
                 {"t"}, {}, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
