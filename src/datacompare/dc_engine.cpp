@@ -18,7 +18,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -81,7 +83,70 @@ inline bool KeyFollows(const std::vector<TZarvoData>& Prev, const std::vector<TZ
     return Lacking;
 }
 
+// A cell's head as one word, and the heads of the integer keys the integer
+// loop takes: IntegerKeyValue's kinds at exactly their width and with no
+// state bit, whatever their number form. Such a cell is made again from its
+// head and its value.
+inline quint64 HeadWord(const TZarvoData& Cell)
+{
+    quint64 Word;
+    std::memcpy(&Word, static_cast<const TZarvoHead*>(&Cell), sizeof Word);
+    return Word;
+}
+
+constexpr quint64 HeadBits(quint8 ValType, quint8 Status, qint32 ActualSz)
+{
+    return std::bit_cast<quint64>(TZarvoHead{ValType, Status, {0, 0}, ActualSz});
+}
+
+constexpr quint64 KindStateSize = HeadBits(0xFF, 0xFF, -1);
+constexpr quint64 Int32KeyHead = HeadBits(vkInt32, 0, 4);
+constexpr quint64 Int64KeyHead = HeadBits(vkInt64, 0, 8);
+
+inline bool ExactIntegerKey(const TZarvoData& Cell, quint64& Head, qint64& Key)
+{
+    Head = HeadWord(Cell);
+    const quint64 Kind = Head & KindStateSize;
+    if (Kind == Int32KeyHead) {
+        Key = qFromLittleEndian<qint32>(Cell.Value());
+        return true;
+    }
+    if (Kind == Int64KeyHead) {
+        Key = qFromLittleEndian<qint64>(Cell.Value());
+        return true;
+    }
+    return false;
+}
+
+// The cell ExactIntegerKey read Head and Key from.
+void RebuildKeyCell(TZarvoData& Cell, quint64 Head, qint64 Key)
+{
+    // The value's bytes, little-endian: a 32-bit value's are the first four.
+    char Bytes[sizeof Key];
+    qToLittleEndian<qint64>(Key, Bytes);
+    const auto Fields = std::bit_cast<TZarvoHead>(Head);
+    Cell.SetPayload(Bytes, Fields.ActualSz);
+    static_cast<TZarvoHead&>(Cell) = Fields;
+}
+
 } // namespace
+
+// What the integer loop keeps of a side, in locals.
+struct TBaseDCEngine::TIntegerSide {
+    TBaseDataReader* Reader = nullptr;
+    TRowPipe* Pipe = nullptr;
+    // The row just read (the reader's own cells, or the pipe's front row),
+    // and, piped, the one moved past, which the pipe keeps until the next
+    // is.
+    std::vector<TZarvoData>* Row = nullptr;
+    std::vector<TZarvoData>* Prev = nullptr;
+    // The key and the key cell's head of the row just read and of the one
+    // moved past.
+    qint64 Key = 0;
+    qint64 PrevKey = 0;
+    quint64 Head = 0;
+    quint64 PrevHead = 0;
+};
 
 TBaseDCEngine::TBaseDCEngine()
     : FreeBytes(SystemFreeBytes)
@@ -582,9 +647,14 @@ inline std::vector<TZarvoData>* TBaseDCEngine::SideRow(bool Target, bool& Fatal)
     Fatal = Reader.ErrorState() == esFatal;
     if (Fatal)
         return &Reader.RecData();
+    return KeepReaderRow(Target);
+}
+
+inline std::vector<TZarvoData>* TBaseDCEngine::KeepReaderRow(bool Target)
+{
     std::vector<TZarvoData>(&Own)[2] = FOwnRows[Target ? 1 : 0];
     std::vector<TZarvoData>& Into = FPrevRow[Target ? 1 : 0] == &Own[0] ? Own[1] : Own[0];
-    std::vector<TZarvoData>& Cells = Reader.RecData();
+    std::vector<TZarvoData>& Cells = (Target ? *FTgtReader : *FSrcReader).RecData();
     // Both buffers start empty with each table, so a buffer of the row's
     // size holds cells this reader filled for this table: the two swap
     // without a look at a cell.
@@ -637,7 +707,9 @@ inline bool TBaseDCEngine::MergeOpenSides(TMerge& Merge, TDCTable* Table, const 
     while (!Merge.Src.End && !Merge.Tgt.End) {
         // Previous keys taken as integers mean a table keyed by one column.
         if (!Merge.Src.Filled && !Merge.Tgt.Filled && Merge.Src.PrevKeyFast && Merge.Tgt.PrevKeyFast) {
-            if (!MergeIntegerKeys(Merge, Table, Comparing, Total))
+            const bool Going = FPipes[0] ? MergeIntegerKeys<true>(Merge, Table, Comparing, Total)
+                                         : MergeIntegerKeys<false>(Merge, Table, Comparing, Total);
+            if (!Going)
                 return false;
             continue;
         }
@@ -647,55 +719,188 @@ inline bool TBaseDCEngine::MergeOpenSides(TMerge& Merge, TDCTable* Table, const 
     return true;
 }
 
+template <bool Piped>
 bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total)
 {
-    TMergeSide& Src = Merge.Src;
-    TMergeSide& Tgt = Merge.Tgt;
-    do {
-        if (!BeginStep<true>(Merge, Table, Comparing, Total))
-            return false;
-        if (!ReadRow(false, Src)) {
-            Merge.ReadFatal = true;
-            return false;
+    TIntegerSide Src{FSrcReader.get(), FPipes[0].get()};
+    TIntegerSide Tgt{FTgtReader.get(), FPipes[1].get()};
+    for (TIntegerSide* Side : {&Src, &Tgt}) {
+        // Piped, the front rows are there: neither side is at its end.
+        Side->Row = Piped ? Side->Pipe->Front() : &Side->Reader->RecData();
+        Side->PrevKey = (Side == &Src ? Merge.Src : Merge.Tgt).PrevKey;
+    }
+    const size_t BytesNeeded = FCellsNeeded * sizeof(TZarvoData);
+    const size_t KeyPos = size_t(FIntegerKeyPos);
+    const int* const FieldsBegin = FFieldPositions.data();
+    const int* const FieldsEnd = FieldsBegin + FFieldPositions.size();
+    TDC_Result* const Result = CurrentResult;
+    TDCResultWriter* const Writer = FWriter.get();
+    qint64 Steps = Merge.Steps;
+    qint64 Row = CurrentTableRow;
+    bool MovedOn = false;
+
+    // Reads a side's next row (piped, it is already the front); false when
+    // the read was fatal.
+    const auto Read = [](TIntegerSide& Side) {
+        if constexpr (Piped) {
+            return true;
+        } else {
+            Side.Reader->FillRecData();
+            return Side.Reader->ErrorState() != esFatal;
         }
-        // Any other row, and a key out of order, go the general way.
-        if (!Src.KeyFast || Src.PrevKey >= Src.Key)
-            return AcceptRow(false, Src, Table) == TTake::Taken && EndStep<true>(Merge, Table);
-        Src.Filled = true;
-        if (!ReadRow(true, Tgt)) {
-            Merge.ReadFatal = true;
-            return false;
+    };
+    // A whole row whose key is an integer after the previous key.
+    const auto TakesKey = [&](TIntegerSide& Side) {
+        const TZarvoData* Cells = Side.Row->data();
+        return size_t(reinterpret_cast<const char*>(Cells + Side.Row->size()) - reinterpret_cast<const char*>(Cells))
+                   >= BytesNeeded
+               && ExactIntegerKey(Cells[KeyPos], Side.Head, Side.Key) && Side.PrevKey < Side.Key;
+    };
+    const auto MoveOn = [](TIntegerSide& Side) {
+        Side.PrevKey = Side.Key;
+        Side.PrevHead = Side.Head;
+        if constexpr (Piped) {
+            Side.Prev = Side.Row;
+            Side.Pipe->Pop();
+        } else {
+            Side.Reader->Next();
         }
-        if (!Tgt.KeyFast || Tgt.PrevKey >= Tgt.Key)
-            return AcceptRow(true, Tgt, Table) == TTake::Taken && EndStep<true>(Merge, Table);
-        Tgt.Filled = true;
-        // A row on one side only leaves the other side holding its row.
-        if (Src.Key != Tgt.Key)
-            return EndStep<true>(Merge, Table);
-        const TZarvoData* SrcCells = FRows[0]->data();
-        const TZarvoData* TgtCells = FRows[1]->data();
-        int Kind = 1;
-        for (const int Pos : FFieldPositions)
-            if (!SameValueBytes(SrcCells[Pos], TgtCells[Pos])) {
-                Kind = DifferingFields();
-                break;
+    };
+    const auto AtEnd = [](TIntegerSide& Side) {
+        if constexpr (Piped) {
+            Side.Row = Side.Pipe->Front();
+            return Side.Row == nullptr;
+        } else {
+            return Side.Reader->Eof();
+        }
+    };
+    const auto Keep = [&] {
+        CurrentTableRow = Row;
+        Merge.Steps = Steps;
+    };
+    const auto Leave = [&](bool SrcRead, bool TgtRead) {
+        Keep();
+        LeaveIntegerSide<Piped>(false, Src, Merge.Src, SrcRead, MovedOn);
+        LeaveIntegerSide<Piped>(true, Tgt, Merge.Tgt, TgtRead, MovedOn);
+    };
+    try {
+        for (;;) {
+            // BeginStep.
+            ++Row;
+            Steps += 2;
+            if (Steps % 4 == 0) {
+                Keep();
+                KeepSystemAwake();
+                if (OnProcess && DoProgress(Comparing, Steps, Total, true, false)) {
+                    stoploc = 3;
+                    Merge.Stopped = true;
+                    Leave(false, false);
+                    return false;
+                }
             }
-        bool AdvanceSrc = false;
-        bool AdvanceTgt = false;
-        CountRows(Kind, AdvanceSrc, AdvanceTgt);
-        AdvanceSide(false, Src);
-        AdvanceSide(true, Tgt);
-        // CheckEnds, both sides known to hold no row and to have been open.
-        if (SideAtEnd(false)) {
-            Src.End = true;
-            Src.Why = SideEnd(false);
+            if (FStopCompare.load() || Table->FCompareState != TCompareState::csNotStarted) {
+                Merge.Stopped = true;
+                Leave(false, false);
+                return false;
+            }
+            // The rows: any other row, and a key out of order, go the
+            // general way.
+            if (!Read(Src)) {
+                Keep();
+                FRows[0] = Src.Row;
+                Merge.ReadFatal = true;
+                return false;
+            }
+            if (!TakesKey(Src)) {
+                Leave(true, false);
+                return AcceptRow(false, Merge.Src, Table) == TTake::Taken && EndStep<true>(Merge, Table);
+            }
+            if (!Read(Tgt)) {
+                Keep();
+                FRows[0] = Src.Row;
+                FRows[1] = Tgt.Row;
+                Merge.ReadFatal = true;
+                return false;
+            }
+            if (!TakesKey(Tgt)) {
+                Leave(true, true);
+                Merge.Src.Filled = true;
+                return AcceptRow(true, Merge.Tgt, Table) == TTake::Taken && EndStep<true>(Merge, Table);
+            }
+            // A row on one side only leaves the other side holding its row.
+            if (Src.Key != Tgt.Key) {
+                Leave(true, true);
+                Merge.Src.Filled = Merge.Tgt.Filled = true;
+                return EndStep<true>(Merge, Table);
+            }
+            const TZarvoData* SrcCells = Src.Row->data();
+            const TZarvoData* TgtCells = Tgt.Row->data();
+            const int* Field = FieldsBegin;
+            while (Field != FieldsEnd && SameValueBytes(SrcCells[*Field], TgtCells[*Field]))
+                ++Field;
+            if (Field == FieldsEnd) {
+                ++Result->Identical;
+                if (StoreIdenticalData)
+                    Writer->StoreRow(*Src.Row, 0);
+            } else {
+                Keep();
+                FRows[0] = Src.Row;
+                FRows[1] = Tgt.Row;
+                bool AdvanceSrc = false;
+                bool AdvanceTgt = false;
+                CountRows(DifferingFields(), AdvanceSrc, AdvanceTgt);
+            }
+            MoveOn(Src);
+            MoveOn(Tgt);
+            MovedOn = true;
+            // CheckEnds, both sides known to hold no row and to have been
+            // open.
+            const bool SrcEnd = AtEnd(Src);
+            if (SrcEnd) {
+                Merge.Src.End = true;
+                Merge.Src.Why = SideEnd(false);
+            }
+            const bool TgtEnd = AtEnd(Tgt);
+            if (TgtEnd) {
+                Merge.Tgt.End = true;
+                Merge.Tgt.Why = SideEnd(true);
+            }
+            if (SrcEnd || TgtEnd) {
+                Leave(false, false);
+                return true;
+            }
         }
-        if (SideAtEnd(true)) {
-            Tgt.End = true;
-            Tgt.Why = SideEnd(true);
+    } catch (...) {
+        // The failure is reported at the row it came on.
+        Keep();
+        throw;
+    }
+}
+
+template <bool Piped>
+void TBaseDCEngine::LeaveIntegerSide(bool Target, TIntegerSide& Side, TMergeSide& Merged, bool Read, bool MovedOn)
+{
+    const int S = Target ? 1 : 0;
+    Merged.PrevKey = Side.PrevKey;
+    if (MovedOn) {
+        if constexpr (Piped) {
+            FPrevRow[S] = Side.Prev;
+        } else {
+            // The reader's cells hold the row read after it, or will.
+            std::vector<TZarvoData>& Prev = FPrevKeyRows[S];
+            Prev.resize(FCellsNeeded);
+            RebuildKeyCell(Prev[size_t(FIntegerKeyPos)], Side.PrevHead, Side.PrevKey);
+            FPrevRow[S] = &Prev;
         }
-    } while (!Src.End && !Tgt.End);
-    return true;
+        FRows[S] = FPrevRow[S];
+    }
+    if (Read) {
+        if constexpr (Piped)
+            FRows[S] = Side.Row;
+        else
+            FRows[S] = KeepReaderRow(Target);
+        LookAtKey(Merged, *FRows[S]);
+    }
 }
 
 template <bool BothOpen>
@@ -767,9 +972,14 @@ inline bool TBaseDCEngine::ReadRow(bool Target, TMergeSide& Side)
     FRows[Target ? 1 : 0] = Row;
     if (Fatal)
         return false;
-    Side.KeyFast = FIntegerKeyPos >= 0 && HoldsCells(*Row, FCellsNeeded)
-                   && IntegerKeyValue((*Row)[size_t(FIntegerKeyPos)], Side.Key);
+    LookAtKey(Side, *Row);
     return true;
+}
+
+inline void TBaseDCEngine::LookAtKey(TMergeSide& Side, const std::vector<TZarvoData>& Row) const
+{
+    Side.KeyFast = FIntegerKeyPos >= 0 && HoldsCells(Row, FCellsNeeded)
+                   && IntegerKeyValue(Row[size_t(FIntegerKeyPos)], Side.Key);
 }
 
 inline TBaseDCEngine::TTake TBaseDCEngine::AcceptRow(bool Target, TMergeSide& Side, TDCTable* Table)
@@ -867,6 +1077,8 @@ bool TBaseDCEngine::CompareTable(TDCTable* TableItem)
     for (auto& Own : FOwnRows)
         for (std::vector<TZarvoData>& Row : Own)
             Row.clear();
+    for (std::vector<TZarvoData>& Row : FPrevKeyRows)
+        Row.clear();
     FPairSettings = MakeValueCompareSettings(*FSrcReader, *FTgtReader);
     FPairSettings.SrcServerMode = SrcServerMode();
     FPairSettings.TgtServerMode = TgtServerMode();

@@ -167,9 +167,17 @@ private:
     bool MergeOpenSides(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total);
     // The usual stretch of a table keyed by one integer column: steps that
     // take a row of each side whose keys are integers, as BeginStep and
-    // EndStep take them but with the key plan resolved; a step of another
-    // kind is ended the general way, and the stretch with it.
+    // EndStep take them but with the key plan resolved and the merge's state
+    // held in locals; a step of another kind is ended the general way, and
+    // the stretch with it. Piped: both sides read ahead through their pipes.
+    struct TIntegerSide;
+    template <bool Piped>
     bool MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total);
+    // Hands a side of the stretch back to the general steps as they would
+    // have left it: Read, it holds the row just read, not yet taken; MovedOn,
+    // the stretch moved past at least one of its rows.
+    template <bool Piped>
+    void LeaveIntegerSide(bool Target, TIntegerSide& Side, TMergeSide& Merged, bool Read, bool MovedOn);
     // A step's counting, progress and stop checks; false when stopped.
     template <bool BothOpen>
     bool BeginStep(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total);
@@ -184,6 +192,8 @@ private:
     // Reads a side's next row and its integer key, if it has one; false on
     // a fatal read.
     bool ReadRow(bool Target, TMergeSide& Side);
+    // The integer key of a side's row just read, if the key plan allows.
+    void LookAtKey(TMergeSide& Side, const std::vector<TZarvoData>& Row) const;
     // The order check of the row just taken, its key looked at.
     TTake AcceptRow(bool Target, TMergeSide& Side, TDCTable* Table);
     void AdvanceSide(bool Target, TMergeSide& Side);
@@ -211,6 +221,9 @@ private:
     void EndReading();
     // A side's current row (nullptr at its end) and moving past it.
     std::vector<TZarvoData>* SideRow(bool Target, bool& Fatal);
+    // Moves the row a side's reader just filled into the side's own buffer
+    // that does not hold the previous row.
+    std::vector<TZarvoData>* KeepReaderRow(bool Target);
     bool SideAtEnd(bool Target);
     void SideAdvance(bool Target);
     // How a side's rows ended: 0 at the end, 1 fatally, 2 a failed read.
@@ -256,6 +269,11 @@ private:
     // reader's row is moved into the one not held).
     std::vector<TZarvoData>* FPrevRow[2] = {nullptr, nullptr};
     std::vector<TZarvoData> FOwnRows[2][2];
+    // The previous row of a side read on this thread after the integer
+    // loop, which reads in the reader's own buffer, moved past it: its key
+    // cell made again from the key's value, the only cell the order check
+    // looks at.
+    std::vector<TZarvoData> FPrevKeyRows[2];
     bool FTableFailed = false;
     std::unique_ptr<TRowPipe> FPipes[2];
     std::unique_ptr<TAlertList> FSideAlerts[2];
