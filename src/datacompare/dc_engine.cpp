@@ -18,9 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <bit>
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -83,50 +81,48 @@ inline bool KeyFollows(const std::vector<TZarvoData>& Prev, const std::vector<TZ
     return Lacking;
 }
 
-// A cell's head as one word, and the heads of the integer keys the integer
-// loop takes: IntegerKeyValue's kinds at exactly their width and with no
-// state bit, whatever their number form. Such a cell is made again from its
-// head and its value.
-inline quint64 HeadWord(const TZarvoData& Cell)
+// The integer keys the integer loop takes: IntegerKeyValue's kinds at
+// exactly their width and with no state bit. Such a key cell is made again
+// from its kind and value, as the order check reads it: the order of an
+// integer does not depend on its number form.
+inline bool ExactIntegerKey(const TZarvoData& Cell, qint64& Key)
 {
-    quint64 Word;
-    std::memcpy(&Word, static_cast<const TZarvoHead*>(&Cell), sizeof Word);
-    return Word;
-}
-
-constexpr quint64 HeadBits(quint8 ValType, quint8 Status, qint32 ActualSz)
-{
-    return std::bit_cast<quint64>(TZarvoHead{ValType, Status, {0, 0}, ActualSz});
-}
-
-constexpr quint64 KindStateSize = HeadBits(0xFF, 0xFF, -1);
-constexpr quint64 Int32KeyHead = HeadBits(vkInt32, 0, 4);
-constexpr quint64 Int64KeyHead = HeadBits(vkInt64, 0, 8);
-
-inline bool ExactIntegerKey(const TZarvoData& Cell, quint64& Head, qint64& Key)
-{
-    Head = HeadWord(Cell);
-    const quint64 Kind = Head & KindStateSize;
-    if (Kind == Int32KeyHead) {
+    if (Cell.Status != 0)
+        return false;
+    if (Cell.ValType == vkInt32 && Cell.ActualSz == 4) {
         Key = qFromLittleEndian<qint32>(Cell.Value());
         return true;
     }
-    if (Kind == Int64KeyHead) {
+    if (Cell.ValType == vkInt64 && Cell.ActualSz == 8) {
         Key = qFromLittleEndian<qint64>(Cell.Value());
         return true;
     }
     return false;
 }
 
-// The cell ExactIntegerKey read Head and Key from.
-void RebuildKeyCell(TZarvoData& Cell, quint64 Head, qint64 Key)
+// Whether two whole rows hold the same bytes in the cells at the byte
+// offsets Begin to End, as SameValueBytes finds them.
+inline bool SameFields(const std::vector<TZarvoData>& Src, const std::vector<TZarvoData>& Tgt, const size_t* Begin,
+    const size_t* End)
+{
+    const char* SrcCells = reinterpret_cast<const char*>(Src.data());
+    const char* TgtCells = reinterpret_cast<const char*>(Tgt.data());
+    for (const size_t* Offset = Begin; Offset != End; ++Offset)
+        if (!SameValueBytes(*reinterpret_cast<const TZarvoData*>(SrcCells + *Offset),
+                *reinterpret_cast<const TZarvoData*>(TgtCells + *Offset)))
+            return false;
+    return true;
+}
+
+// A key cell ExactIntegerKey takes, of a 64-bit integer when Wide.
+void RebuildKeyCell(TZarvoData& Cell, bool Wide, qint64 Key)
 {
     // The value's bytes, little-endian: a 32-bit value's are the first four.
     char Bytes[sizeof Key];
     qToLittleEndian<qint64>(Key, Bytes);
-    const auto Fields = std::bit_cast<TZarvoHead>(Head);
-    Cell.SetPayload(Bytes, Fields.ActualSz);
-    static_cast<TZarvoHead&>(Cell) = Fields;
+    Cell.SetPayload(Bytes, Wide ? 8 : 4);
+    Cell.ValType = Wide ? vkInt64 : vkInt32;
+    Cell.NumForm[0] = Cell.NumForm[1] = 0;
 }
 
 } // namespace
@@ -140,12 +136,14 @@ struct TBaseDCEngine::TIntegerSide {
     // is.
     std::vector<TZarvoData>* Row = nullptr;
     std::vector<TZarvoData>* Prev = nullptr;
-    // The key and the key cell's head of the row just read and of the one
-    // moved past.
+    // The key of the row just read and of the one moved past.
     qint64 Key = 0;
     qint64 PrevKey = 0;
-    quint64 Head = 0;
-    quint64 PrevHead = 0;
+    // The kind of the key cells taken, the same for all of them: 64-bit
+    // integers when Wide, else 32-bit; a row of the other goes the general
+    // way. Before the first row 32-bit, whose key is read as it would be
+    // then.
+    bool Wide = false;
 };
 
 TBaseDCEngine::TBaseDCEngine()
@@ -440,6 +438,7 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
     FPositions.clear();
     FKeyPositions.clear();
     FFieldPositions.clear();
+    FFieldOffsets.clear();
     FCellsNeeded = 0;
     std::vector<std::pair<int, int>> Keys;   // key order, position
     int Pos = 0;
@@ -462,6 +461,8 @@ void TBaseDCEngine::PreparePositions(TDCTable* Table)
     for (const auto& Key : Keys)
         FKeyPositions.push_back(Key.second);
     FIntegerKeyPos = FKeyPositions.size() == 1 ? FKeyPositions[0] : -1;
+    for (const int Field : FFieldPositions)
+        FFieldOffsets.push_back(size_t(Field) * sizeof(TZarvoData));
 }
 
 int TBaseDCEngine::CompareKeys(TDCTable*)
@@ -731,12 +732,17 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
     }
     const size_t BytesNeeded = FCellsNeeded * sizeof(TZarvoData);
     const size_t KeyPos = size_t(FIntegerKeyPos);
-    const int* const FieldsBegin = FFieldPositions.data();
-    const int* const FieldsEnd = FieldsBegin + FFieldPositions.size();
+    const size_t* const FieldsBegin = FFieldOffsets.data();
+    const size_t* const FieldsEnd = FieldsBegin + FFieldOffsets.size();
     TDC_Result* const Result = CurrentResult;
     TDCResultWriter* const Writer = FWriter.get();
-    qint64 Steps = Merge.Steps;
-    qint64 Row = CurrentTableRow;
+    // The steps are counted from the rows: two a row.
+    const qint64 FirstRow = CurrentTableRow;
+    const qint64 FirstSteps = Merge.Steps;
+    qint64 Row = FirstRow;
+    // Rows until BeginStep's next look at progress and stops, at a count of
+    // steps divisible by 4: an odd count never is.
+    qint64 UntilProgress = FirstSteps % 2 != 0 ? LLONG_MAX : FirstSteps % 4 == 0 ? 2 : 1;
     bool MovedOn = false;
 
     // Reads a side's next row (piped, it is already the front); false when
@@ -749,16 +755,27 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
             return Side.Reader->ErrorState() != esFatal;
         }
     };
-    // A whole row whose key is an integer after the previous key.
+    // A whole row whose key is an integer after the previous key, its key
+    // cell's head that of the rows taken before it.
     const auto TakesKey = [&](TIntegerSide& Side) {
         const TZarvoData* Cells = Side.Row->data();
-        return size_t(reinterpret_cast<const char*>(Cells + Side.Row->size()) - reinterpret_cast<const char*>(Cells))
-                   >= BytesNeeded
-               && ExactIntegerKey(Cells[KeyPos], Side.Head, Side.Key) && Side.PrevKey < Side.Key;
+        if (size_t(reinterpret_cast<const char*>(Cells + Side.Row->size()) - reinterpret_cast<const char*>(Cells))
+            < BytesNeeded) [[unlikely]]
+            return false;
+        const TZarvoData& Cell = Cells[KeyPos];
+        if (Side.Wide) [[unlikely]] {
+            if (Cell.ValType != vkInt64 || Cell.ActualSz != 8 || Cell.Status != 0)
+                return !MovedOn && TakesFirstKey(Side, Cell);
+            Side.Key = qFromLittleEndian<qint64>(Cell.Value());
+        } else {
+            if (Cell.ValType != vkInt32 || Cell.ActualSz != 4 || Cell.Status != 0) [[unlikely]]
+                return !MovedOn && TakesFirstKey(Side, Cell);
+            Side.Key = qFromLittleEndian<qint32>(Cell.Value());
+        }
+        return Side.PrevKey < Side.Key;
     };
     const auto MoveOn = [](TIntegerSide& Side) {
         Side.PrevKey = Side.Key;
-        Side.PrevHead = Side.Head;
         if constexpr (Piped) {
             Side.Prev = Side.Row;
             Side.Pipe->Pop();
@@ -776,7 +793,7 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
     };
     const auto Keep = [&] {
         CurrentTableRow = Row;
-        Merge.Steps = Steps;
+        Merge.Steps = FirstSteps + 2 * (Row - FirstRow);
     };
     const auto Leave = [&](bool SrcRead, bool TgtRead) {
         Keep();
@@ -787,21 +804,24 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
         for (;;) {
             // BeginStep.
             ++Row;
-            Steps += 2;
-            if (Steps % 4 == 0) {
+            if (--UntilProgress == 0) {
+                UntilProgress = 2;
                 Keep();
                 KeepSystemAwake();
-                if (OnProcess && DoProgress(Comparing, Steps, Total, true, false)) {
+                if (OnProcess && DoProgress(Comparing, Merge.Steps, Total, true, false)) {
                     stoploc = 3;
                     Merge.Stopped = true;
                     Leave(false, false);
                     return false;
                 }
-            }
-            if (FStopCompare.load() || Table->FCompareState != TCompareState::csNotStarted) {
-                Merge.Stopped = true;
-                Leave(false, false);
-                return false;
+                // A stop or the pause dialog's answer comes through the
+                // progress callback, which sees it here at once; one from
+                // another thread waits a step at most.
+                if (FStopCompare.load() || Table->FCompareState != TCompareState::csNotStarted) {
+                    Merge.Stopped = true;
+                    Leave(false, false);
+                    return false;
+                }
             }
             // The rows: any other row, and a key out of order, go the
             // general way.
@@ -833,12 +853,7 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
                 Merge.Src.Filled = Merge.Tgt.Filled = true;
                 return EndStep<true>(Merge, Table);
             }
-            const TZarvoData* SrcCells = Src.Row->data();
-            const TZarvoData* TgtCells = Tgt.Row->data();
-            const int* Field = FieldsBegin;
-            while (Field != FieldsEnd && SameValueBytes(SrcCells[*Field], TgtCells[*Field]))
-                ++Field;
-            if (Field == FieldsEnd) {
+            if (SameFields(*Src.Row, *Tgt.Row, FieldsBegin, FieldsEnd)) {
                 ++Result->Identical;
                 if (StoreIdenticalData)
                     Writer->StoreRow(*Src.Row, 0);
@@ -877,6 +892,16 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
     }
 }
 
+bool TBaseDCEngine::TakesFirstKey(TIntegerSide& Side, const TZarvoData& Cell)
+{
+    qint64 Key = 0;
+    if (!ExactIntegerKey(Cell, Key) || Side.PrevKey >= Key)
+        return false;
+    Side.Key = Key;
+    Side.Wide = Cell.ValType == vkInt64;
+    return true;
+}
+
 template <bool Piped>
 void TBaseDCEngine::LeaveIntegerSide(bool Target, TIntegerSide& Side, TMergeSide& Merged, bool Read, bool MovedOn)
 {
@@ -889,7 +914,7 @@ void TBaseDCEngine::LeaveIntegerSide(bool Target, TIntegerSide& Side, TMergeSide
             // The reader's cells hold the row read after it, or will.
             std::vector<TZarvoData>& Prev = FPrevKeyRows[S];
             Prev.resize(FCellsNeeded);
-            RebuildKeyCell(Prev[size_t(FIntegerKeyPos)], Side.PrevHead, Side.PrevKey);
+            RebuildKeyCell(Prev[size_t(FIntegerKeyPos)], Side.Wide, Side.PrevKey);
             FPrevRow[S] = &Prev;
         }
         FRows[S] = FPrevRow[S];

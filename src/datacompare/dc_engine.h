@@ -176,6 +176,9 @@ private:
     // Hands a side of the stretch back to the general steps as they would
     // have left it: Read, it holds the row just read, not yet taken; MovedOn,
     // the stretch moved past at least one of its rows.
+    // Whether the stretch takes the first row of a side, whose key cell's
+    // head is not yet known.
+    static bool TakesFirstKey(TIntegerSide& Side, const TZarvoData& Cell);
     template <bool Piped>
     void LeaveIntegerSide(bool Target, TIntegerSide& Side, TMergeSide& Merged, bool Read, bool MovedOn);
     // A step's counting, progress and stop checks; false when stopped.
@@ -259,6 +262,8 @@ private:
     // row needs to hold every key and compared field: the merge checks a
     // row's size once instead of once per cell.
     std::vector<int> FFieldPositions;
+    // The same positions as byte offsets into a row's cells.
+    std::vector<size_t> FFieldOffsets;
     size_t FCellsNeeded = 0;
     // The key plan: the one key position of a row whose keys the merge
     // takes as integers where the cells allow (IntegerKeyValue); -1 for a

@@ -470,6 +470,99 @@ TEST_P(EngineTest, IntegerKeysAndOtherKeysMergeAsOne)
     }
 }
 
+// A stretch of rows keyed by integers meets a row it cannot take (a key
+// cut short, of another width, number form or length, a short row, a text
+// key, a key out of order) after some rows it took: the row is compared as
+// any other, the order check looks at the key before it, and the rows after
+// it are taken again.
+TEST_P(EngineTest, IntegerKeyStretchesLeaveAtARowTheyCannotTakeAndComeBack)
+{
+    using TRows = std::vector<std::vector<TZarvoData>>;
+    const auto KeyRow = [](TZarvoData Key, const char* Name) {
+        return std::vector<TZarvoData>{std::move(Key), TextCell(QByteArray(Name))};
+    };
+    const auto IntCell = [](quint8 Kind, qint64 Value, int Size, quint8 NumForm0 = 0) {
+        QByteArray Bytes(8, '\0');
+        qToLittleEndian<qint64>(Value, Bytes.data());
+        Bytes.resize(Size);
+        return BytesCell(Kind, Bytes, NumForm0);
+    };
+    const auto Int64Row = [&](qint64 Id, const char* Name) { return KeyRow(IntCell(vkInt64, Id, 8), Name); };
+    // Rows First to Last, each named "a".
+    const auto Rows = [](int First, int Last) {
+        TRows Result;
+        for (int Id = First; Id <= Last; ++Id)
+            Result.push_back(Row(Id, "a"));
+        return Result;
+    };
+    const auto Join = [](std::initializer_list<TRows> Parts) {
+        TRows Result;
+        for (const TRows& Part : Parts)
+            Result.insert(Result.end(), Part.begin(), Part.end());
+        return Result;
+    };
+    struct TCase {
+        const char* Name;
+        TRows Src;
+        TRows Tgt;
+        int Identical;
+        int Different;
+        int InSource;
+        int InTarget;
+        int Errors;
+        bool Completed;
+    };
+    const std::vector<TCase> Cases = {
+        {"KeyCutShort", Join({Rows(1, 4), {KeyRow(IntCell(vkInt32, 5, 2), "a")}, Rows(6, 9)}),
+            Join({Rows(1, 8), {Row(9, "b")}}), 8, 1, 0, 0, 0, true},
+        {"TargetKeyCutShortOutOfOrder", Rows(1, 9), Join({Rows(1, 4), {KeyRow(IntCell(vkInt32, 3, 2), "a")}}), 4,
+            0, 0, 0, 0, false},
+        {"SourceKeyOutOfOrderAfterComingBack",
+            Join({Rows(1, 3), {KeyRow(IntCell(vkInt32, 4, 2), "a")}, Rows(5, 7), Rows(6, 6)}), Rows(1, 9), 7, 0, 0, 0,
+            0, false},
+        {"KeyRepeatedAfterComingBack", Rows(1, 9),
+            Join({Rows(1, 2), {KeyRow(IntCell(vkInt32, 3, 6), "a")}, Rows(4, 6), Rows(6, 6)}), 6, 0, 0, 0, 0, false},
+        {"WiderKeysBetweenNarrowOnes",
+            Join({Rows(1, 3), {Int64Row(4, "a"), Int64Row(5, "a"), Int64Row(6, "x")}, Rows(7, 8)}),
+            Join({{Int64Row(1, "a"), Int64Row(2, "a")}, Rows(3, 8)}), 7, 1, 0, 0, 0, true},
+        {"TextKeyAfterWideKeys", {Int64Row(1, "a"), Int64Row(2, "a"), Int64Row(3, "a"), KeyRow(TextCell("4"), "a")},
+            {Int64Row(1, "a"), Int64Row(2, "a"), Int64Row(3, "a"), KeyRow(TextCell("4"), "a")}, 4, 0, 0, 0, 0, true},
+        {"TextKeyBeforeItsIntegerAfterWideKeys", {Int64Row(1, "a"), Int64Row(2, "a"), Int64Row(3, "a"),
+            KeyRow(TextCell("2"), "a")}, Rows(1, 4), 3, 0, 0, 0, 0, false},
+        {"KeysWithANumberForm",
+            {KeyRow(IntCell(vkInt32, 1, 4, 7), "a"), KeyRow(IntCell(vkInt32, 2, 4, 7), "a"),
+                KeyRow(IntCell(vkInt32, 3, 4, 7), "a"), KeyRow(IntCell(vkInt32, 4, 4, 3), "a"),
+                KeyRow(TextCell("3"), "a")},
+            Rows(1, 6), 4, 0, 0, 0, 0, false},
+        {"RowWithoutItsFieldAfterAStretch", Join({Rows(1, 4), {{Int32Cell(5)}}, Rows(6, 8)}), Rows(1, 8), 7, 0, 0,
+            0, 1, true},
+        {"TargetRowMissingAfterAStretch", Rows(1, 8), Join({Rows(1, 3), Rows(5, 8)}), 7, 0, 1, 0, 0, true},
+        {"SourceRowMissingAfterAStretch", Join({Rows(1, 3), Rows(5, 8)}), Rows(1, 8), 7, 0, 0, 1, 0, true},
+    };
+    for (const TCase& Case : Cases) {
+        const QString Name = QString::fromLatin1(Case.Name);
+        AddTable(Name);
+        Src->ByTable[Name] = Case.Src;
+        Tgt->ByTable[Name] = Case.Tgt;
+    }
+    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+    ASSERT_EQ(Engine.DataResults().size(), Cases.size());
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        const TCase& Case = Cases[I];
+        SCOPED_TRACE(Case.Name);
+        const TDC_Result& Result = *Engine.DataResults()[I];
+        EXPECT_EQ(Result.Identical, Case.Identical);
+        EXPECT_EQ(Result.Different, Case.Different);
+        EXPECT_EQ(Result.InSource, Case.InSource);
+        EXPECT_EQ(Result.InTarget, Case.InTarget);
+        EXPECT_EQ(Result.Errors, Case.Errors);
+        EXPECT_EQ(Result.Completed, Case.Completed);
+        EXPECT_EQ(HasAlert(QStringLiteral("rows of %1 did not come in key order").arg(QString::fromLatin1(Case.Name))),
+            !Case.Completed)
+            << AlertTexts().toStdString();
+    }
+}
+
 TEST_P(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
 {
     EXPECT_EQ(Engine.AverageMinutes(10), 10);
