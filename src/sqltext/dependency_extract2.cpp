@@ -4,8 +4,7 @@
 #include "sqltext/sql_tokenizer.h"
 
 #include <algorithm>
-#include <deque>
-#include <optional>
+#include <memory>
 
 using TProcessedMode = TDependencyExtract2::TProcessedMode;
 using TTokenState = TDependencyExtract2::TTokenState;
@@ -17,50 +16,138 @@ namespace {
 // deeply nested text unwinds instead of exhausting the stack.
 constexpr int MaxOpenConstructs = 1500;
 
-// Dotted names are joined in buffers kept by the thread, one for each name
-// being read while an outer one waits, so that the characters of a name
-// are not allocated anew every time. A buffer whose text a list has kept
-// is left to the list.
-class TNameBuffers {
+using TNameRef = TDependencyExtract2::TNameRef;
+
+// The characters of a name: on the stack while they fit, as nearly every
+// name does, else on the heap.
+class TNameChars {
 public:
-    QString& Enter()
+    TNameChars() = default;
+    TNameChars(const TNameChars&) = delete;
+    TNameChars& operator=(const TNameChars&) = delete;
+
+    QStringView View() const { return QStringView(FData, FSize); }
+    const char16_t* Data() const { return FData; }
+    void Clear() { FSize = 0; }
+    void Append(const char16_t* Chars, qsizetype Count)
     {
-        if (FDepth == FBuffers.size()) {
-            FBuffers.emplace_back();
+        if (FSize + Count > FCapacity) {
+            Grow(FSize + Count);
         }
-        return FBuffers[FDepth++];
+        // Name parts are short: a plain loop beats a call to memcpy.
+        for (qsizetype i = 0; i < Count; ++i) {
+            FData[FSize + i] = Chars[i];
+        }
+        FSize += Count;
     }
-    void Leave() { --FDepth; }
+    void Append(char16_t C) { Append(&C, 1); }
 
 private:
-    std::deque<QString> FBuffers;
-    size_t FDepth = 0;
+    void Grow(qsizetype Needed)
+    {
+        const qsizetype capacity = std::max(Needed, FCapacity * 2);
+        auto heap = std::make_unique<char16_t[]>(size_t(capacity));
+        std::copy_n(FData, FSize, heap.get());
+        FHeap = std::move(heap);
+        FData = FHeap.get();
+        FCapacity = capacity;
+    }
+
+    static constexpr qsizetype LocalSize = 48;
+    char16_t FLocal[LocalSize];
+    char16_t* FData = FLocal;
+    qsizetype FSize = 0;
+    qsizetype FCapacity = LocalSize;
+    std::unique_ptr<char16_t[]> FHeap;
 };
 
-thread_local TNameBuffers NameBuffers;
-
-class TNameBuffer {
+// The name being read by ReadReferenceName: the token itself while it is
+// one token, its parts joined once it has more.
+class TNameText {
 public:
-    TNameBuffer() : FText(NameBuffers.Enter()) {}
-    ~TNameBuffer() { NameBuffers.Leave(); }
-    TNameBuffer(const TNameBuffer&) = delete;
-    TNameBuffer& operator=(const TNameBuffer&) = delete;
+    explicit TNameText(const QString& First) : FWhole(First) {}
+    TNameText(const TNameText&) = delete;
+    TNameText& operator=(const TNameText&) = delete;
 
-    // The buffer emptied, holding First.
-    QString& Start(const QString& First)
+    QStringView View() const { return FJoined ? FChars.View() : QStringView(FWhole); }
+    TNameRef Ref() const { return {View(), FJoined ? nullptr : &FWhole}; }
+    void Reset()
     {
-        if (FText.isDetached()) {
-            FText.resize(0);
-        } else {
-            FText = QString();
-            FText.reserve(std::max<qsizetype>(First.size() + 32, 48));
+        FWhole = QString();
+        FJoined = false;
+    }
+    void Append(QStringView Part)
+    {
+        if (!FJoined) {
+            FChars.Clear();
+            FChars.Append(QStringView(FWhole).utf16(), FWhole.size());
+            FJoined = true;
         }
-        FText += First;
-        return FText;
+        FChars.Append(Part.utf16(), Part.size());
     }
 
 private:
-    QString& FText;
+    QString FWhole;
+    TNameChars FChars;
+    bool FJoined = false;
+};
+
+// A quote a list entry is kept without: "[", "]", double quote, back quote.
+bool IsQuoteChar(char16_t C)
+{
+    // One range test and one bit test for the usual name character.
+    constexpr quint64 quotes = (quint64(1) << (u'"' - u'"')) | (quint64(1) << (u'[' - u'"')) |
+                               (quint64(1) << (u']' - u'"')) | (quint64(1) << (u'`' - u'"'));
+    const unsigned offset = unsigned(C) - u'"';
+    return offset < 64 && ((quotes >> offset) & 1) != 0;
+}
+
+// A name without its quotes, as the lists keep it; its characters are
+// copied only when it had quotes.
+class TUnquotedName {
+public:
+    explicit TUnquotedName(TNameRef Name)
+    {
+        const char16_t* chars = Name.Text.utf16();
+        const qsizetype size = Name.Text.size();
+        qsizetype i = 0;
+        while (i < size && !IsQuoteChar(chars[i])) {
+            ++i;
+        }
+        if (i == size) {
+            FText = Name.Text;
+            FWhole = Name.Whole;
+            return;
+        }
+        FChars.Append(chars, i);
+        for (; i < size; ++i) {
+            if (!IsQuoteChar(chars[i])) {
+                FChars.Append(chars[i]);
+            }
+        }
+        FText = FChars.View();
+    }
+    TUnquotedName(const TUnquotedName&) = delete;
+    TUnquotedName& operator=(const TUnquotedName&) = delete;
+
+    QStringView Text() const { return FText; }
+    void Append(char16_t C)
+    {
+        if (FText.utf16() != FChars.Data()) {
+            FChars.Clear();
+            FChars.Append(FText.utf16(), FText.size());
+        }
+        FChars.Append(C);
+        FText = FChars.View();
+        FWhole = nullptr;
+    }
+    // The name as a string, the token string itself where that holds it.
+    QString ToString() const { return FWhole != nullptr ? *FWhole : FText.toString(); }
+
+private:
+    QStringView FText;
+    const QString* FWhole = nullptr;
+    TNameChars FChars;
 };
 
 } // namespace
@@ -102,11 +189,26 @@ void TDependencyExtract2::ResetRunState()
 
 void TDependencyExtract2::TokenLoop()
 {
+    // The handlers of the keyword table's entries cannot change while a
+    // text is walked: found once here rather than at every token.
+    FRunHandlers = FReserved && FSharedHandlers != nullptr && FReserved->Identity() == FSharedTable
+        ? FSharedHandlers->data()
+        : nullptr;
+    // The lists take their entries through their indexes from here on.
+    for (TListIndex* index : {&FTableIndex, &FColumnIndex, &FFunctionIndex, &FDataTypeIndex, &FIndexIndex,
+                              &FOtherIndex}) {
+        index->Entries.clear();
+    }
+    struct TWalk {
+        explicit TWalk(bool& Walking) : FWalking(Walking) { FWalking = true; }
+        ~TWalk() { FWalking = false; }
+        bool& FWalking;
+    } const walk(FWalking);
     TProcessedMode processed = pmCheck;
     QString token;
     const TConstruct block(*this, u"begin");
     while (!AtEOF) {
-        ProcessNextToken(QString(), processed, false, token);
+        ProcessNextToken(QStringView(), processed, false, token);
         processed = pmCheck;
     }
 }
@@ -117,7 +219,7 @@ TDependencyExtract2::THandler TDependencyExtract2::WordTest(const QString& word)
                        [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
 }
 
-void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
+void TDependencyExtract2::ProcessNextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
                                            QString& currentToken)
 {
     FFoundSysType = false;
@@ -129,7 +231,9 @@ void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode
             return;
         }
         FActiveSysFunc = false;
-        FSysFuncName.clear();
+        if (!FSysFuncName.isNull()) {
+            FSysFuncName.clear();
+        }
         if (PopCount() > MaxOpenConstructs) {
             Processed = pmEnd;
             return;
@@ -142,10 +246,19 @@ void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode
             }
         }
         // currentToken is the last token read, looked up once already.
-        const THandler handler = LastWordInfo().Known
-            ? FBound.FindAt(FReserved.get(), LastWordInfo().Keyword,
-                            [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
-            : WordTest(currentToken);
+        const TWordInfo& info = LastWordInfo();
+        THandler handler = nullptr;
+        if (FRunHandlers != nullptr && info.Known) {
+            if (info.Keyword >= 0) {
+                handler = FRunHandlers[info.Keyword];
+            }
+        } else {
+            handler = info.Known ? FBound.FindAt(FReserved.get(), info.Keyword,
+                                                 [](const char* Name) {
+                                                     return HandlerNamed(QString::fromLatin1(Name));
+                                                 })
+                                 : WordTest(currentToken);
+        }
         if (handler != nullptr) {
             (this->*handler)(buffer, currentToken, Processed);
         }
@@ -153,7 +266,7 @@ void TDependencyExtract2::ProcessNextToken(const QString& buffer, TProcessedMode
     FFromName = false;
 }
 
-void TDependencyExtract2::SkipTypeArguments(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SkipTypeArguments(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (SameText(currentToken, u"xml")) {
         return;
@@ -172,24 +285,20 @@ void TDependencyExtract2::SkipTypeArguments(const QString&, QString& currentToke
 
 void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
 {
-    if (currentToken.isEmpty() || currentToken == QChar(u'\0') || IsCharToken(currentToken, u',')) {
+    if (currentToken.isEmpty() || IsCharToken(currentToken, u'\0') || IsCharToken(currentToken, u',')) {
         return;
     }
-    // A name of one token is that token's text; the parts of a dotted one
-    // are joined in a buffer.
-    QString single = currentToken;
+    // A name of one token is that token's string; the parts of a dotted
+    // one are joined on the stack.
+    TNameText name(FSysFuncName.isEmpty() ? currentToken : FSysFuncName + currentToken);
     if (!FSysFuncName.isEmpty()) {
-        single = FSysFuncName + currentToken;
         FSysFuncName.clear();
     }
-    // Taken only for a dotted name: most names are one token.
-    std::optional<TNameBuffer> joined;
-    QString* name = &single;
     bool afterDot = IsCharToken(currentToken, u'.');
     bool stop = false;
     for (;;) {
         FFromName = true;
-        ProcessNextToken(*name, Processed, false, currentToken);
+        ProcessNextToken(name.View(), Processed, false, currentToken);
         FFromName = false;
         if (FCurTokenState == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
             Processed = pmCheck;
@@ -200,27 +309,20 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             stop = true;
         }
         if (Processed == pmIgnore) {
-            single.clear();
-            name = &single;
+            name.Reset();
             afterDot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
         } else if (IsCharToken(currentToken, u',') || Processed == pmEnd || stop || AtEOF) {
-            RecordName(*name, Kind, currentToken, Processed);
+            RecordName(name.Ref(), Kind, currentToken, Processed);
             return;
         } else if (IsCharToken(currentToken, u'.')) {
             afterDot = true;
-            if (name == &single) {
-                if (!joined) {
-                    joined.emplace();
-                }
-                name = &joined->Start(single);
-            }
-            *name += u'.';
+            name.Append(u".");
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
-            *name += currentToken;
+            name.Append(currentToken);
         } else if (FCurTokenState == TTokenState::tsIdentifier && Kind == nkTable) {
             NoteTableAlias(currentToken);
         }
@@ -230,23 +332,23 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     }
 }
 
-void TDependencyExtract2::RecordName(const QString& Name, TNameKind Kind, QString& currentToken,
+void TDependencyExtract2::RecordName(TNameRef Name, TNameKind Kind, QString& currentToken,
                                      TProcessedMode& Processed)
 {
     switch (Kind) {
-    case nkColumn: AddColumn(Name); break;
-    case nkTable: AddTable(Name); break;
-    case nkFunction: AddFunction(Name); break;
+    case nkColumn: AddColumnName(Name); break;
+    case nkTable: AddTableName(Name); break;
+    case nkFunction: AddFunctionName(Name); break;
     case nkDataType:
-        AddDataType(Name);
+        AddDataTypeName(Name);
         // That ")" closed the type's own argument list.
         if (IsCharToken(currentToken, u')') && !IsLastPop(u"cast")) {
             Processed = pmCheck;
             currentToken.clear();
         }
         break;
-    case nkIndex: AddIndex(Name); break;
-    case nkOther: AddOther(Name); break;
+    case nkIndex: AddIndexName(Name); break;
+    case nkOther: AddOtherName(Name); break;
     case nkOwnName: break;
     }
 }
@@ -270,97 +372,174 @@ bool TDependencyExtract2::LastWasRealComma(const QString& currentToken) const
 
 void TDependencyExtract2::AddColumn(const QString& Name)
 {
-    QString name = StripQuotes(Name);
-    if (name.isEmpty()) {
-        return;
-    }
-    if (name.endsWith(u'.')) {
-        name += u'*';
-    }
-    AddUnique(FColumns, name);
+    AddColumnName({Name, &Name});
 }
 
 void TDependencyExtract2::AddTable(const QString& Name)
 {
-    const QString name = StripQuotes(Name);
-    // Temporary tables are not references, nor are the rows a SQL Server
-    // trigger reads as the tables inserted and deleted.
-    const bool triggerRows = FCvtFrom == ctSqlSvr && (SameText(name, u"inserted") || SameText(name, u"deleted")) &&
-                             InPopList(u"trigger", false);
-    if (!name.isEmpty() && !name.startsWith(u'#') && !triggerRows) {
-        if (FUpdateAliases != nullptr && SameText(name, FUpdateAliases->Target)) {
-            FUpdateAliases->TargetIsTable = true;
-        }
-        AddUnique(FTables, name);
-    }
+    AddTableName({Name, &Name});
 }
 
 void TDependencyExtract2::AddFunction(const QString& Name)
 {
-    const QString name = StripQuotes(Name);
-    if (name.isEmpty()) {
-        return;
-    }
-    if (IsDialectBuiltIn(name)) {
-        return;
-    }
-    if (IsHierarchyMethod(name)) {
-        // A method of a hierarchyid or xml column: the column is the reference.
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot > 0) {
-            AddColumn(name.left(dot));
-        }
-        return;
-    }
-    AddUnique(FFunctions, name);
+    AddFunctionName({Name, &Name});
 }
 
 void TDependencyExtract2::AddDataType(const QString& Name)
+{
+    AddDataTypeName({Name, &Name});
+}
+
+void TDependencyExtract2::AddIndex(const QString& Name)
+{
+    AddIndexName({Name, &Name});
+}
+
+void TDependencyExtract2::AddOther(const QString& Name)
+{
+    AddOtherName({Name, &Name});
+}
+
+template <class TName>
+void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, const TName& Name)
+{
+    if (!FWalking || List.Sorted() || List.CaseSensitive()) {
+        AddUnique(List, Name.ToString());
+        return;
+    }
+    if (Index.Entries.size() != List.Count()) {
+        // Entries the walk did not make (Others keeps those of earlier texts).
+        Index.Entries.clear();
+        for (int i = 0; i < List.Count(); ++i) {
+            Index.Entries.append(QStringView(List[i]));
+        }
+    }
+    // As TStringList::IndexOf compares, without making a string of the name.
+    const QStringView text = Name.Text();
+    for (const QStringView entry : Index.Entries) {
+        if (entry.size() == text.size() && SameText(entry, text)) {
+            return;
+        }
+    }
+    List.Add(Name.ToString());
+    Index.Entries.append(QStringView(List[List.Count() - 1]));
+}
+
+void TDependencyExtract2::RemoveTable(int Index)
+{
+    FTables.Delete(Index);
+    if (FTableIndex.Entries.size() == FTables.Count() + 1) {
+        FTableIndex.Entries.remove(Index);
+    }
+}
+
+void TDependencyExtract2::AddColumnName(TNameRef Name)
+{
+    TUnquotedName name(Name);
+    if (name.Text().isEmpty()) {
+        return;
+    }
+    if (name.Text().endsWith(u'.')) {
+        name.Append(u'*');
+    }
+    RecordUnique(FColumns, FColumnIndex, name);
+}
+
+void TDependencyExtract2::AddTableName(TNameRef Name)
+{
+    const TUnquotedName name(Name);
+    const QStringView text = name.Text();
+    // Temporary tables are not references, nor are the rows a SQL Server
+    // trigger reads as the tables inserted and deleted.
+    const bool triggerRows = FCvtFrom == ctSqlSvr && (text.size() == 8 || text.size() == 7) &&
+                             (SameText(text, u"inserted") || SameText(text, u"deleted")) &&
+                             InPopList(u"trigger", false);
+    if (!text.isEmpty() && !text.startsWith(u'#') && !triggerRows) {
+        if (FUpdateAliases != nullptr && SameText(text, FUpdateAliases->Target)) {
+            FUpdateAliases->TargetIsTable = true;
+        }
+        RecordUnique(FTables, FTableIndex, name);
+    }
+}
+
+void TDependencyExtract2::AddFunctionName(TNameRef Name)
+{
+    const TUnquotedName name(Name);
+    if (name.Text().isEmpty()) {
+        return;
+    }
+    if (IsDialectBuiltIn(name.ToString())) {
+        return;
+    }
+    if (IsHierarchyMethod(name.Text())) {
+        // A method of a hierarchyid or xml column: the column is the reference.
+        const qsizetype dot = name.Text().lastIndexOf(u'.');
+        if (dot > 0) {
+            AddColumnName({name.Text().left(dot)});
+        }
+        return;
+    }
+    RecordUnique(FFunctions, FFunctionIndex, name);
+}
+
+void TDependencyExtract2::AddDataTypeName(TNameRef Name)
 {
     // MySQL has no user-defined types: every name in a type's place is a
     // built-in type, a parameter or a routine characteristic.
     if (FCvtFrom == ctMySQL) {
         return;
     }
-    const QString name = StripQuotes(Name);
-    if (!IsSystemType(name)) {
-        AddUnique(FDataTypes, name);
+    const TUnquotedName name(Name);
+    if (!IsSystemType(name.ToString())) {
+        RecordUnique(FDataTypes, FDataTypeIndex, name);
     }
 }
 
-void TDependencyExtract2::AddIndex(const QString& Name)
+void TDependencyExtract2::AddIndexName(TNameRef Name)
 {
-    const QString name = StripQuotes(Name);
-    if (!name.isEmpty()) {
-        AddUnique(FIndexes, name);
+    const TUnquotedName name(Name);
+    if (!name.Text().isEmpty()) {
+        RecordUnique(FIndexes, FIndexIndex, name);
     }
 }
 
-void TDependencyExtract2::AddOther(const QString& Name)
+void TDependencyExtract2::AddOtherName(TNameRef Name)
 {
-    const QString name = StripQuotes(Name);
-    if (!name.isEmpty()) {
-        AddUnique(FOthers, name);
+    const TUnquotedName name(Name);
+    if (!name.Text().isEmpty()) {
+        RecordUnique(FOthers, FOtherIndex, name);
     }
 }
 
-bool TDependencyExtract2::IsHierarchyMethod(const QString& Name)
+bool TDependencyExtract2::IsHierarchyMethod(QStringView Name)
 {
     // The methods of the hierarchyid and xml types.
     static const char16_t* const methods[] = {u"getancestor", u"getdescendant", u"getlevel", u"getroot",
                                               u"getreparentedvalue", u"isdescendantof", u"parse", u"read",
                                               u"tostring", u"write", u"value", u"exist", u"modify", u"nodes",
                                               u"query"};
+    static const TAsciiWordIndex index = [] {
+        TAsciiWordIndex words;
+        for (const char16_t* method : methods) {
+            words.Set(QStringView(method), 1);
+        }
+        return words;
+    }();
     const qsizetype dot = Name.lastIndexOf(u'.');
     if (dot < 0) {
         return false;
     }
-    const QStringView method = QStringView(Name).mid(dot + 1);
+    const QStringView method = Name.mid(dot + 1);
+    bool ascii = true;
+    const int found = index.Find(method, ascii);
+    if (ascii) {
+        return found > 0;
+    }
     return std::any_of(std::begin(methods), std::end(methods),
                        [method](const char16_t* Method) { return SameText(method, QStringView(Method)); });
 }
 
-void TDependencyExtract2::ClauseLoopBody(TNameKind Kind, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::ClauseLoopBody(TNameKind Kind, QStringView buffer, QString& currentToken,
                                          TProcessedMode& Processed, bool OneElement)
 {
     do {
@@ -379,7 +558,7 @@ void TDependencyExtract2::ClauseLoopBody(TNameKind Kind, const QString& buffer, 
     } while (!AtEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::SkipUntilBreak(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SkipUntilBreak(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     do {
         ProcessNextToken(buffer, Processed, false, currentToken);

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
+
+#include <vector>
 
 
 // The dependency reader for SQL Server and MySQL text.
@@ -36,7 +39,7 @@ public:
     // What ReadReferenceName records a name as.
     enum TNameKind { nkColumn, nkTable, nkFunction, nkDataType, nkIndex, nkOther, nkOwnName };
 
-    using THandler = void (TDependencyExtract2::*)(const QString& buffer, QString& currentToken,
+    using THandler = void (TDependencyExtract2::*)(QStringView buffer, QString& currentToken,
                                                    TProcessedMode& Processed);
 
     explicit TDependencyExtract2(TCvtType CvtFrom);
@@ -71,7 +74,7 @@ public:
             break;
         }
     }
-    void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
+    void ProcessNextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
     void ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind);
 
     void AddColumn(const QString& Name);
@@ -80,85 +83,92 @@ public:
     void AddDataType(const QString& Name);
     void AddIndex(const QString& Name);
     void AddOther(const QString& Name);
-    static bool IsHierarchyMethod(const QString& Name);
+    static bool IsHierarchyMethod(QStringView Name);
+
+    // A name as read: its text, and the token string holding exactly that
+    // text when there is one, for a list to keep without a copy.
+    struct TNameRef {
+        QStringView Text;
+        const QString* Whole = nullptr;
+    };
 
     // Keyword handlers, bound by name in the keyword table.
-    void OpenBracket(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TriggerActionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TriggerOnNameMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void FromMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CastFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CheckMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CollateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CommaMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ConstraintMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ContainsTableFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ContentMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ConvertFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CreateFunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CursorMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void DeclareFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void DefaultMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ExternalMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void FullTextMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void GeneratedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void GotoMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void GroupMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void HavingMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void HistoryTableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void IfMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void IntoMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void IsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void MaskedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void MatchedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void NameMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void NextMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OpenDataSourceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OpenJSONMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OpenXMLMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OutputMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void OverMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void PivotMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void PrimaryKey(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ReferencesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ReturnsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SelectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SequenceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SetMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SynonymMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TiesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TransMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void UnionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ValueMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void CallMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void WhereMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void BlankMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void IgnoreToken(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void OpenBracket(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TriggerActionMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TriggerOnNameMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CreateAlterMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void FromMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void AsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void BeginMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CaseMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CastFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CheckMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CollateMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CommaMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ConstraintMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ContainsTableFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ContentMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ConvertFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CreateFunctionMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CursorMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void DeclareFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void DefaultMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void DeleteMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ExecMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ExternalMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void FetchMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ForMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void FullTextMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void GeneratedMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void GotoMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void GroupMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void HavingMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void HistoryTableMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void IfMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void IndexMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void InsertMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void IntoMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void IsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void MaskedMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void MatchedMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void MergeMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void NameMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void NextMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OnMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OpenDataSourceMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OpenJSONMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OpenQueryMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OpenXMLMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OptionMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OrderMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OutputMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void OverMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void PivotMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void PrimaryKey(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ProcedureMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ReferencesMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ReturnsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void SelectMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void SequenceMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void SetMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void SynonymMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TableMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TiesMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TopMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TransMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TriggerMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void UDTMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void UnionMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void UpdateMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ValueMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void CallMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ValuesMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ViewMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void WhereMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void WithMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void BlankMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void IgnoreToken(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void SystemFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
 
 protected:
     void ResetRunState() override;
@@ -166,40 +176,46 @@ protected:
 
 private:
     // Helpers that handlers run; no keyword is bound to them.
-    void FunctionArgsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SubItemMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void TableSourceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ParamsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ColumnDefinitionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ColumnTypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ComputedColumnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void DataTypeDetailMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void FunctionArgsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void SubItemMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void FromToFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void TableSourceMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ParamsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ColumnDefinitionMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ColumnTypeMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void ComputedColumnMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void DataTypeDetailMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
 
     // The loop patterns the handlers share.
     // Word is a lower-case word written in the source, pushed without a copy.
     template <qsizetype N>
-    void ClauseLoop(const char16_t (&Word)[N], TNameKind Kind, const QString& buffer, QString& currentToken,
+    void ClauseLoop(const char16_t (&Word)[N], TNameKind Kind, QStringView buffer, QString& currentToken,
                     TProcessedMode& Processed, bool OneElement = false)
     {
         const TConstruct construct(*this, Word);
         ClauseLoopBody(Kind, buffer, currentToken, Processed, OneElement);
     }
-    void ClauseLoopBody(TNameKind Kind, const QString& buffer, QString& currentToken, TProcessedMode& Processed,
+    void ClauseLoopBody(TNameKind Kind, QStringView buffer, QString& currentToken, TProcessedMode& Processed,
                         bool OneElement = false);
     // Reads a definition: the own name first, then every statement to the
     // end of the text. AfterName runs once the own name was read.
     template <class TAfterName>
-    void DefinitionLoop(const QString& Word, const QString& buffer, QString& currentToken,
+    void DefinitionLoop(const QString& Word, QStringView buffer, QString& currentToken,
                         TProcessedMode& Processed, TAfterName AfterName);
     // INSERT, UPDATE, MERGE: the first name is the target table, the later
     // ones columns.
-    void DataChangeLoop(QStringView Word, bool NoTarget, const QString& buffer, QString& currentToken,
+    void DataChangeLoop(QStringView Word, bool NoTarget, QStringView buffer, QString& currentToken,
                         TProcessedMode& Processed);
     // Reads tokens until one of the stops; pmIgnore is reset on the way.
-    void SkipUntilBreak(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SkipTypeArguments(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void RecordName(const QString& Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
+    void SkipUntilBreak(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void SkipTypeArguments(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    void RecordName(TNameRef Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
+    void AddColumnName(TNameRef Name);
+    void AddTableName(TNameRef Name);
+    void AddFunctionName(TNameRef Name);
+    void AddDataTypeName(TNameRef Name);
+    void AddIndexName(TNameRef Name);
+    void AddOtherName(TNameRef Name);
     bool LastWasRealComma(const QString& currentToken) const;
     // The token just read is read again by the next ReadToken.
     void UnreadToken();
@@ -256,4 +272,30 @@ private:
     TUpdateAliases* FUpdateAliases = nullptr;
     void NoteTableAlias(const QString& Alias);
     TBoundHandlers<THandler> FBound;
+    // The handlers of the shared keyword table, by entry, and that table.
+    const std::vector<THandler>* FSharedHandlers = nullptr;
+    const void* FSharedTable = nullptr;
+    // While a text is walked: the handler of each entry of the keyword
+    // table when it is the shared one (else nullptr, and each look-up
+    // resolves), fixed for the whole walk.
+    const THandler* FRunHandlers = nullptr;
+
+    // Beside each reference list while a text is walked: the text of
+    // every entry, in list order, so that a name being recorded is looked
+    // up without making a string of it first. Every change a walk makes to
+    // the lists goes through RecordUnique and RemoveTable.
+    struct TListIndex {
+        QVarLengthArray<QStringView, 32> Entries;
+    };
+    bool FWalking = false;
+    TListIndex FTableIndex;
+    TListIndex FColumnIndex;
+    TListIndex FFunctionIndex;
+    TListIndex FDataTypeIndex;
+    TListIndex FIndexIndex;
+    TListIndex FOtherIndex;
+    template <class TName>
+    void RecordUnique(TStringList& List, TListIndex& Index, const TName& Name);
+    // Deletes entry Index of the tables, keeping its list index in step.
+    void RemoveTable(int Index);
 };

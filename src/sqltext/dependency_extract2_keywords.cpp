@@ -153,6 +153,8 @@ bool TDependencyExtract2::LoadReservedWords()
     *FReserved = table;
     FBound.Clear();
     FBound.Share(*FReserved, handlers);
+    FSharedHandlers = &handlers;
+    FSharedTable = FReserved->Identity();
     static const TWordIndexes words = MakeWordIndexes(table);
     ShareWords(*FReserved, words);
     return true;

@@ -34,22 +34,22 @@ bool IsTableHint(const QString& Token)
 
 } // namespace
 
-void TDependencyExtract2::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SelectMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     ClauseLoop(u"select", nkColumn, QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::WhereMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::WhereMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     SelectMode(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::GroupMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::GroupMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     SelectMode(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::OrderMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OrderMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     // ORDER BY inside OVER (...) is part of the window.
     if (!IsInPopList(u"over", 2)) {
@@ -57,19 +57,19 @@ void TDependencyExtract2::OrderMode(const QString&, QString& currentToken, TProc
     }
 }
 
-void TDependencyExtract2::HavingMode(const QString&, QString& currentToken, TProcessedMode&)
+void TDependencyExtract2::HavingMode(QStringView, QString& currentToken, TProcessedMode&)
 {
     currentToken = QStringLiteral(",");
 }
 
-void TDependencyExtract2::UnionMode(const QString&, QString&, TProcessedMode& Processed)
+void TDependencyExtract2::UnionMode(QStringView, QString&, TProcessedMode& Processed)
 {
     if (InPopList(u"select", false)) {
         Processed = pmEnd;
     }
 }
 
-void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::FromMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"fetch") || IsLastPop(u"udt")) {
         Processed = pmCheck;
@@ -82,7 +82,7 @@ void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProce
     }
 }
 
-void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::IntoMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"fetch") || IsLastPop(u"udt")) {
         Processed = pmCheck;
@@ -100,7 +100,7 @@ void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProce
     }
 }
 
-void TDependencyExtract2::OnMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OnMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (!InPopList(u"from", false)) {
         if (IsLastPop(u"trigger") || IsLastPop(u"index") ||
@@ -123,7 +123,7 @@ void TDependencyExtract2::OnMode(const QString&, QString& currentToken, TProcess
     SelectMode(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::TopMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (!IsLastPop(u"select") && !IsLastPop(u"insert")) {
         return;
@@ -139,7 +139,7 @@ void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, 
     }
 }
 
-void TDependencyExtract2::TiesMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::TiesMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"with")) {
         currentToken.clear();
@@ -147,7 +147,7 @@ void TDependencyExtract2::TiesMode(const QString&, QString& currentToken, TProce
     }
 }
 
-void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::WithMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"blank") || (IsLastPop(u"select") && InPopList(u"view", false))) {
         currentToken.clear();
@@ -191,7 +191,7 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
     }
 }
 
-void TDependencyExtract2::AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::AsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // The AS that ends a routine's header.
     const bool inRoutine = InPopList(u"procedure", false) || InPopList(u"func", false);
@@ -220,7 +220,7 @@ void TDependencyExtract2::AsMode(const QString& buffer, QString& currentToken, T
     }
 }
 
-void TDependencyExtract2::IsMode(const QString&, QString& currentToken, TProcessedMode&)
+void TDependencyExtract2::IsMode(QStringView, QString& currentToken, TProcessedMode&)
 {
     if (IsLastPop(u"function")) {
         currentToken = QStringLiteral("as");
@@ -229,7 +229,7 @@ void TDependencyExtract2::IsMode(const QString&, QString& currentToken, TProcess
     }
 }
 
-void TDependencyExtract2::OverMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OverMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct over(*this, u"over");
@@ -251,7 +251,7 @@ void TDependencyExtract2::OverMode(const QString&, QString& currentToken, TProce
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::PivotMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::PivotMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
@@ -262,7 +262,7 @@ void TDependencyExtract2::PivotMode(const QString& buffer, QString& currentToken
     } while (Processed == pmCheck && !AtEOF);
 }
 
-void TDependencyExtract2::OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OptionMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct option(*this, u"option");
@@ -274,7 +274,7 @@ void TDependencyExtract2::OptionMode(const QString& buffer, QString& currentToke
     Processed = InPopList(u"delete", false) || InPopList(u"deletefrom", false) ? pmEnd : pmIgnore;
 }
 
-void TDependencyExtract2::OutputMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OutputMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"insert") || IsLastPop(u"delete") || IsLastPop(u"deletefrom") ||
         ((IsLastPop(u"from") || IsLastPop(u"into")) && InPopList(u"insert", false))) {
@@ -285,7 +285,7 @@ void TDependencyExtract2::OutputMode(const QString&, QString& currentToken, TPro
     }
 }
 
-void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::InsertMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"triggeraction")) {
         // An event word of a trigger.
@@ -297,7 +297,7 @@ void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToke
     DataChangeLoop(u"insert", IsLastPop(u"matched"), buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::UpdateMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"triggeraction")) {
         currentToken.clear();
@@ -307,12 +307,12 @@ void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToke
     DataChangeLoop(u"update", false, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::MergeMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     DataChangeLoop(u"merge", false, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, const QString& buffer,
+void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, QStringView buffer,
                                          QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct construct(*this, Word);
@@ -358,7 +358,7 @@ void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, const 
     if (!aliases.Target.isEmpty() && !aliases.TargetIsTable &&
         std::any_of(aliases.Aliases.cbegin(), aliases.Aliases.cend(),
                     [&](const QString& Alias) { return SameText(Alias, aliases.Target); })) {
-        FTables.Delete(FTables.IndexOf(aliases.Target));
+        RemoveTable(FTables.IndexOf(aliases.Target));
     }
 }
 
@@ -369,7 +369,7 @@ void TDependencyExtract2::NoteTableAlias(const QString& Alias)
     }
 }
 
-void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::DeleteMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"triggeraction")) {
         currentToken.clear();
@@ -410,12 +410,12 @@ void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToke
     }
 }
 
-void TDependencyExtract2::MatchedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::MatchedMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     ClauseLoop(u"matched", nkColumn, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ValuesMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct values(*this, u"values");
@@ -431,7 +431,7 @@ void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToke
     Processed = pmEnd;
 }
 
-void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::NextMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     // FETCH NEXT FROM a cursor, OFFSET ... FETCH NEXT n ROWS.
     if (IsLastPop(u"fetch")) {
@@ -441,7 +441,7 @@ void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProce
     ClauseLoop(u"next", nkTable, QString(), currentToken, Processed, true);
 }
 
-void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ValueMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"next")) {
         // NEXT VALUE FOR: the sequence.
@@ -450,7 +450,7 @@ void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProc
     // Elsewhere a name: a column called value, the xml method .value.
 }
 
-void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::CaseMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct caseWord(*this, u"case", TCurrentMode::cmSelect);
@@ -466,14 +466,14 @@ void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken,
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::CommaMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     currentToken = QStringLiteral(",");
     FCurTokenState = TTokenState::tsIgnoreToken;
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::CastFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::CastFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct cast(*this, u"cast");
@@ -496,7 +496,7 @@ void TDependencyExtract2::CastFunction(const QString& buffer, QString& currentTo
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ConvertFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ConvertFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct cast(*this, u"cast");
@@ -517,7 +517,7 @@ void TDependencyExtract2::ConvertFunction(const QString& buffer, QString& curren
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ContainsTableFunction(const QString& buffer, QString& currentToken,
+void TDependencyExtract2::ContainsTableFunction(QStringView buffer, QString& currentToken,
                                                 TProcessedMode& Processed)
 {
     {
@@ -537,7 +537,7 @@ void TDependencyExtract2::ContainsTableFunction(const QString& buffer, QString& 
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SystemFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // A part after a dot (dbo.Log) is a name, never a built-in call.
     if (IsLastPop(u"datatypedetail") || (FFromName && buffer.endsWith(u'.'))) {
@@ -564,7 +564,7 @@ void TDependencyExtract2::SystemFunction(const QString& buffer, QString& current
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OpenBracket(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"masked")) {
         Processed = pmIgnore;
@@ -600,10 +600,10 @@ void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentTok
     }
 }
 
-void TDependencyExtract2::FunctionArgsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::FunctionArgsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (!buffer.isEmpty()) {
-        AddFunction(buffer);
+        AddFunctionName({buffer});
     }
     {
         const TConstruct function(*this, u"function");
@@ -619,7 +619,7 @@ void TDependencyExtract2::FunctionArgsMode(const QString& buffer, QString& curre
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::SubItemMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SubItemMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct subItem(*this, u"subitem");
@@ -629,7 +629,7 @@ void TDependencyExtract2::SubItemMode(const QString& buffer, QString& currentTok
     currentToken.clear();
 }
 
-void TDependencyExtract2::TableSourceMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::TableSourceMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     // A bracket where a table stands holds a join group or a derived table:
     // a FROM list of its own up to its closing bracket.
@@ -663,10 +663,10 @@ void TDependencyExtract2::SkipColumnAliases()
     }
 }
 
-void TDependencyExtract2::FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::FromToFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    const QString name = buffer;
-    ProcessNextToken(QString(), Processed, false, currentToken);
+    const QString name = buffer.toString();
+    ProcessNextToken(QStringView(), Processed, false, currentToken);
     if (Processed == pmEnd) {
         // An empty argument list.
         AddFunction(name);
@@ -686,7 +686,7 @@ void TDependencyExtract2::FromToFunction(const QString& buffer, QString& current
     FunctionArgsMode(name, currentToken, Processed);
 }
 
-void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OpenQueryMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct openQuery(*this, u"openquery", TCurrentMode::cmSelect);
     ProcessNextToken(buffer, Processed, false, currentToken);
@@ -706,7 +706,7 @@ void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentT
     } while (!AtEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& currentToken,
+void TDependencyExtract2::OpenDataSourceMode(QStringView buffer, QString& currentToken,
                                              TProcessedMode& Processed)
 {
     {
@@ -720,7 +720,7 @@ void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& cur
     currentToken.clear();
 }
 
-void TDependencyExtract2::OpenXMLMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OpenXMLMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct dataSource(*this, u"opends", TCurrentMode::cmSelect);
     ProcessNextToken(buffer, Processed, false, currentToken);
@@ -729,7 +729,7 @@ void TDependencyExtract2::OpenXMLMode(const QString& buffer, QString& currentTok
     }
 }
 
-void TDependencyExtract2::OpenJSONMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::OpenJSONMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     OpenXMLMode(QString(), currentToken, Processed);
 }

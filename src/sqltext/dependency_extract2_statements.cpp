@@ -29,7 +29,7 @@ bool Is(const QString& Token, const char16_t (&Word)[N])
 } // namespace
 
 template <class TAfterName>
-void TDependencyExtract2::DefinitionLoop(const QString& Word, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::DefinitionLoop(const QString& Word, QStringView buffer, QString& currentToken,
                                          TProcessedMode& Processed, TAfterName AfterName)
 {
     const TConstruct definition(*this, Word);
@@ -55,13 +55,13 @@ void TDependencyExtract2::DefinitionLoop(const QString& Word, const QString& buf
     } while (!AtEOF);
 }
 
-void TDependencyExtract2::CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::CreateAlterMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     Processed = pmCheck;
     ClauseLoop(u"create", nkColumn, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ViewMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct view(*this, u"view");
     bool first = true;
@@ -79,7 +79,7 @@ void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken,
     } while (!AtEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ProcedureMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     DefinitionLoop(QStringLiteral("procedure"), buffer, currentToken, Processed, [&] {
         if (!Is(currentToken, u"as") && Processed == pmEnd) {
@@ -97,7 +97,7 @@ void TDependencyExtract2::ProcedureMode(const QString& buffer, QString& currentT
     PopOff(u"procbody");
 }
 
-void TDependencyExtract2::CreateFunctionMode(const QString& buffer, QString& currentToken,
+void TDependencyExtract2::CreateFunctionMode(QStringView buffer, QString& currentToken,
                                              TProcessedMode& Processed)
 {
     // The FUNCTION of a masking clause.
@@ -114,7 +114,7 @@ void TDependencyExtract2::CreateFunctionMode(const QString& buffer, QString& cur
     });
 }
 
-void TDependencyExtract2::ParamsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ParamsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct params(*this, u"params");
@@ -132,12 +132,12 @@ void TDependencyExtract2::ParamsMode(const QString& buffer, QString& currentToke
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::TriggerMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     DefinitionLoop(QStringLiteral("trigger"), buffer, currentToken, Processed, [] {});
 }
 
-void TDependencyExtract2::TriggerOnNameMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::TriggerOnNameMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"trigger")) {
         if (Is(currentToken, u"database")) {
@@ -153,7 +153,7 @@ void TDependencyExtract2::TriggerOnNameMode(const QString& buffer, QString& curr
     }
 }
 
-void TDependencyExtract2::TriggerActionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::TriggerActionMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // BEFORE is a word of MySQL trigger headers only.
     if (Is(currentToken, u"before") && !IsLastPop(u"trigger")) {
@@ -170,7 +170,7 @@ void TDependencyExtract2::TriggerActionMode(const QString& buffer, QString& curr
     } while (Processed != pmBreak && Processed != pmEnd && !AtEOF);
 }
 
-void TDependencyExtract2::UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::UDTMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // Elsewhere TYPE is a name (a column called type) or an option word.
     if (!IsLastPop(u"create")) {
@@ -179,7 +179,7 @@ void TDependencyExtract2::UDTMode(const QString& buffer, QString& currentToken, 
     DefinitionLoop(QStringLiteral("udt"), buffer, currentToken, Processed, [] {});
 }
 
-void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SynonymMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (!IsLastPop(u"create")) {
         return;
@@ -201,7 +201,7 @@ void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentTok
     } while (!AtEOF);
 }
 
-void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SequenceMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (!IsLastPop(u"create")) {
         return;
@@ -219,14 +219,14 @@ void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentTo
     } while (!AtEOF);
 }
 
-void TDependencyExtract2::IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::IndexMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (!IsLastPop(u"with")) {
         ClauseLoop(u"index", nkIndex, buffer, currentToken, Processed);
     }
 }
 
-void TDependencyExtract2::FullTextMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::FullTextMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct fullText(*this, u"fulltext");
     do {
@@ -234,7 +234,7 @@ void TDependencyExtract2::FullTextMode(const QString& buffer, QString& currentTo
     } while (!AtEOF && (Processed == pmIgnore || (Processed == pmCheck && !LastWasRealComma(currentToken))));
 }
 
-void TDependencyExtract2::BlankMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::BlankMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // Only a statement on such an object kind is passed over; elsewhere the
     // word is a name (a column called name or role), or a name part.
@@ -251,7 +251,7 @@ void TDependencyExtract2::BlankMode(const QString& buffer, QString& currentToken
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::TableMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct table(*this, u"table");
     bool first = true;
@@ -274,7 +274,7 @@ void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken
     } while (!AtEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::ColumnDefinitionMode(const QString& buffer, QString& currentToken,
+void TDependencyExtract2::ColumnDefinitionMode(QStringView buffer, QString& currentToken,
                                                TProcessedMode& Processed)
 {
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
@@ -304,7 +304,7 @@ void TDependencyExtract2::ColumnDefinitionMode(const QString& buffer, QString& c
     } while (!AtEOF);
 }
 
-void TDependencyExtract2::ColumnTypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ColumnTypeMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
@@ -318,7 +318,7 @@ void TDependencyExtract2::ColumnTypeMode(const QString& buffer, QString& current
     }
 }
 
-void TDependencyExtract2::ComputedColumnMode(const QString& buffer, QString& currentToken,
+void TDependencyExtract2::ComputedColumnMode(QStringView buffer, QString& currentToken,
                                              TProcessedMode& Processed)
 {
     const TConstruct computed(*this, u"computed");
@@ -345,7 +345,7 @@ void TDependencyExtract2::ComputedColumnMode(const QString& buffer, QString& cur
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ConstraintMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
@@ -370,7 +370,7 @@ void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& current
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::PrimaryKey(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
@@ -401,7 +401,7 @@ void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToke
     } while (!AtEOF);
 }
 
-void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::CheckMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"with") || IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
@@ -423,7 +423,7 @@ void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProc
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::DefaultMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::DefaultMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct defaultWord(*this, u"default");
     do {
@@ -443,7 +443,7 @@ void TDependencyExtract2::DefaultMode(const QString&, QString& currentToken, TPr
     } while (!AtEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::ReferencesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ReferencesMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
@@ -461,7 +461,7 @@ void TDependencyExtract2::ReferencesMode(const QString& buffer, QString& current
     } while (!AtEOF);
 }
 
-void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::GeneratedMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct generated(*this, u"generated");
@@ -483,13 +483,13 @@ void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, T
     Processed = pmEnd;
 }
 
-void TDependencyExtract2::MaskedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::MaskedMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct masked(*this, u"masked");
     SkipUntilBreak(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::HistoryTableMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct history(*this, u"history");
     ProcessNextToken(buffer, Processed, false, currentToken);
@@ -512,7 +512,7 @@ void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& curre
     } while (!AtEOF && Processed != pmEnd && !IsCharToken(currentToken, u')'));
 }
 
-void TDependencyExtract2::ExternalMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ExternalMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"triggeraction") || IsLastPop(u"trigger")) {
         // AS EXTERNAL NAME of a CLR trigger: the assembly.
@@ -524,7 +524,7 @@ void TDependencyExtract2::ExternalMode(const QString& buffer, QString& currentTo
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::NameMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::NameMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"external")) {
         const TConstruct externalName(*this, u"externalname");
@@ -532,7 +532,7 @@ void TDependencyExtract2::NameMode(const QString& buffer, QString& currentToken,
     }
 }
 
-void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::CollateMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct collate(*this, u"collate");
@@ -542,7 +542,7 @@ void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentTok
     currentToken.clear();
 }
 
-void TDependencyExtract2::ContentMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ContentMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // Only inside the brackets of an xml type; elsewhere a name.
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty() || !IsLastPop(u"datatypedetail")) {
@@ -559,7 +559,7 @@ void TDependencyExtract2::ContentMode(const QString& buffer, QString& currentTok
     } while (!AtEOF);
 }
 
-void TDependencyExtract2::DataTypeDetailMode(const QString& buffer, QString& currentToken,
+void TDependencyExtract2::DataTypeDetailMode(QStringView buffer, QString& currentToken,
                                              TProcessedMode& Processed)
 {
     const TConstruct detail(*this, u"datatypedetail");
@@ -568,7 +568,7 @@ void TDependencyExtract2::DataTypeDetailMode(const QString& buffer, QString& cur
     } while (Processed != pmBreak && Processed != pmEnd && !AtEOF);
 }
 
-void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::DeclareFunction(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct declare(*this, u"declare");
@@ -601,12 +601,12 @@ void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken,
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::CursorMode(const QString&, QString& currentToken, TProcessedMode&)
+void TDependencyExtract2::CursorMode(QStringView, QString& currentToken, TProcessedMode&)
 {
     currentToken.clear();
 }
 
-void TDependencyExtract2::FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::FetchMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct fetch(*this, u"fetch");
     do {
@@ -614,7 +614,7 @@ void TDependencyExtract2::FetchMode(const QString& buffer, QString& currentToken
     } while (!AtEOF && (Processed == pmIgnore || (Processed == pmCheck && !LastWasRealComma(currentToken))));
 }
 
-void TDependencyExtract2::ForMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ForMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (InPopList(u"trigger", false)) {
         // FOR EACH ROW ends the header of a MySQL trigger.
@@ -654,7 +654,7 @@ void TDependencyExtract2::ForMode(const QString&, QString& currentToken, TProces
     }
 }
 
-void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::SetMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"update")) {
         // SET ends the target part of an UPDATE.
@@ -683,7 +683,7 @@ void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProces
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ExecMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsCharToken(currentToken, u',') || currentToken.isEmpty()) {
         return;
@@ -708,7 +708,7 @@ void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken,
     currentToken.clear();
 }
 
-void TDependencyExtract2::CallMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::CallMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // CALL of a MySQL procedure, where a statement starts.
     if (FCvtFrom == ctMySQL && !FFromName &&
@@ -806,7 +806,7 @@ void TDependencyExtract2::SkipQueryOptions()
     }
 }
 
-void TDependencyExtract2::GotoMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::GotoMode(QStringView, QString& currentToken, TProcessedMode& Processed)
 {
     {
         const TConstruct gotoWord(*this, u"goto");
@@ -815,7 +815,7 @@ void TDependencyExtract2::GotoMode(const QString&, QString& currentToken, TProce
     currentToken.clear();
 }
 
-void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::BeginMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"triggeraction")) {
         // The trigger's body: left open for the rest of the text.
@@ -838,18 +838,18 @@ void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::IfMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::IfMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     SelectMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::TransMode(const QString&, QString& currentToken, TProcessedMode&)
+void TDependencyExtract2::TransMode(QStringView, QString& currentToken, TProcessedMode&)
 {
     // Ends the caller's loop like an end token.
     currentToken = QStringLiteral("end");
 }
 
-void TDependencyExtract2::ReturnsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract2::ReturnsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     if (IsLastPop(u"with")) {
         return;
@@ -865,7 +865,7 @@ void TDependencyExtract2::ReturnsMode(const QString& buffer, QString& currentTok
     } while (!AtEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::IgnoreToken(const QString&, QString& currentToken, TProcessedMode&)
+void TDependencyExtract2::IgnoreToken(QStringView, QString& currentToken, TProcessedMode&)
 {
     currentToken.clear();
 }
