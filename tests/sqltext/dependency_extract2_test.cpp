@@ -57,6 +57,18 @@ INSTANTIATE_TEST_SUITE_P(Core, Extract2Test, ::testing::Values(
     ExtractCase{"NameRecordedWhenItsReaderEnds", "SELECT a.b, c FROM dbo.T1 t JOIN [x].[T2] ON t.id = T2.id",
                 {"x.T2", "dbo.T1"}, {}, {"a.b", "t.id", "T2.id", "c"}},
     ExtractCase{"OneEntryIgnoringCaseAndQuotes", "SELECT a FROM [dbo].[Orders], dbo.Orders o, DBO.ORDERS", {"dbo.Orders"}, {}, {"a"}},
+    // Case folding outside ASCII: the Kelvin sign is a K, the long s an s.
+    ExtractCase{"OneEntryIgnoringCaseOutsideAscii",
+                "SELECT s.Stra\u00dfe, S.STRA\u00dfE, s.\u212Aey, s.key, s.KEY FROM dbo.\u017Fales, dbo.sales",
+                {"dbo.\u017Fales"}, {}, {"s.Stra\u00dfe", "s.\u212Aey"}},
+    ExtractCase{"NamesLongerThanUsual",
+                "SELECT x.[ThisColumnNameIsLongerThanTheRoomANameUsuallyTakes_0123456789], y.ShortName "
+                "FROM [SchemaWithAVeryLongName_abcdefghijklmnopqrstuvwxyz].[TableWithAVeryLongName_abcdefghijklmnopqrstuvwxyz] x "
+                "JOIN SchemaWithAVeryLongName_abcdefghijklmnopqrstuvwxyz.OtherTableWithALongName_abcdefghijklmnopqrstuvwxyz y "
+                "ON y.id = x.id",
+                {"SchemaWithAVeryLongName_abcdefghijklmnopqrstuvwxyz.OtherTableWithALongName_abcdefghijklmnopqrstuvwxyz",
+                 "SchemaWithAVeryLongName_abcdefghijklmnopqrstuvwxyz.TableWithAVeryLongName_abcdefghijklmnopqrstuvwxyz"},
+                {}, {"x.ThisColumnNameIsLongerThanTheRoomANameUsuallyTakes_0123456789", "y.id", "x.id", "y.ShortName"}},
     ExtractCase{"DoubleQuotedNames", "SELECT \"a\" FROM \"dbo\".\"T\"", {"dbo.T"}, {}, {"a"}},
     ExtractCase{"StarAfterADot", "SELECT t.* FROM dbo.T t", {"dbo.T"}, {}, {"t.*"}},
     ExtractCase{"TemporaryTablesAreNoReferences", "SELECT a INTO #t FROM #s; INSERT INTO #t (a) SELECT 1; UPDATE #t SET a = 2",
@@ -220,6 +232,16 @@ TEST(Extract2, ListsAreEmptiedForEachTextButOthers)
     EXPECT_EQ(extract.Columns().ToStringList(), Names{"b"});
     EXPECT_EQ(extract.Others().ToStringList(), Names{"kept"});
     EXPECT_EQ(extract.PopCount(), 0);
+}
+
+TEST(Extract2, ListsKeepTheComparisonTheCallerChose)
+{
+    TDependencyExtract2 extract(ctSqlSvr);
+    extract.Tables().SetCaseSensitive(true);
+    extract.Columns().SetSorted(true);
+    ASSERT_TRUE(extract.ProcessObject(true, "SELECT b, a, B FROM dbo.T, DBO.T, dbo.T"));
+    EXPECT_EQ(extract.Tables().ToStringList(), (Names{"dbo.T", "DBO.T"}));
+    EXPECT_EQ(extract.Columns().ToStringList(), (Names{"a", "b"}));
 }
 
 TEST(Extract2, DoubleQuotesAreStringsWithoutQuotedIdentifiers)
