@@ -204,7 +204,8 @@ private:
                         TProcessedMode& Processed, TAfterName AfterName);
     // INSERT, UPDATE, MERGE: the first name is the target table, the later
     // ones columns.
-    void DataChangeLoop(QStringView Word, bool NoTarget, QStringView buffer, QString& currentToken,
+    // Word is a lower-case word kept without a copy (LiteralWord).
+    void DataChangeLoop(const QString& Word, bool NoTarget, QStringView buffer, QString& currentToken,
                         TProcessedMode& Processed);
     // Reads tokens until one of the stops; pmIgnore is reset on the way.
     void SkipUntilBreak(QStringView buffer, QString& currentToken, TProcessedMode& Processed);

@@ -194,9 +194,9 @@ void TDependencyExtract2::WithMode(QStringView buffer, QString& currentToken, TP
 void TDependencyExtract2::AsMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
     // The AS that ends a routine's header.
-    const bool inRoutine = InPopList(u"procedure", false) || InPopList(u"func", false);
+    const auto inRoutine = [this] { return InPopList(u"procedure", false) || InPopList(u"func", false); };
     if (IsLastPop(u"blank") || IsLastPop(u"procedure") || IsLastPop(u"returns") ||
-        ((IsLastPop(u"params") || IsLastPop(u"with")) && inRoutine) ||
+        ((IsLastPop(u"params") || IsLastPop(u"with")) && inRoutine()) ||
         ((IsLastPop(u"column") || IsLastPop(u"table")) && InPopList(u"returns", false))) {
         Processed = pmEnd;
         return;
@@ -294,7 +294,7 @@ void TDependencyExtract2::InsertMode(QStringView buffer, QString& currentToken, 
         return;
     }
     // WHEN NOT MATCHED THEN INSERT has no target.
-    DataChangeLoop(u"insert", IsLastPop(u"matched"), buffer, currentToken, Processed);
+    DataChangeLoop(LiteralWord(u"insert"), IsLastPop(u"matched"), buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::UpdateMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
@@ -304,15 +304,15 @@ void TDependencyExtract2::UpdateMode(QStringView buffer, QString& currentToken, 
         Processed = pmCheck;
         return;
     }
-    DataChangeLoop(u"update", false, buffer, currentToken, Processed);
+    DataChangeLoop(LiteralWord(u"update"), false, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::MergeMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    DataChangeLoop(u"merge", false, buffer, currentToken, Processed);
+    DataChangeLoop(LiteralWord(u"merge"), false, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::DataChangeLoop(QStringView Word, bool NoTarget, QStringView buffer,
+void TDependencyExtract2::DataChangeLoop(const QString& Word, bool NoTarget, QStringView buffer,
                                          QString& currentToken, TProcessedMode& Processed)
 {
     const TConstruct construct(*this, Word);
