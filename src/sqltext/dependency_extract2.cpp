@@ -130,7 +130,7 @@ bool SameSizedText(QStringView A, QStringView B)
 // copied only when it had quotes.
 class TUnquotedName {
 public:
-    explicit TUnquotedName(TNameRef Name)
+    explicit TUnquotedName(const TNameRef& Name)
     {
         const char16_t* chars = Name.Text.utf16();
         const qsizetype size = Name.Text.size();
@@ -143,11 +143,14 @@ public:
             FWhole = Name.Whole;
             return;
         }
+        // Copied a run between quotes at a time.
         FChars.Append(chars, i);
-        for (; i < size; ++i) {
-            if (!IsQuoteChar(chars[i])) {
-                FChars.Append(chars[i]);
+        while (i < size) {
+            const qsizetype from = ++i;
+            while (i < size && !IsQuoteChar(chars[i])) {
+                ++i;
             }
+            FChars.Append(chars + from, i - from);
         }
         FText = FChars.View();
     }
@@ -356,7 +359,7 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     }
 }
 
-void TDependencyExtract2::RecordName(TNameRef Name, TNameKind Kind, QString& currentToken,
+void TDependencyExtract2::RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken,
                                      TProcessedMode& Processed)
 {
     switch (Kind) {
@@ -457,7 +460,7 @@ void TDependencyExtract2::RemoveTable(int Index)
     }
 }
 
-void TDependencyExtract2::AddColumnName(TNameRef Name)
+void TDependencyExtract2::AddColumnName(const TNameRef& Name)
 {
     TUnquotedName name(Name);
     if (name.Text().isEmpty()) {
@@ -469,7 +472,7 @@ void TDependencyExtract2::AddColumnName(TNameRef Name)
     RecordUnique(FColumns, FColumnIndex, name);
 }
 
-void TDependencyExtract2::AddTableName(TNameRef Name)
+void TDependencyExtract2::AddTableName(const TNameRef& Name)
 {
     const TUnquotedName name(Name);
     const QStringView text = name.Text();
@@ -486,7 +489,7 @@ void TDependencyExtract2::AddTableName(TNameRef Name)
     }
 }
 
-void TDependencyExtract2::AddFunctionName(TNameRef Name)
+void TDependencyExtract2::AddFunctionName(const TNameRef& Name)
 {
     const TUnquotedName name(Name);
     if (name.Text().isEmpty()) {
@@ -506,7 +509,7 @@ void TDependencyExtract2::AddFunctionName(TNameRef Name)
     RecordUnique(FFunctions, FFunctionIndex, name);
 }
 
-void TDependencyExtract2::AddDataTypeName(TNameRef Name)
+void TDependencyExtract2::AddDataTypeName(const TNameRef& Name)
 {
     // MySQL has no user-defined types: every name in a type's place is a
     // built-in type, a parameter or a routine characteristic.
@@ -519,7 +522,7 @@ void TDependencyExtract2::AddDataTypeName(TNameRef Name)
     }
 }
 
-void TDependencyExtract2::AddIndexName(TNameRef Name)
+void TDependencyExtract2::AddIndexName(const TNameRef& Name)
 {
     const TUnquotedName name(Name);
     if (!name.Text().isEmpty()) {
@@ -527,7 +530,7 @@ void TDependencyExtract2::AddIndexName(TNameRef Name)
     }
 }
 
-void TDependencyExtract2::AddOtherName(TNameRef Name)
+void TDependencyExtract2::AddOtherName(const TNameRef& Name)
 {
     const TUnquotedName name(Name);
     if (!name.Text().isEmpty()) {

@@ -210,13 +210,13 @@ private:
     // Reads tokens until one of the stops; pmIgnore is reset on the way.
     void SkipUntilBreak(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
     void SkipTypeArguments(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
-    void RecordName(TNameRef Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
-    void AddColumnName(TNameRef Name);
-    void AddTableName(TNameRef Name);
-    void AddFunctionName(TNameRef Name);
-    void AddDataTypeName(TNameRef Name);
-    void AddIndexName(TNameRef Name);
-    void AddOtherName(TNameRef Name);
+    void RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
+    void AddColumnName(const TNameRef& Name);
+    void AddTableName(const TNameRef& Name);
+    void AddFunctionName(const TNameRef& Name);
+    void AddDataTypeName(const TNameRef& Name);
+    void AddIndexName(const TNameRef& Name);
+    void AddOtherName(const TNameRef& Name);
     bool LastWasRealComma(const QString& currentToken) const;
     // The token just read is read again by the next ReadToken.
     void UnreadToken();
