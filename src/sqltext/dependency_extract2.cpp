@@ -254,10 +254,12 @@ void TDependencyExtract2::ProcessNextToken(QStringView buffer, TProcessedMode& P
     if (AtEOF || IsEndToken(currentToken)) {
         Processed = pmEnd;
     } else if (!currentToken.isEmpty() && !NoDispatch) {
-        if (FActiveSysFunc && !IsCharToken(currentToken, u'(')) {
-            return;
+        if (FActiveSysFunc) {
+            if (!IsCharToken(currentToken, u'(')) {
+                return;
+            }
+            FActiveSysFunc = false;
         }
-        FActiveSysFunc = false;
         if (!FSysFuncName.isNull()) {
             FSysFuncName.clear();
         }
@@ -265,32 +267,47 @@ void TDependencyExtract2::ProcessNextToken(QStringView buffer, TProcessedMode& P
             Processed = pmEnd;
             return;
         }
-        if (LastIsSystemType(currentToken)) {
-            FFoundSysType = true;
-            SkipTypeArguments(buffer, currentToken, Processed);
-            if (AtEOF || Processed == pmEnd) {
-                return;
-            }
-        }
-        // currentToken is the last token read, looked up once already.
         const TWordInfo& info = LastWordInfo();
-        THandler handler = nullptr;
-        if (FRunHandlers != nullptr && info.Known) {
+        if (FRunHandlers != nullptr && info.Known && (info.Flags & wfSystemType) == 0) {
+            // The usual token: no built-in type, and its handler, if any,
+            // known for the whole walk.
             if (info.Keyword >= 0) {
-                handler = FRunHandlers[info.Keyword];
+                if (const THandler handler = FRunHandlers[info.Keyword]) {
+                    (this->*handler)(buffer, currentToken, Processed);
+                }
             }
-        } else {
-            handler = info.Known ? FBound.FindAt(FReserved.get(), info.Keyword,
-                                                 [](const char* Name) {
-                                                     return HandlerNamed(QString::fromLatin1(Name));
-                                                 })
-                                 : WordTest(currentToken);
-        }
-        if (handler != nullptr) {
-            (this->*handler)(buffer, currentToken, Processed);
+        } else if (!DispatchOther(buffer, currentToken, Processed)) {
+            return;
         }
     }
     FFromName = false;
+}
+
+bool TDependencyExtract2::DispatchOther(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (LastIsSystemType(currentToken)) {
+        FFoundSysType = true;
+        SkipTypeArguments(buffer, currentToken, Processed);
+        if (AtEOF || Processed == pmEnd) {
+            return false;
+        }
+    }
+    // currentToken is the last token read, looked up once already.
+    const TWordInfo& info = LastWordInfo();
+    THandler handler = nullptr;
+    if (FRunHandlers != nullptr && info.Known) {
+        if (info.Keyword >= 0) {
+            handler = FRunHandlers[info.Keyword];
+        }
+    } else {
+        handler = info.Known ? FBound.FindAt(FReserved.get(), info.Keyword,
+                                             [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
+                             : WordTest(currentToken);
+    }
+    if (handler != nullptr) {
+        (this->*handler)(buffer, currentToken, Processed);
+    }
+    return true;
 }
 
 void TDependencyExtract2::SkipTypeArguments(QStringView, QString& currentToken, TProcessedMode& Processed)
@@ -331,8 +348,9 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             Processed = pmCheck;
             return;
         }
-        if ((IsLastPop(u"subitem") && IsCharToken(currentToken, u')')) ||
-            (IsLastPop(u"cast") && SameText(currentToken, u"as"))) {
+        // The token is looked at first: it is seldom one of these two.
+        if ((IsCharToken(currentToken, u')') && IsLastPop(u"subitem")) ||
+            (currentToken.size() == 2 && SameText(currentToken, u"as") && IsLastPop(u"cast"))) {
             stop = true;
         }
         if (Processed == pmIgnore) {

@@ -210,6 +210,10 @@ private:
     // Reads tokens until one of the stops; pmIgnore is reset on the way.
     void SkipUntilBreak(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
     void SkipTypeArguments(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    // The dispatch of a token that is a built-in type or whose handler is
+    // not known for the walk; false when the token routine is to return at
+    // once.
+    [[gnu::noinline]] bool DispatchOther(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
     void RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
     void AddColumnName(const TNameRef& Name);
     void AddTableName(const TNameRef& Name);
