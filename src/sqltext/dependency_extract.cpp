@@ -100,12 +100,45 @@ const char* const SystemFunctions[] = {
     "verifysignedbyasymkey", "verifysignedbycert", "xact_state", "year", "isnull",
 };
 
+// A string over Text's characters, for a routine that reads a QString
+// and keeps nothing of it: it costs no allocation.
+QString RawString(QStringView Text)
+{
+    return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text.utf16()), Text.size()));
+}
+
+// Name without "[", "]", double quotes and back quotes, as StripQuotes
+// gives it: Name itself when it has none, else the characters kept in
+// Buffer.
+QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
+{
+    const auto isQuote = [](char16_t C) { return C == u'[' || C == u']' || C == u'"' || C == u'`'; };
+    const char16_t* chars = Name.utf16();
+    const qsizetype size = Name.size();
+    qsizetype first = 0;
+    while (first < size && !isQuote(chars[first])) {
+        ++first;
+    }
+    if (first == size) {
+        return Name;
+    }
+    Buffer.clear();
+    Buffer.append(chars, first);
+    for (qsizetype i = first + 1; i < size; ++i) {
+        if (!isQuote(chars[i])) {
+            Buffer.append(chars[i]);
+        }
+    }
+    return QStringView(Buffer.constData(), Buffer.size());
+}
+
 } // namespace
 
 void TDependencyExtract::TNameBuffer::Take(const QString& Token)
 {
+    const auto* chars = reinterpret_cast<const char16_t*>(Token.constData());
     if (Token.size() == 1) {
-        switch (Token[0].unicode()) {
+        switch (chars[0]) {
         case u';':
         case u'(':
         case u')':
@@ -113,11 +146,7 @@ void TDependencyExtract::TNameBuffer::Take(const QString& Token)
             // name part.
             return;
         case u'.':
-            if (Text.capacity() < Text.size() + 1) {
-                // One allocation for the parts of a dotted name.
-                Text.reserve(std::max<qsizetype>(Text.size() + 32, 48));
-            }
-            Text += u'.';
+            Put(chars, 1);
             Append = true;
             return;
         default:
@@ -125,13 +154,19 @@ void TDependencyExtract::TNameBuffer::Take(const QString& Token)
         }
     }
     if (Append) {
-        if (!Text.isEmpty() && Text.capacity() < Text.size() + Token.size()) {
-            // One allocation for the parts of a dotted name.
-            Text.reserve(std::max<qsizetype>(Text.size() + Token.size() + 32, 48));
-        }
-        Text += Token;
-        Append = !Token.isEmpty() && Token.back() == u'.';
+        Put(chars, Token.size());
+        Append = !Token.isEmpty() && chars[Token.size() - 1] == u'.';
     }
+}
+
+void TDependencyExtract::TNameBuffer::Grow(qsizetype Size)
+{
+    const qsizetype capacity = std::max(Size, FCapacity * 2);
+    auto heap = std::make_unique_for_overwrite<char16_t[]>(size_t(capacity));
+    std::copy(FData, FData + FSize, heap.get());
+    FHeap = std::move(heap);
+    FData = FHeap.get();
+    FCapacity = capacity;
 }
 
 QString TDependencyExtract::EndWord(const QString& Token)
@@ -150,17 +185,6 @@ QString TDependencyExtract::EndWord(const QString& Token)
         return LiteralWord(u"go");
     }
     return Token.toLower();
-}
-
-void TDependencyExtract::TNameBuffer::Clear()
-{
-    // The characters stay for the next name, unless a list keeps the text.
-    if (Text.isDetached()) {
-        Text.resize(0);
-    } else {
-        Text = QString();
-    }
-    Append = true;
 }
 
 TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TDependencyExtract(CvtFrom, true) {}
@@ -187,8 +211,7 @@ bool TDependencyExtract::LoadReservedWords()
     static const std::vector<THandler> handlers = TBoundHandlers<THandler>::ResolveAll(
         table, [this](const char* Name) { return TDependencyExtract::HandlerNamed(QString::fromLatin1(Name)); });
     *FReserved = table;
-    FBound.Clear();
-    FBound.Share(*FReserved, handlers);
+    ShareHandlers(*FReserved, handlers);
     static const TWordIndexes words = MakeWordIndexes(table);
     ShareWords(*FReserved, words);
     return true;
@@ -257,6 +280,14 @@ TDependencyExtract::THandler TDependencyExtract::WordTest(const QString& word)
                        [this](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
 }
 
+TDependencyExtract::THandler TDependencyExtract::FindTokenHandler(const QString& Token)
+{
+    return LastWordInfo().Known
+        ? FBound.FindAt(FReserved.get(), LastWordInfo().Keyword,
+                        [this](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
+        : WordTest(Token);
+}
+
 bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script)
 {
     const bool walked = WalkText(QuoteIdentifier, Script);
@@ -264,8 +295,21 @@ bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Scri
     return walked;
 }
 
+void TDependencyExtract::ShareHandlers(const TKeywordTable& Table, const std::vector<THandler>& Handlers)
+{
+    FBound.Clear();
+    FBound.Share(Table, Handlers);
+    FClassHandlers = &Handlers;
+    FClassHandlersTable = Table.Identity();
+}
+
 void TDependencyExtract::ResetRunState()
 {
+    // The keyword table cannot change while a text is walked.
+    FRunHandlers = FClassHandlers != nullptr && FReserved && FReserved->Identity() == FClassHandlersTable &&
+            FClassHandlers->size() == size_t(FReserved->Count())
+        ? FClassHandlers->data()
+        : nullptr;
     EndFlagged = false;
     asFound = false;
     WithTable.clear();
@@ -312,12 +356,7 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
     if (currentToken.isEmpty() || NoDispatch) {
         return;
     }
-    // currentToken is the last token read, looked up once already.
-    const THandler handler = LastWordInfo().Known
-        ? FBound.FindAt(FReserved.get(), LastWordInfo().Keyword,
-                        [this](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
-        : WordTest(currentToken);
-    if (handler != nullptr) {
+    if (const THandler handler = LastTokenHandler(currentToken)) {
         (this->*handler)(buffer, currentToken, Processed);
     }
 }
@@ -345,7 +384,7 @@ void TDependencyExtract::SkipIntoTargets()
     for (;;) {
         ProcessNextToken(QString(), processed, true, token);
         if (EndFlagged || SameWord(token, u"from") ||
-            (!IsCharToken(token, u'(') && WordTest(token) != nullptr)) {
+            (!IsCharToken(token, u'(') && LastTokenHandler(token) != nullptr)) {
             UnreadToken(token);
             return;
         }
@@ -357,7 +396,7 @@ void TDependencyExtract::NoteSequenceOf(const QString& Name, const QString& Toke
     // The word is tested first: nearly every name read ends otherwise.
     if (FCvtFrom == ctOracle && (SameWord(Token, u"nextval") || SameWord(Token, u"currval")) &&
         Name.size() > Token.size() + 1 && Name.endsWith(Token) && Name[Name.size() - Token.size() - 1] == u'.') {
-        AddTable(Name.left(Name.size() - Token.size() - 1));
+        AddTable(QStringView(Name).left(Name.size() - Token.size() - 1));
     }
 }
 
@@ -437,38 +476,57 @@ void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken,
     }
 }
 
-void TDependencyExtract::AddTable(const QString& Name)
+void TDependencyExtract::AddTable(QStringView Name)
 {
-    if (Name.isEmpty() || Name.compare(WithTable, Qt::CaseInsensitive) == 0 ||
-        SameWord(Name, u"inserted") || SameWord(Name, u"deleted") ||
+    if (Name.isEmpty() || SameText(Name, WithTable) || SameWord(Name, u"inserted") || SameWord(Name, u"deleted") ||
         Name.startsWith(u'#')) {
         return;
     }
-    AddUnique(FTables, StripQuotes(Name));
+    QVarLengthArray<char16_t, 64> stripped;
+    Record(FTables, WithoutQuotes(Name, stripped));
 }
 
-void TDependencyExtract::AddFunction(const QString& Name)
+void TDependencyExtract::AddFunction(QStringView Name)
 {
-    if (!Name.isEmpty() && !IsDialectBuiltIn(Name)) {
-        AddUnique(FFunctions, StripQuotes(Name));
+    if (!Name.isEmpty() && !IsDialectBuiltIn(RawString(Name))) {
+        QVarLengthArray<char16_t, 64> stripped;
+        Record(FFunctions, WithoutQuotes(Name, stripped));
     }
 }
 
-void TDependencyExtract::AddDataType(const QString& Name)
+void TDependencyExtract::AddDataType(QStringView Name)
 {
-    const QString name = StripQuotes(Name);
-    if (!IsSystemType(name)) {
-        AddUnique(FDataTypes, name);
+    QVarLengthArray<char16_t, 64> stripped;
+    const QStringView name = WithoutQuotes(Name, stripped);
+    if (!IsSystemType(RawString(name))) {
+        Record(FDataTypes, name);
     }
 }
 
-void TDependencyExtract::AddIndex(const QString& Name)
+void TDependencyExtract::AddIndex(QStringView Name)
 {
     if (!Name.isEmpty()) {
-        AddUnique(FIndexes, StripQuotes(Name));
+        QVarLengthArray<char16_t, 64> stripped;
+        Record(FIndexes, WithoutQuotes(Name, stripped));
     }
 }
 
-void TDependencyExtract::AddColumn(const QString&)
+void TDependencyExtract::AddColumn(QStringView)
 {
+}
+
+void TDependencyExtract::Record(TStringList& List, QStringView Name)
+{
+    if (List.Sorted() || List.CaseSensitive()) {
+        AddUnique(List, Name.toString());
+        return;
+    }
+    // As IndexOf compares on a list that is neither sorted nor case
+    // sensitive.
+    for (int i = 0; i < List.Count(); ++i) {
+        if (List[i].size() == Name.size() && SameText(List[i], Name)) {
+            return;
+        }
+    }
+    List.Add(Name.toString());
 }

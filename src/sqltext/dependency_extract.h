@@ -5,6 +5,11 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 // Token is Word (an ASCII word in lower case) ignoring case, as SameText
 // tells. The readers ask this at nearly every token: a token of another
@@ -59,6 +64,17 @@ public:
 
     // The handler bound to word, nullptr when none is.
     THandler WordTest(const QString& word);
+    // The handler of Token, the token just read, from the look-up made as
+    // it was read. Asked at nearly every token: while the keyword table is
+    // the class's own, it is one index into the class's handlers.
+    THandler LastTokenHandler(const QString& Token)
+    {
+        const TWordInfo& info = LastWordInfo();
+        if (info.Known && FRunHandlers != nullptr) {
+            return info.Keyword < 0 ? nullptr : FRunHandlers[info.Keyword];
+        }
+        return FindTokenHandler(Token);
+    }
     // The handler of that name on the running object's class; a subclass
     // answers for its own handlers first.
     virtual THandler HandlerNamed(QStringView Name) const;
@@ -66,11 +82,13 @@ public:
     void ReadToken(QString& Token);
     void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
 
-    void AddTable(const QString& Name);
-    void AddFunction(const QString& Name);
-    void AddDataType(const QString& Name);
-    void AddIndex(const QString& Name);
-    void AddColumn(const QString& Name);
+    // Each records a name as written (quotes are dropped); the lists keep
+    // copies, so Name may be a string over a name buffer.
+    void AddTable(QStringView Name);
+    void AddFunction(QStringView Name);
+    void AddDataType(QStringView Name);
+    void AddIndex(QStringView Name);
+    void AddColumn(QStringView Name);
 
     // An end token or the end of the text was just read.
     bool EndFlagged = false;
@@ -141,11 +159,49 @@ protected:
 
     // A dotted name put together token by token: "." allows the next part,
     // and a part is taken only while allowed (so an alias is left out).
-    struct TNameBuffer {
-        QString Text;
+    // The characters stay in the buffer itself, as a name is short, so
+    // that putting names together allocates nothing: Text() gives them as
+    // a string over the buffer, to be read while the buffer stands
+    // unchanged and never kept (the Add routines keep a copy).
+    class TNameBuffer {
+    public:
+        TNameBuffer() = default;
+        TNameBuffer(const TNameBuffer&) = delete;
+        TNameBuffer& operator=(const TNameBuffer&) = delete;
+
         bool Append = true;
         void Take(const QString& Token);
-        void Clear();
+        void Clear()
+        {
+            FSize = 0;
+            Append = true;
+        }
+        QString Text() const
+        {
+            return QString(QString::DataPointer::fromRawData(FData, FSize));
+        }
+        QStringView View() const { return QStringView(FData, FSize); }
+        bool IsEmpty() const { return FSize == 0; }
+        bool EndsWithDot() const { return FSize > 0 && FData[FSize - 1] == u'.'; }
+
+    private:
+        void Put(const char16_t* Chars, qsizetype Count)
+        {
+            if (FSize + Count > FCapacity) {
+                Grow(FSize + Count);
+            }
+            std::copy(Chars, Chars + Count, FData + FSize);
+            FSize += Count;
+        }
+        // Moves the characters to the heap, with room for Size of them.
+        void Grow(qsizetype Size);
+
+        static constexpr qsizetype InlineChars = 64;
+        char16_t FInline[InlineChars];
+        std::unique_ptr<char16_t[]> FHeap;
+        char16_t* FData = FInline;
+        qsizetype FSize = 0;
+        qsizetype FCapacity = InlineChars;
     };
 
     // The last token the token routine read, as it took it (before a
@@ -235,6 +291,9 @@ protected:
     }
 
 private:
+    // Appends Name (without quotes) unless List holds it already, ignoring
+    // case; a copy is made only for a name that is new to it.
+    static void Record(TStringList& List, QStringView Name);
     // INSERT, UPDATE, DELETE: the target table; Word is the statement's
     // word in lower case.
     void DataChangeTarget(const QString& Word, TCurrentMode Mode, QString& currentToken, TProcessedMode& Processed);
@@ -243,4 +302,14 @@ private:
 
 protected:
     TBoundHandlers<THandler> FBound;
+    // The handlers resolved for the class's own keyword table, in its
+    // order, and that table (LoadReservedWords sets both).
+    void ShareHandlers(const TKeywordTable& Table, const std::vector<THandler>& Handlers);
+
+private:
+    THandler FindTokenHandler(const QString& Token);
+    const std::vector<THandler>* FClassHandlers = nullptr;
+    const void* FClassHandlersTable = nullptr;
+    // Those handlers while a text is walked over the class's own table.
+    const THandler* FRunHandlers = nullptr;
 };

@@ -56,7 +56,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     bool callable = false;
     for (;;) {
         const bool afterThen = callsAfterThen && (FLastToken.Is(u"then") || FLastToken.Is(u"else"));
-        ProcessNextToken(name.Text, Processed, false, currentToken);
+        ProcessNextToken(name.Text(), Processed, false, currentToken);
         if (EndFlagged) {
             const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
             if (IsLastPop(end)) {
@@ -65,9 +65,9 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             if (AtEOF || startedByOn) {
                 break;
             }
-            if (startedByIf && (IsCharToken(end, u';') || end == u"end")) {
-                if (callable && IsCharToken(end, u';') && !IsBareStatementWord(name.Text)) {
-                    AddFunction(name.Text);
+            if (startedByIf && (IsCharToken(end, u';') || SameWord(end, u"end"))) {
+                if (callable && IsCharToken(end, u';') && !IsBareStatementWord(name.Text())) {
+                    AddFunction(name.Text());
                 }
                 EndFlagged = false;
                 break;
@@ -92,7 +92,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         }
         if (afterThen) {
             callable = Processed == pmCheck && IsWordToken();
-        } else if (callable && !IsCharToken(currentToken, u'.') && !name.Text.endsWith(u'.')) {
+        } else if (callable && !IsCharToken(currentToken, u'.') && !name.EndsWithDot()) {
             callable = false;
         }
         if (IsCharToken(currentToken, u'(')) {
@@ -117,21 +117,22 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         } else if (Processed == pmCheck && security) {
             // The predicate function's table.
             if (IsCharToken(currentToken, u',')) {
-                AddTable(name.Text);
+                AddTable(name.Text());
                 break;
             }
             name.Take(currentToken);
         } else if (Processed == pmCheck) {
-            name.Take(currentToken);
-            NoteSequence(name.Text, currentToken);
             if (IsCharToken(currentToken, u',')) {
                 name.Clear();
+            } else {
+                name.Take(currentToken);
+                NoteSequence(name.Text(), currentToken);
             }
         }
         Processed = pmCheck;
     }
     if (security) {
-        AddTable(name.Text);
+        AddTable(name.Text());
     }
     PopConstruct(u"select");
     Processed = pmCheck;
@@ -196,17 +197,17 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
         return;
     }
     const bool inTrigger = InPopList(u"trigger", false) && !asFound;
-    const QString word = inTrigger ? QStringLiteral("trigger") : Is(currentToken, u"from") ? QStringLiteral("from")
-                                                                                            : QStringLiteral("join");
-    PushConstruct(word, inTrigger ? cmCreateTrigger : word == u"from" ? cmFrom : cmJoin);
+    const bool from = !inTrigger && Is(currentToken, u"from");
+    const QString word = inTrigger ? LiteralWord(u"trigger") : from ? LiteralWord(u"from") : LiteralWord(u"join");
+    PopOnKept(word, inTrigger ? cmCreateTrigger : from ? cmFrom : cmJoin, -1);
     TNameBuffer name;
     // A call or an expression since the last comma: the name is no table.
     bool recordable = true;
     for (;;) {
-        ProcessNextToken(name.Text, Processed, false, currentToken);
+        ProcessNextToken(name.Text(), Processed, false, currentToken);
         if (EndFlagged) {
             if (recordable) {
-                AddTable(name.Text);
+                AddTable(name.Text());
             }
             break;
         }
@@ -214,13 +215,13 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
             recordable = false;
         } else if (Is(currentToken, u"as")) {
             if (inTrigger) {
-                AddTable(name.Text);
+                AddTable(name.Text());
                 break;
             }
             name.Append = false;
         } else if (IsCharToken(currentToken, u',')) {
             if (recordable) {
-                AddTable(name.Text);
+                AddTable(name.Text());
             }
             name.Clear();
             recordable = true;
@@ -285,7 +286,7 @@ void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode
 {
     TNameBuffer argument;
     for (;;) {
-        ProcessNextToken(argument.Text, Processed, false, currentToken);
+        ProcessNextToken(argument.Text(), Processed, false, currentToken);
         if (EndFlagged) {
             PopEndToken(currentToken);
             return;
@@ -319,7 +320,7 @@ void TDependencyExtract::ReadTypeName(QString& currentToken, TProcessedMode& Pro
             break;
         }
         if (StopAtComma && IsCharToken(currentToken, u',')) {
-            AddDataType(type.Text);
+            AddDataType(type.Text());
             recorded = true;
             ReadCallArguments(currentToken, Processed);
             currentToken.clear();
@@ -332,12 +333,12 @@ void TDependencyExtract::ReadTypeName(QString& currentToken, TProcessedMode& Pro
         if (Processed == pmFunction) {
             // The type's own arguments, as in decimal(10, 2).
             recorded = true;
-            AddDataType(type.Text);
+            AddDataType(type.Text());
         }
         Processed = pmCheck;
     }
     if (!recorded) {
-        AddDataType(type.Text);
+        AddDataType(type.Text());
     }
     PopEndToken(currentToken);
     currentToken.clear();
@@ -351,7 +352,7 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
     TNameBuffer value;
     // The value, up to AS; nested calls record themselves.
     for (;;) {
-        ProcessNextToken(value.Text, Processed, false, currentToken);
+        ProcessNextToken(value.Text(), Processed, false, currentToken);
         if (EndFlagged) {
             PopEndToken(currentToken);
             PopConstruct(u"cast");
@@ -559,7 +560,7 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
         }
         Processed = pmCheck;
     }
-    AddTable(name.Text);
+    AddTable(name.Text());
     PopConstruct(u"value");
     PopConstruct(u"next");
     Processed = pmCheck;

@@ -44,10 +44,11 @@ void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, 
     const QString kind = keyword >= 0 && FReserved && IsLowerAsciiWord(FReserved->Keyword(keyword)) &&
                                  SameText(FReserved->Keyword(keyword), currentToken)
         ? FReserved->Keyword(keyword)
-        : currentToken.toLower();
+        : SameWord(currentToken, u"procedure") ? LiteralWord(u"procedure")
+                                               : currentToken.toLower();
     // A kind word bound in the keyword table (the Oracle reader binds
     // several) runs its own handler.
-    if (const THandler handler = EndFlagged ? nullptr : WordTest(currentToken)) {
+    if (const THandler handler = EndFlagged ? nullptr : LastTokenHandler(currentToken)) {
         (this->*handler)(kind, currentToken, Processed);
     } else if (kind == u"view") {
         ViewMode(kind, currentToken, Processed);
@@ -93,7 +94,8 @@ void TDependencyExtract::FetchMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     asFound = false;
-    PushConstruct(buffer.isEmpty() ? QStringLiteral("procedure") : buffer.toLower(), cmCreateProc);
+    // The kind word keeps its own string when it is in lower case already.
+    PushConstruct(buffer.isEmpty() ? LiteralWord(u"procedure") : buffer, cmCreateProc);
     const bool trigger = Is(buffer, u"trigger");
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
@@ -129,7 +131,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
     PushConstruct(u"function", cmCreateProc);
     TNameBuffer name;
     for (;;) {
-        ProcessNextToken(name.Text, Processed, false, currentToken);
+        ProcessNextToken(name.Text(), Processed, false, currentToken);
         if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"begin")) {
             asFound = true;
         } else if (!asFound && (userVariable || (IsCharToken(currentToken, u'(') && Processed != pmFunction))) {
@@ -181,7 +183,7 @@ void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcess
             Processed = pmCheck;
         }
     }
-    AddDataType(baseType.Text);
+    AddDataType(baseType.Text());
     Processed = pmCheck;
 }
 
@@ -196,12 +198,12 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (EndFlagged) {
-            AddDataType(type.Text);
+            AddDataType(type.Text());
             PopEndToken(currentToken);
             break;
         }
         if (Processed == pmBreak) {
-            AddDataType(type.Text);
+            AddDataType(type.Text());
             break;
         }
         if (Processed != pmCheck) {
@@ -214,7 +216,7 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
             continue;
         }
         if (IsCharToken(currentToken, u',')) {
-            AddDataType(type.Text);
+            AddDataType(type.Text());
             type.Clear();
             nameRead = false;
         } else if (!Is(currentToken, u"as")) {
@@ -316,7 +318,7 @@ void TDependencyExtract::DataChangeTarget(const QString& Word, TCurrentMode Mode
             break;
         }
         if (Is(currentToken, u"into")) {
-            AddTable(name.Text);
+            AddTable(name.Text());
             name.Clear();
         } else if (Processed == pmCheck) {
             name.Take(currentToken);
@@ -324,7 +326,7 @@ void TDependencyExtract::DataChangeTarget(const QString& Word, TCurrentMode Mode
             Processed = pmCheck;
         }
     }
-    AddTable(name.Text);
+    AddTable(name.Text());
     PopOffKept(Word);
     Processed = pmCheck;
 }
@@ -341,13 +343,13 @@ void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProce
         if (Processed != pmCheck) {
             Processed = pmCheck;
         } else if (currentToken.isEmpty()) {
-            AddTable(name.Text);
+            AddTable(name.Text());
             name.Clear();
         } else if (!Is(currentToken, u"into")) {
             name.Take(currentToken);
         }
     }
-    AddTable(name.Text);
+    AddTable(name.Text());
     PopConstruct(u"merge");
     Processed = pmCheck;
 }
@@ -365,7 +367,7 @@ void TDependencyExtract::TruncateMode(const QString&, QString& currentToken, TPr
             }
             name.Take(currentToken);
         }
-        AddTable(name.Text);
+        AddTable(name.Text());
     }
     Processed = pmCheck;
 }
@@ -387,7 +389,7 @@ void TDependencyExtract::BeginMode(const QString&, QString& currentToken, TProce
             EndFlagged = false;
             const QString top = FirstPopItem();
             PopOffKept(top);
-            if (top == u"end") {
+            if (SameWord(top, u"end")) {
                 break;
             }
         }
@@ -434,7 +436,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
         if (IsCharToken(currentToken, u'(')) {
             ++depth;
         } else if (depth == 0 && IsCharToken(currentToken, u',')) {
-            AddDataType(type.Text);
+            AddDataType(type.Text());
             type.Clear();
             nameRead = false;
         } else if (depth == 0 && !currentToken.isEmpty()) {
@@ -444,7 +446,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
             nameRead = true;
         }
     }
-    AddDataType(type.Text);
+    AddDataType(type.Text());
     PopConstruct(u"starttable");
     PopConstruct(u"table");
     currentToken.clear();
@@ -465,7 +467,7 @@ void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TPr
         }
         name.Take(currentToken);
     }
-    AddTable(name.Text);
+    AddTable(name.Text());
 }
 
 void TDependencyExtract::OptionMode(const QString&, QString& currentToken, TProcessedMode& Processed)
@@ -536,7 +538,7 @@ void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProce
         }
         name.Take(currentToken);
     }
-    AddDataType(name.Text);
+    AddDataType(name.Text());
     currentToken.clear();
     Processed = pmCheck;
 }

@@ -61,8 +61,7 @@ bool TOraDependencyExtract::LoadReservedWords()
     static const std::vector<THandler> handlers = TBoundHandlers<THandler>::ResolveAll(
         table, [this](const char* Name) { return TOraDependencyExtract::HandlerNamed(QString::fromLatin1(Name)); });
     *FReserved = table;
-    FBound.Clear();
-    FBound.Share(*FReserved, handlers);
+    ShareHandlers(*FReserved, handlers);
     static const TWordIndexes words = MakeWordIndexes(table);
     ShareWords(*FReserved, words);
     return true;
@@ -92,7 +91,7 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
         ProcessNextToken(QString(), Processed, true, currentToken);
         if (EndFlagged) {
             // The end token stays for the caller.
-            AddDataType(name.Text);
+            AddDataType(name.Text());
             Processed = pmCheck;
             return;
         }
@@ -101,7 +100,7 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
         }
         name.Take(currentToken);
     }
-    AddDataType(name.Text);
+    AddDataType(name.Text());
     // The token after the name was read without its handler: read it again.
     FLex->RevertToStart();
     if (IsCharToken(currentToken, u'(')) {
@@ -141,11 +140,11 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
     while (!AtEOF) {
         const bool start = atStart;
         const int functions = FFunctions.Count();
-        ProcessNextToken(name.Text, Processed, false, currentToken);
+        ProcessNextToken(name.Text(), Processed, false, currentToken);
         atStart = LastStartsStatement();
         if (EndFlagged) {
-            if (callable && IsCharToken(currentToken, u';') && !IsBareStatementWord(name.Text)) {
-                AddFunction(name.Text);
+            if (callable && IsCharToken(currentToken, u';') && !IsBareStatementWord(name.Text())) {
+                AddFunction(name.Text());
             }
             name.Clear();
             callable = false;
@@ -154,10 +153,11 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
             // The end token the reader pushed, unless the handler that read
             // up to it took it already (a query in brackets takes its ")").
             const QString top = FirstPopItem();
-            if (top == u"end" || IsCharToken(top, u';') || IsCharToken(top, u')') || top == u"eof") {
+            const bool end = SameWord(top, u"end");
+            if (end || IsCharToken(top, u';') || IsCharToken(top, u')') || SameWord(top, u"eof")) {
                 PopOffKept(top);
             }
-            if (top == u"end" && !EndsInnerBlock()) {
+            if (end && !EndsInnerBlock()) {
                 break;
             }
             continue;
@@ -181,11 +181,11 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
             if (start) {
                 name.Clear();
                 callable = IsWordToken();
-            } else if (callable && !IsCharToken(currentToken, u'.') && !name.Text.endsWith(u'.')) {
+            } else if (callable && !IsCharToken(currentToken, u'.') && !name.EndsWithDot()) {
                 callable = false;
             }
             name.Take(currentToken);
-            NoteSequence(name.Text, currentToken);
+            NoteSequence(name.Text(), currentToken);
         }
     }
     Processed = pmContinue;
@@ -226,7 +226,7 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
     TNameBuffer first;
     TNameBuffer second;
     for (;;) {
-        ProcessNextToken(first.Text, Processed, false, currentToken);
+        ProcessNextToken(first.Text(), Processed, false, currentToken);
         if (EndFlagged) {
             if (CloseBracketPair()) {
                 EndFlagged = false;
@@ -236,13 +236,13 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
                 PopConstruct(u"type");
                 break;
             }
-            AddDataType(second.Text);
+            AddDataType(second.Text());
             second.Clear();
             EndFlagged = false;
             continue;
         }
         if (Processed == pmBreak) {
-            AddDataType(second.Text);
+            AddDataType(second.Text());
             break;
         }
         if (Processed != pmCheck) {
@@ -260,7 +260,7 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
             continue;
         }
         if (IsCharToken(currentToken, u'.')) {
-            if (!second.Text.isEmpty()) {
+            if (!second.IsEmpty()) {
                 second.Take(currentToken);
                 first.Clear();
             } else {
@@ -285,7 +285,7 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
     TNameBuffer first;
     TNameBuffer second;
     for (;;) {
-        ProcessNextToken(first.Text, Processed, false, currentToken);
+        ProcessNextToken(first.Text(), Processed, false, currentToken);
         if (EndFlagged) {
             if (CloseBracketPair()) {
                 EndFlagged = false;
@@ -294,13 +294,13 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
             if (AtEOF) {
                 break;
             }
-            AddDataType(second.Text);
+            AddDataType(second.Text());
             second.Clear();
             EndFlagged = false;
             continue;
         }
         if (Processed == pmBreak) {
-            AddDataType(second.Text);
+            AddDataType(second.Text());
             break;
         }
         if (Processed != pmCheck) {
@@ -320,7 +320,7 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
             first.Append = false;
             second.Append = false;
         } else if (IsCharToken(currentToken, u',')) {
-            AddDataType(second.Text);
+            AddDataType(second.Text());
             first.Clear();
             second.Clear();
         } else if (first.Append) {
