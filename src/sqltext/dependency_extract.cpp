@@ -134,31 +134,6 @@ QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffe
 
 } // namespace
 
-void TDependencyExtract::TNameBuffer::Take(const QString& Token)
-{
-    const auto* chars = reinterpret_cast<const char16_t*>(Token.constData());
-    if (Token.size() == 1) {
-        switch (chars[0]) {
-        case u';':
-        case u'(':
-        case u')':
-            // An end token or bracket a nested handler left behind is no
-            // name part.
-            return;
-        case u'.':
-            Put(chars, 1);
-            Append = true;
-            return;
-        default:
-            break;
-        }
-    }
-    if (Append) {
-        Put(chars, Token.size());
-        Append = !Token.isEmpty() && chars[Token.size() - 1] == u'.';
-    }
-}
-
 void TDependencyExtract::TNameBuffer::Grow(qsizetype Size)
 {
     const qsizetype capacity = std::max(Size, FCapacity * 2);
@@ -167,24 +142,6 @@ void TDependencyExtract::TNameBuffer::Grow(qsizetype Size)
     FHeap = std::move(heap);
     FData = FHeap.get();
     FCapacity = capacity;
-}
-
-QString TDependencyExtract::EndWord(const QString& Token)
-{
-    // The stack keeps words in lower case; these need no copy to be so.
-    if (IsCharToken(Token, u';')) {
-        return LiteralWord(u";");
-    }
-    if (IsCharToken(Token, u')')) {
-        return LiteralWord(u")");
-    }
-    if (SameWord(Token, u"end")) {
-        return LiteralWord(u"end");
-    }
-    if (SameWord(Token, u"go")) {
-        return LiteralWord(u"go");
-    }
-    return Token.toLower();
 }
 
 TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TDependencyExtract(CvtFrom, true) {}

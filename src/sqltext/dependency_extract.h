@@ -170,7 +170,31 @@ protected:
         TNameBuffer& operator=(const TNameBuffer&) = delete;
 
         bool Append = true;
-        void Take(const QString& Token);
+        // Asked at nearly every token, so kept in line.
+        void Take(const QString& Token)
+        {
+            const auto* chars = reinterpret_cast<const char16_t*>(Token.constData());
+            if (Token.size() == 1) {
+                switch (chars[0]) {
+                case u';':
+                case u'(':
+                case u')':
+                    // An end token or bracket a nested handler left behind
+                    // is no name part.
+                    return;
+                case u'.':
+                    Put(chars, 1);
+                    Append = true;
+                    return;
+                default:
+                    break;
+                }
+            }
+            if (Append) {
+                Put(chars, Token.size());
+                Append = !Token.isEmpty() && chars[Token.size() - 1] == u'.';
+            }
+        }
         void Clear()
         {
             FSize = 0;
@@ -234,8 +258,25 @@ protected:
         qsizetype FSize = 0;
     };
 
-    // An end token as the nesting stack keeps it (in lower case).
-    static QString EndWord(const QString& Token);
+    // An end token as the nesting stack keeps it (in lower case); kept in
+    // line, as every statement and bracket ends with one.
+    static QString EndWord(const QString& Token)
+    {
+        // The stack keeps words in lower case; these need no copy to be so.
+        if (IsCharToken(Token, u';')) {
+            return LiteralWord(u";");
+        }
+        if (IsCharToken(Token, u')')) {
+            return LiteralWord(u")");
+        }
+        if (SameWord(Token, u"end")) {
+            return LiteralWord(u"end");
+        }
+        if (SameWord(Token, u"go")) {
+            return LiteralWord(u"go");
+        }
+        return Token.toLower();
+    }
     // The token just read is read again by the next token routine; an end
     // token it pushed is taken back.
     void UnreadToken(const QString& Token);

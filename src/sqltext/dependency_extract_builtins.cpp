@@ -2,6 +2,11 @@
 
 #include "sqltext/keyword_table.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstring>
+
 // The built-in functions of MySQL and Oracle that the readers' keyword
 // tables (written for SQL Server) do not know. A call of one of them names
 // no object of the schema, so it is no dependency.
@@ -69,20 +74,61 @@ TAsciiWordIndex IndexOf(std::span<const char* const> Words)
     return index;
 }
 
+// The lengths and first characters (in lower case) the words of a list
+// have, so that most names are told apart without hashing them.
+class TWordShapes {
+public:
+    explicit TWordShapes(std::span<const char* const> Words)
+    {
+        for (const char* word : Words) {
+            const size_t length = std::strlen(word);
+            FShapes[std::min(length, MaxLength)].set(size_t(QChar::toLower(char16_t(word[0]))) & 0x7F);
+        }
+    }
+    // False when no word of the list has Name's length and first character.
+    bool MayHold(QStringView Name) const
+    {
+        if (Name.isEmpty() || Name[0].unicode() >= 0x80) {
+            // The index answers no word outside ASCII.
+            return !Name.isEmpty();
+        }
+        const char16_t first = Name[0].unicode();
+        const char16_t lower = first >= u'A' && first <= u'Z' ? char16_t(first + (u'a' - u'A')) : first;
+        return FShapes[std::min(size_t(Name.size()), MaxLength)].test(lower);
+    }
+
+private:
+    // Longer words share the last entry.
+    static constexpr size_t MaxLength = 40;
+    std::array<std::bitset<0x80>, MaxLength + 1> FShapes{};
+};
+
+bool IsQuoteChar(QChar C)
+{
+    return C == u'[' || C == u']' || C == u'"' || C == u'`';
+}
+
 } // namespace
 
 bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
 {
     static const TAsciiWordIndex mysql = IndexOf(MySQLFunctions);
     static const TAsciiWordIndex oracle = IndexOf(OracleFunctions);
+    static const TWordShapes mysqlShapes(MySQLFunctions);
+    static const TWordShapes oracleShapes(OracleFunctions);
+    if (FCvtFrom != ctMySQL && FCvtFrom != ctOracle) {
+        return false;
+    }
     // A name with an owner is the schema's own.
     if (Name.contains(u'.')) {
         return false;
     }
-    bool ascii = true;
-    switch (FCvtFrom) {
-    case ctMySQL: return mysql.Find(StripQuotes(Name), ascii) > 0;
-    case ctOracle: return oracle.Find(StripQuotes(Name), ascii) > 0;
-    default: return false;
+    const bool quoted = std::any_of(Name.begin(), Name.end(), IsQuoteChar);
+    const QString name = quoted ? StripQuotes(Name) : Name;
+    const bool isMySQL = FCvtFrom == ctMySQL;
+    if (!(isMySQL ? mysqlShapes : oracleShapes).MayHold(name)) {
+        return false;
     }
+    bool ascii = true;
+    return (isMySQL ? mysql : oracle).Find(name, ascii) > 0;
 }
