@@ -299,15 +299,8 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
     FPrevWasDot = FLastToken.IsChar(u'.');
     userVariable = ReadSignificantToken(currentToken, false) == TTokenClass::tcVariable;
     FLastToken.Take(currentToken);
-    if (AtEOF) {
-        EndFlagged = true;
-        PushConstruct(u"eof", TCurrentMode::cmNone);
-        return;
-    }
-    if (IsEndToken(currentToken)) {
-        EndFlagged = true;
-        // One of the words EndWord gives in lower case without a copy.
-        PopOnKept(EndWord(currentToken), TCurrentMode::cmNone, -1);
+    if (AtEOF || IsEndToken(currentToken)) {
+        FlagEnd(currentToken);
         return;
     }
     if (currentToken.isEmpty() || NoDispatch) {
@@ -315,6 +308,17 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
     }
     if (const THandler handler = LastTokenHandler(currentToken)) {
         (this->*handler)(buffer, currentToken, Processed);
+    }
+}
+
+void TDependencyExtract::FlagEnd(const QString& Token)
+{
+    EndFlagged = true;
+    if (AtEOF) {
+        PushConstruct(u"eof", TCurrentMode::cmNone);
+    } else {
+        // One of the words EndWord gives in lower case without a copy.
+        PopOnKept(EndWord(Token), TCurrentMode::cmNone, -1);
     }
 }
 

@@ -277,6 +277,10 @@ protected:
         }
         return Token.toLower();
     }
+    // The end of the text or an end token was read: it goes on the stack.
+    // Apart from the token routine, so that its path for other tokens
+    // keeps few registers.
+    [[gnu::noinline]] void FlagEnd(const QString& Token);
     // The token just read is read again by the next token routine; an end
     // token it pushed is taken back.
     void UnreadToken(const QString& Token);
