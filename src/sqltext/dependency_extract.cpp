@@ -112,7 +112,8 @@ QString RawString(QStringView Text)
 // Buffer.
 QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
 {
-    const auto isQuote = [](char16_t C) { return C == u'[' || C == u']' || C == u'"' || C == u'`'; };
+    // Lower-case letters, most of a name, are told apart by one test.
+    const auto isQuote = [](char16_t C) { return C <= u'`' && (C == u'[' || C == u']' || C == u'"' || C == u'`'); };
     const char16_t* chars = Name.utf16();
     const qsizetype size = Name.size();
     qsizetype first = 0;
@@ -296,7 +297,6 @@ void TDependencyExtract::ReadToken(QString& Token)
 void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken)
 {
-    FPrevWasDot = FLastToken.IsChar(u'.');
     userVariable = ReadSignificantToken(currentToken, false) == TTokenClass::tcVariable;
     FLastToken.Take(currentToken);
     if (AtEOF || IsEndToken(currentToken)) {

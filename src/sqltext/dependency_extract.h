@@ -309,8 +309,6 @@ protected:
 
     // The last token the token routine read, as it took it.
     TLastToken FLastToken;
-    // The token before it was ".".
-    bool FPrevWasDot = false;
 
     // Reads up to the next end token, passing over calls and tables.
     void ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed);

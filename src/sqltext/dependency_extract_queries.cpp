@@ -303,7 +303,7 @@ void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode
 void TDependencyExtract::SystemFunction(const QString&, QString&, TProcessedMode& Processed)
 {
     // A part after a dot (dbo.Log) is a name, never a built-in call.
-    if (FPrevWasDot) {
+    if (FPrevTokenValue == u'.') {
         return;
     }
     PushConstruct(u"systemfunc", cmNone);
