@@ -143,6 +143,7 @@ void TDependencyExtract::TNameBuffer::Grow(qsizetype Size)
     FHeap = std::move(heap);
     FData = FHeap.get();
     FCapacity = capacity;
+    FText = QString(QString::DataPointer::fromRawData(FData, FSize));
 }
 
 TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TDependencyExtract(CvtFrom, true) {}

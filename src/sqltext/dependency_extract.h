@@ -161,11 +161,11 @@ protected:
     // and a part is taken only while allowed (so an alias is left out).
     // The characters stay in the buffer itself, as a name is short, so
     // that putting names together allocates nothing: Text() gives them as
-    // a string over the buffer, to be read while the buffer stands
-    // unchanged and never kept (the Add routines keep a copy).
+    // a string over the buffer, to be read while the buffer lives and never
+    // kept (the Add routines keep a copy).
     class TNameBuffer {
     public:
-        TNameBuffer() = default;
+        TNameBuffer() : FText(QString::DataPointer::fromRawData(FInline, 0)) {}
         TNameBuffer(const TNameBuffer&) = delete;
         TNameBuffer& operator=(const TNameBuffer&) = delete;
 
@@ -198,12 +198,10 @@ protected:
         void Clear()
         {
             FSize = 0;
+            FText.data_ptr().size = 0;
             Append = true;
         }
-        QString Text() const
-        {
-            return QString(QString::DataPointer::fromRawData(FData, FSize));
-        }
+        const QString& Text() const { return FText; }
         QStringView View() const { return QStringView(FData, FSize); }
         bool IsEmpty() const { return FSize == 0; }
         bool EndsWithDot() const { return FSize > 0 && FData[FSize - 1] == u'.'; }
@@ -216,6 +214,7 @@ protected:
             }
             std::copy(Chars, Chars + Count, FData + FSize);
             FSize += Count;
+            FText.data_ptr().size = FSize;
         }
         // Moves the characters to the heap, with room for Size of them.
         void Grow(qsizetype Size);
@@ -226,6 +225,9 @@ protected:
         char16_t* FData = FInline;
         qsizetype FSize = 0;
         qsizetype FCapacity = InlineChars;
+        // A string over FData that follows FSize, so that reading the name
+        // as a string costs nothing.
+        QString FText;
     };
 
     // The last token the token routine read, as it took it (before a
