@@ -119,11 +119,14 @@ bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
     if (FCvtFrom != ctMySQL && FCvtFrom != ctOracle) {
         return false;
     }
-    // A name with an owner is the schema's own.
-    if (Name.contains(u'.')) {
-        return false;
+    bool quoted = false;
+    for (const QChar c : Name) {
+        if (c == u'.') {
+            // A name with an owner is the schema's own.
+            return false;
+        }
+        quoted = quoted || IsQuoteChar(c);
     }
-    const bool quoted = std::any_of(Name.begin(), Name.end(), IsQuoteChar);
     const QString name = quoted ? StripQuotes(Name) : Name;
     const bool isMySQL = FCvtFrom == ctMySQL;
     if (!(isMySQL ? mysqlShapes : oracleShapes).MayHold(name)) {
