@@ -145,8 +145,27 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
                "SELECT hr.emp_seq.NEXTVAL, hr.other_seq.currval INTO :NEW.id, :NEW.x FROM dual; END;",
                {"hr.emp_seq", "hr.other_seq", "dual", "hr.emp"}},
     LegacyCase{"BuiltInWordAfterADotIsAName", "SELECT hr.pkg.count(a), hr.max(b), count(c) FROM hr.t", {"hr.t"},
-               {"hr.pkg.count", "hr.max"}}),
+               {"hr.pkg.count", "hr.max"}},
+    // Names longer than most, each followed by a short one read into the
+    // same name.
+    LegacyCase{"LongNamesAreWhole",
+               "SELECT dbo." + QString(90, u'f') + "(a), dbo.g(b) FROM [dbo].[" + QString(70, u'T') + "], dbo.U, " +
+                   "dbo." + QString(200, u'v') + " v",
+               {"dbo." + QString(70, u'T'), "dbo.U", "dbo." + QString(200, u'v')}, {"dbo." + QString(90, u'f'), "dbo.g"}}),
     CaseName);
+
+// A caller may keep a list sorted or tell case apart: entries then go in
+// by the list's own rules.
+TEST(LegacyExtract, ListsFollowTheirOwnOrderAndCase)
+{
+    TDependencyExtract extract(ctSqlSvr);
+    extract.Tables().SetSorted(true);
+    extract.Functions().SetCaseSensitive(true);
+    ASSERT_TRUE(extract.ProcessObject(
+        true, "SELECT dbo.g(a), dbo.F(b), DBO.f(c), dbo.g(d) FROM dbo.T2, [dbo].[T1], DBO.t2"));
+    EXPECT_EQ(Joined(extract.Tables().ToStringList()), "dbo.T1|dbo.T2");
+    EXPECT_EQ(Joined(extract.Functions().ToStringList()), "dbo.g|dbo.F|DBO.f");
+}
 
 // The tokenizer reads the text through a window; a name whose characters
 // straddle its edge is read whole, whichever character the edge falls on.
