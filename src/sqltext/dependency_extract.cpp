@@ -292,13 +292,13 @@ void TDependencyExtract::TokenLoop()
 
 void TDependencyExtract::ReadToken(QString& Token)
 {
-    userVariable = ReadSignificantToken(Token, false) == TTokenClass::tcVariable;
+    ReadSignificantToken(Token, false);
 }
 
 void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken)
 {
-    userVariable = ReadSignificantToken(currentToken, false) == TTokenClass::tcVariable;
+    ReadSignificantToken(currentToken, false);
     FLastToken.Take(currentToken);
     if (AtEOF || IsEndToken(currentToken)) {
         FlagEnd(currentToken);

@@ -2,6 +2,7 @@
 
 #include "core/text_routines.h"
 #include "sqltext/dependency_extract_base.h"
+#include "sqltext/sql_tokenizer.h"
 
 #include <QString>
 #include <QStringView>
@@ -92,8 +93,8 @@ public:
 
     // An end token or the end of the text was just read.
     bool EndFlagged = false;
-    // The last token was a variable.
-    bool userVariable = false;
+    // The last token read was a variable.
+    bool userVariable() const { return FToken == SqlToken::tkVariable; }
     // The AS or IS of a routine header was seen.
     bool asFound = false;
     // The common table expression being read, in lower case.

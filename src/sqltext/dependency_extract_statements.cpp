@@ -101,7 +101,7 @@ void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentTo
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (Is(currentToken, u"as")) {
             asFound = true;
-        } else if (userVariable && !asFound) {
+        } else if (userVariable() && !asFound) {
             // The parameter list.
             DeclareFunction(QString(), currentToken, Processed);
             asFound = true;
@@ -134,7 +134,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
         ProcessNextToken(name.Text(), Processed, false, currentToken);
         if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"begin")) {
             asFound = true;
-        } else if (!asFound && (userVariable || (IsCharToken(currentToken, u'(') && Processed != pmFunction))) {
+        } else if (!asFound && (userVariable() || (IsCharToken(currentToken, u'(') && Processed != pmFunction))) {
             // The parameter list.
             DeclareFunction(QString(), currentToken, Processed);
             EndFlagged = false;
@@ -268,7 +268,7 @@ void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProces
         if (Processed == pmBreak) {
             return;
         }
-        if (EndFlagged || userVariable || (currentToken.isEmpty() && !name.isEmpty())) {
+        if (EndFlagged || userVariable() || (currentToken.isEmpty() && !name.isEmpty())) {
             break;
         }
         name += currentToken;
