@@ -142,6 +142,32 @@ INSTANTIATE_TEST_SUITE_P(Values, KeyOrderTest,
             BytesCell(vkVarBytes, QByteArray("\x01\x00", 2)), {}, -1}),
     [](const ::testing::TestParamInfo<KeyCase>& Info) { return std::string(Info.param.Name); });
 
+// The merge keeps an integer key it moved past as its kind and value only:
+// the key's order against a key of any kind must not depend on its number
+// form.
+TEST(IntegerKeyOrderTest, DoesNotDependOnTheNumberForm)
+{
+    const TValueCompareSettings Settings = SettingsOf({});
+    const std::vector<TZarvoData> Others = {NullCell(vkInt32), Int(vkInt16, 5), Int(vkInt64, 6),
+        BytesCell(vkUInt64, Le<quint64>(4)), Decimal("5.0"), Decimal("4.5"), Float(5.5), Float(4.0),
+        Utf8(QStringLiteral("5")), Utf8(QStringLiteral("40")), Wide(QStringLiteral("6")),
+        Utf8(QStringLiteral("00000002-0000-0000-0000-000000000001"), vkGuid), BytesCell(vkVarBytes, Le<qint32>(5)),
+        BytesCell(vkDate, Le<qint32>(5)), BytesCell(vkInt32, Le<qint16>(5))};
+    for (const quint8 Kind : {quint8(vkInt32), quint8(vkInt64)}) {
+        const TZarvoData Plain = Int(Kind, 5);
+        TZarvoData Formed = Plain;
+        Formed.NumForm[0] = 7;
+        Formed.NumForm[1] = 255;
+        for (size_t I = 0; I < Others.size(); ++I) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(Kind) << ", other cell " << I);
+            EXPECT_EQ(SignOf(CompareAnyKeys(Formed, Others[I], Settings)),
+                SignOf(CompareAnyKeys(Plain, Others[I], Settings)));
+            EXPECT_EQ(SignOf(CompareAnyKeys(Others[I], Formed, Settings)),
+                SignOf(CompareAnyKeys(Others[I], Plain, Settings)));
+        }
+    }
+}
+
 struct FieldCase {
     const char* Name;
     TZarvoData Src;
