@@ -755,8 +755,8 @@ bool TBaseDCEngine::MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QStri
             return Side.Reader->ErrorState() != esFatal;
         }
     };
-    // A whole row whose key is an integer after the previous key, its key
-    // cell's head that of the rows taken before it.
+    // A whole row whose key is an integer after the previous key, of the
+    // kind of the keys taken before it.
     const auto TakesKey = [&](TIntegerSide& Side) {
         const TZarvoData* Cells = Side.Row->data();
         if (size_t(reinterpret_cast<const char*>(Cells + Side.Row->size()) - reinterpret_cast<const char*>(Cells))

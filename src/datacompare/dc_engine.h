@@ -173,12 +173,12 @@ private:
     struct TIntegerSide;
     template <bool Piped>
     bool MergeIntegerKeys(TMerge& Merge, TDCTable* Table, const QString& Comparing, qint64 Total);
+    // Whether the stretch takes a side's first row, whose key kind it does
+    // not know yet; the rows after it must have the same.
+    static bool TakesFirstKey(TIntegerSide& Side, const TZarvoData& Cell);
     // Hands a side of the stretch back to the general steps as they would
     // have left it: Read, it holds the row just read, not yet taken; MovedOn,
     // the stretch moved past at least one of its rows.
-    // Whether the stretch takes the first row of a side, whose key cell's
-    // head is not yet known.
-    static bool TakesFirstKey(TIntegerSide& Side, const TZarvoData& Cell);
     template <bool Piped>
     void LeaveIntegerSide(bool Target, TIntegerSide& Side, TMergeSide& Merged, bool Read, bool MovedOn);
     // A step's counting, progress and stop checks; false when stopped.
