@@ -783,6 +783,20 @@ void TDependencyExtract2::SkipQueryOptions()
         u"raw", u"auto", u"explicit", u"path", u"elements", u"xsinil", u"absent", u"type", u"root",
         u"binary", u"base64", u"xmldata", u"xmlschema", u"include_null_values", u"without_array_wrapper",
         u"of", u"only"};
+    // Every token of the clause is asked: one look-up for an ASCII word.
+    static const TAsciiWordIndex optionIndex = [] {
+        TAsciiWordIndex index;
+        for (const QStringView option : options) {
+            index.Set(option, 1);
+        }
+        return index;
+    }();
+    const auto isOption = [](const QString& Word) {
+        bool ascii = true;
+        const int found = optionIndex.Find(Word, ascii);
+        return ascii ? found > 0
+                     : std::any_of(options.begin(), options.end(), [&Word](QStringView O) { return Is(Word, O); });
+    };
     QString word;
     for (;;) {
         ReadToken(word);
@@ -794,7 +808,7 @@ void TDependencyExtract2::SkipQueryOptions()
             continue;
         }
         const bool option = IsCharToken(word, u',') && FCurTokenState == TTokenState::tsRealComma;
-        if (option || std::any_of(options.begin(), options.end(), [&word](QStringView O) { return Is(word, O); })) {
+        if (option || isOption(word)) {
             continue;
         }
         // The column list of FOR UPDATE OF.
@@ -828,7 +842,8 @@ void TDependencyExtract2::BeginMode(QStringView buffer, QString& currentToken, T
         const TConstruct begin(*this, u"begin");
         do {
             ProcessNextToken(buffer, Processed, false, currentToken);
-            if (Is(currentToken, u"end")) {
+            // Asked at every token of the block: the length first.
+            if (currentToken.size() == 3 && Is(currentToken, u"end")) {
                 break;
             }
             Processed = pmCheck;
