@@ -249,6 +249,12 @@ TDependencyExtract2::THandler TDependencyExtract2::WordTest(const QString& word)
 void TDependencyExtract2::ProcessNextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
                                            QString& currentToken)
 {
+    NextToken(buffer, Processed, NoDispatch, currentToken);
+}
+
+inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
+                                           QString& currentToken)
+{
     FFoundSysType = false;
     ReadToken(currentToken);
     if (AtEOF || IsEndToken(currentToken)) {
@@ -342,7 +348,7 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     bool stop = false;
     for (;;) {
         FFromName = true;
-        ProcessNextToken(name.View(), Processed, false, currentToken);
+        NextToken(name.View(), Processed, false, currentToken);
         FFromName = false;
         if (FCurTokenState == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
             Processed = pmCheck;
@@ -588,7 +594,7 @@ void TDependencyExtract2::ClauseLoopBody(TNameKind Kind, QStringView buffer, QSt
                                          TProcessedMode& Processed, bool OneElement)
 {
     do {
-        ProcessNextToken(buffer, Processed, false, currentToken);
+        NextToken(buffer, Processed, false, currentToken);
         if (Processed == pmCheck) {
             ReadReferenceName(Processed, currentToken, Kind);
             if (OneElement && LastWasRealComma(currentToken)) {

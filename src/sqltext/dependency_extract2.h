@@ -210,6 +210,9 @@ private:
     // Reads tokens until one of the stops; pmIgnore is reset on the way.
     void SkipUntilBreak(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
     void SkipTypeArguments(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    // The token routine's body, in line in the loops that read most tokens.
+    [[gnu::always_inline]] void NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
+                                          QString& currentToken);
     // The dispatch of a token that is a built-in type or whose handler is
     // not known for the walk; false when the token routine is to return at
     // once.
