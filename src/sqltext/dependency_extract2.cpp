@@ -12,10 +12,6 @@ using enum TDependencyExtract2::TProcessedMode;
 
 namespace {
 
-// Beyond this many open constructs every token ends the open loops, so that
-// deeply nested text unwinds instead of exhausting the stack.
-constexpr int MaxOpenConstructs = 1500;
-
 using TNameRef = TDependencyExtract2::TNameRef;
 
 // The characters of a name: on the stack while they fit, as nearly every
@@ -250,43 +246,6 @@ void TDependencyExtract2::ProcessNextToken(QStringView buffer, TProcessedMode& P
                                            QString& currentToken)
 {
     NextToken(buffer, Processed, NoDispatch, currentToken);
-}
-
-inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
-                                           QString& currentToken)
-{
-    FFoundSysType = false;
-    ReadToken(currentToken);
-    if (AtEOF || IsEndToken(currentToken)) {
-        Processed = pmEnd;
-    } else if (!currentToken.isEmpty() && !NoDispatch) {
-        if (FActiveSysFunc) {
-            if (!IsCharToken(currentToken, u'(')) {
-                return;
-            }
-            FActiveSysFunc = false;
-        }
-        if (!FSysFuncName.isNull()) {
-            FSysFuncName.clear();
-        }
-        if (PopCount() > MaxOpenConstructs) {
-            Processed = pmEnd;
-            return;
-        }
-        const TWordInfo& info = LastWordInfo();
-        if (FRunHandlers != nullptr && info.Known && (info.Flags & wfSystemType) == 0) {
-            // The usual token: no built-in type, and its handler, if any,
-            // known for the whole walk.
-            if (info.Keyword >= 0) {
-                if (const THandler handler = FRunHandlers[info.Keyword]) {
-                    (this->*handler)(buffer, currentToken, Processed);
-                }
-            }
-        } else if (!DispatchOther(buffer, currentToken, Processed)) {
-            return;
-        }
-    }
-    FFromName = false;
 }
 
 bool TDependencyExtract2::DispatchOther(QStringView buffer, QString& currentToken, TProcessedMode& Processed)

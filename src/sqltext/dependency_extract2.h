@@ -210,6 +210,9 @@ private:
     // Reads tokens until one of the stops; pmIgnore is reset on the way.
     void SkipUntilBreak(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
     void SkipTypeArguments(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
+    // Beyond this many open constructs every token ends the open loops, so
+    // that deeply nested text unwinds instead of exhausting the stack.
+    static constexpr int MaxOpenConstructs = 1500;
     // The token routine's body, in line in the loops that read most tokens.
     [[gnu::always_inline]] void NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken);
@@ -307,3 +310,40 @@ private:
     // Deletes entry Index of the tables, keeping its list index in step.
     void RemoveTable(int Index);
 };
+
+inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
+                                           QString& currentToken)
+{
+    FFoundSysType = false;
+    ReadToken(currentToken);
+    if (AtEOF || IsEndToken(currentToken)) {
+        Processed = TProcessedMode::pmEnd;
+    } else if (!currentToken.isEmpty() && !NoDispatch) {
+        if (FActiveSysFunc) {
+            if (!IsCharToken(currentToken, u'(')) {
+                return;
+            }
+            FActiveSysFunc = false;
+        }
+        if (!FSysFuncName.isNull()) {
+            FSysFuncName.clear();
+        }
+        if (PopCount() > MaxOpenConstructs) {
+            Processed = TProcessedMode::pmEnd;
+            return;
+        }
+        const TWordInfo& info = LastWordInfo();
+        if (FRunHandlers != nullptr && info.Known && (info.Flags & wfSystemType) == 0) {
+            // The usual token: no built-in type, and its handler, if any,
+            // known for the whole walk.
+            if (info.Keyword >= 0) {
+                if (const THandler handler = FRunHandlers[info.Keyword]) {
+                    (this->*handler)(buffer, currentToken, Processed);
+                }
+            }
+        } else if (!DispatchOther(buffer, currentToken, Processed)) {
+            return;
+        }
+    }
+    FFromName = false;
+}

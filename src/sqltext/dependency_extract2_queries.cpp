@@ -455,7 +455,7 @@ void TDependencyExtract2::CaseMode(QStringView buffer, QString& currentToken, TP
     {
         const TConstruct caseWord(*this, u"case", TCurrentMode::cmSelect);
         do {
-            ProcessNextToken(buffer, Processed, false, currentToken);
+            NextToken(buffer, Processed, false, currentToken);
             if (Processed == pmCheck) {
                 ReadReferenceName(Processed, currentToken, nkColumn);
             } else if (Processed == pmIgnore || Processed == pmBreak) {
@@ -608,7 +608,7 @@ void TDependencyExtract2::FunctionArgsMode(QStringView buffer, QString& currentT
     {
         const TConstruct function(*this, u"function");
         do {
-            ProcessNextToken(buffer, Processed, false, currentToken);
+            NextToken(buffer, Processed, false, currentToken);
             if (Processed == pmCheck) {
                 ReadReferenceName(Processed, currentToken, nkColumn);
             } else if (Processed == pmIgnore) {

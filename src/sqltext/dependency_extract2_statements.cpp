@@ -574,7 +574,7 @@ void TDependencyExtract2::DeclareFunction(QStringView, QString& currentToken, TP
         const TConstruct declare(*this, u"declare");
         int state = 0;
         do {
-            ProcessNextToken(QString(), Processed, false, currentToken);
+            NextToken(QString(), Processed, false, currentToken);
             if (Processed != pmCheck) {
                 break;
             }
@@ -610,7 +610,7 @@ void TDependencyExtract2::FetchMode(QStringView buffer, QString& currentToken, T
 {
     const TConstruct fetch(*this, u"fetch");
     do {
-        ProcessNextToken(buffer, Processed, false, currentToken);
+        NextToken(buffer, Processed, false, currentToken);
     } while (!AtEOF && (Processed == pmIgnore || (Processed == pmCheck && !LastWasRealComma(currentToken))));
 }
 
@@ -841,7 +841,7 @@ void TDependencyExtract2::BeginMode(QStringView buffer, QString& currentToken, T
     {
         const TConstruct begin(*this, u"begin");
         do {
-            ProcessNextToken(buffer, Processed, false, currentToken);
+            NextToken(buffer, Processed, false, currentToken);
             // Asked at every token of the block: the length first.
             if (currentToken.size() == 3 && Is(currentToken, u"end")) {
                 break;
