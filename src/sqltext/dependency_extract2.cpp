@@ -67,9 +67,9 @@ public:
 
     QStringView View() const { return FJoined ? FChars.View() : QStringView(FWhole); }
     TNameRef Ref() const { return {View(), FJoined ? nullptr : &FWhole}; }
-    void Reset()
+    void Reset(const QString& First = QString())
     {
-        FWhole = QString();
+        FWhole = First;
         FJoined = false;
     }
     void Append(QStringView Part)
@@ -299,8 +299,9 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     }
     // A name of one token is that token's string; the parts of a dotted
     // one are joined on the stack.
-    TNameText name(FSysFuncName.isEmpty() ? currentToken : FSysFuncName + currentToken);
+    TNameText name(currentToken);
     if (!FSysFuncName.isEmpty()) {
+        name.Reset(FSysFuncName + currentToken);
         FSysFuncName.clear();
     }
     bool afterDot = IsCharToken(currentToken, u'.');
