@@ -166,6 +166,16 @@ public:
     }
     // The name as a string, the token string itself where that holds it.
     QString ToString() const { return FWhole != nullptr ? *FWhole : FText.toString(); }
+    // Appends the name to List; the token string is shared without a
+    // temporary copy (each copy of a shared string is an atomic count).
+    void AddTo(TStringList& List) const
+    {
+        if (FWhole != nullptr) {
+            List.Add(*FWhole);
+        } else {
+            List.Add(FText.toString());
+        }
+    }
 
 private:
     QStringView FText;
@@ -432,7 +442,7 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
             return;
         }
     }
-    List.Add(Name.ToString());
+    Name.AddTo(List);
     Index.Entries.append(QStringView(List[List.Count() - 1]));
 }
 
