@@ -356,9 +356,20 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
 void TDependencyExtract2::RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken,
                                      TProcessedMode& Processed)
 {
+    // Columns and tables first: nearly every name is one, and a test is
+    // cheaper than the jump through a table.
+    if (Kind == nkColumn) {
+        AddColumnName(Name);
+        return;
+    }
+    if (Kind == nkTable) {
+        AddTableName(Name);
+        return;
+    }
     switch (Kind) {
-    case nkColumn: AddColumnName(Name); break;
-    case nkTable: AddTableName(Name); break;
+    case nkColumn:
+    case nkTable:
+        break;
     case nkFunction: AddFunctionName(Name); break;
     case nkDataType:
         AddDataTypeName(Name);

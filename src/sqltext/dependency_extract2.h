@@ -56,23 +56,19 @@ public:
     // Read at every token, so kept in line.
     void ReadToken(QString& Token)
     {
-        switch (ReadSignificantToken(Token, true)) {
-        case TTokenClass::tcEnd:
-            break;
-        case TTokenClass::tcLiteral:
-        case TTokenClass::tcOperator:
-            FCurTokenState = TTokenState::tsIgnoreToken;
-            break;
-        case TTokenClass::tcVariable:
-            FCurTokenState = TTokenState::tsUserVar;
-            break;
-        case TTokenClass::tcQuoted:
-            FCurTokenState = TTokenState::tsIdentifier;
-            break;
-        case TTokenClass::tcWord:
+        // Tests in the order of how often each class comes, which costs
+        // less than a jump through a table.
+        const TTokenClass tokenClass = ReadSignificantToken(Token, true);
+        if (tokenClass == TTokenClass::tcWord) {
             FCurTokenState = IsCharToken(Token, u',') ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
-            break;
+        } else if (tokenClass == TTokenClass::tcLiteral || tokenClass == TTokenClass::tcOperator) {
+            FCurTokenState = TTokenState::tsIgnoreToken;
+        } else if (tokenClass == TTokenClass::tcQuoted) {
+            FCurTokenState = TTokenState::tsIdentifier;
+        } else if (tokenClass == TTokenClass::tcVariable) {
+            FCurTokenState = TTokenState::tsUserVar;
         }
+        // The end of the text keeps the state of the token before it.
     }
     void ProcessNextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
     void ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind);
