@@ -135,15 +135,25 @@ QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffe
 
 } // namespace
 
-void TDependencyExtract::TNameBuffer::Grow(qsizetype Size)
+void TDependencyExtract::TNameBuffer::PutBeyondSlot(const char16_t* Chars, qsizetype Count)
 {
-    const qsizetype capacity = std::max(Size, FCapacity * 2);
-    auto heap = std::make_unique_for_overwrite<char16_t[]>(size_t(capacity));
-    std::copy(FData, FData + FSize, heap.get());
-    FHeap = std::move(heap);
-    FData = FHeap.get();
-    FCapacity = capacity;
-    FText = QString(QString::DataPointer::fromRawData(FData, FSize));
+    if (FText.data_ptr().d == nullptr) {
+        QString own;
+        own.reserve(std::max(FText.size() + Count, 2 * TNameSlots::SlotChars));
+        own.append(FText);
+        FText = std::move(own);
+    }
+    FText.append(QStringView(Chars, Count));
+}
+
+char16_t* TDependencyExtract::TNameSlots::TakeMore()
+{
+    const auto index = size_t(FUsed - FirstSlots);
+    if (index == FMore.size()) {
+        FMore.push_back(std::make_unique_for_overwrite<char16_t[]>(SlotChars));
+    }
+    ++FUsed;
+    return FMore[index].get();
 }
 
 TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TDependencyExtract(CvtFrom, true) {}

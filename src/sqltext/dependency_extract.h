@@ -158,15 +158,39 @@ protected:
     // For a subclass that fills the table itself once it is constructed.
     TDependencyExtract(TCvtType CvtFrom, bool LoadWords);
 
+    // The characters of the name buffers of the running handlers, a slot
+    // each, taken and given back in the order of the calls. Handlers nest
+    // as deep as the text does, so the slots are kept here rather than in
+    // each handler's frame: a deeply nested text takes no more stack than
+    // it did with a string per buffer.
+    class TNameSlots {
+    public:
+        static constexpr qsizetype SlotChars = 64;
+        char16_t* Take() { return FUsed < FirstSlots ? FFirst + SlotChars * FUsed++ : TakeMore(); }
+        void GiveBack() { --FUsed; }
+
+    private:
+        char16_t* TakeMore();
+        static constexpr qsizetype FirstSlots = 16;
+        char16_t FFirst[FirstSlots * SlotChars];
+        // The slots beyond the first ones, one allocation each.
+        std::vector<std::unique_ptr<char16_t[]>> FMore;
+        qsizetype FUsed = 0;
+    };
+
     // A dotted name put together token by token: "." allows the next part,
     // and a part is taken only while allowed (so an alias is left out).
-    // The characters stay in the buffer itself, as a name is short, so
+    // The characters go to a slot of the reader, as a name is short, so
     // that putting names together allocates nothing: Text() gives them as
-    // a string over the buffer, to be read while the buffer lives and never
+    // a string over the slot, to be read while the buffer lives and never
     // kept (the Add routines keep a copy).
     class TNameBuffer {
     public:
-        TNameBuffer() : FText(QString::DataPointer::fromRawData(FInline, 0)) {}
+        explicit TNameBuffer(TNameSlots& Slots)
+            : FSlots(Slots), FText(QString::DataPointer::fromRawData(Slots.Take(), 0))
+        {
+        }
+        ~TNameBuffer() { FSlots.GiveBack(); }
         TNameBuffer(const TNameBuffer&) = delete;
         TNameBuffer& operator=(const TNameBuffer&) = delete;
 
@@ -198,36 +222,36 @@ protected:
         }
         void Clear()
         {
-            FSize = 0;
-            FText.data_ptr().size = 0;
+            if (FText.data_ptr().d == nullptr) {
+                FText.data_ptr().size = 0;
+            } else {
+                FText.resize(0);
+            }
             Append = true;
         }
+        // A string over the characters whose length follows them, so that
+        // reading the name as a string costs nothing.
         const QString& Text() const { return FText; }
-        QStringView View() const { return QStringView(FData, FSize); }
-        bool IsEmpty() const { return FSize == 0; }
-        bool EndsWithDot() const { return FSize > 0 && FData[FSize - 1] == u'.'; }
+        QStringView View() const { return FText; }
+        bool IsEmpty() const { return FText.isEmpty(); }
+        bool EndsWithDot() const { return !FText.isEmpty() && FText.back() == u'.'; }
 
     private:
         void Put(const char16_t* Chars, qsizetype Count)
         {
-            if (FSize + Count > FCapacity) {
-                Grow(FSize + Count);
+            auto& text = FText.data_ptr();
+            if (text.d == nullptr && text.size + Count <= TNameSlots::SlotChars) {
+                std::copy(Chars, Chars + Count, text.ptr + text.size);
+                text.size += Count;
+            } else {
+                PutBeyondSlot(Chars, Count);
             }
-            std::copy(Chars, Chars + Count, FData + FSize);
-            FSize += Count;
-            FText.data_ptr().size = FSize;
         }
-        // Moves the characters to the heap, with room for Size of them.
-        void Grow(qsizetype Size);
+        // A name longer than a slot: its characters move to a string of
+        // their own.
+        void PutBeyondSlot(const char16_t* Chars, qsizetype Count);
 
-        static constexpr qsizetype InlineChars = 64;
-        char16_t FInline[InlineChars];
-        std::unique_ptr<char16_t[]> FHeap;
-        char16_t* FData = FInline;
-        qsizetype FSize = 0;
-        qsizetype FCapacity = InlineChars;
-        // A string over FData that follows FSize, so that reading the name
-        // as a string costs nothing.
+        TNameSlots& FSlots;
         QString FText;
     };
 
@@ -312,6 +336,7 @@ protected:
 
     // The last token the token routine read, as it took it.
     TLastToken FLastToken;
+    TNameSlots FNameSlots;
 
     // Reads up to the next end token, passing over calls and tables.
     void ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -343,7 +368,9 @@ private:
     // INSERT, UPDATE, DELETE: the target table; Word is the statement's
     // word in lower case.
     void DataChangeTarget(const QString& Word, TCurrentMode Mode, QString& currentToken, TProcessedMode& Processed);
-    void ReadCallArguments(QString& currentToken, TProcessedMode& Processed);
+    // In line in its callers: a call nested in a call nests the two, and
+    // one frame fewer per level leaves more of the stack for deep text.
+    [[gnu::always_inline]] inline void ReadCallArguments(QString& currentToken, TProcessedMode& Processed);
     void ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma);
 
 protected:

@@ -50,7 +50,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     const bool security = InPopList(u"security", false);
     PushConstruct(u"select", cmSelect);
     int depth = 0;
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     // PL/SQL: the statement after THEN is a call while it is a name alone.
     const bool callsAfterThen = FCvtFrom == ctOracle && startedByIf;
     bool callable = false;
@@ -200,7 +200,7 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     const bool from = !inTrigger && Is(currentToken, u"from");
     const QString word = inTrigger ? LiteralWord(u"trigger") : from ? LiteralWord(u"from") : LiteralWord(u"join");
     PopOnKept(word, inTrigger ? cmCreateTrigger : from ? cmFrom : cmJoin, -1);
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     // A call or an expression since the last comma: the name is no table.
     bool recordable = true;
     for (;;) {
@@ -284,7 +284,7 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
 
 void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode& Processed)
 {
-    TNameBuffer argument;
+    TNameBuffer argument(FNameSlots);
     for (;;) {
         ProcessNextToken(argument.Text(), Processed, false, currentToken);
         if (EndFlagged) {
@@ -312,7 +312,7 @@ void TDependencyExtract::SystemFunction(const QString&, QString&, TProcessedMode
 
 void TDependencyExtract::ReadTypeName(QString& currentToken, TProcessedMode& Processed, bool StopAtComma)
 {
-    TNameBuffer type;
+    TNameBuffer type(FNameSlots);
     bool recorded = false;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
@@ -349,7 +349,7 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
 {
     PushConstruct(u"cast", cmCast);
     ProcessNextToken(QString(), Processed, true, currentToken);
-    TNameBuffer value;
+    TNameBuffer value(FNameSlots);
     // The value, up to AS; nested calls record themselves.
     for (;;) {
         ProcessNextToken(value.Text(), Processed, false, currentToken);
@@ -549,7 +549,7 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
     }
     // NEXT VALUE FOR: the sequence.
     PushConstruct(u"value", cmNone);
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (EndFlagged || IsCharToken(currentToken, u',')) {

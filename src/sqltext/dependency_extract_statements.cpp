@@ -129,7 +129,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
 {
     asFound = false;
     PushConstruct(u"function", cmCreateProc);
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     for (;;) {
         ProcessNextToken(name.Text(), Processed, false, currentToken);
         if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"begin")) {
@@ -169,7 +169,7 @@ void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcess
 {
     PushConstruct(u"udt", cmCreateUDT);
     bool afterFrom = false;
-    TNameBuffer baseType;
+    TNameBuffer baseType(FNameSlots);
     while (!EndFlagged) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (EndFlagged) {
@@ -194,7 +194,7 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
     const bool typeFirst = !Is(currentToken, u"declare") && CurrentPopMode() == cmCreateProc;
     PushConstruct(u"declare", cmDeclare);
     bool nameRead = typeFirst;
-    TNameBuffer type;
+    TNameBuffer type(FNameSlots);
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (EndFlagged) {
@@ -303,7 +303,7 @@ void TDependencyExtract::DataChangeTarget(const QString& Word, TCurrentMode Mode
         return;
     }
     PopOnKept(Word, Mode, -1);
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     bool first = true;
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
@@ -334,7 +334,7 @@ void TDependencyExtract::DataChangeTarget(const QString& Word, TCurrentMode Mode
 void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
     PushConstruct(u"merge", cmMerge);
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (EndFlagged) {
@@ -359,7 +359,7 @@ void TDependencyExtract::TruncateMode(const QString&, QString& currentToken, TPr
     PushConstruct(u"truncate", cmTruncate);
     ProcessNextToken(QString(), Processed, false, currentToken);
     if (Is(currentToken, u"table")) {
-        TNameBuffer name;
+        TNameBuffer name(FNameSlots);
         for (;;) {
             ProcessNextToken(QString(), Processed, false, currentToken);
             if (EndFlagged) {
@@ -406,7 +406,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
     bool started = false;
     bool nameRead = false;
     int depth = 0;
-    TNameBuffer type;
+    TNameBuffer type(FNameSlots);
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (AtEOF) {
@@ -456,7 +456,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
     ProcessNextToken(QString(), Processed, false, currentToken);
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (Processed == pmFunction || Processed == pmTable) {
@@ -530,7 +530,7 @@ void TDependencyExtract::AsMode(const QString&, QString&, TProcessedMode& Proces
 void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
     // The supertype.
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     for (;;) {
         ProcessNextToken(QString(), Processed, false, currentToken);
         if (EndFlagged || IsCharToken(currentToken, u',')) {

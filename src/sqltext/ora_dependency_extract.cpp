@@ -86,7 +86,7 @@ TDependencyExtract::THandler TOraDependencyExtract::HandlerNamed(QStringView Nam
 
 void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     for (;;) {
         ProcessNextToken(QString(), Processed, true, currentToken);
         if (EndFlagged) {
@@ -131,7 +131,7 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
     PushConstruct(u"begin", TCurrentMode::cmNone);
     // The name read since the statement began, handed to "(" as the name
     // of a call; while Callable, nothing but that name was read.
-    TNameBuffer name;
+    TNameBuffer name(FNameSlots);
     bool callable = false;
     bool atStart = true;
     // A routine recorded by the statement's first "(": l_tab(i) := x
@@ -223,8 +223,8 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
     }
     PushConstruct(u"type", TCurrentMode::cmTable);
     // The type's own name, then the name after it (a collection's base type).
-    TNameBuffer first;
-    TNameBuffer second;
+    TNameBuffer first(FNameSlots);
+    TNameBuffer second(FNameSlots);
     for (;;) {
         ProcessNextToken(first.Text(), Processed, false, currentToken);
         if (EndFlagged) {
@@ -282,8 +282,8 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
 {
     Processed = pmCheck;
     // Per attribute: its name, then its type.
-    TNameBuffer first;
-    TNameBuffer second;
+    TNameBuffer first(FNameSlots);
+    TNameBuffer second(FNameSlots);
     for (;;) {
         ProcessNextToken(first.Text(), Processed, false, currentToken);
         if (EndFlagged) {
