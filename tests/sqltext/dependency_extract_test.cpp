@@ -154,6 +154,25 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
                {"dbo." + QString(70, u'T'), "dbo.U", "dbo." + QString(200, u'v')}, {"dbo." + QString(90, u'f'), "dbo.g"}}),
     CaseName);
 
+// Each call's name is read while the calls around it are still open.
+TEST(LegacyExtract, CallsNestedDeeplyAreAllRecorded)
+{
+    constexpr int Depth = 40;
+    QString sql = "SELECT ";
+    QStringList calls;
+    for (int i = 0; i < Depth; ++i) {
+        calls << "dbo.f" + QString::number(i);
+        sql += calls.back() + "(a, ";
+    }
+    sql += "x" + QString(Depth, u')') + ", dbo.g(y) FROM dbo.T";
+    calls << "dbo.g";
+    TDependencyExtract extract(ctSqlSvr);
+    ASSERT_TRUE(extract.ProcessObject(true, sql));
+    EXPECT_EQ(Joined(extract.Tables().ToStringList()), "dbo.T");
+    EXPECT_EQ(Joined(extract.Functions().ToStringList()), Joined(calls));
+    EXPECT_EQ(extract.PopCount(), 0);
+}
+
 // A caller may keep a list sorted or tell case apart: entries then go in
 // by the list's own rules.
 TEST(LegacyExtract, ListsFollowTheirOwnOrderAndCase)
