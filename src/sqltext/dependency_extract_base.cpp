@@ -103,21 +103,10 @@ const QString EndToken(QString::DataPointer::fromRawData(const_cast<char16_t*>(u
 // The comma that stands for an operator between names.
 const QString CommaToken = TSQLTokenizer::AsciiCharText(u',');
 
-bool IsOperatorChar(char16_t C)
-{
-    switch (C) {
-    case u'+': case u'-': case u'*': case u'/': case u'%': case u'=': case u'&':
-    case u'|': case u'^': case u'>': case u'<': case u'!': case u'~':
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsOperatorWord(const QString& Token, bool NullIsOperator)
 {
     if (Token.size() == 1) {
-        return IsOperatorChar(Token[0].unicode());
+        return TBaseDependencyExtract::IsOperatorChar(Token[0].unicode());
     }
     static const TWordSet words(QStringList{"AND", "BETWEEN", "LIKE", "OR", "IN", "NOT"});
     return words.Contains(Token) || (NullIsOperator && SameText(Token, u"NULL"));
@@ -193,18 +182,29 @@ TKeywordTable TBaseDependencyExtract::MakeKeywordTable(std::span<const TKeywordB
     return table;
 }
 
-TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadSignificantToken(QString& Token,
-                                                                                 bool NullIsOperator)
+TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadTokenInFull(QString& Token, bool NullIsOperator,
+                                                                            bool Read)
 {
     using namespace SqlToken;
-    FPrevTokenValue = FToken;
     if (!FLex) {
         FWordInfo = TWordInfo{};
         Token = EndToken;
         return TTokenClass::tcEnd;
     }
-    for (;;) {
-        FToken = FLex->NextSignificantToken();
+    if (Read && FToken == tkIdentifier && FWordsShared && FLex->TokenLength() == 1) {
+        // A word of one character, such as an alias: one of the ASCII
+        // table's, unless it is "$" (passed over) or beyond ASCII.
+        const char16_t c = FLex->TokenView()[0].unicode();
+        if (c < 0x80 && c != u'$' && !IsOperatorChar(c)) {
+            Token = FLex->TokenString();
+            FWordInfo = (*FChars)[c];
+            return TTokenClass::tcWord;
+        }
+    }
+    for (;; Read = false) {
+        if (!Read) {
+            FToken = FLex->NextSignificantToken();
+        }
         if (TSQLTokenizer::IsOneCharToken(FToken) && FToken < 0x80 && FWordsShared) {
             // Punctuation, about half of all tokens: its text and word
             // information are known from its value alone.
@@ -277,9 +277,7 @@ inline void TBaseDependencyExtract::ClassifyToken(const QString& Token, bool Quo
     }
     quint32 tag = 0;
     if (shared && FLex->TokenTag(FWords, tag)) {
-        FWordInfo.Known = (tag & 1) != 0;
-        FWordInfo.Flags = quint8(tag >> 1);
-        FWordInfo.Keyword = int(tag >> 9) - 1;
+        FWordInfo = WordInfoOfTag(tag);
         return;
     }
     ClassifyAndTag(Token, Quoted);
@@ -290,8 +288,7 @@ void TBaseDependencyExtract::ClassifyAndTag(const QString& Token, bool Quoted)
     const bool shared = FWordsShared;
     ClassifyWord(Token, Quoted);
     if (shared) {
-        FLex->SetTokenTag(FWords, quint32(FWordInfo.Known) | (quint32(FWordInfo.Flags) << 1) |
-                                      (quint32(FWordInfo.Keyword + 1) << 9));
+        FLex->SetTokenTag(FWords, TagOfWordInfo(FWordInfo));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "sqltext/cvt_type.h"
 #include "sqltext/keyword_table.h"
 #include "sqltext/poplist_mgr.h"
+#include "sqltext/sql_tokenizer.h"
 
 #include <QString>
 
@@ -12,7 +13,6 @@
 #include <span>
 #include <vector>
 
-class TSQLTokenizer;
 class TStringStream;
 
 // The token is the one character C: the readers test this at every token,
@@ -74,6 +74,17 @@ public:
         default: return false;
         }
     }
+    // The operator characters, which stand between names.
+    static constexpr bool IsOperatorChar(char16_t C)
+    {
+        switch (C) {
+        case u'+': case u'-': case u'*': case u'/': case u'%': case u'=': case u'&':
+        case u'|': case u'^': case u'>': case u'<': case u'!': case u'~':
+            return true;
+        default:
+            return false;
+        }
+    }
     // A built-in type of the text's dialect (an empty name counts as one).
     bool IsSystemType(const QString& Name) const;
     // A built-in function of MySQL or Oracle text, called without an owner.
@@ -103,7 +114,41 @@ protected:
     // stays in FToken. Literals and variables become empty tokens and
     // operators a comma that separates names, so the handlers see only
     // words and punctuation. NullIsOperator makes NULL an operator word.
-    TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator);
+    // Read at every token: punctuation and recurring words, nearly all
+    // tokens, are taken here in line.
+    TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator)
+    {
+        using namespace SqlToken;
+        FPrevTokenValue = FToken;
+        TSQLTokenizer* lex = FLex.get();
+        if (lex == nullptr || !FWordsShared) {
+            return ReadTokenInFull(Token, NullIsOperator, false);
+        }
+        const char16_t token = lex->NextSignificantToken();
+        FToken = token;
+        if (TSQLTokenizer::IsOneCharToken(token) && token < 0x80 && token != u'$') {
+            // Punctuation: its text and word information are known from
+            // its value alone.
+            const char16_t shown = IsOperatorChar(token) ? u',' : token;
+            Token = TSQLTokenizer::AsciiCharText(shown);
+            FWordInfo = (*FChars)[shown];
+            return shown == token ? TTokenClass::tcWord : TTokenClass::tcOperator;
+        }
+        // A recurring word: the look-up made when the text was met first
+        // is kept with the text (one of ASCII characters: Known).
+        quint32 tag = 0;
+        if (token == tkIdentifier && lex->TokenTag(FWords, tag) && (tag & 1) != 0) {
+            FWordInfo = WordInfoOfTag(tag);
+            if ((FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0)) {
+                Token = TSQLTokenizer::AsciiCharText(u',');
+                FWordInfo = (*FChars)[u','];
+                return TTokenClass::tcOperator;
+            }
+            Token = lex->TokenString();
+            return TTokenClass::tcWord;
+        }
+        return ReadTokenInFull(Token, NullIsOperator, true);
+    }
 
     // What one look-up per token tells about the last word read: its entry
     // in the keyword table and the word lists it belongs to. The readers
@@ -247,6 +292,18 @@ protected:
     std::unique_ptr<TSQLTokenizer> FLex;
 
 private:
+    // ReadSignificantToken beyond punctuation and recurring words; Read
+    // tells that FToken holds the token read already.
+    TTokenClass ReadTokenInFull(QString& Token, bool NullIsOperator, bool Read);
+    // The word information as kept with a token text, and back.
+    static quint32 TagOfWordInfo(const TWordInfo& Info)
+    {
+        return quint32(Info.Known) | (quint32(Info.Flags) << 1) | (quint32(Info.Keyword + 1) << 9);
+    }
+    static TWordInfo WordInfoOfTag(quint32 Tag)
+    {
+        return TWordInfo{(Tag & 1) != 0, quint8(Tag >> 1), int(Tag >> 9) - 1};
+    }
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
     // The same for the token text the tokenizer gave last; a recurring

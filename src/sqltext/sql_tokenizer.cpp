@@ -73,10 +73,22 @@ TTokenTextPool& TokenTextPool()
 // Each thread finds the kept texts through its own table (TTokenTextSlot).
 constexpr size_t TokenTextSlots = 4096;
 
-// The characters of one-character ASCII tokens, handed out without a look-up.
-TTokenTextSlot* ThreadTokenTexts()
+} // namespace
+
+struct TTokenTextTable {
+    std::array<TTokenTextSlot, TokenTextSlots> Slots;
+    // The last other text met at each slot: a text is kept in the pool
+    // when it comes again, so that names met once (a script's thousands
+    // of table names) do not fill the pool. Apart from the slots, which
+    // stay small.
+    std::array<QString, TokenTextSlots> Recent;
+};
+
+namespace {
+
+TTokenTextTable* ThreadTokenTexts()
 {
-    thread_local std::unique_ptr<TTokenTextSlot[]> table = std::make_unique<TTokenTextSlot[]>(TokenTextSlots);
+    thread_local std::unique_ptr<TTokenTextTable> table = std::make_unique<TTokenTextTable>();
     return table.get();
 }
 
@@ -86,45 +98,53 @@ QString KeptText(const char16_t* Text, qsizetype Size)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
 }
 
-// The slot of a text of 1 to TTokenTextPool::MaxChars characters: the
-// length and four characters place it, and a collision only costs a
+// The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
+// length and three characters place it, and a collision only costs a
 // comparison.
-TTokenTextSlot& SlotOf(TTokenTextSlot* Table, const char16_t* Text, qsizetype Size)
+size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
 {
-    size_t hash = size_t(Size) ^ (size_t(Text[0]) << 8) ^ (size_t(Text[Size - 1]) << 24) ^
-                  (size_t(Text[Size / 2]) << 40) ^ (size_t(Text[(Size - 1) / 3]) << 52);
-    hash *= 0x9E3779B97F4A7C15ULL;
-    return Table[(hash >> 52) & (TokenTextSlots - 1)];
+    const size_t size = size_t(Size);
+    const size_t hash = (size_t(Text[0]) | (size_t(Text[size - 1]) << 16) | (size_t(Text[size / 2]) << 32) |
+                         (size << 48)) *
+                        0x9E3779B97F4A7C15ULL;
+    return (hash >> 52) & (TokenTextSlots - 1);
+}
+
+template <class T>
+bool SameBytes(const char16_t* A, const char16_t* B)
+{
+    T a;
+    T b;
+    std::memcpy(&a, A, sizeof(T));
+    std::memcpy(&b, B, sizeof(T));
+    return a == b;
 }
 
 // Whether the slot keeps the Size characters at Text; compared eight bytes
-// at a time, in line, as the texts are short.
+// at a time, in line, as the texts are short: the last eight (or four)
+// bytes overlap the ones before rather than going one character at a time.
 bool SlotKeeps(const TTokenTextSlot& Slot, const char16_t* Text, qsizetype Size)
 {
     if (Slot.Size != Size) {
         return false;
     }
     const char16_t* kept = Slot.Text;
-    qsizetype i = 0;
-    for (; i + 4 <= Size; i += 4) {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        std::memcpy(&a, kept + i, sizeof(a));
-        std::memcpy(&b, Text + i, sizeof(b));
-        if (a != b) {
+    if (Size < 4) {
+        if (Size == 1) {
+            return kept[0] == Text[0];
+        }
+        return SameBytes<std::uint32_t>(kept, Text) && SameBytes<std::uint32_t>(kept + Size - 2, Text + Size - 2);
+    }
+    for (qsizetype i = 0; i + 4 < Size; i += 4) {
+        if (!SameBytes<std::uint64_t>(kept + i, Text + i)) {
             return false;
         }
     }
-    for (; i < Size; ++i) {
-        if (kept[i] != Text[i]) {
-            return false;
-        }
-    }
-    return true;
+    return SameBytes<std::uint64_t>(kept + Size - 4, Text + Size - 4);
 }
 
 // Slot is the slot of a kept text handed out, else nullptr.
-QString SharedTokenText(TTokenTextSlot* Table, QStringView Text, TTokenTextSlot*& Slot)
+QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot*& Slot)
 {
     Slot = nullptr;
     const qsizetype size = Text.size();
@@ -132,22 +152,24 @@ QString SharedTokenText(TTokenTextSlot* Table, QStringView Text, TTokenTextSlot*
     if (size == 0 || size > TTokenTextPool::MaxChars) {
         return Text.toString();
     }
-    TTokenTextSlot& slot = SlotOf(Table, text, size);
+    const size_t index = SlotIndexOf(text, size);
+    TTokenTextSlot& slot = Table.Slots[index];
     if (SlotKeeps(slot, text, size)) {
         Slot = &slot;
         return KeptText(slot.Text, size);
     }
-    if (slot.Recent != Text) {
-        slot.Recent = Text.toString();
-        return slot.Recent;
+    QString& recent = Table.Recent[index];
+    if (recent != Text) {
+        recent = Text.toString();
+        return recent;
     }
     const char16_t* kept = TokenTextPool().Keep(Text);
     if (kept == nullptr) {
-        return slot.Recent;
+        return recent;
     }
     slot.Text = kept;
-    slot.Size = size;
-    slot.Recent = QString();
+    slot.Size = qint32(size);
+    recent = QString();
     slot.TagOwner = nullptr;
     slot.Tag = 0;
     Slot = &slot;
@@ -220,6 +242,7 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
     FReplayToken = false;
     FHoldPosition = 0;
     FToken = tkNone;
+    ForgetKeptText();
 
     qsizetype capacity = 0;
     if (Stream != nullptr) {
@@ -339,9 +362,31 @@ void TSQLTokenizer::TakeUntil(Pred Stop)
     }
 }
 
+inline void TSQLTokenizer::TakeWord(char16_t* Start)
+{
+    FTokenPtr = Start;
+    char16_t* p = Start + 1;
+    while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
+        ++p;
+    }
+    FSourcePtr = p;
+    // A character beyond Latin-1, or the end of the window: the rest of
+    // the word is read the general way, and a word that ends with the
+    // window reads on, so that the end of the window means the end of the
+    // text.
+    if (*p == 0 || *p >= 256) {
+        TakeWhile(IsIdentChar);
+        NoteNextScan();
+        if (FSourcePtr == FSourceEnd) {
+            EnsureChars(1);
+            NoteNextScan();
+        }
+    }
+}
+
 char16_t TSQLTokenizer::NextToken()
 {
-    FLastSlot = nullptr;
+    ForgetKeptText();
     char16_t* p = FSourcePtr;
     // Most tokens are a blank, a punctuation mark or a word of ASCII
     // letters: these are taken here, everything else by NextTokenInFull.
@@ -352,7 +397,6 @@ char16_t TSQLTokenizer::NextToken()
     if (start == asOther) {
         return NextTokenInFull();
     }
-    char16_t result = tkIdentifier;
     if (start == asQuoted) {
         // Closed inside the window, with no doubled quote or MySQL escape
         // on the way: anything else is read by the general scan.
@@ -375,23 +419,14 @@ char16_t TSQLTokenizer::NextToken()
         }
         return FToken;
     }
-    FTokenPtr = p;
     if (start == asWord) {
-        ++p;
-        while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
-            ++p;
-        }
-        FSourcePtr = p;
-        // A character beyond Latin-1, or the end of the window: the rest of
-        // the word is read the general way.
-        if (*p == 0 || *p >= 256) {
-            TakeWhile(IsIdentChar);
-            NoteNextScan();
-        }
-    } else {
-        FSourcePtr = p + 1;
-        result = start == asBlank ? tkWhiteSpace : *p;
+        TakeWord(p);
+        FToken = tkIdentifier;
+        return tkIdentifier;
     }
+    FTokenPtr = p;
+    FSourcePtr = p + 1;
+    const char16_t result = start == asBlank ? tkWhiteSpace : *p;
     // A token that ends with the window: read on now, so that the end of
     // the window means the end of the text.
     if (FSourcePtr == FSourceEnd) {
@@ -405,16 +440,58 @@ char16_t TSQLTokenizer::NextToken()
 char16_t TSQLTokenizer::NextSignificantToken()
 {
     for (;;) {
-        if (FPlainNext) {
-            // The usual blanks in a run; NextToken reads on at the end of
-            // the window.
-            char16_t* p = FSourcePtr;
-            while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
-                ++p;
+        if (!FPlainNext) {
+            const char16_t token = NextToken();
+            if (token != tkWhiteSpace && token != tkLineComment && token != tkBlockComment) {
+                return token;
             }
-            FSourcePtr = p;
+            continue;
+        }
+        // The usual blanks in a run, then a word or a punctuation mark
+        // taken here; anything else, and the end of the window, is left
+        // to NextToken.
+        char16_t* p = FSourcePtr;
+        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
+            ++p;
+        }
+        FSourcePtr = p;
+        const char16_t c = *p;
+        const std::uint8_t start = c < 0x80 ? AsciiStarts[c] : std::uint8_t(asOther);
+        // N and x start a word unless a quote follows (N'text', x'0F').
+        const bool nextKnown = p + 1 != FSourceEnd;
+        const bool word = start == asWord ||
+                          ((c == u'N' || c == u'x') && nextKnown && p[1] != u'\'' && p[1] != u'"');
+        if (word) {
+            ForgetKeptText();
+            TakeWord(p);
+            // A word read on past the window's end is partly held text,
+            // which TokenString joins.
+            if (FPlainNext && FTokenTexts != nullptr && FSourcePtr - FTokenPtr <= TTokenTextPool::MaxChars) {
+                FindKeptText();
+            }
+            FToken = tkIdentifier;
+            return tkIdentifier;
+        }
+        if (start == asSingle && nextKnown) {
+            ForgetKeptText();
+            FTokenPtr = p;
+            FSourcePtr = p + 1;
+            FToken = c;
+            return c;
+        }
+        if (c == u'@' && nextKnown) {
+            // "@" is a name character, so "@@name" is taken whole.
+            const char16_t kind = p[1] == u'@' ? tkSystemVariable : tkVariable;
+            ForgetKeptText();
+            TakeWord(p);
+            FToken = kind;
+            return kind;
         }
         const char16_t token = NextToken();
+        if (token == tkQuotedIdentifier && FPlainNext && FTokenTexts != nullptr &&
+            FSourcePtr - FTokenPtr <= TTokenTextPool::MaxChars) {
+            FindKeptText();
+        }
         if (token != tkWhiteSpace && token != tkLineComment && token != tkBlockComment) {
             return token;
         }
@@ -435,7 +512,7 @@ void TSQLTokenizer::NoteNextScan()
 
 char16_t TSQLTokenizer::ScanToken()
 {
-    FLastSlot = nullptr;
+    ForgetKeptText();
     if (FReplayToken) {
         FReplayToken = false;
         return FToken;
@@ -695,6 +772,16 @@ const char16_t TSQLTokenizer::SqlTokenAsciiChars[0x80] = {
     88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
     110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127};
 
+inline void TSQLTokenizer::FindKeptText() const
+{
+    const qsizetype size = FSourcePtr - FTokenPtr;
+    TTokenTextSlot& slot = FTokenTexts->Slots[SlotIndexOf(FTokenPtr, size)];
+    if (SlotKeeps(slot, FTokenPtr, size)) {
+        FLastSlot = &slot;
+        FLastKept = slot.Text;
+    }
+}
+
 QString TSQLTokenizer::LongerTokenString() const
 {
     // The common case first, without a call: a recurring text found in
@@ -702,10 +789,9 @@ QString TSQLTokenizer::LongerTokenString() const
     const qsizetype size = FSourcePtr - FTokenPtr;
     if (size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr && FHeldBuffer.isEmpty() &&
         IsRepeatingKind(FToken)) {
-        TTokenTextSlot& slot = SlotOf(FTokenTexts, FTokenPtr, size);
-        if (SlotKeeps(slot, FTokenPtr, size)) {
-            FLastSlot = &slot;
-            return KeptText(slot.Text, size);
+        FindKeptText();
+        if (FLastKept != nullptr) {
+            return KeptText(FLastKept, size);
         }
     }
     return TokenStringInFull();
@@ -721,7 +807,9 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
         if (FTokenTexts == nullptr) {
             FTokenTexts = ThreadTokenTexts();
         }
-        return SharedTokenText(FTokenTexts, window, FLastSlot);
+        QString text = SharedTokenText(*FTokenTexts, window, FLastSlot);
+        FLastKept = FLastSlot != nullptr ? FLastSlot->Text : nullptr;
+        return text;
     }
     QString text = FHeldBuffer;
     text.append(window);
@@ -730,7 +818,7 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
 
 void TSQLTokenizer::SetTokenTag(const void* Owner, quint32 Tag)
 {
-    if (FLastSlot != nullptr) {
+    if (HoldsLastSlot()) {
         FLastSlot->TagOwner = Owner;
         FLastSlot->Tag = Tag;
     }
@@ -745,11 +833,6 @@ QStringView TSQLTokenizer::TokenView()
     FHeldBuffer.append(QStringView(FTokenPtr, FSourcePtr));
     FTokenPtr = FSourcePtr;
     return FHeldBuffer;
-}
-
-qsizetype TSQLTokenizer::TokenLength() const
-{
-    return FHeldBuffer.size() + (FSourcePtr - FTokenPtr);
 }
 
 bool TSQLTokenizer::TokenSymbolIs(QStringView S) const

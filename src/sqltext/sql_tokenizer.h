@@ -10,19 +10,17 @@
 class TStream;
 
 // A slot of a thread's table of kept token texts: the last kept text that
-// hashed to it.
+// hashed to it. Looked at for nearly every token, so kept small.
 struct TTokenTextSlot {
     const char16_t* Text = nullptr;
-    qsizetype Size = -1;
-    // The last other text met here: a text is kept in the pool when it
-    // comes again, so that names met once (a script's thousands of table
-    // names) do not fill the pool.
-    QString Recent;
     // A value a reader of the tokens attached to the kept text, and the
     // reader's mark; both go when the slot takes another text.
     const void* TagOwner = nullptr;
+    qint32 Size = -1;
     quint32 Tag = 0;
 };
+// A thread's table of slots, with what each slot met last.
+struct TTokenTextTable;
 
 // What the scanner is inside of when a call ends: normal text, or an item the
 // text ended in (or, on Initialize, the item the text starts in).
@@ -79,7 +77,9 @@ public:
     char16_t NextToken();
     // The next token that is neither blank nor a comment: what NextToken
     // would give after the blanks and comments, which are passed over
-    // here without a call each.
+    // here without a call each. A plain word is also looked up in the
+    // kept texts at once, so that TokenString and TokenTag answer it in
+    // line: its reader takes the text of nearly every word.
     char16_t NextSignificantToken();
     // The last token; reads the first one when none has been read yet.
     char16_t GetToken();
@@ -87,7 +87,12 @@ public:
 
     QString TokenString() const
     {
-        // A one-character token (punctuation, a blank) is the most common.
+        // A kept text found already, or a one-character token (punctuation,
+        // a blank): the most common.
+        if (FLastKept != nullptr) {
+            return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(FLastKept),
+                                                             FSourcePtr - FTokenPtr));
+        }
         if (FSourcePtr - FTokenPtr == 1 && *FTokenPtr < 0x80 && FHeldBuffer.isEmpty()) {
             return AsciiCharText(*FTokenPtr);
         }
@@ -105,15 +110,16 @@ public:
     // The current token's text without a copy; valid until the next token
     // is read.
     QStringView TokenView();
-    qsizetype TokenLength() const;
+    qsizetype TokenLength() const { return FHeldBuffer.size() + (FSourcePtr - FTokenPtr); }
     // A value a reader attaches to the text of a token that recurs, so
     // that it reads it back when the text comes again instead of working
     // it out; Owner tells readers apart. Both answer for the token whose
-    // text TokenString gave last; TokenTag is false when nothing (or
-    // another owner's value) is attached, or the text is not one kept.
+    // text TokenString gave last (or NextSignificantToken found kept);
+    // TokenTag is false when nothing (or another owner's value) is
+    // attached, or the text is not one kept.
     bool TokenTag(const void* Owner, quint32& Tag) const
     {
-        if (FLastSlot == nullptr || FLastSlot->TagOwner != Owner) {
+        if (!HoldsLastSlot() || FLastSlot->TagOwner != Owner) {
             return false;
         }
         Tag = FLastSlot->Tag;
@@ -148,6 +154,20 @@ public:
 private:
     // The characters of one-character ASCII tokens, for their texts.
     static const char16_t SqlTokenAsciiChars[0x80];
+    // The slot of the current token's kept text still holds that text:
+    // another tokenizer of the thread may have given it another one since.
+    bool HoldsLastSlot() const { return FLastSlot != nullptr && FLastSlot->Text == FLastKept; }
+    void ForgetKeptText()
+    {
+        FLastSlot = nullptr;
+        FLastKept = nullptr;
+    }
+    // Takes the token of name characters that starts at Start, whose own
+    // character was told apart already (a word start, or "@").
+    void TakeWord(char16_t* Start);
+    // Finds the current token's text among the kept ones, for a token of
+    // 1 to 32 characters inside the window.
+    void FindKeptText() const;
     QString LongerTokenString() const;
     QString TokenStringInFull() const;
 
@@ -203,9 +223,11 @@ private:
     TTokenizerState FState = TTokenizerState::tsNormal;
     bool FQuotedIdentifier = false;
     // The calling thread's table of shared token texts, found on first use.
-    mutable TTokenTextSlot* FTokenTexts = nullptr;
-    // The slot of the text TokenString gave for the current token.
+    mutable TTokenTextTable* FTokenTexts = nullptr;
+    // The slot of the text TokenString gave for the current token, and the
+    // kept characters of that text (nullptr when the text is none kept).
     mutable TTokenTextSlot* FLastSlot = nullptr;
+    mutable const char16_t* FLastKept = nullptr;
     TLangType FLanguage = TLangType::ltSQLSvr;
     QString FHeldBuffer;
     bool FReplayToken = false;
