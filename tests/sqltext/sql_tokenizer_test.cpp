@@ -261,6 +261,49 @@ TEST(SqlTokenizer, TagOfARecurringTextComesBackForItsOwnerOnly)
     EXPECT_TRUE(readBack) << "a name met again is kept, and its tag with it";
 }
 
+// A thread's tokenizers share its table of kept texts: another one taking
+// the slot of a token's text over leaves that token its own text, and the
+// tag attached there is then no longer the token's.
+TEST(SqlTokenizer, AnotherTokenizerOfTheThreadLeavesATokenItsTextAndTag)
+{
+    const int owner = 0;
+    TStringStream firstStream(QStringView(u"kept_name kept_name;"));
+    TSQLTokenizer first;
+    first.Initialize(&firstStream);
+    first.NextSignificantToken();
+    first.TokenString();
+    ASSERT_EQ(first.NextSignificantToken(), tkIdentifier);
+    ASSERT_EQ(first.TokenString(), "kept_name");
+    first.SetTokenTag(&owner, 7);
+    quint32 tag = 0;
+    ASSERT_TRUE(first.TokenTag(&owner, tag)) << "a name met again is kept";
+
+    // Names of every length and letter, each met twice so that it is kept,
+    // take every slot over and are tagged by the same owner.
+    QString others;
+    quint32 seed = 1;
+    for (int i = 0; i < 40000; ++i) {
+        QString name;
+        for (int length = 1 + i % 20; length > 0; --length) {
+            seed = seed * 1103515245u + 12345u;
+            name += QChar(u'a' + (seed >> 16) % 26);
+        }
+        others += name + u' ' + name + u' ';
+    }
+    TStringStream otherStream(others);
+    TSQLTokenizer other;
+    other.Initialize(&otherStream);
+    while (other.NextSignificantToken() != tkEnd) {
+        other.TokenString();
+        other.SetTokenTag(&owner, 99);
+    }
+
+    EXPECT_EQ(first.TokenString(), "kept_name");
+    if (first.TokenTag(&owner, tag)) {
+        EXPECT_EQ(tag, 7u);
+    }
+}
+
 // Token texts may be shared between tokens and tokenizers; each stays the
 // token's own text after the source and the tokenizer are gone, and
 // changing one changes no other.
@@ -382,6 +425,51 @@ TEST(SqlTokenizerWindow, SignificantTokensAreTheTokensWithoutBlanksAndComments)
         }
     }
 }
+
+// Tokens NextSignificantToken takes its own short way, beside the tokens
+// that only look like them, wherever a window ends.
+struct SignificantCase {
+    const char* Name;
+    TLangType Language;
+    QString Piece;
+};
+
+void PrintTo(const SignificantCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class SignificantTokensTest : public ::testing::TestWithParam<SignificantCase> {};
+
+TEST_P(SignificantTokensTest, AreTheTokensWithoutBlanksAndComments)
+{
+    const SignificantCase& param = GetParam();
+    for (const qint64 window : {16, 23}) {
+        for (int shift = 0; shift < param.Piece.size(); ++shift) {
+            SCOPED_TRACE(testing::Message() << "window " << window << ", shift " << shift);
+            const QString text = QString(shift, u' ') + param.Piece.repeated(2);
+            std::vector<std::pair<Tok, qint64>> expected;
+            qint64 position = 0;
+            for (const Tok& token : ScanAll(text, {param.Language}).Tokens) {
+                if (token.Kind != tkWhiteSpace && token.Kind != tkLineComment && token.Kind != tkBlockComment) {
+                    expected.push_back({token, position});
+                }
+                position += token.Text.size();
+            }
+            TGrowingStream stream(text, window);
+            EXPECT_EQ(SignificantTokens(stream, text.size(), param.Language), expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TakenInLine, SignificantTokensTest, ::testing::Values(
+    SignificantCase{"WordsStartingWithNOrX", ltSQLSvr,
+                    "SELECT Name,Nx ,N, x1,xy FROM Nt WHERE x=N'n'+x'0F'+N\"q\"+x\"0E\" AND N"},
+    SignificantCase{"Variables", ltSQLSvr, "SET @v=@@w+@ +@\u00e9t\u00e9+$+$1+@x$y;"},
+    SignificantCase{"PunctuationAndWordsOutsideLatin1", ltSQLSvr,
+                    "(a.b)*c<>d,na\u0142\u00f3g\u0142 \u0142a;"},
+    SignificantCase{"MySQLQuotedNames", ltMYSQL, "SELECT `Name`,N'n',x'0F',@v,@@w FROM `t` WHERE Nx=x`"}),
+    [](const ::testing::TestParamInfo<SignificantCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(SqlTokenizer, SignificantTokenAfterRevertToStartIsTheSameToken)
 {
