@@ -134,18 +134,27 @@ protected:
             FWordInfo = (*FChars)[shown];
             return shown == token ? TTokenClass::tcWord : TTokenClass::tcOperator;
         }
-        // A recurring word: the look-up made when the text was met first
-        // is kept with the text (one of ASCII characters: Known).
+        // A recurring word or quoted name: the look-up made when the text
+        // was met first is kept with the text. A word of other than ASCII
+        // characters (not Known) is compared the general way.
         quint32 tag = 0;
-        if (token == tkIdentifier && lex->TokenTag(FWords, tag) && (tag & 1) != 0) {
-            FWordInfo = WordInfoOfTag(tag);
-            if ((FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0)) {
-                Token = TSQLTokenizer::AsciiCharText(u',');
-                FWordInfo = (*FChars)[u','];
-                return TTokenClass::tcOperator;
+        if (lex->TokenTag(FWords, tag)) {
+            const TWordInfo info = WordInfoOfTag(tag);
+            if (token == tkQuotedIdentifier) {
+                FWordInfo = info;
+                Token = lex->TokenString();
+                return TTokenClass::tcQuoted;
             }
-            Token = lex->TokenString();
-            return TTokenClass::tcWord;
+            if (token == tkIdentifier && info.Known) {
+                if ((info.Flags & wfOperator) != 0 || (NullIsOperator && (info.Flags & wfNull) != 0)) {
+                    Token = TSQLTokenizer::AsciiCharText(u',');
+                    FWordInfo = (*FChars)[u','];
+                    return TTokenClass::tcOperator;
+                }
+                FWordInfo = info;
+                Token = lex->TokenString();
+                return TTokenClass::tcWord;
+            }
         }
         return ReadTokenInFull(Token, NullIsOperator, true);
     }

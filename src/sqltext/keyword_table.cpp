@@ -3,6 +3,8 @@
 #include "core/locale_compare.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -23,19 +25,58 @@ bool TAsciiWordIndex::IsAscii(QStringView Word)
     return std::all_of(Word.begin(), Word.end(), [](QChar C) { return C.unicode() < 0x80; });
 }
 
+namespace {
+
+// Four characters in one word: each a 16-bit lane, the first the lowest.
+constexpr std::uint64_t LaneHighBits = 0xFF80FF80FF80FF80ULL;
+
+// The four ASCII characters of Lanes with A to Z in lower case: a lane at
+// or above "A" and below "[" gets 0x20, with no carry between lanes.
+constexpr std::uint64_t LowerAsciiLanes(std::uint64_t Lanes)
+{
+    constexpr std::uint64_t bit7 = 0x0080008000800080ULL;
+    const std::uint64_t fromA = Lanes + 0x003F003F003F003FULL;
+    const std::uint64_t pastZ = Lanes + 0x0025002500250025ULL;
+    return Lanes | ((fromA & ~pastZ & bit7) >> 2);
+}
+
+constexpr std::uint64_t MixLanes(std::uint64_t Hash, std::uint64_t Lanes)
+{
+    const std::uint64_t mixed = (Hash ^ Lanes) * 0x9E3779B97F4A7C15ULL;
+    return mixed ^ (mixed >> 29);
+}
+
+} // namespace
+
 size_t TAsciiWordIndex::HashOf(QStringView Word, bool& Ascii)
 {
-    size_t hash = 14695981039346656037ULL;
-    for (const QChar c : Word) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80) {
+    // Four characters at a time: the readers look up every new name.
+    const char16_t* text = Word.utf16();
+    const qsizetype size = Word.size();
+    std::uint64_t hash = 0xCBF29CE484222325ULL ^ std::uint64_t(size);
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t lanes = 0;
+        std::memcpy(&lanes, text + i, sizeof(lanes));
+        if ((lanes & LaneHighBits) != 0) {
             Ascii = false;
             return 0;
         }
-        hash = (hash ^ LowerAscii(u)) * 1099511628211ULL;
+        hash = MixLanes(hash, LowerAsciiLanes(lanes));
+    }
+    if (i < size) {
+        std::uint64_t lanes = 0;
+        for (qsizetype j = i; j < size; ++j) {
+            lanes |= std::uint64_t(text[j]) << (16 * (j - i));
+        }
+        if ((lanes & LaneHighBits) != 0) {
+            Ascii = false;
+            return 0;
+        }
+        hash = MixLanes(hash, LowerAsciiLanes(lanes));
     }
     Ascii = true;
-    return hash;
+    return size_t(hash ^ (hash >> 32));
 }
 
 bool TAsciiWordIndex::SameKey(size_t Key, QStringView Word) const

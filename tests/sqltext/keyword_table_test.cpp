@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 TKeywordTable SmallTable()
@@ -87,5 +90,45 @@ TEST(AsciiWordIndex, AnswersAsciiWordsOnly)
     EXPECT_EQ(index.Find(u"wörd1", ascii), -1);
     EXPECT_FALSE(ascii);
 }
+
+// Words are compared four characters at a time: only A to Z fold, also
+// next to the characters one bit away from them, and a character outside
+// ASCII anywhere leaves the word to the caller.
+struct IndexCase {
+    const char* Name;
+    QString Stored;
+    QString Asked;
+    int Found;
+    bool Ascii;
+};
+
+void PrintTo(const IndexCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class AsciiWordIndexFindTest : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(AsciiWordIndexFindTest, FoldsLettersOnly)
+{
+    const IndexCase& param = GetParam();
+    TAsciiWordIndex index;
+    index.Set(param.Stored, 1);
+    bool ascii = !param.Ascii;
+    EXPECT_EQ(index.Find(param.Asked, ascii), param.Found);
+    EXPECT_EQ(ascii, param.Ascii);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, AsciiWordIndexFindTest, ::testing::Values(
+    IndexCase{"FirstAndLastLetters", "azAZ_azAZ", "AZaz_AZaz", 1, true},
+    IndexCase{"AtSignIsNoLetter", "a@b", "a`b", -1, true},
+    IndexCase{"BracketsAreNoLetters", "x[y]z", "x{y}z", -1, true},
+    IndexCase{"NeighboursOfTheLettersStay", "@[`{", "@[`{", 1, true},
+    IndexCase{"LongWordInAnyCase", "LongerThanEightChars", "lONGERtHANeIGHTcHARS", 1, true},
+    IndexCase{"LongerByOne", "sixteen_chars_xy", "sixteen_chars_xyz", -1, true},
+    IndexCase{"OutsideAsciiInTheFirstFour", "abcdefghij", QString::fromUtf16(u"a\u00e9cdefghij"), -1, false},
+    IndexCase{"OutsideAsciiInTheLastFew", "abcdefghij", QString::fromUtf16(u"abcdefghi\u00e9"), -1, false},
+    IndexCase{"FullWidthLetter", "ab", QString::fromUtf16(u"a\uff42"), -1, false}),
+    [](const ::testing::TestParamInfo<IndexCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
