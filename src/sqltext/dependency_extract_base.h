@@ -142,7 +142,7 @@ protected:
             const TWordInfo info = WordInfoOfTag(tag);
             if (token == tkQuotedIdentifier) {
                 FWordInfo = info;
-                Token = lex->TokenString();
+                Token = lex->KeptTokenString();
                 return TTokenClass::tcQuoted;
             }
             if (token == tkIdentifier && info.Known) {
@@ -152,7 +152,7 @@ protected:
                     return TTokenClass::tcOperator;
                 }
                 FWordInfo = info;
-                Token = lex->TokenString();
+                Token = lex->KeptTokenString();
                 return TTokenClass::tcWord;
             }
         }

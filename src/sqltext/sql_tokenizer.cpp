@@ -785,8 +785,11 @@ inline void TSQLTokenizer::FindKeptText() const
 QString TSQLTokenizer::LongerTokenString() const
 {
     // The common case first, without a call: a recurring text found in
-    // its slot.
+    // its slot, maybe while the token was read.
     const qsizetype size = FSourcePtr - FTokenPtr;
+    if (FLastKept != nullptr) {
+        return KeptText(FLastKept, size);
+    }
     if (size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr && FHeldBuffer.isEmpty() &&
         IsRepeatingKind(FToken)) {
         FindKeptText();

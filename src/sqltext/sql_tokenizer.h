@@ -87,16 +87,20 @@ public:
 
     QString TokenString() const
     {
-        // A kept text found already, or a one-character token (punctuation,
-        // a blank): the most common.
-        if (FLastKept != nullptr) {
-            return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(FLastKept),
-                                                             FSourcePtr - FTokenPtr));
-        }
+        // A one-character token (punctuation, a blank) is the most common.
         if (FSourcePtr - FTokenPtr == 1 && *FTokenPtr < 0x80 && FHeldBuffer.isEmpty()) {
             return AsciiCharText(*FTokenPtr);
         }
         return LongerTokenString();
+    }
+    // TokenString for a reader that found the token's text kept (TokenTag
+    // answered for it): a string over the kept characters, in line.
+    QString KeptTokenString() const
+    {
+        if (FLastKept == nullptr) {
+            return TokenString();
+        }
+        return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(FLastKept), FSourcePtr - FTokenPtr));
     }
     // The text of a one-character token of an ASCII character C: a string
     // over constant characters, which costs no allocation.
