@@ -71,7 +71,7 @@ TTokenTextPool& TokenTextPool()
 }
 
 // Each thread finds the kept texts through its own table (TTokenTextSlot).
-constexpr size_t TokenTextSlots = 4096;
+constexpr size_t TokenTextSlots = 16384;
 
 } // namespace
 
@@ -99,15 +99,15 @@ QString KeptText(const char16_t* Text, qsizetype Size)
 }
 
 // The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
-// length and three characters place it, and a collision only costs a
+// length and four characters place it, and a collision only costs a
 // comparison.
 size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
 {
     const size_t size = size_t(Size);
-    const size_t hash = (size_t(Text[0]) | (size_t(Text[size - 1]) << 16) | (size_t(Text[size / 2]) << 32) |
-                         (size << 48)) *
-                        0x9E3779B97F4A7C15ULL;
-    return (hash >> 52) & (TokenTextSlots - 1);
+    const std::uint64_t chars = std::uint64_t(Text[0]) | (std::uint64_t(Text[size - 1]) << 16) |
+                                (std::uint64_t(Text[size / 2]) << 32) | (std::uint64_t(Text[size / 4]) << 48);
+    const std::uint64_t hash = chars * 0x9E3779B97F4A7C15ULL + size * 0xC2B2AE3D27D4EB4FULL;
+    return size_t(hash >> 50) & (TokenTextSlots - 1);
 }
 
 template <class T>
