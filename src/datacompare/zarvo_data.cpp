@@ -4,7 +4,6 @@
 
 #include <QtEndian>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -78,15 +77,30 @@ constexpr bool InCodeOrder()
     }
     return true;
 }
-static_assert(InCodeOrder(), "the kind table is searched by code");
+static_assert(InCodeOrder(), "the kind table is listed by code");
+
+// The place in KindTable of each code, NoKind for a code no reader writes:
+// the value comparisons look kinds up per cell.
+constexpr quint8 NoKind = 0xFF;
+static_assert(KindTable.size() < NoKind);
+
+constexpr std::array<quint8, 256> KindPlaces()
+{
+    std::array<quint8, 256> Places{};
+    Places.fill(NoKind);
+    for (std::size_t i = 0; i < KindTable.size(); ++i) {
+        Places[KindTable[i].Kind] = static_cast<quint8>(i);
+    }
+    return Places;
+}
+constexpr std::array<quint8, 256> KindPlace = KindPlaces();
 
 } // namespace
 
 const TValueKindInfo* ValueKindInfo(quint8 Code)
 {
-    const auto it = std::lower_bound(KindTable.begin(), KindTable.end(), Code,
-                                     [](const TValueKindInfo& Info, quint8 C) { return Info.Kind < C; });
-    return it != KindTable.end() && it->Kind == Code ? &*it : nullptr;
+    const quint8 Place = KindPlace[Code];
+    return Place == NoKind ? nullptr : &KindTable[Place];
 }
 
 std::span<const TValueKindInfo> ValueKinds()

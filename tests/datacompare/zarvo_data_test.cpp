@@ -31,6 +31,22 @@ QByteArray BlockOf(const std::vector<TZarvoData>& Cells)
     return block;
 }
 
+TEST(ValueKindInfoTest, FindsEveryKnownCodeAndNoOther)
+{
+    int Found = 0;
+    for (int Code = 0; Code < 256; ++Code) {
+        if (const TValueKindInfo* Info = ValueKindInfo(quint8(Code))) {
+            EXPECT_EQ(int(Info->Kind), Code);
+            ++Found;
+        }
+    }
+    EXPECT_EQ(Found, int(ValueKinds().size()));
+    EXPECT_EQ(ValueKindInfo(0), nullptr);
+    EXPECT_EQ(ValueKindInfo(255), nullptr);
+    EXPECT_EQ(ValueKindInfo(vkOraText122)->Rule, TPayloadRule::Utf16Text);
+    EXPECT_EQ(ValueKindInfo(vkInt64)->Width, 8);
+}
+
 TEST(TZarvoDataTest, ReadsTheCellsOfABlockReusingItsBuffers)
 {
     TZarvoData null;
