@@ -247,11 +247,12 @@ class TCodeUnits {
 public:
     TCodeUnits(const TZarvoData& Cell, int Mode)
     {
-        if (Utf16Payload(Cell.ValType, Mode)) {
+        const TValueKindInfo* Info = ValueKindInfo(Cell.ValType);
+        if (Utf16Payload(Cell.ValType, Info, Mode)) {
             FForm = TForm::Utf16;
             FData = Bytes(Cell);
             FSize = Cell.PayloadSize() / 2;
-        } else if (Utf8Payload(Cell.ValType, Mode)) {
+        } else if (Utf8Payload(Info, Mode)) {
             FForm = TForm::Utf8;
             FData = Bytes(Cell);
             FSize = Cell.PayloadSize();
@@ -295,9 +296,8 @@ public:
 private:
     enum class TForm { Utf16, Utf8, Rendered };
 
-    static bool Utf16Payload(quint8 Kind, int Mode)
+    static bool Utf16Payload(quint8 Kind, const TValueKindInfo* Info, int Mode)
     {
-        const TValueKindInfo* Info = ValueKindInfo(Kind);
         if (Kind == vkVariant)
             return true;
         if (Mode == ServerModeOracle && !IsIntegerKind(Kind) && !IsFloatKind(Kind) && !IsBinaryKind(Kind)
@@ -306,9 +306,8 @@ private:
         return Info != nullptr && Info->Rule == TPayloadRule::Utf16Text;
     }
 
-    static bool Utf8Payload(quint8 Kind, int Mode)
+    static bool Utf8Payload(const TValueKindInfo* Info, int Mode)
     {
-        const TValueKindInfo* Info = ValueKindInfo(Kind);
         return Mode == ServerModeSQLServer && Info != nullptr && Info->Rule == TPayloadRule::AnsiText;
     }
 
@@ -345,6 +344,9 @@ private:
 
 char16_t Lowered(char16_t Unit)
 {
+    // ASCII lowers only A to Z; the Unicode tables are for the rest.
+    if (Unit < 0x80)
+        return Unit >= u'A' && Unit <= u'Z' ? char16_t(Unit + (u'a' - u'A')) : Unit;
     return QChar(Unit).toLower().unicode();
 }
 

@@ -138,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(Values, KeyOrderTest,
         KeyCase{"SupplementaryBeforePrivateUse", Utf8(QString::fromUcs4(U"\U00010000")),
             Wide(QStringLiteral("\uE000")), {}, -1},
         KeyCase{"ShorterTextFirst", Wide(QStringLiteral("ab")), Wide(QStringLiteral("abc")), {}, -1},
+        // Lowering: only A to Z among ASCII; signs next to the letters stay.
+        KeyCase{"AtSignBeforeBacktickIgnoringKeyCase", Utf8(QStringLiteral("@")), Utf8(QStringLiteral("`")),
+            {false, true}, -1},
+        KeyCase{"BracketBeforeBraceIgnoringKeyCase", Utf8(QStringLiteral("x[")), Utf8(QStringLiteral("x{")),
+            {false, true}, -1},
+        KeyCase{"CapitalZBeforeBracket", Utf8(QStringLiteral("Z")), Utf8(QStringLiteral("[")), {}, -1},
+        KeyCase{"LoweredZAfterBracket", Utf8(QStringLiteral("Z")), Utf8(QStringLiteral("[")), {false, true}, 1},
+        // A letter outside ASCII that lowers to an ASCII one.
+        KeyCase{"KelvinSignIsKIgnoringKeyCase", Wide(QStringLiteral("\u212A1")), Utf8(QStringLiteral("k1")),
+            {false, true}, 0},
+        KeyCase{"KelvinSignAfterKWithCase", Wide(QStringLiteral("\u212A")), Utf8(QStringLiteral("k")), {}, 1},
+        KeyCase{"CaseIgnoredUpToTheShorterText", Utf8(QStringLiteral("ABC")), Wide(QStringLiteral("ab")),
+            {false, true}, 1},
         KeyCase{"BinaryByBytes", BytesCell(vkVarBytes, QByteArray("\x01", 1)),
             BytesCell(vkVarBytes, QByteArray("\x01\x00", 2)), {}, -1}),
     [](const ::testing::TestParamInfo<KeyCase>& Info) { return std::string(Info.param.Name); });
@@ -230,6 +243,14 @@ INSTANTIATE_TEST_SUITE_P(Values, FieldCompareTest,
         FieldCase{"IntegerAgainstDecimal", Int32Cell(12), Decimal("12.0"), {}, 0},
         FieldCase{"TextCaseMatters", Utf8(QStringLiteral("Abc")), Utf8(QStringLiteral("abc")), {}, 1},
         FieldCase{"TextCaseIgnored", Utf8(QStringLiteral("Abc")), Wide(QStringLiteral("aBC")), {true}, 0},
+        FieldCase{"TextLengthsDifferIgnoringCase", Utf8(QStringLiteral("the same text")),
+            Utf8(QStringLiteral("THE SAME TEX")), {true}, 1},
+        FieldCase{"AsciiAgainstKelvinSignIgnoringCase", Utf8(QStringLiteral("5 k")),
+            Utf8(QStringLiteral("5 \u212A")), {true}, 0},
+        FieldCase{"AsciiAgainstKelvinSignWithCase", Utf8(QStringLiteral("5 K")), Utf8(QStringLiteral("5 \u212A")),
+            {}, 1},
+        FieldCase{"SignsBesideLettersStayIgnoringCase", Utf8(QStringLiteral("a@[")), Utf8(QStringLiteral("A`{")),
+            {true}, 1},
         FieldCase{"LineBreaksDiffer", Wide(QStringLiteral("a\nb")), Wide(QStringLiteral("a\r\nb")), {}, 1},
         FieldCase{"LineBreaksNormalised", Wide(QStringLiteral("a\nb")), Wide(QStringLiteral("a\r\nb")),
             {false, false, false, true}, 0},
@@ -242,6 +263,21 @@ INSTANTIATE_TEST_SUITE_P(Values, FieldCompareTest,
         FieldCase{"BinaryOfOtherLengths", BytesCell(vkVarBytes, QByteArray("\x01", 1)),
             BytesCell(vkVarBytes, QByteArray("\x01\x00", 2)), {}, 1}),
     [](const ::testing::TestParamInfo<FieldCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(CompareTextTest, LowersEveryLatinCodeUnitAsUnicodeDoes)
+{
+    // Every pair of code units up to Latin Extended-A: ASCII, the units
+    // around A to Z, and letters that lower outside ASCII meet here.
+    for (char16_t X = 0; X < 0x180; ++X) {
+        for (char16_t Y = 0; Y < 0x180; ++Y) {
+            const char16_t LowX = QChar(X).toLower().unicode();
+            const char16_t LowY = QChar(Y).toLower().unicode();
+            const int Expected = LowX < LowY ? -1 : LowX > LowY ? 1 : 0;
+            ASSERT_EQ(SignOf(CompareText(QStringView(&X, 1), QStringView(&Y, 1), false)), Expected)
+                << int(X) << " " << int(Y);
+        }
+    }
+}
 
 TEST(CompareTextTest, ComparesCodeUnitsLoweringAllLettersWhenAsked)
 {
