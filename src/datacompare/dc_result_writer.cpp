@@ -196,13 +196,16 @@ bool TDCResultWriter::StoreRow(std::span<const TZarvoData> Cells, int Status)
         Fail(QStringLiteral("The table has more rows than its index can number"));
         return false;
     }
+    // The block's length, as RowBlockLength counts it, in the same pass.
+    qint64 length = 0;
     for (const TZarvoData& cell : Cells) {
-        if (cell.PayloadSize() > cell.Sz()) {
+        const qint32 size = cell.PayloadSize();
+        if (size > cell.Sz()) {
             Fail(QStringLiteral("A value is longer than its buffer"));
             return false;
         }
+        length += TZarvoData::HeadSize + size;
     }
-    const qint64 length = RowBlockLength(Cells);
     if (length > 0xFFFFFFFFll) {
         Fail(QStringLiteral("A row of %1 bytes is longer than a row block can be").arg(length));
         return false;
