@@ -282,6 +282,7 @@ void TDependencyExtract::ResetRunState()
     EndFlagged = false;
     asFound = false;
     WithTable.clear();
+    FHandlerDepth = 0;
 }
 
 void TDependencyExtract::TokenLoop()
@@ -310,6 +311,10 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
 {
     ReadSignificantToken(currentToken, false);
     FLastToken.Take(currentToken);
+    if (FHandlerDepth >= MaxHandlerDepth) {
+        // Read no further: every open construct ends as at the end of the text.
+        AtEOF = true;
+    }
     if (AtEOF || IsEndToken(currentToken)) {
         FlagEnd(currentToken);
         return;
@@ -318,7 +323,9 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
         return;
     }
     if (const THandler handler = LastTokenHandler(currentToken)) {
+        ++FHandlerDepth;
         (this->*handler)(buffer, currentToken, Processed);
+        --FHandlerDepth;
     }
 }
 

@@ -385,4 +385,10 @@ private:
     const void* FClassHandlersTable = nullptr;
     // Those handlers while a text is walked over the class's own table.
     const THandler* FRunHandlers = nullptr;
+    // Handlers run inside one another (each construct read runs its own).
+    // At the limit the text is taken to end, so that absurdly nested text
+    // ends with what was read up to there instead of exhausting the stack.
+    // A walk starts at depth 0.
+    static constexpr int MaxHandlerDepth = 1500;
+    int FHandlerDepth = 0;
 };

@@ -173,6 +173,50 @@ TEST(LegacyExtract, CallsNestedDeeplyAreAllRecorded)
     EXPECT_EQ(extract.PopCount(), 0);
 }
 
+// Nesting far deeper than any real code (each level runs a handler inside
+// the one before) ends quietly with the names read before it, instead of
+// exhausting the stack; the next object is read as usual.
+TEST(LegacyExtract, AbsurdlyDeepNestingEndsQuietly)
+{
+    constexpr int Depth = 50000;
+    const auto repeated = [](const QString& Part) {
+        QString text;
+        text.reserve(Part.size() * Depth);
+        for (int i = 0; i < Depth; ++i) {
+            text += Part;
+        }
+        return text;
+    };
+    struct DeepCase {
+        const char* Name;
+        TCvtType Dialect;
+        QString Sql;
+        std::string Functions;
+    };
+    const DeepCase cases[] = {
+        {"Calls", ctSqlSvr, "SELECT " + repeated("dbo.f(") + "x" + QString(Depth, u')') + " FROM dbo.T", "dbo.f"},
+        {"SubqueriesInFrom", ctSqlSvr,
+            "SELECT dbo.g(a) FROM " + repeated("(SELECT a FROM ") + "dbo.Deep" + repeated(") s"), "dbo.g"},
+        {"OracleSubqueriesInFrom", ctOracle,
+            "CREATE VIEW v AS SELECT hr.g(a) FROM " + repeated("(SELECT a FROM ") + "hr.deep" + repeated(") s"),
+            "hr.g"},
+    };
+    for (const DeepCase& Case : cases) {
+        SCOPED_TRACE(Case.Name);
+        std::unique_ptr<TDependencyExtract> extract;
+        if (Case.Dialect == ctOracle) {
+            extract = std::make_unique<TOraDependencyExtract>(Case.Dialect);
+        } else {
+            extract = std::make_unique<TDependencyExtract>(Case.Dialect);
+        }
+        ASSERT_TRUE(extract->ProcessObject(true, Case.Sql));
+        EXPECT_EQ(Joined(extract->Functions().ToStringList()), Case.Functions);
+        EXPECT_EQ(extract->PopCount(), 0);
+        ASSERT_TRUE(extract->ProcessObject(true, "SELECT a FROM dbo.Other"));
+        EXPECT_EQ(Joined(extract->Tables().ToStringList()), "dbo.Other");
+    }
+}
+
 // A caller may keep a list sorted or tell case apart: entries then go in
 // by the list's own rules.
 TEST(LegacyExtract, ListsFollowTheirOwnOrderAndCase)
