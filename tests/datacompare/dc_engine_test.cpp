@@ -24,6 +24,27 @@ std::vector<TZarvoData> Row(qint32 Id, const char* Name)
     return {Int32Cell(Id), TextCell(QByteArray(Name))};
 }
 
+using TRows = std::vector<std::vector<TZarvoData>>;
+
+// A row of the test tables keyed by Key instead of an int.
+std::vector<TZarvoData> KeyRow(TZarvoData Key, const char* Name)
+{
+    return {std::move(Key), TextCell(QByteArray(Name))};
+}
+
+// A table merged from the rows of each side, and what its result holds.
+struct TMergeCase {
+    const char* Name;
+    TRows Src;
+    TRows Tgt;
+    int Identical;
+    int Different;
+    int InSource;
+    int InTarget;
+    int Errors;
+    bool Completed;
+};
+
 // A reader of rows held in the test.
 class TFakeReader : public TBaseDataReader {
 public:
@@ -143,6 +164,35 @@ protected:
     }
 
     bool HasAlert(const QString& Msg) const { return AlertTexts().contains(Msg); }
+
+    // Compares one table per case in one run; a table that is not completed
+    // says its rows came out of key order.
+    void ExpectMergeCases(const std::vector<TMergeCase>& Cases)
+    {
+        for (const TMergeCase& Case : Cases) {
+            const QString Name = QString::fromLatin1(Case.Name);
+            AddTable(Name);
+            Src->ByTable[Name] = Case.Src;
+            Tgt->ByTable[Name] = Case.Tgt;
+        }
+        ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
+        ASSERT_EQ(Engine.DataResults().size(), Cases.size());
+        for (size_t I = 0; I < Cases.size(); ++I) {
+            const TMergeCase& Case = Cases[I];
+            SCOPED_TRACE(Case.Name);
+            const TDC_Result& Result = *Engine.DataResults()[I];
+            EXPECT_EQ(Result.Identical, Case.Identical);
+            EXPECT_EQ(Result.Different, Case.Different);
+            EXPECT_EQ(Result.InSource, Case.InSource);
+            EXPECT_EQ(Result.InTarget, Case.InTarget);
+            EXPECT_EQ(Result.Errors, Case.Errors);
+            EXPECT_EQ(Result.Completed, Case.Completed);
+            EXPECT_EQ(
+                HasAlert(QStringLiteral("rows of %1 did not come in key order").arg(QString::fromLatin1(Case.Name))),
+                !Case.Completed)
+                << AlertTexts().toStdString();
+        }
+    }
 
     QTemporaryDir Temp;
     ManualTickClock Clock;
@@ -394,10 +444,6 @@ TEST_P(EngineTest, TableAbandonedWhileComparedKeepsItsRowsButIsNotComplete)
 // check of a side and in the matching of the two sides.
 TEST_P(EngineTest, IntegerKeysAndOtherKeysMergeAsOne)
 {
-    using TRows = std::vector<std::vector<TZarvoData>>;
-    const auto KeyRow = [](TZarvoData Key, const char* Name) {
-        return std::vector<TZarvoData>{std::move(Key), TextCell(QByteArray(Name))};
-    };
     const auto Int64Cell = [](qint64 Value) {
         QByteArray Bytes(8, '\0');
         qToLittleEndian<qint64>(Value, Bytes.data());
@@ -408,66 +454,34 @@ TEST_P(EngineTest, IntegerKeysAndOtherKeysMergeAsOne)
         qToLittleEndian<qint16>(Value, Bytes.data());
         return BytesCell(vkInt32, Bytes);
     };
-    struct TCase {
-        const char* Name;
-        TRows Src;
-        TRows Tgt;
-        int Identical;
-        int Different;
-        int InSource;
-        int InTarget;
-        bool Completed;
-    };
-    const std::vector<TCase> Cases = {
+    ExpectMergeCases({
         {"NullKeysFirst",
             {KeyRow(NullCell(vkInt32), "a"), Row(1, "a"), Row(2, "b"), Row(3, "c")},
-            {KeyRow(NullCell(vkInt32), "a"), Row(1, "a"), Row(2, "x"), Row(4, "d")}, 2, 1, 1, 1, true},
+            {KeyRow(NullCell(vkInt32), "a"), Row(1, "a"), Row(2, "x"), Row(4, "d")}, 2, 1, 1, 1, 0, true},
         {"NullKeysWithOtherFields", {KeyRow(NullCell(vkInt32), "a"), Row(1, "a")},
-            {KeyRow(NullCell(vkInt64), "b"), Row(1, "a")}, 1, 1, 0, 0, true},
+            {KeyRow(NullCell(vkInt64), "b"), Row(1, "a")}, 1, 1, 0, 0, 0, true},
         {"IntegersAcrossWidths", {Row(1, "a"), KeyRow(Int64Cell(2), "b"), Row(3, "c"), Row(5, "e")},
             {KeyRow(Int64Cell(1), "a"), Row(2, "b"), KeyRow(Int64Cell(4), "d"), KeyRow(Int64Cell(5), "e")}, 3, 0, 1,
-            1, true},
+            1, 0, true},
         {"IntegerCutShort", {Row(1, "a"), KeyRow(ShortInt32Cell(2), "b"), Row(3, "c")},
-            {Row(1, "a"), Row(2, "b"), KeyRow(ShortInt32Cell(3), "c")}, 3, 0, 0, 0, true},
+            {Row(1, "a"), Row(2, "b"), KeyRow(ShortInt32Cell(3), "c")}, 3, 0, 0, 0, 0, true},
         {"TextKeyAmongIntegers", {Row(5, "a"), KeyRow(TextCell("6"), "b"), Row(7, "c")},
-            {Row(5, "a"), KeyRow(TextCell("6"), "x"), Row(8, "d")}, 1, 1, 1, 1, true},
+            {Row(5, "a"), KeyRow(TextCell("6"), "x"), Row(8, "d")}, 1, 1, 1, 1, 0, true},
         {"FieldsDifferAtTheirLastByte",
             {Row(1, "abcdefghijklm"), Row(2, "abcdefghij"), Row(3, "abcdefgh"), Row(4, "abc"), Row(5, "abc"),
                 Row(6, "same text")},
             {Row(1, "abcdefghijklx"), Row(2, "abcdefghix"), Row(3, "abcdefgx"), Row(4, "abx"), Row(5, "abcd"),
                 Row(6, "same text")},
-            1, 5, 0, 0, true},
+            1, 5, 0, 0, 0, true},
         {"SourceOutOfOrderAcrossWidths", {Row(2, "b"), KeyRow(Int64Cell(1), "a")}, {Row(1, "a"), Row(2, "b")}, 1, 0,
-            0, 1, false},
+            0, 1, 0, false},
         {"SourceKeyRepeatedAcrossWidths", {Row(1, "a"), KeyRow(Int64Cell(1), "b")}, {Row(1, "a"), Row(2, "b")}, 1, 0,
-            0, 0, false},
-        {"TargetNullKeyAfterAnInteger", {Row(1, "a"), Row(2, "b")}, {Row(1, "a"), KeyRow(NullCell(vkInt32), "b")}, 1,
             0, 0, 0, false},
+        {"TargetNullKeyAfterAnInteger", {Row(1, "a"), Row(2, "b")}, {Row(1, "a"), KeyRow(NullCell(vkInt32), "b")}, 1,
+            0, 0, 0, 0, false},
         {"TargetOutOfOrderAfterAShortKey", {Row(1, "a"), Row(2, "b")},
-            {KeyRow(ShortInt32Cell(2), "b"), Row(1, "a")}, 1, 0, 1, 0, false},
-    };
-    for (const TCase& Case : Cases) {
-        const QString Name = QString::fromLatin1(Case.Name);
-        AddTable(Name);
-        Src->ByTable[Name] = Case.Src;
-        Tgt->ByTable[Name] = Case.Tgt;
-    }
-    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
-    ASSERT_EQ(Engine.DataResults().size(), Cases.size());
-    for (size_t I = 0; I < Cases.size(); ++I) {
-        const TCase& Case = Cases[I];
-        SCOPED_TRACE(Case.Name);
-        const TDC_Result& Result = *Engine.DataResults()[I];
-        EXPECT_EQ(Result.Identical, Case.Identical);
-        EXPECT_EQ(Result.Different, Case.Different);
-        EXPECT_EQ(Result.InSource, Case.InSource);
-        EXPECT_EQ(Result.InTarget, Case.InTarget);
-        EXPECT_EQ(Result.Errors, 0);
-        EXPECT_EQ(Result.Completed, Case.Completed);
-        EXPECT_EQ(HasAlert(QStringLiteral("rows of %1 did not come in key order").arg(QString::fromLatin1(Case.Name))),
-            !Case.Completed)
-            << AlertTexts().toStdString();
-    }
+            {KeyRow(ShortInt32Cell(2), "b"), Row(1, "a")}, 1, 0, 1, 0, 0, false},
+    });
 }
 
 // A stretch of rows keyed by integers meets a row it cannot take (a key
@@ -477,10 +491,6 @@ TEST_P(EngineTest, IntegerKeysAndOtherKeysMergeAsOne)
 // it are taken again.
 TEST_P(EngineTest, IntegerKeyStretchesLeaveAtARowTheyCannotTakeAndComeBack)
 {
-    using TRows = std::vector<std::vector<TZarvoData>>;
-    const auto KeyRow = [](TZarvoData Key, const char* Name) {
-        return std::vector<TZarvoData>{std::move(Key), TextCell(QByteArray(Name))};
-    };
     const auto IntCell = [](quint8 Kind, qint64 Value, int Size, quint8 NumForm0 = 0) {
         QByteArray Bytes(8, '\0');
         qToLittleEndian<qint64>(Value, Bytes.data());
@@ -501,18 +511,7 @@ TEST_P(EngineTest, IntegerKeyStretchesLeaveAtARowTheyCannotTakeAndComeBack)
             Result.insert(Result.end(), Part.begin(), Part.end());
         return Result;
     };
-    struct TCase {
-        const char* Name;
-        TRows Src;
-        TRows Tgt;
-        int Identical;
-        int Different;
-        int InSource;
-        int InTarget;
-        int Errors;
-        bool Completed;
-    };
-    const std::vector<TCase> Cases = {
+    ExpectMergeCases({
         {"KeyCutShort", Join({Rows(1, 4), {KeyRow(IntCell(vkInt32, 5, 2), "a")}, Rows(6, 9)}),
             Join({Rows(1, 8), {Row(9, "b")}}), 8, 1, 0, 0, 0, true},
         {"TargetKeyCutShortOutOfOrder", Rows(1, 9), Join({Rows(1, 4), {KeyRow(IntCell(vkInt32, 3, 2), "a")}}), 4,
@@ -538,29 +537,7 @@ TEST_P(EngineTest, IntegerKeyStretchesLeaveAtARowTheyCannotTakeAndComeBack)
             0, 1, true},
         {"TargetRowMissingAfterAStretch", Rows(1, 8), Join({Rows(1, 3), Rows(5, 8)}), 7, 0, 1, 0, 0, true},
         {"SourceRowMissingAfterAStretch", Join({Rows(1, 3), Rows(5, 8)}), Rows(1, 8), 7, 0, 0, 1, 0, true},
-    };
-    for (const TCase& Case : Cases) {
-        const QString Name = QString::fromLatin1(Case.Name);
-        AddTable(Name);
-        Src->ByTable[Name] = Case.Src;
-        Tgt->ByTable[Name] = Case.Tgt;
-    }
-    ASSERT_TRUE(Engine.Compare()) << AlertTexts().toStdString();
-    ASSERT_EQ(Engine.DataResults().size(), Cases.size());
-    for (size_t I = 0; I < Cases.size(); ++I) {
-        const TCase& Case = Cases[I];
-        SCOPED_TRACE(Case.Name);
-        const TDC_Result& Result = *Engine.DataResults()[I];
-        EXPECT_EQ(Result.Identical, Case.Identical);
-        EXPECT_EQ(Result.Different, Case.Different);
-        EXPECT_EQ(Result.InSource, Case.InSource);
-        EXPECT_EQ(Result.InTarget, Case.InTarget);
-        EXPECT_EQ(Result.Errors, Case.Errors);
-        EXPECT_EQ(Result.Completed, Case.Completed);
-        EXPECT_EQ(HasAlert(QStringLiteral("rows of %1 did not come in key order").arg(QString::fromLatin1(Case.Name))),
-            !Case.Completed)
-            << AlertTexts().toStdString();
-    }
+    });
 }
 
 TEST_P(EngineTest, AverageMinutesKeepsTheLastThirtyEstimates)
