@@ -70,6 +70,11 @@ public:
     // the class's own, it is one index into the class's handlers.
     THandler LastTokenHandler(const QString& Token)
     {
+        // A word after a dot is part of a name (dbo.Value, hr.type), not
+        // the keyword it spells.
+        if (FPrevTokenValue == u'.') {
+            return nullptr;
+        }
         const TWordInfo& info = LastWordInfo();
         if (info.Known && FRunHandlers != nullptr) {
             return info.Keyword < 0 ? nullptr : FRunHandlers[info.Keyword];

@@ -217,6 +217,21 @@ TEST(LegacyExtract, AbsurdlyDeepNestingEndsQuietly)
     }
 }
 
+// A word after a dot is a part of the name, also a word the reader takes
+// for a keyword elsewhere.
+TEST(LegacyExtract, KeywordsAfterADotArePartsOfTheName)
+{
+    for (const QString word : {"Next", "Open", "Value", "Fetch", "Begin", "Loop", "Type", "Count"}) {
+        SCOPED_TRACE(word.toStdString());
+        TDependencyExtract extract(ctSqlSvr);
+        ASSERT_TRUE(extract.ProcessObject(true, "SELECT x.a FROM dbo." + word + " x JOIN dbo.T t ON t.id = x.id"));
+        EXPECT_EQ(Joined(extract.Tables().ToStringList()), Joined({"dbo.T", "dbo." + word}));
+        TOraDependencyExtract oracle(ctOracle);
+        ASSERT_TRUE(oracle.ProcessObject(true, "SELECT x.a FROM hr." + word + " x, hr.t WHERE t.id = x.id"));
+        EXPECT_EQ(Joined(oracle.Tables().ToStringList()), Joined({"hr." + word, "hr.t"}));
+    }
+}
+
 // A caller may keep a list sorted or tell case apart: entries then go in
 // by the list's own rules.
 TEST(LegacyExtract, ListsFollowTheirOwnOrderAndCase)
