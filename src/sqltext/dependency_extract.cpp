@@ -503,7 +503,7 @@ void TDependencyExtract::Record(TStringList& List, QStringView Name)
     // As IndexOf compares on a list that is neither sorted nor case
     // sensitive.
     for (int i = 0; i < List.Count(); ++i) {
-        if (List[i].size() == Name.size() && SameText(List[i], Name)) {
+        if (List[i].size() == Name.size() && SameSizedText(List[i], Name)) {
             return;
         }
     }

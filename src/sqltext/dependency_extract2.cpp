@@ -98,30 +98,6 @@ bool IsQuoteChar(char16_t C)
     return offset < 64 && ((quotes >> offset) & 1) != 0;
 }
 
-// SameText of two texts of one size. Most names met again are written
-// alike, so the characters are compared as they are until two differ;
-// only then is case (or, outside ASCII, case folding) looked at.
-bool SameSizedText(QStringView A, QStringView B)
-{
-    const char16_t* a = A.utf16();
-    const char16_t* b = B.utf16();
-    for (qsizetype i = 0; i < A.size(); ++i) {
-        if (a[i] == b[i]) {
-            continue;
-        }
-        if (a[i] >= 0x80 || b[i] >= 0x80) {
-            return SameText(A, B);
-        }
-        // Two ASCII characters that differ: equal ignoring case only as
-        // the two cases of one letter.
-        const char16_t lower = a[i] | 0x20;
-        if (lower != (b[i] | 0x20) || lower < u'a' || lower > u'z') {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A name without its quotes, as the lists keep it; its characters are
 // copied only when it had quotes.
 class TUnquotedName {

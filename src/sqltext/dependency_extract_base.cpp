@@ -430,6 +430,27 @@ void TBaseDependencyExtract::AddUnique(TStringList& List, const QString& Name)
     }
 }
 
+bool TBaseDependencyExtract::SameSizedText(QStringView A, QStringView B)
+{
+    const char16_t* a = A.utf16();
+    const char16_t* b = B.utf16();
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        if (a[i] == b[i]) {
+            continue;
+        }
+        if (a[i] >= 0x80 || b[i] >= 0x80) {
+            return SameText(A, B);
+        }
+        // Two ASCII characters that differ: equal ignoring case only as
+        // the two cases of one letter.
+        const char16_t lower = a[i] | 0x20;
+        if (lower != (b[i] | 0x20) || lower < u'a' || lower > u'z') {
+            return false;
+        }
+    }
+    return true;
+}
+
 void RegisterDependencyExtractClasses()
 {
     RegisterClass<TBaseDependencyExtract>();

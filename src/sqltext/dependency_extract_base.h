@@ -285,6 +285,11 @@ protected:
 
     // Appends Name unless the list holds it already, ignoring case.
     static void AddUnique(TStringList& List, const QString& Name);
+    // Two texts of one size equal as a list that is neither sorted nor case
+    // sensitive compares them (IndexOf). Most names met again are written
+    // alike, so the characters are compared as they are until two differ;
+    // only then is case (or, outside ASCII, case folding) looked at.
+    static bool SameSizedText(QStringView A, QStringView B);
 
     TCvtType FCvtFrom;
     TStringList FTables;
