@@ -98,6 +98,12 @@ bool IsQuoteChar(char16_t C)
     return offset < 64 && ((quotes >> offset) & 1) != 0;
 }
 
+// The quote that closes a part opened by C; none (0) for a closing bracket.
+char16_t ClosingQuote(char16_t C)
+{
+    return C == u'[' ? u']' : C == u']' ? char16_t(0) : C;
+}
+
 // A name without its quotes, as the lists keep it; its characters are
 // copied only when it had quotes.
 class TUnquotedName {
@@ -115,10 +121,24 @@ public:
             FWhole = Name.Whole;
             return;
         }
-        // Copied a run between quotes at a time.
+        // Copied a run between quotes at a time. Inside a quoted part its
+        // closing quote written twice is one character of the name
+        // ([T]]x] names T]x); any other quote is dropped.
         FChars.Append(chars, i);
+        char16_t closing = 0;
         while (i < size) {
-            const qsizetype from = ++i;
+            const char16_t quote = chars[i++];
+            if (closing == 0) {
+                closing = ClosingQuote(quote);
+            } else if (quote == closing) {
+                if (i < size && chars[i] == closing) {
+                    FChars.Append(closing);
+                    ++i;
+                } else {
+                    closing = 0;
+                }
+            }
+            const qsizetype from = i;
             while (i < size && !IsQuoteChar(chars[i])) {
                 ++i;
             }
@@ -160,6 +180,11 @@ private:
 };
 
 } // namespace
+
+QString TDependencyExtract2::UnquotedText(const QString& Name)
+{
+    return TUnquotedName({Name, &Name}).ToString();
+}
 
 TDependencyExtract2::TConstruct::TConstruct(TDependencyExtract2& Owner, QStringView Word, TCurrentMode Mode)
     : FOwner(Owner)

@@ -278,6 +278,8 @@ private:
     };
     TUpdateAliases* FUpdateAliases = nullptr;
     void NoteTableAlias(const QString& Alias);
+    // Name without its quotes, as the reference lists keep names.
+    static QString UnquotedText(const QString& Name);
     TBoundHandlers<THandler> FBound;
     // The handlers of the shared keyword table, by entry, and that table.
     const std::vector<THandler>* FSharedHandlers = nullptr;

@@ -365,7 +365,7 @@ void TDependencyExtract2::DataChangeLoop(const QString& Word, bool NoTarget, QSt
 void TDependencyExtract2::NoteTableAlias(const QString& Alias)
 {
     if (FUpdateAliases != nullptr && !Alias.isEmpty()) {
-        FUpdateAliases->Aliases.append(StripQuotes(Alias));
+        FUpdateAliases->Aliases.append(UnquotedText(Alias));
     }
 }
 

@@ -163,8 +163,14 @@ INSTANTIATE_TEST_SUITE_P(Statements, Extract2Test, ::testing::Values(
 // How tokens reach the name reader: punctuation, quoted names with a doubled
 // closing quote, names and punctuation outside ASCII.
 INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
+    // A closing quote written twice inside a quoted part is one character
+    // of the name.
     ExtractCase{"DoubledClosingQuotesDoNotSplitTheName", "SELECT [a]]b].c, \"d\"\"e\" FROM [dbo].[T]]x]",
-                {"dbo.Tx"}, {}, {"ab.c", "de"}},
+                {"dbo.T]x"}, {}, {"a]b.c", "d\"e"}},
+    ExtractCase{"DoubledClosingQuotesAtTheEdgesAndInARow", "SELECT []]a], [b]]]]], \"\"\"\"\"c\", [d]]].[e]]]",
+                {}, {}, {"]a", "b]]", "\"\"c", "d].e]"}},
+    ExtractCase{"UpdateAliasWithDoubledQuote", "UPDATE [a]]b] SET c = 1 FROM dbo.T AS [a]]b]",
+                {"dbo.T"}, {}, {"c"}},
     ExtractCase{"OperatorCharactersSeparateNames", "SELECT a+b, c-d, e*f, g/h, i%j, k&l, m|n, o^p, q~r, s!t FROM t WHERE u<v AND w>x",
                 {"t"}, {}, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
                             "u", "v", "w", "x", "t"}},
@@ -175,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
     // character is read as an alias.
     ExtractCase{"PunctuationOutsideAsciiIsNoSeparator", "SELECT a § b, c « d FROM t", {"t"}, {}, {"a", "c"}},
     ExtractCase{"MySQLDoubledAndEscapedBackQuotes", "SELECT `a``b`.`c`, `d\\`e` FROM `shop`.`örders`",
-                {"shop.örders"}, {}, {"ab.c", "d\\e"}, {}, {}, ctMySQL}), CaseName);
+                {"shop.örders"}, {}, {"a`b.c", "d\\e"}, {}, {}, ctMySQL}), CaseName);
 
 // A name or a quoted name may be cut where the tokenizer refills its
 // window: the text behind blanks that end the first window at every

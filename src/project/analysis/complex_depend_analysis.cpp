@@ -561,7 +561,9 @@ void TComplexDependAnalysis::AddReferences(TStringListEx& List, const TStringLis
             if (FCvtTo == ctOracle) {
                 name = name.toUpper();
             } else if (FCvtTo == ctMySQL) {
-                name = LastNamePart(name, TCharSet(u"`"));
+                // The readers record names without their quotes: a back
+                // quote left in one is a character of the name (a``b).
+                name = LastNamePart(name, TCharSet());
             }
             List.AddObject(name, Object);
         }

@@ -400,6 +400,45 @@ TEST(MySQLAnalysis, ReducesReferencesToTheirLastPartAndFindsOwnedObjects)
     EXPECT_EQ(ObjectRecords(*schema), QStringList({"v -> orders dtStd", "v -> shop.items dtStd"}));
 }
 
+// A table whose name holds the closing quote of its quoting, which the
+// view's text writes twice.
+struct QuotedNameCase {
+    TCvtType Dialect;
+    QString Owner;
+    QString Table;
+    QString ViewText;
+    QString Record;
+};
+
+void PrintTo(const QuotedNameCase& Case, std::ostream* os)
+{
+    *os << Case.ViewText.toStdString();
+}
+
+class QuotedNameTest : public ::testing::TestWithParam<QuotedNameCase> {};
+
+TEST_P(QuotedNameTest, FindsTheTableItNames)
+{
+    const QuotedNameCase& c = GetParam();
+    std::unique_ptr<TBaseSchema> schema;
+    if (c.Dialect == ctMySQL) {
+        schema = MakeSchema<TMySQLSchema>();
+    } else {
+        schema = MakeSchema<TSQL2016Schema>();
+    }
+    AddObject<TBaseTable>(schema->Tables(), 1, c.Owner, c.Table);
+    AddCode(schema->Views(), 2, c.Owner, QStringLiteral("v"), c.ViewText);
+    ASSERT_TRUE(Analyse(*schema, c.Dialect));
+    EXPECT_EQ(ObjectRecords(*schema), QStringList({c.Record}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, QuotedNameTest, ::testing::Values(
+    QuotedNameCase{ctSqlSvr, "dbo", "T]x", "CREATE VIEW dbo.v AS SELECT a FROM [dbo].[T]]x]", "dbo.v -> dbo.T]x dtStd"},
+    QuotedNameCase{ctSqlSvr, "dbo", "T]x", "CREATE VIEW dbo.v AS SELECT a FROM [T]]x]", "dbo.v -> dbo.T]x dtStd"},
+    QuotedNameCase{ctSqlSvr, "dbo", "d\"e", "CREATE VIEW dbo.v AS SELECT a FROM dbo.\"d\"\"e\"",
+                   "dbo.v -> dbo.d\"e dtStd"},
+    QuotedNameCase{ctMySQL, {}, "a`b", "CREATE VIEW v AS SELECT * FROM `shop`.`a``b`", "v -> a`b dtStd"}));
+
 // An Oracle schema of the owner HR.
 class OracleAnalysisTest : public ::testing::Test {
 protected:
