@@ -162,16 +162,8 @@ public:
     }
     // The name as a string, the token string itself where that holds it.
     QString ToString() const { return FWhole != nullptr ? *FWhole : FText.toString(); }
-    // Appends the name to List; the token string is shared without a
-    // temporary copy (each copy of a shared string is an atomic count).
-    void AddTo(TStringList& List) const
-    {
-        if (FWhole != nullptr) {
-            List.Add(*FWhole);
-        } else {
-            List.Add(FText.toString());
-        }
-    }
+    // The token string that holds exactly the name, if one does.
+    const QString* Whole() const { return FWhole; }
 
 private:
     QStringView FText;
@@ -210,7 +202,39 @@ TDependencyExtract2::~TDependencyExtract2()
 
 bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Script)
 {
+    FNameBlocks.Start(Script.size());
     return WalkText(QuoteIdentifier, Script);
+}
+
+void TDependencyExtract2::TNameBlocks::Start(qsizetype TextSize)
+{
+    // Names take about a fifth of the characters of usual code.
+    FBlockChars = std::clamp<qsizetype>(TextSize / 5, 64, 1024);
+    FBlock = QString::DataPointer();
+    FNext = nullptr;
+    FRoom = 0;
+}
+
+QString TDependencyExtract2::TNameBlocks::Keep(QStringView Text)
+{
+    // Each name is followed by a terminator, as the characters of every
+    // string are.
+    const qsizetype needed = Text.size() + 1;
+    if (needed > FRoom) {
+        QString block(std::max(needed, FBlockChars), Qt::Uninitialized);
+        FNext = reinterpret_cast<char16_t*>(block.data());
+        FRoom = block.size();
+        FBlock = std::move(block.data_ptr());
+    }
+    std::copy_n(Text.utf16(), Text.size(), FNext);
+    FNext[Text.size()] = u'\0';
+    // A string over the name's place that shares the block.
+    QString::DataPointer name(FBlock);
+    name.ptr = FNext;
+    name.size = Text.size();
+    FNext += needed;
+    FRoom -= needed;
+    return QString(std::move(name));
 }
 
 void TDependencyExtract2::ResetRunState()
@@ -454,7 +478,13 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
             return;
         }
     }
-    Name.AddTo(List);
+    // The token string is shared without a temporary copy (each copy of a
+    // shared string is an atomic count).
+    if (const QString* whole = Name.Whole()) {
+        List.Add(*whole);
+    } else {
+        List.Add(FNameBlocks.Keep(Name.Text()));
+    }
     Index.Entries.append(QStringView(List[List.Count() - 1]));
 }
 

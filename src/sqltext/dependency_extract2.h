@@ -303,6 +303,24 @@ private:
     TListIndex FDataTypeIndex;
     TListIndex FIndexIndex;
     TListIndex FOtherIndex;
+    // The characters of the names a walk records that are no token string
+    // as they stand (joined or unquoted), many to a block: each name is a
+    // string over its place in the block, which lives while any of them
+    // does, so that a name takes no allocation of its own.
+    class TNameBlocks {
+    public:
+        // The next block holds about as many characters as a text of
+        // TextSize gives names.
+        void Start(qsizetype TextSize);
+        QString Keep(QStringView Text);
+
+    private:
+        QString::DataPointer FBlock;
+        char16_t* FNext = nullptr;
+        qsizetype FRoom = 0;
+        qsizetype FBlockChars = 0;
+    };
+    TNameBlocks FNameBlocks;
     template <class TName>
     void RecordUnique(TStringList& List, TListIndex& Index, const TName& Name);
     // Deletes entry Index of the tables, keeping its list index in step.
