@@ -162,6 +162,12 @@ public:
     }
     // The name as a string, the token string itself where that holds it.
     QString ToString() const { return FWhole != nullptr ? *FWhole : FText.toString(); }
+    // The same for a look-up, without a copy: valid while this name is.
+    QString ToLookUp() const
+    {
+        return FWhole != nullptr ? *FWhole
+                                 : QString::fromRawData(reinterpret_cast<const QChar*>(FText.utf16()), FText.size());
+    }
     // The token string that holds exactly the name, if one does.
     const QString* Whole() const { return FWhole; }
 
@@ -208,8 +214,9 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
 
 void TDependencyExtract2::TNameBlocks::Start(qsizetype TextSize)
 {
-    // Names take about a fifth of the characters of usual code.
-    FBlockChars = std::clamp<qsizetype>(TextSize / 5, 64, 1024);
+    // The joined and unquoted names of usual code take less than half of
+    // its characters.
+    FBlockChars = std::clamp<qsizetype>(TextSize / 2, 64, 2048);
     FBlock = QString::DataPointer();
     FNext = nullptr;
     FRoom = 0;
@@ -531,7 +538,7 @@ void TDependencyExtract2::AddFunctionName(const TNameRef& Name)
     if (name.Text().isEmpty()) {
         return;
     }
-    if (IsDialectBuiltIn(name.ToString())) {
+    if (IsDialectBuiltIn(name.ToLookUp())) {
         return;
     }
     if (IsHierarchyMethod(name.Text())) {
@@ -553,7 +560,7 @@ void TDependencyExtract2::AddDataTypeName(const TNameRef& Name)
         return;
     }
     const TUnquotedName name(Name);
-    if (!IsSystemType(name.ToString())) {
+    if (!IsSystemType(name.ToLookUp())) {
         RecordUnique(FDataTypes, FDataTypeIndex, name);
     }
 }

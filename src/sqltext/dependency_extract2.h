@@ -53,8 +53,10 @@ public:
     // The handler of that name on this class, nullptr when it has none.
     static THandler HandlerNamed(QStringView Name);
 
-    // Read at every token, so kept in line.
-    void ReadToken(QString& Token)
+    void ReadToken(QString& Token) { ReadTokenInLine(Token); }
+    // Read at every token: in line in the token routine, which the loops
+    // that read most tokens hold in line themselves.
+    [[gnu::always_inline]] void ReadTokenInLine(QString& Token)
     {
         // Tests in the order of how often each class comes, which costs
         // less than a jump through a table.
@@ -331,7 +333,7 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
                                            QString& currentToken)
 {
     FFoundSysType = false;
-    ReadToken(currentToken);
+    ReadTokenInLine(currentToken);
     if (AtEOF || IsEndToken(currentToken)) {
         Processed = TProcessedMode::pmEnd;
     } else if (!currentToken.isEmpty() && !NoDispatch) {

@@ -240,6 +240,24 @@ TEST(Extract2, ListsAreEmptiedForEachTextButOthers)
     EXPECT_EQ(extract.PopCount(), 0);
 }
 
+// Names outlive the reader and the texts it read, and each stays as it was
+// when another is changed, however the reader keeps their characters.
+TEST(Extract2, NamesOutliveTheReaderAndStayApart)
+{
+    QStringList names;
+    {
+        TDependencyExtract2 extract(ctSqlSvr);
+        QString text = "SELECT a.b, [c]]d].e, f FROM x.y, [z]";
+        ASSERT_TRUE(extract.ProcessObject(true, text));
+        text.fill(u'?');
+        names = extract.Columns().ToStringList() + extract.Tables().ToStringList();
+    }
+    names[0].append(QString(200, u'#'));
+    names[1].prepend(u'<');
+    names[1][2] = u'!';
+    EXPECT_EQ(Joined(names), Joined({"a.b" + QString(200, u'#'), "<c!d.e", "f", "x.y", "z"}));
+}
+
 TEST(Extract2, ListsKeepTheComparisonTheCallerChose)
 {
     TDependencyExtract2 extract(ctSqlSvr);
