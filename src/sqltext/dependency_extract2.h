@@ -62,7 +62,8 @@ public:
         // less than a jump through a table.
         const TTokenClass tokenClass = ReadSignificantToken(Token, true);
         if (tokenClass == TTokenClass::tcWord) {
-            FCurTokenState = IsCharToken(Token, u',') ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
+            // A word is the comma exactly when the tokenizer read one.
+            FCurTokenState = FToken == u',' ? TTokenState::tsRealComma : TTokenState::tsIdentifier;
         } else if (tokenClass == TTokenClass::tcLiteral || tokenClass == TTokenClass::tcOperator) {
             FCurTokenState = TTokenState::tsIgnoreToken;
         } else if (tokenClass == TTokenClass::tcQuoted) {

@@ -315,26 +315,29 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
     if (!ascii) {
         return;
     }
-    FWordInfo.Known = true;
     int flags = 0;
+    int keyword = -1;
     if (FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable) {
         const int value = FWords->FindHashed(Word, hash);
         if (value > 0) {
             flags = value & 0xFF;
-            FWordInfo.Keyword = (value >> 8) - 1;
+            keyword = (value >> 8) - 1;
         }
     } else {
         flags = std::max(DialectWords(FCvtFrom).FindHashed(Word, hash), 0);
         if (FReserved) {
-            FWordInfo.Keyword = FReserved->IndexOfHashed(Word, hash);
+            keyword = FReserved->IndexOfHashed(Word, hash);
         }
     }
     if (Quoted) {
         // Keywords are written without quotes: a quoted name is none.
-        FWordInfo.Keyword = -1;
+        keyword = -1;
         flags &= wfSystemType;
     }
-    FWordInfo.Flags = quint8(flags);
+    if (keyword > MaxKnownKeyword) {
+        return;
+    }
+    FWordInfo = TWordInfo{true, quint8(flags), qint16(keyword)};
 }
 
 TBaseDependencyExtract::TWordIndexes TBaseDependencyExtract::MakeWordIndexes(const TKeywordTable& Table)
@@ -358,10 +361,13 @@ TBaseDependencyExtract::TWordIndexes TBaseDependencyExtract::MakeWordIndexes(con
             bool ascii = true;
             const int value = indexes.Words[dialect].FindHashed(word, TAsciiWordIndex::HashOf(word, ascii));
             TWordInfo& info = indexes.Chars[dialect][c];
+            if (value > 0 && (value >> 8) - 1 > MaxKnownKeyword) {
+                continue;
+            }
             info.Known = true;
             if (value > 0) {
                 info.Flags = quint8(value & 0xFF);
-                info.Keyword = (value >> 8) - 1;
+                info.Keyword = qint16((value >> 8) - 1);
             }
         }
     }

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <bit>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -162,11 +164,15 @@ protected:
     // What one look-up per token tells about the last word read: its entry
     // in the keyword table and the word lists it belongs to. The readers
     // ask this at every token instead of looking the word up in each list.
+    // Four bytes, kept with a token text as they are (TagOfWordInfo).
     struct TWordInfo {
-        bool Known = false; // false: ask the lists themselves
+        bool Known = false;  // false: ask the lists themselves
         quint8 Flags = 0;
-        int Keyword = -1;   // index in the keyword table, -1 for none
+        qint16 Keyword = -1; // index in the keyword table, -1 for none
     };
+    // A word of a keyword table entry beyond this is looked up the general
+    // way (not Known).
+    static constexpr int MaxKnownKeyword = std::numeric_limits<qint16>::max();
     // The word information of the token ReadSignificantToken returned last.
     const TWordInfo& LastWordInfo() const { return FWordInfo; }
     // Whether the last token read is a built-in type of the dialect.
@@ -310,14 +316,10 @@ private:
     // tells that FToken holds the token read already.
     TTokenClass ReadTokenInFull(QString& Token, bool NullIsOperator, bool Read);
     // The word information as kept with a token text, and back.
-    static quint32 TagOfWordInfo(const TWordInfo& Info)
-    {
-        return quint32(Info.Known) | (quint32(Info.Flags) << 1) | (quint32(Info.Keyword + 1) << 9);
-    }
-    static TWordInfo WordInfoOfTag(quint32 Tag)
-    {
-        return TWordInfo{(Tag & 1) != 0, quint8(Tag >> 1), int(Tag >> 9) - 1};
-    }
+    // Read back at nearly every token: the bytes themselves, which take no
+    // unpacking.
+    static quint32 TagOfWordInfo(const TWordInfo& Info) { return std::bit_cast<quint32>(Info); }
+    static TWordInfo WordInfoOfTag(quint32 Tag) { return std::bit_cast<TWordInfo>(Tag); }
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
     // The same for the token text the tokenizer gave last; a recurring
