@@ -107,9 +107,10 @@ QString RawString(QStringView Text)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text.utf16()), Text.size()));
 }
 
-// Name without "[", "]", double quotes and back quotes, as StripQuotes
-// gives it: Name itself when it has none, else the characters kept in
-// Buffer.
+// Name without its quotes ("[", "]", double quotes, back quotes): Name
+// itself when it has none, else the characters kept in Buffer. Inside a
+// quoted part a doubled closing quote is one character of the name, as
+// "Emp""s" names Emp"s and [T]]x] names T]x.
 QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
 {
     // Lower-case letters, most of a name, are told apart by one test.
@@ -125,9 +126,22 @@ QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffe
     }
     Buffer.clear();
     Buffer.append(chars, first);
-    for (qsizetype i = first + 1; i < size; ++i) {
-        if (!isQuote(chars[i])) {
-            Buffer.append(chars[i]);
+    // The closing quote of the quoted part being read; none outside one.
+    char16_t close = 0;
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (!isQuote(c)) {
+            Buffer.append(c);
+        } else if (close == 0) {
+            // A "]" that opens nothing is dropped.
+            close = c == u'[' ? u']' : c == u']' ? 0 : c;
+        } else if (c == close) {
+            if (i + 1 < size && chars[i + 1] == close) {
+                Buffer.append(c);
+                ++i;
+            } else {
+                close = 0;
+            }
         }
     }
     return QStringView(Buffer.constData(), Buffer.size());

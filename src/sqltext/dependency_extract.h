@@ -88,8 +88,9 @@ public:
     void ReadToken(QString& Token);
     void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
 
-    // Each records a name as written (quotes are dropped); the lists keep
-    // copies, so Name may be a string over a name buffer.
+    // Each records a name as written without its quotes (a closing quote
+    // doubled inside quotes stays as one); the lists keep copies, so Name
+    // may be a string over a name buffer.
     void AddTable(QStringView Name);
     void AddFunction(QStringView Name);
     void AddDataType(QStringView Name);

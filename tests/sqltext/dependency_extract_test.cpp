@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Legacy, LegacyExtractTest, ::testing::Values(
     LegacyCase{"EmptyText", "", {}},
     LegacyCase{"Join", "SELECT a FROM dbo.T1 t JOIN dbo.T2 ON t.id = T2.id", {"dbo.T2", "dbo.T1"}},
     LegacyCase{"OneEntryIgnoringCaseAndQuotes", "SELECT a FROM [dbo].[Orders], dbo.Orders o, DBO.ORDERS", {"dbo.Orders"}},
+    LegacyCase{"DoubledClosingBracketIsOneBracket", "SELECT a FROM [dbo].[T]]x], dbo.[t]]X] t, [dbo].[Tx], [a]]]]b]",
+               {"dbo.T]x", "dbo.Tx", "a]]b"}},
+    LegacyCase{"DoubledBackQuoteIsOneBackQuote", "SELECT a FROM `shop`.`a``b`, `shop`.`ab`", {"shop.a`b", "shop.ab"},
+               {}, {}, {}, ctMySQL},
     LegacyCase{"Calls", "SELECT dbo.fn(x), x.GetLevel(), getdate() FROM t", {"t"}, {"dbo.fn"}},
     LegacyCase{"NestedCalls", "SELECT dbo.f(dbo.g(a), b) FROM t WHERE c = dbo.h(d)", {"t"}, {"dbo.f", "dbo.g", "dbo.h"}},
     LegacyCase{"CommonTableExpressionIsNoTable", "WITH cte AS (SELECT a FROM dbo.T) SELECT * FROM cte", {"dbo.T"}},
@@ -123,8 +127,12 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
                "CREATE OR REPLACE TRIGGER trg BEFORE INSERT ON hr.emp FOR EACH ROW BEGIN INSERT INTO hr.log (a) "
                "VALUES (1); END;",
                {"hr.log", "hr.emp"}},
-    LegacyCase{"QuotedNamesLoseEveryQuote", R"(SELECT e.a FROM "HR"."Emp""s" e, "hr"."dept" d WHERE e.d = d.id)",
-               {"HR.Emps", "hr.dept"}},
+    LegacyCase{"QuotedNamesLoseTheirQuotes", R"(SELECT e.a FROM "HR"."Emp""s" e, "hr"."dept" d WHERE e.d = d.id)",
+               {"HR.Emp\"s", "hr.dept"}},
+    LegacyCase{"DoubledQuotesInEveryList",
+               R"(CREATE OR REPLACE PROCEDURE hr.p IS BEGIN "hr"."Log""It"(1); UPDATE "HR"."A""B" SET a = 1; END;)",
+               {"HR.A\"B"}, {"hr.Log\"It"}},
+    LegacyCase{"DoubledQuoteInASupertype", R"(CREATE TYPE "HR"."SUB_T" UNDER "HR"."Super""T";)", {}, {}, {"HR.Super\"T"}},
     LegacyCase{"LowerCaseQuotedNames",
                R"(CREATE OR REPLACE PROCEDURE hr.p IS BEGIN "log_it"; "hr"."pkg"."run"(1); UPDATE "hr"."emp" SET a = 1; END;)",
                {"hr.emp"}, {"log_it", "hr.pkg.run"}},
@@ -261,7 +269,7 @@ TEST(OracleExtract, NamesAcrossTheReadWindowAreWhole)
         TOraDependencyExtract extract(ctOracle);
         const QString padded = "/*" + QString(pad - 4, u' ') + "*/" + body;
         ASSERT_TRUE(extract.ProcessObject(true, padded));
-        EXPECT_EQ(Joined(extract.Tables().ToStringList()), "hr.employees|Hr.Emps");
+        EXPECT_EQ(Joined(extract.Tables().ToStringList()), "hr.employees|Hr.Emp\"s");
         EXPECT_EQ(Joined(extract.Functions().ToStringList()), "hr.fn|hr.pkg.run|log_it");
         EXPECT_EQ(extract.PopCount(), 0);
     }

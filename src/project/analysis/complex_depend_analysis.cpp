@@ -590,7 +590,9 @@ QString TComplexDependAnalysis::ReferenceKey(const QString& Name, const TBaseObj
     if (FCvtTo != ctOracle) {
         return Name;
     }
-    const QString upper = RemoveDoubleQuotes(Name).toUpper();
+    // The reader gives names without their quotes; a double quote left in
+    // one is part of the name, as in the object's quoted name.
+    const QString upper = Name.toUpper();
     const QStringList parts = upper.split(QLatin1Char('.'));
     if (parts.size() >= 2) {
         return InDoubleQuotes(parts.at(0)) + QLatin1Char('.') + InDoubleQuotes(parts.at(1));

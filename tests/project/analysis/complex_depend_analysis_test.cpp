@@ -157,6 +157,20 @@ TEST_F(SqlServerAnalysisTest, ProcedureNamingOneTableThreeTimesGetsOneRecord)
     EXPECT_EQ(ObjectRecords(*Schema), QStringList({"dbo.P -> dbo.T dtStd"}));
 }
 
+// A doubled "]" in a bracketed name is one character of the name the
+// older reader records, so the table is found.
+TEST_F(SqlServerAnalysisTest, NameWithADoubledBracketFindsItsTableThroughTheOlderReader)
+{
+    AddObject<TBaseTable>(Schema->Tables(), 11, QStringLiteral("dbo"), QStringLiteral("T]x"));
+    AddCode(Schema->Views(), 20, QStringLiteral("dbo"), QStringLiteral("V"),
+            QStringLiteral("CREATE VIEW dbo.V AS SELECT a FROM [dbo].[T]]x] JOIN [Tx] ON 1 = 1"));
+    TOptions options;
+    options.SetOptionsType(otSSComp);
+    options.LoadOptions()->LegacyDependManager = true;
+    ASSERT_TRUE(Analyse(*Schema, ctSqlSvr, ctSqlSvr, &options));
+    EXPECT_EQ(ObjectRecords(*Schema), QStringList({"dbo.V -> dbo.T]x dtStd"}));
+}
+
 TEST_F(SqlServerAnalysisTest, UnknownNameGivesNoRecord)
 {
     AddCode(Schema->Views(), 20, QStringLiteral("dbo"), QStringLiteral("V"),
@@ -469,6 +483,19 @@ TEST_F(OracleAnalysisTest, NameWithItsOwnerResolvesInThatOwner)
             QStringLiteral("CREATE VIEW V AS SELECT * FROM scott.dept"));
     ASSERT_TRUE(Analyse(*Schema, ctOracle));
     EXPECT_EQ(ObjectRecords(*Schema), QStringList({"\"HR\".\"V\" -> \"SCOTT\".\"DEPT\" dtStd"}));
+}
+
+// A doubled double quote in a quoted name is one character of the name,
+// as in the object's own quoted name.
+TEST_F(OracleAnalysisTest, NameWithADoubledQuoteResolvesToItsObject)
+{
+    AddObject<TBaseTable>(Schema->Tables(), 1, QStringLiteral("HR"), QStringLiteral("Emp\"s"));
+    AddObject<TBaseTable>(Schema->Tables(), 3, QStringLiteral("HR"), QStringLiteral("EMPS"));
+    AddCode(Schema->Views(), 2, QStringLiteral("HR"), QStringLiteral("V"),
+            QStringLiteral("CREATE VIEW V AS SELECT * FROM \"Emp\"\"s\" a, hr.\"Emp\"\"s\" b"));
+    ASSERT_TRUE(Analyse(*Schema, ctOracle));
+    EXPECT_EQ(ObjectRecords(*Schema), QStringList({"\"HR\".\"V\" -> \"HR\".\"EMP\"S\" dtStd"}));
+    EXPECT_EQ(Schema->ComplexDependencyList()->ItemAs<TDependency>(0)->ReferencedID, 1);
 }
 
 TEST_F(OracleAnalysisTest, PackageMemberResolvesToItsPackage)
