@@ -404,14 +404,85 @@ bool TDependencyExtract::IsBareStatementWord(const QString& Word)
     return words.contains(Word, Qt::CaseInsensitive);
 }
 
+bool TDependencyExtract::ReadAhead(char16_t& Value, QStringView& Text)
+{
+    using namespace SqlToken;
+    if (EndFlagged || AtEOF || !FLex) {
+        return false;
+    }
+    Value = FLex->NextSignificantToken();
+    const bool plain = Value != tkEnd && Value != u'$' && Value != tkWhiteSpace && Value != tkLineComment &&
+        Value != tkBlockComment;
+    if (plain) {
+        Text = FLex->TokenView();
+        if (!IsCharToken(Text, u'$')) {
+            return true;
+        }
+    }
+    FLex->RevertToStart();
+    return false;
+}
+
+void TDependencyExtract::TakeAsRead(char16_t Value, QStringView Text)
+{
+    using namespace SqlToken;
+    FPrevTokenValue = FToken;
+    FToken = Value;
+    // The last token as the handlers compare it: literals and variables
+    // empty, operator characters as ",".
+    switch (Value) {
+    case tkString:
+    case tkInteger:
+    case tkFloat:
+    case tkHexNumber:
+    case tkSystemVariable:
+    case tkHexString:
+    case tkNationalString:
+    case tkVariable:
+        FLastToken.Take(QStringView());
+        break;
+    default:
+        FLastToken.Take(TSQLTokenizer::IsOneCharToken(Value) && IsOperatorChar(Value) ? QStringView(u",") : Text);
+        break;
+    }
+}
+
 bool TDependencyExtract::IsOuterJoinMarker()
+{
+    // Nearly every "(" is followed by something else, told by a look; the
+    // marker's two tokens are taken as the token routine takes them.
+    char16_t value = 0;
+    QStringView text;
+    if (AtDepthLimit() || !ReadAhead(value, text)) {
+        return IsOuterJoinMarkerInFull(false);
+    }
+    if (!IsCharToken(text, u'+')) {
+        PutBackAsRead(value, text);
+        return false;
+    }
+    TakeAsRead(value, text);
+    if (!ReadAhead(value, text)) {
+        return IsOuterJoinMarkerInFull(true);
+    }
+    if (!IsCharToken(text, u')')) {
+        PutBackAsRead(value, text);
+        return false;
+    }
+    // The token routine would push the ")" and PopEndToken take it off.
+    TakeAsRead(value, text);
+    return true;
+}
+
+bool TDependencyExtract::IsOuterJoinMarkerInFull(bool Plus)
 {
     TProcessedMode processed = pmCheck;
     QString token;
-    ProcessNextToken(QString(), processed, true, token);
-    if (!IsCharToken(RawToken(), u'+')) {
-        UnreadToken(token);
-        return false;
+    if (!Plus) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (!IsCharToken(RawToken(), u'+')) {
+            UnreadToken(token);
+            return false;
+        }
     }
     ProcessNextToken(QString(), processed, true, token);
     if (!IsCharToken(token, u')')) {

@@ -267,7 +267,7 @@ protected:
     // an allocation nor a reference count.
     class TLastToken {
     public:
-        void Take(const QString& Token)
+        void Take(QStringView Token)
         {
             FSize = Token.size();
             if (FSize <= MaxChars) {
@@ -317,6 +317,25 @@ protected:
     // The token just read is read again by the next token routine; an end
     // token it pushed is taken back.
     void UnreadToken(const QString& Token);
+    // A look at the next token without the token routine: it is read
+    // ahead, and PutBack or PutBackAsRead gives it back before anything
+    // else is read, to be read again. False (nothing read) where only the
+    // token routine reads it as it should: at the end of the text, at "$"
+    // (passed over), or while an end token is flagged.
+    bool ReadAhead(char16_t& Value, QStringView& Text);
+    void PutBack() { FLex->RevertToStart(); }
+    // Takes the token read ahead as read: the token values and the last
+    // token are left as the token routine leaves them for a token it
+    // reads without a handler, which is not an end token.
+    void TakeAsRead(char16_t Value, QStringView Text);
+    // The same for a token given back, as UnreadToken leaves them.
+    void PutBackAsRead(char16_t Value, QStringView Text)
+    {
+        TakeAsRead(Value, Text);
+        PutBack();
+    }
+    // Whether a handler run now reads as at the end of the text.
+    bool AtDepthLimit() const { return FHandlerDepth >= MaxHandlerDepth; }
     // The text of the token just read, as written (operators included).
     QStringView RawToken() const;
     // The names after INTO of a query of MySQL or PL/SQL, which are
@@ -337,6 +356,8 @@ protected:
     static bool IsBareStatementWord(const QString& Word);
     // After "(": the rest of Oracle's outer-join marker (+) is read.
     bool IsOuterJoinMarker();
+    // The same through the token routine alone; Plus: the "+" is read.
+    bool IsOuterJoinMarkerInFull(bool Plus);
     // A word such as OR REPLACE or FORCE between CREATE and the kind.
     bool IsCreateOption(const QString& Token) const;
 

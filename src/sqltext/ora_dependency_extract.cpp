@@ -193,6 +193,20 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
 
 bool TOraDependencyExtract::EndsInnerBlock()
 {
+    // Most END close a block: a look at the next token tells, and only
+    // IF, LOOP and CASE are read by the token routine.
+    char16_t value = 0;
+    QStringView text;
+    if (!AtDepthLimit() && ReadAhead(value, text)) {
+        const bool inner = value == SqlToken::tkIdentifier &&
+            (SameWord(text, u"if") || SameWord(text, u"loop") || SameWord(text, u"case"));
+        if (inner) {
+            TakeAsRead(value, text);
+        } else {
+            PutBackAsRead(value, text);
+        }
+        return inner;
+    }
     TProcessedMode processed = pmCheck;
     QString token;
     ProcessNextToken(QString(), processed, true, token);

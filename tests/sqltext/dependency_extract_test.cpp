@@ -129,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
                {"hr.log", "hr.emp"}},
     LegacyCase{"QuotedNamesLoseTheirQuotes", R"(SELECT e.a FROM "HR"."Emp""s" e, "hr"."dept" d WHERE e.d = d.id)",
                {"HR.Emp\"s", "hr.dept"}},
+    LegacyCase{"OuterJoinMarkerAmongBlanksAndCommentsAndCallsWithAPlus",
+               "SELECT a FROM hr.emp e, hr.dept d WHERE e.d = d.id ( /* m */ + ) AND e.x = hr.fn(+ 1) AND "
+               "e.y = hr.g(+",
+               {"hr.emp", "hr.dept"}, {"hr.fn", "hr.g"}},
+    LegacyCase{"EndIfAndEndLoopAcrossLinesAndComments",
+               "CREATE OR REPLACE PROCEDURE hr.p IS BEGIN IF a THEN log_a; END /* x */ IF; BEGIN log_b; END; "
+               "LOOP step_c; END\nLOOP; log_d; END;",
+               {}, {"log_a", "log_b", "step_c", "log_d"}},
     LegacyCase{"DoubledQuotesInEveryList",
                R"(CREATE OR REPLACE PROCEDURE hr.p IS BEGIN "hr"."Log""It"(1); UPDATE "HR"."A""B" SET a = 1; END;)",
                {"HR.A\"B"}, {"hr.Log\"It"}},
