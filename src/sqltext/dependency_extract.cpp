@@ -184,12 +184,18 @@ TDependencyExtract::~TDependencyExtract()
     ClearReservedWords();
 }
 
+const TKeywordTable& TDependencyExtract::OwnKeywordTable()
+{
+    static const TKeywordTable table = MakeKeywordTable(Bindings, SystemFunctions, "SystemFunction");
+    return table;
+}
+
 bool TDependencyExtract::LoadReservedWords()
 {
     if (!TBaseDependencyExtract::LoadReservedWords()) {
         return false;
     }
-    static const TKeywordTable table = MakeKeywordTable(Bindings, SystemFunctions, "SystemFunction");
+    const TKeywordTable& table = OwnKeywordTable();
     // Resolved on this class, whichever class runs this first.
     static const std::vector<THandler> handlers = TBoundHandlers<THandler>::ResolveAll(
         table, [this](const char* Name) { return TDependencyExtract::HandlerNamed(QString::fromLatin1(Name)); });
@@ -320,27 +326,21 @@ void TDependencyExtract::ReadToken(QString& Token)
     ReadSignificantToken(Token, false);
 }
 
-void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
-                                          QString& currentToken)
+void TDependencyExtract::EndRead(const QString& Token)
 {
-    ReadSignificantToken(currentToken, false);
-    FLastToken.Take(currentToken);
     if (FHandlerDepth >= MaxHandlerDepth) {
         // Read no further: every open construct ends as at the end of the text.
         AtEOF = true;
     }
-    if (AtEOF || IsEndToken(currentToken)) {
-        FlagEnd(currentToken);
-        return;
-    }
-    if (currentToken.isEmpty() || NoDispatch) {
-        return;
-    }
-    if (const THandler handler = LastTokenHandler(currentToken)) {
-        ++FHandlerDepth;
-        (this->*handler)(buffer, currentToken, Processed);
-        --FHandlerDepth;
-    }
+    FlagEnd(Token);
+}
+
+void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
+                                    TProcessedMode& Processed)
+{
+    ++FHandlerDepth;
+    (this->*Handler)(buffer, currentToken, Processed);
+    --FHandlerDepth;
 }
 
 void TDependencyExtract::FlagEnd(const QString& Token)

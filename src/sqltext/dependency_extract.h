@@ -86,7 +86,26 @@ public:
     virtual THandler HandlerNamed(QStringView Name) const;
 
     void ReadToken(QString& Token);
-    void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
+    // Reads the next token and runs its handler (none with NoDispatch).
+    // Called at every token from every handler: it is in line in each, so
+    // that the read costs no call of its own, and only an end or a
+    // handler leaves it.
+    [[gnu::always_inline]] void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
+                                                 QString& currentToken)
+    {
+        ReadSignificantToken(currentToken, false);
+        FLastToken.Take(currentToken);
+        if (FHandlerDepth >= MaxHandlerDepth || AtEOF || IsEndToken(currentToken)) {
+            EndRead(currentToken);
+            return;
+        }
+        if (NoDispatch || currentToken.isEmpty()) {
+            return;
+        }
+        if (const THandler handler = LastTokenHandler(currentToken)) {
+            RunHandler(handler, buffer, currentToken, Processed);
+        }
+    }
 
     // Each records a name as written without its quotes (a closing quote
     // doubled inside quotes stays as one); the lists keep copies, so Name
@@ -163,6 +182,8 @@ protected:
 
     // For a subclass that fills the table itself once it is constructed.
     TDependencyExtract(TCvtType CvtFrom, bool LoadWords);
+    // This class's keyword table, made once, which a subclass extends.
+    static const TKeywordTable& OwnKeywordTable();
 
     // The characters of the name buffers of the running handlers, a slot
     // each, taken and given back in the order of the calls. Handlers nest
@@ -314,6 +335,10 @@ protected:
     // Apart from the token routine, so that its path for other tokens
     // keeps few registers.
     [[gnu::noinline]] void FlagEnd(const QString& Token);
+    // The same where the handlers nest too deep: the text ends there.
+    [[gnu::noinline]] void EndRead(const QString& Token);
+    [[gnu::noinline]] void RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
+                                      TProcessedMode& Processed);
     // The token just read is read again by the next token routine; an end
     // token it pushed is taken back.
     void UnreadToken(const QString& Token);

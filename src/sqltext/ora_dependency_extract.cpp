@@ -45,11 +45,13 @@ TOraDependencyExtract::~TOraDependencyExtract() = default;
 
 bool TOraDependencyExtract::LoadReservedWords()
 {
-    if (!TDependencyExtract::LoadReservedWords()) {
+    // The table is the older reader's with the Oracle words: it is taken
+    // from that one without loading it here first.
+    if (!TBaseDependencyExtract::LoadReservedWords()) {
         return false;
     }
-    static const TKeywordTable table = [this] {
-        TKeywordTable oracle = *FReserved;
+    static const TKeywordTable table = [] {
+        TKeywordTable oracle = OwnKeywordTable();
         for (const TOraBinding& binding : OraBindings) {
             const QString keyword = QString::fromLatin1(binding.Keyword);
             if (oracle.IndexOf(keyword) < 0) {
