@@ -542,7 +542,7 @@ void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken,
 
 void TDependencyExtract::AddTable(QStringView Name)
 {
-    if (Name.isEmpty() || SameText(Name, WithTable) || SameWord(Name, u"inserted") || SameWord(Name, u"deleted") ||
+    if (Name.isEmpty() || (!WithTable.isEmpty() && SameText(Name, WithTable)) || SameWord(Name, u"inserted") || SameWord(Name, u"deleted") ||
         Name.startsWith(u'#')) {
         return;
     }

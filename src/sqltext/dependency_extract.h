@@ -283,19 +283,30 @@ protected:
     };
 
     // The last token the token routine read, as it took it (before a
-    // handler changed it). The handlers compare it only with short words,
-    // so a copy of a short token's characters is kept, which costs neither
-    // an allocation nor a reference count.
+    // handler changed it). Taken at every token: a text over constant or
+    // kept characters, as nearly every token's is, is pointed at, as those
+    // stay; the handlers compare it only with short words, so of any other
+    // text a short one's characters are copied. Neither costs an
+    // allocation or a reference count.
     class TLastToken {
     public:
+        void Take(const QString& Token)
+        {
+            const QString::DataPointer& text = Token.data_ptr();
+            if (text.d == nullptr) {
+                FChars = text.ptr;
+                FSize = text.size;
+            } else {
+                Take(QStringView(Token));
+            }
+        }
         void Take(QStringView Token)
         {
             FSize = Token.size();
             if (FSize <= MaxChars) {
-                for (qsizetype i = 0; i < FSize; ++i) {
-                    FChars[i] = Token[i];
-                }
+                std::copy(Token.utf16(), Token.utf16() + FSize, FOwn);
             }
+            FChars = FOwn;
         }
         template <size_t N>
         bool Is(const char16_t (&Word)[N]) const
@@ -308,7 +319,8 @@ protected:
     private:
         // The longest word compared (EXCEPTION).
         static constexpr qsizetype MaxChars = 9;
-        QChar FChars[MaxChars];
+        char16_t FOwn[MaxChars];
+        const char16_t* FChars = FOwn;
         qsizetype FSize = 0;
     };
 
