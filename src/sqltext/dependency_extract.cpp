@@ -303,6 +303,7 @@ void TDependencyExtract::ResetRunState()
     asFound = false;
     WithTable.clear();
     FHandlerDepth = 0;
+    FSecurityRead = false;
 }
 
 void TDependencyExtract::TokenLoop()

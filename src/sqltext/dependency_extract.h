@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,23 @@ bool SameWord(QStringView Token, const char16_t (&Word)[N])
         }
     }
     return true;
+}
+
+// Copies the few characters of a token or name part in line: a call of
+// memmove costs more than such a copy.
+inline void CopyShort(char16_t* To, const char16_t* From, qsizetype Count)
+{
+    qsizetype i = 0;
+    for (; i + 4 <= Count; i += 4) {
+        std::memcpy(To + i, From + i, 4 * sizeof(char16_t));
+    }
+    if (i + 2 <= Count) {
+        std::memcpy(To + i, From + i, 2 * sizeof(char16_t));
+        i += 2;
+    }
+    if (i < Count) {
+        To[i] = From[i];
+    }
 }
 
 // The older dependency reader, used for SQL Server and MySQL text when the
@@ -268,7 +286,7 @@ protected:
         {
             auto& text = FText.data_ptr();
             if (text.d == nullptr && text.size + Count <= TNameSlots::SlotChars) {
-                std::copy(Chars, Chars + Count, text.ptr + text.size);
+                CopyShort(text.ptr + text.size, Chars, Count);
                 text.size += Count;
             } else {
                 PutBeyondSlot(Chars, Count);
@@ -304,7 +322,7 @@ protected:
         {
             FSize = Token.size();
             if (FSize <= MaxChars) {
-                std::copy(Token.utf16(), Token.utf16() + FSize, FOwn);
+                CopyShort(FOwn, Token.utf16(), FSize);
             }
             FChars = FOwn;
         }
@@ -455,4 +473,7 @@ private:
     // A walk starts at depth 0.
     static constexpr int MaxHandlerDepth = 1500;
     int FHandlerDepth = 0;
+    // A security policy was read in this text: only then can a query stand
+    // in one, which every query would otherwise look for on the stack.
+    bool FSecurityRead = false;
 };

@@ -47,7 +47,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     const bool startedByIf = Is(currentToken, u"if");
     const bool startedByOn = Is(currentToken, u"on");
     const bool startedBySelect = Is(currentToken, u"select");
-    const bool security = InPopList(u"security", false);
+    const bool security = FSecurityRead && InPopList(u"security", false);
     PushConstruct(u"select", cmSelect);
     int depth = 0;
     TNameBuffer name(FNameSlots);

@@ -158,6 +158,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
 void TDependencyExtract::SecurityMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
     PushConstruct(u"security", cmCreateSec);
+    FSecurityRead = true;
     ProcessNextToken(QString(), Processed, false, currentToken);
     if (Is(currentToken, u"policy") && !EndFlagged) {
         ReadToEnd(QString(), currentToken, Processed);
