@@ -526,11 +526,6 @@ void TDependencyExtract::PopEndToken(const QString& Token)
     }
 }
 
-bool TDependencyExtract::IsResetMode(TProcessedMode Mode)
-{
-    return Mode == pmFunction || Mode == pmContinue || Mode == pmTable;
-}
-
 void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     while (!EndFlagged) {

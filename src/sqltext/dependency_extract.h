@@ -425,7 +425,12 @@ protected:
     // Pops the end token just read when it stands on top; a ")" is the
     // caller's own closing bracket, so its end is taken back.
     void PopEndToken(const QString& Token);
-    static bool IsResetMode(TProcessedMode Mode);
+    // A handler read a construct (asked at every token of several loops).
+    static bool IsResetMode(TProcessedMode Mode)
+    {
+        return Mode == TProcessedMode::pmFunction || Mode == TProcessedMode::pmContinue ||
+               Mode == TProcessedMode::pmTable;
+    }
     void PushConstruct(QStringView Word, TCurrentMode Mode);
     // Keeps Word itself when it is in lower case already.
     void PushConstruct(const QString& Word, TCurrentMode Mode);
