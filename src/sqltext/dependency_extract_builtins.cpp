@@ -121,6 +121,11 @@ bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
     }
     bool quoted = false;
     for (const QChar c : Name) {
+        // The dot and the quotes come before the lower-case letters, most
+        // of a name, which one test passes over.
+        if (c.unicode() > u'`') {
+            continue;
+        }
         if (c == u'.') {
             // A name with an owner is the schema's own.
             return false;
