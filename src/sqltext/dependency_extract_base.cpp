@@ -191,16 +191,6 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadTokenInFull(QStr
         Token = EndToken;
         return TTokenClass::tcEnd;
     }
-    if (Read && FToken == tkIdentifier && FWordsShared && FLex->TokenLength() == 1) {
-        // A word of one character, such as an alias: one of the ASCII
-        // table's, unless it is "$" (passed over) or beyond ASCII.
-        const char16_t c = FLex->TokenView()[0].unicode();
-        if (c < 0x80 && c != u'$' && !IsOperatorChar(c)) {
-            Token = FLex->TokenString();
-            FWordInfo = (*FChars)[c];
-            return TTokenClass::tcWord;
-        }
-    }
     for (;; Read = false) {
         if (!Read) {
             FToken = FLex->NextSignificantToken();

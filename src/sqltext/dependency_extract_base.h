@@ -157,6 +157,15 @@ protected:
                 Token = lex->KeptTokenString();
                 return TTokenClass::tcWord;
             }
+        } else if (token == tkIdentifier && lex->TokenLength() == 1) {
+            // A word of one character, such as an alias: one of the ASCII
+            // table's, unless it is "$" (passed over) or beyond ASCII.
+            const char16_t c = lex->TokenView()[0].unicode();
+            if (c < 0x80 && c != u'$' && !IsOperatorChar(c)) {
+                Token = lex->TokenString();
+                FWordInfo = (*FChars)[c];
+                return TTokenClass::tcWord;
+            }
         }
         return ReadTokenInFull(Token, NullIsOperator, true);
     }
