@@ -327,6 +327,23 @@ void TDependencyExtract::ReadToken(QString& Token)
     ReadSignificantToken(Token, false);
 }
 
+void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
+                                          QString& currentToken)
+{
+    ReadSignificantToken(currentToken, false);
+    FLastToken.Take(currentToken);
+    if (FHandlerDepth >= MaxHandlerDepth || AtEOF || IsEndToken(currentToken)) {
+        EndRead(currentToken);
+        return;
+    }
+    if (NoDispatch || currentToken.isEmpty()) {
+        return;
+    }
+    if (const THandler handler = LastTokenHandler(currentToken)) {
+        RunHandler(handler, buffer, currentToken, Processed);
+    }
+}
+
 void TDependencyExtract::EndRead(const QString& Token)
 {
     if (FHandlerDepth >= MaxHandlerDepth) {

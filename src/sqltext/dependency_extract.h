@@ -105,11 +105,13 @@ public:
 
     void ReadToken(QString& Token);
     // Reads the next token and runs its handler (none with NoDispatch).
-    // Called at every token from every handler: it is in line in each, so
-    // that the read costs no call of its own, and only an end or a
-    // handler leaves it.
-    [[gnu::always_inline]] void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
-                                                 QString& currentToken)
+    // One routine for most handlers, so that its code stays at hand.
+    void ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
+    // The same in line, for the few loops that read most tokens (queries,
+    // FROM lists, call arguments, PL/SQL blocks): there a token costs no
+    // call of its own.
+    [[gnu::always_inline]] void ProcessNextTokenInLine(const QString& buffer, TProcessedMode& Processed,
+                                                       QString& currentToken)
     {
         ReadSignificantToken(currentToken, false);
         FLastToken.Take(currentToken);
@@ -117,7 +119,7 @@ public:
             EndRead(currentToken);
             return;
         }
-        if (NoDispatch || currentToken.isEmpty()) {
+        if (currentToken.isEmpty()) {
             return;
         }
         if (const THandler handler = LastTokenHandler(currentToken)) {

@@ -118,7 +118,7 @@ protected:
     // words and punctuation. NullIsOperator makes NULL an operator word.
     // Read at every token: punctuation and recurring words, nearly all
     // tokens, are taken here in line.
-    [[gnu::always_inline]] TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator)
+    TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator)
     {
         using namespace SqlToken;
         FPrevTokenValue = FToken;

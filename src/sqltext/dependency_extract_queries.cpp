@@ -56,7 +56,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     bool callable = false;
     for (;;) {
         const bool afterThen = callsAfterThen && (FLastToken.Is(u"then") || FLastToken.Is(u"else"));
-        ProcessNextToken(name.Text(), Processed, false, currentToken);
+        ProcessNextTokenInLine(name.Text(), Processed, currentToken);
         if (EndFlagged) {
             const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
             if (IsLastPop(end)) {
@@ -204,7 +204,7 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     // A call or an expression since the last comma: the name is no table.
     bool recordable = true;
     for (;;) {
-        ProcessNextToken(name.Text(), Processed, false, currentToken);
+        ProcessNextTokenInLine(name.Text(), Processed, currentToken);
         if (EndFlagged) {
             if (recordable) {
                 AddTable(name.Text());
@@ -286,7 +286,7 @@ void TDependencyExtract::ReadCallArguments(QString& currentToken, TProcessedMode
 {
     TNameBuffer argument(FNameSlots);
     for (;;) {
-        ProcessNextToken(argument.Text(), Processed, false, currentToken);
+        ProcessNextTokenInLine(argument.Text(), Processed, currentToken);
         if (EndFlagged) {
             PopEndToken(currentToken);
             return;

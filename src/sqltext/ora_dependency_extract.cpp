@@ -142,7 +142,7 @@ void TOraDependencyExtract::BeginMode(const QString&, QString& currentToken, TPr
     while (!AtEOF) {
         const bool start = atStart;
         const int functions = FFunctions.Count();
-        ProcessNextToken(name.Text(), Processed, false, currentToken);
+        ProcessNextTokenInLine(name.Text(), Processed, currentToken);
         atStart = LastStartsStatement();
         if (EndFlagged) {
             if (callable && IsCharToken(currentToken, u';') && !IsBareStatementWord(name.Text())) {
