@@ -84,6 +84,20 @@ inline void MoveRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
     }
 }
 
+// Puts the reader's row into a slot of the ring. The slot keeps its cells
+// from lap to lap, so that only the cells' lines change hands between the
+// reading and the merging core, never the slot's head, and the reader's own
+// cells stay in its cache.
+inline void FillSlot(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& Slot)
+{
+    if (Slot.size() != Row.size())
+        Slot.resize(Row.size());
+    TZarvoData* Cells = Slot.data();
+    TZarvoData* From = Row.data();
+    for (size_t I = 0, Count = Row.size(); I < Count; ++I)
+        Cells[I].TakeValue(From[I]);
+}
+
 } // namespace
 
 void HandOverRow(std::vector<TZarvoData>& Row, std::vector<TZarvoData>& To)
@@ -191,17 +205,12 @@ void TRowPipe::Publish(std::uint64_t Head)
 
 void TRowPipe::PrefetchFree(size_t Pos, std::uint64_t Room) const
 {
-    // A buffer comes back from the merge, which read it on another core: a
-    // row read into it would wait for each of its lines in turn. The lines
-    // are asked for some rows ahead instead, in stages, as each stage's
-    // addresses come in: the buffer's head, its cells, their payloads. Only
-    // buffers already given back are read.
-    if (Room > 8)
-        PrefetchLine<1>(&FRows[After(Pos, 8)]);
-    if (Room > 4)
-        PrefetchCells<1>(FRows[After(Pos, 4)]);
-    if (Room > 2)
-        PrefetchPayloads<1>(FRows[After(Pos, 2)]);
+    // A slot's cells were last read by the merge on another core: a row
+    // copied into them would wait for each of their lines in turn. They are
+    // asked for to write some rows ahead instead; only slots already given
+    // back are touched.
+    if (Room > FreeAhead)
+        PrefetchCells<1>(FRows[After(Pos, FreeAhead)]);
 }
 
 bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint64_t& Tail)
@@ -255,7 +264,7 @@ void TRowPipe::Produce()
         }
         if (Head - Tail >= FSize && !WaitFree(Head, Published, Tail))
             break;
-        MoveRow(FReader.RecData(), FRows[Pos]);
+        FillSlot(FReader.RecData(), FRows[Pos]);
         Pos = After(Pos, 1);
         ++Head;
         PrefetchFree(Pos, FSize - (Head - Tail));

@@ -95,8 +95,7 @@ private:
     // The reader asks for the lines of the buffers the next rows are read
     // into (Pos is the next row's, Room the buffers free beyond it).
     void PrefetchFree(size_t Pos, std::uint64_t Room) const;
-    // Asks for the lines of a row's cells, or of the payloads that lie
-    // outside them (a short payload lies in its cell), to read or to write.
+    // Asks for the lines of a row's cells, to read or to write.
     template <int ForWrite>
     static void PrefetchCells(const std::vector<TZarvoData>& Row)
     {
@@ -104,16 +103,6 @@ private:
         const std::uintptr_t End = Cells + Row.size() * sizeof(TZarvoData);
         for (std::uintptr_t Line = Cells & ~std::uintptr_t(63); Line < End; Line += 64)
             PrefetchLine<ForWrite>(reinterpret_cast<const void*>(Line));
-    }
-    template <int ForWrite>
-    static void PrefetchPayloads(const std::vector<TZarvoData>& Row)
-    {
-        for (const TZarvoData& Cell : Row) {
-            const std::uintptr_t Payload = reinterpret_cast<std::uintptr_t>(Cell.Value());
-            const std::uintptr_t Own = reinterpret_cast<std::uintptr_t>(&Cell);
-            if (Payload - Own >= sizeof(TZarvoData))
-                PrefetchLine<ForWrite>(Cell.Value());
-        }
     }
     // On x86 the instruction is written out: the compiler's generic
     // prefetch fetches a line to write as shared, so that the first store
@@ -136,12 +125,15 @@ private:
     // takes; asking for each row's lines as it moves on costs the merge
     // more than the waits it saves.
     static constexpr std::uint64_t CellsAhead = 6;
+    // The reader asks for the cells of the slot this many rows ahead.
+    static constexpr std::uint64_t FreeAhead = 8;
 
     TBaseDataReader& FReader;
-    // Capacity + 1 buffers: the one more is the row the merge holds. The
-    // buffers' heads lie side by side, so that walking them in order is a
-    // stream of lines; the reader writes a head only a batch ahead of the
-    // rows the merge may read.
+    // Capacity + 1 buffers: the one more is the row the merge holds. Each
+    // keeps its cells, into which the reader copies its rows: once the
+    // cells are made, the buffers' heads (side by side, so that walking
+    // them in order is a stream of lines) are only read, and stay in both
+    // cores' caches.
     std::vector<std::vector<TZarvoData>> FRows;
     size_t FSize;
     // A sleeping side is woken once the other has made this much room or

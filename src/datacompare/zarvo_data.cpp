@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -184,6 +185,16 @@ void TZarvoData::Grow(qint32 Size)
     }
     std::memset(FData + FRoom, 0, static_cast<std::size_t>(Wanted - FRoom));
     FRoom = Wanted;
+}
+
+void TZarvoData::TradeValue(TZarvoData& From)
+{
+    const quint8 Kind = From.ValType;
+    const quint8 Form[2] = {From.NumForm[0], From.NumForm[1]};
+    std::swap(*this, From);
+    From.ValType = Kind;
+    From.NumForm[0] = Form[0];
+    From.NumForm[1] = Form[1];
 }
 
 void TZarvoData::WriteHead(char* Out) const

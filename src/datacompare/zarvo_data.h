@@ -160,6 +160,27 @@ struct TZarvoData : TZarvoHead {
         ActualSz = Size;
     }
 
+    // Makes this cell hold From's head and value, for a buffer that keeps
+    // its cells from row to row. A short value is copied; a long one
+    // trades places with this cell's (the two cells swap, and From keeps
+    // its kind and number form), so that it is not copied again.
+    void TakeValue(TZarvoData& From)
+    {
+        if (!OnHeap() && !From.OnHeap()) {
+            // The whole inline room at once: the value and its spare bytes.
+            CopyHead(From);
+            FRoom = From.FRoom;
+            std::memcpy(FInline, From.FInline, sizeof FInline);
+            return;
+        }
+        if (From.PayloadSize() > TradeAbove) {
+            TradeValue(From);
+            return;
+        }
+        SetPayload(From.FData, From.PayloadSize());
+        CopyHead(From);
+    }
+
     // The 8 head bytes at Out, little-endian, ActualSz unaligned at offset 2.
     void WriteHead(char* Out) const;
     // The head fields from 8 bytes at In; the buffer is left alone.
@@ -172,7 +193,23 @@ private:
     // a row's cells without a fetch per value.
     static constexpr int InlineRoom = 28;
 
+    // Values longer than this are traded rather than copied by TakeValue.
+    static constexpr qint32 TradeAbove = 256;
+
+    // The head fields one by one, each read as it was written: a reader
+    // sets a row's state and length just before the row is copied, and a
+    // read of the whole head at once would wait for those writes to reach
+    // the cache instead of taking them as they are.
+    void CopyHead(const TZarvoHead& From)
+    {
+        ValType = From.ValType;
+        Status = From.Status;
+        NumForm[0] = From.NumForm[0];
+        NumForm[1] = From.NumForm[1];
+        ActualSz = From.ActualSz;
+    }
     void Grow(qint32 Size);
+    void TradeValue(TZarvoData& From);
     bool OnHeap() const { return FData != FInline; }
 
     // FInline, or a buffer of FRoom bytes of the cell's own.

@@ -3,6 +3,7 @@
 #include "datacompare/base_data_reader.h"
 #include "datacompare/dc_test_support.h"
 
+#include <QByteArrayView>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,90 @@ INSTANTIATE_TEST_SUITE_P(Edges, RowPipeBatchTest,
     [](const ::testing::TestParamInfo<TBatchCase>& Info) {
         return "Capacity" + std::to_string(Info.param.Capacity) + "Rows" + std::to_string(Info.param.Rows);
     });
+
+// Rows whose width changes and whose values move between short, long and
+// very long (past what a cell takes in itself, and past what the ring copies
+// rather than hands over) and NULL, so that each slot of the ring holds, in
+// turn, values of every kind.
+class TVaryingReader : public TBaseDataReader {
+public:
+    static constexpr int Rows = 700;
+
+    static std::vector<TZarvoData> RowOf(int Row)
+    {
+        std::vector<TZarvoData> Cells{Int32Cell(Row)};
+        const int Width = Row % 7 == 3 ? 1 : Row % 5 == 0 ? 3 : 2;
+        for (int Cell = 1; Cell < Width; ++Cell) {
+            static constexpr int Lengths[] = {3, 0, 40, 300, 1000, 26, 257};
+            const int Length = Lengths[(Row + Cell) % 7];
+            if ((Row + Cell) % 11 == 0)
+                Cells.push_back(NullCell(vkString));
+            else
+                Cells.push_back(TextCell(QByteArray(Length, char('a' + (Row + Cell) % 26))));
+        }
+        return Cells;
+    }
+    bool Eof() const override { return FPos >= Rows; }
+    qint64 FillRecData() override
+    {
+        // The cells are refilled in place, as a reader reuses its own.
+        const std::vector<TZarvoData> Cells = RowOf(FPos);
+        FRecData.resize(Cells.size());
+        for (size_t I = 0; I < Cells.size(); ++I) {
+            if (Cells[I].IsNull())
+                FRecData[I].SetNull();
+            else
+                FRecData[I].SetPayload(Cells[I].Value(), Cells[I].ActualSz);
+            FRecData[I].ValType = Cells[I].ValType;
+        }
+        return RowBlockLength(FRecData);
+    }
+    void Next() override { ++FPos; }
+
+private:
+    int FPos = 0;
+};
+
+bool SameRow(const std::vector<TZarvoData>& Row, const std::vector<TZarvoData>& Expected)
+{
+    if (Row.size() != Expected.size())
+        return false;
+    for (size_t I = 0; I < Row.size(); ++I) {
+        const TZarvoData& A = Row[I];
+        const TZarvoData& B = Expected[I];
+        if (A.ValType != B.ValType || A.Status != B.Status || A.ActualSz != B.ActualSz
+            || QByteArrayView(A.Value(), A.PayloadSize()) != QByteArrayView(B.Value(), B.PayloadSize()))
+            return false;
+        if (!A.IsNull() && (A.Value()[A.PayloadSize()] != 0 || A.Value()[A.PayloadSize() + 1] != 0))
+            return false;
+    }
+    return true;
+}
+
+// Every row arrives exactly as read, and the row moved past stays intact,
+// whatever the slot it passes through held before.
+TEST(RowPipeValuesTest, RowsOfChangingWidthsAndLengthsArriveExactly)
+{
+    for (const int Capacity : {1, 5, 64}) {
+        TVaryingReader Reader;
+        TRowPipe Pipe(Reader, Capacity);
+        Pipe.Start();
+        const std::vector<TZarvoData>* Previous = nullptr;
+        int Seen = 0;
+        while (const std::vector<TZarvoData>* Row = Pipe.Front()) {
+            ASSERT_TRUE(SameRow(*Row, TVaryingReader::RowOf(Seen))) << "row " << Seen << ", capacity " << Capacity;
+            if (Previous != nullptr) {
+                ASSERT_TRUE(SameRow(*Previous, TVaryingReader::RowOf(Seen - 1)))
+                    << "the previous row of " << Seen << " changed, capacity " << Capacity;
+            }
+            Previous = Row;
+            Pipe.Pop();
+            ++Seen;
+        }
+        EXPECT_EQ(Seen, TVaryingReader::Rows);
+        EXPECT_EQ(Pipe.End(), TRowPipe::TEnd::AtEnd);
+    }
+}
 
 // A reader that pauses now and then lets the merge run dry and fall asleep
 // in the middle of a batch: the rows read meanwhile wake it, and so does the

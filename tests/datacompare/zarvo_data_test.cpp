@@ -192,7 +192,50 @@ TEST_P(CellPayloadTest, GrowingKeepsTheBytesAndZeroesTheNewRoom)
     EXPECT_STREQ(Cell.Value(), "ab");
 }
 
+// A cell that takes a value holds it exactly whatever it held before (never
+// set, short, in a buffer of its own, long, NULL), and the cell it came from
+// keeps its kind and number form and can be filled again.
+TEST_P(CellPayloadTest, TakingAValueHoldsItWhateverTheCellHeldBefore)
+{
+    const QByteArray Bytes = PatternOf(GetParam());
+    for (const int Before : {-1, 0, 5, 40, 1000}) {
+        TZarvoData Taker;
+        if (Before == 0)
+            Taker.SetNull();
+        else if (Before > 0)
+            Taker = CellOf(PatternOf(Before));
+        TZarvoData Giver = CellOf(Bytes);
+        Giver.Status = ZarvoDiffersBit;
+        Taker.TakeValue(Giver);
+        EXPECT_EQ(Taker.Status, ZarvoDiffersBit);
+        ExpectHolds(Taker, Bytes);
+        EXPECT_EQ(Giver.ValType, vkVarBytes);
+        EXPECT_EQ(Giver.NumForm[0], 3);
+        const QByteArray Next = PatternOf(GetParam() + 7).toLower();
+        Giver.SetPayload(Next.constData(), static_cast<qint32>(Next.size()));
+        ExpectHolds(Giver, Next);
+        ExpectHolds(Taker, Bytes);   // the two share no buffer
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lengths, CellPayloadTest, ::testing::Values(0, 1, 8, 25, 26, 27, 40, 300));
+
+// The head comes over as it is: a NULL stays NULL and a length below 0
+// stays, without a payload.
+TEST(TZarvoDataTest, TakingAValueKeepsItsStateAndLength)
+{
+    for (const qint32 Length : {0, -1}) {
+        TZarvoData Giver = CellOf(PatternOf(300));
+        Giver.SetNull();
+        Giver.ActualSz = Length;
+        TZarvoData Taker = CellOf(PatternOf(12));
+        Taker.TakeValue(Giver);
+        EXPECT_TRUE(Taker.IsNull());
+        EXPECT_EQ(Taker.ActualSz, Length);
+        EXPECT_EQ(Taker.PayloadSize(), 0);
+        EXPECT_EQ(Taker.ValType, vkVarBytes);
+    }
+}
 
 TEST(TZarvoDataTest, ANegativeRoomIsRefused)
 {
