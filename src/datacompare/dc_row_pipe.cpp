@@ -203,16 +203,6 @@ void TRowPipe::Publish(std::uint64_t Head)
         WakeOther();
 }
 
-void TRowPipe::PrefetchFree(size_t Pos, std::uint64_t Room) const
-{
-    // A slot's cells were last read by the merge on another core: a row
-    // copied into them would wait for each of their lines in turn. They are
-    // asked for to write some rows ahead instead; only slots already given
-    // back are touched.
-    if (Room > FreeAhead)
-        PrefetchCells<1>(FRows[After(Pos, FreeAhead)]);
-}
-
 bool TRowPipe::WaitFree(std::uint64_t Head, std::uint64_t& Published, std::uint64_t& Tail)
 {
     Tail = FTail.load(std::memory_order_acquire);
@@ -267,7 +257,12 @@ void TRowPipe::Produce()
         FillSlot(FReader.RecData(), FRows[Pos]);
         Pos = After(Pos, 1);
         ++Head;
-        PrefetchFree(Pos, FSize - (Head - Tail));
+        // A slot's cells were last read by the merge on another core: a row
+        // copied into them would wait for each of their lines in turn. They
+        // are asked for to write some rows ahead instead, in slots already
+        // given back.
+        if (FSize - (Head - Tail) > FreeAhead)
+            PrefetchCells<1>(FRows[After(Pos, FreeAhead)]);
         if (Head - Published >= FPublishEvery) {
             Publish(Head);
             Published = Head;

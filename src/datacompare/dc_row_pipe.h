@@ -92,15 +92,12 @@ private:
         const size_t Next = Pos + size_t(Ahead);
         return Next >= FSize ? Next - FSize : Next;
     }
-    // The reader asks for the lines of the buffers the next rows are read
-    // into (Pos is the next row's, Room the buffers free beyond it).
-    void PrefetchFree(size_t Pos, std::uint64_t Room) const;
     // Asks for the lines of a row's cells, to read or to write.
     template <int ForWrite>
     static void PrefetchCells(const std::vector<TZarvoData>& Row)
     {
         const std::uintptr_t Cells = reinterpret_cast<std::uintptr_t>(Row.data());
-        const std::uintptr_t End = Cells + Row.size() * sizeof(TZarvoData);
+        const std::uintptr_t End = reinterpret_cast<std::uintptr_t>(Row.data() + Row.size());
         for (std::uintptr_t Line = Cells & ~std::uintptr_t(63); Line < End; Line += 64)
             PrefetchLine<ForWrite>(reinterpret_cast<const void*>(Line));
     }
