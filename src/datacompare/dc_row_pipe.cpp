@@ -112,6 +112,7 @@ TRowPipe::TRowPipe(TBaseDataReader& Reader, int Capacity)
     , FWakeAt(std::max<std::uint64_t>((FSize - 1) / 2, 1))
     , FGiveBackEvery(std::max<std::uint64_t>((FSize - 1) / 8, 1))
     , FPublishEvery(std::clamp<std::uint64_t>((FSize - 1) / 64, 1, 16))
+    , FResumeAt(std::clamp<std::uint64_t>((FSize - 1) / 8, 1, 128))
 {
     FThread = std::thread([this] { Loop(); });
 }
@@ -299,7 +300,12 @@ std::vector<TZarvoData>* TRowPipe::TakeMore()
         // Nothing to take: the reader gets every buffer but the held one.
         GiveBack();
         const auto Ended = [this] { return FEnded.load(std::memory_order_acquire); };
-        if (!SpinFor(Taken, Ended) && !Ended()) {
+        const auto Stretch = [this] {
+            FTaken = FHead.load(std::memory_order_acquire);
+            return FTaken - FRead >= FResumeAt;
+        };
+        // Once the spin is over, any row will do.
+        if (!SpinFor(Stretch, Ended) && !Ended() && !Taken()) {
             std::unique_lock Lock(FMutex);
             FMergeWaits = true;
             // A reader asleep on a full ring is woken whatever room it gets.

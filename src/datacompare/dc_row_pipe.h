@@ -143,6 +143,11 @@ private:
     // quicker, stays a stretch of rows behind the buffer being written
     // instead of taking each row as it lands.
     std::uint64_t FPublishEvery;
+    // A merge that has taken every row waits, while it spins, for this
+    // many, so that it reads a stretch behind the slot being written
+    // instead of on its heels, where the two cores would pass the lines of
+    // neighbouring slots back and forth.
+    std::uint64_t FResumeAt;
 
     // The merge's own, on a line of their own: the rows taken and the rows
     // seen published, the current row's buffer and the buffers given back.
