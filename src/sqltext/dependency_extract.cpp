@@ -330,18 +330,7 @@ void TDependencyExtract::ReadToken(QString& Token)
 void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken)
 {
-    ReadSignificantToken(currentToken, false);
-    FLastToken.Take(currentToken);
-    if (FHandlerDepth >= MaxHandlerDepth || AtEOF || IsEndToken(currentToken)) {
-        EndRead(currentToken);
-        return;
-    }
-    if (NoDispatch || currentToken.isEmpty()) {
-        return;
-    }
-    if (const THandler handler = LastTokenHandler(currentToken)) {
-        RunHandler(handler, buffer, currentToken, Processed);
-    }
+    ProcessNextTokenInLine(buffer, Processed, currentToken, NoDispatch);
 }
 
 void TDependencyExtract::EndRead(const QString& Token)

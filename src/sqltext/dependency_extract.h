@@ -111,7 +111,7 @@ public:
     // FROM lists, call arguments, PL/SQL blocks): there a token costs no
     // call of its own.
     [[gnu::always_inline]] void ProcessNextTokenInLine(const QString& buffer, TProcessedMode& Processed,
-                                                       QString& currentToken)
+                                                       QString& currentToken, bool NoDispatch = false)
     {
         ReadSignificantToken(currentToken, false);
         FLastToken.Take(currentToken);
@@ -119,7 +119,7 @@ public:
             EndRead(currentToken);
             return;
         }
-        if (currentToken.isEmpty()) {
+        if (NoDispatch || currentToken.isEmpty()) {
             return;
         }
         if (const THandler handler = LastTokenHandler(currentToken)) {
