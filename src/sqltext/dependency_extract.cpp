@@ -110,7 +110,8 @@ QString RawString(QStringView Text)
 // Name without its quotes ("[", "]", double quotes, back quotes): Name
 // itself when it has none, else the characters kept in Buffer. Inside a
 // quoted part a doubled closing quote is one character of the name, as
-// "Emp""s" names Emp"s and [T]]x] names T]x.
+// "Emp""s" names Emp"s and [T]]x] names T]x, and so is a quote of another
+// kind, as [a"b] names a"b.
 QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
 {
     // Lower-case letters, most of a name, are told apart by one test.
@@ -135,13 +136,13 @@ QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffe
         } else if (close == 0) {
             // A "]" that opens nothing is dropped.
             close = c == u'[' ? u']' : c == u']' ? 0 : c;
-        } else if (c == close) {
-            if (i + 1 < size && chars[i + 1] == close) {
-                Buffer.append(c);
-                ++i;
-            } else {
-                close = 0;
-            }
+        } else if (c != close) {
+            Buffer.append(c);
+        } else if (i + 1 < size && chars[i + 1] == close) {
+            Buffer.append(c);
+            ++i;
+        } else {
+            close = 0;
         }
     }
     return QStringView(Buffer.constData(), Buffer.size());

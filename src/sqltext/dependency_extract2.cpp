@@ -123,20 +123,21 @@ public:
         }
         // Copied a run between quotes at a time. Inside a quoted part its
         // closing quote written twice is one character of the name
-        // ([T]]x] names T]x); any other quote is dropped.
+        // ([T]]x] names T]x), and so is a quote of another kind ([a"b]
+        // names a"b); outside one every quote is dropped.
         FChars.Append(chars, i);
         char16_t closing = 0;
         while (i < size) {
             const char16_t quote = chars[i++];
             if (closing == 0) {
                 closing = ClosingQuote(quote);
-            } else if (quote == closing) {
-                if (i < size && chars[i] == closing) {
-                    FChars.Append(closing);
-                    ++i;
-                } else {
-                    closing = 0;
-                }
+            } else if (quote != closing) {
+                FChars.Append(quote);
+            } else if (i < size && chars[i] == closing) {
+                FChars.Append(closing);
+                ++i;
+            } else {
+                closing = 0;
             }
             const qsizetype from = i;
             while (i < size && !IsQuoteChar(chars[i])) {

@@ -169,6 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
                 {"dbo.T]x"}, {}, {"a]b.c", "d\"e"}},
     ExtractCase{"DoubledClosingQuotesAtTheEdgesAndInARow", "SELECT []]a], [b]]]]], \"\"\"\"\"c\", [d]]].[e]]]",
                 {}, {}, {"]a", "b]]", "\"\"c", "d].e]"}},
+    // A quote of another kind inside a quoted part is a character too.
+    ExtractCase{"OtherQuotesInsideAQuotedPart", "SELECT [a\"b].c, \"d[e]f\" FROM [dbo].[T`x], [dbo].[U\"\"y]",
+                {"dbo.T`x", "dbo.U\"\"y"}, {}, {"a\"b.c", "d[e]f"}},
+    ExtractCase{"MySQLOtherQuotesInsideBackQuotes", "SELECT `a\"b`.`c[d]` FROM `shop`.`e]f`",
+                {"shop.e]f"}, {}, {"a\"b.c[d]"}, {}, {}, ctMySQL},
     ExtractCase{"UpdateAliasWithDoubledQuote", "UPDATE [a]]b] SET c = 1 FROM dbo.T AS [a]]b]",
                 {"dbo.T"}, {}, {"c"}},
     ExtractCase{"OperatorCharactersSeparateNames", "SELECT a+b, c-d, e*f, g/h, i%j, k&l, m|n, o^p, q~r, s!t FROM t WHERE u<v AND w>x",

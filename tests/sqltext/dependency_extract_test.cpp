@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Legacy, LegacyExtractTest, ::testing::Values(
     LegacyCase{"OneEntryIgnoringCaseAndQuotes", "SELECT a FROM [dbo].[Orders], dbo.Orders o, DBO.ORDERS", {"dbo.Orders"}},
     LegacyCase{"DoubledClosingBracketIsOneBracket", "SELECT a FROM [dbo].[T]]x], dbo.[t]]X] t, [dbo].[Tx], [a]]]]b]",
                {"dbo.T]x", "dbo.Tx", "a]]b"}},
+    LegacyCase{"OtherQuotesInsideAQuotedPartAreCharacters", "SELECT a FROM [dbo].[T\"x], [dbo].[U`y], \"hr\".\"V[z]\"",
+               {"dbo.T\"x", "dbo.U`y", "hr.V[z]"}},
     LegacyCase{"DoubledBackQuoteIsOneBackQuote", "SELECT a FROM `shop`.`a``b`, `shop`.`ab`", {"shop.a`b", "shop.ab"},
                {}, {}, {}, ctMySQL},
     LegacyCase{"Calls", "SELECT dbo.fn(x), x.GetLevel(), getdate() FROM t", {"t"}, {"dbo.fn"}},
