@@ -32,6 +32,8 @@ public:
     TStringList() = default;
 
     int Count() const { return static_cast<int>(FItems.size()); }
+    // Makes room for Capacity texts at once, for a list filled text by text.
+    void Reserve(int Capacity) { FItems.reserve(static_cast<size_t>(Capacity)); }
     const QString& Strings(int Index) const;
     const QString& operator[](int Index) const { return Strings(Index); }
     // Replaces the text at Index; not allowed on a sorted list.

@@ -486,6 +486,10 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
             return;
         }
     }
+    if (List.Count() == 0) {
+        // Room for the usual number of names of one text at once.
+        List.Reserve(FirstListCapacity);
+    }
     // The token string is shared without a temporary copy (each copy of a
     // shared string is an atomic count).
     if (const QString* whole = Name.Whole()) {

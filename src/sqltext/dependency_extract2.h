@@ -324,6 +324,7 @@ private:
         qsizetype FBlockChars = 0;
     };
     TNameBlocks FNameBlocks;
+    static constexpr int FirstListCapacity = 16;
     template <class TName>
     void RecordUnique(TStringList& List, TListIndex& Index, const TName& Name);
     // Deletes entry Index of the tables, keeping its list index in step.
