@@ -107,44 +107,19 @@ QString RawString(QStringView Text)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text.utf16()), Text.size()));
 }
 
-// Name without its quotes ("[", "]", double quotes, back quotes): Name
-// itself when it has none, else the characters kept in Buffer. Inside a
-// quoted part a doubled closing quote is one character of the name, as
-// "Emp""s" names Emp"s and [T]]x] names T]x, and so is a quote of another
-// kind, as [a"b] names a"b.
+// Name without its quotes: Name itself when it has none, else the
+// characters kept in Buffer.
 QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
 {
-    // Lower-case letters, most of a name, are told apart by one test.
-    const auto isQuote = [](char16_t C) { return C <= u'`' && (C == u'[' || C == u']' || C == u'"' || C == u'`'); };
-    const char16_t* chars = Name.utf16();
-    const qsizetype size = Name.size();
-    qsizetype first = 0;
-    while (first < size && !isQuote(chars[first])) {
-        ++first;
-    }
-    if (first == size) {
+    const qsizetype first = NameQuotes::FirstQuote(Name);
+    if (first == Name.size()) {
         return Name;
     }
     Buffer.clear();
-    Buffer.append(chars, first);
-    // The closing quote of the quoted part being read; none outside one.
-    char16_t close = 0;
-    for (qsizetype i = first; i < size; ++i) {
-        const char16_t c = chars[i];
-        if (!isQuote(c)) {
-            Buffer.append(c);
-        } else if (close == 0) {
-            // A "]" that opens nothing is dropped.
-            close = c == u'[' ? u']' : c == u']' ? 0 : c;
-        } else if (c != close) {
-            Buffer.append(c);
-        } else if (i + 1 < size && chars[i + 1] == close) {
-            Buffer.append(c);
-            ++i;
-        } else {
-            close = 0;
-        }
-    }
+    Buffer.append(Name.utf16(), first);
+    NameQuotes::PutUnquoted(Name, first, [&Buffer](const char16_t* Chars, qsizetype Count) {
+        Buffer.append(Chars, Count);
+    });
     return QStringView(Buffer.constData(), Buffer.size());
 }
 

@@ -88,63 +88,21 @@ private:
     bool FJoined = false;
 };
 
-// A quote a list entry is kept without: "[", "]", double quote, back quote.
-bool IsQuoteChar(char16_t C)
-{
-    // One range test and one bit test for the usual name character.
-    constexpr quint64 quotes = (quint64(1) << (u'"' - u'"')) | (quint64(1) << (u'[' - u'"')) |
-                               (quint64(1) << (u']' - u'"')) | (quint64(1) << (u'`' - u'"'));
-    const unsigned offset = unsigned(C) - u'"';
-    return offset < 64 && ((quotes >> offset) & 1) != 0;
-}
-
-// The quote that closes a part opened by C; none (0) for a closing bracket.
-char16_t ClosingQuote(char16_t C)
-{
-    return C == u'[' ? u']' : C == u']' ? char16_t(0) : C;
-}
-
 // A name without its quotes, as the lists keep it; its characters are
 // copied only when it had quotes.
 class TUnquotedName {
 public:
     explicit TUnquotedName(const TNameRef& Name)
     {
-        const char16_t* chars = Name.Text.utf16();
-        const qsizetype size = Name.Text.size();
-        qsizetype i = 0;
-        while (i < size && !IsQuoteChar(chars[i])) {
-            ++i;
-        }
-        if (i == size) {
+        const qsizetype first = NameQuotes::FirstQuote(Name.Text);
+        if (first == Name.Text.size()) {
             FText = Name.Text;
             FWhole = Name.Whole;
             return;
         }
-        // Copied a run between quotes at a time. Inside a quoted part its
-        // closing quote written twice is one character of the name
-        // ([T]]x] names T]x), and so is a quote of another kind ([a"b]
-        // names a"b); outside one every quote is dropped.
-        FChars.Append(chars, i);
-        char16_t closing = 0;
-        while (i < size) {
-            const char16_t quote = chars[i++];
-            if (closing == 0) {
-                closing = ClosingQuote(quote);
-            } else if (quote != closing) {
-                FChars.Append(quote);
-            } else if (i < size && chars[i] == closing) {
-                FChars.Append(closing);
-                ++i;
-            } else {
-                closing = 0;
-            }
-            const qsizetype from = i;
-            while (i < size && !IsQuoteChar(chars[i])) {
-                ++i;
-            }
-            FChars.Append(chars + from, i - from);
-        }
+        FChars.Append(Name.Text.utf16(), first);
+        NameQuotes::PutUnquoted(Name.Text, first,
+                                [this](const char16_t* Chars, qsizetype Count) { FChars.Append(Chars, Count); });
         FText = FChars.View();
     }
     TUnquotedName(const TUnquotedName&) = delete;

@@ -24,6 +24,68 @@ inline bool IsCharToken(QStringView Token, char16_t C)
     return Token.size() == 1 && Token[0] == C;
 }
 
+// The quotes a recorded name is kept without: "[", "]", double quote and
+// back quote.
+namespace NameQuotes {
+
+inline bool IsQuote(char16_t C)
+{
+    // One range test and one bit test for the usual name character.
+    constexpr quint64 quotes = (quint64(1) << (u'"' - u'"')) | (quint64(1) << (u'[' - u'"')) |
+                               (quint64(1) << (u']' - u'"')) | (quint64(1) << (u'`' - u'"'));
+    const unsigned offset = unsigned(C) - u'"';
+    return offset < 64 && ((quotes >> offset) & 1) != 0;
+}
+
+// Where Name's first quote stands; Name's size when it has none.
+inline qsizetype FirstQuote(QStringView Name)
+{
+    const char16_t* chars = Name.utf16();
+    qsizetype i = 0;
+    while (i < Name.size() && !IsQuote(chars[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// Puts the characters of Name from its first quote First on without the
+// quotes, a run at a time, through Put(Chars, Count). Inside a quoted part
+// its closing quote written twice is one character of the name ([T]]x]
+// names T]x, "Emp""s" Emp"s), and so is a quote of another kind ([a"b]
+// names a"b); outside one every quote is dropped, a "]" that opens nothing
+// too.
+template <class TPut>
+void PutUnquoted(QStringView Name, qsizetype First, TPut&& Put)
+{
+    const char16_t* chars = Name.utf16();
+    const qsizetype size = Name.size();
+    // The closing quote of the quoted part being read; none outside one.
+    char16_t closing = 0;
+    qsizetype i = First;
+    while (i < size) {
+        const char16_t quote = chars[i++];
+        if (closing == 0) {
+            closing = quote == u'[' ? u']' : quote == u']' ? char16_t(0) : quote;
+        } else if (quote != closing) {
+            Put(chars + i - 1, 1);
+        } else if (i < size && chars[i] == closing) {
+            Put(chars + i, 1);
+            ++i;
+        } else {
+            closing = 0;
+        }
+        const qsizetype from = i;
+        while (i < size && !IsQuote(chars[i])) {
+            ++i;
+        }
+        if (i > from) {
+            Put(chars + from, i - from);
+        }
+    }
+}
+
+} // namespace NameQuotes
+
 // Reads the SQL text of one schema object and collects the names of the
 // objects it refers to. It does not build a tree: it walks the tokens once,
 // and a keyword table decides which handler takes over at each keyword.

@@ -103,11 +103,6 @@ private:
     std::array<std::bitset<0x80>, MaxLength + 1> FShapes{};
 };
 
-bool IsQuoteChar(QChar C)
-{
-    return C == u'[' || C == u']' || C == u'"' || C == u'`';
-}
-
 } // namespace
 
 bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
@@ -130,7 +125,7 @@ bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
             // A name with an owner is the schema's own.
             return false;
         }
-        quoted = quoted || IsQuoteChar(c);
+        quoted = quoted || NameQuotes::IsQuote(c.unicode());
     }
     const QString name = quoted ? StripQuotes(Name) : Name;
     const bool isMySQL = FCvtFrom == ctMySQL;
