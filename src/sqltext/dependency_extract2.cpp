@@ -37,6 +37,15 @@ public:
         FSize += Count;
     }
     void Append(char16_t C) { Append(&C, 1); }
+    // Room for Count more characters, written at End and taken by Extend.
+    void Reserve(qsizetype Count)
+    {
+        if (FSize + Count > FCapacity) {
+            Grow(FSize + Count);
+        }
+    }
+    char16_t* End() { return FData + FSize; }
+    void Extend(const char16_t* NewEnd) { FSize = NewEnd - FData; }
 
 private:
     void Grow(qsizetype Needed)
@@ -100,9 +109,18 @@ public:
             FWhole = Name.Whole;
             return;
         }
-        FChars.Append(Name.Text.utf16(), first);
-        NameQuotes::PutUnquoted(Name.Text, first,
-                                [this](const char16_t* Chars, qsizetype Count) { FChars.Append(Chars, Count); });
+        // The name without its quotes is no longer than with them: one
+        // reservation, and the runs are copied without a test each.
+        FChars.Reserve(Name.Text.size());
+        char16_t* out = FChars.End();
+        out = std::copy_n(Name.Text.utf16(), first, out);
+        NameQuotes::PutUnquoted(Name.Text, first, [&out](const char16_t* Chars, qsizetype Count) {
+            for (qsizetype i = 0; i < Count; ++i) {
+                out[i] = Chars[i];
+            }
+            out += Count;
+        });
+        FChars.Extend(out);
         FText = FChars.View();
     }
     TUnquotedName(const TUnquotedName&) = delete;
@@ -449,13 +467,16 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
         List.Reserve(FirstListCapacity);
     }
     // The token string is shared without a temporary copy (each copy of a
-    // shared string is an atomic count).
+    // shared string is an atomic count). The list's copy shares the
+    // characters of the string added, which the index views.
     if (const QString* whole = Name.Whole()) {
         List.Add(*whole);
+        Index.Entries.append(QStringView(*whole));
     } else {
-        List.Add(FNameBlocks.Keep(Name.Text()));
+        const QString kept = FNameBlocks.Keep(Name.Text());
+        List.Add(kept);
+        Index.Entries.append(QStringView(kept));
     }
-    Index.Entries.append(QStringView(List[List.Count() - 1]));
 }
 
 void TDependencyExtract2::RemoveTable(int Index)
@@ -488,7 +509,8 @@ void TDependencyExtract2::AddTableName(const TNameRef& Name)
                              (SameText(text, u"inserted") || SameText(text, u"deleted")) &&
                              InPopList(u"trigger", false);
     if (!text.isEmpty() && !text.startsWith(u'#') && !triggerRows) {
-        if (FUpdateAliases != nullptr && SameText(text, FUpdateAliases->Target)) {
+        if (FUpdateAliases != nullptr && text.size() == FUpdateAliases->Target.size() &&
+            SameText(text, FUpdateAliases->Target)) {
             FUpdateAliases->TargetIsTable = true;
         }
         RecordUnique(FTables, FTableIndex, name);
