@@ -67,34 +67,77 @@ private:
 };
 
 // The name being read by ReadReferenceName: the token itself while it is
-// one token, its parts joined once it has more.
+// one token, its parts joined once it has more. A part in one pair of
+// quotes is joined without them while every part before it is free of
+// quotes, which leaves the name as the lists keep it (its quotes would be
+// dropped alike) and spares the lists the search for quotes.
 class TNameText {
 public:
-    explicit TNameText(const QString& First) : FWhole(First) {}
+    TNameText(const QString& First, bool QuoteFree) : FWhole(First), FQuoteFree(QuoteFree) {}
     TNameText(const TNameText&) = delete;
     TNameText& operator=(const TNameText&) = delete;
 
     QStringView View() const { return FJoined ? FChars.View() : QStringView(FWhole); }
-    TNameRef Ref() const { return {View(), FJoined ? nullptr : &FWhole}; }
-    void Reset(const QString& First = QString())
+    TNameRef Ref() const { return {View(), FJoined ? nullptr : &FWhole, FQuoteFree}; }
+    void Reset(const QString& First = QString(), bool QuoteFree = true)
     {
         FWhole = First;
         FJoined = false;
+        FQuoteFree = QuoteFree;
     }
-    void Append(QStringView Part)
+    // QuoteFree tells that Part holds no quote.
+    void Append(QStringView Part, bool QuoteFree)
     {
         if (!FJoined) {
             FChars.Clear();
-            FChars.Append(QStringView(FWhole).utf16(), FWhole.size());
             FJoined = true;
+            const bool wholeQuoteFree = FQuoteFree;
+            FQuoteFree = true;
+            AppendPart(FWhole, wholeQuoteFree);
         }
-        FChars.Append(Part.utf16(), Part.size());
+        AppendPart(Part, QuoteFree);
     }
 
 private:
+    void AppendPart(QStringView Part, bool QuoteFree)
+    {
+        if (QuoteFree) {
+            FChars.Append(Part.utf16(), Part.size());
+        } else if (FQuoteFree && IsSimplyQuoted(Part)) {
+            FChars.Append(Part.utf16() + 1, Part.size() - 2);
+        } else {
+            FChars.Append(Part.utf16(), Part.size());
+            FQuoteFree = false;
+        }
+    }
+    // Part is "x", `x` or [x] with no quote inside. A text that ends with a
+    // dot inside its quotes keeps them, as the handlers ask whether the
+    // name read so far ends with a dot.
+    static bool IsSimplyQuoted(QStringView Part)
+    {
+        const qsizetype size = Part.size();
+        if (size < 3) {
+            return false;
+        }
+        const char16_t* chars = Part.utf16();
+        const char16_t open = chars[0];
+        const char16_t close = open == u'[' ? u']' : open;
+        if ((open != u'"' && open != u'`' && open != u'[') || chars[size - 1] != close || chars[size - 2] == u'.') {
+            return false;
+        }
+        for (qsizetype i = 1; i < size - 1; ++i) {
+            if (NameQuotes::IsQuote(chars[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     QString FWhole;
     TNameChars FChars;
     bool FJoined = false;
+    // No quote in the name as it stands.
+    bool FQuoteFree;
 };
 
 // A name without its quotes, as the lists keep it; its characters are
@@ -103,6 +146,11 @@ class TUnquotedName {
 public:
     explicit TUnquotedName(const TNameRef& Name)
     {
+        if (Name.QuoteFree) {
+            FText = Name.Text;
+            FWhole = Name.Whole;
+            return;
+        }
         const qsizetype first = NameQuotes::FirstQuote(Name.Text);
         if (first == Name.Text.size()) {
             FText = Name.Text;
@@ -318,9 +366,9 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     }
     // A name of one token is that token's string; the parts of a dotted
     // one are joined on the stack.
-    TNameText name(currentToken);
+    TNameText name(currentToken, LastTokenQuoteFree());
     if (!FSysFuncName.isEmpty()) {
-        name.Reset(FSysFuncName + currentToken);
+        name.Reset(FSysFuncName + currentToken, LastTokenQuoteFree());
         FSysFuncName.clear();
     }
     bool afterDot = IsCharToken(currentToken, u'.');
@@ -349,10 +397,10 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             return;
         } else if (IsCharToken(currentToken, u'.')) {
             afterDot = true;
-            name.Append(u".");
+            name.Append(u".", true);
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
-            name.Append(currentToken);
+            name.Append(currentToken, LastTokenQuoteFree());
         } else if (FCurTokenState == TTokenState::tsIdentifier && Kind == nkTable) {
             NoteTableAlias(currentToken);
         }

@@ -89,6 +89,8 @@ public:
     struct TNameRef {
         QStringView Text;
         const QString* Whole = nullptr;
+        // Known to hold no quote: the lists take it as it stands.
+        bool QuoteFree = false;
     };
 
     // Keyword handlers, bound by name in the keyword table.
@@ -227,6 +229,13 @@ private:
     void AddIndexName(const TNameRef& Name);
     void AddOtherName(const TNameRef& Name);
     bool LastWasRealComma(const QString& currentToken) const;
+    // The token just read holds no quote: a plain word (whose characters
+    // are name characters) or punctuation other than a quote.
+    bool LastTokenQuoteFree() const
+    {
+        return FToken == SqlToken::tkIdentifier ||
+               (TSQLTokenizer::IsOneCharToken(FToken) && !NameQuotes::IsQuote(FToken));
+    }
     // The token just read is read again by the next ReadToken.
     void UnreadToken();
     // The text of the token just read, as written (operators included).

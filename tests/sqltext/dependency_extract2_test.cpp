@@ -185,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
     // Only ASCII operator characters separate names; the word after another
     // character is read as an alias.
     ExtractCase{"PunctuationOutsideAsciiIsNoSeparator", "SELECT a § b, c « d FROM t", {"t"}, {}, {"a", "c"}},
+    // Quoted and plain parts in any order; a quoted part that ends with a
+    // dot keeps the word after it a name part.
+    ExtractCase{"QuotedAndPlainPartsMixed",
+                "SELECT [a].b.[c], d.\"e\".f, [g].[h.].year, [i]]j].[k] FROM [dbo].T x, s.[U] JOIN [v].[w]]] ON 1 = 1",
+                {"dbo.T", "v.w]", "s.U"}, {}, {"a.b.c", "d.e.f", "g.h..year", "i]j.k"}},
+    ExtractCase{"MySQLQuotedAndPlainPartsMixed", "SELECT `a`.b, c.`d`, `e`.`f.`.g, `h``i`.`j` FROM `shop`.t, s.`u`",
+                {"shop.t", "s.u"}, {}, {"a.b", "c.d", "e.f..g", "h`i.j"}, {}, {}, ctMySQL},
     ExtractCase{"MySQLDoubledAndEscapedBackQuotes", "SELECT `a``b`.`c`, `d\\`e` FROM `shop`.`örders`",
                 {"shop.örders"}, {}, {"a`b.c", "d\\e"}, {}, {}, ctMySQL}), CaseName);
 
