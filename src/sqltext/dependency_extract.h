@@ -451,9 +451,26 @@ protected:
     }
 
 private:
+    // The characters of the names a walk records, many to a block: each
+    // name is a string over its place in the block, which lives while any
+    // of them does, so that a name takes no allocation of its own.
+    class TNameStore {
+    public:
+        QString Keep(QStringView Text);
+
+    private:
+        static constexpr qsizetype BlockChars = 256;
+        QString::DataPointer FBlock;
+        char16_t* FNext = nullptr;
+        qsizetype FRoom = 0;
+    };
+    TNameStore FNameStore;
+    // Room for the usual number of names of one text, taken at a list's
+    // first name rather than grown name by name.
+    static constexpr int FirstListCapacity = 16;
     // Appends Name (without quotes) unless List holds it already, ignoring
     // case; a copy is made only for a name that is new to it.
-    static void Record(TStringList& List, QStringView Name);
+    void Record(TStringList& List, QStringView Name);
     // INSERT, UPDATE, DELETE: the target table; Word is the statement's
     // word in lower case.
     void DataChangeTarget(const QString& Word, TCurrentMode Mode, QString& currentToken, TProcessedMode& Processed);
