@@ -280,6 +280,7 @@ void TDependencyExtract::ResetRunState()
     WithTable.clear();
     FHandlerDepth = 0;
     FSecurityRead = false;
+    ForgetPushedWords();
 }
 
 void TDependencyExtract::TokenLoop()
@@ -292,6 +293,7 @@ void TDependencyExtract::TokenLoop()
             // Each statement starts with an empty stack.
             EndFlagged = false;
             PopOffAll(QStringView());
+            ForgetPushedWords();
             WithTable.clear();
         }
         processed = pmCheck;
@@ -333,7 +335,7 @@ void TDependencyExtract::FlagEnd(const QString& Token)
         PushConstruct(u"eof", TCurrentMode::cmNone);
     } else {
         // One of the words EndWord gives in lower case without a copy.
-        PopOnKept(EndWord(Token), TCurrentMode::cmNone, -1);
+        PushKept(EndWord(Token), TCurrentMode::cmNone);
     }
 }
 
@@ -487,13 +489,21 @@ bool TDependencyExtract::IsCreateOption(const QString& Token) const
             SameWord(raw, u"editionable") || SameWord(raw, u"noneditionable") || SameWord(raw, u"editioning"));
 }
 
+void TDependencyExtract::NotePushed(QStringView Word)
+{
+    const bool ascii = std::all_of(Word.begin(), Word.end(), [](QChar C) { return C.unicode() < 0x80; });
+    FPushedShapes |= !ascii ? ~quint64(0) : ShapeBit(Word.size(), Word.isEmpty() ? u'\0' : Word[0].unicode());
+}
+
 void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)
 {
+    NotePushed(Word);
     PopOn(Word, Mode, -1);
 }
 
 void TDependencyExtract::PushConstruct(const QString& Word, TCurrentMode Mode)
 {
+    NotePushed(Word);
     PopOn(Word, Mode, -1);
 }
 

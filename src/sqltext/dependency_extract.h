@@ -442,8 +442,28 @@ protected:
     template <qsizetype N>
     void PushConstruct(const char16_t (&Word)[N], TCurrentMode Mode)
     {
-        PopOnKept(LiteralWord(Word), Mode, -1);
+        PushKept(LiteralWord(Word), Mode);
     }
+    // Pushes a lower-case ASCII word (one of the source's or an end word),
+    // as the stack keeps it.
+    void PushKept(const QString& Word, TCurrentMode Mode)
+    {
+        FPushedShapes |= ShapeBit(Word.size(), Word.isEmpty() ? u'\0' : Word[0].unicode());
+        PopOnKept(Word, Mode, -1);
+    }
+    // Whether Word (a lower-case ASCII word) is open, as the nesting stack
+    // answers it; a word of a shape never pushed since the stack was last
+    // empty is answered without looking at the stack.
+    using TPoplistMgr::InPopList;
+    template <size_t N>
+    bool InPopList(const char16_t (&Word)[N], bool Next) const
+    {
+        static_assert(N > 1, "a word");
+        return (FPushedShapes & ShapeBit(qsizetype(N - 1), Word[0])) != 0 &&
+               TPoplistMgr::InPopList(Word, Next);
+    }
+    // The stack was emptied: no word is open.
+    void ForgetPushedWords() { FPushedShapes = 0; }
     template <qsizetype N>
     void PopConstruct(const char16_t (&Word)[N])
     {
@@ -491,6 +511,16 @@ private:
     const void* FClassHandlersTable = nullptr;
     // Those handlers while a text is walked over the class's own table.
     const THandler* FRunHandlers = nullptr;
+    // A bit per shape (length and first character) of the words pushed
+    // since the stack was last empty. ASCII letters count as lower case, as
+    // the stack keeps them; a word with other characters sets every bit.
+    static constexpr quint64 ShapeBit(qsizetype Size, char16_t First)
+    {
+        return quint64(1) << ((quint64(Size) * 7 + (First | 0x20)) & 63);
+    }
+    // The same for any word.
+    void NotePushed(QStringView Word);
+    quint64 FPushedShapes = 0;
     // Handlers run inside one another (each construct read runs its own).
     // At the limit the text is taken to end, so that absurdly nested text
     // ends with what was read up to there instead of exhausting the stack.

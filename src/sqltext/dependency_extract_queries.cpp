@@ -199,7 +199,7 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     const bool inTrigger = InPopList(u"trigger", false) && !asFound;
     const bool from = !inTrigger && Is(currentToken, u"from");
     const QString word = inTrigger ? LiteralWord(u"trigger") : from ? LiteralWord(u"from") : LiteralWord(u"join");
-    PopOnKept(word, inTrigger ? cmCreateTrigger : from ? cmFrom : cmJoin, -1);
+    PushKept(word, inTrigger ? cmCreateTrigger : from ? cmFrom : cmJoin);
     TNameBuffer name(FNameSlots);
     // A call or an expression since the last comma: the name is no table.
     bool recordable = true;

@@ -303,7 +303,7 @@ void TDependencyExtract::DataChangeTarget(const QString& Word, TCurrentMode Mode
         Processed = pmContinue;
         return;
     }
-    PopOnKept(Word, Mode, -1);
+    PushKept(Word, Mode);
     TNameBuffer name(FNameSlots);
     bool first = true;
     for (;;) {
