@@ -145,7 +145,10 @@ public:
     // The common table expression being read, in lower case.
     QString WithTable;
 
-    // Keyword handlers, bound by name in the keyword table.
+    // Keyword handlers, bound by name in the keyword table. Those whose
+    // loops read most tokens (FROM lists, calls, queries, PL/SQL blocks)
+    // are flattened: the reading of a token is taken into their loops
+    // whole instead of a call per token.
     void AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -162,8 +165,8 @@ public:
     void FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void ForceSeekMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void FromMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    [[gnu::flatten]] void FromMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    [[gnu::flatten]] void FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void GroupMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void HistoryTable(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void IgnoreToken(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -179,7 +182,7 @@ public:
     void ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void RowValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void SecurityMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void SelectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    [[gnu::flatten]] void SelectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void SetMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void StartValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);

@@ -23,7 +23,7 @@ public:
     void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     // A PL/SQL block: besides what the handlers read, a statement that is a
     // routine's name alone, or its name with arguments, calls it.
-    void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    [[gnu::flatten]] void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
 
 private:
     // After END: END IF, END LOOP and END CASE close a construct inside
