@@ -98,7 +98,13 @@ INSTANTIATE_TEST_SUITE_P(Legacy, LegacyExtractTest, ::testing::Values(
     LegacyCase{"Top", "SELECT TOP 10 a FROM dbo.T; SELECT TOP (5) PERCENT b FROM dbo.U", {"dbo.T", "dbo.U"}},
     LegacyCase{"SubQueryAndCallInWhere", "SELECT a FROM dbo.T WHERE b IN (SELECT c FROM dbo.U) AND d = dbo.f(e)",
                {"dbo.U", "dbo.T"}, {"dbo.f"}},
-    LegacyCase{"FunctionWordAfterADotIsAName", "INSERT INTO dbo.Log (a) SELECT year(d) FROM dbo.T", {"dbo.Log", "dbo.T"}}),
+    LegacyCase{"FunctionWordAfterADotIsAName", "INSERT INTO dbo.Log (a) SELECT year(d) FROM dbo.T", {"dbo.Log", "dbo.T"}},
+    LegacyCase{"UnionJoinsTwoQueries", "SELECT a FROM dbo.T UNION SELECT dbo.f(b) FROM dbo.U; SELECT c FROM dbo.V",
+               {"dbo.U", "dbo.T", "dbo.V"}, {"dbo.f"}},
+    LegacyCase{"TriggerOpenOnlyInItsOwnStatement",
+               "CREATE TRIGGER tr ON dbo.T FOR INSERT AS INSERT INTO dbo.L (a) SELECT a FROM inserted; "
+               "INSERT INTO dbo.M (b) SELECT b FROM dbo.N; UPDATE dbo.P SET c = 1",
+               {"dbo.T", "dbo.L", "dbo.M", "dbo.N", "dbo.P"}}),
     CaseName);
 
 class OracleExtractTest : public ::testing::TestWithParam<LegacyCase> {};
@@ -304,6 +310,29 @@ TEST(LegacyExtract, KeywordTableBindsByNameOnTheRunningClass)
     EXPECT_EQ(oracle.WordTest("IS"), &TDependencyExtract::AsMode);
     EXPECT_EQ(oracle.WordTest("function"), &TDependencyExtract::CreateFunctionMode);
     EXPECT_EQ(oracle.WordTest("FROM"), &TDependencyExtract::FromMode);
+}
+
+// Names outlive the reader and the texts it read, and each stays as it was
+// when another is changed, however the reader keeps their characters.
+TEST(LegacyExtract, NamesOutliveTheReaderAndStayApart)
+{
+    QStringList first;
+    QStringList second;
+    {
+        TDependencyExtract extract(ctSqlSvr);
+        QString text = "SELECT dbo.f(a) FROM x.y, [z]]w], dbo.T";
+        ASSERT_TRUE(extract.ProcessObject(true, text));
+        text.fill(u'?');
+        first = extract.Tables().ToStringList() + extract.Functions().ToStringList();
+        ASSERT_TRUE(extract.ProcessObject(true, "SELECT b FROM dbo.U"));
+        second = extract.Tables().ToStringList();
+    }
+    first[0].append(QString(200, u'#'));
+    first[1].prepend(u'<');
+    first[1][2] = u'!';
+    second[0].append(u'2');
+    EXPECT_EQ(Joined(first), Joined({"x.y" + QString(200, u'#'), "<z!w", "dbo.T", "dbo.f"}));
+    EXPECT_EQ(Joined(second), "dbo.U2");
 }
 
 TEST(LegacyExtract, UnbalancedTextEndsQuietly)
