@@ -334,7 +334,9 @@ void TDependencyExtract::FlagEnd(const QString& Token)
     if (AtEOF) {
         PushConstruct(u"eof", TCurrentMode::cmNone);
     } else {
-        // One of the words EndWord gives in lower case without a copy.
+        // An end token (not at the end of the text, the token routine
+        // flags no other): one of the ASCII words EndWord gives in lower
+        // case without a copy.
         PushKept(EndWord(Token), TCurrentMode::cmNone);
     }
 }
@@ -487,12 +489,6 @@ bool TDependencyExtract::IsCreateOption(const QString& Token) const
     return !Token.isEmpty() &&
            (SameWord(raw, u"or") || SameWord(raw, u"replace") || SameWord(raw, u"force") || SameWord(raw, u"no") ||
             SameWord(raw, u"editionable") || SameWord(raw, u"noneditionable") || SameWord(raw, u"editioning"));
-}
-
-void TDependencyExtract::NotePushed(QStringView Word)
-{
-    const bool ascii = std::all_of(Word.begin(), Word.end(), [](QChar C) { return C.unicode() < 0x80; });
-    FPushedShapes |= !ascii ? ~quint64(0) : ShapeBit(Word.size(), Word.isEmpty() ? u'\0' : Word[0].unicode());
 }
 
 void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)

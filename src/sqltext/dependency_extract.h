@@ -447,8 +447,8 @@ protected:
     {
         PushKept(LiteralWord(Word), Mode);
     }
-    // Pushes a lower-case ASCII word (one of the source's or an end word),
-    // as the stack keeps it.
+    // Pushes a lower-case ASCII word (one written in the source, or an end
+    // word), as the stack keeps it.
     void PushKept(const QString& Word, TCurrentMode Mode)
     {
         FPushedShapes |= ShapeBit(Word.size(), Word.isEmpty() ? u'\0' : Word[0].unicode());
@@ -522,7 +522,15 @@ private:
         return quint64(1) << ((quint64(Size) * 7 + (First | 0x20)) & 63);
     }
     // The same for any word.
-    void NotePushed(QStringView Word);
+    void NotePushed(QStringView Word)
+    {
+        // Every character is ASCII when no bit above ASCII is set in any.
+        char16_t bits = 0;
+        for (const QChar c : Word) {
+            bits |= c.unicode();
+        }
+        FPushedShapes |= bits >= 0x80 ? ~quint64(0) : ShapeBit(Word.size(), Word.isEmpty() ? u'\0' : Word[0].unicode());
+    }
     quint64 FPushedShapes = 0;
     // Handlers run inside one another (each construct read runs its own).
     // At the limit the text is taken to end, so that absurdly nested text
