@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 using namespace SqlToken;
@@ -17,6 +15,38 @@ using enum TTokenizerState;
 using enum TLangType;
 
 namespace {
+
+template <class T>
+T LoadBytes(const char16_t* At)
+{
+    T value;
+    std::memcpy(&value, At, sizeof(T));
+    return value;
+}
+
+// A hash of a text of 1 to 32 characters over all its characters, taken
+// eight bytes at a time (the last eight, or four, overlap the ones before).
+std::uint64_t HashOfText(const char16_t* Text, qsizetype Size)
+{
+    constexpr std::uint64_t mul = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t hash = std::uint64_t(Size) * 0xC2B2AE3D27D4EB4FULL;
+    const auto mix = [&hash](std::uint64_t Word) {
+        hash = (hash ^ Word) * mul;
+        hash ^= hash >> 29;
+    };
+    if (Size < 4) {
+        mix(Size == 1 ? std::uint64_t(Text[0])
+                      : std::uint64_t(LoadBytes<std::uint32_t>(Text)) |
+                            (std::uint64_t(LoadBytes<std::uint32_t>(Text + Size - 2)) << 32));
+    } else {
+        for (qsizetype i = 0; i + 4 < Size; i += 4) {
+            mix(LoadBytes<std::uint64_t>(Text + i));
+        }
+        mix(LoadBytes<std::uint64_t>(Text + Size - 4));
+    }
+    hash *= 0xFF51AFD7ED558CCDULL;
+    return hash ^ (hash >> 32);
+}
 
 // The texts of short tokens that SQL repeats (names, keywords, numbers,
 // blanks, punctuation), kept for the life of the program: a token's text is then
@@ -27,14 +57,23 @@ class TTokenTextPool {
 public:
     static constexpr qsizetype MaxChars = 32;
 
-    // The kept copy of Text, nullptr once the pool is full. A text is kept
-    // once, however often the threads' tables lose and find it again.
-    const char16_t* Keep(QStringView Text)
+    // The kept copy of Text, whose HashOfText is Hash; nullptr once the
+    // pool is full. A text is kept once, however often the threads'
+    // tables lose and find it again.
+    const char16_t* Keep(QStringView Text, std::uint64_t Hash)
     {
-        const std::u16string_view text(Text.utf16(), size_t(Text.size()));
         const std::lock_guard<std::mutex> lock(FLock);
-        if (const auto found = FTexts.find(text); found != FTexts.end()) {
-            return found->data();
+        // One flat table, probed from the hash's place: a look-up reads
+        // one entry (and the kept text it matches) rather than a chain.
+        const auto hash = std::uint32_t(Hash);
+        const auto size = std::int32_t(Text.size());
+        size_t index = hash & FMask;
+        for (; FEntries[index].Text != nullptr; index = (index + 1) & FMask) {
+            const TEntry& entry = FEntries[index];
+            if (entry.Hash == hash && entry.Size == size &&
+                std::memcmp(entry.Text, Text.utf16(), size_t(size) * sizeof(char16_t)) == 0) {
+                return entry.Text;
+            }
         }
         if (FKept + Text.size() > MaxPoolChars) {
             return nullptr;
@@ -47,7 +86,10 @@ public:
         std::copy(Text.utf16(), Text.utf16() + Text.size(), kept);
         FChunkUsed += Text.size();
         FKept += Text.size();
-        FTexts.insert(std::u16string_view(kept, text.size()));
+        FEntries[index] = TEntry{kept, hash, size};
+        if (++FCount * 2 > FEntries.size()) {
+            Grow();
+        }
         return kept;
     }
 
@@ -56,8 +98,37 @@ private:
     // A bound for texts that never repeat, such as generated names.
     static constexpr qsizetype MaxPoolChars = 16 * 1024 * 1024;
 
+    struct TEntry {
+        const char16_t* Text = nullptr; // nullptr: a free entry
+        std::uint32_t Hash = 0;
+        std::int32_t Size = 0;
+    };
+
+    // Doubles the table, which stays at most half full so that probes
+    // stay short.
+    void Grow()
+    {
+        std::vector<TEntry> entries(FEntries.size() * 2);
+        const size_t mask = entries.size() - 1;
+        for (const TEntry& entry : FEntries) {
+            if (entry.Text != nullptr) {
+                size_t index = entry.Hash & mask;
+                while (entries[index].Text != nullptr) {
+                    index = (index + 1) & mask;
+                }
+                entries[index] = entry;
+            }
+        }
+        FEntries = std::move(entries);
+        FMask = mask;
+    }
+
+    static constexpr size_t InitialEntries = 4096;
+
     std::mutex FLock;
-    std::unordered_set<std::u16string_view> FTexts;
+    std::vector<TEntry> FEntries = std::vector<TEntry>(InitialEntries);
+    size_t FMask = InitialEntries - 1;
+    size_t FCount = 0;
     std::vector<std::unique_ptr<char16_t[]>> FChunks;
     qsizetype FChunkUsed = 0;
     qsizetype FKept = 0;
@@ -77,11 +148,12 @@ constexpr size_t TokenTextSlots = 16384;
 
 struct TTokenTextTable {
     std::array<TTokenTextSlot, TokenTextSlots> Slots;
-    // The last other text met at each slot: a text is kept in the pool
-    // when it comes again, so that names met once (a script's thousands
-    // of table names) do not fill the pool. Apart from the slots, which
-    // stay small.
-    std::array<QString, TokenTextSlots> Recent;
+    // The hash (HashOfText) of the last other text met at each slot: a
+    // text is kept in the pool when it comes again, so that names met once
+    // (a script's thousands of table names) do not fill the pool. Two texts
+    // of one hash only make the second kept at once. Apart from the slots,
+    // which stay small.
+    std::array<std::uint64_t, TokenTextSlots> Recent;
 };
 
 namespace {
@@ -113,11 +185,7 @@ size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
 template <class T>
 bool SameBytes(const char16_t* A, const char16_t* B)
 {
-    T a;
-    T b;
-    std::memcpy(&a, A, sizeof(T));
-    std::memcpy(&b, B, sizeof(T));
-    return a == b;
+    return LoadBytes<T>(A) == LoadBytes<T>(B);
 }
 
 // Whether the slot keeps the Size characters at Text; compared eight bytes
@@ -158,18 +226,19 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
         Slot = &slot;
         return KeptText(slot.Text, size);
     }
-    QString& recent = Table.Recent[index];
-    if (recent != Text) {
-        recent = Text.toString();
-        return recent;
+    const std::uint64_t hash = HashOfText(text, size);
+    std::uint64_t& recent = Table.Recent[index];
+    if (recent != hash) {
+        recent = hash;
+        return Text.toString();
     }
-    const char16_t* kept = TokenTextPool().Keep(Text);
+    const char16_t* kept = TokenTextPool().Keep(Text, hash);
     if (kept == nullptr) {
-        return recent;
+        return Text.toString();
     }
     slot.Text = kept;
     slot.Size = qint32(size);
-    recent = QString();
+    recent = 0;
     slot.TagOwner = nullptr;
     slot.Tag = 0;
     Slot = &slot;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -330,6 +331,50 @@ TEST(SqlTokenizer, TokenTextsOutliveTheTokenizer)
     changed[1] = u'X';
     EXPECT_EQ(changed, "[Xame]");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), QString("[Name]")), 2);
+}
+
+// Threads keep their texts in one pool: each thread gets the source's own
+// texts back, and a name that every thread met twice is kept once, the same
+// characters for all of them.
+TEST(SqlTokenizer, ThreadsShareTheTextsTheyKeep)
+{
+    QString source;
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("shared_name_%1").arg(i);
+        source += name + u' ' + name + u',';
+    }
+    constexpr int Threads = 4;
+    std::vector<std::vector<QString>> texts(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&source, &texts, t] {
+            TStringStream stream(source);
+            TSQLTokenizer lex;
+            lex.Initialize(&stream);
+            while (lex.NextToken() != SqlToken::tkEnd) {
+                texts[size_t(t)].push_back(lex.TokenString());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::vector<QString>& own : texts) {
+        QString joined;
+        for (const QString& text : own) {
+            joined += text;
+        }
+        ASSERT_EQ(joined, source);
+    }
+    // Name, blank, name, comma: the second name of each pair is kept.
+    int sharedNames = 0;
+    for (size_t i = 2; i < texts[0].size(); i += 4) {
+        const bool same = std::all_of(texts.begin(), texts.end(), [&](const std::vector<QString>& own) {
+            return own[i].constData() == texts[0][i].constData();
+        });
+        sharedNames += same ? 1 : 0;
+    }
+    EXPECT_EQ(sharedNames, 3000);
 }
 
 TEST(SqlTokenizer, RevertToStartGivesTheTokenAgain)
