@@ -453,6 +453,25 @@ inline void TSQLTokenizer::TakeWord(char16_t* Start)
     }
 }
 
+inline bool TSQLTokenizer::TakeInteger(char16_t* Start)
+{
+    char16_t* p = Start;
+    while (IsAsciiDigit(*p)) {
+        ++p;
+    }
+    // U+0000 is the end of the window (or a character the full scan
+    // looks at); a name character makes a word of the digits, and "0x" a
+    // hexadecimal number.
+    const char16_t next = *p;
+    if (next == 0 || next >= 0x80 || next == u'.' || (SqlCharClass::Latin1Table[next] & SqlCharClass::cfIdent) != 0) {
+        return false;
+    }
+    FTokenPtr = Start;
+    FSourcePtr = p;
+    FToken = tkInteger;
+    return true;
+}
+
 char16_t TSQLTokenizer::NextToken()
 {
     ForgetKeptText();
@@ -464,6 +483,9 @@ char16_t TSQLTokenizer::NextToken()
     }
     const std::uint8_t start = AsciiStarts[*p];
     if (start == asOther) {
+        if (IsAsciiDigit(*p) && TakeInteger(p)) {
+            return tkInteger;
+        }
         return NextTokenInFull();
     }
     if (start == asQuoted) {
@@ -547,6 +569,10 @@ char16_t TSQLTokenizer::NextSignificantToken()
             FSourcePtr = p + 1;
             FToken = c;
             return c;
+        }
+        if (IsAsciiDigit(c) && TakeInteger(p)) {
+            ForgetKeptText();
+            return tkInteger;
         }
         if (c == u'@' && nextKnown) {
             // "@" is a name character, so "@@name" is taken whole.

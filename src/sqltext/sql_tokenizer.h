@@ -169,6 +169,9 @@ private:
     // Takes the token of name characters that starts at Start, whose own
     // character was told apart already (a word start, or "@").
     void TakeWord(char16_t* Start);
+    // Takes the ASCII digits at Start as an integer token when what
+    // follows them ends it plainly; false leaves them to the full scan.
+    bool TakeInteger(char16_t* Start);
     // Finds the current token's text among the kept ones, for a token of
     // 1 to 32 characters inside the window.
     void FindKeptText() const;

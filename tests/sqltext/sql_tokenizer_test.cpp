@@ -174,7 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TokenizerCaseTest, ::testing::Values(
     TokenCase{"TrailingPoint", ltSQLSvr, "1.", {{tkFloat, "1."}}},
     TokenCase{"Integer", ltSQLSvr, "42,", {{tkInteger, "42"}, {u',', ","}}},
     TokenCase{"Money", ltSQLSvr, "$12 $x", {{tkInteger, "$12"}, {tkWhiteSpace, " "}, {tkIdentifier, "$x"}}},
-    TokenCase{"LoneDollarAtTheEnd", ltSQLSvr, "a $", {{tkIdentifier, "a"}, {tkWhiteSpace, " "}, {tkIdentifier, "$"}}}), CaseName);
+    TokenCase{"LoneDollarAtTheEnd", ltSQLSvr, "a $", {{tkIdentifier, "a"}, {tkWhiteSpace, " "}, {tkIdentifier, "$"}}},
+    // What follows the digits decides what they are.
+    // A name character that ends the text makes no word of them.
+    TokenCase{"DigitsBeforeAName", ltSQLSvr, "12abc+12$x 7_ 3#", {{tkIdentifier, "12abc"}, {u'+', "+"}, {tkIdentifier, "12$x"},
+              {tkWhiteSpace, " "}, {tkIdentifier, "7_"}, {tkWhiteSpace, " "}, {tkInteger, "3"}, {tkIdentifier, "#"}}},
+    TokenCase{"DigitsBeforeAWordOutsideAscii", ltSQLSvr, "7\u0416 8\u00e9)", {{tkIdentifier, "7\u0416"}, {tkWhiteSpace, " "},
+              {tkIdentifier, "8\u00e9"}, {u')', ")"}}},
+    TokenCase{"SuperscriptDigitsAreNumbers", ltSQLSvr, "12\u00b2 3\u00bd,", {{tkInteger, "12\u00b2"}, {tkWhiteSpace, " "},
+              {tkInteger, "3\u00bd"}, {u',', ","}}},
+    TokenCase{"HexAndFractionBeforePunctuation", ltSQLSvr, "0x1F)12.5)", {{tkHexNumber, "0x1F"}, {u')', ")"}, {tkFloat, "12.5"},
+              {u')', ")"}}},
+    TokenCase{"IntegerBeforeNul", ltSQLSvr, QString::fromUtf16(u"12\0" "3", 4), {{tkInteger, "12"}, {tkWhiteSpace, QString(QChar(0))},
+              {tkInteger, "3"}}}), CaseName);
 
 INSTANTIATE_TEST_SUITE_P(WordsAndBlanks, TokenizerCaseTest, ::testing::Values(
     TokenCase{"SystemVariable", ltSQLSvr, "@@ROWCOUNT", {{tkSystemVariable, "@@ROWCOUNT"}}},
@@ -513,7 +525,8 @@ INSTANTIATE_TEST_SUITE_P(TakenInLine, SignificantTokensTest, ::testing::Values(
     SignificantCase{"Variables", ltSQLSvr, "SET @v=@@w+@ +@\u00e9t\u00e9+$+$1+@x$y;"},
     SignificantCase{"PunctuationAndWordsOutsideLatin1", ltSQLSvr,
                     "(a.b)*c<>d,na\u0142\u00f3g\u0142 \u0142a;"},
-    SignificantCase{"MySQLQuotedNames", ltMYSQL, "SELECT `Name`,N'n',x'0F',@v,@@w FROM `t` WHERE Nx=x`"}),
+    SignificantCase{"MySQLQuotedNames", ltMYSQL, "SELECT `Name`,N'n',x'0F',@v,@@w FROM `t` WHERE Nx=x`"},
+    SignificantCase{"Numbers", ltSQLSvr, "TOP 10 x=-12,3abc,0x1F,1.5e3,4E2,5\u00b2,6\u0416 (007)"}),
     [](const ::testing::TestParamInfo<SignificantCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(SqlTokenizer, SignificantTokenAfterRevertToStartIsTheSameToken)
