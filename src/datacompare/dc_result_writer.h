@@ -8,11 +8,41 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <new>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class TAlertList;
 class TDC_Result;
+
+// An allocator whose resize leaves the new elements as they are: a buffer
+// that holds only what was written into it need not be cleared first (for
+// the writer's row buffer, a megabyte each table).
+template <class T>
+struct TUnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TUnclearedAllocator<U>;
+    };
+    TUnclearedAllocator() = default;
+    template <class U>
+    TUnclearedAllocator(const TUnclearedAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* Where) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(Where)) U;
+    }
+    template <class U, class... TArgs>
+    void construct(U* Where, TArgs&&... Args)
+    {
+        ::new (static_cast<void*>(Where)) U(std::forward<TArgs>(Args)...);
+    }
+};
 
 // Writes one table pair's result files while the data comparison runs: the
 // row file (the stored rows' cells, block after block) and its ".zex" index
@@ -110,10 +140,11 @@ private:
     TUniqueFd FIndexFile;
     DataCompareIndex::TDataHeader FHeader;
 
-    std::vector<char> FRowBuffer;
+    // Bytes are written before they are read: neither buffer is cleared.
+    std::vector<char, TUnclearedAllocator<char>> FRowBuffer;
     std::size_t FRowUsed = 0;
     qint64 FRowOffset = 0;              // the next block's start
-    std::vector<char> FEntryBuffer;
+    std::vector<char, TUnclearedAllocator<char>> FEntryBuffer;
     std::size_t FEntryUsed = 0;
     quint64 FBufferFirstEntry = 0;      // number of the buffer's first entry
     quint64 FEntryCount = 0;
