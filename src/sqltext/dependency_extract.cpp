@@ -4,6 +4,7 @@
 #include "sqltext/sql_tokenizer.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -579,10 +580,10 @@ void TDependencyExtract::Record(TStringList& List, QStringView Name)
     if (List.Count() == 0) {
         List.Reserve(FirstListCapacity);
     }
-    List.Add(FNameStore.Keep(Name));
+    FNameStore.AddTo(List, Name);
 }
 
-QString TDependencyExtract::TNameStore::Keep(QStringView Text)
+void TDependencyExtract::TNameStore::AddTo(TStringList& List, QStringView Text)
 {
     // Each name is followed by a terminator, as the characters of every
     // string are.
@@ -595,11 +596,12 @@ QString TDependencyExtract::TNameStore::Keep(QStringView Text)
     }
     std::copy_n(Text.utf16(), Text.size(), FNext);
     FNext[Text.size()] = u'\0';
-    // A string over the name's place that shares the block.
-    QString::DataPointer name(FBlock);
-    name.ptr = FNext;
-    name.size = Text.size();
+    // A string over the name's place that shares the block. The list's
+    // copy takes a reference of its own; the string handed to it only
+    // lends the store's, so that a name costs one atomic count, not three.
+    QString name(QString::DataPointer(FBlock.d_ptr(), FNext, Text.size()));
+    const auto lent = qScopeGuard([&name] { name.data_ptr().d = nullptr; });
     FNext += needed;
     FRoom -= needed;
-    return QString(std::move(name));
+    List.Add(name);
 }

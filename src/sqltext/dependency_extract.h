@@ -479,7 +479,8 @@ private:
     // of them does, so that a name takes no allocation of its own.
     class TNameStore {
     public:
-        QString Keep(QStringView Text);
+        // Appends Text to List as a string over its place in a block.
+        void AddTo(TStringList& List, QStringView Text);
 
     private:
         static constexpr qsizetype BlockChars = 256;
