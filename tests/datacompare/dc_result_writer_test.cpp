@@ -4,6 +4,7 @@
 #include "model/alert_list.h"
 #include "project/dc_result.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <functional>
+#include <span>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -283,6 +285,50 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNameCase{"Latin128", QString(128, QLatin1Char('x'))},
                       LongNameCase{"SurrogatePairs", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(70)}),
     [](const ::testing::TestParamInfo<LongNameCase>& Info) { return std::string(Info.param.Label); });
+
+// The row of number Row that the buffering test stores: its text grows and
+// shrinks, and one row is longer than the whole row buffer.
+std::vector<TZarvoData> BufferedRow(int Row)
+{
+    const int Length = Row == 2500 ? 1536 * 1024 : Row % 600 + 1;
+    return {Int32Cell(Row), TextCell(QByteArray(Length, char('a' + Row % 26)))};
+}
+
+// Rows and entries are gathered in buffers and written in pieces: past the
+// row buffer's size, past the entry buffer's count (so that links go back
+// to entries already written) and with a row longer than the row buffer in
+// the middle of a filled one, every block and entry arrives whole.
+TEST_F(TDCResultWriterTest, EveryRowArrivesWholeAcrossBufferWrites)
+{
+    ASSERT_FALSE(FWriter.CreateFiles(FDir.path(), QStringLiteral("T")).isEmpty());
+    constexpr int Rows = 5000;
+    const int Statuses[] = {StatusIdentical, StatusDiffSource, StatusDiffTarget, StatusInSource, StatusInTarget};
+    for (int Row = 0; Row < Rows; ++Row)
+        Store(FWriter, BufferedRow(Row), Statuses[Row % 5]);
+    Complete(FWriter, 0);
+    FWriter.Close();
+    EXPECT_EQ(FAlerts.Count(), 0);
+
+    const QByteArray Index = FileBytes(FWriter.IndexFileName());
+    const QByteArray Blocks = FileBytes(FWriter.RowFileName());
+    ASSERT_EQ(Index.size(), EntryOffset(Rows));
+    std::vector<TZarvoData> Cells;
+    for (int Row = 0; Row < Rows; ++Row) {
+        const TIndexData Entry = TIndexData::Parse(Index.constData() + EntryOffset(Row));
+        ASSERT_EQ(Entry.ID, quint32(Row));
+        ASSERT_EQ(Entry.Status, Statuses[Row % 5]) << "row " << Row;
+        ASSERT_LE(Entry.Start + Entry.BlockLength(), Blocks.size()) << "row " << Row;
+        ReadRowCells(std::span(Blocks.constData() + Entry.Start, Entry.BlockLength()), Cells, QStringLiteral("T"));
+        const std::vector<TZarvoData> Expected = BufferedRow(Row);
+        ASSERT_EQ(Cells.size(), Expected.size()) << "row " << Row;
+        for (size_t Cell = 0; Cell < Cells.size(); ++Cell)
+            ASSERT_EQ(QByteArrayView(Cells[Cell].Value(), Cells[Cell].PayloadSize()),
+                QByteArrayView(Expected[Cell].Value(), Expected[Cell].PayloadSize()))
+                << "row " << Row << ", cell " << Cell;
+    }
+    const TIndexData Last = TIndexData::Parse(Index.constData() + EntryOffset(Rows - 1));
+    EXPECT_EQ(Last.Start + Last.BlockLength(), Blocks.size());
+}
 
 TEST_F(TDCResultWriterTest, StopsAtTheLastEntryNumberWithAnAlert)
 {
