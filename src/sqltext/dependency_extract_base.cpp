@@ -119,18 +119,20 @@ TBaseDependencyExtract::TRun::TRun(TBaseDependencyExtract& Owner, bool QuoteIden
 {
     // The stream reads the caller's characters without a copy: it is
     // freed with the run, while Script still lives.
-    FOwner.FProcStream = std::make_unique<TStringStream>(QByteArray::fromRawData(
-        reinterpret_cast<const char*>(Script.constData()), Script.size() * qsizetype(sizeof(char16_t))));
+    FOwner.FProcStream.emplace(QByteArray::fromRawData(reinterpret_cast<const char*>(Script.constData()),
+                                                       Script.size() * qsizetype(sizeof(char16_t))));
     FOwner.ClearLists();
-    FOwner.FLex = std::make_unique<TSQLTokenizer>();
-    FOwner.FLex->SetLanguage(LangOf(FOwner.FCvtFrom));
-    FOwner.FLex->Initialize(FOwner.FProcStream.get(), TTokenizerState::tsNormal);
-    FOwner.FLex->SetQuotedIdentifier(QuoteIdentifier);
+    TSQLTokenizer& lex = FOwner.FRunLex.emplace();
+    lex.SetLanguage(LangOf(FOwner.FCvtFrom));
+    lex.Initialize(&*FOwner.FProcStream, TTokenizerState::tsNormal);
+    lex.SetQuotedIdentifier(QuoteIdentifier);
+    FOwner.FLex = &lex;
 }
 
 TBaseDependencyExtract::TRun::~TRun()
 {
-    FOwner.FLex.reset();
+    FOwner.FLex = nullptr;
+    FOwner.FRunLex.reset();
     FOwner.FProcStream.reset();
 }
 
@@ -143,7 +145,7 @@ bool TBaseDependencyExtract::LoadReservedWords()
     if (FReserved) {
         return false;
     }
-    FReserved = std::make_unique<TKeywordTable>();
+    FReserved.Make();
     return true;
 }
 

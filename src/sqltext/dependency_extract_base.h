@@ -5,17 +5,16 @@
 #include "sqltext/keyword_table.h"
 #include "sqltext/poplist_mgr.h"
 #include "sqltext/sql_tokenizer.h"
+#include "sqltext/string_stream.h"
 
 #include <QString>
 
 #include <array>
 #include <bit>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
-
-class TStringStream;
 
 // The token is the one character C: the readers test this at every token,
 // and it compares no texts.
@@ -184,7 +183,7 @@ protected:
     {
         using namespace SqlToken;
         FPrevTokenValue = FToken;
-        TSQLTokenizer* lex = FLex.get();
+        TSQLTokenizer* lex = FLex;
         if (lex == nullptr || !FWordsShared) {
             return ReadTokenInFull(Token, NullIsOperator, false);
         }
@@ -375,12 +374,43 @@ protected:
     TStringList FDataTypes;
     TStringList FIndexes;
     TStringList FOthers;
-    std::unique_ptr<TKeywordTable> FReserved;
+    // The keyword table, kept in the reader itself: a reader is made for
+    // every object read, and this takes no allocation. It reads as a
+    // pointer to the table, null until LoadReservedWords made it.
+    class TReservedWords {
+    public:
+        TKeywordTable* get() { return FLoaded ? &FTable : nullptr; }
+        const TKeywordTable* get() const { return FLoaded ? &FTable : nullptr; }
+        TKeywordTable* operator->() { return &FTable; }
+        const TKeywordTable* operator->() const { return &FTable; }
+        TKeywordTable& operator*() { return FTable; }
+        const TKeywordTable& operator*() const { return FTable; }
+        explicit operator bool() const { return FLoaded; }
+        // An empty table, made anew.
+        void Make()
+        {
+            FTable.Clear();
+            FLoaded = true;
+        }
+        void reset()
+        {
+            FTable.Clear();
+            FLoaded = false;
+        }
+
+    private:
+        TKeywordTable FTable;
+        bool FLoaded = false;
+    };
+    TReservedWords FReserved;
     // The value of the last token read, and of the one before it.
     char16_t FToken = 0;
     char16_t FPrevTokenValue = 0;
-    std::unique_ptr<TStringStream> FProcStream;
-    std::unique_ptr<TSQLTokenizer> FLex;
+    // The stream and tokenizer of the text being walked, made in place by
+    // each run; FLex points at the tokenizer while there is one.
+    std::optional<TStringStream> FProcStream;
+    std::optional<TSQLTokenizer> FRunLex;
+    TSQLTokenizer* FLex = nullptr;
 
 private:
     // ReadSignificantToken beyond punctuation and recurring words; Read
