@@ -240,6 +240,35 @@ TEST(Extract2, KeywordTableBindsByName)
     EXPECT_FALSE(extract.LoadReservedWords()) << "the table is built once";
 }
 
+TEST(Extract2, KeywordTableClearedAndLoadedAgainReadsAsBefore)
+{
+    TDependencyExtract2 extract(ctSqlSvr);
+    const void* shared = extract.Reserved()->Identity();
+    extract.ClearReservedWords();
+    EXPECT_EQ(extract.Reserved(), nullptr);
+    EXPECT_EQ(extract.WordTest("FROM"), nullptr);
+    ASSERT_TRUE(extract.LoadReservedWords());
+    ASSERT_NE(extract.Reserved(), nullptr);
+    EXPECT_EQ(extract.Reserved()->Identity(), shared) << "the class's table, not a copy of its entries";
+    EXPECT_EQ(extract.WordTest("FROM"), &TDependencyExtract2::FromMode);
+    ASSERT_TRUE(extract.ProcessObject(true, "SELECT a FROM dbo.T"));
+    EXPECT_EQ(extract.Tables().ToStringList(), Names{"dbo.T"});
+    EXPECT_EQ(extract.Columns().ToStringList(), Names{"a"});
+}
+
+// Each text is read with its own setting for double quotes, whatever the
+// reader read before.
+TEST(Extract2, EachTextTakesItsOwnQuoteSetting)
+{
+    TDependencyExtract2 extract(ctSqlSvr);
+    const QString text = "SELECT \"a\" FROM t";
+    for (const bool quoteIdentifier : {true, false, true}) {
+        ASSERT_TRUE(extract.ProcessObject(quoteIdentifier, text));
+        EXPECT_EQ(extract.Columns().ToStringList(), quoteIdentifier ? Names{"a"} : Names{}) << quoteIdentifier;
+        EXPECT_EQ(extract.Tables().ToStringList(), Names{"t"});
+    }
+}
+
 TEST(Extract2, ListsAreEmptiedForEachTextButOthers)
 {
     TDependencyExtract2 extract(ctSqlSvr);
