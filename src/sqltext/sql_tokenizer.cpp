@@ -2,6 +2,7 @@
 
 #include "sqltext/sql_char_class.h"
 #include "sqltext/stream.h"
+#include "sqltext/string_stream.h"
 
 #include <algorithm>
 #include <array>
@@ -312,6 +313,7 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
     FHoldPosition = 0;
     FToken = tkNone;
     ForgetKeptText();
+    FInPlace = false;
 
     qsizetype capacity = 0;
     if (Stream != nullptr) {
@@ -320,6 +322,9 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
         const bool isMark = got == qint64(sizeof(mark)) && (mark == 0xFEFF || mark == 0xFFFE);
         if (!isMark && got > 0) {
             Stream->Seek(-got, TSeekOrigin::soCurrent);
+        }
+        if (ReadInPlace()) {
+            return;
         }
         const qint64 remainingChars = (Stream->GetSize() - Stream->Position() + 1) / 2;
         capacity = qsizetype(std::clamp<qint64>(remainingChars, MinWindowChars, MaxWindowChars));
@@ -338,6 +343,25 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
     FBufEnd = FBufPtr + capacity;
     FSourcePtr = FSourceEnd = FTokenPtr = FBufPtr;
     NoteNextScan();
+}
+
+bool TSQLTokenizer::ReadInPlace()
+{
+    const auto* text = dynamic_cast<const TStringStream*>(FStream);
+    qsizetype chars = 0;
+    const char16_t* at = text != nullptr ? text->TextInPlace(chars) : nullptr;
+    if (at == nullptr) {
+        return false;
+    }
+    // The window is the stream's own text, never written to: the stream
+    // stays at its end, as if the tokenizer had read it all.
+    FStream->Seek(0, TSeekOrigin::soEnd);
+    FInPlace = true;
+    FBufPtr = const_cast<char16_t*>(at);
+    FBufEnd = FSourceEnd = FBufPtr + chars;
+    FSourcePtr = FTokenPtr = FBufPtr;
+    NoteNextScan();
+    return true;
 }
 
 qsizetype TSQLTokenizer::ReadStream(char16_t* Target, qsizetype MaxChars)
@@ -362,6 +386,10 @@ qsizetype TSQLTokenizer::ReadStream(char16_t* Target, qsizetype MaxChars)
 
 void TSQLTokenizer::ReadBuffer()
 {
+    // Read in place, the window holds the whole text already.
+    if (FInPlace) {
+        return;
+    }
     if (FTokenPtr < FSourcePtr) {
         FHeldBuffer.append(QStringView(FTokenPtr, FSourcePtr));
     }

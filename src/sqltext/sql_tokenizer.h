@@ -61,6 +61,8 @@ inline constexpr char16_t tkQuotedIdentifier = 14;
 // The source is UTF-16 in the machine's byte order, read through a window of
 // at most 0x40000 characters. A token is never cut where the window is
 // refilled: the part scanned before a refill is held and joined with the rest.
+// A string stream's text is read where it lies, as one window, unless the
+// stream claims another size than it holds.
 // One tokenizer serves one text on one thread.
 class TSQLTokenizer {
 public:
@@ -178,6 +180,9 @@ private:
     QString LongerTokenString() const;
     QString TokenStringInFull() const;
 
+    // Makes the window the text a string stream holds, followed by a
+    // U+0000, instead of a copy of it; false when the stream holds none so.
+    bool ReadInPlace();
     // Drops the characters before the read position, keeping the part of the
     // current token scanned so far, and reads more of the stream.
     void ReadBuffer();
@@ -221,6 +226,9 @@ private:
     // Before Initialize, and without a stream, the window is this one
     // terminating U+0000.
     char16_t FNoText[1] = {0};
+    // The window is the text of a string stream where it lies (ReadInPlace),
+    // which ends the text; it is never written to.
+    bool FInPlace = false;
     char16_t* FBufPtr = FNoText;
     char16_t* FBufEnd = FNoText;
     char16_t* FSourcePtr = FNoText;

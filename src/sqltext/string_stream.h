@@ -3,6 +3,7 @@
 #include "sqltext/stream.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -16,11 +17,21 @@ public:
 
     qint64 Read(void* Buffer, qint64 Count) override;
     qint64 Seek(qint64 Offset, TSeekOrigin Origin) override;
-    qint64 GetSize() const override { return FBytes.size(); }
+    qint64 GetSize() const override { return FSize; }
 
-    const QByteArray& Bytes() const { return FBytes; }
+    QByteArrayView Bytes() const { return QByteArrayView(FBytes.constData(), FSize); }
+
+    // The characters from the read position to the end, which a U+0000
+    // follows, so that a reader can take them where they are instead of
+    // copying them; nullptr when the stream does not hold its text so (made
+    // from bytes, read up to an odd byte, or claiming another size).
+    const char16_t* TextInPlace(qsizetype& Chars) const;
 
 private:
+    // Made from a text, the bytes end in a U+0000 that the stream's size
+    // leaves out.
     QByteArray FBytes;
+    qint64 FSize = 0;
+    bool FTerminated = false;
     qint64 FPosition = 0;
 };

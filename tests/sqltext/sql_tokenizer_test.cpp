@@ -79,10 +79,24 @@ Scanned ScanStream(TStream& Stream, const QString& Text, const ScanOptions& Opti
     return result;
 }
 
+// The bytes of Text, from which a string stream is read through the window
+// rather than in place.
+QByteArray BytesOf(const QString& Text)
+{
+    return QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * qsizetype(sizeof(char16_t)));
+}
+
+// Reads Text both ways a string stream is read, in place and through the
+// window, which must give the same tokens.
 Scanned ScanAll(const QString& Text, const ScanOptions& Options = {})
 {
-    TStringStream stream(Text);
-    return ScanStream(stream, Text, Options);
+    TStringStream inPlace(Text);
+    Scanned scanned = ScanStream(inPlace, Text, Options);
+    TStringStream windowed(BytesOf(Text));
+    const Scanned throughWindow = ScanStream(windowed, Text, Options);
+    EXPECT_EQ(scanned.Tokens, throughWindow.Tokens) << "read in place and through the window";
+    EXPECT_EQ(scanned.EndState, throughWindow.EndState) << "read in place and through the window";
+    return scanned;
 }
 
 struct TokenCase {
@@ -515,6 +529,8 @@ TEST_P(SignificantTokensTest, AreTheTokensWithoutBlanksAndComments)
             }
             TGrowingStream stream(text, window);
             EXPECT_EQ(SignificantTokens(stream, text.size(), param.Language), expected);
+            TStringStream inPlace(text);
+            EXPECT_EQ(SignificantTokens(inPlace, text.size(), param.Language), expected) << "read in place";
         }
     }
 }
@@ -557,22 +573,47 @@ TEST(SqlTokenizerWindow, StringLongerThanTheWindowIsOneToken)
 TEST(SqlTokenizerWindow, RevertToHoldReturnsAcrossRefills)
 {
     const QString text = Unit.repeated(int(2 * TSQLTokenizer::MaxWindowChars / Unit.size()));
-    TStringStream stream(text);
-    TSQLTokenizer lex;
-    lex.Initialize(&stream);
-    while (lex.SourcePosition() < TSQLTokenizer::MaxWindowChars + 10) {
+    // Read through the window (from bytes) and in place (from the text).
+    TStringStream windowed(BytesOf(text));
+    TStringStream inPlace(text);
+    for (TStringStream* stream : {&windowed, &inPlace}) {
+        SCOPED_TRACE(stream == &inPlace ? "in place" : "through the window");
+        TSQLTokenizer lex;
+        lex.Initialize(stream);
+        while (lex.SourcePosition() < TSQLTokenizer::MaxWindowChars + 10) {
+            lex.NextToken();
+        }
+        lex.SetHold();
+        const qint64 held = lex.SourcePosition();
+        for (int i = 0; i < 1000; ++i) {
+            lex.NextToken();
+        }
+        lex.RevertToHold();
+        EXPECT_EQ(lex.SourcePosition(), held);
         lex.NextToken();
+        EXPECT_EQ(lex.TokenPosition(), held);
+        EXPECT_EQ(lex.TokenString(), text.mid(held, lex.TokenLength()));
+        EXPECT_EQ(stream->Bytes(), QByteArrayView(BytesOf(text))) << "the stream's text is left as it was";
     }
-    lex.SetHold();
-    const qint64 held = lex.SourcePosition();
-    for (int i = 0; i < 1000; ++i) {
-        lex.NextToken();
+}
+
+// A string stream read in place from where it stands, past a byte-order
+// mark, or after a seek, gives what reading it through the window gives.
+TEST(SqlTokenizerWindow, InPlaceReadingStartsWhereTheStreamStands)
+{
+    const QString text = QString::fromUtf16(u"\uFEFFab c;");
+    for (const qint64 start : {0, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        TStringStream windowed(BytesOf(text));
+        TStringStream inPlace(text);
+        std::vector<std::pair<Tok, qint64>> tokens[2];
+        for (TStringStream* stream : {&windowed, &inPlace}) {
+            stream->Seek(start, TSeekOrigin::soBeginning);
+            tokens[stream == &inPlace] = SignificantTokens(*stream, text.size(), ltSQLSvr);
+        }
+        EXPECT_EQ(tokens[1], tokens[0]);
+        EXPECT_FALSE(tokens[1].empty());
     }
-    lex.RevertToHold();
-    EXPECT_EQ(lex.SourcePosition(), held);
-    lex.NextToken();
-    EXPECT_EQ(lex.TokenPosition(), held);
-    EXPECT_EQ(lex.TokenString(), text.mid(held, lex.TokenLength()));
 }
 
 } // namespace

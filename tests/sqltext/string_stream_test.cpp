@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
+#include <string>
+
 namespace {
 
 TEST(StringStream, HoldsTextAsUtf16InMachineOrder)
@@ -28,5 +32,51 @@ TEST(StringStream, SeeksFromEachOriginAndRefusesBeforeTheStart)
     EXPECT_EQ(stream.Seek(20, TSeekOrigin::soBeginning), 20);
     EXPECT_EQ(stream.Read(&c, 1), 0) << "reading past the end gives nothing";
 }
+
+// What a reader may take in place: the characters from the read position,
+// and a U+0000 after them.
+struct InPlaceCase {
+    const char* Name;
+    bool FromText;
+    qint64 Position;
+    QString Expected; // a null string: nothing to take in place
+};
+
+void PrintTo(const InPlaceCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class StringStreamInPlaceTest : public ::testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(StringStreamInPlaceTest, GivesTheRestOfATextEndedByAZero)
+{
+    const InPlaceCase& c = GetParam();
+    const QString text = QStringLiteral("ab\u20acd");
+    const QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    const auto made = c.FromText ? std::make_unique<TStringStream>(QStringView(text))
+                                 : std::make_unique<TStringStream>(bytes);
+    TStringStream& stream = *made;
+    stream.Seek(c.Position, TSeekOrigin::soBeginning);
+    qsizetype chars = -1;
+    const char16_t* at = stream.TextInPlace(chars);
+    if (c.Expected.isNull()) {
+        EXPECT_EQ(at, nullptr);
+        return;
+    }
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(QStringView(at, chars), c.Expected);
+    EXPECT_EQ(at[chars], u'\0');
+    EXPECT_EQ(stream.GetSize(), text.size() * 2) << "the zero is no part of the stream";
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, StringStreamInPlaceTest, ::testing::Values(
+    InPlaceCase{"TextFromTheStart", true, 0, QStringLiteral("ab\u20acd")},
+    InPlaceCase{"TextFromACharacter", true, 4, QStringLiteral("\u20acd")},
+    InPlaceCase{"TextAtItsEnd", true, 8, QStringLiteral("")},
+    InPlaceCase{"TextAtAnOddByte", true, 3, QString()},
+    InPlaceCase{"TextPastItsEnd", true, 10, QString()},
+    InPlaceCase{"Bytes", false, 0, QString()}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
