@@ -23,17 +23,29 @@ QByteArray TerminatedBytes(QStringView Text)
 } // namespace
 
 TStringStream::TStringStream(QStringView Text)
-    : FBytes(TerminatedBytes(Text)), FSize(Text.size() * qsizetype(sizeof(char16_t))), FTerminated(true)
+    : FBytes(TerminatedBytes(Text)), FData(FBytes.constData()), FSize(Text.size() * qsizetype(sizeof(char16_t))),
+      FTerminated(true)
 {
 }
 
-TStringStream::TStringStream(QByteArray Bytes) : FBytes(std::move(Bytes)), FSize(FBytes.size()) {}
+// utf16() ends the characters with a U+0000, copying them only when the
+// text is held without one (a string over raw data).
+TStringStream::TStringStream(const QString& Text)
+    : FText(Text), FData(reinterpret_cast<const char*>(FText.utf16())),
+      FSize(FText.size() * qsizetype(sizeof(char16_t))), FTerminated(true)
+{
+}
+
+TStringStream::TStringStream(QByteArray Bytes)
+    : FBytes(std::move(Bytes)), FData(FBytes.constData()), FSize(FBytes.size())
+{
+}
 
 qint64 TStringStream::Read(void* Buffer, qint64 Count)
 {
     const qint64 count = std::clamp<qint64>(FSize - FPosition, 0, std::max<qint64>(Count, 0));
     if (count > 0) {
-        std::memcpy(Buffer, FBytes.constData() + FPosition, size_t(count));
+        std::memcpy(Buffer, FData + FPosition, size_t(count));
         FPosition += count;
     }
     return count;
@@ -59,7 +71,7 @@ const char16_t* TStringStream::TextInPlace(qsizetype& Chars) const
     if (!FTerminated || GetSize() != FSize || FPosition > FSize || FPosition % qint64(sizeof(char16_t)) != 0) {
         return nullptr;
     }
-    const char* at = FBytes.constData() + FPosition;
+    const char* at = FData + FPosition;
     if (reinterpret_cast<std::uintptr_t>(at) % alignof(char16_t) != 0) {
         return nullptr;
     }

@@ -13,13 +13,15 @@
 class TStringStream : public TStream {
 public:
     explicit TStringStream(QStringView Text);
+    // Shares the text's characters instead of copying them.
+    explicit TStringStream(const QString& Text);
     explicit TStringStream(QByteArray Bytes);
 
     qint64 Read(void* Buffer, qint64 Count) override;
     qint64 Seek(qint64 Offset, TSeekOrigin Origin) override;
     qint64 GetSize() const override { return FSize; }
 
-    QByteArrayView Bytes() const { return QByteArrayView(FBytes.constData(), FSize); }
+    QByteArrayView Bytes() const { return QByteArrayView(FData, FSize); }
 
     // The characters from the read position to the end, which a U+0000
     // follows, so that a reader can take them where they are instead of
@@ -28,9 +30,11 @@ public:
     const char16_t* TextInPlace(qsizetype& Chars) const;
 
 private:
-    // Made from a text, the bytes end in a U+0000 that the stream's size
-    // leaves out.
+    // The shared text or the bytes held, which FData points into. Made from
+    // a text, they end in a U+0000 that the stream's size leaves out.
+    QString FText;
     QByteArray FBytes;
+    const char* FData = nullptr;
     qint64 FSize = 0;
     bool FTerminated = false;
     qint64 FPosition = 0;

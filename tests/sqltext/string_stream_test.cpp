@@ -35,9 +35,11 @@ TEST(StringStream, SeeksFromEachOriginAndRefusesBeforeTheStart)
 
 // What a reader may take in place: the characters from the read position,
 // and a U+0000 after them.
+enum class TMadeFrom { View, Text, RawText, Bytes };
+
 struct InPlaceCase {
     const char* Name;
-    bool FromText;
+    TMadeFrom From;
     qint64 Position;
     QString Expected; // a null string: nothing to take in place
 };
@@ -52,31 +54,46 @@ class StringStreamInPlaceTest : public ::testing::TestWithParam<InPlaceCase> {};
 TEST_P(StringStreamInPlaceTest, GivesTheRestOfATextEndedByAZero)
 {
     const InPlaceCase& c = GetParam();
-    const QString text = QStringLiteral("ab\u20acd");
-    const QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-    const auto made = c.FromText ? std::make_unique<TStringStream>(QStringView(text))
-                                 : std::make_unique<TStringStream>(bytes);
+    // The text is followed by more characters, which a string over raw
+    // data leaves out without a U+0000 in between.
+    const char16_t chars[] = u"ab\u20acdXY";
+    const QString text = QString::fromUtf16(chars, 4);
+    std::unique_ptr<TStringStream> made;
+    switch (c.From) {
+    case TMadeFrom::View: made = std::make_unique<TStringStream>(QStringView(text)); break;
+    case TMadeFrom::Text: made = std::make_unique<TStringStream>(text); break;
+    case TMadeFrom::RawText:
+        made = std::make_unique<TStringStream>(QString::fromRawData(reinterpret_cast<const QChar*>(chars), 4));
+        break;
+    case TMadeFrom::Bytes:
+        made = std::make_unique<TStringStream>(
+            QByteArray(reinterpret_cast<const char*>(chars), text.size() * qsizetype(sizeof(char16_t))));
+        break;
+    }
     TStringStream& stream = *made;
+    EXPECT_EQ(stream.Bytes(), QByteArrayView(reinterpret_cast<const char*>(chars), 8));
     stream.Seek(c.Position, TSeekOrigin::soBeginning);
-    qsizetype chars = -1;
-    const char16_t* at = stream.TextInPlace(chars);
+    qsizetype size = -1;
+    const char16_t* at = stream.TextInPlace(size);
     if (c.Expected.isNull()) {
         EXPECT_EQ(at, nullptr);
         return;
     }
     ASSERT_NE(at, nullptr);
-    EXPECT_EQ(QStringView(at, chars), c.Expected);
-    EXPECT_EQ(at[chars], u'\0');
+    EXPECT_EQ(QStringView(at, size), c.Expected);
+    EXPECT_EQ(at[size], u'\0');
     EXPECT_EQ(stream.GetSize(), text.size() * 2) << "the zero is no part of the stream";
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, StringStreamInPlaceTest, ::testing::Values(
-    InPlaceCase{"TextFromTheStart", true, 0, QStringLiteral("ab\u20acd")},
-    InPlaceCase{"TextFromACharacter", true, 4, QStringLiteral("\u20acd")},
-    InPlaceCase{"TextAtItsEnd", true, 8, QStringLiteral("")},
-    InPlaceCase{"TextAtAnOddByte", true, 3, QString()},
-    InPlaceCase{"TextPastItsEnd", true, 10, QString()},
-    InPlaceCase{"Bytes", false, 0, QString()}),
+    InPlaceCase{"ViewFromTheStart", TMadeFrom::View, 0, QStringLiteral("ab\u20acd")},
+    InPlaceCase{"ViewFromACharacter", TMadeFrom::View, 4, QStringLiteral("\u20acd")},
+    InPlaceCase{"ViewAtItsEnd", TMadeFrom::View, 8, QStringLiteral("")},
+    InPlaceCase{"ViewAtAnOddByte", TMadeFrom::View, 3, QString()},
+    InPlaceCase{"ViewPastItsEnd", TMadeFrom::View, 10, QString()},
+    InPlaceCase{"SharedText", TMadeFrom::Text, 2, QStringLiteral("b\u20acd")},
+    InPlaceCase{"RawTextWithoutAZero", TMadeFrom::RawText, 0, QStringLiteral("ab\u20acd")},
+    InPlaceCase{"Bytes", TMadeFrom::Bytes, 0, QString()}),
     [](const ::testing::TestParamInfo<InPlaceCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
 
+#include <QStringList>
+
 void FuzzSqlTokenizer(TFuzzBytes Data)
 {
     static constexpr TLangType Languages[] = {TLangType::ltSQLSvr, TLangType::ltOracle, TLangType::ltMYSQL};
@@ -26,25 +28,40 @@ void FuzzSqlTokenizer(TFuzzBytes Data)
     }
 
     ExpectOnlyProjectErrors([&] {
-        TStringStream stream(text);
-        TSQLTokenizer lex;
-        lex.SetLanguage(Languages[options % 3]);
-        lex.SetQuotedIdentifier((options / 3) % 2 != 0);
-        lex.Initialize(&stream, States[options / 6]);
-        QString joined;
-        qsizetype tokens = 0;
-        while (lex.NextToken() != SqlToken::tkEnd) {
-            // Every token covers text, but for the rest of an item the text
-            // starts in, which may be empty: a text has at most one token
-            // more than characters, and another means the scanner stands
-            // still.
-            if (++tokens > text.size() + 1) {
-                throw EFuzzInvariant("the tokenizer does not move on");
+        // The tokens of the text read through the window (a stream of its
+        // bytes) and where it lies (a stream of the text).
+        struct TRead {
+            QStringList Tokens; // each token's kind and text
+            QString Joined;
+        };
+        const auto tokenize = [&](TStringStream& Stream) {
+            TRead read;
+            TSQLTokenizer lex;
+            lex.SetLanguage(Languages[options % 3]);
+            lex.SetQuotedIdentifier((options / 3) % 2 != 0);
+            lex.Initialize(&Stream, States[options / 6]);
+            for (char16_t token = lex.NextToken(); token != SqlToken::tkEnd; token = lex.NextToken()) {
+                // Every token covers text, but for the rest of an item the
+                // text starts in, which may be empty: a text has at most one
+                // token more than characters, and another means the scanner
+                // stands still.
+                if (read.Tokens.size() > text.size()) {
+                    throw EFuzzInvariant("the tokenizer does not move on");
+                }
+                if (lex.TokenView() != lex.TokenString()) {
+                    throw EFuzzInvariant("the token's view and text differ");
+                }
+                read.Tokens.append(QString::number(token) + u':' + lex.TokenString());
+                read.Joined += lex.TokenView();
             }
-            if (lex.TokenView() != lex.TokenString()) {
-                throw EFuzzInvariant("the token's view and text differ");
-            }
-            joined += lex.TokenView();
+            return read;
+        };
+        TStringStream windowed(QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                          text.size() * qsizetype(sizeof(char16_t))));
+        const TRead throughWindow = tokenize(windowed);
+        TStringStream inPlace(text);
+        if (tokenize(inPlace).Tokens != throughWindow.Tokens) {
+            throw EFuzzInvariant("the tokens read in place and through the window differ");
         }
         // The tokens give the text back; a U+0000 ends the text early and
         // a leading byte-order mark is skipped.
@@ -52,7 +69,7 @@ void FuzzSqlTokenizer(TFuzzBytes Data)
         if (expected.startsWith(QChar(0xFEFF))) {
             expected = expected.mid(1);
         }
-        if (!expected.contains(QChar(0)) && joined != expected) {
+        if (!expected.contains(QChar(0)) && throughWindow.Joined != expected) {
             throw EFuzzInvariant("the tokens do not give the text back");
         }
     });
