@@ -279,6 +279,9 @@ constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
             starts[c] = asWord;
         } else if ((SqlCharClass::Latin1Table[c] & SqlCharClass::cfSpace) != 0) {
             starts[c] = asBlank;
+        } else if (c <= SqlToken::tkQuotedIdentifier) {
+            // A control character whose value is a token kind: ScanNormal
+            // takes it as blank.
         } else if (!letter && !IsAsciiDigit(c)) {
             switch (c) {
             case u'[': case u'\'': case u'"': case u'`':
@@ -740,7 +743,10 @@ char16_t TSQLTokenizer::ScanNormal()
         return tkIdentifier;
     }
     ++FSourcePtr;
-    return IsWhiteSpaceChar(c) ? tkWhiteSpace : c;
+    // A one-character token is its own character, so a control character
+    // whose value is a token kind (U+0001 to U+000E) would pass for that
+    // kind: it is taken as blank, as U+0000 is.
+    return IsWhiteSpaceChar(c) || c <= tkQuotedIdentifier ? tkWhiteSpace : c;
 }
 
 char16_t TSQLTokenizer::ScanContinued()

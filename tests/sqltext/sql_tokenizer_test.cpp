@@ -210,7 +210,11 @@ INSTANTIATE_TEST_SUITE_P(WordsAndBlanks, TokenizerCaseTest, ::testing::Values(
     TokenCase{"NonLatinWord", ltSQLSvr, "\u0416\u0443\u043a_1 \u00e9t\u00e9",
               {{tkIdentifier, "\u0416\u0443\u043a_1"}, {tkWhiteSpace, " "}, {tkIdentifier, "\u00e9t\u00e9"}}},
     TokenCase{"Punctuation", ltSQLSvr, "(a.b);", {{u'(', "("}, {tkIdentifier, "a"}, {u'.', "."}, {tkIdentifier, "b"}, {u')', ")"}, {u';', ";"}}},
-    TokenCase{"NulOutsideQuotes", ltSQLSvr, QString::fromUtf16(u"a\0b", 3), {{tkIdentifier, "a"}, {tkWhiteSpace, QString(QChar(0))}, {tkIdentifier, "b"}}}), CaseName);
+    TokenCase{"NulOutsideQuotes", ltSQLSvr, QString::fromUtf16(u"a\0b", 3), {{tkIdentifier, "a"}, {tkWhiteSpace, QString(QChar(0))}, {tkIdentifier, "b"}}},
+    // Their values are token kinds: tkNone, tkString, tkQuotedIdentifier.
+    TokenCase{"ControlCharactersOfKindValues", ltSQLSvr, QStringLiteral("a\u0001b\u0003\u000e'c'\u000f"),
+              {{tkIdentifier, "a"}, {tkWhiteSpace, QString(QChar(1))}, {tkIdentifier, "b"}, {tkWhiteSpace, QString(QChar(3))},
+               {tkWhiteSpace, QString(QChar(14))}, {tkString, "'c'"}, {u'\u000f', QString(QChar(15))}}}), CaseName);
 
 TEST(SqlTokenizer, WithoutTextGivesEnd)
 {
@@ -475,8 +479,8 @@ std::vector<std::pair<Tok, qint64>> SignificantTokens(TStream& Stream, qsizetype
 TEST(SqlTokenizerWindow, SignificantTokensAreTheTokensWithoutBlanksAndComments)
 {
     // Blanks of every kind (a no-break space and a line separator among
-    // them), comments and a lone U+0000, wherever a window ends.
-    const QString unit = Unit + QString::fromUtf16(u"\t\u00a0x\u2028\v\f y") + QChar(0) + QString::fromUtf16(u"z\u00e9t\u00e9 N'n' ");
+    // them), comments, a lone U+0000 and U+0002, wherever a window ends.
+    const QString unit = Unit + QString::fromUtf16(u"\t\u00a0x\u2028\v\f y") + QChar(0) + QChar(2) + QString::fromUtf16(u"z\u00e9t\u00e9 N'n' ");
     for (const auto& [language, piece] : {std::pair{ltSQLSvr, unit}, std::pair{ltMYSQL, MySQLUnit}}) {
         for (const qint64 window : {16, 23}) {
             for (int shift = 0; shift < piece.size(); ++shift) {
