@@ -5,6 +5,7 @@
 #include "core/text_routines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,10 +80,26 @@ void TStringList::PutObject(int Index, TPersistent* Object)
 
 int TStringList::Add(const QString& Text)
 {
-    return AddObject(Text, nullptr);
+    return AddItem(Text, nullptr);
+}
+
+int TStringList::Add(QString&& Text)
+{
+    return AddItem(std::move(Text), nullptr);
 }
 
 int TStringList::AddObject(const QString& Text, TPersistent* Object)
+{
+    return AddItem(Text, Object);
+}
+
+int TStringList::AddObject(QString&& Text, TPersistent* Object)
+{
+    return AddItem(std::move(Text), Object);
+}
+
+template <class TText>
+int TStringList::AddItem(TText&& Text, TPersistent* Object)
 {
     int index = Count();
     if (FSorted && Find(Text, index)) {
@@ -93,7 +110,7 @@ int TStringList::AddObject(const QString& Text, TPersistent* Object)
             throw EStringListError("String list does not allow duplicates");
         }
     }
-    InsertItem(index, Text, Object);
+    InsertItem(index, std::forward<TText>(Text), Object);
     return index;
 }
 
@@ -116,9 +133,9 @@ void TStringList::InsertObject(int Index, const QString& Text, TPersistent* Obje
     InsertItem(Index, Text, Object);
 }
 
-void TStringList::InsertItem(int Index, const QString& Text, TPersistent* Object)
+void TStringList::InsertItem(int Index, QString Text, TPersistent* Object)
 {
-    FItems.insert(FItems.begin() + Index, TItem{Text, Object});
+    FItems.insert(FItems.begin() + Index, TItem{std::move(Text), Object});
 }
 
 void TStringList::Delete(int Index)

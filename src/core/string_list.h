@@ -46,6 +46,10 @@ public:
     // existing index, dupError raises.
     int Add(const QString& Text);
     int AddObject(const QString& Text, TPersistent* Object);
+    // The same, taking Text over: the list keeps that string without
+    // counting one more reference to its characters.
+    int Add(QString&& Text);
+    int AddObject(QString&& Text, TPersistent* Object);
     void AddStrings(const TStringList& Source);
     // Not allowed on a sorted list.
     void Insert(int Index, const QString& Text);
@@ -108,7 +112,9 @@ private:
 
     void CheckIndex(int Index, int Limit) const;
     void CheckUnsorted() const;
-    void InsertItem(int Index, const QString& Text, TPersistent* Object);
+    template <class TText>
+    int AddItem(TText&& Text, TPersistent* Object);
+    void InsertItem(int Index, QString Text, TPersistent* Object);
     QString QuotedItem(const QString& Item) const;
 
     std::vector<TItem> FItems;

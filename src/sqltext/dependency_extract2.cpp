@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using TProcessedMode = TDependencyExtract2::TProcessedMode;
 using TTokenState = TDependencyExtract2::TTokenState;
@@ -521,9 +522,11 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
         List.Add(*whole);
         Index.Entries.append(QStringView(*whole));
     } else {
-        const QString kept = FNameBlocks.Keep(Name.Text());
-        List.Add(kept);
+        // The name moves into the list: its characters stay where the
+        // index views them.
+        QString kept = FNameBlocks.Keep(Name.Text());
         Index.Entries.append(QStringView(kept));
+        List.Add(std::move(kept));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,38 @@ TEST(StringList, KeepsTextsWithTheirObjects)
     EXPECT_THROW(list.Delete(-1), EStringListError);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(StringList, AddTakesAMovedTextOverAndLeavesACopiedOneWithItsCaller)
+{
+    TStringList owner;
+    TStringList list;
+    QString moved = QString::fromLatin1("moved text");
+    const QChar* movedChars = moved.constData();
+    list.Add(std::move(moved));
+    QString objectText = QString::fromLatin1("with object");
+    list.AddObject(std::move(objectText), &owner);
+    const QString copied = QString::fromLatin1("copied text");
+    list.Add(copied);
+    ASSERT_EQ(list.ToStringList(), QStringList({"moved text", "with object", "copied text"}));
+    // The list holds the moved string itself, as its only owner.
+    EXPECT_EQ(list[0].constData(), movedChars);
+    EXPECT_TRUE(list[0].isDetached());
+    EXPECT_EQ(list.Objects(1), &owner);
+    EXPECT_EQ(copied, "copied text");
+    EXPECT_FALSE(list[2].isDetached()) << "shared with the caller's string";
+}
+
+TEST(StringList, SortedListPlacesAndRefusesMovedTexts)
+{
+    const std::unique_ptr<TStringList> owned = MakeList({"pear", "fig"});
+    TStringList& list = *owned;
+    list.SetSorted(true);
+    EXPECT_EQ(list.Add(QString::fromLatin1("kiwi")), 1);
+    EXPECT_EQ(list.Add(QString::fromLatin1("FIG")), 0) << "a duplicate is ignored";
+    list.SetDuplicates(TStringList::dupError);
+    EXPECT_THROW(list.Add(QString::fromLatin1("Pear")), EStringListError);
+    EXPECT_EQ(list.ToStringList(), QStringList({"fig", "kiwi", "pear"}));
 }
 
 TEST(StringList, IsAReflectedClass)
