@@ -117,10 +117,9 @@ bool IsOperatorWord(const QString& Token, bool NullIsOperator)
 TBaseDependencyExtract::TRun::TRun(TBaseDependencyExtract& Owner, bool QuoteIdentifier, const QString& Script)
     : FOwner(Owner)
 {
-    // The stream reads the caller's characters without a copy: it is
-    // freed with the run, while Script still lives.
-    FOwner.FProcStream.emplace(QByteArray::fromRawData(reinterpret_cast<const char*>(Script.constData()),
-                                                       Script.size() * qsizetype(sizeof(char16_t))));
+    // The stream shares the caller's characters, and the tokenizer reads
+    // them where they lie, without a copy.
+    FOwner.FProcStream.emplace(Script);
     FOwner.ClearLists();
     TSQLTokenizer& lex = FOwner.FRunLex.emplace();
     lex.SetLanguage(LangOf(FOwner.FCvtFrom));
