@@ -4,7 +4,6 @@
 #include "sqltext/sql_tokenizer.h"
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -256,6 +255,7 @@ TDependencyExtract::THandler TDependencyExtract::FindTokenHandler(const QString&
 
 bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script)
 {
+    FNameBlocks.Start(Script.size());
     const bool walked = WalkText(QuoteIdentifier, Script);
     PopOffAll(QStringView());
     return walked;
@@ -580,28 +580,5 @@ void TDependencyExtract::Record(TStringList& List, QStringView Name)
     if (List.Count() == 0) {
         List.Reserve(FirstListCapacity);
     }
-    FNameStore.AddTo(List, Name);
-}
-
-void TDependencyExtract::TNameStore::AddTo(TStringList& List, QStringView Text)
-{
-    // Each name is followed by a terminator, as the characters of every
-    // string are.
-    const qsizetype needed = Text.size() + 1;
-    if (needed > FRoom) {
-        QString block(std::max(needed, BlockChars), Qt::Uninitialized);
-        FNext = reinterpret_cast<char16_t*>(block.data());
-        FRoom = block.size();
-        FBlock = std::move(block.data_ptr());
-    }
-    std::copy_n(Text.utf16(), Text.size(), FNext);
-    FNext[Text.size()] = u'\0';
-    // A string over the name's place that shares the block. The list's
-    // copy takes a reference of its own; the string handed to it only
-    // lends the store's, so that a name costs one atomic count, not three.
-    QString name(QString::DataPointer(FBlock.d_ptr(), FNext, Text.size()));
-    const auto lent = qScopeGuard([&name] { name.data_ptr().d = nullptr; });
-    FNext += needed;
-    FRoom -= needed;
-    List.Add(name);
+    List.Add(FNameBlocks.Keep(Name));
 }

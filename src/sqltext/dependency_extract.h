@@ -2,6 +2,7 @@
 
 #include "core/text_routines.h"
 #include "sqltext/dependency_extract_base.h"
+#include "sqltext/name_blocks.h"
 #include "sqltext/sql_tokenizer.h"
 
 #include <QString>
@@ -474,21 +475,8 @@ protected:
     }
 
 private:
-    // The characters of the names a walk records, many to a block: each
-    // name is a string over its place in the block, which lives while any
-    // of them does, so that a name takes no allocation of its own.
-    class TNameStore {
-    public:
-        // Appends Text to List as a string over its place in a block.
-        void AddTo(TStringList& List, QStringView Text);
-
-    private:
-        static constexpr qsizetype BlockChars = 256;
-        QString::DataPointer FBlock;
-        char16_t* FNext = nullptr;
-        qsizetype FRoom = 0;
-    };
-    TNameStore FNameStore;
+    // The characters of the names a walk records.
+    TNameBlocks FNameBlocks;
     // Room for the usual number of names of one text, taken at a list's
     // first name rather than grown name by name.
     static constexpr int FirstListCapacity = 16;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sqltext/dependency_extract_base.h"
+#include "sqltext/name_blocks.h"
 
 #include <QString>
 #include <QStringView>
@@ -319,19 +320,6 @@ private:
     // as they stand (joined or unquoted), many to a block: each name is a
     // string over its place in the block, which lives while any of them
     // does, so that a name takes no allocation of its own.
-    class TNameBlocks {
-    public:
-        // The next block holds about as many characters as a text of
-        // TextSize gives names.
-        void Start(qsizetype TextSize);
-        QString Keep(QStringView Text);
-
-    private:
-        QString::DataPointer FBlock;
-        char16_t* FNext = nullptr;
-        qsizetype FRoom = 0;
-        qsizetype FBlockChars = 0;
-    };
     TNameBlocks FNameBlocks;
     static constexpr int FirstListCapacity = 16;
     template <class TName>
