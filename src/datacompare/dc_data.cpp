@@ -184,9 +184,14 @@ bool TDC_Data::Search(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestric
             const quint32 link = forward ? entry.NextOf(*chain) : entry.PrevOf(*chain);
             // Link 0 is the end of the chain, unless a backward walk reaches a
             // chain that really starts at entry 0.
-            if (link == 0 && (forward || FHeader.FirstEntry(*chain) != 0u)) {
+            if (link == 0 && (forward || s == 0 || FHeader.FirstEntry(*chain) != 0u)) {
                 FEOF = true;
                 break;
+            }
+            // A chain runs in the order of the entries; a link the other way
+            // could lead a walk round the same entries for ever.
+            if (forward ? link <= s : link >= s) {
+                Damaged(QStringLiteral("its index links rows out of order"));
             }
             s = link;
             continue;

@@ -264,6 +264,65 @@ TEST_F(TDC_DataTest, AnIndexCountingMoreRowsThanItHoldsIsDamaged)
     EXPECT_THROW(FData.Open(FFile, true), ESqlqrxError);
 }
 
+struct BrokenLinkCase {
+    const char* Label;
+    bool Backward;
+    quint32 Link;
+};
+
+void PrintTo(const BrokenLinkCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class BrokenLinkTest : public TDC_DataTest, public ::testing::WithParamInterface<BrokenLinkCase> {};
+
+// The "in source" chain of MixedRows is 1, 6, 10, none of them selected here,
+// and entry 6's link is turned round. The walk took 1, 6, 1, 6 ..., and the
+// search for a selected row of the kind never ended.
+TEST_P(BrokenLinkTest, ALinkAgainstTheChainsOrderIsDamaged)
+{
+    FFile = WriteTestTable(FDir.path(), MixedRows());
+    QFile index(FFile.left(FFile.size() - 4) + QStringLiteral(".zex"));
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+    for (const qint64 number : {1, 6, 10}) {
+        ASSERT_TRUE(index.seek(EntryOffset(number)));
+        TIndexData entry = TIndexData::Parse(index.read(TIndexData::Size).constData());
+        entry.Selected = false;
+        if (number == 6) {
+            (GetParam().Backward ? entry.Prev_Miss : entry.Next_Miss) = GetParam().Link;
+        }
+        char bytes[TIndexData::Size];
+        entry.Serialise(bytes);
+        ASSERT_TRUE(index.seek(EntryOffset(number)));
+        ASSERT_EQ(index.write(bytes, sizeof bytes), TIndexData::Size);
+    }
+    index.close();
+    ASSERT_TRUE(FData.Open(FFile, false));
+    FData.RestrictToType = true;
+    FData.RestrictValue = 1;
+
+    if (GetParam().Backward) {
+        // A selection change past entry 6 turns the walk back from there.
+        TIndexData found;
+        ASSERT_TRUE(FData.GetIndex(0, &found, false, false));
+        ASSERT_TRUE(FData.GetIndex(1, &found, false, false));
+        ASSERT_EQ(found.ID, 6u);
+        ASSERT_TRUE(FData.WriteSelectChange(9, true, 0, true));
+        EXPECT_THROW(FData.GetIndex(2, &found, false, false), ESqlqrxError);
+        return;
+    }
+    qint64 row = 0;
+    EXPECT_THROW(FData.GetRowByNumberFilteredSelected(row, 1), ESqlqrxError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, BrokenLinkTest,
+    ::testing::Values(BrokenLinkCase{"ForwardToAnEarlierEntry", false, 1},
+                      BrokenLinkCase{"ForwardToItself", false, 6},
+                      BrokenLinkCase{"BackwardToALaterEntry", true, 10}),
+    [](const ::testing::TestParamInfo<BrokenLinkCase>& Info) { return std::string(Info.param.Label); });
+
 TEST_F(TDC_DataTest, ARowFileCutShortIsDamaged)
 {
     FFile = WriteTestTable(FDir.path(), MixedRows());
