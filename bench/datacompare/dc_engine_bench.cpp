@@ -58,6 +58,20 @@ private:
     qint64 FRow = 0;
 };
 
+// Both streams read through the readers' interface, as the merge reads
+// them: a walk with the generator's code built into its loop would read
+// faster than any consumer of a reader can.
+[[gnu::noipa]] qint64 WalkStreams(TBaseDataReader& Src, TBaseDataReader& Tgt)
+{
+    qint64 Bytes = 0;
+    while (!Src.Eof() || !Tgt.Eof()) {
+        Bytes += Src.FillRecData() + Tgt.FillRecData();
+        Src.Next();
+        Tgt.Next();
+    }
+    return Bytes;
+}
+
 double WalkBoth(qint64 Rows)
 {
     TGeneratedReader Src(Rows, false);
@@ -66,12 +80,7 @@ double WalkBoth(qint64 Rows)
     Src.Prepare(&Table);
     Tgt.Prepare(&Table);
     const auto Start = Clock::now();
-    qint64 Bytes = 0;
-    while (!Src.Eof() || !Tgt.Eof()) {
-        Bytes += Src.FillRecData() + Tgt.FillRecData();
-        Src.Next();
-        Tgt.Next();
-    }
+    const qint64 Bytes = WalkStreams(Src, Tgt);
     benchmark::DoNotOptimize(Bytes);
     return std::chrono::duration<double>(Clock::now() - Start).count();
 }
