@@ -352,7 +352,7 @@ void TMySQL_Data_MakeScriptEngine::ScriptLargeValueParts(TDC_Result* DR, TDCTabl
     FLargeData.Clear();
 }
 
-QString TMySQL_Data_MakeScriptEngine::ScriptText() const
+QString TMySQL_Data_MakeScriptEngine::ScriptText()
 {
     return FScript.Text();
 }

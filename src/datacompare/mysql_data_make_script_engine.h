@@ -45,7 +45,7 @@ public:
     // The first part of a long value as a literal; the further parts go to
     // FLargeData.
     QString QuoteLargeValue(const QString& Value, const QString& Type, bool Binary);
-    QString ScriptText() const;
+    QString ScriptText() override;
 
     // Characters of a long value written per statement.
     static constexpr qsizetype LargeValuePart = 2048;

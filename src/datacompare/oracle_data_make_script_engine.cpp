@@ -580,7 +580,7 @@ QString TOracle_Data_MakeScriptEngine::FormatValue(const QString& Value, const T
     return IsNumberLiteral(Value) ? Value : QuoteOracleValue(Value, true);
 }
 
-QString TOracle_Data_MakeScriptEngine::ScriptText() const
+QString TOracle_Data_MakeScriptEngine::ScriptText()
 {
     return FScript.Text();
 }

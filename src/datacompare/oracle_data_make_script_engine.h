@@ -56,7 +56,7 @@ public:
     // The literal of a text, LOB or binary value of Type (lower-case base
     // type); throws for a LOB value too long for a literal.
     QString QuoteOracleText(const QString& Value, const QString& Type);
-    QString ScriptText() const;
+    QString ScriptText() override;
 
     // Characters of a long value per assignment, and the longest value
     // written as a literal.
