@@ -152,16 +152,18 @@ bool TDC_Data::Search(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestric
     bool jump = false;
     bool forward = true;
     const bool restricted = !SkipIdentical && !PreventTypeRestrict && RestrictToType;
-    const std::optional<TDCChain> chain =
+    const std::optional<TDCChain> restrictedChain =
         restricted && RestrictValue >= 1 && RestrictValue <= 3 ? ChainOfStatus(RestrictValue) : std::nullopt;
+    const bool chained = restrictedChain.has_value();
+    const TDCChain chain = restrictedChain.value_or(chainMiss);
     if (SkipIdentical) {
         s = FLastIndexRow >= 0 && ARow > 0 ? FLastIndexRow + 1 : ARow;
     } else {
-        if (chain) {
+        if (chained) {
             if (FLastIndexRow >= 0) {
                 s = FLastIndexRow;
                 jump = true;
-            } else if (const std::optional<quint32> first = FHeader.FirstEntry(*chain)) {
+            } else if (const std::optional<quint32> first = FHeader.FirstEntry(chain)) {
                 s = *first;
             }
         }
@@ -181,10 +183,10 @@ bool TDC_Data::Search(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestric
         }
         if (jump) {
             jump = false;
-            const quint32 link = forward ? entry.NextOf(*chain) : entry.PrevOf(*chain);
+            const quint32 link = forward ? entry.NextOf(chain) : entry.PrevOf(chain);
             // Link 0 is the end of the chain, unless a backward walk reaches a
             // chain that really starts at entry 0.
-            if (link == 0 && (forward || s == 0 || FHeader.FirstEntry(*chain) != 0u)) {
+            if (link == 0 && (forward || s == 0 || FHeader.FirstEntry(chain) != 0u)) {
                 FEOF = true;
                 break;
             }
