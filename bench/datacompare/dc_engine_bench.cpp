@@ -8,7 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -113,13 +117,45 @@ double Merge(qint64 Rows, const QString& Folder, bool Parallel)
     return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
+// Threads that keep every processor busy, and half as many again, while
+// they live: a machine with more work than processors.
+class TBusyMachine {
+public:
+    TBusyMachine()
+    {
+        const unsigned Count = std::max(1u, std::thread::hardware_concurrency()) * 3 / 2;
+        for (unsigned I = 0; I < Count; ++I)
+            FThreads.emplace_back([this] {
+                while (!FStop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~TBusyMachine()
+    {
+        FStop = true;
+        for (std::thread& Thread : FThreads)
+            Thread.join();
+    }
+    TBusyMachine(const TBusyMachine&) = delete;
+    TBusyMachine& operator=(const TBusyMachine&) = delete;
+
+private:
+    std::atomic<bool> FStop{false};
+    std::vector<std::thread> FThreads;
+};
+
 // The merge of two streams with 1 % differences against walking both
 // streams without comparing, in the same run: the goal is a ratio of at
 // most 2. The second argument reads each side on a thread of its own (1)
-// or both on the merge's thread (0).
+// or both on the merge's thread (0); the third runs both on a busy machine
+// (1), where the threads that read ahead must not turn a tenth of a second
+// into seconds.
 void BM_MergeAgainstWalk(benchmark::State& State)
 {
     const qint64 Rows = State.range(0);
+    std::optional<TBusyMachine> Busy;
+    if (State.range(2) != 0)
+        Busy.emplace();
     double Walk = 0;
     double Merged = 0;
     for (auto _ : State) {
@@ -132,6 +168,12 @@ void BM_MergeAgainstWalk(benchmark::State& State)
     State.counters["walk_s"] = benchmark::Counter(Walk, benchmark::Counter::kAvgIterations);
     State.counters["ratio"] = Merged / Walk;
 }
-BENCHMARK(BM_MergeAgainstWalk)->Args({1000000, 1})->Args({1000000, 0})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeAgainstWalk)
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 1, 1})
+    ->Args({1000000, 0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,12 +10,13 @@
 
 namespace {
 
-// Before a side goes to sleep it waits a little for the other, which is
-// usually about to deliver: a wake-up costs far more than a few rows. It
-// spins first (some tens of microseconds), then gives the other this many
-// turns of the processor.
-constexpr int SpinsBeforeYield = 256;
-constexpr int YieldsBeforeSleep = 16;
+// Before a side goes to sleep it spins a little (some microseconds) for the
+// other, which is usually about to deliver: a wake-up costs far more than a
+// few rows. It never gives its turn of the processor away instead: on a
+// machine with more busy threads than processors each turn given away can
+// cost a whole time slice, and a merge of a million rows took seconds
+// instead of a tenth of one.
+constexpr int SpinsBeforeSleep = 256;
 
 void CpuRelax()
 {
@@ -31,19 +32,12 @@ void CpuRelax()
 template <class TReady, class TCancelled>
 bool SpinFor(TReady Ready, TCancelled Cancelled)
 {
-    for (int I = 0; I < SpinsBeforeYield; ++I) {
+    for (int I = 0; I < SpinsBeforeSleep; ++I) {
         if (Ready())
             return true;
         if (Cancelled())
             return false;
         CpuRelax();
-    }
-    for (int I = 0; I < YieldsBeforeSleep; ++I) {
-        std::this_thread::yield();
-        if (Ready())
-            return true;
-        if (Cancelled())
-            return false;
     }
     return false;
 }
