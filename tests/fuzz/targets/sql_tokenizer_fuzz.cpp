@@ -6,7 +6,7 @@
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
 
-#include <QStringList>
+#include <utility>
 
 void FuzzSqlTokenizer(TFuzzBytes Data)
 {
@@ -28,40 +28,18 @@ void FuzzSqlTokenizer(TFuzzBytes Data)
     }
 
     ExpectOnlyProjectErrors([&] {
-        // The tokens of the text read through the window (a stream of its
-        // bytes) and where it lies (a stream of the text).
-        struct TRead {
-            QStringList Tokens; // each token's kind and text
-            QString Joined;
-        };
-        const auto tokenize = [&](TStringStream& Stream) {
-            TRead read;
-            TSQLTokenizer lex;
-            lex.SetLanguage(Languages[options % 3]);
-            lex.SetQuotedIdentifier((options / 3) % 2 != 0);
-            lex.Initialize(&Stream, States[options / 6]);
-            for (char16_t token = lex.NextToken(); token != SqlToken::tkEnd; token = lex.NextToken()) {
-                // Every token covers text, but for the rest of an item the
-                // text starts in, which may be empty: a text has at most one
-                // token more than characters, and another means the scanner
-                // stands still.
-                if (read.Tokens.size() > text.size()) {
-                    throw EFuzzInvariant("the tokenizer does not move on");
-                }
-                if (lex.TokenView() != lex.TokenString()) {
-                    throw EFuzzInvariant("the token's view and text differ");
-                }
-                read.Tokens.append(QString::number(token) + u':' + lex.TokenString());
-                read.Joined += lex.TokenView();
-            }
-            return read;
-        };
+        // The text read through the window (a stream of its bytes) and where
+        // it lies (a stream of the text), token by token side by side: a
+        // padded input has a quarter of a million tokens, too many to keep.
         TStringStream windowed(QByteArray(reinterpret_cast<const char*>(text.utf16()),
                                           text.size() * qsizetype(sizeof(char16_t))));
-        const TRead throughWindow = tokenize(windowed);
         TStringStream inPlace(text);
-        if (tokenize(inPlace).Tokens != throughWindow.Tokens) {
-            throw EFuzzInvariant("the tokens read in place and through the window differ");
+        TSQLTokenizer throughWindow;
+        TSQLTokenizer whereItLies;
+        for (const auto& [lex, stream] : {std::pair{&throughWindow, &windowed}, std::pair{&whereItLies, &inPlace}}) {
+            lex->SetLanguage(Languages[options % 3]);
+            lex->SetQuotedIdentifier((options / 3) % 2 != 0);
+            lex->Initialize(stream, States[options / 6]);
         }
         // The tokens give the text back; a U+0000 ends the text early and
         // a leading byte-order mark is skipped.
@@ -69,7 +47,35 @@ void FuzzSqlTokenizer(TFuzzBytes Data)
         if (expected.startsWith(QChar(0xFEFF))) {
             expected = expected.mid(1);
         }
-        if (!expected.contains(QChar(0)) && throughWindow.Joined != expected) {
+        const bool givesTextBack = !expected.contains(QChar(0));
+        qsizetype given = 0;
+        qsizetype tokens = 0;
+        for (;;) {
+            const char16_t token = throughWindow.NextToken();
+            if (whereItLies.NextToken() != token || whereItLies.TokenView() != throughWindow.TokenView()) {
+                throw EFuzzInvariant("the tokens read in place and through the window differ");
+            }
+            if (token == SqlToken::tkEnd) {
+                break;
+            }
+            // Every token covers text, but for the rest of an item the text
+            // starts in, which may be empty: a text has at most one token
+            // more than characters, and another means the scanner stands
+            // still.
+            if (++tokens > text.size() + 1) {
+                throw EFuzzInvariant("the tokenizer does not move on");
+            }
+            if (throughWindow.TokenView() != throughWindow.TokenString() ||
+                whereItLies.TokenView() != whereItLies.TokenString()) {
+                throw EFuzzInvariant("the token's view and text differ");
+            }
+            const QStringView view = throughWindow.TokenView();
+            if (givesTextBack && expected.mid(given, view.size()) != view) {
+                throw EFuzzInvariant("the tokens do not give the text back");
+            }
+            given += view.size();
+        }
+        if (givesTextBack && given != expected.size()) {
             throw EFuzzInvariant("the tokens do not give the text back");
         }
     });
