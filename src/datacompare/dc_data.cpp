@@ -184,8 +184,8 @@ bool TDC_Data::Search(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestric
         if (jump) {
             jump = false;
             const quint32 link = forward ? entry.NextOf(chain) : entry.PrevOf(chain);
-            // Link 0 is the end of the chain, unless a backward walk reaches a
-            // chain that really starts at entry 0.
+            // Link 0 is the end of the chain, unless a backward walk from a
+            // later entry reaches a chain that really starts at entry 0.
             if (link == 0 && (forward || s == 0 || FHeader.FirstEntry(chain) != 0u)) {
                 FEOF = true;
                 break;
