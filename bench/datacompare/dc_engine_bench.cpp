@@ -20,12 +20,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Rows made on the fly into reused cells: an int key, a text and a double;
-// every hundredth row of the target differs in its text.
+// every hundredth row of the target differs in its text. AsServer, the
+// engine takes it for a server's reader and reads it ahead on a thread of
+// its own.
 class TGeneratedReader : public TBaseDataReader {
 public:
-    TGeneratedReader(qint64 Rows, bool Target)
+    TGeneratedReader(qint64 Rows, bool Target, bool AsServer = false)
         : FRows(Rows)
         , FTarget(Target)
+        , FAsServer(AsServer)
     {
         FRecData.resize(3);
         FRecData[0].ValType = vkInt32;
@@ -36,6 +39,7 @@ public:
     }
 
     bool ValidateConnection() override { return true; }
+    bool ReadsFromServer() const override { return FAsServer; }
     bool Prepare(TDCTable* Table) override
     {
         TBaseDataReader::Prepare(Table);
@@ -59,6 +63,7 @@ public:
 private:
     qint64 FRows;
     bool FTarget;
+    bool FAsServer;
     qint64 FRow = 0;
 };
 
@@ -89,7 +94,7 @@ double WalkBoth(qint64 Rows)
     return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-double Merge(qint64 Rows, const QString& Folder, bool Parallel)
+double Merge(qint64 Rows, const QString& Folder, bool AsServer)
 {
     TSystemSettings Settings;
     Settings.Tempfolder = Folder;
@@ -106,9 +111,8 @@ double Merge(qint64 Rows, const QString& Folder, bool Parallel)
     }
     Table->MappedCols()->GetItem(0)->IndexPos = 1;
     TBaseDCEngine Engine;
-    Engine.ParallelRead = Parallel;
-    Engine.SetSrcReader(std::make_unique<TGeneratedReader>(Rows, false));
-    Engine.SetTgtReader(std::make_unique<TGeneratedReader>(Rows, true));
+    Engine.SetSrcReader(std::make_unique<TGeneratedReader>(Rows, false, AsServer));
+    Engine.SetTgtReader(std::make_unique<TGeneratedReader>(Rows, true, AsServer));
     Engine.SetLoadOptions(&Options);
     Engine.SetSysSettings(&Settings);
     Engine.SetMappedTables(&Tables);
@@ -146,10 +150,12 @@ private:
 
 // The merge of two streams with 1 % differences against walking both
 // streams without comparing, in the same run: the goal is a ratio of at
-// most 2. The second argument reads each side on a thread of its own (1)
-// or both on the merge's thread (0); the third runs both on a busy machine
-// (1), where the threads that read ahead must not turn a tenth of a second
-// into seconds.
+// most 2, for the engine as it reads streams made in memory: on the merge's
+// thread. The second argument (1) makes the engine take the streams for a
+// server's, which it reads ahead on a thread each: what handing the rows
+// between threads costs, which a server's waits hide. The third runs both
+// on a busy machine (1), where the threads that read ahead must not turn a
+// tenth of a second into seconds.
 void BM_MergeAgainstWalk(benchmark::State& State)
 {
     const qint64 Rows = State.range(0);

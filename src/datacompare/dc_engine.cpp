@@ -608,7 +608,9 @@ void TBaseDCEngine::OnSide(bool Target, const std::function<void()>& Task)
 
 void TBaseDCEngine::StartReading()
 {
-    if (!ParallelRead)
+    // Reading ahead hides a server's waits, and a side without them pays
+    // for each row it hands over: both sides have a thread, or neither.
+    if (!ParallelRead || (!FSrcReader->ReadsFromServer() && !FTgtReader->ReadsFromServer()))
         return;
     for (const int Side : {0, 1}) {
         TBaseDataReader& Reader = Side == 0 ? *FSrcReader : *FTgtReader;

@@ -34,9 +34,10 @@ using TLoadDataMsgEvent = std::function<void(QString& Msg, int CurRec, int Total
 // merges the two streams, classifies each row as identical, only in the
 // source, only in the target or different, counts the outcome in a
 // TDC_Result per pair and stores the chosen kinds of rows in the pair's
-// result files. The merge runs on the calling (worker) thread and each
-// reader on a thread of its own that opens, reads and closes its connection
-// (ParallelRead); StopCompare may be set from any thread.
+// result files. The merge runs on the calling (worker) thread and, when a
+// side reads from a server, each reader on a thread of its own that opens,
+// reads and closes its connection (ParallelRead); StopCompare may be set
+// from any thread.
 //
 // A table's result is Completed only when its comparison ran to the end. A
 // table whose rows come out of key order (or whose key repeats), whose
@@ -105,7 +106,9 @@ public:
     // that keeps the system from sleeping during long comparisons.
     void SetClock(TickClock* Clock) { FClock = Clock; }
     // Each reader reads ahead on a thread of its own (its connection opened
-    // there) while the merge runs; off, both read on the calling thread.
+    // there) while the merge runs, when either reads from a server
+    // (ReadsFromServer); off, or for two readers that make their rows in
+    // memory, both read on the calling thread.
     bool ParallelRead = true;
     // Rows each side may read ahead.
     int ReadAhead = 1024;

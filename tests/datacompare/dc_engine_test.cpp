@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -45,6 +46,24 @@ struct TMergeCase {
     bool Completed;
 };
 
+// A table pair of the test tables (Id keyed, Name) in dbo on both sides.
+TDCTable* AddTestTable(TDC_Tables& Tables, const QString& Name, bool Selected = true)
+{
+    TDCTable* Table = Tables.Add();
+    Table->SrcOwner = QStringLiteral("dbo");
+    Table->SrcTable = Name;
+    Table->TgtOwner = QStringLiteral("dbo");
+    Table->TgtTable = Name;
+    Table->SetSelected(Selected);
+    for (const char* Column : {"Id", "Name"}) {
+        TDCColumn* Item = Table->MappedCols()->Add();
+        Item->SrcCol = Item->TgtCol = QString::fromLatin1(Column);
+        Item->Selected = true;
+    }
+    Table->MappedCols()->GetItem(0)->IndexPos = 1;
+    return Table;
+}
+
 // A reader of rows held in the test.
 class TFakeReader : public TBaseDataReader {
 public:
@@ -58,7 +77,13 @@ public:
     // FillRecData of this row fails fatally; -1 none.
     int FatalFill = -1;
 
+    // Stands for a server's reader, unless told to make its rows in memory.
+    bool ServerLike = true;
+    // The thread of the last FillRecData.
+    std::thread::id ReadOn;
+
     bool ValidateConnection() override { return !FailConnect; }
+    bool ReadsFromServer() const override { return ServerLike; }
     bool Prepare(TDCTable* Table) override
     {
         TBaseDataReader::Prepare(Table);
@@ -83,6 +108,7 @@ public:
             FErrorState = esFatal;
             return 0;
         }
+        ReadOn = std::this_thread::get_id();
         FRecData = Rows[FPos];
         return RowBlockLength(FRecData);
     }
@@ -138,22 +164,7 @@ protected:
         };
     }
 
-    TDCTable* AddTable(const QString& Name, bool Selected = true)
-    {
-        TDCTable* Table = Tables.Add();
-        Table->SrcOwner = QStringLiteral("dbo");
-        Table->SrcTable = Name;
-        Table->TgtOwner = QStringLiteral("dbo");
-        Table->TgtTable = Name;
-        Table->SetSelected(Selected);
-        for (const char* Column : {"Id", "Name"}) {
-            TDCColumn* Item = Table->MappedCols()->Add();
-            Item->SrcCol = Item->TgtCol = QString::fromLatin1(Column);
-            Item->Selected = true;
-        }
-        Table->MappedCols()->GetItem(0)->IndexPos = 1;
-        return Table;
-    }
+    TDCTable* AddTable(const QString& Name, bool Selected = true) { return AddTestTable(Tables, Name, Selected); }
 
     QString AlertTexts() const
     {
@@ -207,6 +218,61 @@ protected:
     QStringList Messages;
     std::function<TDataStatus(const QString&)> Answer;
 };
+
+// Reading ahead hides a server's waits; rows made in memory are read
+// quicker where they are merged. Either side from a server gives both a
+// thread of their own, and ParallelRead off gives neither.
+TEST(EngineReadThreads, ReadAheadWhereASideReadsFromAServer)
+{
+    struct TCase {
+        bool SrcServer;
+        bool TgtServer;
+        bool Parallel;
+        bool Threaded;
+    };
+    const TCase Cases[] = {
+        {false, false, true, false},
+        {true, false, true, true},
+        {false, true, true, true},
+        {true, true, true, true},
+        {true, true, false, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(::testing::Message() << "source server " << Case.SrcServer << ", target server "
+                                          << Case.TgtServer << ", parallel " << Case.Parallel);
+        QTemporaryDir Temp;
+        TOptions Options;
+        Options.SetOptionsType(otSSDataComp);
+        TSystemSettings Settings;
+        Settings.Tempfolder = Temp.path();
+        TDC_Tables Tables;
+        AddTestTable(Tables, QStringLiteral("Item"));
+        auto Src = std::make_unique<TFakeReader>();
+        auto Tgt = std::make_unique<TFakeReader>();
+        Tgt->SetIsTgt(true);
+        Src->ServerLike = Case.SrcServer;
+        Tgt->ServerLike = Case.TgtServer;
+        Src->Rows = {Row(1, "a"), Row(2, "b")};
+        Tgt->Rows = {Row(1, "a"), Row(2, "x"), Row(3, "c")};
+        const TFakeReader& SrcRead = *Src;
+        const TFakeReader& TgtRead = *Tgt;
+        TBaseDCEngine Engine;
+        Engine.SetSrcReader(std::move(Src));
+        Engine.SetTgtReader(std::move(Tgt));
+        Engine.SetLoadOptions(&Options);
+        Engine.SetSysSettings(&Settings);
+        Engine.SetMappedTables(&Tables);
+        Engine.ParallelRead = Case.Parallel;
+        ASSERT_TRUE(Engine.Compare());
+        EXPECT_EQ(SrcRead.ReadOn != std::this_thread::get_id(), Case.Threaded);
+        EXPECT_EQ(TgtRead.ReadOn != std::this_thread::get_id(), Case.Threaded);
+        const TDC_Result& Result = *Engine.DataResults()[0];
+        EXPECT_EQ(Result.Identical, 1);
+        EXPECT_EQ(Result.Different, 1);
+        EXPECT_EQ(Result.InTarget, 1);
+        EXPECT_TRUE(Result.Completed);
+    }
+}
 
 TEST_P(EngineTest, CountsAndStoresEveryKindOfRow)
 {
