@@ -71,10 +71,10 @@ public:
 
     // At the end of the rows: also when no query is open.
     virtual bool Eof() const;
-    // Whether the rows come from a server, whose waits a thread that reads
-    // ahead hides: whether the reader has a connection. A reader that
-    // makes its rows in memory is read quicker where they are merged than
-    // a row can pass from one processor core to another.
+    // Whether the rows come from a server (the reader has a connection):
+    // reading them ahead on a thread of its own hides the server's waits.
+    // Rows made in memory are read quicker on the merging thread, since
+    // handing a row to another thread costs more than making it.
     virtual bool ReadsFromServer() const { return FPhysConnect != nullptr; }
     // Adds an alert of Msg and State, keeps Msg as the last error; 0.
     qint64 ErrorResponse(const QString& Msg, TErrorState State, qint64 CurRec);
