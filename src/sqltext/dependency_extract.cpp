@@ -418,21 +418,10 @@ void TDependencyExtract::TakeAsRead(char16_t Value, QStringView Text)
     FToken = Value;
     // The last token as the handlers compare it: literals and variables
     // empty, operator characters as ",".
-    switch (Value) {
-    case tkString:
-    case tkInteger:
-    case tkFloat:
-    case tkHexNumber:
-    case tkSystemVariable:
-    case tkHexString:
-    case tkNationalString:
-    case tkVariable:
+    if (IsLiteralKind(Value) || Value == tkVariable)
         FLastToken.Take(QStringView());
-        break;
-    default:
+    else
         FLastToken.Take(TSQLTokenizer::IsOneCharToken(Value) && IsOperatorChar(Value) ? QStringView(u",") : Text);
-        break;
-    }
 }
 
 bool TDependencyExtract::IsOuterJoinMarker()

@@ -212,6 +212,10 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadTokenInFull(QStr
             return TTokenClass::tcWord;
         }
         FWordInfo = TWordInfo{};
+        if (IsLiteralKind(FToken)) {
+            Token.clear();
+            return TTokenClass::tcLiteral;
+        }
         switch (FToken) {
         case tkEnd:
             AtEOF = true;
@@ -221,15 +225,6 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadTokenInFull(QStr
         case tkLineComment:
         case tkBlockComment:
             continue;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            Token.clear();
-            return TTokenClass::tcLiteral;
         case tkVariable:
             Token.clear();
             return TTokenClass::tcVariable;

@@ -24,22 +24,7 @@ bool IsBlank(char16_t Kind)
 // Tokens an argument text takes over as they are.
 bool IsCopiedArgumentToken(char16_t Kind)
 {
-    switch (Kind) {
-    case tkWhiteSpace:
-    case tkLineComment:
-    case tkBlockComment:
-    case tkString:
-    case tkInteger:
-    case tkFloat:
-    case tkHexNumber:
-    case tkVariable:
-    case tkSystemVariable:
-    case tkHexString:
-    case tkNationalString:
-        return true;
-    default:
-        return false;
-    }
+    return IsBlank(Kind) || IsLiteralKind(Kind) || Kind == tkVariable;
 }
 
 } // namespace

@@ -25,17 +25,9 @@ bool IsStringKind(char16_t Kind)
 // Tokens that never count as the word before a qualifier dot.
 bool IsNonWord(char16_t Kind)
 {
+    if (IsBlank(Kind) || IsLiteralKind(Kind))
+        return true;
     switch (Kind) {
-    case tkWhiteSpace:
-    case tkLineComment:
-    case tkBlockComment:
-    case tkString:
-    case tkInteger:
-    case tkFloat:
-    case tkHexNumber:
-    case tkSystemVariable:
-    case tkHexString:
-    case tkNationalString:
     case u'(':
     case u')':
     case u';':

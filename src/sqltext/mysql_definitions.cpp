@@ -27,12 +27,6 @@ bool IsClauseWord(const QString& Word)
                           QLatin1StringView("where")});
 }
 
-// Literals and numbers, written as they stand.
-bool IsLiteral(char16_t Kind)
-{
-    return (Kind >= tkString && Kind <= tkHexNumber) || (Kind >= tkSystemVariable && Kind <= tkNationalString);
-}
-
 } // namespace
 
 // The state both conversions share.
@@ -138,7 +132,7 @@ QString TMySqlDefinitionRun::FromMySql()
             if (!Header) {
                 P.FProcessedScript += P.CurValue + LineBreak + Spacer;
             }
-        } else if (IsLiteral(P.FToken) || P.FToken == tkVariable || P.FToken == u'.' || P.FToken == u';'
+        } else if (IsLiteralKind(P.FToken) || P.FToken == tkVariable || P.FToken == u'.' || P.FToken == u';'
                    || P.FToken == u'=') {
             if (!Header) {
                 P.FProcessedScript += P.CurValue;
@@ -204,7 +198,7 @@ void TMySqlDefinitionRun::FromSqlServerToken()
         // A TOP of the statement that ends here becomes its LIMIT.
         WriteLimit();
         out += P.CurValue;
-    } else if (IsLiteral(P.FToken) || P.FToken == u'.' || P.FToken == u'=') {
+    } else if (IsLiteralKind(P.FToken) || P.FToken == u'.' || P.FToken == u'=') {
         out += P.CurValue;
     } else {
         FromSqlServerWord();
@@ -307,7 +301,7 @@ void TMySqlDefinitionRun::ReadTopClause()
             ++depth;
         } else if (P.FToken == u')' && depth > 0) {
             closed = --depth == 0;
-        } else if ((IsLiteral(P.FToken) || P.FToken == tkVariable) && (depth > 0 || TopValue.isEmpty())) {
+        } else if ((IsLiteralKind(P.FToken) || P.FToken == tkVariable) && (depth > 0 || TopValue.isEmpty())) {
             // The count, in parentheses or (an old form) without them.
             TopValue += P.CurValue;
             closed = closed || depth == 0;

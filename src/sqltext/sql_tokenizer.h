@@ -52,6 +52,13 @@ inline constexpr char16_t tkSystemVariable = 11;
 inline constexpr char16_t tkHexString = 12;
 inline constexpr char16_t tkNationalString = 13;
 inline constexpr char16_t tkQuotedIdentifier = 14;
+
+// The literal kinds: strings, numbers and system variables (@@name), whose
+// text names no object.
+inline constexpr bool IsLiteralKind(char16_t Kind)
+{
+    return (Kind >= tkString && Kind <= tkHexNumber) || (Kind >= tkSystemVariable && Kind <= tkNationalString);
+}
 } // namespace SqlToken
 
 // Cuts SQL text of one of three dialects into tokens. Whitespace and comments
