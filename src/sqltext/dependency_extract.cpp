@@ -241,14 +241,14 @@ TDependencyExtract::THandler TDependencyExtract::HandlerNamed(QStringView Name) 
 
 TDependencyExtract::THandler TDependencyExtract::WordTest(const QString& word)
 {
-    return FBound.Find(FReserved.get(), word,
+    return FBound.Find(Reserved(), word,
                        [this](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
 }
 
 TDependencyExtract::THandler TDependencyExtract::FindTokenHandler(const QString& Token)
 {
     return LastWordInfo().Known
-        ? FBound.FindAt(FReserved.get(), LastWordInfo().Keyword,
+        ? FBound.FindAt(Reserved(), LastWordInfo().Keyword,
                         [this](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
         : WordTest(Token);
 }

@@ -274,7 +274,7 @@ void TDependencyExtract2::TokenLoop()
 
 TDependencyExtract2::THandler TDependencyExtract2::WordTest(const QString& word)
 {
-    return FBound.Find(FReserved.get(), word,
+    return FBound.Find(Reserved(), word,
                        [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); });
 }
 
@@ -301,7 +301,7 @@ bool TDependencyExtract2::DispatchOther(QStringView buffer, QString& currentToke
             handler = FRunHandlers[info.Keyword];
         }
     } else {
-        handler = info.Known ? FBound.FindAt(FReserved.get(), info.Keyword,
+        handler = info.Known ? FBound.FindAt(Reserved(), info.Keyword,
                                              [](const char* Name) { return HandlerNamed(QString::fromLatin1(Name)); })
                              : WordTest(currentToken);
     }

@@ -144,7 +144,7 @@ bool TBaseDependencyExtract::LoadReservedWords()
     if (FReserved) {
         return false;
     }
-    FReserved.Make();
+    FReserved.emplace();
     return true;
 }
 

@@ -120,7 +120,7 @@ public:
     TStringList& DataTypes() { return FDataTypes; }
     TStringList& Indexes() { return FIndexes; }
     TStringList& Others() { return FOthers; }
-    const TKeywordTable* Reserved() const { return FReserved.get(); }
+    const TKeywordTable* Reserved() const { return FReserved ? &*FReserved : nullptr; }
 
     // The name without any "[", "]", double quote or back quote.
     static QString StripQuotes(const QString& Name);
@@ -374,35 +374,9 @@ protected:
     TStringList FDataTypes;
     TStringList FIndexes;
     TStringList FOthers;
-    // The keyword table, kept in the reader itself: a reader is made for
-    // every object read, and this takes no allocation. It reads as a
-    // pointer to the table, null until LoadReservedWords made it.
-    class TReservedWords {
-    public:
-        TKeywordTable* get() { return FLoaded ? &FTable : nullptr; }
-        const TKeywordTable* get() const { return FLoaded ? &FTable : nullptr; }
-        TKeywordTable* operator->() { return &FTable; }
-        const TKeywordTable* operator->() const { return &FTable; }
-        TKeywordTable& operator*() { return FTable; }
-        const TKeywordTable& operator*() const { return FTable; }
-        explicit operator bool() const { return FLoaded; }
-        // An empty table, made anew.
-        void Make()
-        {
-            FTable.Clear();
-            FLoaded = true;
-        }
-        void reset()
-        {
-            FTable.Clear();
-            FLoaded = false;
-        }
-
-    private:
-        TKeywordTable FTable;
-        bool FLoaded = false;
-    };
-    TReservedWords FReserved;
+    // The keyword table, kept in the reader itself (a reader is made for
+    // every object read); empty until LoadReservedWords made it.
+    std::optional<TKeywordTable> FReserved;
     // The value of the last token read, and of the one before it.
     char16_t FToken = 0;
     char16_t FPrevTokenValue = 0;
