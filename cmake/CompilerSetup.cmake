@@ -14,6 +14,18 @@ elseif(CCACHE_PROGRAM)
         CCACHE_INODECACHE=true
         "${CCACHE_PROGRAM}")
 endif()
+# Without its build time in the header, clang's precompiled header is the
+# same for the same input, which ccache needs to find the files built on it.
+if(SQLQRX_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+# The linker: mold where it is installed; it links the large sanitized test
+# executables several times faster than the default one.
+find_program(SQLQRX_MOLD mold)
+if(SQLQRX_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
 
 add_compile_options(-Wall -Wextra)
 if(SQLQRX_WERROR)
@@ -28,17 +40,22 @@ endif()
 
 # Fuzz targets: libFuzzer's coverage instrumentation on every library, with
 # AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz executables link
-# libFuzzer's main themselves (tests/fuzz).
+# libFuzzer's main themselves (tests/fuzz). Together with SQLQRX_SANITIZE one
+# build folder serves the tests and the fuzz targets: the instrumentation's
+# hooks are the sanitizer runtime's no-ops in the test executables.
 if(SQLQRX_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "The fuzz targets need clang (CMAKE_CXX_COMPILER=clang++)")
     endif()
-    if(SQLQRX_SANITIZE OR SQLQRX_TSAN)
-        message(FATAL_ERROR "SQLQRX_FUZZ brings its own sanitizers")
+    if(SQLQRX_TSAN)
+        message(FATAL_ERROR "The fuzz targets bring AddressSanitizer, which ThreadSanitizer excludes")
     endif()
-    set(SQLQRX_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    add_compile_options(-fsanitize=fuzzer-no-link ${SQLQRX_FUZZ_FLAGS})
-    add_link_options(${SQLQRX_FUZZ_FLAGS})
+    if(NOT SQLQRX_SANITIZE)
+        set(_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        add_compile_options(${_sanitize_flags})
+        add_link_options(${_sanitize_flags})
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 if(SQLQRX_TSAN)

@@ -11,14 +11,12 @@
 # header is rebuilt rarely and ccache finds it the same in every checkout.
 # A file still includes every header it uses.
 #
-# Off unless SQLQRX_PCH is on. Measured on the shared 8-core development
-# machine (a virtual machine where page faults are dear), a file compiled on
-# the precompiled header takes about 16 % less user time but twice the system
-# time to map the 130-155 MB header, so a clean build without ccache costs
-# the same CPU time either way plus the headers' own compiles; with a warm
-# ccache every build folder restores each header (about 20 % more CPU time
-# and three and a half times the disk). On hardware where mapping the header
-# is cheap, -DSQLQRX_PCH=ON should save about a sixth of the compile time.
+# Off unless SQLQRX_PCH is on; the test command turns it on with clang.
+# With clang the header is about 27 MB and read lazily: a test file compiles
+# in about 60 % of the time, a library file in about 80 %. With GCC it pays
+# little on virtual machines where page faults are dear: a file compiled on
+# the 130-155 MB .gch takes about 16 % less user time but twice the system
+# time to map it, so a clean build costs about the same either way.
 
 set(SQLQRX_PCH_HEADERS
     <algorithm>

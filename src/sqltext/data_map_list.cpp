@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int FieldCount = 9;
-
 // A number field of a map text; leading blanks are allowed, anything else
 // that is no number is refused.
 int MapInteger(const QString& Field)

@@ -64,7 +64,7 @@ QString SafeComment(const QString& Comment, bool OwnLine)
 
 TRoutineRestructurer::TRoutineRestructurer(const QString& Converted, TCvtType Target, bool IsProcedure,
                                            QStringList& Alerts)
-    : T(Converted, Target), FIsProcedure(IsProcedure), FAlerts(Alerts), FTarget(Target)
+    : T(Converted, Target), FIsProcedure(IsProcedure), FAlerts(Alerts)
 {
 }
 

@@ -104,7 +104,6 @@ private:
     QString WhileStatement(std::size_t& I, int Level);
     QString Declare(std::size_t& I);
 
-    TCvtType FTarget;
     bool FClosed = false;
     // Statement starts whose leading comments were written.
     std::set<std::size_t> FCommentsDone;

@@ -364,7 +364,7 @@ TEST_F(BaseListTest, CustomSortIsStableAndKeepsTheNameIndex)
     list.AddDict(QStringLiteral("k1"), Make("a", 1));
     list.AddDict(QStringLiteral("k2"), Make("b", 2));
     // The compare may carry state, as a server class's member compare does.
-    const int direction = -1;
+    int direction = -1;
     list.CustomSort([direction](const TPersistent* Item1, const TPersistent* Item2) {
         return direction * TBaseList::SortID(Item2, Item1);
     });

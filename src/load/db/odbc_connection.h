@@ -137,7 +137,7 @@ private:
     void* querystmt = nullptr;
     bool FConnected = false;
     QStringList FStrList;
-    TODBCFieldCollection* afieldcollection = nullptr;
+    [[maybe_unused]] TODBCFieldCollection* afieldcollection = nullptr;
     QString FConnectOptions;
     QString FLastError;
 };

@@ -277,7 +277,8 @@ TEST_F(ColumnsLoadTest, SparseAndFilestreamFlagsOf2008)
     EXPECT_TRUE(Column<TSQL2008Column>(Ledger, 1).IsSparse);
     ASSERT_EQ(Files.Columns()->Count(), 1);
     EXPECT_TRUE(Column<TSQL2008Column>(Files, 0).IsFilestream);
-    EXPECT_EQ(typeid(*Files.Columns()->Items(0)), typeid(TSQL2008Column));
+    const auto& FirstColumn = *Files.Columns()->Items(0);
+    EXPECT_EQ(typeid(FirstColumn), typeid(TSQL2008Column));
 }
 
 TEST_F(ColumnsLoadTest, FirstAzureReadsOnlyWhatItHas)

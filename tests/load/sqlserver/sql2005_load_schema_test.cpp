@@ -209,7 +209,8 @@ TEST_P(SchemaStepsTest, RunsTheStepsOfTheVersionInOrder)
 
     ASSERT_TRUE(Loader.LoadSchema()) << Loader.ErrorMsg().toStdString();
     EXPECT_EQ(Ran, SchemaStepsOf(Version));
-    EXPECT_STREQ(typeid(*Loader.Schema()).name(), SchemaClassOf(Version).name());
+    const auto& LoadedSchema = *Loader.Schema();
+    EXPECT_STREQ(typeid(LoadedSchema).name(), SchemaClassOf(Version).name());
     EXPECT_FALSE(Loaded().InCompatMode);
     EXPECT_TRUE(Loaded().IncompleteLists().isEmpty());
     if (Version == QLatin1String("svAZ")) {
@@ -352,7 +353,8 @@ TEST_F(SchemaLoadTest, ADatabaseBelowItsServersLevelLoadsInTheServersClassWithAW
     RecordSteps(Loader.SchemaSteps());
 
     ASSERT_TRUE(Loader.LoadSchema()) << Loader.ErrorMsg().toStdString();
-    EXPECT_STREQ(typeid(*Loader.Schema()).name(), typeid(TSQL2019Schema).name());
+    const auto& LoadedSchema = *Loader.Schema();
+    EXPECT_STREQ(typeid(LoadedSchema).name(), typeid(TSQL2019Schema).name());
     EXPECT_TRUE(Loaded().InCompatMode);
     EXPECT_EQ(Loaded().CompatSchemaVersion, sv10);
     EXPECT_EQ(AlertTexts(), QStringList{QStringLiteral(
@@ -529,7 +531,8 @@ TEST_F(SchemaLoadTest, TheDataLoadRunsItsOwnOrderAndTakesTheClassOfTheLevel)
                          "LoadXMLSchemaCollections LoadUserTypes LoadTriggers LoadCLRTriggers LoadUsers LoadRoles "
                          "LoadFullTextIndexes LoadForeignKeys LoadAssemblies LoadSchemas LoadExpressionDependencies "
                          "LoadFileTables LoadExtendedProperties LoadPermissions SortSchema"));
-    EXPECT_STREQ(typeid(*Loader.Schema()).name(), typeid(TSQL2008Schema).name());
+    const auto& LoadedSchema = *Loader.Schema();
+    EXPECT_STREQ(typeid(LoadedSchema).name(), typeid(TSQL2008Schema).name());
     EXPECT_EQ(Loader.SchemaAlerts()->Count(), 0) << "no compatibility warning in the data load";
     EXPECT_EQ(dynamic_cast<TBaseSchema&>(*Loader.Schema()).Tables()->Count(), 1);
 }

@@ -140,7 +140,8 @@ TEST_F(SchemaLoad2000Test, ADatabaseAtItsServersLevelLoadsInStepOrder)
     EXPECT_EQ(Ran, FullLoadOrder);
     EXPECT_EQ(AlertTexts(), QStringList());
     ASSERT_NE(Loader.Schema(), nullptr);
-    EXPECT_EQ(typeid(*Loader.Schema()), typeid(TSQL2000Schema));
+    const auto& LoadedSchema = *Loader.Schema();
+    EXPECT_EQ(typeid(LoadedSchema), typeid(TSQL2000Schema));
     const TSQLSvrBaseSchema& Schema = Loaded();
     EXPECT_EQ(Schema.ServerName, QStringLiteral("replay"));
     EXPECT_EQ(Schema.DatabaseName, QStringLiteral("Shop"));
@@ -159,7 +160,8 @@ TEST_F(SchemaLoad2000Test, ADatabaseAtLevel70KeepsItsSchemaClassWithAWarning)
     UseDatabase({"8.00.2039", "70"});
     RecordSteps(Loader.SchemaSteps2000());
     ASSERT_TRUE(Loader.LoadSchema());
-    EXPECT_EQ(typeid(*Loader.Schema()), typeid(TSQL2000Schema));
+    const auto& LoadedSchema = *Loader.Schema();
+    EXPECT_EQ(typeid(LoadedSchema), typeid(TSQL2000Schema));
     EXPECT_EQ(AlertTexts(), QStringList{QStringLiteral("Within:Schema - Shop is configured as a %1 database instead "
                                                        "of %2 database")
                                             .arg(Connect.ServerVerAsTxt(sv7), Connect.ServerVerAsTxt(sv8))});
@@ -272,7 +274,8 @@ TEST_F(SchemaLoad2000Test, TheDataLoadRunsItsOwnSteps)
     RecordSteps(Loader.DataSchemaSteps2000());
     ASSERT_TRUE(Loader.LoadDataSchema());
     EXPECT_EQ(Ran, DataLoadOrder);
-    EXPECT_EQ(typeid(*Loader.Schema()), typeid(TSQL2000Schema));
+    const auto& LoadedSchema = *Loader.Schema();
+    EXPECT_EQ(typeid(LoadedSchema), typeid(TSQL2000Schema));
     EXPECT_TRUE(Loaded().IgnoreExtendedProperties);
     EXPECT_EQ(Loaded().DatabaseFilename, QStringLiteral("/data/Shop.mdf"));
     EXPECT_EQ(AlertTexts(), QStringList());
@@ -386,7 +389,8 @@ TEST_F(RealLoad2000Test, EveryLoaderReadsItsPartIntoOneSchema)
 {
     ASSERT_TRUE(Loader.LoadSchema());
     EXPECT_EQ(AlertTexts(), QStringList());
-    ASSERT_EQ(typeid(*Loader.Schema()), typeid(TSQL2000Schema));
+    const auto& LoadedSchema = *Loader.Schema();
+    ASSERT_EQ(typeid(LoadedSchema), typeid(TSQL2000Schema));
     const TSQLSvrBaseSchema& Schema = Loaded();
     ASSERT_EQ(Schema.Tables()->Count(), 1);
     const auto& Orders = *Schema.Tables()->ItemAs<TSQL2000Table>(0);

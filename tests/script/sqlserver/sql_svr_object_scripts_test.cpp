@@ -114,7 +114,7 @@ TEST_F(ObjectScriptTest, ObjectsGolden)
     auto section = [&text](const char* Label, const QString& Lists) {
         text += QStringLiteral("-- ") + QString::fromUtf8(Label) + QStringLiteral("\r\n") + Lists;
     };
-    auto created = [this](auto* Script) {
+    auto created = [](auto* Script) {
         EXPECT_TRUE(Script->Describe());
         return AllLists(*Script);
     };

@@ -347,7 +347,7 @@ TEST_F(PrincipalScriptTest, NothingForForeignObjectsOrIgnoredKinds)
     auto* role = Role<TSQL2005Role>(QStringLiteral("r"), {QStringLiteral("m")});
     auto* oldLogin = Fx.Object<TSQLLogin>(QString(), QStringLiteral("old"), otLogin);
 
-    const auto empty = [this](auto Script, auto&& Op) {
+    const auto empty = [](auto Script, auto&& Op) {
         const bool result = Op(*Script);
         EXPECT_EQ(AllLists(*Script), QString());
         return result;

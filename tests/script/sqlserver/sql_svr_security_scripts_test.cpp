@@ -446,8 +446,9 @@ TEST_F(SecurityScriptTest, ForeignObjectsWriteNothing)
     };
     for (const auto& make : makers) {
         auto script = make();
-        EXPECT_FALSE(script->Describe()) << typeid(*script).name();
-        EXPECT_EQ(AllLists(*script), QString()) << typeid(*script).name();
+        const auto& made = *script;
+        EXPECT_FALSE(script->Describe()) << typeid(made).name();
+        EXPECT_EQ(AllLists(*script), QString()) << typeid(made).name();
     }
     auto schemaScript = Make<TSQLSvrDBSchemaScript>(table, 2016);
     EXPECT_FALSE(schemaScript->DescribeDrop(table));
