@@ -25,6 +25,32 @@ Q_ENUM_NS(TFocusStyle)
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 Q_ENUM_NS(TButtonLayout)
 
+// Which group separators a panel drawn as a group shows.
+enum TGroupShow { gpLeft, gpRight, gpBoth };
+Q_ENUM_NS(TGroupShow)
+
+// Where a panel's caption stands vertically.
+enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
+Q_ENUM_NS(TVerticalAlignment)
+
+// Where an image button puts its caption against its image.
+enum TTextAlign {
+    ttaTopLeft,
+    ttaTop,
+    ttaTopRight,
+    ttaRight,
+    ttaBottomRight,
+    ttaBottom,
+    ttaBottomLeft,
+    ttaLeft,
+    ttaCenter
+};
+Q_ENUM_NS(TTextAlign)
+
+// Where an image button puts its image horizontally.
+enum TIAlign { tiaLeft, tiaCenter, tiaRight };
+Q_ENUM_NS(TIAlign)
+
 } // namespace ControlEnums
 
 using ControlEnums::TSpecialBorderStyle;
@@ -37,3 +63,11 @@ using ControlEnums::TFocusStyle;
 using enum ControlEnums::TFocusStyle;
 using ControlEnums::TButtonLayout;
 using enum ControlEnums::TButtonLayout;
+using ControlEnums::TGroupShow;
+using enum ControlEnums::TGroupShow;
+using ControlEnums::TVerticalAlignment;
+using enum ControlEnums::TVerticalAlignment;
+using ControlEnums::TTextAlign;
+using enum ControlEnums::TTextAlign;
+using ControlEnums::TIAlign;
+using enum ControlEnums::TIAlign;
