@@ -21,7 +21,7 @@ QColor StoredColorOfGroupColor(const QColor& Value)
     return Value.isValid() ? QColor::fromRgba(Value.rgba()) : QColor();
 }
 
-constexpr int kGroupShadeAmount = 25;
+constexpr int kShadeAmountOfGroupColor = 25;
 
 } // namespace
 
@@ -70,18 +70,18 @@ void TGroupColor::Assign(const QObject* Source)
 
 void TGroupColor::GoDark()
 {
-    SetStartColor(DarkenColor(FStartColor, kGroupShadeAmount));
-    SetMidColorTo(DarkenColor(FMidColorTo, kGroupShadeAmount));
-    SetMidColorFrom(DarkenColor(FMidColorFrom, kGroupShadeAmount));
-    SetEndColor(DarkenColor(FEndColor, kGroupShadeAmount));
+    SetStartColor(DarkenColor(FStartColor, kShadeAmountOfGroupColor));
+    SetMidColorTo(DarkenColor(FMidColorTo, kShadeAmountOfGroupColor));
+    SetMidColorFrom(DarkenColor(FMidColorFrom, kShadeAmountOfGroupColor));
+    SetEndColor(DarkenColor(FEndColor, kShadeAmountOfGroupColor));
 }
 
 void TGroupColor::GoLight()
 {
-    SetStartColor(LightenColor(FStartColor, kGroupShadeAmount));
-    SetMidColorTo(LightenColor(FMidColorTo, kGroupShadeAmount));
-    SetMidColorFrom(LightenColor(FMidColorFrom, kGroupShadeAmount));
-    SetEndColor(LightenColor(FEndColor, kGroupShadeAmount));
+    SetStartColor(LightenColor(FStartColor, kShadeAmountOfGroupColor));
+    SetMidColorTo(LightenColor(FMidColorTo, kShadeAmountOfGroupColor));
+    SetMidColorFrom(LightenColor(FMidColorFrom, kShadeAmountOfGroupColor));
+    SetEndColor(LightenColor(FEndColor, kShadeAmountOfGroupColor));
 }
 
 TSpecialBorder::TSpecialBorder(QObject* Parent)

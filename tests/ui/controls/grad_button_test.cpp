@@ -42,40 +42,40 @@ TEST_P(GradButtonLayoutTest, LaysOutImageAndTextBoxes)
     EXPECT_EQ(layout.TextBox, c.TextBox) << c.Name;
 }
 
-const QSize kBig(55, 55);
-const QSize kImage24(24, 24);
-const QSize kBar(100, 24);
-const QSize kImage16(16, 16);
+const QSize kGradBig(55, 55);
+const QSize kGradImage24(24, 24);
+const QSize kGradBar(100, 24);
+const QSize kGradImage16(16, 16);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GradButtonLayoutTest,
     ::testing::Values(
-        GradLayoutCase{"toolbar button", kBig, 4, kImage24, ttaBottom, tiaCenter, 4, QRect(15, 4, 24, 24),
+        GradLayoutCase{"toolbar button", kGradBig, 4, kGradImage24, ttaBottom, tiaCenter, 4, QRect(15, 4, 24, 24),
                        QRect(15, 4, 25, 24)},
-        GradLayoutCase{"caption above", kBig, 4, kImage24, ttaTop, tiaCenter, 27, QRect(15, 27, 24, 24),
+        GradLayoutCase{"caption above", kGradBig, 4, kGradImage24, ttaTop, tiaCenter, 27, QRect(15, 27, 24, 24),
                        QRect(15, 27, 25, 24)},
-        GradLayoutCase{"caption right, image left", kBar, 3, kImage16, ttaRight, tiaLeft, 4, QRect(3, 4, 16, 16),
+        GradLayoutCase{"caption right, image left", kGradBar, 3, kGradImage16, ttaRight, tiaLeft, 4, QRect(3, 4, 16, 16),
                        QRect(22, 4, 75, 16)},
-        GradLayoutCase{"caption right, image centred", kBar, 3, kImage16, ttaRight, tiaCenter, 4,
+        GradLayoutCase{"caption right, image centred", kGradBar, 3, kGradImage16, ttaRight, tiaCenter, 4,
                        QRect(42, 4, 16, 16), QRect(61, 4, 36, 16)},
-        GradLayoutCase{"caption right, image right", kBar, 3, kImage16, ttaRight, tiaRight, 4, QRect(81, 4, 16, 16),
+        GradLayoutCase{"caption right, image right", kGradBar, 3, kGradImage16, ttaRight, tiaRight, 4, QRect(81, 4, 16, 16),
                        QRect(3, 4, 75, 16)},
-        GradLayoutCase{"caption left, image left", kBar, 3, kImage16, ttaLeft, tiaLeft, 4, QRect(3, 4, 16, 16),
+        GradLayoutCase{"caption left, image left", kGradBar, 3, kGradImage16, ttaLeft, tiaLeft, 4, QRect(3, 4, 16, 16),
                        QRect(22, 4, 56, 16)},
-        GradLayoutCase{"caption left, image centred", kBar, 3, kImage16, ttaLeft, tiaCenter, 4,
+        GradLayoutCase{"caption left, image centred", kGradBar, 3, kGradImage16, ttaLeft, tiaCenter, 4,
                        QRect(42, 4, 16, 16), QRect(3, 4, 94, 16)},
-        GradLayoutCase{"caption left, image right", kBar, 3, kImage16, ttaLeft, tiaRight, 4, QRect(81, 4, 16, 16),
+        GradLayoutCase{"caption left, image right", kGradBar, 3, kGradImage16, ttaLeft, tiaRight, 4, QRect(81, 4, 16, 16),
                        QRect(3, 4, 75, 16)},
-        GradLayoutCase{"no image", kBar, 3, QSize(), ttaCenter, tiaLeft, 12, QRect(3, 12, 0, 0),
+        GradLayoutCase{"no image", kGradBar, 3, QSize(), ttaCenter, tiaLeft, 12, QRect(3, 12, 0, 0),
                        QRect(50, 12, 0, 0)},
-        GradLayoutCase{"top starts at the spacing at least", QSize(40, 10), 3, kImage16, ttaRight, tiaLeft, -3,
+        GradLayoutCase{"top starts at the spacing at least", QSize(40, 10), 3, kGradImage16, ttaRight, tiaLeft, -3,
                        QRect(3, -3, 16, 22), QRect(22, 3, 15, 16)}),
     [](const ::testing::TestParamInfo<GradLayoutCase>& Info) { return "Case" + std::to_string(Info.index); });
 
 TEST(GradButtonTextPlaceTest, ToolbarCaptionStartsBelowTheImage)
 {
     const QRect box(15, 4, 25, 24);
-    const TGradButtonTextPlace place = GradButtonTextPlace(ttaBottom, kBig, 4, box, QSize(30, 15));
+    const TGradButtonTextPlace place = GradButtonTextPlace(ttaBottom, kGradBig, 4, box, QSize(30, 15));
     EXPECT_EQ(place.Rect, QRect(12, 32, 30, 15));
     EXPECT_EQ(place.Horizontal, Qt::AlignHCenter);
 }
@@ -99,7 +99,7 @@ TEST(GradButtonTextPlaceTest, PlacesTheCaptionByTextAlign)
         {ttaLeft, QRect(22, 5, 75, 15), Qt::AlignLeft},
     };
     for (const auto& c : cases) {
-        const TGradButtonTextPlace place = GradButtonTextPlace(c.Align, kBar, 3, box, measured);
+        const TGradButtonTextPlace place = GradButtonTextPlace(c.Align, kGradBar, 3, box, measured);
         EXPECT_EQ(place.Rect, c.Rect) << c.Align;
         EXPECT_EQ(place.Horizontal, c.Horizontal) << c.Align;
     }
@@ -153,8 +153,8 @@ TEST(GradButtonTest, TransparentWithoutFramePaintsOnlyItsImage)
     parent.resize(80, 80);
     auto* button = new TGradButton(&parent);
     button->setGeometry(10, 10, 55, 55);
-    TImageList images(kImage24);
-    images.Add(Solid(kImage24, QColor(250, 20, 20)));
+    TImageList images(kGradImage24);
+    images.Add(Solid(kGradImage24, QColor(250, 20, 20)));
     button->Images()->ActiveImage = &images;
     button->Images()->ActiveIndex = 0;
     button->SetTextAlign(ttaBottom);
@@ -165,6 +165,19 @@ TEST(GradButtonTest, TransparentWithoutFramePaintsOnlyItsImage)
     const QImage image = GrabbedImage(parent);
     EXPECT_EQ(InkBounds(image, image.rect(), QColor(10, 120, 90)), QRect(25, 14, 24, 24));
     EXPECT_EQ(RgbAt(image, 30, 20), QColor(250, 20, 20).rgb());
+
+    // With a caption, ink appears only in the image and the caption's place.
+    button->setText(QStringLiteral("Go"));
+    const QImage captioned = GrabbedImage(parent);
+    const QSize measured = QFontMetrics(button->font()).boundingRect(button->text()).size();
+    const QRect caption = GradButtonTextPlace(ttaBottom, kGradBig, 4, QRect(15, 4, 25, 24), measured)
+                              .Rect.translated(10, 10)
+                              .adjusted(-1, -1, 1, 1);
+    const QRect textInk = InkBounds(captioned, QRect(0, 38, 80, 42), QColor(10, 120, 90));
+    ASSERT_FALSE(textInk.isEmpty());
+    EXPECT_TRUE(caption.contains(textInk)) << textInk.x() << "," << textInk.y() << " " << textInk.width() << "x"
+                                           << textInk.height();
+    EXPECT_EQ(InkBounds(captioned, QRect(0, 0, 80, 38), QColor(10, 120, 90)), QRect(25, 14, 24, 24));
 }
 
 TEST(GradButtonTest, FrameShowsTheGroupOfTheMouseState)
@@ -194,12 +207,12 @@ TEST(GradButtonTest, FrameShowsTheGroupOfTheMouseState)
 
 TEST(GradButtonTest, ImageFollowsTheStateFromTheImageSet)
 {
-    TImageList active(kImage16);
-    active.Add(Solid(kImage16, QColor(200, 0, 0)));
-    TImageList hot(kImage16);
-    hot.Add(Solid(kImage16, QColor(0, 200, 0)));
-    TImageList down(kImage16);
-    down.Add(Solid(kImage16, QColor(0, 0, 200)));
+    TImageList active(kGradImage16);
+    active.Add(Solid(kGradImage16, QColor(200, 0, 0)));
+    TImageList hot(kGradImage16);
+    hot.Add(Solid(kGradImage16, QColor(0, 200, 0)));
+    TImageList down(kGradImage16);
+    down.Add(Solid(kGradImage16, QColor(0, 0, 200)));
     TGradButton button;
     button.resize(30, 30);
     button.SetFrameStyle(TGradButton::fsRegular);
@@ -225,8 +238,8 @@ TEST(GradButtonTest, ImageFollowsTheStateFromTheImageSet)
 
 TEST(GradButtonTest, PressedImageMovesByThePressOffset)
 {
-    TImageList images(kImage16);
-    images.Add(Solid(kImage16, QColor(200, 0, 0)));
+    TImageList images(kGradImage16);
+    images.Add(Solid(kGradImage16, QColor(200, 0, 0)));
     TGradButton button;
     button.resize(30, 30);
     button.SetTextAlign(ttaCenter);

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -86,5 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderStateCase{"Normal", false, false, QColor(255, 255, 255), QColor(237, 245, 252), QColor(235, 245, 252),
                         QColor(209, 233, 248), QColor(99, 146, 206)}),
     [](const ::testing::TestParamInfo<HeaderStateCase>& Info) { return Info.param.Name; });
+
+TEST(GradientHeaderViewTest, PaintsItsSectionsWithTheGradientAndLines)
+{
+    QTreeView tree;
+    tree.setHeader(new TGradientHeaderView(Qt::Horizontal, &tree));
+    QStandardItemModel model(2, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+    tree.setModel(&model);
+    tree.resize(300, 120);
+    tree.header()->resizeSection(0, 100);
+    const QImage image = GrabbedImage(*tree.header());
+    const QRgb line = QColor(99, 146, 206).rgb();
+    EXPECT_EQ(RgbAt(image, 50, 0), line);
+    EXPECT_EQ(RgbAt(image, 0, image.height() / 2), line);
+    EXPECT_EQ(RgbAt(image, 99, image.height() / 2), line);
+    EXPECT_EQ(RgbAt(image, 50, image.height() - 1), line);
+    EXPECT_EQ(RgbAt(image, 100, image.height() / 2), QColor(235, 245, 252).rgb());
+}
 
 } // namespace
