@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct GradLayoutCase {
@@ -255,6 +257,54 @@ TEST(GradButtonTest, PressedImageMovesByThePressOffset)
     EXPECT_FALSE(imageAt());
     EXPECT_EQ(GrabbedImage(button).pixelColor(5, 10).rgb(), QColor(200, 0, 0).rgb());
 }
+
+struct GradWriterCase {
+    const char* Name;
+    std::function<void(TGradButton&)> Write;
+    bool Repaints;
+};
+
+class GradButtonWriterTest : public ::testing::TestWithParam<GradWriterCase> {};
+
+TEST_P(GradButtonWriterTest, RepaintsAsTheWriterSays)
+{
+    QWidget window;
+    auto* button = new TGradButton(&window);
+    button->resize(40, 24);
+    window.show();
+    SettleEvents();
+    TPaintCounter paints(*button);
+    GetParam().Write(*button);
+    SettleEvents();
+    EXPECT_EQ(paints.count() > 0, GetParam().Repaints) << GetParam().Name;
+}
+
+TGroupColor& OtherGradGroup()
+{
+    static TGroupColor group;
+    group.SetEndColor(QColor(4, 5, 6));
+    return group;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, GradButtonWriterTest,
+    ::testing::Values(
+        GradWriterCase{"DropdownMenu", [](TGradButton& B) { B.SetDropdownMenu(nullptr); }, false},
+        GradWriterCase{"OnDropdown", [](TGradButton& B) { B.SetOnDropdown([] {}); }, false},
+        GradWriterCase{"AutoBrightScale", [](TGradButton& B) { B.SetAutoBrightScale(40); }, false},
+        GradWriterCase{"IsMainButton", [](TGradButton& B) { B.SetIsMainButton(true); }, false},
+        GradWriterCase{"ButtonColor", [](TGradButton& B) { B.SetButtonColor(&OtherGradGroup()); }, true},
+        GradWriterCase{"ButtonHotColor", [](TGradButton& B) { B.SetButtonHotColor(&OtherGradGroup()); }, true},
+        GradWriterCase{"ButtonDownColor", [](TGradButton& B) { B.SetButtonDownColor(&OtherGradGroup()); }, true},
+        GradWriterCase{"ShowFrame", [](TGradButton& B) { B.SetShowFrame(true); }, true},
+        GradWriterCase{"DropdownButton", [](TGradButton& B) { B.SetDropdownButton(true); }, true},
+        GradWriterCase{"DropdownPosition", [](TGradButton& B) { B.SetDropdownPosition(ddsRight); }, true},
+        GradWriterCase{"DroppedDown", [](TGradButton& B) { B.SetDroppedDown(true); }, true},
+        GradWriterCase{"DropdownSplit", [](TGradButton& B) { B.SetDropdownSplit(true); }, true},
+        GradWriterCase{"ImageAlign", [](TGradButton& B) { B.SetImageAlign(tiaRight); }, true},
+        GradWriterCase{"ShowCaption", [](TGradButton& B) { B.SetShowCaption(false); }, true},
+        GradWriterCase{"ShortcutLetter", [](TGradButton& B) { B.SetShortcutLetter(QStringLiteral("S")); }, true}),
+    [](const ::testing::TestParamInfo<GradWriterCase>& Info) { return Info.param.Name; });
 
 TEST(GradButtonTest, StoredOnlyPropertiesReadBack)
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct CaptionRectCase {
@@ -194,6 +196,42 @@ TEST_F(GradPanelTest, BottomCaptionStaysInsideItsRows)
     EXPECT_LE(ink.bottom(), 69);
     EXPECT_GT(ink.height(), QFontMetrics(font).height());
 }
+
+struct PanelWriterCase {
+    const char* Name;
+    std::function<void(TGradPanel&)> Write;
+    bool Repaints;
+};
+
+class GradPanelWriterTest : public ::testing::TestWithParam<PanelWriterCase> {};
+
+TEST_P(GradPanelWriterTest, RepaintsAsTheWriterSays)
+{
+    QWidget window;
+    auto* panel = new TGradPanel(&window);
+    panel->resize(60, 30);
+    window.show();
+    SettleEvents();
+    TPaintCounter paints(*panel);
+    GetParam().Write(*panel);
+    SettleEvents();
+    EXPECT_EQ(paints.count() > 0, GetParam().Repaints) << GetParam().Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, GradPanelWriterTest,
+    ::testing::Values(
+        PanelWriterCase{"ShowHot", [](TGradPanel& P) { P.SetShowHot(true); }, false},
+        PanelWriterCase{"DrawAsGroup", [](TGradPanel& P) { P.SetDrawAsGroup(true); }, false},
+        PanelWriterCase{"CaptionPadding", [](TGradPanel& P) { P.SetCaptionPadding(9); }, false},
+        PanelWriterCase{"GroupPosition", [](TGradPanel& P) { P.SetGroupPosition(gpLeft); }, false},
+        PanelWriterCase{"PanelColor with its own values", [](TGradPanel& P) { P.SetPanelColor(P.PanelColor()); },
+                        false},
+        PanelWriterCase{"PanelColor", [](TGradPanel& P) { P.PanelColor()->SetMidPosition(30); }, true},
+        PanelWriterCase{"PanelHotColor", [](TGradPanel& P) { P.PanelHotColor()->SetBorder(QColor(1, 1, 1)); }, true},
+        PanelWriterCase{"SpecialBorder", [](TGradPanel& P) { P.SetSpecialBorder(P.SpecialBorder()); }, true},
+        PanelWriterCase{"DrawBaseBorder", [](TGradPanel& P) { P.SetDrawBaseBorder(true); }, true}),
+    [](const ::testing::TestParamInfo<PanelWriterCase>& Info) { return "Case" + std::to_string(Info.index); });
 
 TEST_F(GradPanelTest, WritersCopyIntoTheOwnedObjects)
 {
