@@ -216,3 +216,16 @@ void PaintDropArrow(QImage& Canvas, const QPoint& Origin, const QColor& ArrowCol
         paint(step.X, step.Y, step.Kind);
     }
 }
+
+void DrawSizedArrow(QPainter& Painter, const QPoint& Origin, int Size, Qt::ArrowType Direction, const QColor& Color)
+{
+    if (Direction != Qt::DownArrow && Direction != Qt::UpArrow) {
+        return;
+    }
+    for (int row = 0; row < Size; ++row) {
+        // A row's half width: narrowing downwards for a down arrow.
+        const int half = Direction == Qt::DownArrow ? Size - 1 - row : row;
+        const int centre = Origin.x() + Size - 1;
+        Painter.fillRect(QRect(centre - half, Origin.y() + row, 2 * half + 1, 1), Color);
+    }
+}

@@ -35,3 +35,8 @@ void DrawGroupFrame(QImage& Canvas, const QRect& Rect, const TGroupColor* Group,
 // right) at Origin, with softened edge pixels and a black centre. No
 // painter may be active on Canvas.
 void PaintDropArrow(QImage& Canvas, const QPoint& Origin, const QColor& ArrowColor, TDropDownStyle Direction);
+
+// The platform's plain arrow of Size rows in Color: pointing down its widest
+// row (2 * Size - 1 pixels) is at Origin's row, pointing up its tip is at
+// (Origin.x + Size - 1, Origin.y). Other directions draw nothing.
+void DrawSizedArrow(QPainter& Painter, const QPoint& Origin, int Size, Qt::ArrowType Direction, const QColor& Color);
