@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/form_placement.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QEnterEvent>
@@ -114,3 +116,15 @@ inline void SendMouse(QWidget& Widget, QEvent::Type Type, const QPoint& Position
     QMouseEvent event(Type, QPointF(Position), Widget.mapToGlobal(QPointF(Position)), button, held, Qt::NoModifier);
     QApplication::sendEvent(&Widget, &event);
 }
+
+// Monitors of a test in place of the platform's screens while it lives.
+class TFakeMonitors {
+public:
+    explicit TFakeMonitors(TMonitorList List)
+    {
+        SetMonitorProvider([List] { return List; });
+    }
+    ~TFakeMonitors() { SetMonitorProvider({}); }
+    TFakeMonitors(const TFakeMonitors&) = delete;
+    TFakeMonitors& operator=(const TFakeMonitors&) = delete;
+};
