@@ -51,6 +51,11 @@ Q_ENUM_NS(TTextAlign)
 enum TIAlign { tiaLeft, tiaCenter, tiaRight };
 Q_ENUM_NS(TIAlign)
 
+// The side of its parent a splitter bar is attached to; the pane it resizes
+// lies on that side of it.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight };
+Q_ENUM_NS(TAlign)
+
 } // namespace ControlEnums
 
 using ControlEnums::TSpecialBorderStyle;
@@ -71,3 +76,5 @@ using ControlEnums::TTextAlign;
 using enum ControlEnums::TTextAlign;
 using ControlEnums::TIAlign;
 using enum ControlEnums::TIAlign;
+using ControlEnums::TAlign;
+using enum ControlEnums::TAlign;

@@ -229,3 +229,84 @@ void DrawSizedArrow(QPainter& Painter, const QPoint& Origin, int Size, Qt::Arrow
         Painter.fillRect(QRect(centre - half, Origin.y() + row, 2 * half + 1, 1), Color);
     }
 }
+
+namespace {
+
+constexpr int kMaxBandsOfGradientPainting = 32;
+constexpr int kMirrorBandsOfGradientPainting = 32;
+
+int ClampBandCountOfGradientPainting(int Count)
+{
+    return std::clamp(Count, 1, kMaxBandsOfGradientPainting);
+}
+
+}  // namespace
+
+std::vector<TGradientBand> GradientBands(int Extent, int Count)
+{
+    const int count = ClampBandCountOfGradientPainting(Count);
+    const double step = static_cast<double>(Extent) / count;
+    std::vector<TGradientBand> bands;
+    bands.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int start = static_cast<int>(std::nearbyint(i * step));
+        const int end = std::min(start + static_cast<int>(std::trunc(step)) + 1, Extent);
+        bands.push_back({start, end});
+    }
+    return bands;
+}
+
+QColor GradientBandColor(const QColor& From, const QColor& To, int Index, int Count)
+{
+    const int count = ClampBandCountOfGradientPainting(Count);
+    const auto channel = [&](int FromValue, int ToValue) {
+        return FromValue + static_cast<int>(std::nearbyint(static_cast<double>(Index) * (ToValue - FromValue) / count));
+    };
+    const QColor from = From.toRgb();
+    const QColor to = To.toRgb();
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
+}
+
+void DrawBandGradient(QPainter& Painter, const QColor& FromColor, const QColor& ToColor, bool Horizontal,
+                      const QRect& Rect, int Count)
+{
+    const std::vector<TGradientBand> bands = GradientBands(Horizontal ? Rect.width() : Rect.height(), Count);
+    for (int i = 0; i < static_cast<int>(bands.size()); ++i) {
+        const TGradientBand& band = bands[i];
+        if (band.End <= band.Start) {
+            continue;
+        }
+        const QColor colour = GradientBandColor(FromColor, ToColor, i, Count);
+        if (Horizontal) {
+            Painter.fillRect(QRect(Rect.left() + band.Start, Rect.top(), band.End - band.Start, Rect.height()), colour);
+        } else {
+            Painter.fillRect(QRect(Rect.left(), Rect.top() + band.Start, Rect.width(), band.End - band.Start), colour);
+        }
+    }
+}
+
+void DrawMirrorGradient(QPainter& Painter, const QRect& Rect, const QColor& FromColor, bool Enabled,
+                        const QColor& FrameColor, const QColor& MirrorTo, const QColor& MirrorFrom,
+                        const QColor& ToColor)
+{
+    if (Enabled && FromColor.isValid()) {
+        if (MirrorFrom.isValid()) {
+            // The middle row as the exclusive bottom edge gives it.
+            const int middle = (Rect.top() + Rect.top() + Rect.height()) / 2;
+            DrawBandGradient(Painter, FromColor, ToColor, false,
+                             QRect(Rect.left(), Rect.top(), Rect.width(), middle - Rect.top()),
+                             kMirrorBandsOfGradientPainting);
+            DrawBandGradient(Painter, MirrorFrom, MirrorTo, false,
+                             QRect(Rect.left(), middle, Rect.width(), Rect.top() + Rect.height() - middle),
+                             kMirrorBandsOfGradientPainting);
+        } else {
+            DrawBandGradient(Painter, FromColor, ToColor, true, Rect, kMirrorBandsOfGradientPainting);
+        }
+    }
+    if (FrameColor.isValid()) {
+        Painter.fillRect(QRect(Rect.left(), Rect.top(), Rect.width(), 1), FrameColor);
+        Painter.fillRect(QRect(Rect.left(), Rect.bottom(), Rect.width(), 1), FrameColor);
+        Painter.fillRect(QRect(Rect.left(), Rect.top(), 1, Rect.height()), FrameColor);
+        Painter.fillRect(QRect(Rect.right(), Rect.top(), 1, Rect.height()), FrameColor);
+    }
+}
