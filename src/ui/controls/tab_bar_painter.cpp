@@ -4,6 +4,7 @@
 #include "ui/controls/gradient_painting.h"
 #include "ui/controls/image_list.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -297,7 +298,7 @@ void TJvTabBarZarvoPainter::paintEvent(QPaintEvent* /*Event*/)
     if (currentIndex() >= 0) {
         PaintTab(painter, currentIndex());
     }
-    if (FDragDirection != 0) {
+    if (FDropIndex >= 0 && FDropIndex != FDragIndex) {
         PaintMoveDivider(painter);
     }
 }
@@ -386,11 +387,8 @@ void TJvTabBarZarvoPainter::PaintTabContent(QPainter& Painter, int Index, QRect 
 
 void TJvTabBarZarvoPainter::PaintMoveDivider(QPainter& Painter) const
 {
-    const int moving = currentIndex();
-    if (moving < 0) {
-        return;
-    }
-    const QPoint origin = TabBarMoveDividerOrigin(DisplayRect(moving), FDragDirection < 0, ShowsCloseButton(moving));
+    const QPoint origin = TabBarMoveDividerOrigin(DisplayRect(FDropIndex), FDropIndex < FDragIndex,
+                                                  ShowsCloseButton(FDropIndex));
     DrawSizedArrow(Painter, origin, 5, Qt::UpArrow, FMoveDividerColor);
 }
 
@@ -404,14 +402,17 @@ void TJvTabBarZarvoPainter::SetHotIndex(int Value)
 
 void TJvTabBarZarvoPainter::mousePressEvent(QMouseEvent* Event)
 {
-    const int index = tabAt(Event->position().toPoint() - QPoint(0, FTabTopMargin));
+    const QPoint position = Event->position().toPoint();
+    const int index = tabAt(position - QPoint(0, FTabTopMargin));
     if (Event->button() == Qt::LeftButton && index >= 0 && ShowsCloseButton(index) &&
-        (index == currentIndex() || index == FHotIndex) &&
-        TabBarCloseRect(DisplayRect(index)).contains(Event->position().toPoint())) {
+        (index == currentIndex() || index == FHotIndex) && TabBarCloseRect(DisplayRect(index)).contains(position)) {
         emit tabCloseRequested(index);
         return;
     }
-    FDragLastX = Event->position().toPoint().x();
+    if (Event->button() == Qt::LeftButton && FAllowTabMoving) {
+        FDragIndex = index;
+        FDragStart = position;
+    }
     QMouseEvent shifted = ShiftedMouseEventOfTabBar(*Event, FTabTopMargin);
     QTabBar::mousePressEvent(&shifted);
 }
@@ -419,10 +420,13 @@ void TJvTabBarZarvoPainter::mousePressEvent(QMouseEvent* Event)
 void TJvTabBarZarvoPainter::mouseMoveEvent(QMouseEvent* Event)
 {
     const QPoint position = Event->position().toPoint();
-    SetHotIndex(tabAt(position - QPoint(0, FTabTopMargin)));
-    if (isMovable() && (Event->buttons() & Qt::LeftButton) && position.x() != FDragLastX) {
-        FDragDirection = position.x() < FDragLastX ? -1 : 1;
-        FDragLastX = position.x();
+    const int index = tabAt(position - QPoint(0, FTabTopMargin));
+    SetHotIndex(index);
+    const bool dragging = FDragIndex >= 0 && (Event->buttons() & Qt::LeftButton) &&
+                          (FDropIndex >= 0 ||
+                           (position - FDragStart).manhattanLength() >= QApplication::startDragDistance());
+    if (dragging && index >= 0 && index != FDropIndex) {
+        FDropIndex = index;
         update();
     }
     QMouseEvent shifted = ShiftedMouseEventOfTabBar(*Event, FTabTopMargin);
@@ -431,12 +435,16 @@ void TJvTabBarZarvoPainter::mouseMoveEvent(QMouseEvent* Event)
 
 void TJvTabBarZarvoPainter::mouseReleaseEvent(QMouseEvent* Event)
 {
-    if (FDragDirection != 0) {
-        FDragDirection = 0;
-        update();
-    }
+    const int from = FDragIndex;
+    const int to = FDropIndex;
+    FDragIndex = -1;
+    FDropIndex = -1;
     QMouseEvent shifted = ShiftedMouseEventOfTabBar(*Event, FTabTopMargin);
     QTabBar::mouseReleaseEvent(&shifted);
+    if (to >= 0 && to != from) {
+        moveTab(from, to);
+    }
+    update();
 }
 
 void TJvTabBarZarvoPainter::leaveEvent(QEvent* Event)

@@ -48,11 +48,12 @@ QSize TabBarTabSize(const TTabSizeInput& Input);
 // 7.5 to the power ln(255 - luminance), over 255.
 int TabBarHighlightAmount(const QColor& BaseBorder);
 
-// The upper-left point of the drag mark of a tab moving left or right.
+// The upper-left point of the drag mark over the tab a dragged tab would
+// drop on, when it moves left or right.
 QPoint TabBarMoveDividerOrigin(const QRect& TabRect, bool MovingLeft, bool ShowsCloseButton);
 
-// The close rectangle, 15 x 15 pixels, of a tab's rectangle (right and
-// bottom edges exclusive, as the rectangle is described).
+// The close rectangle, 15 x 15 pixels, 5 pixels in from the tab's top and
+// right edges.
 QRect TabBarCloseRect(const QRect& TabRect);
 
 // A strip of gradient tabs over a gradient background with a two-line base,
@@ -75,6 +76,7 @@ class TJvTabBarZarvoPainter : public QTabBar {
     Q_PROPERTY(QColor MoveDividerColor READ MoveDividerColor WRITE SetMoveDividerColor)
     Q_PROPERTY(int TabWidth READ TabWidth WRITE SetTabWidth)
     Q_PROPERTY(bool CloseButton READ CloseButton WRITE SetCloseButton)
+    Q_PROPERTY(bool AllowTabMoving READ AllowTabMoving WRITE SetAllowTabMoving)
 
 public:
     explicit TJvTabBarZarvoPainter(QWidget* Parent = nullptr);
@@ -95,6 +97,12 @@ public:
     QColor MoveDividerColor() const { return FMoveDividerColor; }
     int TabWidth() const { return FTabWidth; }
     bool CloseButton() const { return FCloseButton; }
+    // Tabs can be dragged to another place; a mark shows where one would go.
+    // The base bar's own moving stays off, as it draws the dragged tab in
+    // the platform's style.
+    bool AllowTabMoving() const { return FAllowTabMoving; }
+    // The tab a drag under way would drop on, -1 when none.
+    int DropIndex() const { return FDropIndex; }
     TImageList* Images() const { return FImages; }
 
     void SetFixedTabSize(int Value);
@@ -114,6 +122,7 @@ public:
     void SetMoveDividerColor(const QColor& Value) { FMoveDividerColor = Value; }
     void SetTabWidth(int Value);
     void SetCloseButton(bool Value);
+    void SetAllowTabMoving(bool Value) { FAllowTabMoving = Value; }
     void SetImages(TImageList* Value);
 
     int TabTag(int Index) const;
@@ -169,7 +178,10 @@ private:
     bool FCloseButton = false;
     TImageList* FImages = nullptr;
     int FHotIndex = -1;
-    // Where a dragged tab heads: -1 left, 1 right, 0 no drag under way.
-    int FDragDirection = 0;
-    int FDragLastX = 0;
+    bool FAllowTabMoving = false;
+    // The tab pressed for a drag, where the press was, and the tab the drag
+    // would drop it on (-1 while no drag is under way).
+    int FDragIndex = -1;
+    QPoint FDragStart;
+    int FDropIndex = -1;
 };

@@ -182,4 +182,36 @@ TEST_F(TabBarPainterTest, ClickOnTheCloseImageAsksToCloseTheTab)
     EXPECT_EQ(closes.count(), 1);
 }
 
+TEST_F(TabBarPainterTest, DraggedTabShowsWhereItGoesAndMovesThere)
+{
+    const QColor mark(37, 142, 192);
+    Bar.SetMoveDividerColor(mark);
+    Bar.SetAllowTabMoving(true);
+    const QPoint start = Bar.DisplayRect(0).center();
+    SendMouse(Bar, QEvent::MouseButtonPress, start);
+    SendMouse(Bar, QEvent::MouseMove, Bar.DisplayRect(2).center());
+    ASSERT_EQ(Bar.DropIndex(), 2);
+
+    // Moving right, the mark stands left of the drop tab's close image; the
+    // tip of the upward arrow is its top row.
+    const QPoint origin = TabBarMoveDividerOrigin(Bar.DisplayRect(2), false, true);
+    const QImage image = GrabbedImage(Bar);
+    EXPECT_EQ(RgbAt(image, origin.x() + 4, origin.y()), mark.rgb());
+    EXPECT_EQ(RgbAt(image, origin.x(), origin.y() + 4), mark.rgb());
+
+    SendMouse(Bar, QEvent::MouseButtonRelease, Bar.DisplayRect(2).center());
+    EXPECT_EQ(Bar.DropIndex(), -1);
+    EXPECT_EQ(Bar.tabText(2), "Tables");
+    EXPECT_EQ(Bar.tabText(0), "Views");
+}
+
+TEST_F(TabBarPainterTest, TabsStayInPlaceWithoutTabMoving)
+{
+    SendMouse(Bar, QEvent::MouseButtonPress, Bar.DisplayRect(0).center());
+    SendMouse(Bar, QEvent::MouseMove, Bar.DisplayRect(2).center());
+    EXPECT_EQ(Bar.DropIndex(), -1);
+    SendMouse(Bar, QEvent::MouseButtonRelease, Bar.DisplayRect(2).center());
+    EXPECT_EQ(Bar.tabText(0), "Tables");
+}
+
 }  // namespace
