@@ -8,8 +8,8 @@
 
 namespace {
 
-const TMonitorInfo kWide{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)};
-const TMonitorInfo kLeftOfWide{QRect(-1280, 0, 1280, 1024), QRect(-1280, 0, 1280, 984)};
+const TMonitorInfo kWideMonitor{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)};
+const TMonitorInfo kMonitorLeftOfWide{QRect(-1280, 0, 1280, 1024), QRect(-1280, 0, 1280, 984)};
 
 struct PlacementCase {
     const char* Name;
@@ -35,31 +35,31 @@ TEST_P(PlaceRectOnMonitorTest, PlacesTheFormInsideTheMonitor)
 INSTANTIATE_TEST_SUITE_P(
     Monitors, PlaceRectOnMonitorTest,
     ::testing::Values(
-        PlacementCase{"already on the monitor", {kWide}, QRect(100, 100, 800, 600), false, 0, {},
+        PlacementCase{"already on the monitor", {kWideMonitor}, QRect(100, 100, 800, 600), false, 0, {},
                       QRect(100, 100, 800, 600), false},
-        PlacementCase{"centred on request", {kWide}, QRect(100, 100, 800, 600), true, 0, {},
+        PlacementCase{"centred on request", {kWideMonitor}, QRect(100, 100, 800, 600), true, 0, {},
                       QRect(560, 220, 800, 600), false},
-        PlacementCase{"wider than the monitor", {kWide}, QRect(100, 100, 2000, 600), true, 0, {},
+        PlacementCase{"wider than the monitor", {kWideMonitor}, QRect(100, 100, 2000, 600), true, 0, {},
                       QRect(0, 220, 1920, 600), false},
-        PlacementCase{"overflowing the owner's monitor", {kWide}, QRect(100, 100, 600, 400), true, -1,
+        PlacementCase{"overflowing the owner's monitor", {kWideMonitor}, QRect(100, 100, 600, 400), true, -1,
                       QRect(1500, 300, 800, 500), QRect(0, 350, 1915, 400), false},
-        PlacementCase{"higher than the monitor", {kWide}, QRect(100, 100, 800, 1200), true, 0, {},
+        PlacementCase{"higher than the monitor", {kWideMonitor}, QRect(100, 100, 800, 1200), true, 0, {},
                       QRect(560, 0, 800, 1080), false},
-        PlacementCase{"unknown monitor", {kWide, kLeftOfWide}, QRect(300, 200, 800, 600), true, 5, {},
+        PlacementCase{"unknown monitor", {kWideMonitor, kMonitorLeftOfWide}, QRect(300, 200, 800, 600), true, 5, {},
                       QRect(0, 0, 800, 600), true},
         PlacementCase{"no monitor at all", {}, QRect(300, 200, 800, 600), true, 0, {}, QRect(300, 200, 800, 600),
                       false},
-        PlacementCase{"stays on a monitor left of the primary", {kWide, kLeftOfWide}, QRect(-1000, 100, 800, 600),
+        PlacementCase{"stays on a monitor left of the primary", {kWideMonitor, kMonitorLeftOfWide}, QRect(-1000, 100, 800, 600),
                       false, 1, {}, QRect(-1000, 100, 800, 600), false},
-        PlacementCase{"centred on a monitor left of the primary", {kWide, kLeftOfWide},
+        PlacementCase{"centred on a monitor left of the primary", {kWideMonitor, kMonitorLeftOfWide},
                       QRect(-1000, 100, 800, 600), true, 1, {}, QRect(-1040, 192, 800, 600), false},
-        PlacementCase{"moved from the primary to the left monitor", {kWide, kLeftOfWide},
+        PlacementCase{"moved from the primary to the left monitor", {kWideMonitor, kMonitorLeftOfWide},
                       QRect(100, 100, 800, 600), false, 1, {}, QRect(-1040, 192, 800, 600), false}),
     [](const ::testing::TestParamInfo<PlacementCase>& Info) { return "Case" + std::to_string(Info.index); });
 
 TEST(MonitorNearestTest, ChoosesTheMonitorHoldingOrClosestToThePoint)
 {
-    const TMonitorList list{kWide, kLeftOfWide};
+    const TMonitorList list{kWideMonitor, kMonitorLeftOfWide};
     EXPECT_EQ(MonitorNearestPoint(list, QPoint(-5, 500)), 1);
     EXPECT_EQ(MonitorNearestPoint(list, QPoint(2500, 500)), 0);
     EXPECT_EQ(MonitorNearestPoint(list, QPoint(-100, 1030)), 1);
@@ -70,7 +70,7 @@ TEST(MonitorNearestTest, ChoosesTheMonitorHoldingOrClosestToThePoint)
 
 TEST(PlaceFormOnMonitorTest, MovesAWindowToTheChosenFakeMonitor)
 {
-    const TFakeMonitors monitors({kWide, kLeftOfWide});
+    const TFakeMonitors monitors({kWideMonitor, kMonitorLeftOfWide});
     QWidget form;
     form.setGeometry(100, 100, 400, 300);
     form.winId();

@@ -10,12 +10,11 @@
 
 namespace {
 
-const QColor kBody(200, 220, 240);
-const QColor kHotBody(250, 240, 210);
-const QColor kFrame(0, 128, 255);
-const QColor kHotButton(180, 230, 180);
-const QColor kHotButtonBorder(0, 100, 0);
-const QColor kText(0, 0, 0);
+const QColor kComboBody(200, 220, 240);
+const QColor kComboHotBody(250, 240, 210);
+const QColor kComboFrame(0, 128, 255);
+const QColor kComboHotButton(180, 230, 180);
+const QColor kComboHotButtonBorder(0, 100, 0);
 
 class NewComboTest : public ::testing::Test {
 protected:
@@ -24,15 +23,15 @@ protected:
         Parent.resize(300, 60);
         Combo = new TNewZarvoCombo(&Parent);
         Combo->setGeometry(10, 10, 200, 26);
-        Combo->ComboColor()->SetStartColor(kBody);
-        Combo->ComboColor()->SetEndColor(kBody);
-        Combo->ComboColor()->SetBorder(kFrame);
-        Combo->ComboHotColor()->SetStartColor(kHotBody);
-        Combo->ComboHotColor()->SetEndColor(kHotBody);
-        Combo->ComboHotColor()->SetBorder(kFrame);
-        Combo->ComboHotBtnColor()->SetStartColor(kHotButton);
-        Combo->ComboHotBtnColor()->SetEndColor(kHotButton);
-        Combo->ComboHotBtnColor()->SetBorder(kHotButtonBorder);
+        Combo->ComboColor()->SetStartColor(kComboBody);
+        Combo->ComboColor()->SetEndColor(kComboBody);
+        Combo->ComboColor()->SetBorder(kComboFrame);
+        Combo->ComboHotColor()->SetStartColor(kComboHotBody);
+        Combo->ComboHotColor()->SetEndColor(kComboHotBody);
+        Combo->ComboHotColor()->SetBorder(kComboFrame);
+        Combo->ComboHotBtnColor()->SetStartColor(kComboHotButton);
+        Combo->ComboHotBtnColor()->SetEndColor(kComboHotButton);
+        Combo->ComboHotBtnColor()->SetBorder(kComboHotButtonBorder);
         Combo->addItems({"MySQL", "SQL Server"});
         // The focus stays off the combo, which would take its focused colours.
         auto* focusHolder = new QLineEdit(&Parent);
@@ -47,7 +46,7 @@ protected:
     {
         QRect area = Combo->rect().adjusted(1, 1, -1, -1);
         area.setRight(Combo->ButtonRect().left() - 1);
-        return InkBounds(Image, area, kBody);
+        return InkBounds(Image, area, kComboBody);
     }
 
     QWidget Parent;
@@ -77,9 +76,9 @@ TEST_F(NewComboTest, ListWithoutItemOrHintShowsOnlyBodyAndArrow)
     Combo->SetItemIndex(-1);
     const QImage image = GrabbedImage(*Combo);
     EXPECT_TRUE(TextInk(image).isEmpty());
-    const QRect arrow = InkBounds(image, Combo->ButtonRect().adjusted(0, 1, -1, -1), kBody);
+    const QRect arrow = InkBounds(image, Combo->ButtonRect().adjusted(0, 1, -1, -1), kComboBody);
     EXPECT_EQ(arrow.size(), QSize(5, 3));
-    EXPECT_EQ(RgbAt(image, arrow.center().x(), arrow.top()), kFrame.rgb());
+    EXPECT_EQ(RgbAt(image, arrow.center().x(), arrow.top()), kComboFrame.rgb());
 }
 
 TEST_F(NewComboTest, ListShowsTheCurrentItem)
@@ -92,15 +91,15 @@ TEST_F(NewComboTest, FrameOnlyWithShowBorderAndBodyOnePixelIn)
 {
     const int middle = Combo->height() / 2;
     QImage image = GrabbedImage(*Combo);
-    EXPECT_EQ(RgbAt(image, 0, middle), kFrame.rgb());
-    EXPECT_EQ(RgbAt(image, 1, middle), kBody.rgb());
+    EXPECT_EQ(RgbAt(image, 0, middle), kComboFrame.rgb());
+    EXPECT_EQ(RgbAt(image, 1, middle), kComboBody.rgb());
 
     Combo->SetShowBorder(false);
     image = GrabbedImage(*Combo);
     const QRgb outside = RgbAt(image, 0, middle);
-    EXPECT_NE(outside, kFrame.rgb());
-    EXPECT_NE(outside, kBody.rgb());
-    EXPECT_EQ(RgbAt(image, 1, middle), kBody.rgb());
+    EXPECT_NE(outside, kComboFrame.rgb());
+    EXPECT_NE(outside, kComboBody.rgb());
+    EXPECT_EQ(RgbAt(image, 1, middle), kComboBody.rgb());
     EXPECT_EQ(RgbAt(image, Combo->width() / 2, 0), outside);
 }
 
@@ -108,7 +107,7 @@ TEST_F(NewComboTest, MouseOverTheComboTakesTheHotColours)
 {
     SendEnter(*Combo);
     EXPECT_EQ(&Combo->StateGroup(), Combo->ComboHotColor());
-    EXPECT_EQ(RgbAt(GrabbedImage(*Combo), 1, Combo->height() / 2), kHotBody.rgb());
+    EXPECT_EQ(RgbAt(GrabbedImage(*Combo), 1, Combo->height() / 2), kComboHotBody.rgb());
     SendLeave(*Combo);
     EXPECT_EQ(&Combo->StateGroup(), Combo->ComboColor());
     Combo->setFocus();
@@ -124,22 +123,22 @@ TEST_F(NewComboTest, EditableComboLightsItsButtonPartUnderTheMouse)
     const QPoint inButton(button.center().x() + 5, button.bottom() - 1);
 
     QImage image = GrabbedImage(*Combo);
-    EXPECT_EQ(RgbAt(image, inButton.x(), inButton.y()), kBody.rgb());
+    EXPECT_EQ(RgbAt(image, inButton.x(), inButton.y()), kComboBody.rgb());
     EXPECT_EQ(RgbAt(image, 1, Combo->height() - 2), QColor(Qt::white).rgb());
 
     SendEnter(*Combo);
     SendMouse(*Combo, QEvent::MouseMove, button.center());
     ASSERT_TRUE(Combo->IsButtonHot());
     image = GrabbedImage(*Combo);
-    EXPECT_EQ(RgbAt(image, inButton.x(), inButton.y()), kHotButton.rgb());
-    EXPECT_EQ(RgbAt(image, button.left(), button.center().y()), kHotButtonBorder.rgb());
+    EXPECT_EQ(RgbAt(image, inButton.x(), inButton.y()), kComboHotButton.rgb());
+    EXPECT_EQ(RgbAt(image, button.left(), button.center().y()), kComboHotButtonBorder.rgb());
 
     SendMouse(*Combo, QEvent::MouseMove, QPoint(20, 10));
     EXPECT_FALSE(Combo->IsButtonHot());
 }
 
 // Records the key presses that reach it.
-class TKeyRecorder : public QWidget {
+class TComboKeyRecorder : public QWidget {
 public:
     int Presses = 0;
 
@@ -153,7 +152,7 @@ protected:
 
 TEST(NewComboKeyTest, CtrlF4NeverReachesTheParent)
 {
-    TKeyRecorder parent;
+    TComboKeyRecorder parent;
     auto* combo = new TNewZarvoCombo(&parent);
     QKeyEvent closeKey(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
     QApplication::sendEvent(combo, &closeKey);

@@ -80,9 +80,9 @@ TEST(DrawMirrorGradientTest, HalvesTopToBottomOrOneGradientAcross)
     EXPECT_NE(RgbAt(image, 10, 5), RgbAt(image, 50, 5));
 }
 
-const QColor kBarColour(226, 237, 250);
-const QColor kDots(0, 128, 192);
-const QColor kDotsHigh(0, 95, 140);
+const QColor kSplitterBarColour(226, 237, 250);
+const QColor kSplitterDots(0, 128, 192);
+const QColor kSplitterDotsHigh(0, 95, 140);
 
 class NewSplitterTest : public ::testing::Test {
 protected:
@@ -94,12 +94,12 @@ protected:
         Host.resize(200, 204);
         Host.setSizes({100, 100});
         Bar = Host.Bar(1);
-        Bar->SetColor(kBarColour);
+        Bar->SetColor(kSplitterBarColour);
         Bar->SetColorTo(QColor(188, 213, 243));
         Bar->SetMirrorColorFrom(QColor(188, 213, 243));
         Bar->SetMirrorColorTo(QColor(209, 226, 248));
-        Bar->SetDotsColor(kDots);
-        Bar->SetDotsHighColor(kDotsHigh);
+        Bar->SetDotsColor(kSplitterDots);
+        Bar->SetDotsHighColor(kSplitterDotsHigh);
         Host.show();
         SettleEvents();
     }
@@ -116,16 +116,16 @@ TEST_F(NewSplitterTest, PaintsDotsAndLightsUpUnderTheMouse)
     ASSERT_EQ(Bar->Align(), alTop);
     const QPoint dot = SplitterDotOrigins(alTop, Bar->size()).front();
     QImage image = GrabbedImage(*Bar);
-    EXPECT_EQ(RgbAt(image, dot.x(), dot.y()), kDots.rgb());
-    EXPECT_EQ(RgbAt(image, 2, 0), kBarColour.rgb());
-    EXPECT_EQ(RgbAt(image, 2, 3), kBarColour.rgb());
+    EXPECT_EQ(RgbAt(image, dot.x(), dot.y()), kSplitterDots.rgb());
+    EXPECT_EQ(RgbAt(image, 2, 0), kSplitterBarColour.rgb());
+    EXPECT_EQ(RgbAt(image, 2, 3), kSplitterBarColour.rgb());
 
     SendEnter(*Bar);
     image = GrabbedImage(*Bar);
-    EXPECT_EQ(RgbAt(image, dot.x(), dot.y()), kDotsHigh.rgb());
+    EXPECT_EQ(RgbAt(image, dot.x(), dot.y()), kSplitterDotsHigh.rgb());
     // Two rows a half and 32 bands: row 0 ends with band 8 (8 / 16 rounds to
     // 0), the second row of each half with band 23.
-    EXPECT_EQ(RgbAt(image, 2, 0), GradientBandColor(kBarColour, QColor(188, 213, 243), 8, 32).rgb());
+    EXPECT_EQ(RgbAt(image, 2, 0), GradientBandColor(kSplitterBarColour, QColor(188, 213, 243), 8, 32).rgb());
     EXPECT_EQ(RgbAt(image, 2, 3), GradientBandColor(QColor(188, 213, 243), QColor(209, 226, 248), 23, 32).rgb());
     SendLeave(*Bar);
     EXPECT_FALSE(Bar->MouseInside());

@@ -23,7 +23,7 @@ TEST_P(TabBarTabSizeTest, MeasuresCaptionCloseButtonAndImage)
     EXPECT_EQ(TabBarTabSize(GetParam().Input), GetParam().Expected) << GetParam().Name;
 }
 
-TTabSizeInput SizeInput(int Caption, int Fixed, int TabWidth, bool Close, int Image, int Tag)
+TTabSizeInput TabSizeCaseInput(int Caption, int Fixed, int TabWidth, bool Close, int Image, int Tag)
 {
     TTabSizeInput input;
     input.CaptionWidth = Caption;
@@ -39,13 +39,13 @@ TTabSizeInput SizeInput(int Caption, int Fixed, int TabWidth, bool Close, int Im
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, TabBarTabSizeTest,
-    ::testing::Values(TabSizeCase{"fixed caps a wide caption", SizeInput(200, 100, 0, true, 16, 1), QSize(140, 23)},
-                      TabSizeCase{"fixed keeps a narrow one", SizeInput(50, 100, 0, false, 0, 0), QSize(76, 23)},
-                      TabSizeCase{"measured", SizeInput(50, 0, 0, false, 0, 0), QSize(68, 23)},
-                      TabSizeCase{"close button and image", SizeInput(50, 0, 0, true, 16, 0), QSize(101, 23)},
-                      TabSizeCase{"tag 1 without close room", SizeInput(50, 0, 0, true, 16, 1), QSize(83, 23)},
-                      TabSizeCase{"tag 1 on a bar without close", SizeInput(50, 0, 0, false, 0, 1), QSize(68, 23)},
-                      TabSizeCase{"tab width, then tag 1", SizeInput(50, 0, 120, true, 0, 1), QSize(102, 23)}),
+    ::testing::Values(TabSizeCase{"fixed caps a wide caption", TabSizeCaseInput(200, 100, 0, true, 16, 1), QSize(140, 23)},
+                      TabSizeCase{"fixed keeps a narrow one", TabSizeCaseInput(50, 100, 0, false, 0, 0), QSize(76, 23)},
+                      TabSizeCase{"measured", TabSizeCaseInput(50, 0, 0, false, 0, 0), QSize(68, 23)},
+                      TabSizeCase{"close button and image", TabSizeCaseInput(50, 0, 0, true, 16, 0), QSize(101, 23)},
+                      TabSizeCase{"tag 1 without close room", TabSizeCaseInput(50, 0, 0, true, 16, 1), QSize(83, 23)},
+                      TabSizeCase{"tag 1 on a bar without close", TabSizeCaseInput(50, 0, 0, false, 0, 1), QSize(68, 23)},
+                      TabSizeCase{"tab width, then tag 1", TabSizeCaseInput(50, 0, 120, true, 0, 1), QSize(102, 23)}),
     [](const ::testing::TestParamInfo<TabSizeCase>& Info) { return "Case" + std::to_string(Info.index); });
 
 TEST(TabBarHighlightAmountTest, LiftsTheSecondBaseLineByLuminance)
