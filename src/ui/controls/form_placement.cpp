@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMainWindow>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -173,17 +174,23 @@ TFormPlacement PlaceRectOnMonitor(const TMonitorList& List, const QRect& Form, b
 
 void PlaceFormOnMonitor(QWidget& Form, bool& Flag, int MonitorIndex)
 {
-    const QRect current = Form.isMaximized() || Form.isFullScreen() ? Form.normalGeometry() : Form.geometry();
+    // The placement works on the outer bounds, frame and title bar included,
+    // so that those stay on the monitor too.
+    const QRect client = Form.isMaximized() || Form.isFullScreen() ? Form.normalGeometry() : Form.geometry();
+    const QMargins frame(Form.geometry().left() - Form.frameGeometry().left(),
+                         Form.geometry().top() - Form.frameGeometry().top(),
+                         Form.frameGeometry().right() - Form.geometry().right(),
+                         Form.frameGeometry().bottom() - Form.geometry().bottom());
     const TFormPlacement placement =
-        PlaceRectOnMonitor(Monitors(), current, Flag, MonitorIndex, OwnerBoundsOfFormPlacement(Form));
+        PlaceRectOnMonitor(Monitors(), client + frame, Flag, MonitorIndex, OwnerBoundsOfFormPlacement(Form));
     Flag = placement.Flag;
     if (!placement.Changed) {
         return;
     }
     if (placement.Placed) {
-        SetFormPlacement(Form, placement.Bounds);
+        SetFormPlacement(Form, placement.Bounds - frame);
     } else {
-        Form.setGeometry(placement.Bounds);
+        Form.setGeometry(placement.Bounds - frame);
     }
 }
 

@@ -50,13 +50,14 @@ TFormPlacement PlaceRectOnMonitor(const TMonitorList& List, const QRect& Form, b
 
 // Places a top-level window on the monitor MonitorIndex (-1: the owner's
 // monitor, or the main window's), centred in its work area when it does not
-// lie on it or when Flag asks for it, and kept inside the monitor.
+// lie on it or when Flag asks for it, and kept inside the monitor with its
+// frame.
 void PlaceFormOnMonitor(QWidget& Form, bool& Flag, int MonitorIndex);
 
 // The number of the monitor nearest to the mouse cursor.
 int GetCursorMonitor();
 
-// Writes NormalRect as the window's restored bounds; a maximised or full
-// screen window keeps its state. Nothing for a widget without a native
-// window yet.
+// Writes NormalRect as the window's restored bounds (without the frame); a
+// maximised or full screen window keeps its state. Nothing for a widget
+// without a native window yet.
 void SetFormPlacement(QWidget& Form, const QRect& NormalRect);

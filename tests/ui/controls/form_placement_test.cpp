@@ -77,12 +77,16 @@ TEST(PlaceFormOnMonitorTest, MovesAWindowToTheChosenFakeMonitor)
     bool flag = true;
     PlaceFormOnMonitor(form, flag, 1);
     EXPECT_FALSE(flag);
-    EXPECT_EQ(form.geometry(), QRect(-1280 + 440, 342, 400, 300));
+    // The frame, title bar included, is centred in the work area.
+    const QRect frame = form.frameGeometry();
+    EXPECT_EQ(frame.left(), -1280 + (1280 - frame.width()) / 2);
+    EXPECT_EQ(frame.top(), (984 - frame.height()) / 2);
+    EXPECT_EQ(form.size(), QSize(400, 300));
 
     flag = true;
     PlaceFormOnMonitor(form, flag, 7);
     EXPECT_TRUE(flag);
-    EXPECT_EQ(form.geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 0));
 }
 
 TEST(PlaceFormOnMonitorTest, WritesNothingToAWidgetWithoutAWindow)
