@@ -112,6 +112,21 @@ TEST_F(TabBarPainterTest, TagOneTabIsNarrowerAndShowsNoCloseImage)
     }
 }
 
+TEST_F(TabBarPainterTest, TagOneCaptionStandsTwoPixelsFurtherIn)
+{
+    Bar.setTabText(0, "Same");
+    Bar.setTabText(1, "Same");
+    Bar.SetTabTag(1, kTabTagNoClose);
+    Bar.setCurrentIndex(2);
+    SettleEvents();
+    const QImage image = GrabbedImage(Bar);
+    const auto captionIndent = [&](int Index) {
+        const QRect tab = Bar.DisplayRect(Index);
+        return InkBounds(image, tab.adjusted(1, 1, -1, -2), Qt::white).left() - tab.left();
+    };
+    EXPECT_EQ(captionIndent(1), captionIndent(0) + 2);
+}
+
 TEST_F(TabBarPainterTest, BackgroundWriterMovesAnEmptyMiddleToFifty)
 {
     TGroupColor value;
