@@ -1,10 +1,10 @@
 #include "ui/controls/tree_routines.h"
 
+#include "ui/controls/form_placement.h"
+
 #include <QAbstractItemView>
-#include <QGuiApplication>
 #include <QModelIndex>
 #include <QRect>
-#include <QScreen>
 #include <QTreeView>
 
 #include <algorithm>
@@ -21,13 +21,11 @@ QModelIndex CellOf(const QModelIndex& Node, int Column)
     return Node.isValid() ? Node.siblingAtColumn(Column) : Node;
 }
 
-QRect WorkAreaNear(const QAbstractItemView& Tree, const QPoint& Origin)
+QRect WorkAreaNear(const QPoint& Origin)
 {
-    const QScreen* screen = QGuiApplication::screenAt(Origin);
-    if (screen == nullptr) {
-        screen = Tree.screen();
-    }
-    return screen != nullptr ? screen->availableGeometry() : QRect();
+    const TMonitorList monitors = Monitors();
+    const int nearest = MonitorNearestPoint(monitors, Origin);
+    return nearest >= 0 ? monitors[nearest].WorkArea : QRect();
 }
 
 } // namespace
@@ -40,7 +38,7 @@ QRect PlacePopupNearNode(const QAbstractItemView& Tree, const QModelIndex& Node,
     int left = origin.x() + cell.left();
     int top = origin.y() + cell.top();
 
-    const QRect work = WorkAreaNear(Tree, origin);
+    const QRect work = WorkAreaNear(origin);
     const int height = PopupBounds.height();
     const int width = PopupBounds.width();
     // Edges past the last pixel, as the fit tests need them.

@@ -6,10 +6,10 @@ class QRect;
 class QString;
 
 // Screen geometry, of the size of PopupBounds, for a drop-down panel placed
-// at the cell of Node in Column, kept on the work area of the screen nearest
-// the view: moved up to end 10 pixels above the work area's bottom and left
-// to end 5 pixels before its right edge when it would not fit, and never
-// above or left of 5.
+// at the cell of Node in Column, kept on the work area of the monitor
+// (Monitors()) nearest the view's top-left corner: moved up to end 10
+// pixels above the work area's bottom and left to end 5 pixels before its
+// right edge when it would not fit, and never above or left of 5.
 QRect PlacePopupNearNode(const QAbstractItemView& Tree, const QModelIndex& Node, int Column,
                          const QRect& PopupBounds);
 

@@ -1,5 +1,7 @@
 #include "ui/controls/tree_routines.h"
 
+#include "ui/controls/control_test_support.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
@@ -52,6 +54,17 @@ TEST_F(TreeRoutinesTest, NeverPlacesPopupAboveOrLeftOfFive)
     const QRect work = WorkArea();
     const QRect popup = PlacePopupNearNode(FTree, Node(0), 0, QRect(0, 0, work.width() + 50, work.height() + 50));
     EXPECT_EQ(popup.topLeft(), QPoint(5, 5));
+}
+
+TEST_F(TreeRoutinesTest, KeepsPopupOnTheMonitorNearestTheView)
+{
+    const QPoint origin = FTree.viewport()->mapToGlobal(QPoint(0, 0));
+    // The view's corner lies on the second monitor, whose work area ends
+    // 40 pixels below it.
+    const QRect work(origin.x() - 100, origin.y() - 100, 800, 140);
+    const TFakeMonitors monitors({{QRect(-2000, 0, 1000, 1000), QRect(-2000, 0, 1000, 1000)}, {work, work}});
+    const QRect popup = PlacePopupNearNode(FTree, Node(0), 0, QRect(0, 0, 100, 80));
+    EXPECT_EQ(popup.top(), work.y() + work.height() - 80 - 10);
 }
 
 TEST_F(TreeRoutinesTest, TellsWhetherCellTextIsClipped)
