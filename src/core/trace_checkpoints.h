@@ -140,4 +140,9 @@ enum TCheckpoint : int {
     cpMySQLColumnChanges = 3967,
     cpMySQLCreateTableItem = 3968,
 
+    // The application's folders and the per-user store.
+    cpLoadFolderDetails = 8120,
+    cpLoadStdRegInfo = 8121,
+    cpSaveStdRegInfo = 8122,
+    cpSendEmail = 8123,
 };
