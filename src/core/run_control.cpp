@@ -27,7 +27,7 @@ TTraceRing& Ring() noexcept
 
 // "%d," for each of Numbers from the newest towards the oldest, at most
 // Limit of them.
-QString DumpNewestFirst(const TTraceLog& Numbers, int Limit)
+QString DumpTraceNewestFirst(const TTraceLog& Numbers, int Limit)
 {
     QString text;
     int written = 0;
@@ -134,7 +134,7 @@ void TGatheredTraceList::Clear() noexcept
 QString TGatheredTraceList::Dump() const
 {
     const std::lock_guard lock(FLock);
-    return DumpNewestFirst(FNumbers, FDumpSize);
+    return DumpTraceNewestFirst(FNumbers, FDumpSize);
 }
 
 TGatheredTraceList& ThreadTraceList()
@@ -161,7 +161,7 @@ void MoveTraceLog(TTraceLog& Source, TGatheredTraceList& Destination)
 
 QString DumpTraceRing()
 {
-    return DumpNewestFirst(TraceCheckpoints(), TraceRingDumpSize);
+    return DumpTraceNewestFirst(TraceCheckpoints(), TraceRingDumpSize);
 }
 
 QString DumpThreadTraces()

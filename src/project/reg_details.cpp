@@ -20,7 +20,7 @@ const QString RegDetailsDataFolderName = QStringLiteral("SQL QRX/");
 
 // Until a real sender is installed, every mail fails at once, so that no
 // mail is ever reported as sent.
-void RefuseMail(QObject* Caller, const TEmail& /*Email*/, const TSystemSettings* /*Settings*/)
+void RefuseMailWithoutSender(QObject* Caller, const TEmail& /*Email*/, const TSystemSettings* /*Settings*/)
 {
     if (Caller) {
         QCoreApplication::postEvent(
@@ -31,7 +31,7 @@ void RefuseMail(QObject* Caller, const TEmail& /*Email*/, const TSystemSettings*
 
 TMailSender& InstalledMailSender()
 {
-    static TMailSender sender = RefuseMail;
+    static TMailSender sender = RefuseMailWithoutSender;
     return sender;
 }
 
@@ -45,7 +45,7 @@ QString RegDetailsFolder(const QString& Folder)
 
 void InstallMailSender(TMailSender Sender)
 {
-    InstalledMailSender() = Sender ? std::move(Sender) : TMailSender(RefuseMail);
+    InstalledMailSender() = Sender ? std::move(Sender) : TMailSender(RefuseMailWithoutSender);
 }
 
 TRegDetails::TRegDetails()

@@ -23,14 +23,14 @@ protected:
     }
 };
 
-TTraceLog Sequence(int From, int Count)
+TTraceLog TraceSequence(int From, int Count)
 {
     TTraceLog numbers(size_t(Count), 0);
     std::iota(numbers.begin(), numbers.end(), From);
     return numbers;
 }
 
-int CommaCount(const QString& Text)
+int TraceDumpCount(const QString& Text)
 {
     return int(Text.count(u','));
 }
@@ -60,7 +60,7 @@ TEST_F(TraceRingTest, FiveHundredAndOneCheckpointsDropTheFirst)
         LogCheckpoint(i);
     }
     const std::vector<int> numbers = TraceCheckpoints();
-    EXPECT_EQ(numbers, Sequence(2, 500));
+    EXPECT_EQ(numbers, TraceSequence(2, 500));
 }
 
 TEST_F(TraceRingTest, PausingStopsRecordingUntilItIsCleared)
@@ -90,7 +90,7 @@ TEST_F(TraceRingTest, DumpOfAFullRingGivesTheNewest102)
         LogCheckpoint(i);
     }
     const QString dump = DumpTraceRing();
-    EXPECT_EQ(CommaCount(dump), 102);
+    EXPECT_EQ(TraceDumpCount(dump), 102);
     EXPECT_TRUE(dump.startsWith(QStringLiteral("600,599,")));
     EXPECT_TRUE(dump.endsWith(QStringLiteral(",499,")));
 }
@@ -158,8 +158,8 @@ class MoveTraceLogTest : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MoveTraceLogTest, MovesTheOldestHundredAtMostAndEmptiesTheSource)
 {
     const MoveCase& c = GetParam();
-    TTraceLog source = Sequence(1, c.SourceSize);
-    TTraceLog destination = Sequence(-c.DestinationSize, c.DestinationSize);
+    TTraceLog source = TraceSequence(1, c.SourceSize);
+    TTraceLog destination = TraceSequence(-c.DestinationSize, c.DestinationSize);
     TTraceLog expected = destination;
     expected.insert(expected.end(), source.begin(), source.begin() + c.Moved);
 
@@ -189,8 +189,8 @@ protected:
 
 TEST_F(GatheredTraceTest, AppendThreadTraceKeepsWholeListsInOrder)
 {
-    AppendThreadTrace(Sequence(1, 3));
-    AppendThreadTrace(Sequence(10, 2));
+    AppendThreadTrace(TraceSequence(1, 3));
+    AppendThreadTrace(TraceSequence(10, 2));
     EXPECT_EQ(ThreadTraceList().Numbers(), TTraceLog({1, 2, 3, 10, 11}));
     EXPECT_EQ(DumpThreadTraces(), QStringLiteral("11,10,3,2,1,"));
     EXPECT_EQ(DumpMovedTraces(), QString());
@@ -198,24 +198,24 @@ TEST_F(GatheredTraceTest, AppendThreadTraceKeepsWholeListsInOrder)
 
 TEST_F(GatheredTraceTest, EachMoveIntoTheMovedListAddsAtMostAHundred)
 {
-    TTraceLog first = Sequence(1, 150);
+    TTraceLog first = TraceSequence(1, 150);
     MoveTraceLog(first, MovedTraceList());
-    TTraceLog second = Sequence(1001, 150);
+    TTraceLog second = TraceSequence(1001, 150);
     MoveTraceLog(second, MovedTraceList());
-    TTraceLog third = Sequence(2001, 150);
+    TTraceLog third = TraceSequence(2001, 150);
     MoveTraceLog(third, MovedTraceList());
 
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(MovedTraceList().Numbers().size(), 300u);
     const QString dump = DumpMovedTraces();
-    EXPECT_EQ(CommaCount(dump), 202);
+    EXPECT_EQ(TraceDumpCount(dump), 202);
     EXPECT_TRUE(dump.startsWith(QStringLiteral("2100,2099,")));
 }
 
 TEST_F(GatheredTraceTest, ThreadDumpStopsAt102)
 {
-    AppendThreadTrace(Sequence(1, 300));
-    EXPECT_EQ(CommaCount(DumpThreadTraces()), 102);
+    AppendThreadTrace(TraceSequence(1, 300));
+    EXPECT_EQ(TraceDumpCount(DumpThreadTraces()), 102);
 }
 
 } // namespace

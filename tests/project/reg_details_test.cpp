@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Collects the messages a window would get.
-class MessageCatcher : public QObject {
+class MailReplyCatcher : public QObject {
 public:
     bool event(QEvent* Event) override
     {
@@ -130,7 +130,7 @@ TEST(RegDetailsMailTest, WithoutARealSenderEveryMailFails)
 {
     InstallMailSender(nullptr);
     TRegDetails details;
-    MessageCatcher caller;
+    MailReplyCatcher caller;
     TEmail mail;
     mail.ToList = QStringLiteral("dba@example.com");
     details.SendEmail(&caller, mail, nullptr);
@@ -147,7 +147,7 @@ TEST(RegDetailsMailTest, TheInstalledSenderGetsTheMail)
     QString sentTo;
     InstallMailSender([&sentTo](QObject*, const TEmail& Email, const TSystemSettings*) { sentTo = Email.ToList; });
     TRegDetails details;
-    MessageCatcher caller;
+    MailReplyCatcher caller;
     TEmail mail;
     mail.ToList = QStringLiteral("dba@example.com");
     details.SendEmail(&caller, mail, nullptr);

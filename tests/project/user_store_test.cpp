@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions OwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions UserStoreOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Everything the program logs while the test runs.
-QStringList CapturedLog;
+QStringList UserStoreLog;
 
-void CaptureLogLine(QtMsgType, const QMessageLogContext&, const QString& Text)
+void CaptureUserStoreLogLine(QtMsgType, const QMessageLogContext&, const QString& Text)
 {
-    CapturedLog << Text;
+    UserStoreLog << Text;
 }
 
 // A user's store with a temporary home, and the built-in secrets in force
@@ -85,7 +85,7 @@ TEST_F(UserStoreTest, AStoredKeyReplacesTheBuiltInOne)
 TEST_F(UserStoreTest, SecretsRoundTripAndTheStoreIsOwnerOnly)
 {
     ASSERT_TRUE(SaveStoredSecrets(*OpenUserStore(), SomeSecrets()));
-    EXPECT_EQ(StorePermissions(), OwnerReadWrite);
+    EXPECT_EQ(StorePermissions(), UserStoreOwnerReadWrite);
 
     TRegDetails details;
     details.LoadStdRegInfo();
@@ -106,13 +106,13 @@ TEST_F(UserStoreTest, AStoreWidenedByOthersIsOwnerOnlyAgainAfterAWrite)
 {
     ASSERT_TRUE(SaveRegisteredFolders(TRegisteredFolders{QStringLiteral("/opt/a/"), QStringLiteral("/p/")}));
     const QString fileName = OpenUserStore()->fileName();
-    EXPECT_EQ(StorePermissions(), OwnerReadWrite);
-    ASSERT_TRUE(QFile::setPermissions(fileName, OwnerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_EQ(StorePermissions(), UserStoreOwnerReadWrite);
+    ASSERT_TRUE(QFile::setPermissions(fileName, UserStoreOwnerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     TRegDetails details;
     details.SetZarvoProjectFolder(QStringLiteral("/q"));
     ASSERT_TRUE(details.SaveStdRegInfo());
-    EXPECT_EQ(StorePermissions(), OwnerReadWrite);
+    EXPECT_EQ(StorePermissions(), UserStoreOwnerReadWrite);
 }
 
 TEST_F(UserStoreTest, SettingsWrittenUnderTheStoredKeyReadOnlyUnderIt)
@@ -143,8 +143,8 @@ TEST_F(UserStoreTest, SettingsWrittenUnderTheStoredKeyReadOnlyUnderIt)
 TEST_F(UserStoreTest, NoLogLineOrTraceDumpHoldsASecret)
 {
     SetTracingPaused(false);
-    CapturedLog.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(CaptureLogLine);
+    UserStoreLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureUserStoreLogLine);
     ASSERT_TRUE(SaveStoredSecrets(*OpenUserStore(), SomeSecrets()));
     TRegDetails details;
     ASSERT_TRUE(details.LoadFolderDetails());
@@ -156,7 +156,7 @@ TEST_F(UserStoreTest, NoLogLineOrTraceDumpHoldsASecret)
     const TStoredSecrets secrets = SomeSecrets();
     for (const QString& secret : {secrets.StoredPasswordKey, secrets.ScriptHashPrefix, secrets.ScriptHashSuffix,
                                   secrets.V5Passphrase}) {
-        for (const QString& line : CapturedLog + dumps) {
+        for (const QString& line : UserStoreLog + dumps) {
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
         }
     }
