@@ -1,7 +1,7 @@
 #include "core/run_control.h"
 
+#include <algorithm>
 #include <array>
-#include <mutex>
 #include <shared_mutex>
 
 std::atomic<bool> QuietMode{false};
@@ -9,7 +9,7 @@ std::atomic<bool> RunRequested{false};
 
 namespace {
 
-std::atomic<bool> Tracing{false};
+std::atomic<bool> RunControlTracingPaused{false};
 
 // A fixed ring: recording a checkpoint never needs memory.
 struct TTraceRing {
@@ -25,11 +25,24 @@ TTraceRing& Ring() noexcept
     return ring;
 }
 
+// "%d," for each of Numbers from the newest towards the oldest, at most
+// Limit of them.
+QString DumpTraceNewestFirst(const TTraceLog& Numbers, int Limit)
+{
+    QString text;
+    int written = 0;
+    for (auto it = Numbers.rbegin(); it != Numbers.rend() && written < Limit; ++it, ++written) {
+        text += QString::number(*it);
+        text += u',';
+    }
+    return text;
+}
+
 } // namespace
 
 void LogCheckpoint(int Number) noexcept
 {
-    if (!Tracing.load(std::memory_order_relaxed)) {
+    if (RunControlTracingPaused.load(std::memory_order_relaxed)) {
         return;
     }
     TTraceRing& ring = Ring();
@@ -41,14 +54,24 @@ void LogCheckpoint(int Number) noexcept
     }
 }
 
+void SetTracingPaused(bool Value) noexcept
+{
+    RunControlTracingPaused.store(Value);
+}
+
+bool TracingPaused() noexcept
+{
+    return RunControlTracingPaused.load();
+}
+
 void SetTracing(bool Value) noexcept
 {
-    Tracing.store(Value);
+    SetTracingPaused(!Value);
 }
 
 bool TracingOn() noexcept
 {
-    return Tracing.load();
+    return !TracingPaused();
 }
 
 std::vector<int> TraceCheckpoints()
@@ -70,4 +93,83 @@ void ClearTraceCheckpoints() noexcept
     std::unique_lock lock(ring.Lock);
     ring.Next = 0;
     ring.Count = 0;
+}
+
+void LogCheckpoint(TTraceLog& THLog, int Number)
+{
+    THLog.push_back(Number);
+}
+
+void MoveTraceLog(TTraceLog& Source, TTraceLog& Destination)
+{
+    const size_t moved = std::min(Source.size(), size_t(TraceMoveSize));
+    Destination.insert(Destination.end(), Source.begin(), Source.begin() + std::ptrdiff_t(moved));
+    Source.clear();
+}
+
+void TGatheredTraceList::Append(const TTraceLog& Numbers)
+{
+    const std::lock_guard lock(FLock);
+    FNumbers.insert(FNumbers.end(), Numbers.begin(), Numbers.end());
+}
+
+void TGatheredTraceList::MoveFrom(TTraceLog& Source)
+{
+    const std::lock_guard lock(FLock);
+    MoveTraceLog(Source, FNumbers);
+}
+
+TTraceLog TGatheredTraceList::Numbers() const
+{
+    const std::lock_guard lock(FLock);
+    return FNumbers;
+}
+
+void TGatheredTraceList::Clear() noexcept
+{
+    const std::lock_guard lock(FLock);
+    FNumbers.clear();
+}
+
+QString TGatheredTraceList::Dump() const
+{
+    const std::lock_guard lock(FLock);
+    return DumpTraceNewestFirst(FNumbers, FDumpSize);
+}
+
+TGatheredTraceList& ThreadTraceList()
+{
+    static TGatheredTraceList list(ThreadTraceDumpSize);
+    return list;
+}
+
+TGatheredTraceList& MovedTraceList()
+{
+    static TGatheredTraceList list(MovedTraceDumpSize);
+    return list;
+}
+
+void AppendThreadTrace(const TTraceLog& THLog)
+{
+    ThreadTraceList().Append(THLog);
+}
+
+void MoveTraceLog(TTraceLog& Source, TGatheredTraceList& Destination)
+{
+    Destination.MoveFrom(Source);
+}
+
+QString DumpTraceRing()
+{
+    return DumpTraceNewestFirst(TraceCheckpoints(), TraceRingDumpSize);
+}
+
+QString DumpThreadTraces()
+{
+    return ThreadTraceList().Dump();
+}
+
+QString DumpMovedTraces()
+{
+    return MovedTraceList().Dump();
 }

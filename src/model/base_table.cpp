@@ -58,7 +58,7 @@ TBaseTable::TBaseTable()
 
 TBaseTable::~TBaseTable() = default;
 
-TBaseList* TBaseTable::CombinedConstraints() const
+TBaseList* TBaseTable::GetCombinedConstraints() const
 {
     FCombinedConstraints->Clear();
     AppendAll(*FConstraints, *FCombinedConstraints);

@@ -65,8 +65,8 @@ public:
     // Mirrors of other lists' items, refilled on each read.
     TBaseList* ColList() const { return FColList.get(); }
     TBaseList* IndexList() const { return FIndexList.get(); }
-    // Constraints, then CheckConstraints.
-    TBaseList* CombinedConstraints() const;
+    // The combined list refilled with Constraints, then CheckConstraints.
+    TBaseList* GetCombinedConstraints() const;
 
     // ColList refilled with the columns in order.
     virtual TBaseList* GetColList() const;

@@ -12,6 +12,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 #include "project/server_list.h"
+#include "project/sys_err_list.h"
 #include "project/system_settings.h"
 
 void RegisterProjectLayerClasses()
@@ -29,4 +30,5 @@ void RegisterProjectLayerClasses()
     RegisterHistoryListClasses();
     RegisterProjectListClasses();
     RegisterProjectClasses();
+    RegisterSysErrListClasses();
 }

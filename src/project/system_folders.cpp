@@ -1,6 +1,7 @@
 #include "project/system_folders.h"
 
 #include "project/completion_file_name.h"
+#include "project/user_store.h"
 
 #include <QDir>
 #include <QSettings>
@@ -11,8 +12,6 @@ namespace {
 const QString DataFolderName = QStringLiteral("SQL Zarvo 6 Data");
 const QString AppLocationKey = QStringLiteral("App Location");
 const QString ProjectFolderKey = QStringLiteral("Project Folder");
-const QString UserOrganisation = QStringLiteral("SQL Zarvo V6");
-const QString UserApplication = QStringLiteral("SZ_QRX");
 
 QString FolderValue(const QSettings& Store, const QString& Key)
 {
@@ -39,25 +38,23 @@ QString DefaultDataFolder()
 
 TRegisteredFolders LoadRegisteredFolders(QSettings& Store)
 {
-    return TRegisteredFolders{FolderValue(Store, AppLocationKey), FolderValue(Store, ProjectFolderKey)};
+    return TRegisteredFolders{FolderValue(Store, AppLocationKey), FolderValue(Store, ProjectFolderKey),
+                              Store.contains(AppLocationKey) || Store.contains(ProjectFolderKey)};
 }
 
 bool SaveRegisteredFolders(QSettings& Store, const TRegisteredFolders& Folders)
 {
     Store.setValue(AppLocationKey, Folders.AppLocation);
     Store.setValue(ProjectFolderKey, Folders.ProjectFolder);
-    Store.sync();
-    return Store.status() == QSettings::NoError;
+    return SyncOwnerOnly(Store);
 }
 
 TRegisteredFolders LoadRegisteredFolders()
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, UserOrganisation, UserApplication);
-    return LoadRegisteredFolders(store);
+    return LoadRegisteredFolders(*OpenUserStore());
 }
 
 bool SaveRegisteredFolders(const TRegisteredFolders& Folders)
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, UserOrganisation, UserApplication);
-    return SaveRegisteredFolders(store, Folders);
+    return SaveRegisteredFolders(*OpenUserStore(), Folders);
 }

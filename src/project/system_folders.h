@@ -19,15 +19,17 @@ QString DefaultDataFolder();
 struct TRegisteredFolders {
     QString AppLocation;
     QString ProjectFolder;
+    // Whether the store held either value at all (the installer wrote it).
+    bool Recorded = false;
 };
 
 // The record in Store: each folder with a trailing "/" when not blank, empty
-// when missing or blank.
+// when missing or blank; the whole path, however long.
 TRegisteredFolders LoadRegisteredFolders(QSettings& Store);
-// Writes both folders to Store; false when the store cannot be written.
+// Writes both folders to Store, owner-only (user_store.h); false when the
+// store cannot be written.
 bool SaveRegisteredFolders(QSettings& Store, const TRegisteredFolders& Folders);
 
-// The same with the user's own record: the native settings of organisation
-// "SQL Zarvo V6", application "SZ_QRX".
+// The same with the user's own store (OpenUserStore).
 TRegisteredFolders LoadRegisteredFolders();
 bool SaveRegisteredFolders(const TRegisteredFolders& Folders);

@@ -64,6 +64,12 @@ TWindowMessageEvent::TWindowMessageEvent(const TMessage& AMessage)
 {
 }
 
+TTextMessageEvent::TTextMessageEvent(quint32 Msg, qintptr WParam, const QString& AText)
+    : TWindowMessageEvent(MakeMessage(Msg, WParam, 0)), Text(AText)
+{
+    Message.LParam = reinterpret_cast<qintptr>(&Text);
+}
+
 void SetWindowMessageRouter(TWindowMessageRouter* ARouter)
 {
     Router.store(ARouter);

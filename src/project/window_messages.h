@@ -30,6 +30,8 @@ enum : quint32 {
     WM_NEXT_ON_COMPLETION = 11075,
     WM_START_PROJECT_MANAGER = 11094,
     WM_REPORT_THREAD_DONE = 11113,
+    // The services' own messages, from 12024 upward.
+    WM_EMAIL_DONE = 12052,
 };
 
 // A message and its answer. The parameters are pointer-sized, so a message
@@ -49,6 +51,16 @@ class TWindowMessageEvent : public QEvent {
 public:
     explicit TWindowMessageEvent(const TMessage& AMessage);
     TMessage Message;
+};
+
+// A message whose LParam points to a text that the event itself owns, so
+// that the text is freed with the event also when no window takes it. The
+// receiver reads the text while it handles the message.
+class TTextMessageEvent : public TWindowMessageEvent {
+public:
+    TTextMessageEvent(quint32 Msg, qintptr WParam, const QString& AText);
+
+    const QString Text;
 };
 
 // Set by the main window as it closes, for the whole program: while set,

@@ -161,11 +161,16 @@ TEST_F(BaseTableTest, CombinedConstraintsAndColListAreRefilledOnEachRead)
 {
     AddConstraint(*FTable.CheckConstraints(), QStringLiteral("CK_Qty"), ctCheck);
     AddConstraint(*FTable.Constraints(), QStringLiteral("UQ_Code"), ctUnique);
+    AddConstraint(*FTable.Constraints(), QStringLiteral("PK_Orders"), ctPrimary);
     AddColumn(FTable, QStringLiteral("Id"));
     AddColumn(FTable, QStringLiteral("Qty"));
 
-    EXPECT_EQ(Names(*FTable.CombinedConstraints()), QStringList({"UQ_Code", "CK_Qty"}));
-    EXPECT_EQ(FTable.CombinedConstraints()->Count(), 2);
+    EXPECT_EQ(Names(*FTable.GetCombinedConstraints()), QStringList({"UQ_Code", "PK_Orders", "CK_Qty"}));
+    EXPECT_EQ(FTable.GetCombinedConstraints()->Count(), 3);
+    // The mirror refers to the table's own constraints and frees none of them.
+    EXPECT_EQ(FTable.GetCombinedConstraints()->Items(2), FTable.CheckConstraints()->Items(0));
+    FTable.CheckConstraints()->Clear();
+    EXPECT_EQ(Names(*FTable.GetCombinedConstraints()), QStringList({"UQ_Code", "PK_Orders"}));
     EXPECT_EQ(Names(*FTable.GetColList()), QStringList({"Id", "Qty"}));
     EXPECT_EQ(Names(*FTable.GetColList()), QStringList({"Id", "Qty"}));
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 std::unique_ptr<TConstraint> Constraint(const QString& Name, TConstraintType Type)
@@ -40,6 +43,45 @@ TEST(Constraint, FileGroupReadsEmptyWhenItIsTheDefault)
     key.SetConstraintGroup(QStringLiteral("INDEXES"));
     EXPECT_EQ(key.ConstraintGroup(), "INDEXES");
 }
+
+namespace {
+
+struct ConstraintGroupCase {
+    const char* Name;
+    TConstraintType Type;
+    QString Stored;
+    QString Expected;
+};
+
+void PrintTo(const ConstraintGroupCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class ConstraintGroupTest : public ::testing::TestWithParam<ConstraintGroupCase> {};
+
+} // namespace
+
+// The table's default file group is the one a script leaves unnamed.
+TEST_P(ConstraintGroupTest, GroupTextLeavesOutTheDefaultFileGroup)
+{
+    const ConstraintGroupCase& c = GetParam();
+    auto constraint = Constraint(QStringLiteral("C"), c.Type);
+    constraint->DefaultFileGroup = QStringLiteral("PRIMARY");
+    constraint->SetConstraintGroup(c.Stored);
+    EXPECT_EQ(constraint->ConstraintGroup(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ConstraintGroupTest,
+    ::testing::Values(ConstraintGroupCase{"PrimaryOnDefault", ctPrimary, "PRIMARY", ""},
+                      ConstraintGroupCase{"PrimaryOnOwnGroup", ctPrimary, "INDEXES", "INDEXES"},
+                      ConstraintGroupCase{"UniqueOnDefault", ctUnique, "PRIMARY", ""},
+                      ConstraintGroupCase{"UniqueOnOwnGroup", ctUnique, "FG2", "FG2"},
+                      ConstraintGroupCase{"UniqueDefaultOtherCase", ctUnique, "primary", "primary"},
+                      ConstraintGroupCase{"CheckWithoutGroup", ctCheck, "", ""},
+                      ConstraintGroupCase{"ConvertedOnOwnGroup", ctConverted, "FG3", "FG3"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Constraint, SetTableViewBindsAnyNamedOwner)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -63,6 +64,43 @@ TEST(Index, FileGroupReadsEmptyWhenItIsTheDefault)
     index.SetIndexGroup(QStringLiteral("FG2"));
     EXPECT_EQ(index.IndexGroup(), "FG2");
 }
+
+namespace {
+
+struct IndexGroupCase {
+    const char* Name;
+    TIndexType Type;
+    QString Stored;
+    QString Expected;
+};
+
+void PrintTo(const IndexGroupCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
+class IndexGroupTest : public ::testing::TestWithParam<IndexGroupCase> {};
+
+} // namespace
+
+TEST_P(IndexGroupTest, GroupTextLeavesOutTheDefaultFileGroup)
+{
+    const IndexGroupCase& c = GetParam();
+    auto index = Index(QStringLiteral("IX"), c.Type, false, false);
+    index->DefaultFileGroup = QStringLiteral("PRIMARY");
+    index->SetIndexGroup(c.Stored);
+    EXPECT_EQ(index->IndexGroup(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, IndexGroupTest,
+    ::testing::Values(IndexGroupCase{"PrimaryOnDefault", itPrimary, "PRIMARY", ""},
+                      IndexGroupCase{"IndexOnOwnGroup", itIndex, "FG2", "FG2"},
+                      IndexGroupCase{"IndexOnDefault", itIndex, "PRIMARY", ""},
+                      IndexGroupCase{"SpatialOnPartitionScheme", itSpatial, "PS_Date", "PS_Date"},
+                      IndexGroupCase{"ColumnStoreOnDefault", itColumnStore, "PRIMARY", ""},
+                      IndexGroupCase{"XmlWithoutGroup", itXML, "", ""}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_P(IndexNameFixupTest, CompletesThePlaceholderNameWithTheTables)
 {

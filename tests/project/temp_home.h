@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
-// Points the user's home and configuration folders at a temporary folder
-// while it lives, so that tests never touch the real home folder.
+// Points the user's home, configuration and data folders, and the per-user
+// settings store, at a temporary folder while it lives, so that tests never
+// touch the real home folder.
 class TTempHome {
 public:
     TTempHome();
@@ -20,4 +21,6 @@ private:
     QByteArray FOldHome;
     QByteArray FOldConfig;
     bool FHadConfig;
+    QByteArray FOldData;
+    bool FHadData;
 };

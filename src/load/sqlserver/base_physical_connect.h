@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/run_control.h"
 #include "core/string_list.h"
 #include "model/data_rows.h"
 #include "sqltext/model_enums.h"
@@ -177,6 +178,11 @@ public:
     QString VariantToHex(const QVariant& Value);
     // Two upper-case digits for each of the first Size bytes of Data.
     static QByteArray BytesToHex(QByteArrayView Data, qsizetype Size);
+
+public:
+    // This connection's own checkpoints, kept without a lock on its
+    // worker's thread; it starts as a copy of its worker's list.
+    TTraceLog THLog;
 
 protected:
     // The IN list of the schemas to include, each a literal of the dialect;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/run_control.h"
 #include "load/db/tick_clock.h"
 #include "project/window_messages.h"
 #include "sqltext/cvt_type.h"
@@ -159,6 +160,10 @@ public:
     QString FixDefName(const QString& Def, const QString& OrgOwner, const QString& NewName);
     // One source-to-target pair per item of Value; empty for none.
     static std::unique_ptr<TMapName> CreateMapNames(const TMapList* Value);
+
+    // This loader's own checkpoints, kept without a lock on its worker's
+    // thread; it starts as a copy of its worker's list.
+    TTraceLog THLog;
 
 protected:
     virtual bool GetIsSupported() const { return false; }

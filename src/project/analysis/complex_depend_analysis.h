@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/definition_enums.h"
 #include "core/persistent.h"
+#include "core/run_control.h"
+#include "model/definition_enums.h"
 #include "sqltext/cvt_type.h"
 
 #include <QSet>
@@ -75,6 +76,10 @@ public:
     // The lists being built; nullptr outside Load.
     TBaseList* DependList() const { return FDependList.get(); }
     TBaseList* SchemaDList() const { return FSchemaDList.get(); }
+
+    // The analysis's own checkpoints, kept without a lock on the thread
+    // that runs it and moved into MovedTraceList when its work ends.
+    TTraceLog THLog;
 
 protected:
     // The steps of Load. Each catches its own exceptions, keeps its label in

@@ -10,6 +10,7 @@
 #include "core/sql_literals.h"
 #include "core/run_control.h"
 #include "core/string_list.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/catalog.h"
@@ -37,64 +38,6 @@
 #include <new>
 
 namespace {
-
-// Trace checkpoints of the manager's operations.
-enum TCheckpoint {
-    cpCreate = 3901,
-    cpCreateScriptObject,
-    cpCreateScriptByClass,
-    cpDescribeStep,
-    cpDescribeDefinition,
-    cpDescribeItem,
-    cpColumnTypeChanged,
-    cpGetDependentItems,
-    cpDescribeStart,
-    cpDescribeEnd,
-    cpCreateDB,
-    cpDataAction,
-    cpDescribeTable,
-    cpDescribeDataType,
-    cpDescribeComment,
-    cpDescribeSelect,
-    cpDescribeSelectColumn,
-    cpDescribeView,
-    cpDescribeProcedure,
-    cpDescribeCompareInfo,
-    cpDescribeIndexCompareInfo,
-    cpDescribeFKCompareInfo,
-    cpDescribeTriggers,
-    cpDropAllTriggers,
-    cpDropAllIndexes,
-    cpDropAllFKs,
-    cpCreateAllIndexes,
-    cpDropFK,
-    cpCreateFK,
-    cpCreateChecks,
-    cpExtPropsAndPerms,
-    cpScriptAsCreate,
-    cpScriptAsCreateInParent,
-    cpScriptAsDrop,
-    cpScriptAsDropCreate,
-    cpCreateAllFks,
-    cpDescribeFunction,
-    cpDescribeTriggerText,
-    cpDescribeStd,
-    cpConstraintDrop,
-    cpIndexDrop,
-    cpFullTextIndexDrop,
-    cpTriggerDrop,
-    cpDDLTriggerState,
-    cpDropAllProps,
-    cpTableCreate,
-    cpTableDrop,
-    cpStdCreate,
-    cpStdDrop,
-    cpStdAlter,
-    cpRecreateTable,
-    cpCommonAlter,
-    cpRefreshObject,
-    cpPrepareScript,
-};
 
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -309,7 +252,7 @@ bool HasUnreadableDefinition(const TBasicObject* Object)
 TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
     : TDialectScriptManager(SourceSchema, TargetSchema, DetectSource)
 {
-    LogCheckpoint(cpCreate);
+    LogCheckpoint(cpMySQLCreate);
     if (!dynamic_cast<TMySQLSchema*>(SourceSchema)) {
         throw EScriptError(
             "Internal error - cannot create a schema script from a schema object that is not MySQL");
@@ -324,7 +267,7 @@ TMySQLScriptManager::~TMySQLScriptManager() = default;
 
 std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptObject(TBasicObject* SchemaObject, int Kind)
 {
-    LogCheckpoint(cpCreateScriptObject);
+    LogCheckpoint(cpMySQLCreateScriptObject);
     std::unique_ptr<TMySQLScript> script;
     switch (Kind) {
     case skTable:
@@ -396,7 +339,7 @@ std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptObject(TBasicObje
 
 std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptByClass(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpCreateScriptByClass);
+    LogCheckpoint(cpMySQLCreateScriptByClass);
     const auto* named = dynamic_cast<const TBaseObject*>(SchemaObject);
     if (!named) {
         return nullptr;
@@ -436,7 +379,7 @@ void TMySQLScriptManager::HintsByMode(TBaseScript& Script) const
 
 void TMySQLScriptManager::PrepareScript(TBaseScript& Script) const
 {
-    LogCheckpoint(cpPrepareScript);
+    LogCheckpoint(cpMySQLPrepareScript);
     Script.IncludeTriggerinTable = true;
     Script.ScriptWithMapping = true;
     HintsByMode(Script);
@@ -522,7 +465,7 @@ bool TMySQLScriptManager::KeepsTargetForUnreadableSource(const TDependItem& Item
 
 QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description)
 {
-    LogCheckpoint(cpDescribeStep);
+    LogCheckpoint(cpMySQLDescribeStep);
     const QString inherited = TScriptManager::Describe(SchemaObject, Description);
     if (!inherited.isEmpty()) {
         return inherited;
@@ -535,7 +478,7 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription D
 
 QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeDefinition);
+    LogCheckpoint(cpMySQLDescribeDefinition);
     QString result = TScriptManager::Describe(SchemaObject);
     auto* object = dynamic_cast<TBaseObject*>(SchemaObject);
     if (!object) {
@@ -553,7 +496,7 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::Describe(TDependItem* DependItem, bool IsDrop)
 {
-    LogCheckpoint(cpDescribeItem);
+    LogCheckpoint(cpMySQLDescribeItem);
     if (!DependItem) {
         return {};
     }
@@ -579,7 +522,7 @@ QString TMySQLScriptManager::Describe(TDependItem* DependItem, bool IsDrop)
 
 bool TMySQLScriptManager::ColumnTypeChanged(const TColumn* Source, const TColumn* Target)
 {
-    LogCheckpoint(cpColumnTypeChanged);
+    LogCheckpoint(cpMySQLColumnTypeChanged);
     if (TDialectScriptManager::ColumnTypeChanged(Source, Target)) {
         return true;
     }
@@ -588,7 +531,7 @@ bool TMySQLScriptManager::ColumnTypeChanged(const TColumn* Source, const TColumn
 
 bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK)
 {
-    LogCheckpoint(cpGetDependentItems);
+    LogCheckpoint(cpMySQLGetDependentItems);
     std::unique_ptr<TMySQLScript> script = CreateScriptByClass(SchemaObject);
     if (!script) {
         return false;
@@ -603,20 +546,20 @@ bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, TStringL
 
 QString TMySQLScriptManager::Describe_Start()
 {
-    LogCheckpoint(cpDescribeStart);
+    LogCheckpoint(cpMySQLDescribeStart);
     std::unique_ptr<TMySQLScript> script = PlainScript();
     return HeaderComments() + script->DescribeScriptStartSettings();
 }
 
 QString TMySQLScriptManager::Describe_End()
 {
-    LogCheckpoint(cpDescribeEnd);
+    LogCheckpoint(cpMySQLDescribeEnd);
     return PlainScript()->DescribeScriptEndSettings();
 }
 
 QString TMySQLScriptManager::Describe_CreateDB(const QString& Details)
 {
-    LogCheckpoint(cpCreateDB);
+    LogCheckpoint(cpMySQLCreateDB);
     std::unique_ptr<TMySQLScript> script = PlainScript();
     script->SetDependentList(FDependentList);
     script->BasicMode = BasicMode;
@@ -626,7 +569,7 @@ QString TMySQLScriptManager::Describe_CreateDB(const QString& Details)
 
 QString TMySQLScriptManager::Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction)
 {
-    LogCheckpoint(cpDataAction);
+    LogCheckpoint(cpMySQLDataAction);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skByObject);
     HintsByMode(*script);
     script->AddExistsDrops = false;
@@ -644,7 +587,7 @@ QString TMySQLScriptManager::Describe_DataAction(TBasicObject* SchemaObject, TDe
 
 QString TMySQLScriptManager::DescribeTable(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeTable);
+    LogCheckpoint(cpMySQLDescribeTable);
     std::unique_ptr<TMySQLTableScript> script = TableScript(SchemaObject);
     script->AddNotExistCheck = false;
     script->AddExistsDrops = false;
@@ -658,20 +601,20 @@ QString TMySQLScriptManager::DescribeTable(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeDataType(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeDataType);
+    LogCheckpoint(cpMySQLDescribeDataType);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skColumn);
     return static_cast<TMySQLColumnScript&>(*script).DescribeDataType(false);
 }
 
 QString TMySQLScriptManager::DescribeComment(TBasicObject*)
 {
-    LogCheckpoint(cpDescribeComment);
+    LogCheckpoint(cpMySQLDescribeComment);
     return {};
 }
 
 QString TMySQLScriptManager::DescribeSelect(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeSelect);
+    LogCheckpoint(cpMySQLDescribeSelect);
     std::unique_ptr<TMySQLTableScript> script = TableScript(SchemaObject);
     script->DescribeColumns(true);
     return script->ScriptAsText();
@@ -679,14 +622,14 @@ QString TMySQLScriptManager::DescribeSelect(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeSelectColumn(TBasicObject* SchemaObject, bool Raw)
 {
-    LogCheckpoint(cpDescribeSelectColumn);
+    LogCheckpoint(cpMySQLDescribeSelectColumn);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skColumn);
     return static_cast<TMySQLColumnScript&>(*script).DescribeColName(!Raw);
 }
 
 QString TMySQLScriptManager::DescribeView(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeView);
+    LogCheckpoint(cpMySQLDescribeView);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skView);
     script->IncludeTriggerinTable = true;
     script->Describe();
@@ -696,7 +639,7 @@ QString TMySQLScriptManager::DescribeView(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeProcedure(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeProcedure);
+    LogCheckpoint(cpMySQLDescribeProcedure);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skProcedure);
     script->Describe();
     script->MergeAllStrs({});
@@ -705,14 +648,14 @@ QString TMySQLScriptManager::DescribeProcedure(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeCompareInfo(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeCompareInfo);
+    LogCheckpoint(cpMySQLDescribeCompareInfo);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skColumn);
     return static_cast<TMySQLColumnScript&>(*script).DescribeAdditional(true, false).trimmed();
 }
 
 QString TMySQLScriptManager::DescribeIndexCompareInfo(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeIndexCompareInfo);
+    LogCheckpoint(cpMySQLDescribeIndexCompareInfo);
     const auto* index = dynamic_cast<const TIndex*>(SchemaObject);
     if (!index) {
         throw EScriptError("cannot use DescribeIndexInfo on a non Index");
@@ -726,13 +669,13 @@ QString TMySQLScriptManager::DescribeIndexCompareInfo(TBasicObject* SchemaObject
 
 QString TMySQLScriptManager::DescribeFKCompareInfo(TBasicObject*)
 {
-    LogCheckpoint(cpDescribeFKCompareInfo);
+    LogCheckpoint(cpMySQLDescribeFKCompareInfo);
     return {};
 }
 
 QString TMySQLScriptManager::DescribeTriggers(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeTriggers);
+    LogCheckpoint(cpMySQLDescribeTriggers);
     const auto* table = dynamic_cast<const TMySQLTable*>(SchemaObject);
     if (!table || !table->Triggers()) {
         return {};
@@ -754,7 +697,7 @@ QString TMySQLScriptManager::DescribeTriggers(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeDropAllTriggers(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDropAllTriggers);
+    LogCheckpoint(cpMySQLDropAllTriggers);
     const auto* table = dynamic_cast<const TMySQLTable*>(SchemaObject);
     if (!table || !table->Triggers()) {
         return {};
@@ -773,7 +716,7 @@ QString TMySQLScriptManager::DescribeDropAllTriggers(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeDropAllIndexes(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDropAllIndexes);
+    LogCheckpoint(cpMySQLDropAllIndexes);
     const TBaseList* indexes = nullptr;
     if (const auto* table = dynamic_cast<const TMySQLTable*>(SchemaObject)) {
         indexes = table->GetIndexList();
@@ -793,7 +736,7 @@ QString TMySQLScriptManager::DescribeDropAllIndexes(TBasicObject* SchemaObject)
 
 bool TMySQLScriptManager::DescribeDropAllFKs(TBasicObject* Table)
 {
-    LogCheckpoint(cpDropAllFKs);
+    LogCheckpoint(cpMySQLDropAllFKs);
     auto* table = dynamic_cast<TBaseTable*>(Table);
     if (!table || !table->ForeignKeys()) {
         return true;
@@ -806,7 +749,7 @@ bool TMySQLScriptManager::DescribeDropAllFKs(TBasicObject* Table)
 
 QString TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpCreateAllIndexes);
+    LogCheckpoint(cpMySQLCreateAllIndexes);
     auto* table = dynamic_cast<TMySQLTable*>(SchemaObject);
     if (!table) {
         return {};
@@ -839,7 +782,7 @@ QString TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* SchemaObject
 
 QString TMySQLScriptManager::DescribeDropFK(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDropFK);
+    LogCheckpoint(cpMySQLDropFK);
     auto* key = dynamic_cast<TForeignKey*>(SchemaObject);
     if (!key) {
         return {};
@@ -854,7 +797,7 @@ QString TMySQLScriptManager::DescribeDropFK(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeCreateFK(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpCreateFK);
+    LogCheckpoint(cpMySQLCreateFK);
     auto* key = dynamic_cast<TForeignKey*>(SchemaObject);
     if (!key) {
         return {};
@@ -868,18 +811,18 @@ QString TMySQLScriptManager::DescribeCreateFK(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeCreateChecks(TBasicObject*)
 {
-    LogCheckpoint(cpCreateChecks);
+    LogCheckpoint(cpMySQLCreateChecks);
     return {};
 }
 
 void TMySQLScriptManager::DescribeExtPropsAndPerms(TBasicObject*)
 {
-    LogCheckpoint(cpExtPropsAndPerms);
+    LogCheckpoint(cpMySQLExtPropsAndPerms);
 }
 
 QString TMySQLScriptManager::DescribeFunction(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeFunction);
+    LogCheckpoint(cpMySQLDescribeFunction);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skFunction);
     script->Describe();
     script->MergeAllStrs({});
@@ -888,7 +831,7 @@ QString TMySQLScriptManager::DescribeFunction(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeTriggerText(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeTriggerText);
+    LogCheckpoint(cpMySQLDescribeTriggerText);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skTrigger);
     script->Describe();
     return script->ScriptAsText();
@@ -896,7 +839,7 @@ QString TMySQLScriptManager::DescribeTriggerText(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeStd(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpDescribeStd);
+    LogCheckpoint(cpMySQLDescribeStd);
     if (!dynamic_cast<TBaseObject*>(SchemaObject)) {
         throw EScriptError("cannot use DescribeStd on a non tbaseobject");
     }
@@ -923,12 +866,12 @@ QString TMySQLScriptManager::DescribeStd(TBasicObject* SchemaObject)
 
 void TMySQLScriptManager::DescribeConstraintDrop(TBasicObject*)
 {
-    LogCheckpoint(cpConstraintDrop);
+    LogCheckpoint(cpMySQLConstraintDrop);
 }
 
 QString TMySQLScriptManager::DescribeIndexDrop(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpIndexDrop);
+    LogCheckpoint(cpMySQLIndexDrop);
     auto* index = dynamic_cast<TIndex*>(SchemaObject);
     if (!index) {
         return {};
@@ -942,7 +885,7 @@ QString TMySQLScriptManager::DescribeIndexDrop(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeFullTextIndexDrop(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpFullTextIndexDrop);
+    LogCheckpoint(cpMySQLFullTextIndexDrop);
     auto* index = dynamic_cast<TMySQLFullTextIndex*>(SchemaObject);
     if (!index) {
         return {};
@@ -956,7 +899,7 @@ QString TMySQLScriptManager::DescribeFullTextIndexDrop(TBasicObject* SchemaObjec
 
 QString TMySQLScriptManager::DescribeTriggerDrop(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpTriggerDrop);
+    LogCheckpoint(cpMySQLTriggerDrop);
     if (!dynamic_cast<TTrigger*>(SchemaObject)) {
         return {};
     }
@@ -970,12 +913,12 @@ QString TMySQLScriptManager::DescribeTriggerDrop(TBasicObject* SchemaObject)
 
 void TMySQLScriptManager::DescribeDDLTriggerState(TBasicObject*)
 {
-    LogCheckpoint(cpDDLTriggerState);
+    LogCheckpoint(cpMySQLDDLTriggerState);
 }
 
 void TMySQLScriptManager::DescribeDropAllProps(TBasicObject*)
 {
-    LogCheckpoint(cpDropAllProps);
+    LogCheckpoint(cpMySQLDropAllProps);
 }
 
 // ---------------------------------------------------------------------------
@@ -983,7 +926,7 @@ void TMySQLScriptManager::DescribeDropAllProps(TBasicObject*)
 
 void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems)
 {
-    LogCheckpoint(cpScriptAsCreate);
+    LogCheckpoint(cpMySQLScriptAsCreate);
     if (!SchemaObject) {
         return;
     }
@@ -1000,7 +943,7 @@ void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, boo
 void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
                                                  bool /*AddNewScriptItems*/)
 {
-    LogCheckpoint(cpScriptAsCreateInParent);
+    LogCheckpoint(cpMySQLScriptAsCreateInParent);
     if (!SchemaObject) {
         return;
     }
@@ -1033,7 +976,7 @@ void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, TBa
 
 void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject)
 {
-    LogCheckpoint(cpScriptAsDrop);
+    LogCheckpoint(cpMySQLScriptAsDrop);
     const auto* object = dynamic_cast<const TBaseObject*>(TargetSchemaObject);
     if (!object) {
         return;
@@ -1048,7 +991,7 @@ void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject)
 void TMySQLScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject,
                                                      TBasicObject* TargetSchemaObject)
 {
-    LogCheckpoint(cpScriptAsDropCreate);
+    LogCheckpoint(cpMySQLScriptAsDropCreate);
     // The drop of a target whose source cannot be written would lose it.
     if (TargetSchemaObject && HasUnreadableDefinition(SourceSchemaObject)) {
         SkipUnreadable(SourceSchemaObject);
@@ -1067,7 +1010,7 @@ void TMySQLScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaO
 
 QString TMySQLScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpCreateAllFks);
+    LogCheckpoint(cpMySQLCreateAllFks);
     auto* table = dynamic_cast<TBaseTable*>(SchemaObject);
     if (!table || !table->ForeignKeys()) {
         return {};
@@ -1080,7 +1023,7 @@ QString TMySQLScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject)
 
 void TMySQLScriptManager::DescribeTableCreate(TBasicObject* SchemaObject, bool AddNewScriptItems)
 {
-    LogCheckpoint(cpTableCreate);
+    LogCheckpoint(cpMySQLTableCreate);
     std::unique_ptr<TMySQLTableScript> script = TableScript(SchemaObject);
     ItemPreset(*script);
     script->AddExistsDrops = true;
@@ -1095,7 +1038,7 @@ void TMySQLScriptManager::DescribeTableCreate(TBasicObject* SchemaObject, bool A
 
 void TMySQLScriptManager::DescribeTableDrop(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpTableDrop);
+    LogCheckpoint(cpMySQLTableDrop);
     std::unique_ptr<TMySQLTableScript> script = TableScript(SchemaObject);
     script->AddNotExistCheck = true;
     DropPreset(*script);
@@ -1105,7 +1048,7 @@ void TMySQLScriptManager::DescribeTableDrop(TBasicObject* SchemaObject)
 
 void TMySQLScriptManager::DescribeStdCreate(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpStdCreate);
+    LogCheckpoint(cpMySQLStdCreate);
     if (!dynamic_cast<TBaseObject*>(SchemaObject)) {
         throw EScriptError("cannot use DescribeStd on a non tbaseobject");
     }
@@ -1133,7 +1076,7 @@ void TMySQLScriptManager::DescribeStdCreate(TBasicObject* SchemaObject)
 
 void TMySQLScriptManager::DescribeStdDrop(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpStdDrop);
+    LogCheckpoint(cpMySQLStdDrop);
     if (!dynamic_cast<TBaseObject*>(SchemaObject)) {
         throw EScriptError("cannot use DescribeStd on a non tbaseobject");
     }
@@ -1154,7 +1097,7 @@ void TMySQLScriptManager::DescribeStdDrop(TBasicObject* SchemaObject)
 
 void TMySQLScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicObject* Target)
 {
-    LogCheckpoint(cpStdAlter);
+    LogCheckpoint(cpMySQLStdAlter);
     auto* source = dynamic_cast<TBaseObject*>(Source);
     if (!source) {
         return;
@@ -1242,7 +1185,7 @@ QString QuotedNameBody(const QString& Text, QChar Open)
 
 void TMySQLScriptManager::DescribeRecreateTable(TBasicObject* Table, TBasicObject* TargetTable)
 {
-    LogCheckpoint(cpRecreateTable);
+    LogCheckpoint(cpMySQLRecreateTable);
     auto* table = dynamic_cast<TMySQLTable*>(Table);
     if (!table || !TargetTable) {
         return;
@@ -1285,7 +1228,7 @@ void TMySQLScriptManager::DescribeRecreateTable(TBasicObject* Table, TBasicObjec
 
 QString TMySQLScriptManager::DescribeCommonAlter(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpCommonAlter);
+    LogCheckpoint(cpMySQLCommonAlter);
     std::unique_ptr<TMySQLScript> script = CreateScriptByClass(SchemaObject);
     if (!script) {
         return {};
@@ -1301,7 +1244,7 @@ QString TMySQLScriptManager::DescribeCommonAlter(TBasicObject* SchemaObject)
 
 QString TMySQLScriptManager::DescribeRefreshObject(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpRefreshObject);
+    LogCheckpoint(cpMySQLRefreshObject);
     std::unique_ptr<TMySQLScript> script = CreateScriptObject(SchemaObject, skByObject);
     script->DescribeRefreshModule();
     AssignAllScripts(script.get(), true);

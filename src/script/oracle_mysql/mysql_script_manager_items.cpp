@@ -7,6 +7,7 @@
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/sql_literals.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -29,17 +30,6 @@
 #include <vector>
 
 namespace {
-
-enum TCheckpoint {
-    cpRawTableItem = 3961,
-    cpRecreateItemExtProp,
-    cpRawObjectItem,
-    cpTableItems,
-    cpTableItemGroup,
-    cpTableColumnAlter,
-    cpColumnChanges,
-    cpCreateTableItem,
-};
 
 // The column-difference bits the MySQL manager adds.
 constexpr int NameChanged = 1 << 0;
@@ -76,7 +66,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
                                                      TBasicObject* SourceTableObject, TBasicObject* TargetTableObject,
                                                      TScriptMode Mode, TDescription Action, bool ItRedo)
 {
-    LogCheckpoint(cpRawTableItem);
+    LogCheckpoint(cpMySQLRawTableItem);
     ClearAllScripts();
     if (Mode == sDrop) {
         if (!TargetTableObject && !TargetSchemaObject) {
@@ -245,7 +235,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
 
 void TMySQLScriptManager::RecreateItemExtProp(TBasicObject* Item, TBasicObject* Parent)
 {
-    LogCheckpoint(cpRecreateItemExtProp);
+    LogCheckpoint(cpMySQLRecreateItemExtProp);
     if (TExtendedProperty* property = ItemComment(Item, Parent)) {
         NewCreateScript(property, dynamic_cast<TBaseObject*>(Parent), tdCreateTableItem);
     }
@@ -260,7 +250,7 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchema
                                                       TBasicObject* TargetParentObject, TScriptMode Mode,
                                                       TDescription /*Action*/)
 {
-    LogCheckpoint(cpRawObjectItem);
+    LogCheckpoint(cpMySQLRawObjectItem);
     ClearAllScripts();
     if (Mode == sDrop) {
         TBasicObject* target = TargetSchemaObject;
@@ -358,7 +348,7 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchema
 void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* /*SourceTable*/,
                                              TBaseObject* /*TargetTable*/)
 {
-    LogCheckpoint(cpTableItems);
+    LogCheckpoint(cpMySQLTableItems);
     if (!Alter || Alter->Count() == 0) {
         return;
     }
@@ -372,7 +362,7 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* /*So
 
 void TMySQLScriptManager::DescribeTableItemGroup(TBaseList& Alter)
 {
-    LogCheckpoint(cpTableItemGroup);
+    LogCheckpoint(cpMySQLTableItemGroup);
     const auto* first = Alter.ItemAs<TChangeItem>(0);
     if (!first) {
         Alter.Delete(0);
@@ -450,7 +440,7 @@ void TMySQLScriptManager::DescribeTableItemGroup(TBaseList& Alter)
 void TMySQLScriptManager::DescribeTableColumnAlter(TBasicObject* SourceColObject, TBasicObject* TargetColObject,
                                                    TBasicObject* SrcTable, TBasicObject* TgtTable, int /*DiffList*/)
 {
-    LogCheckpoint(cpTableColumnAlter);
+    LogCheckpoint(cpMySQLTableColumnAlter);
     auto* source = dynamic_cast<TColumn*>(SourceColObject);
     if (!source) {
         return;
@@ -519,7 +509,7 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TBasicObject* SourceColObject
 
 int TMySQLScriptManager::GetColumnChanges(const TColumn* Source, const TColumn* Target)
 {
-    LogCheckpoint(cpColumnChanges);
+    LogCheckpoint(cpMySQLColumnChanges);
     int result = TDialectScriptManager::GetColumnChanges(Source, Target);
     if (!Source || !Target) {
         return result;
@@ -551,7 +541,7 @@ int TMySQLScriptManager::GetColumnChanges(const TColumn* Source, const TColumn* 
 
 QString TMySQLScriptManager::DescribeCreateTableItem(TBasicObject* SchemaObject)
 {
-    LogCheckpoint(cpCreateTableItem);
+    LogCheckpoint(cpMySQLCreateTableItem);
     TBasicObject* table = nullptr;
     if (const auto* column = dynamic_cast<const TColumn*>(SchemaObject)) {
         table = column->InTable;

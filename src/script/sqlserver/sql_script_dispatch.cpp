@@ -5,6 +5,7 @@
 #include "script/sqlserver/sql_script_manager.h"
 
 #include "core/run_control.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_object.h"
 #include "model/column.h"
 #include "model/sqlserver/sql_schema.h"
@@ -22,14 +23,6 @@
 #include <initializer_list>
 
 namespace {
-
-enum TCheckpoint {
-    cpStepDispatch = 3820,
-    cpDescriptionDispatch = 3821,
-    cpDefinition = 3822,
-    cpDescribeTable = 3823,
-    cpDescribeObjectText = 3824,
-};
 
 using TStepWriter = QString (*)(TSQLScriptManager&, TDependItem&);
 using TDescriptionWriter = QString (*)(TSQLScriptManager&, TBasicObject*);

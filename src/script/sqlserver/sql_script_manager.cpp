@@ -3,6 +3,7 @@
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/string_list.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/sqlserver/sql_schema.h"
@@ -18,24 +19,6 @@
 #include <new>
 
 namespace {
-
-// Trace checkpoints of the manager's operations.
-enum TCheckpoint {
-    cpCreate = 3801,
-    cpCreateObjectScript = 3802,
-    cpCreateScriptByClass = 3803,
-    cpDescribeStart = 3804,
-    cpStartTrans = 3805,
-    cpTopRunningTrans = 3806,
-    cpBotRunningTrans = 3807,
-    cpPauseRunningTrans = 3808,
-    cpEndTrans = 3809,
-    cpDescribeEnd = 3810,
-    cpCreateDB = 3811,
-    cpMissingFileSpaces = 3812,
-    cpDataAction = 3813,
-    cpDataCompareIdentity = 3814,
-};
 
 const QString CRLF = QStringLiteral("\r\n");
 

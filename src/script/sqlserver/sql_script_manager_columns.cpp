@@ -8,6 +8,7 @@
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/scoped_value.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_schema.h"
@@ -32,14 +33,6 @@
 #include <vector>
 
 namespace {
-
-enum TCheckpoint {
-    cpTableItems = 3840,
-    cpColumnGroup = 3841,
-    cpColumnAlter = 3842,
-    cpDefaultSteps = 3843,
-    cpTypeSteps = 3844,
-};
 
 bool HasDefault(const TColumn& Column)
 {

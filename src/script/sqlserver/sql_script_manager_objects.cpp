@@ -11,6 +11,7 @@
 #include "core/run_control.h"
 #include "core/scoped_value.h"
 #include "core/text_routines.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
@@ -53,19 +54,6 @@
 #include <vector>
 
 namespace {
-
-enum TCheckpoint {
-    cpObjectCreate = 3850,
-    cpObjectDrop = 3851,
-    cpObjectAlter = 3852,
-    cpObjectItem = 3853,
-    cpSubObject = 3854,
-    cpAssemblyFiles = 3855,
-    cpStopWords = 3856,
-    cpPermsAndProps = 3857,
-    cpOneStatement = 3858,
-    cpObjectText = 3859,
-};
 
 QString DisplayNameOf(const TBasicObject* Object)
 {

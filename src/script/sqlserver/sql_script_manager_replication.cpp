@@ -10,6 +10,7 @@
 
 #include "core/format_invariant.h"
 #include "core/run_control.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/sqlserver/replication.h"
 #include "model/sqlserver/sql_schema.h"
@@ -22,15 +23,6 @@
 #include <tuple>
 
 namespace {
-
-enum TCheckpoint {
-    cpDropSubs = 3880,
-    cpDropArticles = 3881,
-    cpCreateArticles = 3882,
-    cpCreateSubs = 3883,
-    cpCreateAddAgent = 3884,
-    cpCreateSPLink = 3885,
-};
 
 const QString CRLF = QStringLiteral("\r\n");
 const QString NotPublisher = QStringLiteral("-- This database is not a publisher for replication");

@@ -16,6 +16,7 @@
 #include "script/sqlserver/sql_script_manager.h"
 
 #include "core/run_control.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/dependency.h"
@@ -35,15 +36,6 @@
 #include <algorithm>
 
 namespace {
-
-enum TCheckpoint {
-    cpSchemaBoundList = 3870,
-    cpSchemaBoundCheck = 3871,
-    cpFindSourceView = 3872,
-    cpClearSBLists = 3873,
-    cpSchemaBoundAlter = 3874,
-    cpDDLTriggerDeps = 3875,
-};
 
 const TBaseList* ViewsOf(const TSchema* Schema)
 {

@@ -10,6 +10,7 @@
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/scoped_value.h"
+#include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/column.h"
@@ -35,17 +36,6 @@
 #include <memory>
 
 namespace {
-
-enum TCheckpoint {
-    cpRawTableItem = 3830,
-    cpTableCreate = 3831,
-    cpTableDrop = 3832,
-    cpTableRecreate = 3833,
-    cpTableWide = 3834,
-    cpSingleItem = 3835,
-    cpTableProperty = 3836,
-    cpCompareText = 3837,
-};
 
 bool IsMemoryTable(const TBasicObject* Table)
 {

@@ -1,0 +1,148 @@
+#pragma once
+
+// The trace checkpoint numbers: one fixed number per operation that records
+// where it has been (LogCheckpoint). They live together so that no two
+// operations share a number by accident and a failure report can be read
+// against one list.
+
+enum TCheckpoint : int {
+    // The SQL Server script manager: creation, transactions and the script's start and end.
+    cpCreate = 3801,
+    cpCreateObjectScript = 3802,
+    cpCreateScriptByClass = 3803,
+    cpDescribeStart = 3804,
+    cpStartTrans = 3805,
+    cpTopRunningTrans = 3806,
+    cpBotRunningTrans = 3807,
+    cpPauseRunningTrans = 3808,
+    cpEndTrans = 3809,
+    cpDescribeEnd = 3810,
+    cpCreateDB = 3811,
+    cpMissingFileSpaces = 3812,
+    cpDataAction = 3813,
+    cpDataCompareIdentity = 3814,
+
+    // The SQL Server script manager: step and description dispatch.
+    cpStepDispatch = 3820,
+    cpDescriptionDispatch = 3821,
+    cpDefinition = 3822,
+    cpDescribeTable = 3823,
+    cpDescribeObjectText = 3824,
+
+    // The SQL Server script manager: tables.
+    cpRawTableItem = 3830,
+    cpTableCreate = 3831,
+    cpTableDrop = 3832,
+    cpTableRecreate = 3833,
+    cpTableWide = 3834,
+    cpSingleItem = 3835,
+    cpTableProperty = 3836,
+    cpCompareText = 3837,
+
+    // The SQL Server script manager: columns.
+    cpTableItems = 3840,
+    cpColumnGroup = 3841,
+    cpColumnAlter = 3842,
+    cpDefaultSteps = 3843,
+    cpTypeSteps = 3844,
+
+    // The SQL Server script manager: other objects.
+    cpObjectCreate = 3850,
+    cpObjectDrop = 3851,
+    cpObjectAlter = 3852,
+    cpObjectItem = 3853,
+    cpSubObject = 3854,
+    cpAssemblyFiles = 3855,
+    cpStopWords = 3856,
+    cpPermsAndProps = 3857,
+    cpOneStatement = 3858,
+    cpObjectText = 3859,
+
+    // The SQL Server script manager: schema-bound objects.
+    cpSchemaBoundList = 3870,
+    cpSchemaBoundCheck = 3871,
+    cpFindSourceView = 3872,
+    cpClearSBLists = 3873,
+    cpSchemaBoundAlter = 3874,
+    cpDDLTriggerDeps = 3875,
+
+    // The SQL Server script manager: replication.
+    cpDropSubs = 3880,
+    cpDropArticles = 3881,
+    cpCreateArticles = 3882,
+    cpCreateSubs = 3883,
+    cpCreateAddAgent = 3884,
+    cpCreateSPLink = 3885,
+
+    // The MySQL script manager.
+    cpMySQLCreate = 3901,
+    cpMySQLCreateScriptObject = 3902,
+    cpMySQLCreateScriptByClass = 3903,
+    cpMySQLDescribeStep = 3904,
+    cpMySQLDescribeDefinition = 3905,
+    cpMySQLDescribeItem = 3906,
+    cpMySQLColumnTypeChanged = 3907,
+    cpMySQLGetDependentItems = 3908,
+    cpMySQLDescribeStart = 3909,
+    cpMySQLDescribeEnd = 3910,
+    cpMySQLCreateDB = 3911,
+    cpMySQLDataAction = 3912,
+    cpMySQLDescribeTable = 3913,
+    cpMySQLDescribeDataType = 3914,
+    cpMySQLDescribeComment = 3915,
+    cpMySQLDescribeSelect = 3916,
+    cpMySQLDescribeSelectColumn = 3917,
+    cpMySQLDescribeView = 3918,
+    cpMySQLDescribeProcedure = 3919,
+    cpMySQLDescribeCompareInfo = 3920,
+    cpMySQLDescribeIndexCompareInfo = 3921,
+    cpMySQLDescribeFKCompareInfo = 3922,
+    cpMySQLDescribeTriggers = 3923,
+    cpMySQLDropAllTriggers = 3924,
+    cpMySQLDropAllIndexes = 3925,
+    cpMySQLDropAllFKs = 3926,
+    cpMySQLCreateAllIndexes = 3927,
+    cpMySQLDropFK = 3928,
+    cpMySQLCreateFK = 3929,
+    cpMySQLCreateChecks = 3930,
+    cpMySQLExtPropsAndPerms = 3931,
+    cpMySQLScriptAsCreate = 3932,
+    cpMySQLScriptAsCreateInParent = 3933,
+    cpMySQLScriptAsDrop = 3934,
+    cpMySQLScriptAsDropCreate = 3935,
+    cpMySQLCreateAllFks = 3936,
+    cpMySQLDescribeFunction = 3937,
+    cpMySQLDescribeTriggerText = 3938,
+    cpMySQLDescribeStd = 3939,
+    cpMySQLConstraintDrop = 3940,
+    cpMySQLIndexDrop = 3941,
+    cpMySQLFullTextIndexDrop = 3942,
+    cpMySQLTriggerDrop = 3943,
+    cpMySQLDDLTriggerState = 3944,
+    cpMySQLDropAllProps = 3945,
+    cpMySQLTableCreate = 3946,
+    cpMySQLTableDrop = 3947,
+    cpMySQLStdCreate = 3948,
+    cpMySQLStdDrop = 3949,
+    cpMySQLStdAlter = 3950,
+    cpMySQLRecreateTable = 3951,
+    cpMySQLCommonAlter = 3952,
+    cpMySQLRefreshObject = 3953,
+    cpMySQLPrepareScript = 3954,
+
+    // The MySQL script manager: table and object items.
+    cpMySQLRawTableItem = 3961,
+    cpMySQLRecreateItemExtProp = 3962,
+    cpMySQLRawObjectItem = 3963,
+    cpMySQLTableItems = 3964,
+    cpMySQLTableItemGroup = 3965,
+    cpMySQLTableColumnAlter = 3966,
+    cpMySQLColumnChanges = 3967,
+    cpMySQLCreateTableItem = 3968,
+
+    // The application's folders and the per-user store.
+    cpLoadFolderDetails = 8120,
+    cpLoadStdRegInfo = 8121,
+    cpSaveStdRegInfo = 8122,
+    cpSendEmail = 8123,
+};
