@@ -12,6 +12,7 @@
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_list.h"
+#include "model/list_kind.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_foreign_key.h"
@@ -331,7 +332,7 @@ void TOracleLoad::SkipUnresolvedForeignKey(TOraStepRows& Rows, const TOracleFore
             esBad, QStringLiteral("Foreign Key"));
     }
     // The table's keys are now known only in part.
-    OraSchema()->MarkListIncomplete(QStringLiteral("ForeignKeys"));
+    OraSchema()->MarkListIncomplete(lkForeignKeys);
     DbQuery& Query = Q();
     const QString Owner = Rows.Name(fkOwner);
     while (!Query.Eof() && Rows.Name(fkOwner) == Owner && Rows.Name(fkName) == Key.KeyName)

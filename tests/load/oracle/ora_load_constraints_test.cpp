@@ -217,7 +217,7 @@ TEST_F(OracleLoadConstraintsTest, ForeignKeysTakeTheReferencedKeysColumns)
     ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join(u'\n').toStdString();
     EXPECT_TRUE(AlertTexts()[0].contains(
         QStringLiteral("Foreign Key FK_A on APP.LINES has been ignored most likely due to Schema filter.")));
-    EXPECT_TRUE(Schema().ListIncomplete(QStringLiteral("ForeignKeys")));
+    EXPECT_TRUE(Schema().ListIncomplete(*TableOf("APP.LINES")->ForeignKeys()));
 }
 
 TEST_F(OracleLoadConstraintsTest, AnUnresolvedKeyInsideTheSchemaListIsAnError)
@@ -227,7 +227,7 @@ TEST_F(OracleLoadConstraintsTest, AnUnresolvedKeyInsideTheSchemaListIsAnError)
     EXPECT_EQ(TableOf("APP.LINES")->ForeignKeys()->Count(), 0);
     ASSERT_EQ(AlertTexts().size(), 1);
     EXPECT_TRUE(AlertTexts()[0].contains(QStringLiteral("No reference table for foreign key FK_X on APP.LINES")));
-    EXPECT_TRUE(Schema().ListIncomplete(QStringLiteral("ForeignKeys")));
+    EXPECT_TRUE(Schema().ListIncomplete(*TableOf("APP.LINES")->ForeignKeys()));
 }
 
 TEST_F(OracleLoadConstraintsTest, AFailedQueryEndsTheStepWithOneAlert)
