@@ -309,7 +309,9 @@ void TOracleLoad::ReadForeignKey(TOraStepRows& Rows, TOracleTable& Table)
     while (!Query.Eof() && Rows.Name(fkName) == Key->KeyName && Rows.Name(fkRefOwner) == Key->RefConstraintOwner
         && Rows.Name(fkRefName) == Key->RefConstraintName) {
         auto Column = std::make_unique<TOracleConstraintCol>();
-        Column->SetColName(Rows.Text(fkColumn, QString(), QStringLiteral("Foreign key column name is null")));
+        // Stored as every other column name, quoted when not in upper case:
+        // a raw lower-case name would be read as an upper-case one.
+        Column->SetColName(Rows.Name(fkColumn, QString(), QStringLiteral("Foreign key column name is null")));
         Column->SetColPos(Rows.Int(fkPosition, 0, QStringLiteral("Foreign key column position is null")));
         Key->Columns()->Add(std::move(Column));
         Query.Next();

@@ -201,7 +201,8 @@ TEST_F(OracleLoadConstraintsTest, ForeignKeysTakeTheReferencedKeysColumns)
     EXPECT_EQ(First->DeleteAction, raNone);
     EXPECT_TRUE(First->Deferred);
     ASSERT_EQ(First->Columns()->Count(), 2);
-    EXPECT_EQ(First->Columns()->ItemAs<TOracleConstraintCol>(0)->ColName(), QStringLiteral("order_id"));
+    // Stored as the key columns of every other constraint: quoted.
+    EXPECT_EQ(First->Columns()->ItemAs<TOracleConstraintCol>(0)->ColName(), QStringLiteral("\"order_id\""));
     ASSERT_EQ(First->References()->Count(), 2);
     EXPECT_EQ(First->References()->ItemAs<TOracleConstraintCol>(0)->ColName(), QStringLiteral("ORDER_ID"));
     EXPECT_EQ(First->References()->ItemAs<TOracleConstraintCol>(1)->ColName(), QStringLiteral("LINE_NO"));
