@@ -13,6 +13,7 @@
 #include "model/constraint_col.h"
 #include "model/constraint_object.h"
 #include "model/foreign_key.h"
+#include "model/list_kind.h"
 #include "project/compare_results.h"
 #include "project/options/options.h"
 #include "project/window_messages.h"
@@ -223,7 +224,7 @@ bool TCompareEngine::CompareKeys(TBaseList* SourceList, TBaseList* TargetList, c
             }
             const auto* sourceKey = dynamic_cast<const TForeignKey*>(record->Source);
             const auto* targetKey = dynamic_cast<const TForeignKey*>(record->Target);
-            if (child->Status == osSame && ListName == u"Foreign Keys" && sourceKey && targetKey &&
+            if (child->Status == osSame && ListName == QLatin1String(ListKindName(lkForeignKeys)) && sourceKey && targetKey &&
                 sourceKey->RefTable && targetKey->RefTable) {
                 // Keys equal in every property may still point to tables
                 // of other owners or names.
@@ -240,10 +241,13 @@ bool TCompareEngine::CompareKeys(TBaseList* SourceList, TBaseList* TargetList, c
                     child->Status = osModified;
                 }
             }
-            if (child->Status != osSame) {
+            // A key only the target has may be one the source could not
+            // read: it stays, and the table does not differ by it.
+            HoldBackIfIncomplete(*child, group.ObjectType);
+            if (child->Status != osSame && !child->HeldBack()) {
                 child->ConstraintModified = true;
             }
-            if (child->Status != osSame && child->Status != osColOrderDiffers) {
+            if (child->Status != osSame && child->Status != osColOrderDiffers && !child->HeldBack()) {
                 Modified = true;
             }
             group.Results()->Add(std::move(child));
@@ -263,10 +267,10 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
     if (sources.empty() && targets.empty()) {
         return true;
     }
-    if (ListName != u"Indexes") {
-        int (*order)(const TPersistent*, const TPersistent*) =
-            ListName == u"Constraints" || ListName == u"CheckConstraints" ? &TConstraint::SortConstraintName
-                                                                          : &TForeignKey::ForeignKeySort;
+    if (ListName != QLatin1String(ListKindName(lkIndexes))) {
+        int (*order)(const TPersistent*, const TPersistent*) = ListName == QLatin1String(ListKindName(lkForeignKeys))
+                                                                   ? &TForeignKey::ForeignKeySort
+                                                                   : &TConstraint::SortConstraintName;
         const auto before = [order](const TBasicObject* A, const TBasicObject* B) { return order(A, B) < 0; };
         std::stable_sort(sources.begin(), sources.end(), before);
         std::stable_sort(targets.begin(), targets.end(), before);
@@ -294,7 +298,7 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
 
     // Then, when the user ignores the names, by columns.
     const TBaseTableOptions* table = FOptions ? FOptions->GetTableOptions() : nullptr;
-    const bool foreignKeys = ListName == u"Foreign Keys";
+    const bool foreignKeys = ListName == QLatin1String(ListKindName(lkForeignKeys));
     const bool byColumns =
         table && (foreignKeys ? table->IgnoreForeignKeyNames : table->IgnoreIndexAndConstraintNames);
     for (TBasicObject* source : unpaired) {

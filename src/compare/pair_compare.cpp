@@ -13,6 +13,7 @@
 #include "model/base_table.h"
 #include "model/column.h"
 #include "model/definition.h"
+#include "model/list_kind.h"
 #include "model/permission.h"
 #include "model/trigger.h"
 #include "project/compare_results.h"
@@ -404,17 +405,17 @@ bool TCompareEngine::CompareNestedLists(TPairState& State, TBaseList* SourceList
     }
     // The key lists of a table have a comparison of their own; every other
     // nested list is walked in step.
-    static const std::pair<const char16_t*, bool TCompareResult::*> keyLists[] = {
-        {u"Indexes", &TCompareResult::IndexModified},
-        {u"Constraints", &TCompareResult::ConstraintModified},
-        {u"CheckConstraints", &TCompareResult::CheckConstraintModified},
-        {u"Foreign Keys", &TCompareResult::FKModified},
+    static const std::pair<TListKind, bool TCompareResult::*> keyLists[] = {
+        {lkIndexes, &TCompareResult::IndexModified},
+        {lkConstraints, &TCompareResult::ConstraintModified},
+        {lkCheckConstraints, &TCompareResult::CheckConstraintModified},
+        {lkForeignKeys, &TCompareResult::FKModified},
     };
     bool TCompareResult::*flag = &TCompareResult::SubPropertyModified;
     bool modified = false;
     bool done = false;
-    for (const auto& [name, keyFlag] : keyLists) {
-        if (SourceList->ListName == name) {
+    for (const auto& [kind, keyFlag] : keyLists) {
+        if (SourceList->ListName == QLatin1String(ListKindName(kind))) {
             flag = keyFlag;
             if (!CompareKeys(SourceList, TargetList, SourceList->ListName, modified, &State.Result)) {
                 return false;
@@ -609,8 +610,8 @@ bool TCompareEngine::AddOneSidedChildren(TBaseList* List, bool SourceSide, TComp
             return false;
         }
         HoldBackIfIncomplete(*child, Group.ObjectType);
+        Modified = Modified || !child->HeldBack();
         Group.Results()->Add(std::move(child));
-        Modified = true;
     }
     return true;
 }
@@ -701,7 +702,7 @@ bool TCompareEngine::CompareSubLists(TBaseList* SourceList, TBaseList* TargetLis
                     break;
                 }
                 HoldBackIfIncomplete(*child, group.ObjectType);
-                if (child->Status != osSame) {
+                if (child->Status != osSame && !child->HeldBack()) {
                     child->SubPropertyModified = true;
                     Modified = true;
                 }
@@ -720,8 +721,8 @@ bool TCompareEngine::CompareSubLists(TBaseList* SourceList, TBaseList* TargetLis
                 return false;
             }
             HoldBackIfIncomplete(*child, group.ObjectType);
+            Modified = Modified || !child->HeldBack();
             group.Results()->Add(std::move(child));
-            Modified = true;
         }
         return true;
     } catch (const std::exception& e) {

@@ -253,9 +253,7 @@ std::unique_ptr<TSchema> TCompareEngine::BuildConvertedSchema(const QString& Cla
     }
     converted->SchemaAlerts()->AddList(source->SchemaAlerts());
     // What the source could not read completely is as incomplete in its copy.
-    for (const QString& listName : source->IncompleteLists()) {
-        converted->MarkListIncomplete(listName);
-    }
+    converted->MarkListsIncompleteAs(*source);
     converted->OriginalSchemaLevel = OriginalLevel(*source);
     converted->OriginalSchemaClass = source->OriginalSchemaClass ? source->OriginalSchemaClass : &source->ClassType();
     converted->SortTables();

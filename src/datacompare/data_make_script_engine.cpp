@@ -188,6 +188,7 @@ void TData_MakeScriptEngine::GenerateScript()
 
         // Deletes first, from the referencing tables to the referenced ones,
         // then updates and inserts from the referenced tables on.
+        BeginDataChanges();
         for (int i = n - 1; i >= 0 && !FStopped; --i) {
             TDC_Result* dr = FActiveResults[static_cast<std::size_t>(i)];
             if (dr->InTgtTotal <= 0) {
@@ -229,6 +230,7 @@ void TData_MakeScriptEngine::GenerateScript()
         if (FStopped) {
             commit = false;
         } else {
+            EndDataChanges();
             SendProcessMsg(QStringLiteral("Finishing overall scripting"), n, n);
             WriteAndClearScript();
             for (TDC_Result* dr : FActiveResults) {
@@ -961,6 +963,8 @@ void TData_MakeScriptEngine::WritePostScript()
 void TData_MakeScriptEngine::WriteSessionSettings() {}
 void TData_MakeScriptEngine::BeginTableTransaction() {}
 void TData_MakeScriptEngine::EndTableTransaction(const QString& TableName) { Q_UNUSED(TableName); }
+void TData_MakeScriptEngine::BeginDataChanges() {}
+void TData_MakeScriptEngine::EndDataChanges() {}
 void TData_MakeScriptEngine::WriteScriptPreamble() {}
 void TData_MakeScriptEngine::WriteScriptPostamble() {}
 void TData_MakeScriptEngine::IdentityInsertOn(TDC_Result* DR) { Q_UNUSED(DR); }

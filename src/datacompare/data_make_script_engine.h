@@ -104,6 +104,11 @@ public:
     virtual void WritePostScript();
     virtual void BeginTableTransaction();
     virtual void EndTableTransaction(const QString& TableName);
+    // Around every delete, update and insert of the script, and around
+    // nothing else: with transactions chosen, the dialects make the data
+    // changes of the whole script one transaction, all or nothing.
+    virtual void BeginDataChanges();
+    virtual void EndDataChanges();
     virtual void WriteScriptPreamble();
     virtual void WriteScriptPostamble();
     virtual void DisableForeignKeys(TDC_Result* DR);

@@ -162,13 +162,17 @@ TDC_DataMapper::TDC_DataMapper(TDataCompareProject* AProject, const TDCScripterF
     if (!AProject) {
         throw ESqlqrxError(QStringLiteral("Data Mapper failed because the project is Nil"));
     }
-    FSrcScripter = MakeScripter(AProject->SourceDataSchema(), ScripterFactory, FSrcIsMySQL);
-    FTgtScripter = MakeScripter(AProject->TargetDataSchema(), ScripterFactory, FTgtIsMySQL);
-    if (TOptions* options = AProject->Options()) {
-        if (TScriptOptions* script = options->GetScriptOptions()) {
+    // The scripters write the column texts without comments, from a copy
+    // of the options: the user's own project options stay as they are.
+    if (const TOptions* options = AProject->Options()) {
+        FScripterOptions = std::make_unique<TOptions>();
+        FScripterOptions->Assign(options);
+        if (TScriptOptions* script = FScripterOptions->GetScriptOptions()) {
             script->AddComments = false;
         }
     }
+    FSrcScripter = MakeScripter(AProject->SourceDataSchema(), ScripterFactory, FSrcIsMySQL);
+    FTgtScripter = MakeScripter(AProject->TargetDataSchema(), ScripterFactory, FTgtIsMySQL);
 }
 
 TDC_DataMapper::~TDC_DataMapper() = default;
@@ -190,7 +194,7 @@ std::unique_ptr<TScriptManager> TDC_DataMapper::MakeScripter(TBaseSchema* Schema
         dialect->ShowProperties = false;
         dialect->IncludeAddionalObjects = false;
     }
-    manager->SetOptions(FProject->Options());
+    manager->SetOptions(FScripterOptions.get());
     manager->SetMapList(FProject->MapList());
     manager->GenScriptMode = gsmCompare;
     manager->ScriptHintMode = hmNone;

@@ -16,6 +16,7 @@ class TBaseSchema;
 class TColumn;
 class TConstraintObject;
 class TDataCompareProject;
+class TOptions;
 class TPersistent;
 class TScriptManager;
 
@@ -111,6 +112,10 @@ private:
     std::unique_ptr<TScriptManager> MakeScripter(TBaseSchema* Schema, const TDCScripterFactory& Factory,
                                                  bool& IsMySQL) const;
     TScriptManager* Scripter(TSide Side) const;
+
+    // The project's options as the scripters use them; declared before the
+    // scripters, which keep a pointer to them.
+    std::unique_ptr<TOptions> FScripterOptions;
     TBaseSchema* Schema(TSide Side) const;
 
     // Fills the side's fields of Column from the schema column.

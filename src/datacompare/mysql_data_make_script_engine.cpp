@@ -138,10 +138,21 @@ QString TMySQL_Data_MakeScriptEngine::DisplayName(const TDC_Result* DR) const
     return DR->TgtOwner.isEmpty() ? DR->TgtName : DR->TgtOwner + QLatin1Char('.') + DR->TgtName;
 }
 
-void TMySQL_Data_MakeScriptEngine::BeginTableTransaction()
+// With transactions, every delete, update and insert of the script is one
+// transaction (on InnoDB tables): a run that stops at a failed statement
+// ends its session without the COMMIT, and the server undoes all of it. The
+// disabling and enabling steps are outside, as their DDL would commit.
+void TMySQL_Data_MakeScriptEngine::BeginDataChanges()
 {
     if (TransactionsOn()) {
         FScript.Add(QStringLiteral("START TRANSACTION;"));
+    }
+}
+
+void TMySQL_Data_MakeScriptEngine::EndDataChanges()
+{
+    if (TransactionsOn()) {
+        FScript.Add(QStringLiteral("COMMIT;"));
     }
 }
 
@@ -151,9 +162,6 @@ void TMySQL_Data_MakeScriptEngine::EndTableTransaction(const QString& TableName)
     FScript.Add(SelectLine(QStringLiteral("Data Update of %1 on %2.%3 has completed")
                                .arg(TableName, target ? target->ServerName : QString(),
                                     target ? target->DatabaseName : QString())));
-    if (TransactionsOn()) {
-        FScript.Add(QStringLiteral("COMMIT;"));
-    }
 }
 
 QString TMySQL_Data_MakeScriptEngine::TargetName(const TDC_Result* DR) const

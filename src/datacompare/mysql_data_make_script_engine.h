@@ -8,8 +8,8 @@
 class TMySQLDataScriptOptions;
 
 // The data synchronisation script of a MySQL or MariaDB target: statements
-// ended by ";", SELECT lines as progress output, START TRANSACTION and
-// COMMIT per table block with the option on.
+// ended by ";", SELECT lines as progress output, and with the option on
+// one START TRANSACTION and COMMIT around all the data changes.
 //
 // Every table is named `database`.`table` (the mapped target database, not
 // whichever the session uses), every name back-quoted with inner back
@@ -28,8 +28,9 @@ public:
 
     void WriteScriptHeader() override;
     void WritePostScript() override;
-    void BeginTableTransaction() override;
     void EndTableTransaction(const QString& TableName) override;
+    void BeginDataChanges() override;
+    void EndDataChanges() override;
     QString DeleteHead(TDC_Result* DR, TDCTable* Table) override;
     QString UpdateHead(TDC_Result* DR, TDCTable* Table) override;
     QString InsertHead(TDC_Result* DR, TDCTable* Table) override;

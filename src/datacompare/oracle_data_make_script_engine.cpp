@@ -258,6 +258,25 @@ void TOracle_Data_MakeScriptEngine::EndTableTransaction(const QString& TableName
                 .arg(TableName, target ? target->ServerName : QString(), target ? target->DatabaseName : QString()));
 }
 
+void TOracle_Data_MakeScriptEngine::BeginDataChanges()
+{
+    const TBaseDataScriptOptions* options = DataScriptOptions();
+    if (options && options->AddTransactions_toScript) {
+        FScript.Add(QStringLiteral("WHENEVER SQLERROR EXIT FAILURE ROLLBACK"));
+    }
+}
+
+void TOracle_Data_MakeScriptEngine::EndDataChanges()
+{
+    // The client's own habit at its end (commit or not) never decides what
+    // stays of the changes.
+    FScript.Add(QStringLiteral("COMMIT;"));
+    const TBaseDataScriptOptions* options = DataScriptOptions();
+    if (options && options->AddTransactions_toScript) {
+        FScript.Add(QStringLiteral("WHENEVER SQLERROR CONTINUE"));
+    }
+}
+
 QString TOracle_Data_MakeScriptEngine::DisplayName(const TDC_Result* DR) const
 {
     return DR->TgtName;

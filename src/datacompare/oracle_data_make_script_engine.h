@@ -9,8 +9,9 @@
 
 // The data synchronisation script of an Oracle target, for a command-line
 // client of the SQL*Plus kind: "SET DEFINE OFF;" after the header so that an
-// ampersand in a value stays data, REM lines as progress output, no
-// transaction statements of its own.
+// ampersand in a value stays data, REM lines as progress output, and a
+// COMMIT after the data changes; with transactions chosen, a failed
+// statement before it ends the run with a ROLLBACK of them all.
 //
 // Owner, table and column names are written as the Oracle model quotes them
 // (the exact names as loaded, double-quoted when needed). Every value but a
@@ -38,6 +39,8 @@ public:
     void WriteScriptHeader() override;
     void WriteSessionSettings() override;
     void EndTableTransaction(const QString& TableName) override;
+    void BeginDataChanges() override;
+    void EndDataChanges() override;
     QString QuoteIdentifier(const QString& Name) override;
     QString DeleteHead(TDC_Result* DR, TDCTable* Table) override;
     QString UpdateHead(TDC_Result* DR, TDCTable* Table) override;

@@ -18,6 +18,7 @@
 #include "script/sqlserver/sql_script_manager.h"
 #include "script/sqlserver/sql_svr_names.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -292,13 +293,54 @@ QString TSQLSvr_Data_MakeScriptEngine::UpdateNameText() const
     return target ? target->ServerName + QLatin1Char('.') + target->DatabaseName : QString();
 }
 
-void TSQLSvr_Data_MakeScriptEngine::BeginTableTransaction()
+// With transactions, the data changes of the whole script are one
+// transaction: a failed batch rolls it back and records the error, the later
+// batches run in a new transaction that the end rolls back as well, so the
+// target is left as it was. Without them, the errors of each table are
+// counted on their own, and StopOnErrors of them skip the rest of the data
+// changes (NOEXEC) up to the end, where the enabling steps run again.
+void TSQLSvr_Data_MakeScriptEngine::BeginDataChanges()
 {
-    if (!TransactionsOn()) {
+    if (!SqlOptions()) {
         return;
     }
-    FScript.Add(QStringLiteral("IF (@@TRANCOUNT = 0) BEGIN TRANSACTION"));
+    if (TransactionsOn()) {
+        FScript.Add(QStringLiteral("BEGIN TRANSACTION"));
+        FScript.Add(QStringLiteral("GO"));
+    }
+}
+
+void TSQLSvr_Data_MakeScriptEngine::EndDataChanges()
+{
+    if (!SqlOptions()) {
+        return;
+    }
+    const QString name = UpdateNameText();
+    if (!TransactionsOn()) {
+        if (StopAfterErrors() > 0) {
+            FScript.Add(QStringLiteral("SET NOEXEC OFF"));
+            FScript.Add(QStringLiteral("GO"));
+        }
+        return;
+    }
+    FScript.Add(QStringLiteral("IF (@@TRANCOUNT = 0 OR EXISTS (SELECT 1 FROM %1))").arg(ErrorTable));
+    FScript.Add(QStringLiteral("BEGIN"));
+    FScript.Add(QStringLiteral("   IF (@@TRANCOUNT > 0)"));
+    FScript.Add(QStringLiteral("      ROLLBACK TRANSACTION"));
+    FScript.Add(QStringLiteral("   ") +
+                PrintLine(QStringLiteral("Data Update of %1 failed: none of its changes were made").arg(name)));
+    FScript.Add(QStringLiteral("END ELSE"));
+    FScript.Add(QStringLiteral("BEGIN"));
+    FScript.Add(QStringLiteral("   COMMIT TRANSACTION"));
+    FScript.Add(QStringLiteral("   ") + PrintLine(QStringLiteral("Data Update of %1 committed").arg(name)));
+    FScript.Add(QStringLiteral("END"));
     FScript.Add(QStringLiteral("GO"));
+}
+
+int TSQLSvr_Data_MakeScriptEngine::StopAfterErrors() const
+{
+    const TSQLSvrDataScriptOptions* options = SqlOptions();
+    return options ? std::max(options->StopOnErrors, 0) : 0;
 }
 
 void TSQLSvr_Data_MakeScriptEngine::WriteErrorCheck(TStringList& List)
@@ -319,6 +361,15 @@ void TSQLSvr_Data_MakeScriptEngine::WriteErrorCheck(TStringList& List)
     } else {
         List.Add(QStringLiteral("IF (@@ERROR <> 0)"));
         List.Add(QStringLiteral("   INSERT INTO %1 (Error) VALUES (1)").arg(ErrorTable));
+        if (const int stopAfter = StopAfterErrors(); stopAfter > 0) {
+            List.Add(QStringLiteral("IF ((SELECT COUNT(*) FROM %1) >= %2)").arg(ErrorTable).arg(stopAfter));
+            List.Add(QStringLiteral("BEGIN"));
+            List.Add(QStringLiteral("   ") +
+                     PrintLine(QStringLiteral("Stopped after %1 errors: the remaining data changes are not made")
+                                   .arg(stopAfter)));
+            List.Add(QStringLiteral("   SET NOEXEC ON"));
+            List.Add(QStringLiteral("END"));
+        }
     }
     List.Add(QStringLiteral("GO"));
 }
@@ -332,24 +383,23 @@ void TSQLSvr_Data_MakeScriptEngine::EndTableTransaction(const QString& TableName
         FScript.Add(QStringLiteral("GO"));
         return;
     }
+    // The script's one transaction ends at the end of the data changes; a
+    // table's errors are reported here and, without transactions, forgotten
+    // so that the next table is judged, and stopped, by its own.
     const bool transactions = TransactionsOn();
-    FScript.Add(transactions
-                    ? QStringLiteral("IF (@@ERROR <> 0 OR @@TRANCOUNT = 0 OR EXISTS (SELECT 1 FROM %1))").arg(ErrorTable)
-                    : QStringLiteral("IF (@@ERROR <> 0 OR EXISTS (SELECT 1 FROM %1))").arg(ErrorTable));
-    FScript.Add(QStringLiteral("BEGIN"));
     if (transactions) {
-        FScript.Add(QStringLiteral("   IF (@@TRANCOUNT > 0)"));
-        FScript.Add(QStringLiteral("      ROLLBACK TRANSACTION"));
+        // Whatever failed since the last check: recorded, and the rest runs
+        // in a transaction again.
+        WriteErrorCheck(FScript);
     }
+    FScript.Add(transactions ? QStringLiteral("IF (EXISTS (SELECT 1 FROM %1))").arg(ErrorTable)
+                             : QStringLiteral("IF (@@ERROR <> 0 OR EXISTS (SELECT 1 FROM %1))").arg(ErrorTable));
     FScript.Add(QStringLiteral("   ") + PrintLine(QStringLiteral("Data Update of %1 failed").arg(name)));
-    FScript.Add(QStringLiteral("END ELSE"));
-    FScript.Add(QStringLiteral("BEGIN"));
-    if (transactions) {
-        FScript.Add(QStringLiteral("   IF (@@TRANCOUNT > 0)"));
-        FScript.Add(QStringLiteral("      COMMIT TRANSACTION"));
+    FScript.Add(QStringLiteral("ELSE"));
+    FScript.Add(QStringLiteral("   ") + PrintLine(QStringLiteral("Data Update of %1 was successful").arg(name)));
+    if (!transactions) {
+        FScript.Add(QStringLiteral("DELETE FROM %1").arg(ErrorTable));
     }
-    FScript.Add(QStringLiteral("    ") + PrintLine(QStringLiteral("Data Update of %1 was successful").arg(name)));
-    FScript.Add(QStringLiteral("END"));
     FScript.Add(QStringLiteral("GO"));
 }
 
@@ -544,13 +594,17 @@ QString TSQLSvr_Data_MakeScriptEngine::FormatValue(const QString& Value, const T
     Q_UNUSED(Quote);
     const QString base = TypeKey(Column.TgtBaseType);
     const QString longKey = base.isEmpty() ? TypeKey(Column.GetTgtType()) : base;
+    // Every text is written N'...': a plain literal passes the script's own
+    // code page, which turns characters outside it into '?', so a row would
+    // be written wrong and a key predicate would match nothing. The server
+    // converts the Unicode literal to the column's type itself.
     switch (SqlServerValueFamily(Column, Clr)) {
     case 1:
-    case 9:
-        return QuoteTextValue(Value, false, false, false);
     case 2:
     case 7:
         return QuoteTextValue(Value, false, false, true);
+    case 9:
+        return QuoteTextValue(Value, false, false, false);   // date and time texts are plain digits
     case 3:
         return VariantLiteral(Value, Code);
     case 4:
@@ -649,8 +703,8 @@ QString TSQLSvr_Data_MakeScriptEngine::QuoteTextValue(const QString& Text, bool 
 QString TSQLSvr_Data_MakeScriptEngine::QuoteLargeValue(const QString& Value, const QString& TypeKeyText, bool Binary)
 {
     const QString key = TypeKey(TypeKeyText);
-    const bool unicode = !key.isEmpty() && (QStringView(UnicodeTypes).contains(key) || key.startsWith(u"nchar") ||
-                                            key.startsWith(u"nvarchar") || key.startsWith(u"ntext"));
+    // Every text piece is N'...', as every other text value.
+    const bool unicode = !Binary;
     const bool pieces = !key.isEmpty() && QStringView(u",ntext,text,nvarchar(max),varchar(max),varbinary(max),,image,")
                                               .contains(key) &&
                         !QStringView(u",text,ntext,image,").contains(key);

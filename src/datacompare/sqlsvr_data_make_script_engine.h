@@ -38,8 +38,9 @@ public:
     void WriteSessionSettings() override;
     void WriteScriptPreamble() override;
     void WriteScriptPostamble() override;
-    void BeginTableTransaction() override;
     void EndTableTransaction(const QString& TableName) override;
+    void BeginDataChanges() override;
+    void EndDataChanges() override;
     void IdentityInsertOn(TDC_Result* DR) override;
     void IdentityInsertOff(TDC_Result* DR) override;
     QString DeleteHead(TDC_Result* DR, TDCTable* Table) override;
@@ -81,6 +82,9 @@ public:
 private:
     TSQLSvrDataScriptOptions* SqlOptions() const;
     bool TransactionsOn() const;
+    // The errors of one table after which a script without transactions
+    // stops its data changes; 0 never stops.
+    int StopAfterErrors() const;
     bool KeepLineBreaks() const;
     QString TargetName(const TDC_Result* DR) const;
     QString PrintLine(const QString& Text) const;

@@ -10,6 +10,7 @@
 #include "model/list_helpers.h"
 #include "model/permission.h"
 #include "model/trigger.h"
+#include "model/list_kind.h"
 
 namespace {
 
@@ -35,18 +36,18 @@ bool HasColumnNamed(const TIndex& AIndex, const QString& AColName)
 } // namespace
 
 TBaseColumnObject::TBaseColumnObject()
-    : FColumns(MakeList<TColumn>("Columns")), FIndexes(MakeList<TIndex>("Indexes"))
+    : FColumns(MakeList<TColumn>("Columns")), FIndexes(MakeList<TIndex>(ListKindName(lkIndexes)))
 {
 }
 
 TBaseColumnObject::~TBaseColumnObject() = default;
 
 TBaseTable::TBaseTable()
-    : FConstraints(MakeList<TConstraint>("Constraints")),
-      FCheckConstraints(MakeList<TConstraint>("CheckConstraints")),
-      FForeignKeys(MakeList<TForeignKey>("Foreign Keys")),
-      FProperties(MakeList<TExtendedProperty>("Properties")),
-      FPermissions(MakeList<TPermission>("Permissions")),
+    : FConstraints(MakeList<TConstraint>(ListKindName(lkConstraints))),
+      FCheckConstraints(MakeList<TConstraint>(ListKindName(lkCheckConstraints))),
+      FForeignKeys(MakeList<TForeignKey>(ListKindName(lkForeignKeys))),
+      FProperties(MakeList<TExtendedProperty>(ListKindName(lkProperties))),
+      FPermissions(MakeList<TPermission>(ListKindName(lkPermissions))),
       FFullTextIndexes(MakeList<TBasicObject>("FullText Indexes")),
       FTriggers(MakeList<TTrigger>("Triggers")),
       FCombinedConstraints(MakeMirrorList<TConstraint>("Combined Constraints")),

@@ -3,9 +3,10 @@
 #include "model/base_list.h"
 #include "core/class_registry.h"
 #include "model/permission.h"
+#include "model/list_kind.h"
 
 TCatalog::TCatalog()
-    : FPermissions(std::make_unique<TBaseList>(QStringLiteral("Permissions"),
+    : FPermissions(std::make_unique<TBaseList>(QString::fromLatin1(ListKindName(lkPermissions)),
                                                &TClassRegistry::ClassOf(typeid(TPermission))))
 {
     SetObjectType(otCatalog);

@@ -4,11 +4,12 @@
 #include "core/class_registry.h"
 #include "model/extended_property.h"
 #include "model/permission.h"
+#include "model/list_kind.h"
 
 TGeneralDefinition::TGeneralDefinition()
-    : FProperties(std::make_unique<TBaseList>(QStringLiteral("Properties"),
+    : FProperties(std::make_unique<TBaseList>(QString::fromLatin1(ListKindName(lkProperties)),
                                               &TClassRegistry::ClassOf(typeid(TExtendedProperty)))),
-      FPermissions(std::make_unique<TBaseList>(QStringLiteral("Permissions"),
+      FPermissions(std::make_unique<TBaseList>(QString::fromLatin1(ListKindName(lkPermissions)),
                                                &TClassRegistry::ClassOf(typeid(TPermission))))
 {
 }

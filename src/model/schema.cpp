@@ -40,9 +40,31 @@ void TSchema::SetSchemaDependList(std::unique_ptr<TBaseList> Value)
     FSchemaDependList = std::move(Value);
 }
 
-void TSchema::MarkListIncomplete(const QString& ListName)
+void TSchema::MarkListIncomplete(const TBaseList& List)
 {
-    if (!FIncompleteLists.contains(ListName)) {
+    MarkNameIncomplete(List.ListName);
+}
+
+bool TSchema::ListIncomplete(const TBaseList& List) const
+{
+    return ListIncomplete(List.ListName);
+}
+
+void TSchema::MarkListIncomplete(TListKind Kind)
+{
+    MarkNameIncomplete(QString::fromLatin1(ListKindName(Kind)));
+}
+
+void TSchema::MarkListsIncompleteAs(const TSchema& Other)
+{
+    for (const QString& listName : Other.FIncompleteLists) {
+        MarkNameIncomplete(listName);
+    }
+}
+
+void TSchema::MarkNameIncomplete(const QString& ListName)
+{
+    if (!ListName.isEmpty() && !FIncompleteLists.contains(ListName)) {
         FIncompleteLists.append(ListName);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/basic_object.h"
 #include "core/date_time.h"
+#include "model/list_kind.h"
 #include "sqltext/model_enums.h"
 
 #include <QString>
@@ -62,12 +63,19 @@ public:
     TDataMapList* FuncMapList = nullptr;                  // made and owned by descendants
     const TClassInfo* OriginalSchemaClass = nullptr;     // class a converted schema came from
 
-    // The lists (by list name, "Views", "Permissions") that the loader could
-    // not read completely: an object missing from such a list may exist in
-    // the database, so the comparison never offers the other side's objects
-    // for dropping.
-    void MarkListIncomplete(const QString& ListName);
+    // The lists that the loader could not read completely: an object missing
+    // from such a list may exist in the database, so the comparison never
+    // offers the other side's objects for dropping. A list is marked by the
+    // list object itself, or by its kind where every object has one.
+    void MarkListIncomplete(const TBaseList& List);
+    void MarkListIncomplete(TListKind Kind);
+    // Marks every list that Other has marked: a copy or conversion of a
+    // schema knows no more than the schema it came from.
+    void MarkListsIncompleteAs(const TSchema& Other);
+    // By the name of the list compared (its ListName).
     bool ListIncomplete(const QString& ListName) const { return FIncompleteLists.contains(ListName); }
+    bool ListIncomplete(const TBaseList& List) const;
+    bool ListIncomplete(TListKind Kind) const { return ListIncomplete(QString::fromLatin1(ListKindName(Kind))); }
     const QStringList& IncompleteLists() const { return FIncompleteLists; }
 
     // The data-type and function map of the conversion that made this
@@ -96,6 +104,8 @@ public:
     virtual void SnapshotLoad_Cleanup();
 
 private:
+    void MarkNameIncomplete(const QString& ListName);
+
     QStringList FIncompleteLists;
     std::unique_ptr<TDataMapList> FConversionMap;
     std::unique_ptr<TAlertList> FSchemaAlerts;

@@ -6,9 +6,10 @@
 #include "model/index.h"
 #include "model/list_helpers.h"
 #include "model/trigger.h"
+#include "model/list_kind.h"
 
 TBaseView::TBaseView()
-    : FIndexes(MakeList<TIndex>("Indexes")),
+    : FIndexes(MakeList<TIndex>(ListKindName(lkIndexes))),
       FColumns(MakeList<TColumn>("VColumns")),
       FTriggers(MakeList<TTrigger>("Triggers"))
 {

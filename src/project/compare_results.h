@@ -93,6 +93,8 @@ public:
     // completely: the object may exist in the source after all, so the
     // result stays unselected and planning never drops its object.
     bool FromIncompleteList = false;
+    // Held back as above and not chosen by the user since: its object stays.
+    bool HeldBack() const { return FromIncompleteList && Status == osAdded && !Selected(); }
 
 private:
     TBasicObject* FSource = nullptr;

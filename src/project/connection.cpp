@@ -2,6 +2,7 @@
 
 #include "core/class_registry.h"
 #include "core/name_quoting.h"
+#include "core/sql_literals.h"
 #include "project/file_schema.h"
 #include "project/server_connections.h"
 #include "project/snapshot_connections.h"
@@ -22,7 +23,7 @@ void TBaseConnection::Assign(const TPersistent* Source)
     SavePassword = source->SavePassword;
     FLastErrorMsg = source->FLastErrorMsg;
     FIsTarget = source->FIsTarget;
-    FSchemaToInclude = source->GetSchemaToInclude();
+    FSchemaToInclude = source->FSchemaToInclude;
     FObjectQuery = source->FObjectQuery;
     FMaxRecords = source->FMaxRecords;
     FStartFrom = source->FStartFrom;
@@ -55,10 +56,13 @@ QStringList TBaseConnection::SchemaToIncludeNames() const
 
 QString TBaseConnection::GetSchemaToInclude() const
 {
-    if (FSchemaToInclude.trimmed().isEmpty()) {
-        return QString();
+    // Each name quoted with its own quotes doubled: a schema whose name
+    // holds a quote can be included too.
+    QStringList quoted;
+    for (const QString& name : SchemaToIncludeNames()) {
+        quoted.append(QuoteSqlString(name, true));
     }
-    return u'\'' + CleanSchemaToInclude().split(u',').join(QStringLiteral("','")) + u'\'';
+    return quoted.join(u',');
 }
 
 bool TBaseConnection::GetNeedsPassword() const

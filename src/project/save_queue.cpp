@@ -61,7 +61,7 @@ std::optional<bool> FormatXMLSetting()
 } // namespace
 
 struct TGlobalSaveList::TTaken {
-    const TGlobalSaveItem* Item = nullptr;
+    quint64 Serial = 0;
     quint64 Version = 0;
     std::unique_ptr<TBaseProject> Copy;
 };
@@ -73,10 +73,9 @@ void TGlobalSaveList::QueueProjectSave(const TBaseProject* Project, int SaveType
 {
     if (SaveType == 2) {
         const QMutexLocker lock(&FLock);
-        auto item = std::make_unique<TGlobalSaveItem>();
-        item->SaveType = SaveType;
-        item->IsImmediate = IsImmediate;
-        FItems.push_back(std::move(item));
+        TGlobalSaveItem& item = AddItem();
+        item.SaveType = SaveType;
+        item.IsImmediate = IsImmediate;
         return;
     }
     if (!SavesProject(SaveType) || !Project) {
@@ -93,8 +92,7 @@ void TGlobalSaveList::QueueProjectSave(const TBaseProject* Project, int SaveType
     });
     TGlobalSaveItem* item = found != FItems.end() ? found->get() : nullptr;
     if (!item) {
-        FItems.push_back(std::make_unique<TGlobalSaveItem>());
-        item = FItems.back().get();
+        item = &AddItem();
         item->ProjectID = Project->FProjectID;
         item->OriginFile = Project->GetFullFileName();
         item->SaveType = SaveType;
@@ -103,6 +101,13 @@ void TGlobalSaveList::QueueProjectSave(const TBaseProject* Project, int SaveType
     item->FormatXML = formatXML;
     item->Project = std::move(copy);
     item->Version = FNextVersion++;
+}
+
+TGlobalSaveItem& TGlobalSaveList::AddItem()
+{
+    FItems.push_back(std::make_unique<TGlobalSaveItem>());
+    FItems.back()->Serial = FNextSerial++;
+    return *FItems.back();
 }
 
 int TGlobalSaveList::QueuedSaveCount(const TBaseProject* Project) const
@@ -154,12 +159,12 @@ bool TGlobalSaveList::FreeProjectAfterSave(std::unique_ptr<TBaseProject>& Projec
     return false;
 }
 
-bool TGlobalSaveList::TakeNext(std::vector<const TGlobalSaveItem*>& Done, TTaken& Taken)
+bool TGlobalSaveList::TakeNext(std::vector<quint64>& Done, TTaken& Taken)
 {
     const QMutexLocker lock(&FLock);
     for (auto it = FItems.begin(); it != FItems.end();) {
         TGlobalSaveItem* item = it->get();
-        if (std::find(Done.begin(), Done.end(), item) != Done.end()) {
+        if (std::find(Done.begin(), Done.end(), item->Serial) != Done.end()) {
             ++it;
             continue;
         }
@@ -167,8 +172,8 @@ bool TGlobalSaveList::TakeNext(std::vector<const TGlobalSaveItem*>& Done, TTaken
             it = FItems.erase(it);
             continue;
         }
-        Done.push_back(item);
-        Taken.Item = item;
+        Done.push_back(item->Serial);
+        Taken.Serial = item->Serial;
         Taken.Version = item->Version;
         Taken.Copy = CopyOf(*item->Project);
         if (Taken.Copy) {
@@ -183,7 +188,7 @@ void TGlobalSaveList::Finish(const TTaken& Taken, bool Saved, const QString& Err
 {
     const QMutexLocker lock(&FLock);
     const auto found =
-        std::find_if(FItems.begin(), FItems.end(), [&](const auto& Item) { return Item.get() == Taken.Item; });
+        std::find_if(FItems.begin(), FItems.end(), [&](const auto& Item) { return Item->Serial == Taken.Serial; });
     if (found == FItems.end()) {
         return;
     }
@@ -197,7 +202,7 @@ void TGlobalSaveList::Finish(const TTaken& Taken, bool Saved, const QString& Err
 int TGlobalSaveList::SaveAll()
 {
     int failures = 0;
-    std::vector<const TGlobalSaveItem*> done;
+    std::vector<quint64> done;
     TTaken taken;
     while (TakeNext(done, taken)) {
         bool saved = false;

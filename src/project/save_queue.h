@@ -30,6 +30,10 @@ struct TGlobalSaveItem {
     bool Hidden = false;        // no longer handed out to readers, still saved
     bool FreeProject = false;   // the project was handed over to the queue
     quint64 Version = 0;        // changes whenever the queued project is replaced
+    // The entry's own number in its queue, never given twice: a save run
+    // knows the entries it has done by it, not by their addresses, which an
+    // entry queued meanwhile may reuse.
+    quint64 Serial = 0;
     QString LastError;          // why the last save failed
 };
 
@@ -68,12 +72,15 @@ public:
 
 private:
     struct TTaken;
-    bool TakeNext(std::vector<const TGlobalSaveItem*>& Done, TTaken& Taken);
+    bool TakeNext(std::vector<quint64>& Done, TTaken& Taken);
+    // Appends a new entry with the next serial; under the lock.
+    TGlobalSaveItem& AddItem();
     void Finish(const TTaken& Taken, bool Saved, const QString& Error);
 
     mutable QMutex FLock;
     std::vector<std::unique_ptr<TGlobalSaveItem>> FItems;
     quint64 FNextVersion = 1;
+    quint64 FNextSerial = 1;
 };
 
 // The queue of the run, made and freed by the main window; nullptr while it

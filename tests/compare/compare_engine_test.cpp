@@ -10,8 +10,12 @@
 #include "model/base_schema.h"
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/constraint.h"
 #include "model/extended_property.h"
+#include "model/foreign_key.h"
 #include "model/general_definition.h"
+#include "model/index.h"
+#include "model/list_kind.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_schema.h"
 #include "project/map_list.h"
@@ -307,8 +311,8 @@ TEST(IncompleteSourceListTest, TargetOnlyObjectsOfAnIncompleteListAreHeldBackWit
     TCompareRun run(QStringLiteral("TSQL2019Schema"), QStringLiteral("TSQL2019Schema"));
     auto& source = dynamic_cast<TBaseSchema&>(run.Source());
     auto& target = dynamic_cast<TBaseSchema&>(run.Target());
-    source.MarkListIncomplete(source.Views()->ListName);
-    source.MarkListIncomplete(QStringLiteral("Permissions"));
+    source.MarkListIncomplete(*source.Views());
+    source.MarkListIncomplete(lkPermissions);
     AddNamed(source.Views(), QStringLiteral("V1"));
     AddNamed(target.Views(), QStringLiteral("V1"));
     AddNamed(source.Views(), QStringLiteral("VSourceOnly"));
@@ -349,6 +353,117 @@ TEST(IncompleteSourceListTest, TargetOnlyObjectsOfAnIncompleteListAreHeldBackWit
     }
     EXPECT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('|')).toStdString();
 }
+
+// The key lists of every server family's tables, each marked incomplete by
+// its kind as the loaders mark it: a key only the target has is held back,
+// and the table does not differ by it. Unmarked, the same key is a change.
+struct TKeyListCase {
+    const char* Family;
+    const char* SchemaClass;
+    const char* ConnectionClass;
+    TListKind Kind;
+    bool Marked;
+};
+
+void PrintTo(const TKeyListCase& Case, std::ostream* Out)
+{
+    *Out << Case.Family << ' ' << ListKindName(Case.Kind) << (Case.Marked ? " marked" : " complete");
+}
+
+// The table's published list of the kind, found by reflection as the
+// comparison walks it; nullptr when the table has none.
+TBaseList* KeyListOfKind(TBaseTable& Table, TListKind Kind)
+{
+    for (const TPropInfo& prop : Table.ClassType().Properties()) {
+        auto* list = prop.Kind() == TPropKind::Class ? dynamic_cast<TBaseList*>(prop.GetObject(&Table)) : nullptr;
+        if (list && list->ListName == QLatin1String(ListKindName(Kind))) {
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+// A key of the list's own item class, named as its kind names keys.
+TBasicObject* AddKey(TBaseList& List, const QString& Name)
+{
+    std::unique_ptr<TPersistent> made = List.StoreClass()->CreateInstance();
+    auto* key = dynamic_cast<TBasicObject*>(made.get());
+    if (auto* index = dynamic_cast<TIndex*>(key)) {
+        index->SetIndexName(Name);
+    } else if (auto* constraint = dynamic_cast<TConstraint*>(key)) {
+        constraint->ConstraintName = Name;
+    } else if (auto* foreignKey = dynamic_cast<TForeignKey*>(key)) {
+        foreignKey->KeyName = Name;
+    }
+    List.Add(std::move(made));
+    return key;
+}
+
+class IncompleteKeyListTest : public ::testing::TestWithParam<TKeyListCase> {};
+
+TEST_P(IncompleteKeyListTest, HoldsBackTheTargetOnlyKeysOfAListKindTheSourceCouldNotRead)
+{
+    const TKeyListCase& c = GetParam();
+    TCompareRun run(QString::fromLatin1(c.SchemaClass), QString::fromLatin1(c.SchemaClass),
+                    QString::fromLatin1(c.ConnectionClass));
+    TBaseTable* source = AddTable(run.Source(), QStringLiteral("T"), {QStringLiteral("A")}, QStringLiteral("APP"));
+    TBaseTable* target = AddTable(run.Target(), QStringLiteral("T"), {QStringLiteral("A")}, QStringLiteral("APP"));
+    ASSERT_NE(KeyListOfKind(*source, c.Kind), nullptr);
+    TBaseList* targetKeys = KeyListOfKind(*target, c.Kind);
+    ASSERT_NE(targetKeys, nullptr);
+    const TBasicObject* targetOnly = AddKey(*targetKeys, QStringLiteral("K_TARGET_ONLY"));
+    if (c.Marked) {
+        run.Source().MarkListIncomplete(c.Kind);
+    }
+    ASSERT_TRUE(run.Run()) << run.Engine().ErrorMsg().toStdString();
+
+    TCompareResult* table = run.Result(QStringLiteral("Tables"), QStringLiteral("T"));
+    ASSERT_NE(table, nullptr);
+    TCompareResultGroup* keys = SubGroup(*table, QString::fromLatin1(ListKindName(c.Kind)));
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->Results()->Count(), 1);
+    const TCompareResult* key = keys->Result(0);
+    EXPECT_EQ(key->Target(), targetOnly);
+    EXPECT_EQ(key->Status, osAdded);
+    EXPECT_EQ(key->FromIncompleteList, c.Marked);
+    EXPECT_EQ(key->HeldBack(), c.Marked);
+    EXPECT_EQ(table->Status, c.Marked ? osSame : osModified);
+    EXPECT_EQ(TCompareRun::AlertTexts(run.Source()).filter(QStringLiteral("could not be read completely")).size(),
+              c.Marked ? 1 : 0);
+}
+
+// The key lists each family's tables publish (MySQL tables keep no check
+// constraints).
+std::vector<TKeyListCase> KeyListCases()
+{
+    struct TFamily {
+        TKeyListCase Case;
+        std::vector<TListKind> Kinds;
+    };
+    const std::vector<TListKind> allKeys = {lkIndexes, lkConstraints, lkCheckConstraints, lkForeignKeys};
+    const TFamily families[] = {{{"SqlServer", "TSQL2019Schema", "TSQLConnection", lkIndexes, false}, allKeys},
+                                {{"Oracle", "TOracle12Schema", "TOracleConnection", lkIndexes, false}, allKeys},
+                                {{"MySql", "TMySQLSchema", "TMySQLConnection", lkIndexes, false},
+                                 {lkIndexes, lkConstraints, lkForeignKeys}}};
+    std::vector<TKeyListCase> cases;
+    for (const auto& [family, kinds] : families) {
+        for (const TListKind kind : kinds) {
+            for (const bool marked : {true, false}) {
+                cases.push_back({family.Family, family.SchemaClass, family.ConnectionClass, kind, marked});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, IncompleteKeyListTest, ::testing::ValuesIn(KeyListCases()),
+                         [](const ::testing::TestParamInfo<TKeyListCase>& Info) {
+                             QString name = QString::fromLatin1(Info.param.Family) +
+                                            QString::fromLatin1(ListKindName(Info.param.Kind)) +
+                                            (Info.param.Marked ? QStringLiteral("Marked") : QStringLiteral("Complete"));
+                             name.remove(QLatin1Char(' '));
+                             return name.toStdString();
+                         });
 
 // A source whose loader could not read its CLR types: the types found only
 // in the target stay out of the script.

@@ -175,7 +175,7 @@ TEST(SchemaConversionTest, TheCopyKeepsWhereItCameFromAndTheFirstSchemaStaysTheB
 {
     const auto run = MakeRun(QStringLiteral("TSQL2016Schema"), QStringLiteral("TSQL2008Schema"));
     run->Source().SchemaAlerts()->AddAlert(esWarning, QStringLiteral("Load"), QStringLiteral("a load warning"));
-    run->Source().MarkListIncomplete(QStringLiteral("Views"));
+    run->Source().MarkListIncomplete(*dynamic_cast<TBaseSchema&>(run->Source()).Views());
     AddTable(run->Source(), QStringLiteral("Both"), {QStringLiteral("a")});
     AddTable(run->Source(), QStringLiteral("SourceOnly"), {QStringLiteral("a")});
     AddTable(run->Target(), QStringLiteral("Both"), {QStringLiteral("a")});

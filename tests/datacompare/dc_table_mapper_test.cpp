@@ -10,8 +10,10 @@
 #include "project/dc_project.h"
 #include "project/options/data_options.h"
 #include "project/options/options.h"
+#include "project/options/script_options.h"
 #include "model/sqlserver/sql_views.h"
 #include "project/temp_home.h"
+#include "script/script_manager.h"
 
 #include <QTemporaryDir>
 
@@ -180,6 +182,19 @@ TEST(DataMapper, DescribesColumnsWithTheServersManagers)
     EXPECT_FALSE(mapper.SrcScripter()->WithBrackets);
     EXPECT_EQ(mapper.SrcScripter()->GenScriptMode, gsmCompare);
     EXPECT_EQ(mapper.SrcScripter()->ScriptHintMode, hmNone);
+}
+
+TEST(DataMapper, TheScriptersWriteWithoutCommentsAndTheProjectsOptionsStayAsTheyWere)
+{
+    MapperFixture fixture(TTestServer::SqlServer, TTestServer::SqlServer);
+    TScriptOptions* script = fixture.Project.Options()->GetScriptOptions();
+    ASSERT_NE(script, nullptr);
+    script->AddComments = true;
+    TDC_DataMapper mapper(&fixture.Project);
+    EXPECT_TRUE(script->AddComments);
+    ASSERT_NE(mapper.SrcScripter()->Options(), nullptr);
+    EXPECT_NE(mapper.SrcScripter()->Options(), fixture.Project.Options());
+    EXPECT_FALSE(mapper.SrcScripter()->Options()->GetScriptOptions()->AddComments);
 }
 
 // ---------------------------------------------------------------------------

@@ -377,4 +377,22 @@ TEST_F(MySQLDataRoundTripTest, FailingStatementStopsTheRunAndLeavesTheTableUncha
     EXPECT_EQ(Query.value(0).toInt(), 0);
 }
 
+TEST_F(MySQLDataRoundTripTest, AScriptWithTransactionsThatFailsInItsInsertsLeavesTheTargetAsItWas)
+{
+    // The target's own row is deleted first; the unique key then refuses
+    // the third insert. All of it is one transaction: the row comes back.
+    DupOnly = true;
+    Exec(QStringLiteral("INSERT INTO %1.dup VALUES (9,9)").arg(BackQuoted(FTarget)));
+    const QString Script = Synchronise(QString());
+    EXPECT_EQ(Script.count(QStringLiteral("START TRANSACTION;")), 1) << Script.toStdString();
+    EXPECT_EQ(Script.count(QStringLiteral("COMMIT;")), 1) << Script.toStdString();
+    ASSERT_EQ(Errors.size(), 1);
+    QSqlQuery Query(Database());
+    ASSERT_TRUE(Query.exec(QStringLiteral("SELECT k, v FROM %1.dup ORDER BY k").arg(BackQuoted(FTarget))));
+    QStringList Rows;
+    while (Query.next())
+        Rows << QStringLiteral("%1,%2").arg(Query.value(0).toString(), Query.value(1).toString());
+    EXPECT_EQ(Rows, QStringList{QStringLiteral("9,9")});
+}
+
 } // namespace

@@ -472,6 +472,104 @@ TEST_F(SqlSvrDataScriptTest, EdgeValuesOfTheWholeScript)
     EXPECT_TRUE(WellFormedTsql(script));
 }
 
+// Values and keys outside any single-byte code page in char, varchar and
+// text columns: every literal is N'...', or the server would store and match
+// '?' in their place.
+TEST_F(SqlSvrDataScriptTest, TextsOfEveryCodePageAreUnicodeLiteralsInValuesAndKeys)
+{
+    SqlOptions()->AddTransactions_toScript = false;
+    DataOptions()->AddComments = false;
+    DataOptions()->StopOnErrors = 0;
+    AddTypedPair(QStringLiteral("City"), {{"code", 1, false, "varchar(10)", "varchar"},
+                                          {"name", -1, false, "char(10)", "char"},
+                                          {"note", -1, false, "text", "text"}});
+    AddResult(0, QStringLiteral("City"),
+              {{StatusInTarget, {Utf8Cell(QStringLiteral("Łódź")), Utf8Cell(QStringLiteral("x")), Utf8Cell(QString())}},
+               {StatusDiffSource,
+                {Utf8Cell(QStringLiteral("Zoë")), Differs(Utf8Cell(QStringLiteral("Ωmega"))), Utf8Cell(QString())}},
+               {StatusDiffTarget,
+                {Utf8Cell(QStringLiteral("Zoë")), Differs(Utf8Cell(QStringLiteral("Omega"))), Utf8Cell(QString())}},
+               {StatusInSource,
+                {Utf8Cell(QStringLiteral("東京")), Utf8Cell(QStringLiteral("Tōkyō")), Utf8Cell(QStringLiteral("€ ✓"))}}});
+    const QString script = Generate();
+    EXPECT_TRUE(MatchesGolden(script, QStringLiteral("sqlsvr_data_unicode_texts.sql")));
+    EXPECT_TRUE(WellFormedTsql(script));
+    EXPECT_FALSE(script.contains(QStringLiteral("='"))) << script.toStdString();
+}
+
+struct TTransactionShape {
+    qsizetype Begins = 0;        // BEGIN TRANSACTION lines at the top level
+    qsizetype Commits = 0;       // COMMIT TRANSACTION lines
+    qsizetype FirstCommit = -1;  // line of the first COMMIT
+    qsizetype LastChange = -1;   // line of the last DELETE or INSERT of a table
+};
+
+TTransactionShape ShapeOf(const QString& Script)
+{
+    TTransactionShape shape;
+    const QStringList lines = Script.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (lines[i] == u"BEGIN TRANSACTION") {
+            ++shape.Begins;
+        }
+        if (line == u"COMMIT TRANSACTION") {
+            ++shape.Commits;
+            if (shape.FirstCommit < 0) {
+                shape.FirstCommit = i;
+            }
+        }
+        if ((line.startsWith(u"DELETE FROM [") || line.startsWith(u"INSERT INTO [")) && !line.contains(u"#tmp")) {
+            shape.LastChange = i;
+        }
+    }
+    return shape;
+}
+
+TEST_F(SqlSvrDataScriptTest, WithTransactionsEveryChangeOfEveryTableIsOneTransaction)
+{
+    SqlOptions()->AddTransactions_toScript = true;
+    DataOptions()->AddComments = false;
+    for (const char* name : {"A", "B"}) {
+        AddTypedPair(QString::fromLatin1(name), {{"id", 1, false, "int", "int"}});
+    }
+    for (int pair = 0; pair < 2; ++pair) {
+        AddResult(pair, pair == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                  {{StatusInTarget, {Int32Cell(1)}}, {StatusInSource, {Int32Cell(2)}}});
+    }
+    const QString script = Generate();
+    const TTransactionShape shape = ShapeOf(script);
+    SCOPED_TRACE(script.toStdString());
+    EXPECT_EQ(shape.Begins, 1);
+    EXPECT_EQ(shape.Commits, 1);
+    EXPECT_GT(shape.FirstCommit, shape.LastChange);
+    // A failure anywhere rolls all of it back at the end.
+    EXPECT_TRUE(script.contains(QStringLiteral("failed: none of its changes were made")));
+    EXPECT_FALSE(script.contains(QStringLiteral("DELETE FROM #tmpErrors")));
+    EXPECT_TRUE(WellFormedTsql(script));
+}
+
+TEST_F(SqlSvrDataScriptTest, WithoutTransactionsATableStopsTheChangesAfterItsSetNumberOfErrors)
+{
+    SqlOptions()->AddTransactions_toScript = false;
+    DataOptions()->AddComments = false;
+    DataOptions()->StopOnErrors = 3;
+    AddTypedPair(QStringLiteral("A"), {{"id", 1, false, "int", "int"}});
+    AddResult(0, QStringLiteral("A"), {{StatusInTarget, {Int32Cell(1)}}, {StatusInSource, {Int32Cell(2)}}});
+    const QString script = Generate();
+    SCOPED_TRACE(script.toStdString());
+    const qsizetype stop = script.indexOf(QStringLiteral("IF ((SELECT COUNT(*) FROM #tmpErrors) >= 3)"));
+    const qsizetype noexecOn = script.indexOf(QStringLiteral("SET NOEXEC ON"));
+    const qsizetype noexecOff = script.lastIndexOf(QStringLiteral("SET NOEXEC OFF"));
+    EXPECT_GE(stop, 0);
+    EXPECT_GT(noexecOn, stop);
+    EXPECT_GT(noexecOff, script.lastIndexOf(QStringLiteral("INSERT INTO [")));
+    // Each table is judged by its own errors.
+    EXPECT_TRUE(script.contains(QStringLiteral("DELETE FROM #tmpErrors")));
+    EXPECT_EQ(ShapeOf(script).Commits, 0);
+    EXPECT_TRUE(WellFormedTsql(script));
+}
+
 TEST_F(SqlSvrDataScriptTest, BlockEndedByTheLimitPrintsItsRowsAndChecksForErrors)
 {
     DataOptions()->AddComments = false;

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, SchemaToIncludeTest, ::testing::Values(
     SchemaListCase{"a,b", "'a','b'", "a,b"},
     SchemaListCase{"'a','b'", "'a','b'", "a,b"},
     SchemaListCase{"my schema,b", "'my schema','b'", "my schema,b"},
+    SchemaListCase{"O'Brien,b", "'O''Brien','b'", "OBrien,b"},
+    SchemaListCase{"'x'y', b", "'x''y','b'", "xy, b"},
     SchemaListCase{"", "", ""},
     SchemaListCase{"   ", "", "   "}));
 
@@ -132,7 +134,7 @@ TEST(ConnectionTest, AssignCopiesTheSettingsButNotTheChangeMark)
     TMySQLConnection source;
     source.SetServerName(QStringLiteral("srv"));
     source.SetDatabase(QStringLiteral("db"));
-    source.SetSchemaToInclude(QStringLiteral("a,b"));
+    source.SetSchemaToInclude(QStringLiteral("a,O'Brien"));
     source.Password = QStringLiteral("pw");
     source.PPassword = QStringLiteral("proxy");
     source.Port = 3307;
@@ -143,7 +145,8 @@ TEST(ConnectionTest, AssignCopiesTheSettingsButNotTheChangeMark)
     TMySQLConnection copy;
     copy.Assign(&source);
     EXPECT_EQ(copy.DisplayName(), QStringLiteral("srv:db"));
-    EXPECT_EQ(copy.GetSchemaToInclude(), QStringLiteral("'a','b'"));
+    EXPECT_EQ(copy.GetSchemaToInclude(), QStringLiteral("'a','O''Brien'"));
+    EXPECT_EQ(copy.SchemaToIncludeNames(), (QStringList{QStringLiteral("a"), QStringLiteral("O'Brien")}));
     EXPECT_EQ(copy.Password, QStringLiteral("pw"));
     EXPECT_EQ(copy.PPassword, QStringLiteral("proxy"));
     EXPECT_EQ(copy.Port, 3307);

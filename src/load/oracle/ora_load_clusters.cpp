@@ -144,7 +144,7 @@ bool TOracleLoad::LoadClusters()
             const QStringList Include = Info ? Info->SchemaToIncludeNames() : QStringList();
             // The clusters of any other owner wanted stay unread.
             if (Include.size() != 1 || Include[0].compare(User, Qt::CaseInsensitive) != 0)
-                Target->MarkListIncomplete(Target->Clusters()->ListName);
+                Target->MarkListIncomplete(*Target->Clusters());
             if (!Include.isEmpty() && !Include.contains(User, Qt::CaseInsensitive))
                 return !CancelProcess(QStringLiteral("Loading Clusters"), 100, 100);
         }

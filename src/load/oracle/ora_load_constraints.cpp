@@ -12,6 +12,7 @@
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_list.h"
+#include "model/list_kind.h"
 #include "model/oracle/ora_constraint.h"
 #include "model/oracle/ora_constraint_col.h"
 #include "model/oracle/ora_foreign_key.h"
@@ -308,7 +309,9 @@ void TOracleLoad::ReadForeignKey(TOraStepRows& Rows, TOracleTable& Table)
     while (!Query.Eof() && Rows.Name(fkName) == Key->KeyName && Rows.Name(fkRefOwner) == Key->RefConstraintOwner
         && Rows.Name(fkRefName) == Key->RefConstraintName) {
         auto Column = std::make_unique<TOracleConstraintCol>();
-        Column->SetColName(Rows.Text(fkColumn, QString(), QStringLiteral("Foreign key column name is null")));
+        // Stored as every other column name, quoted when not in upper case:
+        // a raw lower-case name would be read as an upper-case one.
+        Column->SetColName(Rows.Name(fkColumn, QString(), QStringLiteral("Foreign key column name is null")));
         Column->SetColPos(Rows.Int(fkPosition, 0, QStringLiteral("Foreign key column position is null")));
         Key->Columns()->Add(std::move(Column));
         Query.Next();
@@ -331,7 +334,7 @@ void TOracleLoad::SkipUnresolvedForeignKey(TOraStepRows& Rows, const TOracleFore
             esBad, QStringLiteral("Foreign Key"));
     }
     // The table's keys are now known only in part.
-    OraSchema()->MarkListIncomplete(QStringLiteral("ForeignKeys"));
+    OraSchema()->MarkListIncomplete(lkForeignKeys);
     DbQuery& Query = Q();
     const QString Owner = Rows.Name(fkOwner);
     while (!Query.Eof() && Rows.Name(fkOwner) == Owner && Rows.Name(fkName) == Key.KeyName)

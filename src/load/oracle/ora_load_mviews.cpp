@@ -184,7 +184,7 @@ bool TOracleLoad::LoadMaterializedViews()
             if (!Container) {
                 // Its container was left out of the tables, so the view is
                 // too: the list no longer shows every view there is.
-                Target->MarkListIncomplete(Target->MaterializedViews()->ListName);
+                Target->MarkListIncomplete(*Target->MaterializedViews());
                 continue;
             }
             View->SetContainer(std::move(Container));
@@ -218,7 +218,7 @@ bool TOracleLoad::LoadMaterializedViewLogs()
             std::unique_ptr<TBaseTable> Table =
                 TakeTable(*Target->Tables(), Log->Owner(), QuoteOracleName(Rows.Text(mlLogTable)));
             if (!Table) {
-                Target->MarkListIncomplete(Target->MaterializedViewLogs()->ListName);
+                Target->MarkListIncomplete(*Target->MaterializedViewLogs());
                 continue;
             }
             Log->SetLogTable(Table.release());

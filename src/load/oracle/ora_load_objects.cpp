@@ -251,7 +251,7 @@ bool TOracleLoad::LoadQueues()
     // Without the queue list the load goes on: queue tables are then taken
     // for tables.
     if (!Loaded && OraSchema() && !StopLoad())
-        OraSchema()->MarkListIncomplete(OraSchema()->Queues()->ListName);
+        OraSchema()->MarkListIncomplete(*OraSchema()->Queues());
     return Loaded || !StopLoad();
 }
 

@@ -11,6 +11,7 @@
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_list.h"
+#include "model/list_kind.h"
 #include "model/oracle/ora_permission.h"
 #include "model/oracle/ora_principals.h"
 #include "model/oracle/ora_schema.h"
@@ -127,7 +128,7 @@ bool TOracleLoad::LoadTablespaces()
         return true;
     if (!Target->SelectAnyDictionary && !Target->DBARole && !Target->SelectCatalogRole) {
         // Unread, not empty: the other side's tablespaces are no drops.
-        Target->MarkListIncomplete(Target->Catalogs()->ListName);
+        Target->MarkListIncomplete(*Target->Catalogs());
         return true;
     }
     try {
@@ -176,7 +177,7 @@ bool TOracleLoad::LoadTablespaces()
     } catch (const ESqlqrxError& E) {
         // Without the tablespaces the objects still load.
         AddAlert(E.Message(), esWarning, QStringLiteral("Could not load Tablespace details"));
-        Target->MarkListIncomplete(Target->Catalogs()->ListName);
+        Target->MarkListIncomplete(*Target->Catalogs());
         Q().Close();
         return true;
     }
@@ -237,7 +238,7 @@ bool TOracleLoad::LoadUsers()
         TOraStepRows Rows(*this, Query, QStringLiteral("Loading Users"), 500);
         if (!AllUsers) {
             // The logged-on user stands for all: the others are unread.
-            Target->MarkListIncomplete(Target->Users()->ListName);
+            Target->MarkListIncomplete(*Target->Users());
             for (; !Query.Eof(); Query.Next()) {
                 if (!Rows.Check())
                     break;
@@ -329,7 +330,7 @@ bool TOracleLoad::LoadRoles()
     if (!Target || !OraConnect())
         return true;
     if (!Target->SelectAnyDictionary && !Target->DBARole) {
-        Target->MarkListIncomplete(Target->Roles()->ListName);
+        Target->MarkListIncomplete(*Target->Roles());
         return true;
     }
     try {
@@ -360,7 +361,7 @@ bool TOracleLoad::LoadRoles()
         return Rows.Finish();
     } catch (const ESqlqrxError& E) {
         AddAlert(E.Message(), esBad, QStringLiteral("Load Roles"));
-        Target->MarkListIncomplete(Target->Roles()->ListName);
+        Target->MarkListIncomplete(*Target->Roles());
         Q().Close();
         return true;
     }
@@ -398,7 +399,7 @@ bool TOracleLoad::LoadPermissions()
     if (!Target || !OraConnect())
         return true;
     if (!Target->SelectAnyDictionary && !Target->DBARole) {
-        Target->MarkListIncomplete(QStringLiteral("Permissions"));
+        Target->MarkListIncomplete(lkPermissions);
         return !CancelProcess(QStringLiteral("Loading Permissions"), 100, 100);
     }
     // The privileges read, until the objects they name take them; the rest
@@ -458,7 +459,7 @@ bool TOracleLoad::LoadPermissions()
     } catch (const ESqlqrxError& E) {
         AddAlert(E.Message(), esBad,
             QStringLiteral("Permissions not available. Please ensure your access has sufficient privileges."));
-        Target->MarkListIncomplete(QStringLiteral("Permissions"));
+        Target->MarkListIncomplete(lkPermissions);
         Q().Close();
         return true;
     }

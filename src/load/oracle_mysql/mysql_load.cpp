@@ -7,6 +7,7 @@
 #include "load/db/db_query.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "model/list_kind.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/general_definition.h"
@@ -885,7 +886,7 @@ bool TMySQLLoad::LoadForeignKeys()
         AddAlert(QStringLiteral("Foreign keys are not loaded from MySQL servers before 5.1: their catalog does not "
                                 "list them. Keys of the target are not compared."),
             esWarning, QStringLiteral("Foreign Key"));
-        MySQLSchema().MarkListIncomplete(QStringLiteral("Foreign Keys"));
+        MySQLSchema().MarkListIncomplete(lkForeignKeys);
         return true;
     }
     try {
@@ -924,6 +925,9 @@ bool TMySQLLoad::LoadForeignKeys()
                 continue;
             }
             if (!RefTable) {
+                // The key exists but is not in the schema: the target's copy
+                // of it must not look like a key to drop.
+                MySQLSchema().MarkListIncomplete(lkForeignKeys);
                 if (SchemaFilter)
                     AddAlert(FormatInvariant(QStringLiteral("Foreign Key Reference %s has possibly been excluded due "
                                                             "to Schema filter. This FK is ignored."),

@@ -54,8 +54,9 @@ struct TLoadStep {
     std::function<bool(TSQL2005Load&)> Run;
     TOnFalse OnFalse = TOnFalse::Stops;
     TStopTest StopTest = TStopTest::After;
-    // The lists an ignored step leaves incomplete when it answers false.
-    QStringList IncompleteLists;
+    // The lists of the loaded schema that an ignored step leaves incomplete
+    // when it answers false.
+    std::function<std::vector<const TBaseList*>(const TSchema&)> IncompleteLists;
 };
 
 // The catalog loader of SQL Server 2005 to 2019 and Azure SQL, reading the

@@ -96,7 +96,7 @@ bool TSQL2005Load::BrokerKindResult(TKindResult Result, const TBaseList& List)
     // The objects read before a failure stay; the list is marked so that
     // the other side's objects of the kind are not taken for new ones.
     if (Result == TKindResult::Failed) {
-        SQLSchema().MarkListIncomplete(List.ListName);
+        SQLSchema().MarkListIncomplete(List);
         return true;
     }
     return KindSucceeded(Result);

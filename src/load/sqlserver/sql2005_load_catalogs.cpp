@@ -100,7 +100,7 @@ bool TSQL2005Load::LoadDiagrams()
         // Unknown whether the database has diagrams: none may be offered
         // for dropping on the other side.
         AddAlert(LoadFailureText(Error), esBad, DiagramsList);
-        SQLSchema().MarkListIncomplete(DiagramsList);
+        SQLSchema().MarkListIncomplete(*SQLSchema().Diagrams());
         return true;
     }
     SQLSchema().HasSysDiagrams = Count > 0;
@@ -139,6 +139,6 @@ bool TSQL2005Load::LoadDiagrams()
     // Diagrams that cannot be read do not end the load, but the list is not
     // the whole truth: the other side's diagrams must not be dropped.
     if (Result == TKindResult::Failed)
-        SQLSchema().MarkListIncomplete(DiagramsList);
+        SQLSchema().MarkListIncomplete(*SQLSchema().Diagrams());
     return Result != TKindResult::Stopped;
 }

@@ -4,6 +4,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_definitions.h"
@@ -121,7 +122,7 @@ bool TSQL2005Load::LoadCheckConstraints()
         Result = false;
     }
     if (!Result && Schema())
-        Schema()->MarkListIncomplete(QStringLiteral("CheckConstraints"));
+        Schema()->MarkListIncomplete(lkCheckConstraints);
     return Result;
 }
 
@@ -253,7 +254,7 @@ bool TSQL2005Load::LoadDefaults()
     }
     DropUnloadedDefaultConstraints();
     if (!Result && Schema())
-        Schema()->MarkListIncomplete(QStringLiteral("Defaults"));
+        Schema()->MarkListIncomplete(*SQLSchema().Defaults());
     return Result;
 }
 
@@ -425,7 +426,7 @@ bool TSQL2005Load::LoadRules()
             BindColumns(*Table->Columns(), NoDefaults, &Rules);
     }
     if (!KindSucceeded(Read)) {
-        Target->MarkListIncomplete(QStringLiteral("Rules"));
+        Target->MarkListIncomplete(*Target->Rules());
         return false;
     }
     return true;

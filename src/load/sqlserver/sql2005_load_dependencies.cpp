@@ -37,7 +37,7 @@ bool TSQL2005Load::LoadServerDependencies(const QStringList& Select)
             Dependencies.Add(std::move(Dependency));
     });
     if (Result == TKindResult::Failed)
-        SQLSchema().MarkListIncomplete(Dependencies.ListName);
+        SQLSchema().MarkListIncomplete(Dependencies);
     // A schema without the server's dependencies is still loaded: the
     // analysis of the definitions finds them too.
     return true;

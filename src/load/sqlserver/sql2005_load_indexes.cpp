@@ -6,6 +6,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_version_sets.h"
 #include "model/constraint_col.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema.h"
@@ -327,8 +328,8 @@ bool TSQL2005Load::LoadIndexesAndConstraints()
     if (!Result) {
         // Owners past the point of failure lack their indexes and keys:
         // those of the other side are never to be dropped for that.
-        SQLSchema().MarkListIncomplete(QStringLiteral("Indexes"));
-        SQLSchema().MarkListIncomplete(QStringLiteral("Constraints"));
+        SQLSchema().MarkListIncomplete(lkIndexes);
+        SQLSchema().MarkListIncomplete(lkConstraints);
     }
     return Result;
 }

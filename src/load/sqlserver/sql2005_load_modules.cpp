@@ -6,6 +6,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_views.h"
@@ -15,8 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString NumberedProceduresList = QStringLiteral("Numbered Procedures");
 
 std::unique_ptr<TSQLView> NewView(TSQLServerVersion Version)
 {
@@ -111,7 +110,7 @@ bool TSQL2005Load::SkipOwnerless(const DbQuery& Query, int OwnerIndex, const QSt
     // truth, and the comparison must not offer the other side's object of
     // that name for dropping.
     NullCheck(TLoadValue::Null(), QString(), esBad, FormatInvariant(QStringLiteral("Owner is Null in %s"), Name));
-    SQLSchema().MarkListIncomplete(List.ListName);
+    SQLSchema().MarkListIncomplete(List);
     return true;
 }
 
@@ -291,7 +290,7 @@ bool TSQL2005Load::LoadNumberedProcedures()
             // The procedures stay, but without their numbered siblings a
             // script would drop and create them as single procedures.
             AddAlert(LoadFailureText(Error), esBad, Caption);
-            SQLSchema().MarkListIncomplete(NumberedProceduresList);
+            SQLSchema().MarkListIncomplete(lkNumberedProcedures);
             return true;
         }
         return MergeByParentID(*Query, 0, *SQLSchema().Procedures(), QStringLiteral("Loading Numbered Procedures"),

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -83,10 +85,16 @@ bool TSQL2005Load::LoadSchemas()
 {
     // The names the connection was asked for come first, whatever the
     // catalog answers after.
-    try {
-        if (Schema() && PhysicalConnect())
+    if (Schema() && PhysicalConnect()) {
+        try {
             Schema()->SchemasList = PhysicalConnect()->SchemaList();
-    } catch (const std::exception&) {
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::logic_error&) {
+            throw;
+        } catch (const std::exception& Error) {
+            AddAlert(LoadFailureText(Error), esWarning, QStringLiteral("Schemas"));
+        }
     }
     const auto* Compare =
         dynamic_cast<const TSQLSvrCompareOptions*>(LoadOptions() ? LoadOptions()->GetCompareOptions() : nullptr);

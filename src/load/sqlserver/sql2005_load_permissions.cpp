@@ -8,6 +8,7 @@
 #include "model/catalog.h"
 #include "model/column.h"
 #include "model/general_definition.h"
+#include "model/list_kind.h"
 #include "model/sequence.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_schema.h"
@@ -245,7 +246,7 @@ bool TSQL2005Load::LoadPermissions()
         // The permissions read so far stay; the rest of the target's must
         // not be taken for missing ones.
         if (Schema())
-            Schema()->MarkListIncomplete(PermissionsList);
+            Schema()->MarkListIncomplete(lkPermissions);
     }
     return true;
 }

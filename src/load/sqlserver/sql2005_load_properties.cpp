@@ -8,6 +8,7 @@
 #include "model/base_table.h"
 #include "model/extended_property.h"
 #include "model/general_definition.h"
+#include "model/list_kind.h"
 #include "model/sequence.h"
 #include "model/sqlserver/sql_bases.h"
 #include "model/sqlserver/sql_broker.h"
@@ -495,8 +496,8 @@ bool TSQL2005Load::LoadExtendedProperties()
         // The rows not read may hold properties the other side has too:
         // none of those may be planned for dropping. The database holder
         // itself may be missing when the failure came before its rows.
-        Target->MarkListIncomplete(PropertiesCaption);
-        Target->MarkListIncomplete(Target->Properties()->ListName);
+        Target->MarkListIncomplete(lkProperties);
+        Target->MarkListIncomplete(*Target->Properties());
     }
     return Result != TKindResult::Stopped;
 }

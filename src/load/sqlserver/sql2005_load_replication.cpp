@@ -266,7 +266,8 @@ bool TSQL2005Load::LoadReplication()
     } catch (const std::exception& Error) {
         // What was read stays; the scripts must not take the rest as absent.
         AddAlert(LoadFailureText(Error), esBad, ReplicationCaption);
-        Target->MarkListIncomplete(ReplicationCaption);
+        for (const TBaseList* List : {Publish->Pubs(), Publish->Articles(), Publish->Subscriptions()})
+            Target->MarkListIncomplete(*List);
         return false;
     }
 }

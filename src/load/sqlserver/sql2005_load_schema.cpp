@@ -10,6 +10,7 @@
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
+#include "model/sqlserver/replication.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
 #include "project/options/options.h"
@@ -41,7 +42,8 @@ TLoadStep Step(const char* Name, TGate When, TRun Run, TStopTest StopTest = TSto
 // A step whose false answer lets the load go on, with Lists recorded as
 // incompletely loaded: a login without rights on such a catalog still gets
 // its schema, and the comparison offers nothing of those lists for dropping.
-TLoadStep IgnoredStep(const char* Name, TGate When, TRun Run, TStopTest StopTest, QStringList Lists)
+TLoadStep IgnoredStep(const char* Name, TGate When, TRun Run, TStopTest StopTest,
+                      std::function<std::vector<const TBaseList*>(const TSchema&)> Lists)
 {
     TLoadStep Made = Step(Name, std::move(When), std::move(Run), StopTest);
     Made.OnFalse = TOnFalse::Ignored;
@@ -130,14 +132,36 @@ bool NotVersion2005(TSQL2005Load& Load)
     return InSet(Load, TVersionSet::AllBut2005);
 }
 
-// The list names the ignored steps leave incomplete.
-const QString TablesList = QStringLiteral("Tables");
-const QString SequencesList = QStringLiteral("Sequences");
-const QString SearchPropertyListsList = QStringLiteral("Search Property Lists");
-const QString FileTablesList = QStringLiteral("File Tables");
-const QString ColumnKeysLists[] = {QStringLiteral("Column Master Key"), QStringLiteral("Column Enc Key")};
-const QString SecurityPolicyList = QStringLiteral("Security Policy");
-const QString ReplicationList = QStringLiteral("Replication");
+// The lists, picked from the loaded schema by their getters, that an ignored
+// step leaves incomplete; a schema of another class has none of them.
+template <class TSchemaClass>
+std::function<std::vector<const TBaseList*>(const TSchema&)> SchemaStepLists(
+    std::initializer_list<TBaseList* (TSchemaClass::*)() const> Getters)
+{
+    std::vector<TBaseList* (TSchemaClass::*)() const> getters(Getters);
+    return [getters](const TSchema& Schema) {
+        std::vector<const TBaseList*> lists;
+        if (const auto* typed = dynamic_cast<const TSchemaClass*>(&Schema)) {
+            for (const auto getter : getters) {
+                if (const TBaseList* list = (typed->*getter)()) {
+                    lists.push_back(list);
+                }
+            }
+        }
+        return lists;
+    };
+}
+
+// What a failed replication read leaves incomplete: the publisher's lists.
+std::vector<const TBaseList*> SchemaStepReplicationLists(const TSchema& Schema)
+{
+    const auto* typed = dynamic_cast<const TSQLSvrBaseSchema*>(&Schema);
+    const TSQLRepPublish* publish = typed ? typed->PublisherInfo() : nullptr;
+    if (!publish) {
+        return {};
+    }
+    return {publish->Pubs(), publish->Articles(), publish->Subscriptions()};
+}
 
 } // namespace
 
@@ -201,23 +225,23 @@ std::vector<TLoadStep> TSQL2005Load::DefaultSchemaSteps()
         Step("LoadSystemDependencies", [](TSQL2005Load& L) { return IsVersion(L, {sv9, svAZ, svAZ12}); },
              [](TSQL2005Load& L) { return L.LoadSqlDependencies(); }),
         IgnoredStep("LoadSequences", [](TSQL2005Load& L) { return IsVersion(L, {svAZ12}) || Since2012(L); },
-                    [](TSQL2005Load& L) { return L.LoadSequences(); }, TStopTest::Before, {SequencesList}),
+                    [](TSQL2005Load& L) { return L.LoadSequences(); }, TStopTest::Before, SchemaStepLists<TBaseSchema>({&TBaseSchema::Sequences})),
         IgnoredStep("LoadSearchPropertyLists", Since2012, [](TSQL2005Load& L) { return L.LoadSearchPropertyLists(); },
-                    TStopTest::Before, {SearchPropertyListsList}),
+                    TStopTest::Before, SchemaStepLists<TSQL2012Schema>({&TSQL2012Schema::SearchPropertyList})),
         IgnoredStep("LoadFileTables", Since2012, [](TSQL2005Load& L) { return L.LoadFileTables(); },
-                    TStopTest::Before, {FileTablesList}),
+                    TStopTest::Before, SchemaStepLists<TSQL2012Schema>({&TSQL2012Schema::FileTables})),
         IgnoredStep("LoadColumnKeys", [](TSQL2005Load& L) { return IsVersion(L, {svAZ12, sv16, sv17, sv19}); },
                     [](TSQL2005Load& L) { return L.LoadColumnKeys(); }, TStopTest::None,
-                    {ColumnKeysLists[1]}),
+                    SchemaStepLists<TSQLSvrSchema>({&TSQLSvrSchema::ColEncKeys})),
         IgnoredStep("LoadSecurityPolicies",
                     [](TSQL2005Load& L) { return IsVersion(L, {svAZ12, sv16, sv17, sv19}); },
                     [](TSQL2005Load& L) { return L.LoadSecurityPolicies(); }, TStopTest::Before,
-                    {SecurityPolicyList}),
+                    SchemaStepLists<TSQLSvrSchema>({&TSQLSvrSchema::SecurityPolicy})),
         IgnoredStep("ResolveTemporalTables",
                     [](TSQL2005Load& L) { return IsVersion(L, {svAZ12, sv16, sv17, sv19}); },
-                    [](TSQL2005Load& L) { return L.ResolveTemporalTables(); }, TStopTest::None, {TablesList}),
+                    [](TSQL2005Load& L) { return L.ResolveTemporalTables(); }, TStopTest::None, SchemaStepLists<TBaseSchema>({&TBaseSchema::Tables})),
         IgnoredStep("LoadReplication", Publishes, [](TSQL2005Load& L) { return L.LoadReplication(); },
-                    TStopTest::After, {ReplicationList}),
+                    TStopTest::After, SchemaStepReplicationLists),
         Step("LoadExtendedProperties", [](TSQL2005Load& L) { return !IsVersion(L, {svAZ}); },
              [](TSQL2005Load& L) { return L.LoadExtendedProperties(); }, TStopTest::Before),
         Step("LoadPermissions", Always, [](TSQL2005Load& L) { return L.LoadPermissions(); }),
@@ -259,7 +283,7 @@ std::vector<TLoadStep> TSQL2005Load::DefaultDataSchemaSteps()
         Step("LoadSystemDependencies", [](TSQL2005Load& L) { return !ExpressionDependencies(L); },
              [](TSQL2005Load& L) { return L.LoadSqlDependencies(); }),
         IgnoredStep("LoadFileTables", Since2012, [](TSQL2005Load& L) { return L.LoadFileTables(); },
-                    TStopTest::After, {FileTablesList}),
+                    TStopTest::After, SchemaStepLists<TSQL2012Schema>({&TSQL2012Schema::FileTables})),
         Step("LoadExtendedProperties", [](TSQL2005Load& L) { return !IsVersion(L, {svAZ}); },
              [](TSQL2005Load& L) { return L.LoadExtendedProperties(); }),
         Step("LoadPermissions", Always, [](TSQL2005Load& L) { return L.LoadPermissions(); }),
@@ -306,9 +330,9 @@ bool TSQL2005Load::RunSteps(const std::vector<TLoadStep>& Steps)
         if (!Each.Run || !Each.Run(*this)) {
             if (Each.OnFalse == TLoadStep::TOnFalse::Stops)
                 return false;
-            if (Schema()) {
-                for (const QString& List : Each.IncompleteLists)
-                    Schema()->MarkListIncomplete(List);
+            if (Schema() && Each.IncompleteLists) {
+                for (const TBaseList* List : Each.IncompleteLists(*Schema()))
+                    Schema()->MarkListIncomplete(*List);
             }
         }
         if (Each.StopTest == TLoadStep::TStopTest::After && StopLoad())

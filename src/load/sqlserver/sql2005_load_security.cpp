@@ -310,7 +310,7 @@ bool TSQL2005Load::LoadColumnKeys()
     // The column keys are read all the same; the master keys are known in
     // part only.
     if (MasterResult == TKindResult::Failed)
-        Target.MarkListIncomplete(MasterList.ListName);
+        Target.MarkListIncomplete(MasterList);
 
     TKindLoad Keys;
     Keys.Caption = QStringLiteral("Column Encryption Keys");
@@ -348,7 +348,7 @@ bool TSQL2005Load::LoadColumnKeys()
         Current->Values()->Add(std::move(Value));
     });
     if (KeyResult == TKindResult::Failed)
-        Target.MarkListIncomplete(KeyList.ListName);
+        Target.MarkListIncomplete(KeyList);
     return KindSucceeded(KeyResult);
 }
 
@@ -415,6 +415,6 @@ bool TSQL2005Load::LoadSecurityPolicies()
         Current->Predicates()->Add(std::move(Predicate));
     });
     if (Result == TKindResult::Failed)
-        Target.MarkListIncomplete(List.ListName);
+        Target.MarkListIncomplete(List);
     return KindSucceeded(Result);
 }

@@ -6,6 +6,7 @@
 #include "load/sqlserver/sql_version_sets.h"
 #include "model/base_table.h"
 #include "model/constraint_col.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/views.h"
@@ -183,7 +184,7 @@ bool TSQL2005Load::LoadStatistics()
         Result = false;
     }
     if (!Result)
-        SQLSchema().MarkListIncomplete(QStringLiteral("Indexes"));
+        SQLSchema().MarkListIncomplete(lkIndexes);
     return Result;
 }
 
@@ -260,7 +261,7 @@ bool TSQL2005Load::LoadSpatialIndexes()
         Result = false;
     }
     if (!Result)
-        SQLSchema().MarkListIncomplete(QStringLiteral("Indexes"));
+        SQLSchema().MarkListIncomplete(lkIndexes);
     return Result;
 }
 

@@ -60,7 +60,7 @@ bool TSQL2005Load::LoadUDTs()
         // The alias and table types stay; without the CLR types the list is
         // not the whole truth, and the comparison must not offer the other
         // side's CLR types for dropping.
-        Target.MarkListIncomplete(Target.UDTs()->ListName);
+        Target.MarkListIncomplete(*Target.UDTs());
     }
     const bool KindOff = SQLConnect() && SQLConnect()->IsStopLoad(UDTKind);
     Target.AssignUDTToObjects(!KindOff);

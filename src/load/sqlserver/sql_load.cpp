@@ -464,10 +464,14 @@ QString TSQLLoad::SchemaClassName(TSQLServerVersion Level)
         return QStringLiteral("TSQL2012Schema");
     case sv14:
         return QStringLiteral("TSQL2014Schema");
+    // The classes a full load of the level builds (NewSchemaFor), so that a
+    // converted source and a loaded one compare and script alike.
     case sv16:
-    case sv17:
-    case sv19:
         return QStringLiteral("TSQL2016Schema");
+    case sv17:
+        return QStringLiteral("TSQL2017Schema");
+    case sv19:
+        return QStringLiteral("TSQL2019Schema");
     }
     return QString();
 }

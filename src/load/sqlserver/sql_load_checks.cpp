@@ -5,6 +5,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_table.h"
 #include "model/column.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
@@ -200,8 +201,11 @@ bool TSQLLoad::LoadChecksDefaultsRules()
         Result = false;
     }
     if (!Result && Schema()) {
-        for (const char* List : {"CheckConstraints", "Defaults", "Rules"})
-            Schema()->MarkListIncomplete(QString::fromLatin1(List));
+        Schema()->MarkListIncomplete(lkCheckConstraints);
+        if (const auto* Target = dynamic_cast<const TSQLSvrBaseSchema*>(Schema())) {
+            Schema()->MarkListIncomplete(*Target->Defaults());
+            Schema()->MarkListIncomplete(*Target->Rules());
+        }
     }
     return Result;
 }

@@ -9,6 +9,7 @@
 #include "model/column.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_schema.h"
 #include "project/server_connections.h"
 
@@ -30,8 +31,6 @@ constexpr int DeletePos = 8;
 constexpr int NotTrustedPos = 9;
 constexpr int NotReplicatedPos = 10;
 constexpr int DisabledPos = 11;
-
-const QString KeysList = QStringLiteral("Foreign Keys");
 
 // The referential action of a 2005+ catalog value; a value the catalog
 // does not define leaves none.
@@ -152,7 +151,7 @@ bool TSQLLoad::LoadForeignKeys()
         Result = false;
     }
     if (!Result && Schema())
-        Schema()->MarkListIncomplete(KeysList);
+        Schema()->MarkListIncomplete(lkForeignKeys);
     return Result;
 }
 
@@ -176,7 +175,7 @@ bool TSQL2005Load::LoadForeignKeys()
         Result = false;
     }
     if (!Result && Schema())
-        Schema()->MarkListIncomplete(KeysList);
+        Schema()->MarkListIncomplete(lkForeignKeys);
     return Result;
 }
 
@@ -281,7 +280,7 @@ void TSQLLoad::ReadForeignKey(DbQuery& Query, TBaseTable& Table, const QHash<int
             AddAlert(QStringLiteral("The reference table ID could not be located for the ") + K.KeyName
                          + QStringLiteral(" foreign key"),
                      esBad, QStringLiteral("Foreign Key"));
-            SQLSchema().MarkListIncomplete(KeysList);
+            SQLSchema().MarkListIncomplete(lkForeignKeys);
         }
         return;
     }
@@ -291,7 +290,7 @@ void TSQLLoad::ReadForeignKey(DbQuery& Query, TBaseTable& Table, const QHash<int
         AddAlert(FormatInvariant(QStringLiteral("Foreign Key %s of Table %s is left out: its %s is not loaded"),
                                  K.KeyName, TableName, Missing),
                  esBad, K.KeyName);
-        SQLSchema().MarkListIncomplete(KeysList);
+        SQLSchema().MarkListIncomplete(lkForeignKeys);
         return;
     }
     Table.ForeignKeys()->Add(std::move(Key));

@@ -5,6 +5,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "model/base_list.h"
 #include "model/constraint_col.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_fulltext.h"
 #include "model/sqlserver/sql_index.h"
@@ -66,9 +67,6 @@ TSQLFullTextIndex* FullTextEntryOf(TBaseObject& Owner)
         return nullptr;
     return Table->FullTextIndexes()->ItemAs<TSQLFullTextIndex>(0);
 }
-
-const QString IndexesList = QStringLiteral("Indexes");
-const QString ConstraintsList = QStringLiteral("Constraints");
 
 } // namespace
 
@@ -180,8 +178,8 @@ bool TSQLLoad::LoadIndexes()
         // The owners past the failure lack their keys: the other side's are
         // not to be taken for ones this database dropped.
         if (Schema()) {
-            Schema()->MarkListIncomplete(IndexesList);
-            Schema()->MarkListIncomplete(ConstraintsList);
+            Schema()->MarkListIncomplete(lkIndexes);
+            Schema()->MarkListIncomplete(lkConstraints);
         }
         Result = false;
     }

@@ -9,6 +9,7 @@
 #include "model/base_table.h"
 #include "model/column.h"
 #include "model/general_definition.h"
+#include "model/list_kind.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_principals.h"
 #include "model/sqlserver/sql_schema.h"
@@ -301,7 +302,7 @@ bool TSQLLoad::LoadPermissions()
         throw;
     } catch (const std::exception& Error) {
         AddAlert(LoadFailureText(Error), esBad, PermissionsList);
-        Target.MarkListIncomplete(PermissionsList);
+        Target.MarkListIncomplete(lkPermissions);
         return false;
     }
 }
@@ -339,7 +340,7 @@ void TSQLLoad::ReadPermissionRow2000(const DbQuery& Query, TBaseObject& Object, 
                                  TPermission::ProtectTypeAsString(Permission->ProtectType), Permission->ActionName,
                                  Object.Owner(), Object.Name()),
                  esWarning, PermissionsList);
-        SQLSchema().MarkListIncomplete(PermissionsList);
+        SQLSchema().MarkListIncomplete(lkPermissions);
         return;
     }
     Permission->Column = QLatin1Char(' ') + Bitmap;

@@ -613,8 +613,11 @@ QString TSQLPhysicalConnect::GetSchemaList()
                 Names.append(FQ->Field(0).AsString());
         }
         Result = Names.join(u',');
-    } catch (const ESqlqrxError&) {
-        Result = QStringLiteral("Error during list load.");
+    } catch (const ESqlqrxError& E) {
+        // No list rather than a text that would be taken for a schema name.
+        FErrorMsg = FormatInvariant(
+            QStringLiteral("Connection or Query error while attempting to load the list of schemas|%s"), E.Message());
+        Result.clear();
     }
     FQ->Close();
     return Result;

@@ -3,10 +3,11 @@
 #include "core/class_registry.h"
 #include "model/extended_property.h"
 #include "model/sqlserver/sql_permission.h"
+#include "model/list_kind.h"
 
 TSQLBaseObject::TSQLBaseObject()
-    : FProperties(MakeList<TExtendedProperty>("Properties")),
-      FPermissions(MakeList<TSQL2005Permission>("Permissions"))
+    : FProperties(MakeList<TExtendedProperty>(ListKindName(lkProperties))),
+      FPermissions(MakeList<TSQL2005Permission>(ListKindName(lkPermissions)))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "core/class_registry.h"
 #include "model/sqlserver/definition_conversion.h"
 #include "model/list_helpers.h"
+#include "model/list_kind.h"
 #include "sqltext/map_parser.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool IsDefinition(const QString& PropName)
 } // namespace
 
 TSQLStoredProcedure::TSQLStoredProcedure()
-    : FNumberedProcedures(MakeList("Numbered Procedures", u"TSQLStoredProcedure")),
+    : FNumberedProcedures(MakeList(ListKindName(lkNumberedProcedures), u"TSQLStoredProcedure")),
       FParams(MakeList("SP Param", u"TSQLParamColumn"))
 {
     SetItemClass(*Permissions(), u"TSQLPermission");

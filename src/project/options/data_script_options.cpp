@@ -26,7 +26,11 @@ constexpr THelpText DataScriptHelpTexts[] = {
      u"Keep 0x13 (CR) and 0x10 (LF) as is instead of conversion to CRLF (Windows platform default). SQL Zarvo "
      u"explicitly writes the characters as part of the script."},
     {u"StopOnErrors", ScriptHelpText::StopOnErrors},
-    {u"AddTransactions_toScript", ScriptHelpText::Transactions},
+    {u"AddTransactions_toScript",
+     u"Make all the data changes of the script one transaction: when a statement fails, none of the changes is "
+     u"made (SQL Server, MySQL InnoDB tables, Oracle). Without transactions, or on tables that cannot take part in "
+     u"one (MySQL MyISAM), the changes made before a failure stay, and a SQL Server script stops its data changes "
+     u"after the number of errors in a table set by StopOnErrors."},
     {u"Default_AutoDelete",
      u"Set Auto Delete button within data script. Saving the project will reset any current value to this value."},
     {u"AddUseDatabase_toScript", ScriptHelpText::UseDatabase},

@@ -2,6 +2,8 @@
 // class. Names are tested on the source side. Each class first asks its
 // base, so its rules are those of its whole ancestry plus its own.
 
+#include "core/class_registry.h"
+#include "model/sqlserver/sql_schema.h"
 #include "project/options/compare_question.h"
 #include "project/options/table_options.h"
 
@@ -11,13 +13,25 @@ constexpr TCompareQuestion::TNames RuleNames = {u"Rules", u"RuleValue", u"RuleNa
 constexpr TCompareQuestion::TNames ReplicationNames = {u"NotForReplication", u"NotReplicatedFK", u"NotReplicated"};
 constexpr TCompareQuestion::TNames CharSetNames = {u"BaseCollation", u"BaseCharSet", u"CharSetName"};
 
+// Whether the source compared under SQL Server's table options came from SQL
+// Server: unless a source of another family was converted for the
+// comparison, which names its original schema class, it is a SQL Server one.
+bool TableRulesSourceIsSqlServer(const TBaseTableOptions& O)
+{
+    if (O.SourceOriginalType.isEmpty()) {
+        return true;
+    }
+    const TClassInfo* original = TClassRegistry::Find(O.SourceOriginalType);
+    return original && original->InheritsFrom(TClassRegistry::ClassOf(typeid(TSQLSvrBaseSchema)));
+}
+
 bool ExcludedByBindings(const TBaseTableOptions& O, const TCompareQuestion& Q)
 {
     if (!O.IgnoreBindings) {
         return false;
     }
     // A SQL Server source binds defaults as well as rules.
-    return Q.SourceIs(RuleNames) || (O.SourceOriginalType == u"SQLSVR" && Q.SourceIs({u"Defaults", u"DefaultValue"}));
+    return Q.SourceIs(RuleNames) || (TableRulesSourceIsSqlServer(O) && Q.SourceIs({u"Defaults", u"DefaultValue"}));
 }
 
 bool ExcludedBySQLServerSwitches(const TBaseTableOptions& O, const TCompareQuestion& Q)

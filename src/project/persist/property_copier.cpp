@@ -111,8 +111,8 @@ public:
     void Lost(const TPersistent& Item, const QString& Error, const TBaseList& List)
     {
         FLost = true;
-        if (FSchema && !List.ListName.isEmpty()) {
-            FSchema->MarkListIncomplete(List.ListName);
+        if (FSchema) {
+            FSchema->MarkListIncomplete(List);
         }
         AddConversionError(FSchema, QStringLiteral("%1 could not be carried over and is missing from the result: %2")
                                         .arg(ItemName(Item), Error));

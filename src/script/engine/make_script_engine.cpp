@@ -346,7 +346,7 @@ namespace {
 
 void CollectProtected(const TCompareResult& Result, TProtectedTargets& Into)
 {
-    if (Result.FromIncompleteList && Result.Status == osAdded && !Result.Selected() && Result.Target()) {
+    if (Result.HeldBack() && Result.Target()) {
         Into.insert(Result.Target());
     }
     const TBaseList* groups = Result.Properties();

@@ -191,8 +191,6 @@ public:
     // announced with a data-loss alert.
     virtual void ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction);
     virtual void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable);
-    // The mapping by name first, then by position.
-    virtual void ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable);
 
     // The column planning's routines, on the working copies of the column
     // results.
@@ -229,7 +227,8 @@ public:
     // otherwise in the target's naming (a source owner through the name
     // map) followed by ".". AsSource says that Owner is a source object's.
     QString MapOwnerName(const QString& Owner, bool IgnoreCase, bool AsSource) const;
-    // Whether the shorter name's length of both names sound alike.
+    // Whether the whole names sound alike (their Soundex codes as long as
+    // the longer name).
     static bool SimilarName(const QString& A, const QString& B);
     // The views of the target schema that depend on TargetObject.
     bool DependViews(const TBaseObject* TargetObject, TBaseList* ViewList);

@@ -561,6 +561,8 @@ QString Soundex(const QString& Text, int Length)
 
 bool TMakeScriptEngine::SimilarName(const QString& A, const QString& B)
 {
-    const int length = static_cast<int>(qMin(A.size(), B.size()));
-    return Soundex(A.left(length), length) == Soundex(B.left(length), length);
+    // The codes of the whole names: one name that starts like the other
+    // ("Code", "CodeVersion") is another name.
+    const int length = static_cast<int>(qMax(A.size(), B.size()));
+    return Soundex(A, length) == Soundex(B, length);
 }

@@ -105,7 +105,6 @@ public:
     // NUMBER has a smaller precision or scale.
     void SetCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
     void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) override;
-    void ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) override;
 
     // The dependants of tables, keys and columns.
     void DropReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,

@@ -629,12 +629,6 @@ void TOracle_MakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObje
     ExternalTableAlerts(SrcTable, TgtTable);
 }
 
-void TOracle_MakeScriptEngine::ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable)
-{
-    TMakeScriptEngine::ConfigRecreateTable(SrcTable, TgtTable);
-    ExternalTableAlerts(SrcTable, TgtTable);
-}
-
 void TOracle_MakeScriptEngine::ExternalTableAlerts(TBaseObject* SrcTable, TBaseObject* TgtTable)
 {
     const auto* source = dynamic_cast<const TOracleTable*>(SrcTable);

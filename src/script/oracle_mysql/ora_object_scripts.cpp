@@ -780,10 +780,10 @@ bool TOracleUserScript::Describe()
         }
     }
     if (!user->DefaultSchema.isEmpty()) {
-        text += QStringLiteral("\r\nDEFAULT TABLESPACE ") + user->DefaultSchema;
+        text += QStringLiteral("\r\nDEFAULT TABLESPACE ") + QName(user->DefaultSchema, false);
     }
     if (!user->TempSchema.isEmpty()) {
-        text += QStringLiteral("\r\nTEMPORARY TABLESPACE ") + user->TempSchema;
+        text += QStringLiteral("\r\nTEMPORARY TABLESPACE ") + QName(user->TempSchema, false);
     }
     text += u';';
     AddStr(text, teNo);

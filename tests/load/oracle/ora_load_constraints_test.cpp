@@ -201,7 +201,8 @@ TEST_F(OracleLoadConstraintsTest, ForeignKeysTakeTheReferencedKeysColumns)
     EXPECT_EQ(First->DeleteAction, raNone);
     EXPECT_TRUE(First->Deferred);
     ASSERT_EQ(First->Columns()->Count(), 2);
-    EXPECT_EQ(First->Columns()->ItemAs<TOracleConstraintCol>(0)->ColName(), QStringLiteral("order_id"));
+    // Stored as the key columns of every other constraint: quoted.
+    EXPECT_EQ(First->Columns()->ItemAs<TOracleConstraintCol>(0)->ColName(), QStringLiteral("\"order_id\""));
     ASSERT_EQ(First->References()->Count(), 2);
     EXPECT_EQ(First->References()->ItemAs<TOracleConstraintCol>(0)->ColName(), QStringLiteral("ORDER_ID"));
     EXPECT_EQ(First->References()->ItemAs<TOracleConstraintCol>(1)->ColName(), QStringLiteral("LINE_NO"));
@@ -217,7 +218,7 @@ TEST_F(OracleLoadConstraintsTest, ForeignKeysTakeTheReferencedKeysColumns)
     ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join(u'\n').toStdString();
     EXPECT_TRUE(AlertTexts()[0].contains(
         QStringLiteral("Foreign Key FK_A on APP.LINES has been ignored most likely due to Schema filter.")));
-    EXPECT_TRUE(Schema().ListIncomplete(QStringLiteral("ForeignKeys")));
+    EXPECT_TRUE(Schema().ListIncomplete(*TableOf("APP.LINES")->ForeignKeys()));
 }
 
 TEST_F(OracleLoadConstraintsTest, AnUnresolvedKeyInsideTheSchemaListIsAnError)
@@ -227,7 +228,7 @@ TEST_F(OracleLoadConstraintsTest, AnUnresolvedKeyInsideTheSchemaListIsAnError)
     EXPECT_EQ(TableOf("APP.LINES")->ForeignKeys()->Count(), 0);
     ASSERT_EQ(AlertTexts().size(), 1);
     EXPECT_TRUE(AlertTexts()[0].contains(QStringLiteral("No reference table for foreign key FK_X on APP.LINES")));
-    EXPECT_TRUE(Schema().ListIncomplete(QStringLiteral("ForeignKeys")));
+    EXPECT_TRUE(Schema().ListIncomplete(*TableOf("APP.LINES")->ForeignKeys()));
 }
 
 TEST_F(OracleLoadConstraintsTest, AFailedQueryEndsTheStepWithOneAlert)

@@ -430,7 +430,8 @@ TEST_P(ReplicationFailureTest, LeavesTheAlertAndMarksTheListIncomplete)
     EXPECT_EQ(Alert(0)->AlertType, esBad);
     EXPECT_EQ(Alert(0)->ObjectName, QStringLiteral("Replication"));
     EXPECT_TRUE(Alert(0)->Msg.contains(QStringLiteral("permission denied"))) << Alert(0)->Msg.toStdString();
-    EXPECT_EQ(Schema->IncompleteLists(), QStringList{QStringLiteral("Replication")});
+    for (const TBaseList* List : {Publish.Pubs(), Publish.Articles(), Publish.Subscriptions()})
+        EXPECT_TRUE(Schema->ListIncomplete(*List)) << List->ListName.toStdString();
     EXPECT_EQ(PubNames(Publish), Texts(Case.Pubs));
 }
 

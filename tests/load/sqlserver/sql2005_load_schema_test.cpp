@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, IgnoredStepTest,
         IgnoredCase{"LoadColumnKeys", "svAZ12", {"Column Enc Key"}},
         IgnoredCase{"LoadSecurityPolicies", "sv16", {"Security Policy"}},
         IgnoredCase{"ResolveTemporalTables", "sv16", {"Tables"}},
-        IgnoredCase{"LoadReplication", "sv16", {"Replication"}}),
+        IgnoredCase{"LoadReplication", "sv16", {"Pubs", "Articles", "Subscriptions"}}),
     [](const ::testing::TestParamInfo<IgnoredCase>& Info) { return std::string(Info.param.Step); });
 
 TEST_F(SchemaLoadTest, TheIncompleteListsAreTheSchemasOwn)

@@ -357,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ConvertSchemaClassTest,
                                            ConvertCase{sv10, "TSQL2008Schema"},
                                            ConvertCase{svAZ12, "TSQLAzure12Schema"},
                                            ConvertCase{sv11, "TSQL2012Schema"}, ConvertCase{sv14, "TSQL2014Schema"},
-                                           ConvertCase{sv16, "TSQL2016Schema"}, ConvertCase{sv17, "TSQL2016Schema"},
-                                           ConvertCase{sv19, "TSQL2016Schema"}));
+                                           ConvertCase{sv16, "TSQL2016Schema"}, ConvertCase{sv17, "TSQL2017Schema"},
+                                           ConvertCase{sv19, "TSQL2019Schema"}));
 
 TEST_F(SQLLoadTest, ConvertSchemaClassKeepsTheSchemaOfA2000LevelOrAnUnknownOne)
 {

@@ -691,7 +691,9 @@ TEST_F(SqlConnectReplayTest, SchemaListJoinsTheNamesOrSaysItFailed)
     Fails(QStringLiteral("select s.name from sys.schemas as s\r\ninner join [sys].database_principals as dp\r\n"
                          "on dp.principal_id = s.principal_id\r\nwhere type in ('A', 'C', 'K','S','U') AND (NOT "
                          "default_schema_name IS NULL)\r\norder by s.name\r\n"));
-    EXPECT_EQ(Connect->GetSchemaList(), QStringLiteral("Error during list load."));
+    EXPECT_EQ(Connect->GetSchemaList(), QString());
+    EXPECT_EQ(Connect->ErrorMsg(),
+        QStringLiteral("Connection or Query error while attempting to load the list of schemas|no access"));
 }
 
 } // namespace

@@ -70,13 +70,22 @@ INSTANTIATE_TEST_SUITE_P(BaseRules, TableRuleTest, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(SQLServerRules, TableRuleTest, ::testing::Values(
     C{"TSQLSvrTableOptions", [](O& o) { o.IgnoreBindings = true; }, "Rules", "Rules", "", false},
     C{"TSQLSvrTableOptions", [](O& o) { o.IgnoreBindings = true; }, "RuleOwner", "RuleOwner", "", false},
-    C{"TSQLSvrTableOptions", [](O& o) { o.IgnoreBindings = true; }, "Defaults", "Defaults", "", true},
+    // A SQL Server source's bound defaults go with its rules; a source
+    // converted from another family names its original class.
+    C{"TSQLSvrTableOptions", [](O& o) { o.IgnoreBindings = true; }, "Defaults", "Defaults", "", false},
+    C{"TSQLSvrTableOptions", [](O& o) { o.IgnoreBindings = true; }, "DefaultValue", "DefaultValue", "", false},
     C{"TSQLSvrTableOptions",
       [](O& o) {
           o.IgnoreBindings = true;
-          o.SourceOriginalType = "SQLSVR";
+          o.SourceOriginalType = "TSQL2016Schema";
       },
       "DefaultValue", "DefaultValue", "", false},
+    C{"TSQLSvrTableOptions",
+      [](O& o) {
+          o.IgnoreBindings = true;
+          o.SourceOriginalType = "TMySQLSchema";
+      },
+      "DefaultValue", "DefaultValue", "", true},
     C{"TSQLSvrTableOptions", [](O& o) { o.IgnoreDefaultNames = true; }, "DefaultOwner", "DefaultOwner", "", false},
     C{"TSQLSvrTableOptions", [](O& o) { o.AzureActive = true; }, "RuleName", "RuleName", "", false},
     C{"TSQLSvrTableOptions", [](O& o) { o.AzureActive = true; }, "FillFactor", "FillFactor", "", false},

@@ -183,14 +183,16 @@ void PrintTo(const TSimilarCase& Case, std::ostream* Out)
 
 class SimilarNameTest : public ::testing::TestWithParam<TSimilarCase> {};
 
-TEST_P(SimilarNameTest, ComparesSoundexCodesOfTheShorterLength)
+TEST_P(SimilarNameTest, ComparesTheSoundexCodesOfTheWholeNames)
 {
     EXPECT_EQ(TMakeScriptEngine::SimilarName(GetParam().A, GetParam().B), GetParam().Similar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SimilarNameTest,
-    ::testing::Values(TSimilarCase{"Name", "Names", true},
+    ::testing::Values(TSimilarCase{"Name", "Names", false},
+                      TSimilarCase{"Code", "CodeVersion", false},     // a longer name is another name
+                      TSimilarCase{"Smith", "Smyth", true},
                       TSimilarCase{"Name", "Game", false},
                       TSimilarCase{"name", "Name", true},            // the first letter is upper-cased
                       TSimilarCase{"Bxax", "Bxhx", false},           // a vowel separates equal codes, H does not

@@ -111,13 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a varchar", "\"b\" varchar"}, {"a<-a"}, {"a+"}, {Dropping.arg("b")}},
         TMappingCase{"an old computed column dropped", {"a varchar"}, {"a varchar", "c varchar computed"}, {"a<-a"},
                      {"a+"}, {}},
-        TMappingCase{"a similar name at the same place",
+        TMappingCase{"a similar name at the same place copies nothing without a confirmed rename",
                      {"Names varchar"},
                      {"Name varchar"},
-                     {"Names<-Name"},
-                     {"Names+([Name])"},
-                     {"esWarning Change of name: Recreating dbo.T, importing data from target column \"Name\" with "
-                      "similar name to source \"Names\""}},
+                     {},
+                     {"Names+(0)"},
+                     {Dropping.arg("Name"), NoDefault}},
+        TMappingCase{"a name that starts as the old one copies nothing",
+                     {"CodeVersion varchar null"},
+                     {"Code varchar"},
+                     {},
+                     {"CodeVersion-"},
+                     {Dropping.arg("Code")}},
         TMappingCase{"an unrelated name at the same place copies nothing",
                      {"zulu varchar"},
                      {"alpha varchar"},
@@ -245,89 +250,5 @@ TEST(ScriptReCreateTableTest, TheStepWithoutEncryptionTakesTheDropHalf)
     run.Engine().ScriptReCreateTable(table, tdRecreateTableNoEnc);
     EXPECT_EQ(run.Steps(), (QStringList{"tdRecreateTableNoEnc dbo.T"}));
 }
-
-// ---------------------------------------------------------------------------
-// The mapping by name, then by position
-
-struct TConfigCase {
-    const char* Title;
-    QStringList NewSpecs;
-    QStringList OldSpecs;
-    QStringList Copies;
-    QStringList NewStates;
-    QStringList Alerts;
-    bool ConfirmRename = false;   // alpha was renamed zulu by the planning
-};
-
-void PrintTo(const TConfigCase& Case, std::ostream* Out)
-{
-    *Out << Case.Title;
-}
-
-class ConfigRecreateTableTest : public ::testing::TestWithParam<TConfigCase> {};
-
-TEST_P(ConfigRecreateTableTest, PairsByNameThenByRelatedPlace)
-{
-    const TConfigCase& c = GetParam();
-    TEngineFixture run;
-    TBaseTable* source = run.Table(run.Source(), "T", 101);
-    TBaseTable* target = run.Table(run.Target(), "T", 201);
-    for (const QString& spec : c.NewSpecs) {
-        run.TypedColumn(*source, spec);
-    }
-    for (const QString& spec : c.OldSpecs) {
-        run.TypedColumn(*target, spec);
-    }
-    if (c.ConfirmRename) {
-        auto* renamed = static_cast<TColumn*>(source->GetAColumn(QStringLiteral("zulu"), false));
-        auto* old = static_cast<TColumn*>(target->GetAColumn(QStringLiteral("alpha"), false));
-        renamed->IsSchemaMapped = old->IsSchemaMapped = true;
-        renamed->ReverseName = old->ColName();
-        old->ReverseName = renamed->ColName();
-    }
-    TTestEngine& engine = run.Engine();
-    engine.CompatibleTypes = {"varchar", "int"};
-    engine.FillNotNull = true;
-    engine.ConfigRecreateTable(source, target);
-    EXPECT_EQ(engine.Copies, c.Copies);
-    EXPECT_EQ(NewColumns(*source), c.NewStates);
-    EXPECT_EQ(run.Alerts(), c.Alerts);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Columns, ConfigRecreateTableTest,
-    ::testing::Values(
-        TConfigCase{"namesakes in another order", {"b varchar", "a varchar"}, {"a varchar", "b varchar"},
-                    {"b<-b", "a<-a"}, {"b+", "a+"}, {}},
-        TConfigCase{"a narrower namesake is copied with the size alert",
-                    {"a varchar 20"},
-                    {"a varchar 50"},
-                    {"a<-a"},
-                    {"a+"},
-                    {"esFatal Change of size : Recreating dbo.T will truncate data for column \"a\". Data cannot be "
-                     "transferred from target."}},
-        TConfigCase{"an incompatible namesake",
-                    {"a date null"},
-                    {"a varchar"},
-                    {},
-                    {"a-"},
-                    {"esBad Change of type: Recreating dbo.T, \"a\" data type does not match aligned target column "
-                     "type or size and target data cannot be transferred.",
-                     Dropping.arg("a")}},
-        TConfigCase{"an unrelated name at the same place copies nothing",
-                    {"zulu varchar null"},
-                    {"alpha varchar"},
-                    {},
-                    {"zulu-"},
-                    {Dropping.arg("alpha")}},
-        TConfigCase{"a confirmed rename at the same place",
-                    {"zulu varchar"},
-                    {"alpha varchar"},
-                    {"zulu<-alpha"},
-                    {"zulu+([alpha])"},
-                    {},
-                    true},
-        TConfigCase{"a similar name at the same place", {"Names varchar"}, {"Name varchar"}, {"Names<-Name"},
-                    {"Names+([Name])"}, {}}));
 
 } // namespace

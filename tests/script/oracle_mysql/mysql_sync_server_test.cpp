@@ -6,6 +6,7 @@
 #include "mariadb_test_database.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
+#include "model/list_kind.h"
 #include "model/mysql/mysql_schema.h"
 #include "project/compare_results.h"
 #include "project/options/options.h"
@@ -385,6 +386,45 @@ TEST_F(MySQLSyncServerTest, RoutinesTheSourceUserCannotReadAreLeftAsTheyAre)
                            QuoteMySqlString(target)) &&
                 query.next());
     EXPECT_EQ(query.value(0).toInt(), 2);
+}
+
+// A source key to a table of another database is not in the loaded schema,
+// so the target's key of that name may well exist in the source: the script
+// leaves it, and only it, alone. A table only the target has is still dropped.
+TEST_F(MySQLSyncServerTest, AKeyTheSourceHasToAnotherDatabaseIsNotDroppedFromTheTarget)
+{
+    const QString other = Make(QStringLiteral("ko"), {QStringLiteral("CREATE TABLE %1.parent (id INT PRIMARY KEY) "
+                                                                      "ENGINE=InnoDB")});
+    const QString source = Make(QStringLiteral("ks"),
+                                {QStringLiteral("CREATE TABLE %1.parent (id INT PRIMARY KEY) ENGINE=InnoDB"),
+                                 QStringLiteral("CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT, "
+                                                "CONSTRAINT fk_p FOREIGN KEY (pid) REFERENCES ") +
+                                     BackQuoted(other) + QStringLiteral(".parent (id)) ENGINE=InnoDB")});
+    const QString target = Make(QStringLiteral("kt"),
+                                {QStringLiteral("CREATE TABLE %1.parent (id INT PRIMARY KEY) ENGINE=InnoDB"),
+                                 QStringLiteral("CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT, "
+                                                "CONSTRAINT fk_p FOREIGN KEY (pid) REFERENCES %1.parent (id)) "
+                                                "ENGINE=InnoDB"),
+                                 QStringLiteral("CREATE TABLE %1.gone (id INT PRIMARY KEY) ENGINE=InnoDB")});
+
+    std::unique_ptr<TMySQLSchema> loaded = Load(source);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->ListIncomplete(lkForeignKeys));
+    std::unique_ptr<TSync> sync = CompareAndScript(std::move(loaded), Load(target));
+    const QString script = sync->Script;
+    SCOPED_TRACE(script.toStdString());
+    EXPECT_FALSE(script.contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive));
+    EXPECT_FALSE(script.contains(QStringLiteral("fk_p")));
+    EXPECT_TRUE(script.contains(QStringLiteral("DROP TABLE"), Qt::CaseInsensitive));
+    EXPECT_EQ(RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(target) + QStringLiteral(";\r\n") + script),
+              QStringList());
+    Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
+    QSqlQuery query(Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.referential_constraints "
+                                          "WHERE constraint_schema = ") +
+                           QuoteMySqlString(target)) &&
+                query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
 }
 
 } // namespace

@@ -388,7 +388,8 @@ protected:
     {
         const QString text = Written<TOracleUserScript>(User.get(), Mode);
         const QString head = QStringLiteral("CREATE USER \"CLERK\" \r\n");
-        const QString tail = QStringLiteral("\r\nDEFAULT TABLESPACE USERS\r\nTEMPORARY TABLESPACE TEMP;\r\n");
+        // USERS is quoted as the Oracle quoting routine quotes it; TEMP is not.
+        const QString tail = QStringLiteral("\r\nDEFAULT TABLESPACE \"USERS\"\r\nTEMPORARY TABLESPACE TEMP;\r\n");
         EXPECT_TRUE(text.startsWith(head) && text.endsWith(tail)) << text.toStdString();
         return text.mid(head.size(), text.size() - head.size() - tail.size());
     }
@@ -410,6 +411,16 @@ TEST_F(OracleUserScriptTest, ExternalAndGlobalUsers)
     User->ExternalName = QStringLiteral("CN=clerk");
     EXPECT_EQ(Identified(gsmDisplay), "IDENTIFIED GLOBALLY AS 'CN=clerk'");
     EXPECT_EQ(Alerts.Count(), 0);
+}
+
+TEST_F(OracleUserScriptTest, TablespaceNamesInLowerOrMixedCaseAreQuoted)
+{
+    User->Password = QStringLiteral("EXTERNAL");
+    User->DefaultSchema = QStringLiteral("Data Space");
+    User->TempSchema = QStringLiteral("temp");
+    const QString text = Written<TOracleUserScript>(User.get(), gsmScripter);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nDEFAULT TABLESPACE \"Data Space\"\r\nTEMPORARY TABLESPACE \"temp\";\r\n")))
+        << text.toStdString();
 }
 
 TEST_F(OracleUserScriptTest, CatalogHashOnlyInDeploymentScripts)

@@ -187,7 +187,7 @@ TEST(SqlScriptSafetyTest, NoTargetOnlyViewIsDroppedWhenTheSourcesViewsAreIncompl
         TScriptRun run;
         run.OneOfEach();
         if (incomplete) {
-            run.Run.Source().MarkListIncomplete(run.Run.Source().Views()->ListName);
+            run.Run.Source().MarkListIncomplete(*run.Run.Source().Views());
         }
         TRecordingSQLEngine& engine = run.Compare();
         engine.GenerateScript();
@@ -208,7 +208,7 @@ TEST(SqlScriptSafetyTest, NoTargetOnlyPermissionIsDroppedWhenTheSourcesPermissio
         dynamic_cast<TPermission&>(*made).User = QStringLiteral("reader");
         permissions->Add(std::move(made));
         if (incomplete) {
-            run.Run.Source().MarkListIncomplete(permissions->ListName);
+            run.Run.Source().MarkListIncomplete(*permissions);
         }
         TRecordingSQLEngine& engine = run.Compare();
         engine.GenerateScript();

@@ -11,6 +11,7 @@
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
+#include "model/list_kind.h"
 #include "model/trigger.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
@@ -194,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(Targets, TableSyncTest,
                                            TargetCase{"Sql2000", "TSQL2000Schema", "table_sync_2000.sql"},
                                            TargetCase{"Azure2013", "TSQLAzure12Schema", "table_sync_2013.sql"}),
                          [](const auto& Info) { return std::string(Info.param.Label); });
+
+// The target's key FK_Orders_Region is one the source lacks (the goldens drop
+// it); when the source's keys were not read completely it may exist there
+// after all, and the script leaves it alone while the rest goes on.
+TEST_P(TableSyncTest, AKeyOnlyTheTargetHasStaysWhenTheSourcesKeysAreIncomplete)
+{
+    TTableSync sync(QString::fromLatin1(GetParam().SchemaClass), &Plain);
+    sync.Run.Source().MarkListIncomplete(lkForeignKeys);
+    const QString script = sync.Script();
+    EXPECT_TRUE(WellFormedTsql(script));
+    EXPECT_FALSE(script.contains(QStringLiteral("FK_Orders_Region"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("FK_Customer_Region"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("DROP TABLE [dbo].[Legacy]"))) << script.toStdString();
+}
 
 TEST(TableSyncHostileTest, EveryHostileNameStaysInsideItsQuoting)
 {
