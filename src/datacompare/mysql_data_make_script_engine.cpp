@@ -1,5 +1,6 @@
 #include "datacompare/mysql_data_make_script_engine.h"
 
+#include "core/mysql_session_mode.h"
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
 #include "core/sqlqrx_error.h"
@@ -112,9 +113,12 @@ void TMySQL_Data_MakeScriptEngine::WriteScriptHeader()
     TData_MakeScriptEngine::WriteScriptHeader();
     // The literals below use backslash escapes: a session that reads them
     // as plain characters would end a literal at a value's last backslash.
+    // A key of 0 is written as 0 and must not take the next free number.
     FScript.Add(QStringLiteral("SET @SQLQRX_SQL_MODE = @@SESSION.sql_mode;"));
-    FScript.Add(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, "
-                               "','), ',NO_BACKSLASH_ESCAPES,', ','));"));
+    FScript.Add(QStringLiteral("SET SESSION sql_mode = ") +
+                MySqlModeExpression(u"@@SESSION.sql_mode", {QStringLiteral("NO_AUTO_VALUE_ON_ZERO")},
+                                    {QStringLiteral("NO_BACKSLASH_ESCAPES")}) +
+                u';');
     WriteSessionSettings();
     const TBaseDataScriptOptions* data = DataScriptOptions();
     if (data && !data->PreScript.trimmed().isEmpty()) {

@@ -15,7 +15,8 @@ class TMySQLDataScriptOptions;
 // whichever the session uses), every name back-quoted with inner back
 // quotes doubled. Text literals use backslash escapes; the script's header
 // takes NO_BACKSLASH_ESCAPES out of the session's sql_mode so that they are
-// read as escapes, and its end restores the mode. A value is written bare
+// read as escapes, and puts NO_AUTO_VALUE_ON_ZERO in so that a key of 0 is
+// kept; its end restores the mode. A value is written bare
 // only when it is a number literal or, in a binary column, a hex literal.
 class TMySQL_Data_MakeScriptEngine : public TData_MakeScriptEngine {
     Q_GADGET

@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 #include "core/text_routines.h"
 #include "sqltext/mem_file_stream.h"
+#include "sqltext/quoted_item_rules.h"
 #include "sqltext/sql_char_class.h"
 #include "sqltext/stream.h"
 
@@ -345,12 +346,13 @@ int TBufferredLex::SingleChar()
 }
 
 // Called past the opening character. A doubled closing character stays in
-// the token; in MySQL a backslash escapes the next character; a NUL ends an
-// unterminated token.
+// the token; in a MySQL string a backslash escapes the next character; a NUL
+// ends an unterminated token.
 int TBufferredLex::ScanQuoted(char16_t Close, int Kind)
 {
+    const bool backslashEscapes = IsMySQL() && MySqlQuoteTakesBackslashEscapes(Close);
     for (char16_t c = Cur(); c != 0; c = Cur()) {
-        if (IsMySQL() && c == u'\\') {
+        if (backslashEscapes && c == u'\\') {
             Step(2);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "sqltext/sql_tokenizer.h"
 
+#include "sqltext/quoted_item_rules.h"
 #include "sqltext/sql_char_class.h"
 #include "sqltext/stream.h"
 #include "sqltext/string_stream.h"
@@ -825,7 +826,7 @@ char16_t TSQLTokenizer::ScanQuotedItem(char16_t Quote, TTokenizerState ItemState
 
 void TSQLTokenizer::ReadQuoted(char16_t Quote, bool SkipFirst)
 {
-    const bool backslashEscapes = FLanguage == ltMYSQL;
+    const bool backslashEscapes = FLanguage == ltMYSQL && MySqlQuoteTakesBackslashEscapes(Quote);
     if (SkipFirst) {
         ++FSourcePtr;
     }
@@ -840,8 +841,8 @@ void TSQLTokenizer::ReadQuoted(char16_t Quote, bool SkipFirst)
         if (!EnsureChars(2) || (onQuote && FSourcePtr[1] != Quote)) {
             return;
         }
-        // A doubled quote, or in MySQL an escaped character: both belong to
-        // the item.
+        // A doubled quote, or in a MySQL string an escaped character: both
+        // belong to the item.
         FSourcePtr += 2;
     }
 }

@@ -169,7 +169,13 @@ protected:
                                 "`order` INT)")
                      .arg(BackQuoted(Db), BackQuoted(KeyTable)));
             Exec(QStringLiteral("CREATE TABLE %1.dup (k INT PRIMARY KEY, v INT%2)").arg(BackQuoted(Db), Unique));
+            Exec(QStringLiteral("CREATE TABLE %1.auto0 (k INT AUTO_INCREMENT PRIMARY KEY, v INT)").arg(BackQuoted(Db)));
+            Exec(QStringLiteral("INSERT INTO %1.auto0 VALUES (5,1),(1,2)").arg(BackQuoted(Db)));
         }
+        // The key 0 is set by an update, which no mode turns into a new
+        // number; the target lacks that row.
+        Exec(QStringLiteral("UPDATE %1.auto0 SET k = 0 WHERE k = 5").arg(BackQuoted(FSource)));
+        Exec(QStringLiteral("DELETE FROM %1.auto0 WHERE k = 5").arg(BackQuoted(FTarget)));
         Exec(QStringLiteral("INSERT INTO %1.dup VALUES (1,5),(2,7),(3,7),(4,8)").arg(BackQuoted(FSource)));
         Exec(QStringLiteral("INSERT INTO %1.%2 VALUES %3")
                  .arg(BackQuoted(FSource), BackQuoted(HostileTable), SourceRows().join(u',')));
@@ -198,11 +204,11 @@ protected:
 
     void MapTables(TDC_Tables& Tables)
     {
-        if (DupOnly) {
+        if (!OnlyTable.isEmpty()) {
             TDCTable* Table = Tables.Add();
             Table->SrcOwner = FSource;
             Table->TgtOwner = FTarget;
-            Table->SrcTable = Table->TgtTable = QStringLiteral("dup");
+            Table->SrcTable = Table->TgtTable = OnlyTable;
             Table->SetSelected(true);
             for (const char* Name : {"k", "v"}) {
                 TDCColumn* Column = Table->MappedCols()->Add();
@@ -282,7 +288,7 @@ protected:
             Result->SetDiffSel(true);
             Results->Add(std::move(Result));
         }
-        EXPECT_EQ(Results->Count(), DupOnly ? 1 : 2);
+        EXPECT_EQ(Results->Count(), OnlyTable.isEmpty() ? 2 : 1);
         Project.SetDataCompareResults(std::move(Results));
 
         TMySQL_Data_MakeScriptEngine Engine;
@@ -319,9 +325,10 @@ protected:
                 Status = dsPleaseStop;
             }
         };
-        Connect.ProcessScriptFile(Run);
-        if (!DupOnly) {
+        LastRun = Connect.ProcessScriptFile(Run);
+        if (OnlyTable != QLatin1String("dup")) {
             EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+            EXPECT_TRUE(LastRun.Succeeded()) << LastRun.FirstFailure.toStdString();
         }
         return Script;
     }
@@ -344,8 +351,10 @@ protected:
 
     static inline QString FSource;
     static inline QString FTarget;
-    bool DupOnly = false;
+    // The one table compared, when not the two hostile ones.
+    QString OnlyTable;
     QStringList Errors;
+    TScriptRunResult LastRun;
     QTemporaryDir Temp;
     TSystemSettings Settings;
 };
@@ -367,10 +376,13 @@ TEST_F(MySQLDataRoundTripTest, FailingStatementStopsTheRunAndLeavesTheTableUncha
 {
     // The target's unique key refuses the third row: the rows before it in
     // the same block are rolled back and the fourth is never sent.
-    DupOnly = true;
+    OnlyTable = QStringLiteral("dup");
     Synchronise(QString());
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Errors.front().contains(QStringLiteral("Duplicate"), Qt::CaseInsensitive)) << Errors.front().toStdString();
+    EXPECT_EQ(LastRun.Failed, 1);
+    EXPECT_TRUE(LastRun.Stopped);
+    EXPECT_EQ(LastRun.FirstFailure, Errors.front());
     QSqlQuery Query(Database());
     ASSERT_TRUE(Query.exec(QStringLiteral("SELECT COUNT(*) FROM %1.dup").arg(BackQuoted(FTarget))));
     ASSERT_TRUE(Query.next());
@@ -381,7 +393,7 @@ TEST_F(MySQLDataRoundTripTest, AScriptWithTransactionsThatFailsInItsInsertsLeave
 {
     // The target's own row is deleted first; the unique key then refuses
     // the third insert. All of it is one transaction: the row comes back.
-    DupOnly = true;
+    OnlyTable = QStringLiteral("dup");
     Exec(QStringLiteral("INSERT INTO %1.dup VALUES (9,9)").arg(BackQuoted(FTarget)));
     const QString Script = Synchronise(QString());
     EXPECT_EQ(Script.count(QStringLiteral("START TRANSACTION;")), 1) << Script.toStdString();
@@ -393,6 +405,18 @@ TEST_F(MySQLDataRoundTripTest, AScriptWithTransactionsThatFailsInItsInsertsLeave
     while (Query.next())
         Rows << QStringLiteral("%1,%2").arg(Query.value(0).toString(), Query.value(1).toString());
     EXPECT_EQ(Rows, QStringList{QStringLiteral("9,9")});
+}
+
+TEST_F(MySQLDataRoundTripTest, AKeyOfZeroArrivesAsZeroWhateverTheSessionsMode)
+{
+    OnlyTable = QStringLiteral("auto0");
+    Synchronise(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES';"));
+    QSqlQuery Query(Database());
+    ASSERT_TRUE(Query.exec(QStringLiteral("SELECT k, v FROM %1.auto0 ORDER BY k").arg(BackQuoted(FTarget))));
+    QStringList Rows;
+    while (Query.next())
+        Rows.append(Query.value(0).toString() + u'|' + Query.value(1).toString());
+    EXPECT_EQ(Rows, QStringList({QStringLiteral("0|1"), QStringLiteral("1|2")}));
 }
 
 } // namespace

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"ForeignKeys", &TBaseTable::ForeignKeys, "Foreign Keys", "TForeignKey", true},
                       ListCase{"Properties", &TBaseTable::Properties, "Properties", "TExtendedProperty", true},
                       ListCase{"Permissions", &TBaseTable::Permissions, "Permissions", "TPermission", true},
-                      ListCase{"CombinedConstraints", &TBaseTable::CombinedConstraints, "Combined Constraints",
+                      ListCase{"CombinedConstraints", &TBaseTable::GetCombinedConstraints, "Combined Constraints",
                                "TConstraint", false},
                       ListCase{"FullTextIndexes", &TBaseTable::FullTextIndexes, "FullText Indexes", "TBasicObject",
                                true},

@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(MySqlMode, BufferedLexTokenTest, ::testing::Values(
     TokenCase{"BackQuotedName", Mode::MySql, "`a``b` x", {{14, "`a``b`", tbSpace}, {2, "x"}}},
     TokenCase{"HashComment", Mode::MySql, "# c\r\nx", {{8, "# c", tbCRLF}, {2, "x"}}},
     TokenCase{"BackslashEscapesAQuote", Mode::MySql, "'it\\'s'", {{3, "'it\\'s'"}}},
+    TokenCase{"BackslashEndsNoBackQuotedName", Mode::MySql, "`dir\\` x", {{14, "`dir\\`", tbSpace}, {2, "x"}}},
     TokenCase{"NameStartingWithDigits", Mode::MySql, "1abc 1e5", {{14, "1abc", tbSpace}, {5, "1e5"}}}),
     CaseName);
 

@@ -192,8 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
                 {"dbo.T", "v.w]", "s.U"}, {}, {"a.b.c", "d.e.f", "g.h..year", "i]j.k"}},
     ExtractCase{"MySQLQuotedAndPlainPartsMixed", "SELECT `a`.b, c.`d`, `e`.`f.`.g, `h``i`.`j` FROM `shop`.t, s.`u`",
                 {"shop.t", "s.u"}, {}, {"a.b", "c.d", "e.f..g", "h`i.j"}, {}, {}, ctMySQL},
-    ExtractCase{"MySQLDoubledAndEscapedBackQuotes", "SELECT `a``b`.`c`, `d\\`e` FROM `shop`.`örders`",
-                {"shop.örders"}, {}, {"a`b.c", "d\\e"}, {}, {}, ctMySQL}), CaseName);
+    // A backslash is a character of a back-quoted name, never an escape.
+    ExtractCase{"MySQLDoubledBackQuotesAndABackslashEndingAName", "SELECT `a``b`.`c`, `d\\` FROM `shop`.`örders`",
+                {"shop.örders"}, {}, {"a`b.c", "d\\"}, {}, {}, ctMySQL}), CaseName);
 
 // A name or a quoted name may be cut where the tokenizer refills its
 // window: the text behind blanks that end the first window at every

@@ -252,7 +252,14 @@ INSTANTIATE_TEST_SUITE_P(Scripts, MySQLSplitTest, ::testing::Values(
               {Ran("SELECT 1 $ $\r\nSELECT 2")}},
     SplitCase{"DelimiterInACommentEndsNothing", "DELIMITER $$\r\nDROP TABLE a -- $$\r\n$$\r\n",
               {Ran("DROP TABLE a -- $$\r\n")}},
-    SplitCase{"DelimiterAsANameIsText", "DROP TABLE delimiter;\r\n", {Ran("DROP TABLE delimiter;")}}),
+    SplitCase{"DelimiterAsANameIsText", "DROP TABLE delimiter;\r\n", {Ran("DROP TABLE delimiter;")}},
+    // A backslash escapes nothing in a back-quoted name: the name ends at
+    // the back quote after it.
+    SplitCase{"BackQuotedNameEndingInABackslash",
+              "CREATE TABLE `dir\\` (n int);\r\nDROP TABLE `dir\\`;\r\nDROP TABLE x;\r\n",
+              {Ran("CREATE TABLE `dir\\` (n int);\r\n"), Ran("DROP TABLE `dir\\`;"), Ran("\r\nDROP TABLE x;")}},
+    SplitCase{"BackslashStillEscapesInStrings", "SELECT 'a\\';' FROM t;\r\nDROP TABLE x;\r\n",
+              {Ran("SELECT 'a\\';' FROM t", true), Ran("\r\nDROP TABLE x;")}}),
     CaseName);
 
 QString InsertScript(int Count, const QString& Tail)

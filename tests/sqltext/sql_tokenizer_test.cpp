@@ -159,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(QuotedThenMore, TokenizerCaseTest, ::testing::Values(
     TokenCase{"BackQuotesInMySQL", ltMYSQL, "`a`.b", {{tkQuotedIdentifier, "`a`"}, {u'.', "."}, {tkIdentifier, "b"}}},
     TokenCase{"BackQuotesElsewhere", ltOracle, "`a` b", {{tkString, "`a`"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
     TokenCase{"EscapeInMySQL", ltMYSQL, R"('a\'b' c)", {{tkString, R"('a\'b')"}, {tkWhiteSpace, " "}, {tkIdentifier, "c"}}},
-    TokenCase{"BracketWithBackslashInMySQL", ltMYSQL, R"([a\]] b)", {{tkQuotedIdentifier, R"([a\]])"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
+    TokenCase{"BracketKeepsItsBackslashInMySQL", ltMYSQL, R"([a\] b)", {{tkQuotedIdentifier, R"([a\])"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
+    TokenCase{"BackQuotedNameKeepsItsBackslashInMySQL", ltMYSQL, R"(`dir\`.b)", {{tkQuotedIdentifier, R"(`dir\`)"}, {u'.', "."}, {tkIdentifier, "b"}}},
+    TokenCase{"DoubleQuotedStringEscapesInMySQL", ltMYSQL, R"("a\"b" c)", {{tkString, R"("a\"b")"}, {tkWhiteSpace, " "}, {tkIdentifier, "c"}}},
     TokenCase{"BackslashIsPlainInOracle", ltOracle, R"('a\' b)", {{tkString, R"('a\')"}, {tkWhiteSpace, " "}, {tkIdentifier, "b"}}},
     TokenCase{"NulInsideThenMore", ltSQLSvr, QString::fromUtf16(u"'a\0b' c", 7),
               {{tkString, QString::fromUtf16(u"'a\0b'", 5)}, {tkWhiteSpace, " "}, {tkIdentifier, "c"}}}), CaseName);

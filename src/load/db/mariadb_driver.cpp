@@ -1,5 +1,6 @@
 #include "load/db/mariadb_driver.h"
 
+#include "core/mysql_session_mode.h"
 #include "core/sql_literals.h"
 #include "load/db/db_error.h"
 #include "load/db/db_result.h"
@@ -331,6 +332,17 @@ bool MariaDbDriver::open(const QString& Db, const QString& User, const QString& 
     if (!mysql_real_connect(Mysql, HostBytes.isEmpty() ? nullptr : HostBytes.constData(), UserBytes.constData(),
             PasswordBytes.constData(), DbBytes.isEmpty() ? nullptr : DbBytes.constData(),
             Port > 0 ? static_cast<unsigned int>(Port) : 0, nullptr, Flags)) {
+        setLastError(QSqlError(QString(), QString::fromUtf8(mysql_error(Mysql)), QSqlError::ConnectionError,
+            QString::number(mysql_errno(Mysql))));
+        mysql_close(Mysql);
+        setOpenError(true);
+        return false;
+    }
+    // Every session works under the program's mode, whatever the server's
+    // default: its literals are read with their escapes and a key of 0 is
+    // kept, while the server's strict flags stay.
+    const QByteArray ModeStatement = MySqlSessionModeStatement().toUtf8();
+    if (mysql_real_query(Mysql, ModeStatement.constData(), static_cast<unsigned long>(ModeStatement.size())) != 0) {
         setLastError(QSqlError(QString(), QString::fromUtf8(mysql_error(Mysql)), QSqlError::ConnectionError,
             QString::number(mysql_errno(Mysql))));
         mysql_close(Mysql);

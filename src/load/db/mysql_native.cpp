@@ -82,11 +82,13 @@ public:
         const QByteArray Text = Sql.toUtf8();
         if (mysql_real_query(FMysql, Text.constData(), static_cast<unsigned long>(Text.size())) != 0)
             Raise(Sql);
+        FSql = Sql;
         FResult = mysql_use_result(FMysql);
         if (!FResult) {
             if (mysql_field_count(FMysql) != 0)
                 Raise(Sql);
             FAffected = static_cast<int>(mysql_affected_rows(FMysql));
+            DrainFurtherResults();
             return;
         }
         const unsigned Count = mysql_num_fields(FResult);
@@ -97,9 +99,10 @@ public:
 
     ~MySqlNativeSource() override
     {
-        // Freeing a streamed result reads what is left of it; then any
-        // further results of the statement are let go, so that the session
-        // is free for the next one.
+        // A result left before its end: freeing a streamed result reads
+        // what is left of it, and the further results are let go unread, so
+        // that the session is free for the next statement. Their failures
+        // reach the reader only when it reads to the end.
         if (FResult)
             mysql_free_result(FResult);
         while (mysql_more_results(FMysql) && mysql_next_result(FMysql) == 0) {
@@ -118,6 +121,9 @@ public:
         if (!FRow) {
             if (mysql_errno(FMysql) != 0)
                 Raise(QString());
+            mysql_free_result(FResult);
+            FResult = nullptr;
+            DrainFurtherResults();
             return false;
         }
         FLengths = mysql_fetch_lengths(FResult);
@@ -193,6 +199,22 @@ public:
     int RowsAffected() const override { return FAffected; }
 
 private:
+    // Runs through the results of the statements after the first of a
+    // multi-statement text: the server stops at the first that fails, and
+    // that failure is raised, so that no statement of the text fails unseen.
+    void DrainFurtherResults()
+    {
+        while (mysql_more_results(FMysql)) {
+            if (mysql_next_result(FMysql) > 0)
+                Raise(FSql);
+            if (MYSQL_RES* More = mysql_use_result(FMysql)) {
+                mysql_free_result(More);
+            } else if (mysql_field_count(FMysql) != 0) {
+                Raise(FSql);
+            }
+        }
+    }
+
     [[noreturn]] void Raise(const QString& Sql) const
     {
         throw EDbError(QString::fromUtf8(mysql_error(FMysql)), QString::fromLatin1(mysql_sqlstate(FMysql)),
@@ -279,6 +301,7 @@ private:
     }
 
     MYSQL* FMysql;
+    QString FSql;
     MYSQL_RES* FResult = nullptr;
     MYSQL_ROW FRow = nullptr;
     unsigned long* FLengths = nullptr;

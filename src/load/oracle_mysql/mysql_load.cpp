@@ -703,6 +703,9 @@ bool TMySQLLoad::LoadRoutines(const RoutineKind& Kind)
             const QString Text = ShowCreate(Kind.ShowCreate + BackQuoted(Routine->Name()), 2);
             Routine->SetDefinition(Text);
             Routine->SetHasExtDef(!Text.isEmpty());
+            // A body that cannot be read counts as one that cannot be
+            // scripted: no DROP and CREATE may be written from it.
+            Routine->Encrypted = Text.isEmpty();
             if (Text.isEmpty())
                 AddAlert(FormatInvariant(QStringLiteral("The definition of the routine %s could not be read: the "
                                                         "user may lack the rights to it. The routine is kept "

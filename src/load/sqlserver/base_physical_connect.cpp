@@ -217,16 +217,20 @@ void TBasePhysicalConnect::HandleRunScript(
     }
     if (FDataLoadFailed) {
         Continue = false;
+        FRunResult.Stopped = true;
         return;
     }
+    ++FRunResult.Statements;
     if (Select) {
         if (!OpenQuery(Script))
             FSelects.clear();
-        return;
+    } else {
+        FErrorMsg.clear();
+        Continue = ExecuteQuery(Script, RowsProcessed);
+        ErrMsg = FErrorMsg;
     }
-    FErrorMsg.clear();
-    Continue = ExecuteQuery(Script, RowsProcessed);
-    ErrMsg = FErrorMsg;
+    if (!Continue)
+        FRunResult.Stopped = true;
 }
 
 void TBasePhysicalConnect::HandlePrint(
@@ -244,16 +248,17 @@ void TBasePhysicalConnect::HandlePrint(
     Continue = !AsksToStop(Status);
 }
 
-bool TBasePhysicalConnect::ProcessScriptBlock(const QString& Script)
+TScriptRunResult TBasePhysicalConnect::ProcessScriptBlock(const QString& Script)
 {
     return RunScript([&Script](TScriptExec2& Exec) { Exec.Load(Script); });
 }
 
-bool TBasePhysicalConnect::ProcessScriptFile(const QString& Filename)
+TScriptRunResult TBasePhysicalConnect::ProcessScriptFile(const QString& Filename)
 {
     if (!QFileInfo(Filename).isFile()) {
+        FRunResult = TScriptRunResult();
         ReportRunFailure(FormatInvariant(QStringLiteral("Script File \"%s\" was not found"), Filename));
-        return false;
+        return FRunResult;
     }
     return RunScript([&Filename](TScriptExec2& Exec) { Exec.LoadFromFile(Filename); });
 }
@@ -306,9 +311,9 @@ private:
 
 } // namespace
 
-bool TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& Load)
+TScriptRunResult TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& Load)
 {
-    bool Result = true;
+    FRunResult = TScriptRunResult();
     {
         ScriptRunScope Scope(FScriptExec, QOpenQry, QExec);
         FScriptExec = std::make_unique<TScriptExec2>();
@@ -318,10 +323,14 @@ bool TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
             HandleRunScript(this, Script, Select, Continue, RowsProcessed, ErrMsg);
         };
         Exec.OnPrint = [this](TScriptExec2*, const QString& Statement, bool InIfBlock, bool& Continue,
-                           int RowsProcessed) { HandlePrint(this, Statement, InIfBlock, Continue, RowsProcessed); };
+                           int RowsProcessed) {
+            HandlePrint(this, Statement, InIfBlock, Continue, RowsProcessed);
+            FRunResult.Stopped = FRunResult.Stopped || !Continue;
+        };
         Exec.OnScriptError = [this](TScriptExec2*, const QString& Message, const QString& Statement, bool& Continue,
                                  int RowsProcessed) {
             HandleScriptError(this, Message, Statement, Continue, RowsProcessed);
+            FRunResult.Stopped = FRunResult.Stopped || !Continue;
         };
         Exec.SetLang(FConnectInfo ? FConnectInfo->GetLoadType() : ltSQLServer);
         if (FMaxPacketSize > SmallestBoundingPacket)
@@ -337,17 +346,19 @@ bool TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
             Exec.ProcessScript();
         } catch (const ESqlqrxError& E) {
             ReportRunFailure(E.Message());
-            Result = false;
+            FRunResult.Stopped = true;
         } catch (const std::exception& E) {
             ReportRunFailure(QString::fromUtf8(E.what()));
-            Result = false;
+            FRunResult.Stopped = true;
         }
     }
+    if (GetStopDataLoad())
+        FRunResult.Stopped = true;
     if (OnDataComplete) {
         TDataStatus Status = dsDone;
         OnDataComplete(this, 0, Status, nullptr);
     }
-    return Result;
+    return FRunResult;
 }
 
 void TBasePhysicalConnect::HandleScriptError(
@@ -462,6 +473,11 @@ void TBasePhysicalConnect::SetRow(const DbQuery* RS, int Status)
 
 void TBasePhysicalConnect::SetExecRow(const QString& Msg, int Icon, int RowsProcessed, TDataStatus& Status)
 {
+    // Every failure of a script run passes here as its error row.
+    if (Status == dsError) {
+        if (FRunResult.Failed++ == 0)
+            FRunResult.FirstFailure = Msg;
+    }
     if (!OnDataLoad)
         return;
     auto Row = std::make_unique<TRowData>();

@@ -46,6 +46,20 @@ TFieldType FieldTypeOf(const DbColumn& Column);
 // quotes a failed statement never shows a secret.
 QString MaskSecretLiterals(const QString& Statement);
 
+// What one script run did: the statements it sent, how many of them failed
+// (a failure of the run itself counts as one), whether it ended before the
+// script's end (a stop request, the receiver's answer, or a failure the
+// server type does not go on after) and the text of the first failure.
+struct TScriptRunResult {
+    int Statements = 0;
+    int Failed = 0;
+    bool Stopped = false;
+    QString FirstFailure;
+
+    // Every statement ran, and none failed.
+    bool Succeeded() const { return Failed == 0 && !Stopped; }
+};
+
 // The connection to one database server that every server type derives its
 // own from: the bound project connection, the error text, the object and
 // column filters as SQL fragments, the stop flags, and the row events through
@@ -128,11 +142,12 @@ public:
     // Runs a script text or file batch by batch, split by the dialect of the
     // bound connection; every batch, message and failure reaches OnDataLoad
     // as a row, and the receiver's answers decide whether the run goes on.
-    // OnDataComplete ends every run. False, with ErrorMsg and an error row,
-    // when the file is missing or the run itself failed; a run stopped on
-    // request answers true and leaves "Cancelled by user".
-    bool ProcessScriptBlock(const QString& Script);
-    bool ProcessScriptFile(const QString& Filename);
+    // OnDataComplete ends every run. The result counts the failed
+    // statements; a missing file or a failure of the run itself is one,
+    // with ErrorMsg and an error row; a run stopped on request is stopped
+    // and leaves "Cancelled by user".
+    [[nodiscard]] TScriptRunResult ProcessScriptBlock(const QString& Script);
+    [[nodiscard]] TScriptRunResult ProcessScriptFile(const QString& Filename);
     // The splitter of the running script; nullptr outside a run.
     TScriptExec2* ScriptExec() const { return FScriptExec.get(); }
 
@@ -222,9 +237,11 @@ protected:
     std::unique_ptr<DbQuery> QOpenQry;
     std::unique_ptr<TStringList> FObjFilterList;
     std::unique_ptr<TStringList> FColFilterList;
+    // What the running script has done so far.
+    TScriptRunResult FRunResult;
 
 private:
     // A script run once the splitter is made; Load puts the text into it.
-    bool RunScript(const std::function<void(TScriptExec2&)>& Load);
+    TScriptRunResult RunScript(const std::function<void(TScriptExec2&)>& Load);
     void ReportRunFailure(const QString& Message);
 };

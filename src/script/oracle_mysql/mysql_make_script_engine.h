@@ -6,6 +6,7 @@
 #include <QString>
 
 class TFullTextIndex;
+class TMySQLTable;
 class TMySQLTableOptions;
 class TStringList;
 
@@ -98,6 +99,9 @@ private:
     bool DropAndRecreateObjects() const;
     // The MySQL table options, when the project's table options are those.
     const TMySQLTableOptions* MySQLTableOptions() const;
+    // Warns that a rebuild converts the table's text into a character set
+    // that cannot hold every character.
+    void AlertNarrowedCharSet(const TMySQLTable& Source, const TMySQLTable& Target);
     QString Folded(const QString& Text) const;
 
     const TBaseTable* FRecreatedTable = nullptr;   // the target table being rebuilt, while it is planned

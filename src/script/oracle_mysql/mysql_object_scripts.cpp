@@ -108,7 +108,7 @@ bool TMySQLViewScript::Describe()
         // build a view of the source's tables.
         text = view->Definition();
         if (FSchema && !FSchema->DatabaseName.isEmpty()) {
-            text.replace(QuoteWith(FSchema->DatabaseName, u'`') + u'.', QString());
+            text = WithoutMySqlDatabaseQualifier(text, FSchema->DatabaseName);
         }
     }
     // The server gives a view's SELECT without its head: a script that ran

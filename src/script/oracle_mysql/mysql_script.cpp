@@ -1,5 +1,6 @@
 #include "script/oracle_mysql/mysql_script.h"
 
+#include "core/mysql_session_mode.h"
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
 #include "core/text_routines.h"
@@ -16,6 +17,8 @@
 #include "model/views.h"
 #include "project/options/options.h"
 #include "script/script_manager.h"
+#include "sqltext/sql_token_list.h"
+#include "sqltext/sql_tokenizer.h"
 
 namespace {
 
@@ -251,13 +254,16 @@ QString TMySQLScript::KeyColumns(const TBaseList* AList, bool WithPrefix)
 
 QString TMySQLScript::DescribeScriptStartSettings()
 {
-    // MySQL 8 removed NO_AUTO_CREATE_USER: naming it there fails the SET, and
-    // the closing SET would then restore a NULL mode.
-    const auto* target = dynamic_cast<const TMySQLSchema*>(FTargetSchema ? FTargetSchema : FSchema);
-    const bool mySql8 = target && target->SchemaVersion == svMy6;
-    QString result = QStringLiteral("SET @OLD_ZARVO_SQLMODE=@@SQL_MODE, SQL_MODE='ALLOW_INVALID_DATES,") +
-                     (mySql8 ? QString() : QStringLiteral("NO_AUTO_CREATE_USER,")) +
-                     QStringLiteral("NO_AUTO_VALUE_ON_ZERO';");
+    // The script adds to the session's mode and never replaces it: strict
+    // mode is what makes a rebuild's copy fail before its DROP when a value
+    // does not fit, and STRICT_ALL_TABLES extends that to tables without
+    // transactions. A key of 0 is copied as 0, and the literals' backslashes
+    // are read as escapes.
+    QString result = QStringLiteral("SET @OLD_ZARVO_SQLMODE=@@SQL_MODE, SQL_MODE=") +
+                     MySqlModeExpression(u"@@SQL_MODE",
+                                         {QStringLiteral("NO_AUTO_VALUE_ON_ZERO"), QStringLiteral("STRICT_ALL_TABLES")},
+                                         {QStringLiteral("NO_BACKSLASH_ESCAPES")}) +
+                     u';';
     result += CRLF + QStringLiteral("SET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;") + CRLF;
     const auto* script = As<TMySQLScriptOptions>(FOptions ? FOptions->GetScriptOptions() : nullptr);
     if (script && script->AddUseInSchema && FTargetSchema) {
@@ -535,7 +541,7 @@ bool TMySQLScript::DescribeAlter(TBasicObject* SchemaTargetObject, int /*Special
     // As in a created view, the source's own database is not named: the
     // view would read the source's tables from the target.
     if (dynamic_cast<TBaseView*>(definition) && FSchema && !FSchema->DatabaseName.isEmpty()) {
-        text.replace(QuoteWith(FSchema->DatabaseName, u'`') + u'.', QString());
+        text = WithoutMySqlDatabaseQualifier(text, FSchema->DatabaseName);
     }
     const bool hasCreate = StartsWithWord(text, QLatin1StringView("create"));
 
@@ -660,4 +666,23 @@ void TMySQLScript::GenEmbeddedTrigger(TBaseObject* AObject)
     for (int i = 0; i < triggers->Count(); ++i) {
         DescribeTrigger(dynamic_cast<TBasicObject*>(triggers->Items(i)));
     }
+}
+
+QString WithoutMySqlDatabaseQualifier(const QString& Text, const QString& Database)
+{
+    const QString qualifier = QuoteWith(Database, u'`');
+    if (Database.isEmpty() || !Text.contains(qualifier)) {
+        return Text;
+    }
+    const TSqlTokenList tokens(Text, ctMySQL);
+    QString result;
+    result.reserve(Text.size());
+    for (std::size_t i = 0; i < tokens.Size(); ++i) {
+        if (tokens.Kind(i) == SqlToken::tkQuotedIdentifier && tokens.Text(i) == qualifier && tokens.IsChar(i + 1, u'.')) {
+            ++i;
+            continue;
+        }
+        result += tokens.Text(i);
+    }
+    return result;
 }

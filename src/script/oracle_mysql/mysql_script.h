@@ -121,3 +121,7 @@ protected:
 QString MySqlWord(const QString& Value);
 // Whether Text is exactly one complete MySQL string literal ('...').
 bool IsMySqlStringLiteral(const QString& Text);
+// A view's text with the back-quoted name of Database taken off where it
+// qualifies a name (`db`.`t` becomes `t`); a string, a comment or another
+// name that holds the same text is kept.
+QString WithoutMySqlDatabaseQualifier(const QString& Text, const QString& Database);

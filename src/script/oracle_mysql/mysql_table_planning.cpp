@@ -1,5 +1,6 @@
 #include "script/oracle_mysql/mysql_make_script_engine.h"
 
+#include "core/format_invariant.h"
 #include "core/name_quoting.h"
 #include "core/scoped_value.h"
 #include "core/text_routines.h"
@@ -92,12 +93,33 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult* ResValue, bool
         ReCreate = source->BaseCollation != target->BaseCollation || source->BaseCharSet != target->BaseCharSet;
     }
     const bool result = TMakeScriptEngine::ScriptModifiedTable(ResValue, ReCreate, CheckOnly);
+    if (ReCreate && !CheckOnly && options && !options->IgnoreCollation && source && target) {
+        AlertNarrowedCharSet(*source, *target);
+    }
     // An unknown next value (a negative one) is nothing to set.
     if (!ReCreate && options && !options->IgnoreAutoInc && source && target && source->AutoInc >= 0 &&
         source->AutoInc != target->AutoInc && Collector()) {
         Collector()->NewScript(source, source, target, target, tdNone, tdAlterAutoInc, false);
     }
     return result;
+}
+
+void TMySQL_MakeScriptEngine::AlertNarrowedCharSet(const TMySQLTable& Source, const TMySQLTable& Target)
+{
+    // These hold every character: a copy into them keeps every text.
+    static const QStringList wholeSets = {QStringLiteral("utf8mb4"), QStringLiteral("utf16"),
+                                          QStringLiteral("utf16le"), QStringLiteral("utf32")};
+    const QString newSet = Source.BaseCharSet.trimmed().toLower();
+    const QString oldSet = Target.BaseCharSet.trimmed().toLower();
+    if (!Collector() || newSet.isEmpty() || newSet == oldSet || wholeSets.contains(newSet)) {
+        return;
+    }
+    Collector()->AddAlert(esWarning, QStringLiteral("Change of character set"),
+                          FormatInvariant(QStringLiteral("Recreating %s converts its text from %s to %s: a value "
+                                                         "the new character set cannot hold makes the copy fail, "
+                                                         "and the table is then kept as it was."),
+                                          Source.DisplayName(), Target.BaseCharSet, Source.BaseCharSet),
+                          -1, QString(), false);
 }
 
 // ---------------------------------------------------------------------------

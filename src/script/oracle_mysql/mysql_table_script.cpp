@@ -16,6 +16,9 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+// A SIGNAL's message holds at most 128 characters: this much of a table's
+// name goes into the refusal of a rebuild's DROP.
+constexpr qsizetype MySQLRebuildMessageNameLength = 60;
 
 QString ActionText(TReferentialAction Action, const QString& Event)
 {
@@ -395,14 +398,29 @@ void TMySQLTableScript::DescribeCopyData(const TMySQLTable& Table, const TBasicO
 
 void TMySQLTableScript::DescribeTableSwap(const TMySQLTable& Table, const TBasicObject* TargetTable)
 {
-    // The DROP follows the copy; a runner that stops at the first failed
-    // statement leaves the original table and its rows when the copy fails.
+    // The old table is dropped only when the copy holds as many rows: the
+    // statement that drops it is chosen by the server from the two counts,
+    // so that neither a failed copy nor a runner that goes on after a
+    // failure can drop rows that were not copied. A difference fails with
+    // a SIGNAL instead, which MySQL refuses to prepare: a failure there too.
+    const QString newName = ObjectScriptName(&Table);
     const QString temporary = TempTableName;
     TempTableName.clear();
-    AddStr(CRLF + QStringLiteral("DROP TABLE ") + ObjectScriptName(TargetTable), teSemi);
+    const QString oldName = ObjectScriptName(TargetTable);
     TempTableName = temporary;
-    AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(&Table) + QStringLiteral(" RENAME TO ") +
-               QName(Table.Name()),
+    const QString refusal =
+        QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = ") +
+        QuoteMySqlString(QStringLiteral("The copy of %1 does not hold all its rows: it is not dropped")
+                             .arg(Table.Name().left(MySQLRebuildMessageNameLength)));
+    AddStr(CRLF + QStringLiteral("SET @SQLQRX_REBUILD_DROP = IF((SELECT COUNT(*) FROM %1) = (SELECT COUNT(*) FROM "
+                                 "%2), %3, %4)")
+                      .arg(newName, oldName, QuoteMySqlString(QStringLiteral("DROP TABLE ") + oldName),
+                           QuoteMySqlString(refusal)),
+           teSemi);
+    AddStr(QStringLiteral("PREPARE sqlqrx_rebuild_drop FROM @SQLQRX_REBUILD_DROP"), teSemi);
+    AddStr(QStringLiteral("EXECUTE sqlqrx_rebuild_drop"), teSemi);
+    AddStr(QStringLiteral("DEALLOCATE PREPARE sqlqrx_rebuild_drop"), teSemi);
+    AddStr(QStringLiteral("ALTER TABLE ") + newName + QStringLiteral(" RENAME TO ") + QName(Table.Name()),
            teSemiCRLF);
     TempTableName.clear();
 }

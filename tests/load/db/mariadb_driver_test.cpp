@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,83 @@ TEST_F(MariaDbDriverTest, AFailedStatementGivesTheServersErrorNumberAndState)
         EXPECT_EQ(E.SqlState(), QStringLiteral("42S02"));
     }
 }
+
+TEST_F(MariaDbDriverTest, ASessionKeepsTheServersModeReadsEscapesAndKeepsAKeyOfZero)
+{
+    DbConnection Connection(Params());
+    DbQuery Query(Connection);
+    Query.SQL().Add(QStringLiteral("SELECT @@SESSION.sql_mode, @@GLOBAL.sql_mode"));
+    Query.Open();
+    ASSERT_FALSE(Query.Eof());
+    const QStringList SessionFlags = Query.Field(0).AsString().split(u',', Qt::SkipEmptyParts);
+    QStringList Expected = Query.Field(1).AsString().split(u',', Qt::SkipEmptyParts);
+    Query.Close();
+    Expected.removeAll(QStringLiteral("NO_BACKSLASH_ESCAPES"));
+    if (!Expected.contains(QStringLiteral("NO_AUTO_VALUE_ON_ZERO")))
+        Expected.append(QStringLiteral("NO_AUTO_VALUE_ON_ZERO"));
+    EXPECT_EQ(QSet<QString>(SessionFlags.begin(), SessionFlags.end()), QSet<QString>(Expected.begin(), Expected.end()));
+
+    Exec(QStringLiteral("DROP TABLE IF EXISTS zero_key"));
+    Exec(QStringLiteral("CREATE TABLE zero_key (id INT AUTO_INCREMENT PRIMARY KEY, v VARCHAR(10))"));
+    DbCommand Command(Connection);
+    Command.SQL().Add(QStringLiteral("INSERT INTO zero_key VALUES (0, 'a\\\\b'), (5, 'c')"));
+    Command.Execute();
+    Query.SQL().Clear();
+    Query.SQL().Add(QStringLiteral("SELECT id, v FROM zero_key ORDER BY id"));
+    Query.Open();
+    QStringList Rows;
+    for (; !Query.Eof(); Query.Next())
+        Rows.append(Query.Field(0).AsString() + u'|' + Query.Field(1).AsString());
+    EXPECT_EQ(Rows, QStringList({QStringLiteral("0|a\\b"), QStringLiteral("5|c")}));
+}
+
+// A text of several statements whose second fails: the failure reaches
+// the caller, and the statement after it never runs.
+struct TMultiStatementCase {
+    const char* Name;
+    bool AsSelect;
+    const char* Text;
+};
+
+class MariaDbMultiStatementTest : public MariaDbDriverTest, public ::testing::WithParamInterface<TMultiStatementCase> {};
+
+TEST_P(MariaDbMultiStatementTest, AFailureAfterTheFirstStatementIsRaised)
+{
+    Exec(QStringLiteral("DROP TABLE IF EXISTS multi_t"));
+    Exec(QStringLiteral("CREATE TABLE multi_t (id INT PRIMARY KEY)"));
+    DbConnection Connection(Params());
+    const QString Text = QString::fromLatin1(GetParam().Text);
+    try {
+        if (GetParam().AsSelect) {
+            DbQuery Query(Connection);
+            Query.SQL().Add(Text);
+            Query.Open();
+            while (!Query.Eof())
+                Query.Next();
+        } else {
+            DbCommand Command(Connection);
+            Command.SQL().Add(Text);
+            Command.Execute();
+        }
+        ADD_FAILURE() << "the failure was not raised";
+    } catch (const EDbError& E) {
+        EXPECT_EQ(E.NativeCode(), 1062) << E.Message().toStdString();
+    }
+    DbQuery Count(Connection);
+    Count.SQL().Add(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM multi_t"));
+    Count.Open();
+    EXPECT_EQ(Count.Field(0).AsString(), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MariaDbMultiStatementTest,
+    ::testing::Values(TMultiStatementCase{"Commands", false,
+                                          "INSERT INTO multi_t VALUES (1); INSERT INTO multi_t VALUES (1); "
+                                          "INSERT INTO multi_t VALUES (2)"},
+                      TMultiStatementCase{"ASelectFirst", true,
+                                          "SELECT 7; INSERT INTO multi_t VALUES (1); INSERT INTO multi_t VALUES (1); "
+                                          "INSERT INTO multi_t VALUES (2)"}),
+    [](const ::testing::TestParamInfo<TMultiStatementCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MariaDbDriverTest, QSqlQueryReadsForwardAndValuesAreQuotedWithMySqlEscapes)
 {

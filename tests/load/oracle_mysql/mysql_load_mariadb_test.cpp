@@ -350,9 +350,11 @@ TEST_F(MySQLLoadMariaDbTest, LoadsViewsRoutinesAndTriggersWithRunningIdentifiers
     ASSERT_NE(Procedure, nullptr);
     EXPECT_TRUE(Procedure->Definition().startsWith(QStringLiteral("CREATE"))) << Procedure->Definition().toStdString();
     EXPECT_TRUE(Procedure->HasExtDef());
+    EXPECT_FALSE(Procedure->Encrypted);
     auto* Function = Named<TMySQLUserFunction>(S->Functions(), QStringLiteral("f1"));
     ASSERT_NE(Function, nullptr);
     EXPECT_TRUE(Function->Definition().contains(QStringLiteral("RETURN 1")));
+    EXPECT_FALSE(Function->Encrypted);
     TMySQLTable* Child = R->Table(QStringLiteral("child"));
     ASSERT_EQ(Child->Triggers()->Count(), 1);
     auto* Trigger = Child->Triggers()->ItemAs<TMySQLTrigger>(0);
@@ -392,9 +394,12 @@ TEST_F(MySQLLoadMariaDbTest, AUserWhoCannotReadBodiesKeepsEveryViewAndRoutineWit
     auto* Procedure = Named<TMySQLStoredProcedure>(S->Procedures(), QStringLiteral("p'q"));
     ASSERT_NE(Procedure, nullptr);
     EXPECT_FALSE(Procedure->HasExtDef());
+    // Unreadable routines are held back from scripts as encrypted ones are.
+    EXPECT_TRUE(Procedure->Encrypted);
     auto* Function = Named<TMySQLUserFunction>(S->Functions(), QStringLiteral("f1"));
     ASSERT_NE(Function, nullptr);
     EXPECT_FALSE(Function->HasExtDef());
+    EXPECT_TRUE(Function->Encrypted);
     const QStringList Warnings = R->Alerts(esWarning);
     for (const char* Name : {"v one", "p'q", "f1"}) {
         bool Named = false;

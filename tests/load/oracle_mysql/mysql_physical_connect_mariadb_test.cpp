@@ -245,11 +245,31 @@ TEST_F(MySQLPhysicalConnectTest, AScriptStopsAtItsFirstFailedStatement)
 {
     Connect->SetConnection(&Settings);
     Exec(QStringLiteral("DROP TABLE IF EXISTS script_before, script_after"));
-    EXPECT_TRUE(Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE script_before (a INT);\r\n"
-                                                           "INSERT INTO no_such_table VALUES (1);\r\n"
-                                                           "CREATE TABLE script_after (a INT);\r\n")));
+    const TScriptRunResult Run = Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE script_before (a INT);\r\n"
+                                                                            "INSERT INTO no_such_table VALUES (1);\r\n"
+                                                                            "CREATE TABLE script_after (a INT);\r\n"));
+    EXPECT_FALSE(Run.Succeeded());
+    EXPECT_EQ(Run.Failed, 1);
+    EXPECT_TRUE(Run.Stopped);
+    EXPECT_EQ(Run.Statements, 2);
+    EXPECT_TRUE(Run.FirstFailure.contains(QStringLiteral("no_such_table"))) << Run.FirstFailure.toStdString();
     EXPECT_TRUE(TableExists(QStringLiteral("script_before")));
     EXPECT_FALSE(TableExists(QStringLiteral("script_after")));
+}
+
+// A script that changes the session's settings and then fails: whatever
+// the connection runs next runs under the settings it had before.
+TEST_F(MySQLPhysicalConnectTest, AFailedScriptLeavesNoSessionSettingsBehind)
+{
+    Connect->SetConnection(&Settings);
+    const QString ModeBefore = SelectOne(QStringLiteral("SELECT @@SESSION.sql_mode"));
+    ASSERT_EQ(SelectOne(QStringLiteral("SELECT @@SESSION.unique_checks")), QStringLiteral("1"));
+    const TScriptRunResult Run = Connect->ProcessScriptBlock(QStringLiteral("SET SESSION sql_mode = '';\r\n"
+                                                                            "SET UNIQUE_CHECKS = 0;\r\n"
+                                                                            "INSERT INTO no_such_table VALUES (1);\r\n"));
+    EXPECT_EQ(Run.Failed, 1);
+    EXPECT_EQ(SelectOne(QStringLiteral("SELECT @@SESSION.sql_mode")), ModeBefore);
+    EXPECT_EQ(SelectOne(QStringLiteral("SELECT @@SESSION.unique_checks")), QStringLiteral("1"));
 }
 
 TEST_F(MySQLPhysicalConnectTest, SslIsReportedDisabledByTheServerWithoutIt)

@@ -101,7 +101,9 @@ TEST_F(MariaDbScriptRunTest, DelimiterBlockCreatesAProcedureAndATriggerThatWork)
         "CALL add_log(5);\r\n"
         "INSERT INTO log_t VALUES (-3);\r\n"
         "SELECT n FROM log_t ORDER BY n;\r\n");
-    EXPECT_TRUE(Connect->ProcessScriptBlock(Script)) << Connect->ErrorMsg().toStdString();
+    const TScriptRunResult Run = Connect->ProcessScriptBlock(Script);
+    EXPECT_TRUE(Run.Succeeded()) << Run.FirstFailure.toStdString();
+    EXPECT_EQ(Run.Statements, 6);
     EXPECT_EQ(Rows, (QStringList{QStringLiteral("Command executed|0"), QStringLiteral("Command executed|0"),
                         QStringLiteral("Command executed|0"), QStringLiteral("Command executed|0"),
                         QStringLiteral("Command executed|0"), QStringLiteral("0"), QStringLiteral("5"),
@@ -127,9 +129,12 @@ class MariaDbScriptErrorTest : public MariaDbScriptRunTest, public ::testing::Wi
 TEST_P(MariaDbScriptErrorTest, FailingStatementGivesAnErrorRowWithItsLine)
 {
     ErrorAnswer = GetParam().Answer;
-    EXPECT_TRUE(Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE before_t (n INT);\r\n"
-                                                           "INSERT INTO missing_t VALUES (1);\r\n"
-                                                           "CREATE TABLE after_t (n INT);\r\n")));
+    const TScriptRunResult Run = Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE before_t (n INT);\r\n"
+                                                                            "INSERT INTO missing_t VALUES (1);\r\n"
+                                                                            "CREATE TABLE after_t (n INT);\r\n"));
+    EXPECT_FALSE(Run.Succeeded());
+    EXPECT_EQ(Run.Failed, 1);
+    EXPECT_TRUE(Run.FirstFailure.contains(QStringLiteral("missing_t"))) << Run.FirstFailure.toStdString();
     ASSERT_GE(Rows.size(), 2);
     EXPECT_EQ(Statuses[1], dsError);
     EXPECT_TRUE(Rows[1].contains(QStringLiteral("missing_t")));
@@ -148,17 +153,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, MariaDbScriptErrorTest,
 TEST_F(MariaDbScriptRunTest, StopRequestEndsTheRunWithCancelledByUser)
 {
     StopOnCommand = true;
-    EXPECT_TRUE(Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE before_t (n INT);\r\n"
-                                                           "CREATE TABLE after_t (n INT);\r\n")));
+    const TScriptRunResult Run = Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE before_t (n INT);\r\n"
+                                                                            "CREATE TABLE after_t (n INT);\r\n"));
+    EXPECT_TRUE(Run.Stopped);
+    EXPECT_FALSE(Run.Succeeded());
     EXPECT_EQ(Connect->ErrorMsg(), QStringLiteral("Cancelled by user"));
     EXPECT_TRUE(TableExists(QStringLiteral("before_t")));
     EXPECT_FALSE(TableExists(QStringLiteral("after_t")));
 }
 
-TEST_F(MariaDbScriptRunTest, MissingFileAnswersFalseAndRunsNothing)
+TEST_F(MariaDbScriptRunTest, MissingFileIsAFailureAndRunsNothing)
 {
     QTemporaryDir Folder;
-    EXPECT_FALSE(Connect->ProcessScriptFile(Folder.filePath(QStringLiteral("deploy.sql"))));
+    const TScriptRunResult Run = Connect->ProcessScriptFile(Folder.filePath(QStringLiteral("deploy.sql")));
+    EXPECT_EQ(Run.Failed, 1);
+    EXPECT_EQ(Run.Statements, 0);
     EXPECT_TRUE(Connect->ErrorMsg().startsWith(QStringLiteral("Script File \"")));
     EXPECT_EQ(Statuses, std::vector<TDataStatus>{dsError});
 }

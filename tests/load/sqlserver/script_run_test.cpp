@@ -97,10 +97,13 @@ protected:
 
 TEST_F(ScriptRunTest, ReportsEveryBatchInScriptOrderWithItsLine)
 {
-    EXPECT_TRUE(Connect.ProcessScriptBlock(QStringLiteral("SELECT id, name FROM goods\r\nGO\r\n"
-                                                          "PRINT 'updating'\r\n"
-                                                          "UPDATE goods SET price = 1\r\nGO\r\n"
-                                                          "DROP TABLE old\r\nGO\r\n")));
+    const TScriptRunResult Run = Connect.ProcessScriptBlock(QStringLiteral("SELECT id, name FROM goods\r\nGO\r\n"
+                                                                           "PRINT 'updating'\r\n"
+                                                                           "UPDATE goods SET price = 1\r\nGO\r\n"
+                                                                           "DROP TABLE old\r\nGO\r\n"));
+    EXPECT_TRUE(Run.Succeeded());
+    EXPECT_EQ(Run.Statements, 3);
+    EXPECT_EQ(Run.FirstFailure, QString());
     EXPECT_EQ(Log.Events,
         (QStringList{QStringLiteral("header: id,name"), QStringLiteral("row: 1|tea"), QStringLiteral("row: 2|(null)"),
             QStringLiteral("message: updating\r\n|0 @2 dsPrint"),
@@ -126,7 +129,14 @@ TEST_P(ScriptErrorAnswerTest, ReceiverDecidesWhetherTheRunGoesOn)
     Log.Answer = [](const TRowData& Row) -> std::optional<TDataStatus> {
         return Row.Status == dsError ? GetParam().Answer : std::nullopt;
     };
-    EXPECT_TRUE(Connect.ProcessScriptBlock(QStringLiteral("DELETE FROM missing\r\nGO\r\nDROP TABLE old\r\nGO\r\n")));
+    const TScriptRunResult Run =
+        Connect.ProcessScriptBlock(QStringLiteral("DELETE FROM missing\r\nGO\r\nDROP TABLE old\r\nGO\r\n"));
+    // A failure is never a success, whether the run went on or not.
+    EXPECT_FALSE(Run.Succeeded());
+    EXPECT_EQ(Run.Failed, 1);
+    EXPECT_EQ(Run.Stopped, !GetParam().GoesOn);
+    EXPECT_EQ(Run.Statements, GetParam().GoesOn ? 2 : 1);
+    EXPECT_TRUE(Run.FirstFailure.startsWith(QStringLiteral("Invalid object name 'missing'."))) << Run.FirstFailure.toStdString();
     QStringList Expected{QStringLiteral("message: Invalid object name 'missing'. (Line:2)\r\n"
                                         "In: DELETE FROM missing\r\n|1 @0 dsError")};
     if (GetParam().GoesOn)
@@ -146,8 +156,11 @@ TEST_F(ScriptRunTest, StopRequestEndsTheRunAtTheNextBatch)
         Connect.SetStopDataLoad(true);
         return std::nullopt;
     };
-    EXPECT_TRUE(Connect.ProcessScriptBlock(QStringLiteral("UPDATE goods SET price = 1\r\nGO\r\n"
-                                                          "DROP TABLE old\r\nGO\r\nPRINT 'never'\r\n")));
+    const TScriptRunResult Run = Connect.ProcessScriptBlock(QStringLiteral("UPDATE goods SET price = 1\r\nGO\r\n"
+                                                                           "DROP TABLE old\r\nGO\r\nPRINT 'never'\r\n"));
+    EXPECT_TRUE(Run.Stopped);
+    EXPECT_FALSE(Run.Succeeded());
+    EXPECT_EQ(Run.Failed, 0);
     EXPECT_EQ(Log.Events, (QStringList{QStringLiteral("message: Command executed|0 @1 dsExecute"),
                               QStringLiteral("complete: dsDone")}));
     EXPECT_EQ(Connect.ErrorMsg(), QStringLiteral("Cancelled by user"));
@@ -156,7 +169,9 @@ TEST_F(ScriptRunTest, StopRequestEndsTheRunAtTheNextBatch)
 TEST_F(ScriptRunTest, StopRequestEndsTheRunAtTheNextMessage)
 {
     Connect.SetStopDataLoad(true);
-    EXPECT_TRUE(Connect.ProcessScriptBlock(QStringLiteral("PRINT 'never'\r\nDROP TABLE old\r\nGO\r\n")));
+    const TScriptRunResult Run = Connect.ProcessScriptBlock(QStringLiteral("PRINT 'never'\r\nDROP TABLE old\r\nGO\r\n"));
+    EXPECT_TRUE(Run.Stopped);
+    EXPECT_EQ(Run.Statements, 0);
     EXPECT_EQ(Log.Events, (QStringList{QStringLiteral("complete: dsDone")}));
     EXPECT_EQ(Connect.ErrorMsg(), QStringLiteral("Cancelled by user"));
 }
@@ -170,20 +185,23 @@ TEST_F(ScriptRunTest, ScriptFileRunsLikeItsText)
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.write("UPDATE goods SET price = 1\r\nGO\r\n");
     File.close();
-    EXPECT_TRUE(Connect.ProcessScriptFile(Path));
+    EXPECT_TRUE(Connect.ProcessScriptFile(Path).Succeeded());
     EXPECT_EQ(Log.Events, (QStringList{QStringLiteral("message: Command executed|0 @1 dsExecute"),
                               QStringLiteral("complete: dsDone")}));
 }
 
-TEST_F(ScriptRunTest, MissingFileAnswersFalseWithAnErrorRow)
+TEST_F(ScriptRunTest, MissingFileIsAFailureWithAnErrorRow)
 {
     QTemporaryDir Folder;
     const QString Path = Folder.filePath(QStringLiteral("missing.sql"));
-    EXPECT_FALSE(Connect.ProcessScriptFile(Path));
+    const TScriptRunResult Run = Connect.ProcessScriptFile(Path);
     const QString Message = QStringLiteral("Script File \"%1\" was not found").arg(Path);
+    EXPECT_EQ(Run.Failed, 1);
+    EXPECT_EQ(Run.FirstFailure, Message);
+    EXPECT_EQ(Run.Statements, 0);
     EXPECT_EQ(Connect.ErrorMsg(), Message);
     EXPECT_EQ(Log.Events, (QStringList{QStringLiteral("message: %1|1 @0 dsError").arg(Message)}));
-    EXPECT_FALSE(Connect.ProcessScriptFile(Folder.path()));
+    EXPECT_FALSE(Connect.ProcessScriptFile(Folder.path()).Succeeded());
 }
 
 // The splitter's text limit of joined DML statements for a packet size.
@@ -202,7 +220,7 @@ TEST_P(ScriptPacketTest, PacketSizeBoundsTheDMLBatches)
         Seen = Connect.ScriptExec()->MaxDMLBuffer();
         return std::nullopt;
     };
-    EXPECT_TRUE(Connect.ProcessScriptBlock(QStringLiteral("DROP TABLE old\r\nGO\r\n")));
+    EXPECT_TRUE(Connect.ProcessScriptBlock(QStringLiteral("DROP TABLE old\r\nGO\r\n")).Succeeded());
     ASSERT_TRUE(Seen.has_value());
     EXPECT_EQ(*Seen, GetParam().MaxDMLBuffer.value_or(TScriptExec2().MaxDMLBuffer()));
 }
@@ -220,12 +238,15 @@ public:
     }
 };
 
-TEST(ScriptRunFailureTest, FailedRunAnswersFalseWithAnErrorRowAndCompletes)
+TEST(ScriptRunFailureTest, FailedRunIsAFailureWithAnErrorRowAndCompletes)
 {
     TBrokenConnect Connect;
     RunLog Log;
     Log.Bind(Connect);
-    EXPECT_FALSE(Connect.ProcessScriptBlock(QStringLiteral("DROP TABLE old\r\nGO\r\n")));
+    const TScriptRunResult Run = Connect.ProcessScriptBlock(QStringLiteral("DROP TABLE old\r\nGO\r\n"));
+    EXPECT_EQ(Run.Failed, 1);
+    EXPECT_TRUE(Run.Stopped);
+    EXPECT_EQ(Run.FirstFailure, QStringLiteral("Internal Error - Database connection not created"));
     EXPECT_EQ(Connect.ErrorMsg(), QStringLiteral("Internal Error - Database connection not created"));
     EXPECT_EQ(Log.Events, (QStringList{QStringLiteral("message: Internal Error - Database connection not created|1 @0 dsError"),
                               QStringLiteral("complete: dsDone")}));

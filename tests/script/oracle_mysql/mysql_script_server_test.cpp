@@ -141,6 +141,47 @@ TEST_F(MySQLScriptServerTest, StartSettingsCreateDatabaseUseAndEndSettingsRun)
     Exec(QStringLiteral("DROP DATABASE ") + QuoteWith(database, u'`'));
 }
 
+// A session's sql_mode before a script, and what the script's start makes
+// of it: the flags it had stay (strict ones above all), NO_AUTO_VALUE_ON_ZERO
+// and STRICT_ALL_TABLES are added, NO_BACKSLASH_ESCAPES goes.
+struct TStartModeCase {
+    const char* Name;
+    const char* Before;
+    const char* During;
+};
+
+class MySQLStartModeTest : public MySQLScriptServerTest, public ::testing::WithParamInterface<TStartModeCase> {};
+
+TEST_P(MySQLStartModeTest, TheStartAddsToTheSessionsModeAndTheEndRestoresIt)
+{
+    TMySQLScript script{&Schema, &Target, nullptr, nullptr, nullptr};
+    script.SetOptions(&Options);
+    Target.SchemaVersion = svMy57;
+    Target.DatabaseName = Db().Name();
+    const QString suiteMode = Value(QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+    Exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QString::fromLatin1(GetParam().Before)));
+    const QString before = Value(QStringLiteral("SELECT @@SQL_MODE")).toString();
+
+    ASSERT_EQ(Run(script.DescribeScriptStartSettings()), QStringList());
+    EXPECT_EQ(Value(QStringLiteral("SELECT @@SQL_MODE")).toString(), QString::fromLatin1(GetParam().During));
+    EXPECT_EQ(Run(script.DescribeScriptEndSettings()), QStringList());
+    EXPECT_EQ(Value(QStringLiteral("SELECT @@SQL_MODE")).toString(), before);
+    Exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(suiteMode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MySQLStartModeTest,
+    ::testing::Values(
+        TStartModeCase{"Empty", "", "NO_AUTO_VALUE_ON_ZERO,STRICT_ALL_TABLES"},
+        TStartModeCase{"StrictKept", "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION",
+                       "NO_AUTO_VALUE_ON_ZERO,STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+                       "NO_ENGINE_SUBSTITUTION"},
+        TStartModeCase{"BackslashEscapesBackFirstAndLast", "NO_BACKSLASH_ESCAPES,ANSI_QUOTES,NO_BACKSLASH_ESCAPES",
+                       "ANSI_QUOTES,NO_AUTO_VALUE_ON_ZERO,STRICT_ALL_TABLES"},
+        TStartModeCase{"AddedFlagsNotNamedTwice", "NO_AUTO_VALUE_ON_ZERO,STRICT_ALL_TABLES,NO_ZERO_DATE",
+                       "NO_AUTO_VALUE_ON_ZERO,STRICT_ALL_TABLES,NO_ZERO_DATE"}),
+    [](const ::testing::TestParamInfo<TStartModeCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(MySQLScriptServerTest, ColumnLinesIndexesAndDefaultStatementsKeepHostileNames)
 {
     TMySQLColumn& id = AddColumn(QStringLiteral("i`d"), QStringLiteral("int"));

@@ -91,38 +91,39 @@ struct StartCase {
     TMySQLVersion Version;
     bool AddUse;
     const char* Database;
+    // What follows the saved and changed sql_mode.
     const char* Expected;
 };
 
 class MySQLStartSettingsTest : public MySQLScriptTest, public ::testing::WithParamInterface<StartCase> {};
 
-TEST_P(MySQLStartSettingsTest, SavesAndSetsTheModesForTheTarget)
+// What the mode becomes is shown on the server; here, that the mode is
+// saved, derived from the session's own on every server version, and that
+// the unique checks and the USE follow.
+TEST_P(MySQLStartSettingsTest, SavesTheModesAndAddsToTheSessionsMode)
 {
     Target.SchemaVersion = GetParam().Version;
     Target.DatabaseName = QString::fromUtf8(GetParam().Database);
     ScriptOptions().AddUseInSchema = GetParam().AddUse;
-    EXPECT_EQ(Script.DescribeScriptStartSettings(), QString::fromUtf8(GetParam().Expected));
+    const QString text = Script.DescribeScriptStartSettings();
+    const QString modeLine = text.section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(modeLine.startsWith(QStringLiteral("SET @OLD_ZARVO_SQLMODE=@@SQL_MODE, SQL_MODE=")));
+    EXPECT_FALSE(modeLine.contains(QStringLiteral("SQL_MODE='"))) << modeLine.toStdString();
+    EXPECT_EQ(text.mid(modeLine.size()), QString::fromUtf8(GetParam().Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, MySQLStartSettingsTest,
-    ::testing::Values(
-        StartCase{"MariaDbWithoutUse", svMy55, false, "shop",
-                  "SET @OLD_ZARVO_SQLMODE=@@SQL_MODE, "
-                  "SQL_MODE='ALLOW_INVALID_DATES,NO_AUTO_CREATE_USER,NO_AUTO_VALUE_ON_ZERO';\r\n"
-                  "SET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"},
-        StartCase{"MariaDbWithUse", svMy57, true, "shop",
-                  "SET @OLD_ZARVO_SQLMODE=@@SQL_MODE, "
-                  "SQL_MODE='ALLOW_INVALID_DATES,NO_AUTO_CREATE_USER,NO_AUTO_VALUE_ON_ZERO';\r\n"
-                  "SET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"
-                  "\r\nUSE `shop`;"},
-        StartCase{"MySql8WithoutNoAutoCreateUser", svMy6, false, "shop",
-                  "SET @OLD_ZARVO_SQLMODE=@@SQL_MODE, SQL_MODE='ALLOW_INVALID_DATES,NO_AUTO_VALUE_ON_ZERO';\r\n"
-                  "SET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"},
-        StartCase{"UseOfANameWithABackQuote", svMy6, true, "sh`op; DROP",
-                  "SET @OLD_ZARVO_SQLMODE=@@SQL_MODE, SQL_MODE='ALLOW_INVALID_DATES,NO_AUTO_VALUE_ON_ZERO';\r\n"
-                  "SET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"
-                  "\r\nUSE `sh``op; DROP`;"}),
+    ::testing::Values(StartCase{"MariaDbWithoutUse", svMy55, false, "shop",
+                                "\r\nSET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"},
+                      StartCase{"MariaDbWithUse", svMy57, true, "shop",
+                                "\r\nSET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"
+                                "\r\nUSE `shop`;"},
+                      StartCase{"MySql8", svMy6, false, "shop",
+                                "\r\nSET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"},
+                      StartCase{"UseOfANameWithABackQuote", svMy6, true, "sh`op; DROP",
+                                "\r\nSET @OLD_ZARVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"
+                                "\r\nUSE `sh``op; DROP`;"}),
     [](const ::testing::TestParamInfo<StartCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MySQLScriptTest, NoUseRowWithoutATargetSchema)
@@ -505,5 +506,38 @@ TEST_F(MySQLScriptTest, LaterOptionsOverrideEarlierOnes)
     EXPECT_EQ(copy.IndentSpaces, 7);
     EXPECT_FALSE(copy.WithBrackets);
 }
+
+} // namespace
+
+namespace {
+
+// A view's text as the server gives it, and what is left once the view's
+// own database no longer qualifies its names.
+struct TQualifierCase {
+    const char* Name;
+    const char* Text;
+    const char* Expected;
+};
+
+class MySQLDatabaseQualifierTest : public ::testing::TestWithParam<TQualifierCase> {};
+
+TEST_P(MySQLDatabaseQualifierTest, OnlyTheQualifyingNameIsTakenOff)
+{
+    EXPECT_EQ(WithoutMySqlDatabaseQualifier(QString::fromUtf8(GetParam().Text), QStringLiteral("shop")),
+              QString::fromUtf8(GetParam().Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MySQLDatabaseQualifierTest,
+    ::testing::Values(
+        TQualifierCase{"TablesAndColumns", "select `shop`.`t`.`a` AS `a` from `shop`.`t`",
+                       "select `t`.`a` AS `a` from `t`"},
+        TQualifierCase{"StringHoldingTheName", "select '`shop`.x' AS `a` from `shop`.`t`",
+                       "select '`shop`.x' AS `a` from `t`"},
+        TQualifierCase{"NameEndingInTheName", "select `my``shop`.`a` from `old shop`.`t`",
+                       "select `my``shop`.`a` from `old shop`.`t`"},
+        TQualifierCase{"NameAsAColumnAlias", "select 1 AS `shop` from `shop`.`t`", "select 1 AS `shop` from `t`"},
+        TQualifierCase{"OtherDatabaseKept", "select 1 from `shop2`.`t`", "select 1 from `shop2`.`t`"}),
+    [](const ::testing::TestParamInfo<TQualifierCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "load/oracle_mysql/mysql_load.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
+#include "load/sqlserver/base_physical_connect.h"
 #include "mariadb_test_database.h"
 #include "model/alert_list.h"
+#include "model/data_rows.h"
 #include "model/mysql/mysql_schema.h"
 #include "project/options/options.h"
 #include "project/server_connections.h"
@@ -38,10 +40,49 @@ QStringList RunMySqlScript(const QSqlDatabase& Database, const QString& Script)
     return errors;
 }
 
-QString RunWithMariaDbClient(const sqlqrx::test::MariaDbTestDatabase& Db, const QString& Script)
+namespace {
+
+void FillMySqlRunSettings(TMySQLConnection& Settings, const sqlqrx::test::MariaDbServer& Server,
+                          const QString& Database, const QString& User, const QString& Password)
+{
+    Settings.SetServerName(Server.Host);
+    Settings.Port = Server.Port;
+    Settings.SetUserName(User.isEmpty() ? Server.User : User);
+    Settings.Password = User.isEmpty() ? Server.Password : Password;
+    Settings.SetDatabase(Database);
+    Settings.ConnectionTimeOut = 10;
+}
+
+} // namespace
+
+QStringList RunThroughMySqlConnection(const sqlqrx::test::MariaDbServer& Server, const QString& Database,
+                                      const QString& Script)
+{
+    TMySQLConnection settings;
+    FillMySqlRunSettings(settings, Server, Database, {}, {});
+    TMySQLPhysicalConnect connect;
+    connect.SetConnection(&settings);
+    QStringList errors;
+    connect.OnDataLoad = [&errors](QObject*, PRowData Data, int, TDataStatus&) {
+        std::unique_ptr<TRowData> row(Data);
+        if (row->Status == dsError && !row->ColData.empty()) {
+            errors.append(row->ColData.front().Text);
+        }
+    };
+    const TScriptRunResult run = connect.ProcessScriptBlock(Script);
+    if (!run.Succeeded() && errors.isEmpty()) {
+        errors.append(run.FirstFailure.isEmpty() ? QStringLiteral("the run stopped") : run.FirstFailure);
+    }
+    return errors;
+}
+
+QString RunWithMariaDbClient(const sqlqrx::test::MariaDbTestDatabase& Db, const QString& Script, bool GoOnAfterErrors)
 {
     const sqlqrx::test::MariaDbServer& server = Db.Server();
     QStringList arguments{QStringLiteral("--batch"), QStringLiteral("--user=") + server.User};
+    if (GoOnAfterErrors) {
+        arguments << QStringLiteral("--force");
+    }
     if (!server.Socket.isEmpty()) {
         arguments << QStringLiteral("--protocol=socket") << QStringLiteral("--socket=") + server.Socket;
     } else {
@@ -77,12 +118,7 @@ std::unique_ptr<TMySQLSchema> LoadMySqlDatabase(const sqlqrx::test::MariaDbServe
                                                 QString& Error, const QString& User, const QString& Password)
 {
     TMySQLConnection settings;
-    settings.SetServerName(Server.Host);
-    settings.Port = Server.Port;
-    settings.SetUserName(User.isEmpty() ? Server.User : User);
-    settings.Password = User.isEmpty() ? Server.Password : Password;
-    settings.SetDatabase(Database);
-    settings.ConnectionTimeOut = 10;
+    FillMySqlRunSettings(settings, Server, Database, User, Password);
     TOptions options;
     options.SetOptionsType(otMySQLComp);
     TMySQLPhysicalConnect connect;

@@ -17,9 +17,17 @@ struct MariaDbServer;
 // stopping at the first failed statement; the errors, empty when all ran.
 QStringList RunMySqlScript(const QSqlDatabase& Database, const QString& Script);
 
-// Runs a script through the mariadb command-line client on the database;
-// the client's error output, empty when it ran through.
-QString RunWithMariaDbClient(const sqlqrx::test::MariaDbTestDatabase& Db, const QString& Script);
+// Runs a MySQL script as the program does, through the MySQL connection's
+// script run on Database, answering every row so that the run goes on after
+// a failure; the error rows, empty when all ran.
+QStringList RunThroughMySqlConnection(const sqlqrx::test::MariaDbServer& Server, const QString& Database,
+                                      const QString& Script);
+
+// Runs a script through the mariadb command-line client on the database,
+// stopping at the first error unless GoOnAfterErrors; the client's error
+// output, empty when it ran through.
+QString RunWithMariaDbClient(const sqlqrx::test::MariaDbTestDatabase& Db, const QString& Script,
+                             bool GoOnAfterErrors = false);
 
 // Loads a database of the test server as a comparison does, with its
 // definitions filled by the MySQL script manager; as User when one is given,

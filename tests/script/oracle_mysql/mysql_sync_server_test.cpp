@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -351,6 +352,96 @@ TEST_F(MySQLSyncServerTest, TheTargetBecomesTheSourceWithoutLosingARow)
     ExpectRowsKept(before, ReadRows(copy));
     EXPECT_EQ(CompareAndScript(Load(source), Load(copy))->Differences, QStringList());
 }
+
+// A rebuild whose copy cannot hold the old rows as they are: the target's
+// table, its rows, and the source's form of it.
+struct TRefusedRebuildCase {
+    const char* Name;
+    const char* Target;
+    const char* Rows;
+    const char* Source;
+};
+
+class MySQLRefusedRebuildTest : public MySQLSyncServerTest,
+                                public ::testing::WithParamInterface<TRefusedRebuildCase> {
+protected:
+    // The rows of the rebuilt table, each value's bytes as hexadecimal.
+    static QStringList RowBytes(const QString& Database)
+    {
+        QStringList rows;
+        QSqlQuery query(MariaDbSuite::Database());
+        const QString sql = QStringLiteral("SELECT id, HEX(txt), n FROM %1.narrow ORDER BY id").arg(BackQuoted(Database));
+        if (!query.exec(sql)) {
+            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+            return rows;
+        }
+        while (query.next()) {
+            rows.append(QStringLiteral("%1|%2|%3").arg(query.value(0).toString(), query.value(1).toString(),
+                                                        query.isNull(2) ? QStringLiteral("NULL")
+                                                                        : query.value(2).toString()));
+        }
+        return rows;
+    }
+};
+
+TEST_P(MySQLRefusedRebuildTest, TheOldTableKeepsItsRowsWhenTheCopyFails)
+{
+    const QString source = Make(QStringLiteral("rs"), {QString::fromUtf8(GetParam().Source)});
+    const QStringList rows{QString::fromUtf8(GetParam().Target), QString::fromUtf8(GetParam().Rows)};
+    const QString target = Make(QStringLiteral("rt"), rows);
+    const QString copy = Make(QStringLiteral("rc"), rows);
+    const QStringList before = RowBytes(target);
+    ASSERT_EQ(before.size(), 2);
+
+    std::unique_ptr<TSync> sync = CompareAndScript(Load(source), Load(target));
+    const QString script = sync->Script;
+    SCOPED_TRACE(script.toStdString());
+    ASSERT_TRUE(script.contains(QStringLiteral("Recreate narrow")));
+    const QStringList alerts = sync->Alerts();
+    EXPECT_TRUE(std::any_of(alerts.begin(), alerts.end(), [](const QString& alert) {
+        return alert.contains(QStringLiteral("narrow")) &&
+               (alert.contains(QStringLiteral("cannot hold")) || alert.contains(QStringLiteral("will fail")));
+    })) << alerts.join(u'\n').toStdString();
+
+    // The program's runner stops at the copy's failure.
+    const QStringList errors = RunThroughMySqlConnection(Db().Server(), target, script);
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_EQ(RowBytes(target), before);
+
+    // A client that goes on after every failure: only the script itself
+    // keeps the DROP from running.
+    QString onCopy = script;
+    onCopy.replace(QStringLiteral("USE ") + BackQuoted(target) + u';', QStringLiteral("USE ") + BackQuoted(copy) + u';');
+    ASSERT_NE(onCopy, script);
+    const QString clientErrors = RunWithMariaDbClient(Db(), onCopy, true);
+    EXPECT_TRUE(clientErrors.contains(QStringLiteral("The copy of narrow does not hold all its rows")))
+        << clientErrors.toStdString();
+    EXPECT_EQ(RowBytes(copy), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, MySQLRefusedRebuildTest,
+    ::testing::Values(
+        TRefusedRebuildCase{"CharacterSetNarrowed",
+                            "CREATE TABLE %1.narrow (id INT PRIMARY KEY, txt VARCHAR(20) NULL, n INT NULL) "
+                            "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
+                            "INSERT INTO %1.narrow VALUES (1, 'Gr\u00fc\u00dfe \u03a9\u0436', NULL), (2, 'plain', 5)",
+                            "CREATE TABLE %1.narrow (id INT PRIMARY KEY, txt VARCHAR(20) NULL, n INT NULL) "
+                            "ENGINE=InnoDB DEFAULT CHARSET=latin1"},
+        TRefusedRebuildCase{"NullsIntoNotNull",
+                            "CREATE TABLE %1.narrow (id INT PRIMARY KEY, txt VARCHAR(20) NULL, n INT NULL) "
+                            "ENGINE=InnoDB",
+                            "INSERT INTO %1.narrow VALUES (1, 'one', 5), (2, 'two', NULL)",
+                            "CREATE TABLE %1.narrow (id INT PRIMARY KEY, txt VARCHAR(20) NULL, n INT NOT NULL) "
+                            "ENGINE=InnoDB"},
+        // Without transactions the rows before the bad one stay in the copy.
+        TRefusedRebuildCase{"NullsIntoNotNullWithoutTransactions",
+                            "CREATE TABLE %1.narrow (id INT PRIMARY KEY, txt VARCHAR(20) NULL, n INT NULL) "
+                            "ENGINE=MyISAM",
+                            "INSERT INTO %1.narrow VALUES (1, 'one', 5), (2, 'two', NULL)",
+                            "CREATE TABLE %1.narrow (id INT PRIMARY KEY, txt VARCHAR(20) NULL, n INT NOT NULL) "
+                            "ENGINE=MyISAM"}),
+    [](const ::testing::TestParamInfo<TRefusedRebuildCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MySQLSyncServerTest, RoutinesTheSourceUserCannotReadAreLeftAsTheyAre)
 {

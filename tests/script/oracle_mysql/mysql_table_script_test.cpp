@@ -255,7 +255,7 @@ TEST_F(MySQLTableScriptTest, SelectListOfTheColumns)
 // ---------------------------------------------------------------------------
 // Recreate
 
-TEST_F(MySQLTableScriptTest, RecreateCopiesTheRowsBeforeItDropsTheOriginal)
+TEST_F(MySQLTableScriptTest, RecreateCopiesTheRowsAndDropsTheOriginalOnlyWhenTheCopyHoldsThemAll)
 {
     Items.Column(QStringLiteral("id"), QStringLiteral("int"), false);
     Items.Column(QStringLiteral("new col"), QStringLiteral("int"), true);
@@ -276,7 +276,12 @@ TEST_F(MySQLTableScriptTest, RecreateCopiesTheRowsBeforeItDropsTheOriginal)
                       "   (`id`, `new col`)\r\n"
                       "   SELECT `id`, NULL\r\n"
                       "   FROM `items`;\r\n"
-                      "\r\nDROP TABLE `items`;\r\n"
+                      "\r\nSET @SQLQRX_REBUILD_DROP = IF((SELECT COUNT(*) FROM `Tmp_zarvo_xxx_items`) = "
+                      "(SELECT COUNT(*) FROM `items`), 'DROP TABLE `items`', 'SIGNAL SQLSTATE \\'45000\\' SET "
+                      "MESSAGE_TEXT = \\'The copy of items does not hold all its rows: it is not dropped\\'');\r\n"
+                      "PREPARE sqlqrx_rebuild_drop FROM @SQLQRX_REBUILD_DROP;\r\n"
+                      "EXECUTE sqlqrx_rebuild_drop;\r\n"
+                      "DEALLOCATE PREPARE sqlqrx_rebuild_drop;\r\n"
                       "ALTER TABLE `Tmp_zarvo_xxx_items` RENAME TO `items`;\r\n"
                       "CREATE INDEX `ix` ON `items` (`new col`);\r\n");
     EXPECT_EQ(Script.TempTableName, "");
