@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+class TNewButton;
+class TfDimmer;
+
+enum TBtnType { bttYesNo, bttOK, bttOKCancel, bttNone, bttMsgOK, bttMsgCancel, bttMsgReplace };
+
+// The dialog kinds.
+inline constexpr int kDialogKindMessage = 0;
+inline constexpr int kDialogKindInput = 1;
+
+// The results a dialog gives: the standard modal results and the layer's own.
+inline constexpr int mrDlgOK = 1;
+inline constexpr int mrDlgCancel = 2;
+inline constexpr int mrDlgYes = 6;
+inline constexpr int mrDlgNo = 7;
+inline constexpr int mrDlgReplace = 10;
+inline constexpr int mrDlgSkip = 11;
+inline constexpr int mrDlgReplaceAll = 12;
+
+// A control's tag, the number that tells apart controls of one name in the
+// keys of wait overlays. Kept as a property of the widget.
+int ControlTag(const QWidget* Control);
+void SetControlTag(QWidget* Control, int Tag);
+
+// The message and input box shown as a child widget over a dimmer inside the
+// window it concerns; never a top-level window.
+class TfMsgDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfMsgDialog(QWidget* Parent = nullptr);
+
+    TBtnType BtnType = bttYesNo;
+    std::array<int, 4> RetResult{mrDlgReplace, mrDlgSkip, mrDlgReplaceAll, mrDlgCancel};
+    bool HaveResult = false;
+    int ResultValue = 0;
+    QString Token;
+    QPointer<TfDimmer> Dimmer;
+    // Called with (dialog, Token, result) instead of closing, when set.
+    std::function<void(QObject*, const QString&, int)> OnCloseDialog;
+    // Told every result given, before the dialog closes; the blocking
+    // routines read their answer here, as the dialog may be gone by then.
+    std::function<void(int)> OnResult;
+
+    QWidget* pMsgDlg = nullptr;
+    QWidget* pEditDlg = nullptr;
+    QLabel* lTitle = nullptr;
+    QWidget* MsgBody = nullptr;
+    QTextEdit* lMsgDlgInfo = nullptr;
+    std::array<TNewButton*, 4> bMsgDlgB{};
+    QLabel* lEditCaption = nullptr;
+    QLineEdit* eEdit = nullptr;
+    TNewButton* bYes = nullptr;
+    TNewButton* bNo = nullptr;
+
+    // Fills the panel of Kind; throws ESqlqrxError for a button style the kind cannot show.
+    void FillPanel(int Kind, const QString& Title, const QString& Msg, TBtnType Style, const QString& EditText);
+    void SetMessageText(const QString& Msg);
+    void SetTitle(const QString& Title);
+    // The designed height of the panel of Kind, as grown for its text.
+    int PanelHeight(int Kind) const;
+    void ShowPanel(int Kind);
+    void FocusFirst(int Kind);
+    void SetResult(int Value);
+    void CloseDlg();
+    bool Closing() const { return FClosing; }
+
+protected:
+    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void ApplyButtonStyle(TBtnType Style);
+
+    bool FClosing = false;
+    bool FMoving = false;
+    QPoint FMoveStart;
+};
+
+// The last text confirmed in an input box.
+QString LastDialogInput();
+
+int ShowMsgDialog(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title,
+                  const QString& Msg, QPoint Pos, TBtnType BtnType, bool Dim, int Kind, const QString& EditText);
+int ShowMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title, const QString& Msg,
+            TBtnType BtnType);
+int ShowMsgOK(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title, const QString& Msg);
+void InputMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title,
+              const QString& Caption, const QString& InitialText, QString& Text);
+void InputMsgEx(const QString& Name, QWidget* Parent, const std::vector<QWidget*>& Panels, const QString& Title,
+                const QString& Caption, const QString& InitialText, QString& Text);
+int ShowDimMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, QWidget* Form);
+void CloseDialog(const QString& Name);
+bool IsDimMsgShowing(const QString& Name);
+void RemoveDialogName(const QString& Name);
+bool IsDialogOpen(const QString& Name);
