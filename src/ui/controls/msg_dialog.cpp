@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -130,6 +132,8 @@ TNewButton* MsgDlgButton(QWidget* Parent, const QString& Caption, int Width)
 {
     auto* button = new TNewButton(Parent);
     button->setText(Caption);
+    button->SetShowCaption(true);
+    button->SetShowFrame(true);
     button->setFixedSize(Width, 30);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
@@ -176,6 +180,45 @@ QWidget* MsgDlgPanel(QWidget* Dialog, QLabel*& Title, QWidget*& Body, QHBoxLayou
     return panel;
 }
 
+// The 24 x 24 picture at the top left of a panel's body.
+QLabel* MsgDlgIcon(QWidget* Body, QChar Sign)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x61, 0xAC, 0xE4));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(1, 1, 22, 22));
+    painter.setPen(Qt::white);
+    QFont font = Body->font();
+    font.setBold(true);
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QString(Sign));
+    painter.end();
+    auto* icon = new QLabel(Body);
+    icon->setPixmap(picture);
+    icon->setGeometry(12, 12, 24, 24);
+    return icon;
+}
+
+// The lines Text takes when wrapped at Width in Font, as the rich edit shows it.
+int MsgDlgLineCount(const QString& Text, const QFont& Font, int Width)
+{
+    int lines = 0;
+    for (const QString& paragraph : Text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, Font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(Width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
 } // namespace
 
 int ControlTag(const QWidget* Control)
@@ -202,11 +245,15 @@ TfMsgDialog::TfMsgDialog(QWidget* Parent) : QWidget(Parent)
     QHBoxLayout* buttons = nullptr;
     QLabel* editTitle = nullptr;
     pMsgDlg = MsgDlgPanel(this, lTitle, MsgBody, buttons);
+    MsgDlgIcon(MsgBody, QLatin1Char('i'));
     lMsgDlgInfo = new QTextEdit(MsgBody);
     lMsgDlgInfo->setReadOnly(true);
     lMsgDlgInfo->setFrameShape(QFrame::NoFrame);
     lMsgDlgInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lMsgDlgInfo->setAcceptRichText(false);
+    QPalette bodyPalette = lMsgDlgInfo->palette();
+    bodyPalette.setColor(QPalette::Base, QColor(0xF4, 0xFA, 0xFF));
+    lMsgDlgInfo->setPalette(bodyPalette);
     const std::array<QString, 4> captions{tr("&Replace"), tr("&Skip"), tr("Replace &All"), tr("&Cancel")};
     for (std::size_t i = 0; i < bMsgDlgB.size(); ++i) {
         bMsgDlgB[i] = MsgDlgButton(pMsgDlg, captions[i], 78);
@@ -216,6 +263,7 @@ TfMsgDialog::TfMsgDialog(QWidget* Parent) : QWidget(Parent)
 
     QWidget* editBody = nullptr;
     pEditDlg = MsgDlgPanel(this, editTitle, editBody, buttons);
+    MsgDlgIcon(editBody, QLatin1Char('?'));
     auto* editLayout = new QVBoxLayout(editBody);
     editLayout->setContentsMargins(48, 10, 16, 10);
     lEditCaption = new QLabel(editBody);
@@ -315,12 +363,7 @@ void TfMsgDialog::SetMessageText(const QString& Msg)
     int panelHeight = kMsgDlgPanelHeight;
     int bodyHeight = panelHeight - 2 - kMsgDlgTitleHeight - kMsgDlgButtonBarHeight;
     const int textWidth = std::max(50, kMsgDlgWidth - 2 - 48 - 16 - 20);
-    QTextDocument* document = lMsgDlgInfo->document();
-    document->setTextWidth(textWidth);
-    int lines = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        lines += std::max(1, block.layout()->lineCount());
-    }
+    const int lines = MsgDlgLineCount(text, lMsgDlgInfo->font(), textWidth);
     const int lineHeight = lMsgDlgInfo->font().pixelSize() > 0 ? lMsgDlgInfo->font().pixelSize() + 3
                                                                : lMsgDlgInfo->fontMetrics().height() + 3;
     const int need = lines * lineHeight + (lines > 2 ? lineHeight : 0);
