@@ -129,12 +129,15 @@ void TClearPanel::ResizeFromText()
         return;
     }
     QString text = FMsg;
+    // The link and the text after it stand 5 pixels below the text before them.
+    int gaps = 0;
     if (!FClickJump.trimmed().isEmpty()) {
         text += QLatin1Char('\n') + FClickJump + QLatin1Char('\n') + FPostMsg;
+        gaps = FPostMsg.isEmpty() ? 5 : 10;
     }
     const QRect box = TextBox(17, 17).adjusted(5, 0, -5, 0);
     const QRect measured = QFontMetrics(TextFont()).boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, text);
-    resize(std::max(width(), measured.width()), std::max(height(), measured.height() + 35));
+    resize(std::max(width(), measured.width()), std::max(height(), measured.height() + gaps + 35));
 }
 
 void TClearPanel::Start(int Pause)
@@ -214,7 +217,9 @@ void TClearPanel::paintEvent(QPaintEvent* /*Event*/)
     painter.setFont(TextFont());
     painter.setPen(TextColor);
     if (!FMsg.isEmpty()) {
-        const QRect drawn = painter.boundingRect(box, Qt::TextWordWrap | Qt::AlignVCenter, FMsg);
+        // A lone text is centred; one with a link below it starts at the top so the link fits.
+        const int vertical = FClickJump.isEmpty() ? Qt::AlignVCenter : Qt::AlignTop;
+        const QRect drawn = painter.boundingRect(box, Qt::TextWordWrap | vertical, FMsg);
         painter.drawText(drawn, Qt::TextWordWrap, FMsg);
         box.setTop(drawn.bottom() + 5);
     }
