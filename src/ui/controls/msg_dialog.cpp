@@ -3,6 +3,7 @@
 #include "core/run_control.h"
 #include "core/sqlqrx_error.h"
 #include "project/window_messages.h"
+#include "ui/controls/clear_panel.h"
 #include "ui/controls/dimmer.h"
 #include "ui/controls/new_button.h"
 #include "ui/controls/new_edit.h"
@@ -495,6 +496,57 @@ QPoint MsgDlgPlace(const QWidget* Parent, QSize Size, QPoint Pos)
     return {left, top};
 }
 
+// Sizes, fills, places and shows a filled dialog inside Host.
+void MsgDlgLayOut(TfMsgDialog* Dialog, QWidget* Host, const QWidget* Parent, TfDimmer* Dimmer, const QString& Title,
+                  const QString& Msg, int Kind, QPoint Pos)
+{
+    Dialog->setParent(Host);
+    Dialog->Dimmer = Dimmer;
+    Dialog->SetTitle(Title);
+    if (Kind == kDialogKindMessage) {
+        Dialog->SetMessageText(Msg);
+    }
+    const int width = Host->width() >= kMsgDlgWidth ? kMsgDlgWidth : Host->width() - 2;
+    const int height = std::min(Dialog->PanelHeight(Kind) + 2, Host->height() - 2);
+    Dialog->resize(width, height);
+    Dialog->move(MsgDlgPlace(Parent, Dialog->size(), Pos));
+    Dialog->ShowPanel(Kind);
+    Dialog->show();
+    Dialog->raise();
+    Dialog->FocusFirst(Kind);
+}
+
+QObject* MsgDlgFind(const QString& Key)
+{
+    for (const TOpenDialogEntry& entry : MsgDlgOpenList()) {
+        if (QString::compare(entry.Key, Key, Qt::CaseInsensitive) == 0) {
+            return entry.Object;
+        }
+    }
+    return nullptr;
+}
+
+void MsgDlgFadeAndClose(TfDimmer* Dimmer)
+{
+    if (Dimmer == nullptr || Dimmer->Closing()) {
+        return;
+    }
+    if (!AppClosing.load()) {
+        Dimmer->CloseWithAni();
+    }
+    Dimmer->CloseDimmer();
+}
+
+void MsgDlgFailedNote(const QString& Message)
+{
+    ShowNote(nullptr, QStringLiteral("Dialog failed ") + Message, QImage(), 10000);
+}
+
+QString MsgDlgControlKey(const QWidget* Control)
+{
+    return QStringLiteral("%1%2").arg(Control->objectName()).arg(ControlTag(Control));
+}
+
 } // namespace
 
 int ShowMsgDialog(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title,
@@ -528,20 +580,7 @@ int ShowMsgDialog(const QString& Name, QWidget* Parent, QWidget* LockPanel, cons
         };
         dialog->FillPanel(Kind, Title, Msg, BtnType, EditText);
         QWidget* host = Dim ? static_cast<QWidget*>(dimmer.data()) : Parent;
-        dialog->setParent(host);
-        dialog->Dimmer = dimmer;
-        dialog->SetTitle(Title);
-        if (Kind == kDialogKindMessage) {
-            dialog->SetMessageText(Msg);
-        }
-        const int width = host->width() >= kMsgDlgWidth ? kMsgDlgWidth : host->width() - 2;
-        const int height = std::min(dialog->PanelHeight(Kind) + 2, host->height() - 2);
-        dialog->resize(width, height);
-        dialog->move(MsgDlgPlace(Parent, dialog->size(), Pos));
-        dialog->ShowPanel(Kind);
-        dialog->show();
-        dialog->raise();
-        dialog->FocusFirst(Kind);
+        MsgDlgLayOut(dialog, host, Parent, dimmer, Title, Msg, Kind, Pos);
         id = MsgDlgEnter(Name, dialog);
         MsgDlgRunLoop([&] { return answered || !MsgDlgEntryOpen(id) || !dialog; });
         result = MsgDlgAppEnding() ? mrDlgCancel : answer;
@@ -694,4 +733,131 @@ bool IsDialogOpen(const QString& Name)
     const auto& list = MsgDlgOpenList();
     return std::any_of(list.begin(), list.end(),
                        [&](const TOpenDialogEntry& E) { return QString::compare(E.Key, Name, Qt::CaseInsensitive) == 0; });
+}
+
+void ShowMsgNonBlocking(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title,
+                        const QString& Msg, std::function<void(QObject*, const QString&, int)> OnClose,
+                        TBtnType BtnType, int Kind, const QString& EditText)
+{
+    LogCheckpoint(17113);
+    if (IsDialogOpen(Name)) {
+        return;
+    }
+    if (Parent == nullptr) {
+        throw ESqlqrxError(QStringLiteral("Cannot have a Nil parent in ShowDimMsg-With D"));
+    }
+    auto* dimmer = new TfDimmer();
+    dimmer->MakeDlgCenter = true;
+    dimmer->ShowWait(Parent, true, LockPanel, false, QString());
+    auto* dialog = new TfMsgDialog();
+    try {
+        dialog->Token = Name;
+        dialog->FillPanel(Kind, Title, Msg, BtnType, EditText);
+    } catch (...) {
+        dialog->CloseDlg();
+        dimmer->CloseDimmer();
+        throw;
+    }
+    dialog->OnCloseDialog = std::move(OnClose);
+    MsgDlgLayOut(dialog, dimmer, Parent, dimmer, Title, Msg, Kind, QPoint(-1, -1));
+    MsgDlgEnter(Name, dialog);
+}
+
+void CloseMsgNonBlocking(const QString& Name)
+{
+    LogCheckpoint(17114);
+    auto* dialog = qobject_cast<TfMsgDialog*>(MsgDlgFind(Name));
+    if (dialog != nullptr) {
+        MsgDlgFadeAndClose(dialog->Dimmer);
+        dialog->CloseDlg();
+    }
+    std::erase_if(MsgDlgOpenList(), [&](const TOpenDialogEntry& E) { return E.Object == dialog; });
+}
+
+void ShowBlockMsg(QWidget* Parent, QWidget* LockPanel, QWidget* Form)
+{
+    LogCheckpoint(17115);
+    if (Form == nullptr) {
+        throw ESqlqrxError(QStringLiteral("Cannot have a Nil form in Show Block Msg"));
+    }
+    if (IsDialogOpen(Form->objectName())) {
+        return;
+    }
+    if (Parent == nullptr) {
+        throw ESqlqrxError(QStringLiteral("Cannot have a Nil parent in ShowDimMsg-With D"));
+    }
+    try {
+        auto* dimmer = new TfDimmer(Parent);
+        dimmer->AnimateStart = true;
+        dimmer->MakeDlgCenter = true;
+        MsgDlgEnter(Form->objectName(), dimmer);
+        Form->move((Parent->width() - Form->width()) / 2,
+                   static_cast<int>(std::lround((Parent->height() - Form->height()) / 3.0)));
+        dimmer->ShowDlg2(Parent, Form, LockPanel);
+        Form->setParent(dimmer);
+        Form->setProperty("ModalResult", 0);
+        Form->show();
+        Form->raise();
+    } catch (const std::exception& error) {
+        MsgDlgFailedNote(QString::fromUtf8(error.what()));
+    }
+}
+
+void ShowDimWait(QWidget* Control, QWidget* LockPanel, const QString& Msg)
+{
+    LogCheckpoint(17116);
+    if (Control == nullptr) {
+        throw ESqlqrxError(QStringLiteral("Cannot have a Nil parent in ShowDimMsg-With D"));
+    }
+    const QString key = MsgDlgControlKey(Control);
+    if (IsDialogOpen(key)) {
+        return;
+    }
+    try {
+        auto* dimmer = new TfDimmer(Control);
+        dimmer->AnimateStart = true;
+        MsgDlgEnter(key, dimmer);
+        dimmer->ShowWait(Control, true, LockPanel, true, Msg);
+    } catch (const std::exception& error) {
+        MsgDlgFailedNote(QString::fromUtf8(error.what()));
+    }
+}
+
+void RefreshDimMsg(QWidget* Parent, QWidget* /*LockPanel*/, QWidget* Form)
+{
+    LogCheckpoint(17117);
+    if (Form == nullptr || Parent == nullptr) {
+        return;
+    }
+    auto* dimmer = qobject_cast<TfDimmer*>(MsgDlgFind(Form->objectName()));
+    if (dimmer == nullptr) {
+        return;
+    }
+    if (Form->isVisible()) {
+        Form->hide();
+        dimmer->CopyBackground();
+        Form->show();
+    }
+    dimmer->update();
+    Form->move((Parent->width() - Form->width()) / 2,
+               static_cast<int>(std::lround((Parent->height() - Form->height()) / 3.0)));
+}
+
+void CloseDimMsg(QWidget* Control, QWidget* /*LockPanel*/, QWidget* Form)
+{
+    LogCheckpoint(17118);
+    if (Form == nullptr && Control == nullptr) {
+        return;
+    }
+    const QString key = Form != nullptr ? Form->objectName() : MsgDlgControlKey(Control);
+    QObject* found = MsgDlgFind(key);
+    if (found == nullptr) {
+        return;
+    }
+    if (Form != nullptr) {
+        Form->hide();
+        Form->setParent(nullptr);
+    }
+    MsgDlgFadeAndClose(qobject_cast<TfDimmer*>(found));
+    std::erase_if(MsgDlgOpenList(), [&](const TOpenDialogEntry& E) { return E.Object == found; });
 }

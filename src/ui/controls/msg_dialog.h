@@ -103,6 +103,18 @@ void InputMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QS
 void InputMsgEx(const QString& Name, QWidget* Parent, const std::vector<QWidget*>& Panels, const QString& Title,
                 const QString& Caption, const QString& InitialText, QString& Text);
 int ShowDimMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, QWidget* Form);
+// A message box that returns at once and answers through OnClose; the
+// handler ends it with CloseMsgNonBlocking.
+void ShowMsgNonBlocking(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title,
+                        const QString& Msg, std::function<void(QObject*, const QString&, int)> OnClose,
+                        TBtnType BtnType, int Kind, const QString& EditText);
+void CloseMsgNonBlocking(const QString& Name);
+// Shows Form over a dimmed Parent and returns at once; CloseDimMsg ends it.
+void ShowBlockMsg(QWidget* Parent, QWidget* LockPanel, QWidget* Form);
+// A wait overlay over Control, keyed by its name and tag; CloseDimMsg with no form ends it.
+void ShowDimWait(QWidget* Control, QWidget* LockPanel, const QString& Msg);
+void RefreshDimMsg(QWidget* Parent, QWidget* LockPanel, QWidget* Form);
+void CloseDimMsg(QWidget* Control, QWidget* LockPanel, QWidget* Form);
 void CloseDialog(const QString& Name);
 bool IsDimMsgShowing(const QString& Name);
 void RemoveDialogName(const QString& Name);

@@ -263,6 +263,7 @@ TEST_F(MsgDialogTest, BadCallsRaiseTheirTexts)
              ShowDimMsg(QStringLiteral("Bad"), nullptr, nullptr, &form);
          },
          QStringLiteral("Cannot have a Nil parent in ShowDimMsg-With D")},
+        {[] { ShowBlockMsg(nullptr, nullptr, nullptr); }, QStringLiteral("Cannot have a Nil form in Show Block Msg")},
     };
     for (const TMsgDlgErrorCase& c : cases) {
         try {
@@ -302,6 +303,63 @@ TEST_F(MsgDialogTest, EveryRoutineLeavesItsCheckpoint)
     std::set<int> distinct(seen.begin(), seen.end());
     // ShowMsgDialog, the wrappers and the list routines: ten of their own.
     EXPECT_EQ(distinct.size(), 10u);
+}
+
+TEST_F(MsgDialogTest, NonBlockingDialogAnswersThroughItsCallback)
+{
+    std::vector<int> answers;
+    QString token;
+    ShowMsgNonBlocking(QStringLiteral("Later"), FArea.get(), nullptr, QStringLiteral("Ask"), QStringLiteral("Keep?"),
+                       [&](QObject*, const QString& Name, int Result) {
+                           answers.push_back(Result);
+                           token = Name;
+                           CloseMsgNonBlocking(Name);
+                       },
+                       bttYesNo, kDialogKindMessage, QString());
+    ASSERT_TRUE(IsDialogOpen(QStringLiteral("Later")));
+    // A second call under an open name changes nothing.
+    ShowMsgNonBlocking(QStringLiteral("Later"), FArea.get(), nullptr, QString(), QString(), nullptr, bttYesNo,
+                       kDialogKindMessage, QString());
+    const auto dialogs = FArea->findChildren<TfMsgDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    ClickButtonCaptioned(dialogs.front(), QStringLiteral("&Yes"));
+    EXPECT_EQ(answers, std::vector<int>{6});
+    EXPECT_EQ(token, QStringLiteral("Later"));
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("Later")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FArea->findChildren<TfMsgDialog*>().isEmpty());
+    EXPECT_TRUE(FArea->findChildren<TfDimmer*>().isEmpty());
+}
+
+TEST_F(MsgDialogTest, BlockFormsAndWaitOverlaysLastUntilCloseDimMsg)
+{
+    QWidget panel(FArea.get());
+    auto* button = new QPushButton(&panel);
+    QWidget form;
+    form.setObjectName(QStringLiteral("OptionsForm"));
+    form.resize(200, 100);
+    ShowBlockMsg(FArea.get(), &panel, &form);
+    EXPECT_TRUE(IsDialogOpen(QStringLiteral("OptionsForm")));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(button->isEnabled());
+    CloseDimMsg(FArea.get(), &panel, &form);
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("OptionsForm")));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(button->isEnabled());
+
+    QWidget results(FArea.get());
+    results.setObjectName(QStringLiteral("Results"));
+    SetControlTag(&results, 3);
+    results.resize(600, 400);
+    results.show();
+    ShowDimWait(&results, nullptr, QStringLiteral("Waiting for compare results..."));
+    EXPECT_TRUE(IsDialogOpen(QStringLiteral("Results3")));
+    ShowDimWait(&results, nullptr, QStringLiteral("Again"));
+    EXPECT_EQ(results.findChildren<TfDimmer*>().size(), 1);
+    CloseDimMsg(&results, nullptr, nullptr);
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("Results3")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(results.findChildren<TfDimmer*>().isEmpty());
 }
 
 } // namespace
