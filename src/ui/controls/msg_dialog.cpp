@@ -9,8 +9,10 @@
 #include "ui/controls/new_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,6 +37,7 @@ constexpr int kMsgDlgButtonBarHeight = 41;
 constexpr int kMsgDlgPanelHeight = 177;
 constexpr int kMsgDlgPanelLimit = 400;
 constexpr int kEditDlgPanelHeight = 161;
+constexpr int kReplaceDlgPanelHeight = 209;
 constexpr int kMsgDlgWidth = 430;
 constexpr int kMsgDlgFontPixels = 15;
 constexpr int kMsgDlgLoopPollMs = 10;
@@ -57,6 +60,8 @@ std::vector<TOpenDialogEntry>& MsgDlgOpenList()
 quint64 MsgDlgNextId = 0;
 int MsgDlgDimDepth = 0;
 QString MsgDlgLastInput;
+QString MsgDlgLastReplace;
+TDFindOptions MsgDlgLastOptions = 0;
 
 quint64 MsgDlgEnter(const QString& Key, QObject* Object)
 {
@@ -282,7 +287,47 @@ TfMsgDialog::TfMsgDialog(QWidget* Parent) : QWidget(Parent)
     });
     connect(bNo, &QAbstractButton::clicked, this, [this] { SetResult(RetResult[3]); });
     connect(eEdit, &QLineEdit::returnPressed, bYes, &QAbstractButton::click);
-    // Both title bars share the title text; the edit panel keeps its own label.
+    QWidget* replaceBody = nullptr;
+    QLabel* replaceTitle = nullptr;
+    pReplaceDlg = MsgDlgPanel(this, replaceTitle, replaceBody, buttons);
+    replaceTitle->setObjectName(QStringLiteral("ReplaceTitle"));
+    auto* replaceLayout = new QGridLayout(replaceBody);
+    replaceLayout->setContentsMargins(48, 8, 16, 8);
+    eFind = new TNewEdit(replaceBody);
+    eReplace = new TNewEdit(replaceBody);
+    replaceLayout->addWidget(new QLabel(tr("Find Text:"), replaceBody), 0, 0);
+    replaceLayout->addWidget(eFind, 0, 1);
+    replaceLayout->addWidget(new QLabel(tr("Replace Text:"), replaceBody), 1, 0);
+    replaceLayout->addWidget(eReplace, 1, 1);
+    cbCase = new QCheckBox(tr("Match Case"), replaceBody);
+    cbWholeWords = new QCheckBox(tr("Match Whole Words"), replaceBody);
+    cbPrompt = new QCheckBox(tr("Prompt on Replace"), replaceBody);
+    cbReverse = new QCheckBox(tr("Reverse Direction"), replaceBody);
+    cbRegEx = new QCheckBox(tr("Use RegEx Evaluation"), replaceBody);
+    replaceLayout->addWidget(cbCase, 2, 0);
+    replaceLayout->addWidget(cbWholeWords, 2, 1);
+    replaceLayout->addWidget(cbPrompt, 3, 0);
+    replaceLayout->addWidget(cbReverse, 3, 1);
+    replaceLayout->addWidget(cbRegEx, 4, 0);
+    bReplace = MsgDlgButton(pReplaceDlg, tr("&Replace"), 83);
+    bReplaceAll = MsgDlgButton(pReplaceDlg, tr("Replace &All"), 83);
+    bRepCancel = MsgDlgButton(pReplaceDlg, tr("&Cancel"), 83);
+    const std::array<std::pair<TNewButton*, int>, 3> replaceButtons{
+        {{bReplace, mrDlgReplace}, {bReplaceAll, mrDlgReplaceAll}, {bRepCancel, mrDlgCancel}}};
+    for (const auto& [button, result] : replaceButtons) {
+        buttons->addWidget(button);
+        connect(button, &QAbstractButton::clicked, this, [this, result = result] {
+            MsgDlgLastInput = eFind->text();
+            MsgDlgLastReplace = eReplace->text();
+            MsgDlgLastOptions = static_cast<TDFindOptions>(
+                (cbCase->isChecked() ? FindOptionBit(frMatchCase) : 0) |
+                (cbWholeWords->isChecked() ? FindOptionBit(frWholeWord) : 0) |
+                (cbPrompt->isChecked() ? FindOptionBit(frPrompt) : 0) | (cbReverse->isChecked() ? FindOptionBit(frUp) : 0) |
+                (cbRegEx->isChecked() ? FindOptionBit(frRegEx) : 0));
+            SetResult(result);
+        });
+    }
+    // Every title bar shows the title; the first is lTitle.
     editTitle->setObjectName(QStringLiteral("EditTitle"));
     for (QWidget* bar : findChildren<QWidget*>(QStringLiteral("TitleBar"))) {
         bar->installEventFilter(this);
@@ -292,8 +337,10 @@ TfMsgDialog::TfMsgDialog(QWidget* Parent) : QWidget(Parent)
 void TfMsgDialog::SetTitle(const QString& Title)
 {
     lTitle->setText(Title);
-    if (auto* editTitle = findChild<QLabel*>(QStringLiteral("EditTitle"))) {
-        editTitle->setText(Title);
+    for (const char* name : {"EditTitle", "ReplaceTitle"}) {
+        if (auto* other = findChild<QLabel*>(QLatin1String(name))) {
+            other->setText(Title);
+        }
     }
 }
 
@@ -334,7 +381,17 @@ void TfMsgDialog::ApplyButtonStyle(TBtnType Style)
     }
 }
 
-void TfMsgDialog::FillPanel(int Kind, const QString& Title, const QString& Msg, TBtnType Style, const QString& EditText)
+void TfMsgDialog::LoadRepOptions(TDFindOptions Options)
+{
+    cbCase->setChecked((Options & FindOptionBit(frMatchCase)) != 0);
+    cbWholeWords->setChecked((Options & FindOptionBit(frWholeWord)) != 0);
+    cbPrompt->setChecked((Options & FindOptionBit(frPrompt)) != 0);
+    cbReverse->setChecked((Options & FindOptionBit(frUp)) != 0);
+    cbRegEx->setChecked((Options & FindOptionBit(frRegEx)) != 0);
+}
+
+void TfMsgDialog::FillPanel(int Kind, const QString& Title, const QString& Msg, TBtnType Style, const QString& EditText,
+                            const QString& ReplaceText, TDFindOptions RepOptions)
 {
     BtnType = Style;
     SetTitle(Title);
@@ -351,6 +408,10 @@ void TfMsgDialog::FillPanel(int Kind, const QString& Title, const QString& Msg, 
             bNo->setText(tr("&OK"));
             bYes->hide();
         }
+    } else if (Kind == kDialogKindReplace) {
+        eFind->setText(EditText);
+        eReplace->setText(ReplaceText);
+        LoadRepOptions(RepOptions);
     }
 }
 
@@ -382,15 +443,19 @@ int TfMsgDialog::PanelHeight(int Kind) const
     if (Kind == kDialogKindInput) {
         return kEditDlgPanelHeight;
     }
+    if (Kind == kDialogKindReplace) {
+        return kReplaceDlgPanelHeight;
+    }
     const QVariant grown = pMsgDlg->property("designedHeight");
     return grown.isValid() ? grown.toInt() : kMsgDlgPanelHeight;
 }
 
 void TfMsgDialog::ShowPanel(int Kind)
 {
-    QWidget* panel = Kind == kDialogKindInput ? pEditDlg : pMsgDlg;
-    pMsgDlg->setVisible(panel == pMsgDlg);
-    pEditDlg->setVisible(panel == pEditDlg);
+    QWidget* panel = Kind == kDialogKindInput ? pEditDlg : Kind == kDialogKindReplace ? pReplaceDlg : pMsgDlg;
+    for (QWidget* each : {pMsgDlg, pEditDlg, pReplaceDlg}) {
+        each->setVisible(each == panel);
+    }
     panel->setGeometry(rect());
     if (panel == pMsgDlg) {
         lMsgDlgInfo->resize(width() - 2 - 48 - 16, lMsgDlgInfo->height());
@@ -401,6 +466,10 @@ void TfMsgDialog::FocusFirst(int Kind)
 {
     if (Kind == kDialogKindInput) {
         eEdit->setFocus();
+        return;
+    }
+    if (Kind == kDialogKindReplace) {
+        eFind->setFocus();
         return;
     }
     for (TNewButton* button : bMsgDlgB) {
@@ -550,7 +619,8 @@ QString MsgDlgControlKey(const QWidget* Control)
 } // namespace
 
 int ShowMsgDialog(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title,
-                  const QString& Msg, QPoint Pos, TBtnType BtnType, bool Dim, int Kind, const QString& EditText)
+                  const QString& Msg, QPoint Pos, TBtnType BtnType, bool Dim, int Kind, const QString& EditText,
+                  const QString& ReplaceText, TDFindOptions RepOptions)
 {
     LogCheckpoint(17101);
     if (MsgDlgQuietRun()) {
@@ -578,7 +648,7 @@ int ShowMsgDialog(const QString& Name, QWidget* Parent, QWidget* LockPanel, cons
             answered = true;
             answer = Value;
         };
-        dialog->FillPanel(Kind, Title, Msg, BtnType, EditText);
+        dialog->FillPanel(Kind, Title, Msg, BtnType, EditText, ReplaceText, RepOptions);
         QWidget* host = Dim ? static_cast<QWidget*>(dimmer.data()) : Parent;
         MsgDlgLayOut(dialog, host, Parent, dimmer, Title, Msg, Kind, Pos);
         id = MsgDlgEnter(Name, dialog);
@@ -631,6 +701,20 @@ void InputMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QS
     if (result == mrDlgYes) {
         Text = MsgDlgLastInput;
     }
+}
+
+int ReplaceMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title, QString& FindText,
+               QString& ReplaceText, TDFindOptions& Options, bool Dim)
+{
+    LogCheckpoint(17119);
+    const int result = ShowMsgDialog(Name, Parent, LockPanel, Title, QString(), QPoint(-1, -1), bttYesNo, Dim,
+                                     kDialogKindReplace, FindText, ReplaceText, Options);
+    if (result != mrDlgCancel) {
+        FindText = MsgDlgLastInput;
+        ReplaceText = MsgDlgLastReplace;
+        Options = MsgDlgLastOptions;
+    }
+    return result;
 }
 
 void InputMsgEx(const QString& Name, QWidget* Parent, const std::vector<QWidget*>& Panels, const QString& Title,

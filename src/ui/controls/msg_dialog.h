@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTextEdit;
@@ -17,9 +18,18 @@ class TfDimmer;
 
 enum TBtnType { bttYesNo, bttOK, bttOKCancel, bttNone, bttMsgOK, bttMsgCancel, bttMsgReplace };
 
+enum TDFindOption {
+    frDown, frFindNext, frHideMatchCase, frHideWholeWord, frHideUpDown, frDisableMatchCase, frDisableUpDown,
+    frDisableWholeWord, frReplace, frReplaceAll, frShowHelp, frMatchCase, frWholeWord, frPrompt, frRegEx, frUp
+};
+// A set of TDFindOption, bit n for the option of ordinal n.
+using TDFindOptions = quint16;
+constexpr TDFindOptions FindOptionBit(TDFindOption Option) { return static_cast<TDFindOptions>(1u << Option); }
+
 // The dialog kinds.
 inline constexpr int kDialogKindMessage = 0;
 inline constexpr int kDialogKindInput = 1;
+inline constexpr int kDialogKindReplace = 2;
 
 // The results a dialog gives: the standard modal results and the layer's own.
 inline constexpr int mrDlgOK = 1;
@@ -65,9 +75,22 @@ public:
     QLineEdit* eEdit = nullptr;
     TNewButton* bYes = nullptr;
     TNewButton* bNo = nullptr;
+    QWidget* pReplaceDlg = nullptr;
+    QLineEdit* eFind = nullptr;
+    QLineEdit* eReplace = nullptr;
+    QCheckBox* cbCase = nullptr;
+    QCheckBox* cbWholeWords = nullptr;
+    QCheckBox* cbPrompt = nullptr;
+    QCheckBox* cbReverse = nullptr;
+    QCheckBox* cbRegEx = nullptr;
+    TNewButton* bReplace = nullptr;
+    TNewButton* bReplaceAll = nullptr;
+    TNewButton* bRepCancel = nullptr;
+    void LoadRepOptions(TDFindOptions Options);
 
     // Fills the panel of Kind; throws ESqlqrxError for a button style the kind cannot show.
-    void FillPanel(int Kind, const QString& Title, const QString& Msg, TBtnType Style, const QString& EditText);
+    void FillPanel(int Kind, const QString& Title, const QString& Msg, TBtnType Style, const QString& EditText,
+                   const QString& ReplaceText = QString(), TDFindOptions RepOptions = 0);
     void SetMessageText(const QString& Msg);
     void SetTitle(const QString& Title);
     // The designed height of the panel of Kind, as grown for its text.
@@ -94,7 +117,12 @@ private:
 QString LastDialogInput();
 
 int ShowMsgDialog(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title,
-                  const QString& Msg, QPoint Pos, TBtnType BtnType, bool Dim, int Kind, const QString& EditText);
+                  const QString& Msg, QPoint Pos, TBtnType BtnType, bool Dim, int Kind, const QString& EditText,
+                  const QString& ReplaceText = QString(), TDFindOptions RepOptions = 0);
+// The find-and-replace box: 10 replace, 12 replace all, 2 cancel. Unless
+// cancelled, the arguments take the confirmed values.
+int ReplaceMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title, QString& FindText,
+               QString& ReplaceText, TDFindOptions& Options, bool Dim);
 int ShowMsg(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title, const QString& Msg,
             TBtnType BtnType);
 int ShowMsgOK(const QString& Name, QWidget* Parent, QWidget* LockPanel, const QString& Title, const QString& Msg);

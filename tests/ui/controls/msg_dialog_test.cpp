@@ -7,6 +7,7 @@
 #include "ui/controls/dimmer.h"
 #include "ui/controls/new_button.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -360,6 +361,35 @@ TEST_F(MsgDialogTest, BlockFormsAndWaitOverlaysLastUntilCloseDimMsg)
     EXPECT_FALSE(IsDialogOpen(QStringLiteral("Results3")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(results.findChildren<TfDimmer*>().isEmpty());
+}
+
+TEST_F(MsgDialogTest, ReplaceGivesTheConfirmedValuesUnlessCancelled)
+{
+    struct TMsgDlgReplaceCase {
+        bool Cancel;
+        int Expected;
+    };
+    for (const TMsgDlgReplaceCase& c : {TMsgDlgReplaceCase{false, 12}, TMsgDlgReplaceCase{true, 2}}) {
+        QString findText = QStringLiteral("old");
+        QString replaceText = QStringLiteral("new");
+        TDFindOptions options = FindOptionBit(frMatchCase);
+        bool loaded = false;
+        WhenDialogShows(FArea.get(), [&](TfMsgDialog* Dialog) {
+            loaded = Dialog->eFind->text() == QStringLiteral("old") && Dialog->cbCase->isChecked();
+            Dialog->eFind->setText(QStringLiteral("Orders"));
+            Dialog->eReplace->setText(QStringLiteral("Sales"));
+            Dialog->cbCase->setChecked(false);
+            Dialog->cbRegEx->setChecked(true);
+            (c.Cancel ? Dialog->bRepCancel : Dialog->bReplaceAll)->click();
+        });
+        EXPECT_EQ(ReplaceMsg(QStringLiteral("Replace"), FArea.get(), nullptr, QStringLiteral("Replace"), findText,
+                             replaceText, options, false),
+                  c.Expected);
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(findText, c.Cancel ? QStringLiteral("old") : QStringLiteral("Orders"));
+        EXPECT_EQ(replaceText, c.Cancel ? QStringLiteral("new") : QStringLiteral("Sales"));
+        EXPECT_EQ(options, c.Cancel ? FindOptionBit(frMatchCase) : FindOptionBit(frRegEx));
+    }
 }
 
 } // namespace
