@@ -277,15 +277,45 @@ TClearPanel* ShowNoteAt(QWidget* Owner, const QString& Msg, const QRect& Rect, c
     return note;
 }
 
+namespace {
+
+QWidget* NoteMainForm()
+{
+    const TSystemSettings* settings = GlobalSystemSettings();
+    return settings == nullptr ? nullptr : qobject_cast<QWidget*>(settings->MainForm());
+}
+
+} // namespace
+
 TClearPanel* ShowNote(QWidget* Control, const QString& Msg, const QImage& Image, int DisplayTime)
 {
     LogCheckpoint(17112);
     QWidget* owner = Control;
-    if (owner == nullptr && GlobalSystemSettings() != nullptr) {
-        owner = qobject_cast<QWidget*>(GlobalSystemSettings()->MainForm());
+    if (owner == nullptr) {
+        owner = NoteMainForm();
     }
     if (owner == nullptr) {
         return nullptr;
     }
     return ShowNoteAt(owner, Msg, QRect(owner->width() - 360, kNoteGap, 350, 50), Image, DisplayTime);
+}
+
+TClearPanel* ShowNoteUnder(QWidget* Edit, const QString& Msg, const QImage& Image)
+{
+    LogCheckpoint(17120);
+    constexpr int underDisplayMs = 8000;
+    QWidget* mainForm = NoteMainForm();
+    if (Edit == nullptr || mainForm == nullptr || !mainForm->isAncestorOf(Edit)) {
+        return ShowNote(nullptr, Msg, Image, underDisplayMs);
+    }
+    const QPoint below = Edit->mapTo(mainForm, QPoint(0, Edit->height() + 2));
+    int x = below.x();
+    if (x + 350 > mainForm->width()) {
+        x = mainForm->width() - 360;
+    }
+    int y = below.y();
+    if (y + 100 > mainForm->height()) {
+        y = mainForm->height() - 110;
+    }
+    return ShowNoteAt(mainForm, Msg, QRect(x, y, 350, 50), Image, underDisplayMs);
 }

@@ -77,3 +77,5 @@ void SetNoteLinkOpener(std::function<void(const QUrl&)> Opener);
 
 TClearPanel* ShowNoteAt(QWidget* Owner, const QString& Msg, const QRect& Rect, const QImage& Image, int DisplayTime);
 TClearPanel* ShowNote(QWidget* Control, const QString& Msg, const QImage& Image, int DisplayTime);
+// A note on the main form for 8 seconds, just below Edit and kept inside the form.
+TClearPanel* ShowNoteUnder(QWidget* Edit, const QString& Msg, const QImage& Image);

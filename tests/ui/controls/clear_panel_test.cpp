@@ -1,9 +1,11 @@
 #include "ui/controls/clear_panel.h"
 
 #include "core/run_control.h"
+#include "project/system_settings.h"
 #include "ui/controls/control_test_support.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -156,6 +158,31 @@ TEST_F(ClearPanelTest, AnEndedNoteLeavesTheWidgetTree)
     EXPECT_TRUE(FWindow->findChildren<TClearPanel*>().isEmpty());
     TClearPanel* next = Show(QStringLiteral("Next."));
     EXPECT_EQ(next->y(), 10);
+}
+
+TEST_F(ClearPanelTest, NoteUnderAnEditStandsBelowItInsideTheMainForm)
+{
+    TSystemSettings settings;
+    settings.SetMainForm(FWindow.get());
+    SetGlobalSystemSettings(&settings);
+    QWidget box(FWindow.get());
+    box.setGeometry(500, 200, 300, 100);
+    QLineEdit near(&box);
+    near.setGeometry(20, 30, 120, 24);
+    QLineEdit far(&box);
+    far.setGeometry(250, 70, 40, 24);
+    box.show();
+    TClearPanel* under = ShowNoteUnder(&near, QStringLiteral("Name needed."), QImage());
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->pos(), QPoint(520, 200 + 30 + 24 + 2));
+    under->EndDisplay();
+    TClearPanel* capped = ShowNoteUnder(&far, QStringLiteral("Too far right."), QImage());
+    ASSERT_NE(capped, nullptr);
+    EXPECT_EQ(capped->x(), 900 - 360);
+    TClearPanel* fallback = ShowNoteUnder(nullptr, QStringLiteral("On the form."), QImage());
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->x(), 900 - 360);
+    SetGlobalSystemSettings(nullptr);
 }
 
 } // namespace
