@@ -294,7 +294,15 @@ TEST_F(MsgDialogTest, EveryRoutineLeavesItsCheckpoint)
     InputMsgEx(QStringLiteral("T"), FArea.get(), {}, QString(), QString(), QString(), text);
     QWidget form;
     ShowDimMsg(QStringLiteral("T"), FArea.get(), nullptr, &form);
+    QString findText;
+    QString replaceText;
+    TDFindOptions options = 0;
+    ReplaceMsg(QStringLiteral("T"), FArea.get(), nullptr, QString(), findText, replaceText, options, false);
     testing::internal::GetCapturedStderr();
+    CloseMsgNonBlocking(QStringLiteral("T"));
+    form.setObjectName(QStringLiteral("T"));
+    RefreshDimMsg(FArea.get(), nullptr, &form);
+    CloseDimMsg(FArea.get(), nullptr, &form);
     CloseDialog(QStringLiteral("T"));
     IsDimMsgShowing(QStringLiteral("T"));
     RemoveDialogName(QStringLiteral("T"));
@@ -302,8 +310,8 @@ TEST_F(MsgDialogTest, EveryRoutineLeavesItsCheckpoint)
     const std::vector<int> seen = TraceCheckpoints();
     SetTracing(wasTracing);
     std::set<int> distinct(seen.begin(), seen.end());
-    // ShowMsgDialog, the wrappers and the list routines: ten of their own.
-    EXPECT_EQ(distinct.size(), 10u);
+    // ShowMsgDialog, its wrappers, the close and refresh routines and the list routines: one each.
+    EXPECT_EQ(distinct.size(), 14u);
 }
 
 TEST_F(MsgDialogTest, NonBlockingDialogAnswersThroughItsCallback)
