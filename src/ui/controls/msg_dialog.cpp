@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -38,6 +39,7 @@ constexpr int kMsgDlgPanelHeight = 177;
 constexpr int kMsgDlgPanelLimit = 400;
 constexpr int kEditDlgPanelHeight = 161;
 constexpr int kReplaceDlgPanelHeight = 209;
+constexpr int kWaitDlgPanelHeight = 161;
 constexpr int kMsgDlgWidth = 430;
 constexpr int kMsgDlgFontPixels = 15;
 constexpr int kMsgDlgLoopPollMs = 10;
@@ -327,6 +329,23 @@ TfMsgDialog::TfMsgDialog(QWidget* Parent) : QWidget(Parent)
             SetResult(result);
         });
     }
+    QWidget* waitBody = nullptr;
+    QLabel* waitTitle = nullptr;
+    pWaitDlg = MsgDlgPanel(this, waitTitle, waitBody, buttons);
+    waitTitle->setObjectName(QStringLiteral("WaitTitle"));
+    MsgDlgIcon(waitBody, QLatin1Char('i'));
+    auto* waitLayout = new QVBoxLayout(waitBody);
+    waitLayout->setContentsMargins(48, 10, 16, 10);
+    lWaitCaption = new QLabel(waitBody);
+    PB = new QProgressBar(waitBody);
+    PB->setRange(0, 0);
+    PB->setTextVisible(false);
+    waitLayout->addWidget(lWaitCaption);
+    waitLayout->addWidget(PB);
+    waitLayout->addStretch();
+    bWaitCancel = MsgDlgButton(pWaitDlg, tr("&Cancel"), 83);
+    buttons->addWidget(bWaitCancel);
+    connect(bWaitCancel, &QAbstractButton::clicked, this, [this] { SetResult(RetResult[3]); });
     // Every title bar shows the title; the first is lTitle.
     editTitle->setObjectName(QStringLiteral("EditTitle"));
     for (QWidget* bar : findChildren<QWidget*>(QStringLiteral("TitleBar"))) {
@@ -337,7 +356,7 @@ TfMsgDialog::TfMsgDialog(QWidget* Parent) : QWidget(Parent)
 void TfMsgDialog::SetTitle(const QString& Title)
 {
     lTitle->setText(Title);
-    for (const char* name : {"EditTitle", "ReplaceTitle"}) {
+    for (const char* name : {"EditTitle", "ReplaceTitle", "WaitTitle"}) {
         if (auto* other = findChild<QLabel*>(QLatin1String(name))) {
             other->setText(Title);
         }
@@ -412,6 +431,11 @@ void TfMsgDialog::FillPanel(int Kind, const QString& Title, const QString& Msg, 
         eFind->setText(EditText);
         eReplace->setText(ReplaceText);
         LoadRepOptions(RepOptions);
+    } else if (Kind == kDialogKindWait) {
+        lWaitCaption->setText(Msg);
+        PB->setEnabled(true);
+        // Cancelling a wait gives 0.
+        RetResult[3] = 0;
     }
 }
 
@@ -446,14 +470,20 @@ int TfMsgDialog::PanelHeight(int Kind) const
     if (Kind == kDialogKindReplace) {
         return kReplaceDlgPanelHeight;
     }
+    if (Kind == kDialogKindWait) {
+        return kWaitDlgPanelHeight;
+    }
     const QVariant grown = pMsgDlg->property("designedHeight");
     return grown.isValid() ? grown.toInt() : kMsgDlgPanelHeight;
 }
 
 void TfMsgDialog::ShowPanel(int Kind)
 {
-    QWidget* panel = Kind == kDialogKindInput ? pEditDlg : Kind == kDialogKindReplace ? pReplaceDlg : pMsgDlg;
-    for (QWidget* each : {pMsgDlg, pEditDlg, pReplaceDlg}) {
+    QWidget* panel = Kind == kDialogKindInput     ? pEditDlg
+                     : Kind == kDialogKindReplace ? pReplaceDlg
+                     : Kind == kDialogKindWait    ? pWaitDlg
+                                                  : pMsgDlg;
+    for (QWidget* each : {pMsgDlg, pEditDlg, pReplaceDlg, pWaitDlg}) {
         each->setVisible(each == panel);
     }
     panel->setGeometry(rect());

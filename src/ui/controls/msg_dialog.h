@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QTextEdit;
 class TNewButton;
@@ -30,6 +31,7 @@ constexpr TDFindOptions FindOptionBit(TDFindOption Option) { return static_cast<
 inline constexpr int kDialogKindMessage = 0;
 inline constexpr int kDialogKindInput = 1;
 inline constexpr int kDialogKindReplace = 2;
+inline constexpr int kDialogKindWait = 3;
 
 // The results a dialog gives: the standard modal results and the layer's own.
 inline constexpr int mrDlgOK = 1;
@@ -86,6 +88,10 @@ public:
     TNewButton* bReplace = nullptr;
     TNewButton* bReplaceAll = nullptr;
     TNewButton* bRepCancel = nullptr;
+    QWidget* pWaitDlg = nullptr;
+    QLabel* lWaitCaption = nullptr;
+    QProgressBar* PB = nullptr;
+    TNewButton* bWaitCancel = nullptr;
     void LoadRepOptions(TDFindOptions Options);
 
     // Fills the panel of Kind; throws ESqlqrxError for a button style the kind cannot show.

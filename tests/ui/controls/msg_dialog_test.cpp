@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -398,6 +399,21 @@ TEST_F(MsgDialogTest, ReplaceGivesTheConfirmedValuesUnlessCancelled)
         EXPECT_EQ(replaceText, c.Cancel ? QStringLiteral("new") : QStringLiteral("Sales"));
         EXPECT_EQ(options, c.Cancel ? FindOptionBit(frMatchCase) : FindOptionBit(frRegEx));
     }
+}
+
+TEST_F(MsgDialogTest, CancellingAWaitBoxGivesZero)
+{
+    bool marquee = false;
+    WhenDialogShows(FArea.get(), [&](TfMsgDialog* Dialog) {
+        marquee = Dialog->PB->isVisible() && Dialog->PB->maximum() == 0;
+        Dialog->bWaitCancel->click();
+    });
+    EXPECT_EQ(ShowMsgDialog(QStringLiteral("Wait"), FArea.get(), nullptr, QStringLiteral("Loading"),
+                            QStringLiteral("Loading the schema..."), QPoint(-1, -1), bttNone, true, kDialogKindWait,
+                            QString()),
+              0);
+    EXPECT_TRUE(marquee);
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("Wait")));
 }
 
 } // namespace
