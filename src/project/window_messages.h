@@ -30,8 +30,12 @@ enum : quint32 {
     WM_NEXT_ON_COMPLETION = 11075,
     WM_START_PROJECT_MANAGER = 11094,
     WM_REPORT_THREAD_DONE = 11113,
-    // The services' own messages, from 12024 upward.
+    // The services' own messages, from 12024 upward. The dimmer's and the
+    // dialog's are sent to the dimmer or the dialog itself, never broadcast.
+    WM_DIMMER_CLOSE = 12024,
+    WM_DIMMER_RESIZED = 12025,
     WM_EMAIL_DONE = 12052,
+    WM_DIALOG_DONE = 12053,
 };
 
 // A message and its answer. The parameters are pointer-sized, so a message
