@@ -68,8 +68,12 @@ endif()
 
 # Sanitized test binaries carry about a million relative relocations; packing
 # them cuts the start-up of every test process, which CTest starts per suite.
+# mold 1.x writes packed relocations without the version tag that glibc
+# needs to load them, so they are left to the default linker.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" SQLQRX_HAS_PACKED_RELOCS)
-if(SQLQRX_HAS_PACKED_RELOCS)
+if(NOT SQLQRX_MOLD)
+    check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" SQLQRX_HAS_PACKED_RELOCS)
+endif()
+if(SQLQRX_HAS_PACKED_RELOCS AND NOT SQLQRX_MOLD)
     add_link_options(-Wl,-z,pack-relative-relocs)
 endif()

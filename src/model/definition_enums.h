@@ -8,20 +8,20 @@
 namespace DefinitionEnums {
 Q_NAMESPACE
 
-enum TProcedureType { ptSQL, ptCLR, ptNumbered };
+enum TProcedureType : int { ptSQL, ptCLR, ptNumbered };
 Q_ENUM_NS(TProcedureType)
 
-enum TFunctionType { ftInline, ftScalar, ftTable, ftCLRScalar, ftCLRTable, ftAggregate };
+enum TFunctionType : int { ftInline, ftScalar, ftTable, ftCLRScalar, ftCLRTable, ftAggregate };
 Q_ENUM_NS(TFunctionType)
 
-enum TUDTType { utUserDefined, utCLRType, utTableType };
+enum TUDTType : int { utUserDefined, utCLRType, utTableType };
 Q_ENUM_NS(TUDTType)
 
-enum TUserType { utSQL, utWinUser, utWinGroup, utCert, utKey };
+enum TUserType : int { utSQL, utWinUser, utWinGroup, utCert, utKey };
 Q_ENUM_NS(TUserType)
 
 // Why one object depends on another.
-enum TDepType { dtStd, dtDefault, dtRule, dtFK, dtTrigger, dtUDT, dtSchema, dtRole };
+enum TDepType : int { dtStd, dtDefault, dtRule, dtFK, dtTrigger, dtUDT, dtSchema, dtRole };
 Q_ENUM_NS(TDepType)
 
 } // namespace DefinitionEnums

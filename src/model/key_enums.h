@@ -8,21 +8,21 @@
 namespace KeyEnums {
 Q_NAMESPACE
 
-enum TConstraintType { ctUnique, ctCheck, ctPrimary, ctConverted };
+enum TConstraintType : int { ctUnique, ctCheck, ctPrimary, ctConverted };
 Q_ENUM_NS(TConstraintType)
 
 // A new index keeps itPrimary until its loader sets the type.
-enum TIndexType {
+enum TIndexType : int {
     itPrimary, itIndex, itPXML, itFunction, itReverse, itSpatial, itBitmap, itFunctionReverse,
     itFunctionBitmap, itCluster, itIOT, itDomain, itColumnStore, itClusterColumnStore, itHashIndex, itXML
 };
 Q_ENUM_NS(TIndexType)
 
-enum TSortDirection { sdNA, sdAsc, sdDesc };
+enum TSortDirection : int { sdNA, sdAsc, sdDesc };
 Q_ENUM_NS(TSortDirection)
 
 // What a foreign key does when the referenced row is updated or deleted.
-enum TReferentialAction { raNone, raCascade, raSetNull, raSetDefault, raRestrict };
+enum TReferentialAction : int { raNone, raCascade, raSetNull, raSetDefault, raRestrict };
 Q_ENUM_NS(TReferentialAction)
 
 } // namespace KeyEnums

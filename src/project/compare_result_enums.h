@@ -21,12 +21,12 @@ enum TObjectStatus : int {
 Q_ENUM_NS(TObjectStatus)
 
 // What a data synchronisation script leaves out for one table pair.
-enum TDC_ScriptOption { dcsoNoFK = 1, dcsoNoTrigger = 2, dcsoNoIndexCon = 4 };
+enum TDC_ScriptOption : int { dcsoNoFK = 1, dcsoNoTrigger = 2, dcsoNoIndexCon = 4 };
 Q_DECLARE_FLAGS(TDC_ScriptOptions, TDC_ScriptOption)
 Q_FLAG_NS(TDC_ScriptOptions)
 
 // The row categories the data views name.
-enum TCalcStyle {
+enum TCalcStyle : int {
     csAll, csSource, csDiff, csMissing, csAdded, csEqual, csSourceOnly, csSourceDiff, csTargetDiff,
     csAllNoEqual
 };

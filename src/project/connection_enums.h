@@ -8,19 +8,19 @@ namespace ConnectionEnums {
 Q_NAMESPACE
 
 // Where one side of a project comes from.
-enum TConnectType { ctSQLServer, ctOracle, ctMySQL, ctSnapshot, ctBackup, ctFolder };
+enum TConnectType : int { ctSQLServer, ctOracle, ctMySQL, ctSnapshot, ctBackup, ctFolder };
 Q_ENUM_NS(TConnectType)
 
 // How an Oracle connection finds its server.
-enum TOraConnectType { octBasic, octManual, octTNS, octLDAP, octAdvanced, octLocal };
+enum TOraConnectType : int { octBasic, octManual, octTNS, octLDAP, octAdvanced, octLocal };
 Q_ENUM_NS(TOraConnectType)
 
 // The client driver of SQL Server connections.
-enum TADODriverType { adtUnknown, adtOLEDB, adtNative10, adtNative11, adtNative12, adtMSOLEDB };
+enum TADODriverType : int { adtUnknown, adtOLEDB, adtNative10, adtNative11, adtNative12, adtMSOLEDB };
 Q_ENUM_NS(TADODriverType)
 
 // Whether a worker runs a connection's query text or its script file.
-enum TExecScriptAction { esaRunQuery, esaRunQryFile };
+enum TExecScriptAction : int { esaRunQuery, esaRunQryFile };
 Q_ENUM_NS(TExecScriptAction)
 
 } // namespace ConnectionEnums

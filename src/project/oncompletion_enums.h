@@ -8,18 +8,18 @@ namespace OnCompletionEnums {
 Q_NAMESPACE
 
 // Which report a report action prints.
-enum TCompPrintAction { paSchemaSrc, paCompSchema, paCoSchemaDetail, paData, paDataDetail, paScript, paSchemaTgt };
+enum TCompPrintAction : int { paSchemaSrc, paCompSchema, paCoSchemaDetail, paData, paDataDetail, paScript, paSchemaTgt };
 Q_ENUM_NS(TCompPrintAction)
 
 // What a run does when an action fails.
-enum TCompErrorAction {
+enum TCompErrorAction : int {
     caNotDefined,    // not set
     caContinue,      // continue if possible
     caStopOnError
 };
 Q_ENUM_NS(TCompErrorAction)
 
-enum TCompLogAction { laDiscard, laSaveToDisk, laEmailLog, laEmailLogAsAtt };
+enum TCompLogAction : int { laDiscard, laSaveToDisk, laEmailLog, laEmailLogAsAtt };
 Q_ENUM_NS(TCompLogAction)
 
 } // namespace OnCompletionEnums

@@ -6,14 +6,14 @@
 namespace ProjectEnums {
 Q_NAMESPACE
 
-enum TProjectType { ptSchemaCompare, ptDataCompare, ptSchemaView, ptHelpBuilder, ptSnapshot, ptNone };
+enum TProjectType : int { ptSchemaCompare, ptDataCompare, ptSchemaView, ptHelpBuilder, ptSnapshot, ptNone };
 Q_ENUM_NS(TProjectType)
 
-enum TRunAction { raLoadSourceSchema, raLoadTargetSchema, raCompareSchema, raCompareData, raAnalyseDepend,
+enum TRunAction : int { raLoadSourceSchema, raLoadTargetSchema, raCompareSchema, raCompareData, raAnalyseDepend,
                   raGenScript };
 Q_ENUM_NS(TRunAction)
 
-enum TSoundOnDone { sodNone, sodALL, sodCompare, sodScriptLoad, sodScriptDone };
+enum TSoundOnDone : int { sodNone, sodALL, sodCompare, sodScriptLoad, sodScriptDone };
 Q_ENUM_NS(TSoundOnDone)
 
 } // namespace ProjectEnums

@@ -280,6 +280,7 @@ void TDependencyExtract::ResetRunState()
     asFound = false;
     WithTable.clear();
     FHandlerDepth = 0;
+    FStackExhausted = false;
     FSecurityRead = false;
     ForgetPushedWords();
 }
@@ -314,7 +315,7 @@ void TDependencyExtract::ProcessNextToken(const QString& buffer, TProcessedMode&
 
 void TDependencyExtract::EndRead(const QString& Token)
 {
-    if (FHandlerDepth >= MaxHandlerDepth) {
+    if (AtDepthLimit()) {
         // Read no further: every open construct ends as at the end of the text.
         AtEOF = true;
     }
@@ -325,6 +326,14 @@ void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QSt
                                     TProcessedMode& Processed)
 {
     ++FHandlerDepth;
+    // The frame's own address, not a local's: a sanitizer may keep locals
+    // elsewhere.
+    const auto Here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (FHandlerDepth == 1) {
+        FStackStart = Here;
+    } else if (FStackStart > Here && FStackStart - Here > MaxHandlerStack) {
+        FStackExhausted = true;
+    }
     (this->*Handler)(buffer, currentToken, Processed);
     --FHandlerDepth;
 }

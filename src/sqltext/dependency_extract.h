@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -116,7 +117,7 @@ public:
     {
         ReadSignificantToken(currentToken, false);
         FLastToken.Take(currentToken);
-        if (FHandlerDepth >= MaxHandlerDepth || AtEOF || IsEndToken(currentToken)) {
+        if (AtDepthLimit() || AtEOF || IsEndToken(currentToken)) {
             EndRead(currentToken);
             return;
         }
@@ -396,7 +397,7 @@ protected:
         PutBack();
     }
     // Whether a handler run now reads as at the end of the text.
-    bool AtDepthLimit() const { return FHandlerDepth >= MaxHandlerDepth; }
+    bool AtDepthLimit() const { return FHandlerDepth >= MaxHandlerDepth || FStackExhausted; }
     // The text of the token just read, as written (operators included).
     QStringView RawToken() const;
     // The names after INTO of a query of MySQL or PL/SQL, which are
@@ -527,6 +528,13 @@ private:
     // A walk starts at depth 0.
     static constexpr int MaxHandlerDepth = 1500;
     int FHandlerDepth = 0;
+    // The depth alone does not bound the stack: a frame's size depends on
+    // the build (unoptimised and sanitized frames are many times larger).
+    // A walk also ends when its handlers hold more than this much stack,
+    // well inside the smallest thread stack the program reads on.
+    static constexpr std::uintptr_t MaxHandlerStack = 1024 * 1024;
+    std::uintptr_t FStackStart = 0;
+    bool FStackExhausted = false;
     // A security policy was read in this text: only then can a query stand
     // in one, which every query would otherwise look for on the stack.
     bool FSecurityRead = false;

@@ -9,7 +9,9 @@ namespace ModelEnums {
 Q_NAMESPACE
 
 // The kinds of schema objects, in the order files and catalogs number them.
-enum TObjectType {
+// The underlying type is fixed, so that a number that names no kind (read
+// from a file, or -1 for none) is a value the code can test.
+enum TObjectType : int {
     otTable, otView, otSP, otTrigger, otFunction, otDefault, otRule, otUDT, otUser, otRole,
     otDB, otCatalog, otDiagram, otSynonym, otDDLTrigger, otAssembly, otXMLSchemaCollection,
     otMessageType, otContract, otQueue, otService, otRoute, otRemoteServiceBinding, otSchema,
@@ -22,32 +24,32 @@ enum TObjectType {
 Q_ENUM_NS(TObjectType)
 
 // The server kind of a schema.
-enum TLoadType { ltSQLServer, ltOracle, ltMySQL };
+enum TLoadType : int { ltSQLServer, ltOracle, ltMySQL };
 Q_ENUM_NS(TLoadType)
 
 // The SQL Server version or compatibility level a schema models.
-enum TSQLServerVersion { svNA, sv7, sv8, sv9, svAZ, sv10, svAZ12, sv11, sv14, sv16, sv17, sv19 };
+enum TSQLServerVersion : int { svNA, sv7, sv8, sv9, svAZ, sv10, svAZ12, sv11, sv14, sv16, sv17, sv19 };
 Q_ENUM_NS(TSQLServerVersion)
 
 // The Oracle version a schema models.
-enum TOracleVersion { svoNA, svo8i, svo9i, svo10i, svo11i, svo11_2i, svo12, svo18, svo19 };
+enum TOracleVersion : int { svoNA, svo8i, svo9i, svo10i, svo11i, svo11_2i, svo12, svo18, svo19 };
 Q_ENUM_NS(TOracleVersion)
 
 // Which detail list of an object the schema windows show.
-enum TGridDisplayMode {
+enum TGridDisplayMode : int {
     gdmNA, gdmColumn, gdmIndex, gdmForeignKey, gdmConstraint, gdmFullText, gdmTriggers,
     gdmProperty, gdmPermission, gdmCheckCons
 };
 Q_ENUM_NS(TGridDisplayMode)
 
-enum TTriggerType { ttSQL, ttCLR };
+enum TTriggerType : int { ttSQL, ttCLR };
 Q_ENUM_NS(TTriggerType)
 
-enum TTriggerOwner { toTable, toView, toDB };
+enum TTriggerOwner : int { toTable, toView, toDB };
 Q_ENUM_NS(TTriggerOwner)
 
 // Severities of alerts.
-enum TErrorState {
+enum TErrorState : int {
     esNone, esFatal, esBad, esWarning, esSuggestion, esIgnore, esInternal, esInternalIgnore,
     esPassingAlerts
 };
@@ -55,7 +57,7 @@ Q_ENUM_NS(TErrorState)
 
 // The step that a data event reports, passed between data readers, the data
 // comparison and their windows.
-enum TDataStatus {
+enum TDataStatus : int {
     dsError, dsHeader, dsRow, dsDone, dsStopped, dsExecute, dsPrint, dsPleaseStop, dsPause,
     dsBreak, dsBreakList, dsBreakInfo, dsSuspendTable, dsBatchPrint
 };

@@ -7,11 +7,11 @@ namespace MySQLEnums {
 Q_NAMESPACE
 
 // The MySQL server version a schema was loaded from.
-enum TMySQLVersion { svMyNA, svMy50, svMy51, svMy55, svMy56, svMy57, svMy6 };
+enum TMySQLVersion : int { svMyNA, svMy50, svMy51, svMy55, svMy56, svMy57, svMy6 };
 Q_ENUM_NS(TMySQLVersion)
 
 // A view's WITH CHECK OPTION.
-enum TCheckOption { coNone, coCascaded, coLocal };
+enum TCheckOption : int { coNone, coCascaded, coLocal };
 Q_ENUM_NS(TCheckOption)
 
 } // namespace MySQLEnums

@@ -9,71 +9,71 @@
 namespace OracleEnums {
 Q_NAMESPACE
 
-enum TCatalogType { ctPermanent, ctTemporary, ctUndo };
+enum TCatalogType : int { ctPermanent, ctTemporary, ctUndo };
 Q_ENUM_NS(TCatalogType)
 
-enum TIOTType { itOff, itBase, itOverflow, itMapping };
+enum TIOTType : int { itOff, itBase, itOverflow, itMapping };
 Q_ENUM_NS(TIOTType)
 
-enum TTableDuration { tdOff, tdSession, tdTransaction };
+enum TTableDuration : int { tdOff, tdSession, tdTransaction };
 Q_ENUM_NS(TTableDuration)
 
-enum TCompressFor {
+enum TCompressFor : int {
     cfOff, cfBasic, cfOLTP, cfQueryLow, cfQueryHigh, cfArchiveLow, cfArchiveHigh, cfDirectLoadOnly,
     cfForAllOperations
 };
 Q_ENUM_NS(TCompressFor)
 
-enum TPartitionType { ptNone, ptRange, ptHash, ptSystem, ptList, ptReference };
+enum TPartitionType : int { ptNone, ptRange, ptHash, ptSystem, ptList, ptReference };
 Q_ENUM_NS(TPartitionType)
 
-enum TNestType { ntNone, ntLocator, ntValue };
+enum TNestType : int { ntNone, ntLocator, ntValue };
 Q_ENUM_NS(TNestType)
 
-enum TLobCacheMode { lcmYes, lcmNo, lcmCacheReads };
+enum TLobCacheMode : int { lcmYes, lcmNo, lcmCacheReads };
 Q_ENUM_NS(TLobCacheMode)
 
-enum TLobEncrypt { leNone, leYes, leNo };
+enum TLobEncrypt : int { leNone, leYes, leNo };
 Q_ENUM_NS(TLobEncrypt)
 
-enum TLobCompression { lcNone, lcLow, lcMedium, lcHigh, lcNo, lcEnabled, lcDisabled };
+enum TLobCompression : int { lcNone, lcLow, lcMedium, lcHigh, lcNo, lcEnabled, lcDisabled };
 Q_ENUM_NS(TLobCompression)
 
-enum TLobDeduplication { ldNone, ldLob, ldNo };
+enum TLobDeduplication : int { ldNone, ldLob, ldNo };
 Q_ENUM_NS(TLobDeduplication)
 
-enum TLobFormat { lfNA, lfSpecific, lfNeutral };
+enum TLobFormat : int { lfNA, lfSpecific, lfNeutral };
 Q_ENUM_NS(TLobFormat)
 
 // What a partition belongs to; it has no display text.
-enum TPartitionItemType { piLob, piIndex, piTable };
+enum TPartitionItemType : int { piLob, piIndex, piTable };
 Q_ENUM_NS(TPartitionItemType)
 
-enum TRetention { reNone, reAuto, reMin, reMax, reDefault, reInvalid, reYes, reNo };
+enum TRetention : int { reNone, reAuto, reMin, reMax, reDefault, reInvalid, reYes, reNo };
 Q_ENUM_NS(TRetention)
 
-enum TLogGroupType { lgPrimaryKey, lgUniqueKey, lgForeignKey, lgAllColumns, lgUser };
+enum TLogGroupType : int { lgPrimaryKey, lgUniqueKey, lgForeignKey, lgAllColumns, lgUser };
 Q_ENUM_NS(TLogGroupType)
 
-enum TIndexOwner { ioTable, ioCluster, ioView };
+enum TIndexOwner : int { ioTable, ioCluster, ioView };
 Q_ENUM_NS(TIndexOwner)
 
-enum TUserStatus { usOpen, usExpired, usLocked, usExpiredLocked };
+enum TUserStatus : int { usOpen, usExpired, usLocked, usExpiredLocked };
 Q_ENUM_NS(TUserStatus)
 
-enum TRefreshMode { rmDemand, rmCommit, rmNever };
+enum TRefreshMode : int { rmDemand, rmCommit, rmNever };
 Q_ENUM_NS(TRefreshMode)
 
-enum TRefreshMethod { rmComplete, rmForce, rmFast, rmOff };
+enum TRefreshMethod : int { rmComplete, rmForce, rmFast, rmOff };
 Q_ENUM_NS(TRefreshMethod)
 
-enum TBuildMode { bmImmediate, bmDeferred, bmPrebuilt };
+enum TBuildMode : int { bmImmediate, bmDeferred, bmPrebuilt };
 Q_ENUM_NS(TBuildMode)
 
-enum TMVState { mvValid, mvNeedsCompile, mvError };
+enum TMVState : int { mvValid, mvNeedsCompile, mvError };
 Q_ENUM_NS(TMVState)
 
-enum TMVIndexType { miPrimaryKey, miRowID, miOther };
+enum TMVIndexType : int { miPrimaryKey, miRowID, miOther };
 Q_ENUM_NS(TMVIndexType)
 
 } // namespace OracleEnums

@@ -8,40 +8,40 @@
 namespace SQLServerEnums {
 Q_NAMESPACE
 
-enum TTrackChanges { tcManual, tcAuto, tcOff };
+enum TTrackChanges : int { tcManual, tcAuto, tcOff };
 Q_ENUM_NS(TTrackChanges)
 
-enum TDataCompression { dcNone, dcRow, dcPage, dcColStore, dcColStoreAchive };
+enum TDataCompression : int { dcNone, dcRow, dcPage, dcColStore, dcColStoreAchive };
 Q_ENUM_NS(TDataCompression)
 
-enum TLockEscalation { leNotSet, leTable, leDisable, leAuto };
+enum TLockEscalation : int { leNotSet, leTable, leDisable, leAuto };
 Q_ENUM_NS(TLockEscalation)
 
-enum TSpatialIndexType { siNone, siGeometry, siGeography };
+enum TSpatialIndexType : int { siNone, siGeometry, siGeography };
 Q_ENUM_NS(TSpatialIndexType)
 
-enum TGridLevel { glNotSet, glLow, glMedium, glHigh };
+enum TGridLevel : int { glNotSet, glLow, glMedium, glHigh };
 Q_ENUM_NS(TGridLevel)
 
-enum TAccessLevel { alSafe, alExternal, alUnsafe };
+enum TAccessLevel : int { alSafe, alExternal, alUnsafe };
 Q_ENUM_NS(TAccessLevel)
 
-enum TEncryptionType { etNone, etMaster, etPassword, etService };
+enum TEncryptionType : int { etNone, etMaster, etPassword, etService };
 Q_ENUM_NS(TEncryptionType)
 
-enum TAlgorithmType {
+enum TAlgorithmType : int {
     atRSA512, atRSA1024, atRSA2048, atRC2, atRC4, atDES, atTripleDES, atDESX, atAES128, atAES192,
     atAES256
 };
 Q_ENUM_NS(TAlgorithmType)
 
-enum TValidationType { vtNone, vtXML, vtEmpty };
+enum TValidationType : int { vtNone, vtXML, vtEmpty };
 Q_ENUM_NS(TValidationType)
 
-enum TSentBy { sbInitiator, sbTarget, sbAny };
+enum TSentBy : int { sbInitiator, sbTarget, sbAny };
 Q_ENUM_NS(TSentBy)
 
-enum TScopeType { stObject, stSQL, stTemplate };
+enum TScopeType : int { stObject, stSQL, stTemplate };
 Q_ENUM_NS(TScopeType)
 
 } // namespace SQLServerEnums

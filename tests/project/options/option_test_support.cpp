@@ -39,6 +39,10 @@ std::string OptionDefaultsCaseName(const ::testing::TestParamInfo<TOptionDefault
     return Info.param.ClassName;
 }
 
+// The option test files instantiate these cases; an executable built with
+// the support but none of them (the ThreadSanitizer build) runs none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionDefaultsTest);
+
 // Every help entry of an option explains it; a heading has no text.
 TEST_P(OptionDefaultsTest, EveryHelpEntryOfAnOptionHasItsText)
 {
