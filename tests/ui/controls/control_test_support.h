@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 // The smallest rectangle of Area holding every pixel of Image that differs
 // from Background; empty when none does.
 inline QRect InkBounds(const QImage& Image, const QRect& Area, const QColor& Background)
@@ -89,6 +91,29 @@ inline void SettleEvents()
         QApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+}
+
+// Whether writing a property of a shown control makes it paint: a table
+// case names the writer and whether the control should repaint for it.
+template <typename Control>
+struct TWriterCase {
+    const char* Name;
+    std::function<void(Control&)> Write;
+    bool Repaints;
+};
+
+template <typename Control>
+bool RepaintsAfterWrite(const TWriterCase<Control>& Case, QSize Size)
+{
+    QWidget window;
+    auto* control = new Control(&window);
+    control->resize(Size);
+    window.show();
+    SettleEvents();
+    TPaintCounter paints(*control);
+    Case.Write(*control);
+    SettleEvents();
+    return paints.count() > 0;
 }
 
 inline QImage GrabbedImage(QWidget& Widget)

@@ -258,25 +258,13 @@ TEST(GradButtonTest, PressedImageMovesByThePressOffset)
     EXPECT_EQ(GrabbedImage(button).pixelColor(5, 10).rgb(), QColor(200, 0, 0).rgb());
 }
 
-struct GradWriterCase {
-    const char* Name;
-    std::function<void(TGradButton&)> Write;
-    bool Repaints;
-};
+using GradWriterCase = TWriterCase<TGradButton>;
 
 class GradButtonWriterTest : public ::testing::TestWithParam<GradWriterCase> {};
 
 TEST_P(GradButtonWriterTest, RepaintsAsTheWriterSays)
 {
-    QWidget window;
-    auto* button = new TGradButton(&window);
-    button->resize(40, 24);
-    window.show();
-    SettleEvents();
-    TPaintCounter paints(*button);
-    GetParam().Write(*button);
-    SettleEvents();
-    EXPECT_EQ(paints.count() > 0, GetParam().Repaints) << GetParam().Name;
+    EXPECT_EQ(RepaintsAfterWrite(GetParam(), QSize(40, 24)), GetParam().Repaints) << GetParam().Name;
 }
 
 TGroupColor& OtherGradGroup()

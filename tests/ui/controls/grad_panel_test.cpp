@@ -197,25 +197,13 @@ TEST_F(GradPanelTest, BottomCaptionStaysInsideItsRows)
     EXPECT_GT(ink.height(), QFontMetrics(font).height());
 }
 
-struct PanelWriterCase {
-    const char* Name;
-    std::function<void(TGradPanel&)> Write;
-    bool Repaints;
-};
+using PanelWriterCase = TWriterCase<TGradPanel>;
 
 class GradPanelWriterTest : public ::testing::TestWithParam<PanelWriterCase> {};
 
 TEST_P(GradPanelWriterTest, RepaintsAsTheWriterSays)
 {
-    QWidget window;
-    auto* panel = new TGradPanel(&window);
-    panel->resize(60, 30);
-    window.show();
-    SettleEvents();
-    TPaintCounter paints(*panel);
-    GetParam().Write(*panel);
-    SettleEvents();
-    EXPECT_EQ(paints.count() > 0, GetParam().Repaints) << GetParam().Name;
+    EXPECT_EQ(RepaintsAfterWrite(GetParam(), QSize(60, 30)), GetParam().Repaints) << GetParam().Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

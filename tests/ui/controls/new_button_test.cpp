@@ -303,25 +303,13 @@ TEST(NewButtonTest, TransparentButtonShowsItsParentUnshifted)
     }
 }
 
-struct WriterCase {
-    const char* Name;
-    std::function<void(TNewButton&)> Write;
-    bool Repaints;
-};
+using WriterCase = TWriterCase<TNewButton>;
 
 class NewButtonWriterTest : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(NewButtonWriterTest, RepaintsAsTheWriterSays)
 {
-    QWidget window;
-    auto* button = new TNewButton(&window);
-    button->resize(40, 24);
-    window.show();
-    SettleEvents();
-    TPaintCounter paints(*button);
-    GetParam().Write(*button);
-    SettleEvents();
-    EXPECT_EQ(paints.count() > 0, GetParam().Repaints) << GetParam().Name;
+    EXPECT_EQ(RepaintsAfterWrite(GetParam(), QSize(40, 24)), GetParam().Repaints) << GetParam().Name;
 }
 
 TGroupColor& OtherGroup()
