@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mariadb_test_database_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -65,3 +67,5 @@ TEST_F(MariaDbTestDatabaseTest, FailingStatementNamesItselfAndTheServerMessage)
 }
 
 } // namespace
+
+}  // namespace mariadb_test_database_test

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace window_message_router_test {
+
 namespace {
 
 // A window that records the numbered messages it receives and answers sent
@@ -213,3 +215,5 @@ TEST_F(WidgetMessageRouterTest, AFailedBackgroundSaveIsReportedWhileTheMainThrea
     ASSERT_TRUE(report.has_value());
     EXPECT_TRUE(report->EMsg.contains(QStringLiteral("unsaved.rqx"))) << report->EMsg.toStdString();
 }
+
+}  // namespace window_message_router_test

@@ -16,6 +16,8 @@
 
 #include <string>
 
+namespace column_compare_test {
+
 namespace {
 
 // A row of a column group as "source/target/status", a missing side as "-".
@@ -346,3 +348,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TForeignKeyCase{"another owner, owners ignored", false, "fk_t", "sales", true, 1, osSame}));
 
 } // namespace
+
+}  // namespace column_compare_test

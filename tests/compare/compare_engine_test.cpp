@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace compare_engine_test {
+
 namespace {
 
 TEST(CompareEngineTest, RefusesAMissingProject)
@@ -556,3 +558,5 @@ TEST_F(IncompleteLoadedSourceTest, PropertiesOnlyTheTargetHasAreNotSelectedWhenT
 }
 
 } // namespace
+
+}  // namespace compare_engine_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace diff_test {
+
 namespace {
 
 // A record as "kind:first:second" with the elements as characters ("-"
@@ -200,3 +202,5 @@ TEST(DiffTest, LongSequencesWithScatteredChangesStayConsistent)
 }
 
 } // namespace
+
+}  // namespace diff_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace new_diff_test {
+
 namespace {
 
 // A result as "kind src-tgt" with the kind as "=", "+" (source only), "-"
@@ -88,3 +90,5 @@ TEST(NewDiffClearTest, ForgetsPairsAndResults)
 }
 
 } // namespace
+
+}  // namespace new_diff_test

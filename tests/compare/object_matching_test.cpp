@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <random>
 
+namespace object_matching_test {
+
 namespace {
 
 using TPairs = std::vector<std::pair<QString, QString>>;   // "owner.name" of source and target, "" when absent
@@ -305,3 +307,5 @@ TEST(MatchObjectsTest, AMySqlTargetMatchesNamesWithoutRegardToCase)
 }
 
 } // namespace
+
+}  // namespace object_matching_test

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace order_item_test {
+
 namespace {
 
 TEST(OrderItemTest, OrdersKeysByTypeNumberAsText)
@@ -57,3 +59,5 @@ TEST(OrderItemTest, KeysOfDifferentKindsCompareEqual)
 }
 
 } // namespace
+
+}  // namespace order_item_test

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace pair_compare_test {
+
 namespace {
 
 // Two objects of test classes, paired in both schemas' view lists.
@@ -264,3 +266,5 @@ TEST(PermissionsIfUserPresentTest, WithoutTheOptionAOneSidedPermissionIsADiffere
 }
 
 } // namespace
+
+}  // namespace pair_compare_test

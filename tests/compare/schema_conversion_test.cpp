@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace schema_conversion_test {
+
 namespace {
 
 const QString SQLConnection = QStringLiteral("TSQLConnection");
@@ -517,3 +519,5 @@ TEST(SchemaConversionTest, TheApplicationClosingBeforeTheConversionLeavesTheProj
 }
 
 } // namespace
+
+}  // namespace schema_conversion_test

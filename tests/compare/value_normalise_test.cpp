@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace value_normalise_test {
+
 namespace {
 
 // Which of the engine's flags a case switches on.
@@ -136,3 +138,5 @@ TEST(RemoveRedundantParenthesesTest, LeavesUnbalancedTextAlone)
 }
 
 } // namespace
+
+}  // namespace value_normalise_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace base_collection_test {
+
 namespace {
 
 class TValueItem : public TCollectionItem {
@@ -134,5 +136,7 @@ TEST_F(BaseCollectionTest, IsRegisteredAndLoadedDoesNothing)
     EXPECT_EQ(TBaseCollection().ItemClass().Name(), "TCollectionItem");
     EXPECT_NE(TClassRegistry::Find(u"TBaseCollection"), nullptr);
 }
+
+}  // namespace base_collection_test
 
 #include "base_collection_test.moc"

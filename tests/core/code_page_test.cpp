@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace code_page_test {
+
 struct CodePageCase {
     QString Text;
     QByteArray Ansi;
@@ -41,3 +43,5 @@ TEST(CodePage, FindsTheFirstCharacterOutsideTheCodePage)
     EXPECT_EQ(FindNonAnsiChar(QString()), -1);
     EXPECT_EQ(FindNonAnsiChar(QStringLiteral("a?\u0416b\u4e2d")), 2);
 }
+
+}  // namespace code_page_test

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <stdexcept>
 
+namespace collection_test {
+
 namespace {
 
 class TNoteItem : public TCollectionItem {
@@ -70,7 +72,7 @@ TEST_F(CollectionTest, MakesItemsOfItsItemClassAndTellsThemWhereTheyStand)
     TCollectionItem* first = notes.Add();
     TCollectionItem* second = notes.Add();
     EXPECT_EQ(notes.Count(), 2);
-    EXPECT_EQ(first->ClassName(), "TNoteItem");
+    EXPECT_EQ(first->ClassName(), TNoteItem::staticMetaObject.className());
     EXPECT_EQ(static_cast<TNoteItem*>(first)->FSize, 7);
     EXPECT_EQ(first->Collection(), &notes);
     EXPECT_EQ(second->Index(), 1);
@@ -185,5 +187,7 @@ TEST_F(CollectionTest, AssignReplacesItemsByCopies)
     target.Assign(&other);
     EXPECT_EQ(Captions(target), QStringList({"x", "y"}));
 }
+
+}  // namespace collection_test
 
 #include "collection_test.moc"

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace completion_log_test {
+
 namespace {
 
 class CompletionLogTest : public ::testing::Test {
@@ -174,3 +176,5 @@ TEST_F(CompletionLogTest, FailedWriteWhileOpeningLeavesNoLogOpen)
     EXPECT_FALSE(OpenLogFile(QStringLiteral("/dev/full"), true, false));
     EXPECT_FALSE(LogFileIsOpen());
 }
+
+}  // namespace completion_log_test

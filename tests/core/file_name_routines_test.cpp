@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_name_routines_test {
+
 TEST(FileNameRoutines, ReplacesEveryForbiddenCharacter)
 {
     EXPECT_EQ(ReplaceFileNameChars(u"a\\b<c>d:e\"f|g/h*i?j'k", u"_"), "a_b_c_d_e_f_g_h_i_j_k");
@@ -29,3 +31,5 @@ TEST(FileNameRoutines, FindsTheUnderscoredFileInFolder)
     EXPECT_EQ(FindUnderscoredFileName("other file.xml", folder.path()), "");
     EXPECT_EQ(FindUnderscoredFileName("plain.xml", folder.path()), "plain.xml");
 }
+
+}  // namespace file_name_routines_test

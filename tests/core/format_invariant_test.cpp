@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace format_invariant_test {
+
 struct FormatCase {
     QString Format;
     std::vector<TFormatArg> Args;
@@ -138,3 +140,5 @@ TEST(FormatInvariant, HeapTextIsTakenOnce)
     EXPECT_EQ(TakeFormattedString(std::move(block)), "a=1");
     EXPECT_EQ(TakeFormattedString(nullptr), QString());
 }
+
+}  // namespace format_invariant_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace guid_text_test {
+
 TEST(GuidText, LaysOutBytesAsInMemory)
 {
     TGuidBytes bytes{};
@@ -59,3 +61,5 @@ INSTANTIATE_TEST_SUITE_P(Groups, CompareGuidTextTest, ::testing::Values(
     GuidOrderCase{"{0000000a-0000-0000-0000-000000000000}", "{0000000A-0000-0000-0000-000000000000}", 0},
     GuidOrderCase{"not a guid", "{00000000-0000-0000-0000-000000000000}", -1},
     GuidOrderCase{"a", "b", -1}));
+
+}  // namespace guid_text_test

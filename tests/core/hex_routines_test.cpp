@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hex_routines_test {
+
 TEST(HexRoutines, DigitToBits)
 {
     EXPECT_EQ(HexDigitToBits(u'0'), "0000");
@@ -84,3 +86,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, HexToBytesTest, ::testing::Values(
     HexToBytesCase{"0G", false, {}},
     HexToBytesCase{"00 11", false, {}},
     HexToBytesCase{"00\\\r\n11", false, {}}));
+
+}  // namespace hex_routines_test

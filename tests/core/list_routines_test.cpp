@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace list_routines_test {
+
 namespace {
 
 // An item with one published value, enough to see contents move.
@@ -152,5 +154,7 @@ TEST(ListRoutines, StreamToByteArrayReadsFromTheStart)
     EXPECT_EQ(value.toByteArray(), data);
     EXPECT_TRUE(buffer.atEnd());
 }
+
+}  // namespace list_routines_test
 
 #include "list_routines_test.moc"

@@ -8,6 +8,8 @@
 
 #include <thread>
 
+namespace locale_compare_test {
+
 TEST(LocaleCompare, IgnoresLetterCase)
 {
     EXPECT_EQ(CompareTextLocale(QStringLiteral("Orders"), QStringLiteral("oRDERS")), 0);
@@ -36,3 +38,5 @@ TEST(LocaleCompare, NamesSortByOneCollationWhateverTheLocale)
     EXPECT_LT(byName, 0);
     EXPECT_EQ(inList, 0);
 }
+
+}  // namespace locale_compare_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace lookup3_test {
+
 struct Lookup3Case {
     QByteArray Key;
     std::uint32_t InitVal;
@@ -47,3 +49,5 @@ TEST(Lookup3, EveryTailLengthFeedsTheHash)
     }
     EXPECT_EQ(seen.size(), text.size());
 }
+
+}  // namespace lookup3_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace mime32_test {
+
 struct Mime32Case {
     QByteArray Bytes;
     QString Text;
@@ -52,3 +54,5 @@ TEST(Mime32, RoundTripsEveryByteValue)
         EXPECT_FALSE(text.contains(c));
     }
 }
+
+}  // namespace mime32_test

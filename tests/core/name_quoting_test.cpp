@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace name_quoting_test {
+
 struct QuoteWithCase {
     QString Name;
     QChar Quote;
@@ -92,3 +94,5 @@ TEST(NameQuoting, StripsEnclosingCharsOfLongerTexts)
     EXPECT_EQ(StripEnclosingChars(u"ab)", u'(', u')'), "ab");
     EXPECT_EQ(StripEnclosingChars(u"()", u'(', u')'), "()");
 }
+
+}  // namespace name_quoting_test

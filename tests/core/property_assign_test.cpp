@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace property_assign_test {
+
 namespace {
 
 class TSourceSample : public TPersistent {
@@ -87,5 +89,7 @@ TEST_F(PropertyAssignTest, FollowsTheSourcesStoredPredicate)
     AssignPublishedProperties(source, target);
     EXPECT_EQ(target.FGuarded, 4);
 }
+
+}  // namespace property_assign_test
 
 #include "property_assign_test.moc"

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace run_control_test {
+
 namespace {
 
 class TraceRingTest : public ::testing::Test {
@@ -219,3 +221,5 @@ TEST_F(GatheredTraceTest, ThreadDumpStopsAt102)
 }
 
 } // namespace
+
+}  // namespace run_control_test

@@ -9,6 +9,8 @@
 #include <functional>
 #include <ostream>
 
+namespace sql_literals_test {
+
 struct LiteralCase {
     const char* Routine;
     std::function<QString(const QString&)> Apply;
@@ -150,3 +152,5 @@ TEST(CutChunk, NeverSplitsAnEscapePair)
     EXPECT_EQ(CutChunk(whole, 10), "abc");
     EXPECT_EQ(whole, "");
 }
+
+}  // namespace sql_literals_test

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace stored_password_test {
+
 namespace {
 
 // Passwords of every length in a range, mixing ASCII, Latin-1 and
@@ -125,3 +127,5 @@ TEST(StoredPassword, RunsOnSeveralThreadsAtOnce)
     }
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
+
+}  // namespace stored_password_test

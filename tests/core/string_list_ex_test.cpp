@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace string_list_ex_test {
+
 // Lists take the locale in force when they are made; these tests fix it.
 class StringListExTest : public ::testing::Test {
 protected:
@@ -42,3 +44,5 @@ TEST_F(StringListExTest, CaseSensitiveComparisonTellsCasesApart)
     EXPECT_EQ(list.IndexOf("SELECT"), -1);
     EXPECT_EQ(list.IndexOf("Select"), 1);
 }
+
+}  // namespace string_list_ex_test

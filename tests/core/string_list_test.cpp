@@ -9,6 +9,8 @@
 #include <ostream>
 #include <utility>
 
+namespace string_list_test {
+
 namespace {
 
 std::unique_ptr<TStringList> MakeList(const QStringList& Texts)
@@ -253,3 +255,5 @@ TEST(StringList, NamesAndValues)
     EXPECT_EQ(list.IndexOfName("User"), -1);
     EXPECT_EQ(list.Count(), 3);
 }
+
+}  // namespace string_list_test

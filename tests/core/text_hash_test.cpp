@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace text_hash_test {
+
 TEST(TextHash, OneCharacterHashesToItsCode)
 {
     EXPECT_EQ(TextHash(u"A"), 65);
@@ -59,3 +61,5 @@ TEST(TextHash, NameLookupsUseTheSingleByteForm)
     EXPECT_EQ(IndexOfNameHash(list, u"dbo\u4e2d"), 2);
     EXPECT_EQ(IndexOfNameHash(list, u"dbo\u0416"), 2);
 }
+
+}  // namespace text_hash_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <ostream>
 
+namespace text_routines_test {
+
 struct EncodingCase {
     QByteArray Head;
     int Encoding;
@@ -222,3 +224,5 @@ TEST(TextRoutines, HexDigitsAreOnlyHexadecimalDigits)
         EXPECT_EQ(IsHexDigits(QStringView(text)), digits) << QString::fromUtf16(text).toStdString();
     }
 }
+
+}  // namespace text_routines_test

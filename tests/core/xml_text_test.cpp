@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace xml_text_test {
+
 struct XmlCase {
     QString Text;
     QString Escaped;
@@ -82,3 +84,5 @@ TEST(GetAttributeValue, FindsNamedValue)
     EXPECT_EQ(GetAttributeValue(u"a", u"a"), "");
     EXPECT_EQ(GetAttributeValue(u"a", u"a=x"), "x");
 }
+
+}  // namespace xml_text_test

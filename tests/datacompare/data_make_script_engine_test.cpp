@@ -31,6 +31,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace data_make_script_engine_test {
+
 namespace {
 
 using namespace DataCompareIndex;
@@ -575,3 +577,5 @@ TEST_F(DataScriptEngineTest, ClosingApplicationLeavesNoScriptUnderTheName)
 }
 
 } // namespace
+
+}  // namespace data_make_script_engine_test

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace data_reader_factory_test {
+
 namespace {
 
 std::unique_ptr<TBaseConnection> MakeConnection(TConnectType Type)
@@ -144,3 +146,5 @@ INSTANTIATE_TEST_SUITE_P(Pairs, DataReaderConvertTest,
         ConvertCase{TConnectType::ctSQLServer, TConnectType::ctOracle, cvtOracle, cvtSQLSvr}));
 
 } // namespace
+
+}  // namespace data_reader_factory_test

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace dc_data_export_test {
+
 namespace {
 
 QByteArray Double(double Value)
@@ -292,3 +294,5 @@ TEST_F(ExportTest, AFailedExportLeavesTheMessage)
 }
 
 } // namespace
+
+}  // namespace dc_data_export_test

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace dc_data_test {
+
 using namespace DataCompareIndex;
 
 namespace {
@@ -341,3 +343,5 @@ TEST_F(TDC_DataTest, AMissingFileDoesNotOpen)
 }
 
 } // namespace
+
+}  // namespace dc_data_test

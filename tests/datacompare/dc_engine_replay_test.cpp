@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dc_engine_replay_test {
+
 namespace {
 
 DbColumn Col(const char* Name, QMetaType::Type Type, int Length, int SqlType)
@@ -120,3 +122,5 @@ TEST_F(EngineReplayTest, TwoRecordedTablesCompareIntoCountsAndFiles)
 }
 
 } // namespace
+
+}  // namespace dc_engine_replay_test

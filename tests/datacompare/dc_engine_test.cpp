@@ -17,6 +17,8 @@
 #include <map>
 #include <thread>
 
+namespace dc_engine_test {
+
 namespace {
 
 // A row of the test tables: an int key and a text.
@@ -621,3 +623,5 @@ INSTANTIATE_TEST_SUITE_P(Reading, EngineTest, ::testing::Values(0, 1, 64),
     });
 
 } // namespace
+
+}  // namespace dc_engine_test

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace dc_mapper_mariadb_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -308,3 +310,5 @@ TEST_F(DataMapperMariaDbTest, ARefreshAfterDropsOnTheTargetKeepsThePairsAndSaysS
 }
 
 } // namespace
+
+}  // namespace dc_mapper_mariadb_test

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace dc_result_writer_test {
+
 using namespace DataCompareIndex;
 
 namespace {
@@ -442,3 +444,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WriteFailureCase>& Info) { return std::string(Info.param.Label); });
 
 } // namespace
+
+}  // namespace dc_result_writer_test

@@ -13,6 +13,8 @@
 #include <functional>
 #include <thread>
 
+namespace dc_row_pipe_test {
+
 namespace {
 
 // Rows 0, 1, 2 ... of an int cell and a text cell that grows with the row,
@@ -430,3 +432,5 @@ TEST(RowPipeWaitTest, StopWhileTheReaderIsInsideARow)
 }
 
 } // namespace
+
+}  // namespace dc_row_pipe_test

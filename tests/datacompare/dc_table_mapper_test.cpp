@@ -22,6 +22,8 @@
 #include <functional>
 #include <vector>
 
+namespace dc_table_mapper_test {
+
 namespace {
 
 // A data comparison of two in-memory schemas, mapped through mappers that
@@ -892,3 +894,5 @@ INSTANTIATE_TEST_SUITE_P(Settings, RefreshNewColumnTest,
                          });
 
 } // namespace
+
+}  // namespace dc_table_mapper_test

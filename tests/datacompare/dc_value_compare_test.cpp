@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace dc_value_compare_test {
+
 namespace {
 
 template <typename T>
@@ -288,3 +290,5 @@ TEST(CompareTextTest, ComparesCodeUnitsLoweringAllLettersWhenAsked)
 }
 
 } // namespace
+
+}  // namespace dc_value_compare_test

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace dc_value_render_test {
+
 namespace {
 
 template <typename T>
@@ -152,3 +154,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, HasControlCharsTest,
                                            ControlCase{QStringLiteral("\u0416"), false, false}));
 
 } // namespace
+
+}  // namespace dc_value_render_test

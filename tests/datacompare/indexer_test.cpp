@@ -10,6 +10,8 @@
 #include <atomic>
 #include <vector>
 
+namespace indexer_test {
+
 using namespace DataCompareIndex;
 
 namespace {
@@ -131,3 +133,5 @@ TEST_F(TIndexerTest, KeepsAndReportsChangesForAFileThatDoesNotOpen)
 }
 
 } // namespace
+
+}  // namespace indexer_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_data_make_script_engine_test {
+
 namespace {
 
 using namespace DataCompareIndex;
@@ -292,3 +294,5 @@ TEST_F(DataScriptRunnerTest, GenerationFailureMakesTheRunFail)
 }
 
 } // namespace
+
+}  // namespace mysql_data_make_script_engine_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace mysql_data_reader_mariadb_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -322,3 +324,5 @@ TEST_F(MySQLDataReaderMariaDbTest, ComparesTwoDatabasesIntoCountsWithTextKeysInT
 }
 
 } // namespace
+
+}  // namespace mysql_data_reader_mariadb_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace mysql_data_reader_replay_test {
+
 namespace {
 
 template <typename T>
@@ -160,3 +162,5 @@ INSTANTIATE_TEST_SUITE_P(Values, MySQLReaderConvertTest,
     [](const ::testing::TestParamInfo<ConvertCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace mysql_data_reader_replay_test

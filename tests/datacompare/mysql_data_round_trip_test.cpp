@@ -27,6 +27,8 @@
 
 #include <memory>
 
+namespace mysql_data_round_trip_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -420,3 +422,5 @@ TEST_F(MySQLDataRoundTripTest, AKeyOfZeroArrivesAsZeroWhateverTheSessionsMode)
 }
 
 } // namespace
+
+}  // namespace mysql_data_round_trip_test

@@ -23,6 +23,8 @@
 #include <functional>
 #include <utility>
 
+namespace ora_data_reader_test {
+
 namespace {
 
 template <typename T>
@@ -841,3 +843,5 @@ TEST(OraReaderPlanTest, OciCodesAreNotReadAsOdbcCodes)
 }
 
 } // namespace
+
+}  // namespace ora_data_reader_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace oracle_data_make_script_engine_test {
+
 namespace {
 
 using namespace DataCompareIndex;
@@ -435,3 +437,5 @@ TEST(OracleDataScriptRunnerTest, OracleTargetGetsTheOracleScript)
 }
 
 } // namespace
+
+}  // namespace oracle_data_make_script_engine_test

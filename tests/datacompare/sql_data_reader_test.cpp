@@ -18,6 +18,8 @@
 #include <functional>
 #include <thread>
 
+namespace sql_data_reader_test {
+
 namespace {
 
 template <typename T>
@@ -715,3 +717,5 @@ INSTANTIATE_TEST_SUITE_P(Options, SqlReaderTrimTest,
     [](const ::testing::TestParamInfo<TrimCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace sql_data_reader_test

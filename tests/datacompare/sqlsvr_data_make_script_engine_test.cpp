@@ -27,6 +27,8 @@
 #include <optional>
 #include <tuple>
 
+namespace sqlsvr_data_make_script_engine_test {
+
 namespace {
 
 using namespace DataCompareIndex;
@@ -644,3 +646,5 @@ TEST_F(SqlSvrDataScriptTest, LocatesTheTargetTableByOwnerAndNameExactCaseFirst)
 }
 
 } // namespace
+
+}  // namespace sqlsvr_data_make_script_engine_test

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace zarvo_data_test {
+
 using namespace DataCompareIndex;
 
 namespace {
@@ -272,3 +274,5 @@ TEST(TIndexDataTest, FindsABlockBeyondFourGiBFromItsEntry)
 }
 
 } // namespace
+
+}  // namespace zarvo_data_test

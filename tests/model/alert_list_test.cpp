@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace alert_list_test {
+
 namespace {
 
 QStringList Messages(const TAlertList& List)
@@ -152,3 +154,5 @@ TEST(AlertList, ItemAssignCopiesEveryFieldFromAnotherAlertOnly)
     target.Assign(&other);
     EXPECT_EQ(target.Msg, "M");
 }
+
+}  // namespace alert_list_test

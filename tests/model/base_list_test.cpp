@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace base_list_test {
+
 namespace {
 
 // Counts live instances, so tests can see exactly when items are freed.
@@ -414,3 +416,5 @@ INSTANTIATE_TEST_SUITE_P(Changes, BaseListReshapeTest, ::testing::Values(
     ReshapeCase{"Clear", [](TBaseList& L) { L.Clear(); }, true},
     ReshapeCase{"SortIDList", [](TBaseList& L) { L.SortIDList(); }, true},
     ReshapeCase{"CustomSort", [](TBaseList& L) { L.CustomSort(&TBaseList::SortName); }, true}));
+
+}  // namespace base_list_test

@@ -13,6 +13,8 @@
 #include <ostream>
 #include <stdexcept>
 
+namespace base_object_test {
+
 namespace {
 
 // Stands for an Oracle source class in conversions.
@@ -256,5 +258,7 @@ TEST_F(BaseObjectTest, MakesItsMapParserOnceOnFirstUse)
     EXPECT_EQ(obj.MapParser(), parser);
     EXPECT_EQ(obj.IDAsStr(), "0");
 }
+
+}  // namespace base_object_test
 
 #include "base_object_test.moc"

@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+namespace base_schema_binding_test {
+
 namespace {
 
 class SchemaBindingTest : public ::testing::Test {
@@ -184,3 +186,5 @@ TEST_F(SchemaBindingTest, ASearchThatFailsSurfacesWithAnAlertInsteadOfAnsweringN
     EXPECT_TRUE(alert.contains(QStringLiteral("Orders"))) << alert.toStdString();
     EXPECT_TRUE(alert.contains(QStringLiteral("owner map unreadable"))) << alert.toStdString();
 }
+
+}  // namespace base_schema_binding_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace base_schema_sort_test {
+
 namespace {
 
 // A server's full-text column that orders its index by column name.
@@ -141,5 +143,7 @@ TEST(SchemaSort, SortPermsAndPropsSortsEachDefinitionInTheList)
     EXPECT_EQ(DisplayNames(*func.Properties()), QStringList({"A", "Z"}));
     TBaseSchema::SortPermsAndProps(nullptr);
 }
+
+}  // namespace base_schema_sort_test
 
 #include "base_schema_sort_test.moc"

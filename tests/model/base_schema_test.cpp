@@ -13,6 +13,8 @@
 
 #include <ostream>
 
+namespace base_schema_test {
+
 namespace {
 
 // A server schema that publishes more lists, as the real ones do: an
@@ -352,5 +354,7 @@ TEST_F(BaseSchemaTest, BaseListLoopStopsWhenTheFunctionSaysSo)
     EXPECT_FALSE(FSchema.BaseListLoop(stopAtLimit, &limit, nullptr));
     EXPECT_EQ(calls, 2);
 }
+
+}  // namespace base_schema_test
 
 #include "base_schema_test.moc"

@@ -5,6 +5,8 @@
 #include <functional>
 #include <ostream>
 
+namespace base_schema_texts_test {
+
 namespace {
 
 struct CvtCase {
@@ -49,3 +51,5 @@ INSTANTIATE_TEST_SUITE_P(Values, SchemaTextTest, ::testing::Values(
     CvtCase{"OutOfRange", [] { return TBaseSchema::CvtUserType(static_cast<TUserType>(9)); }, ""}));
 
 } // namespace
+
+}  // namespace base_schema_texts_test

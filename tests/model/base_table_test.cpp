@@ -16,6 +16,8 @@
 
 #include <ostream>
 
+namespace base_table_test {
+
 namespace {
 
 // A column that cannot exist in the target dialect when its name starts
@@ -293,5 +295,7 @@ TEST_F(BaseTableTest, ConvertingDropsOnlyTheColumnWhoseHookAborts)
     ASSERT_EQ(target.Indexes()->Count(), 1);
     EXPECT_EQ(target.Indexes()->ItemAs<TIndex>(0)->InTableView, &target);
 }
+
+}  // namespace base_table_test
 
 #include "base_table_test.moc"

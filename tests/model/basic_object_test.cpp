@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace basic_object_test {
+
 struct FixUpCase {
     QString In;
     QString Out;
@@ -83,3 +85,5 @@ TEST(BasicObject, AssignIgnoresASourceThatIsNoModelObject)
     target.Assign(nullptr);
     EXPECT_TRUE(target.Active());
 }
+
+}  // namespace basic_object_test

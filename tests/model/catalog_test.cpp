@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace catalog_test {
+
 TEST(Catalog, FileGroupReadsEmptyWhenItIsTheDefault)
 {
     TCatalog catalog;
@@ -27,3 +29,5 @@ TEST(Catalog, StartsAsAPlainCatalogWithPermissions)
     EXPECT_NE(cls->FindProperty(u"Path"), nullptr);
     EXPECT_NE(cls->FindProperty(u"Default"), nullptr);
 }
+
+}  // namespace catalog_test

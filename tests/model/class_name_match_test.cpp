@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace class_name_match_test {
+
 TEST(ClassNameMatch, FindsAWordInTheClassNameInAnyCase)
 {
     const TColumn column;
@@ -34,3 +36,5 @@ TEST(ClassNameMatch, FindsARegisteredAncestorByName)
     EXPECT_FALSE(InheritsFromClassNamed(&index, u"TNoSuchClass"));
     EXPECT_FALSE(InheritsFromClassNamed(nullptr, u"TIndex"));
 }
+
+}  // namespace class_name_match_test

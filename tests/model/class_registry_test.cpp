@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+namespace class_registry_test {
+
 namespace {
 
 class ClassRegistryTest : public ::testing::Test {
@@ -114,3 +116,5 @@ INSTANTIATE_TEST_SUITE_P(Names, FindClassNameTest, ::testing::Values(
     FindClassNameCase{"NoSuchClass", ""},
     FindClassNameCase{"", ""},
     FindClassNameCase{"   ", ""}));
+
+}  // namespace class_registry_test

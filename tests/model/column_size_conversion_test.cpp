@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 
+namespace column_size_conversion_test {
+
 namespace {
 
 // Columns whose class names carry the dialect words the conversion asks for.
@@ -221,5 +223,7 @@ TEST(SizeConversion, SetsTheSizeTextsOfTheTarget)
     EXPECT_EQ(target.Size(), "100");
     EXPECT_EQ(target.BaseSize(), "100");
 }
+
+}  // namespace column_size_conversion_test
 
 #include "column_size_conversion_test.moc"

@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace column_test {
+
 namespace {
 
 class TMySQLDefaultColumn : public TColumn {
@@ -169,5 +171,7 @@ TEST_F(ColumnTest, SortsByPositionAndByNameIgnoringCase)
     EXPECT_GT(TColumn::SortColumnName(&first, &second), 0);
     EXPECT_EQ(TColumn::SortColumnName(&first, &other), 0);
 }
+
+}  // namespace column_test
 
 #include "column_test.moc"

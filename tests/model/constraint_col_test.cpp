@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace constraint_col_test {
+
 namespace {
 
 class TOracleKeyColumn : public TConstraintCol {
@@ -63,5 +65,7 @@ TEST(ConstraintCol, StartsAscendingWithoutExpression)
     EXPECT_EQ(column.ID(), -1);
     EXPECT_EQ(column.DisplayName(), column.ColName());
 }
+
+}  // namespace constraint_col_test
 
 #include "constraint_col_test.moc"

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <vector>
 
+namespace constraint_object_test {
+
 namespace {
 
 struct KeyColumn {
@@ -90,3 +92,5 @@ TEST(ConstraintObject, StartsAsAnActiveUnnamedNonKey)
     EXPECT_EQ(key.Columns()->StoreClass()->Name(), "TConstraintCol");
     EXPECT_TRUE(key.Columns()->OwnsObjects());
 }
+
+}  // namespace constraint_object_test

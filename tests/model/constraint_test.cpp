@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+namespace constraint_test {
+
 namespace {
 
 std::unique_ptr<TConstraint> Constraint(const QString& Name, TConstraintType Type)
@@ -113,3 +115,5 @@ TEST(Constraint, SortsUniqueThenCheckThenPrimaryEachByName)
     index.SetIndexName(QStringLiteral("m_index"));
     EXPECT_LT(TConstraint::SortConstraintName(check.get(), &index), 0);
 }
+
+}  // namespace constraint_test

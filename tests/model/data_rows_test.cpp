@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace data_rows_test {
+
 struct BinaryCase {
     const char* Title;
     QVariant Value;
@@ -47,3 +49,5 @@ TEST(DataRows, ReceiverCanAnswerThroughTheStatus)
     EXPECT_FALSE(data.HasHeader);
     EXPECT_TRUE(data.Headers.empty());
 }
+
+}  // namespace data_rows_test

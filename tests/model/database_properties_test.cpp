@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace database_properties_test {
+
 TEST(DatabaseProperties, IsNamedAndPublishesItsPropertyList)
 {
     TDatabaseProperties props;
@@ -19,3 +21,5 @@ TEST(DatabaseProperties, IsNamedAndPublishesItsPropertyList)
     EXPECT_EQ(props.Properties()->StoreClass()->Name(), "TExtendedProperty");
     props.Properties()->Add(std::make_unique<TExtendedProperty>());
 }
+
+}  // namespace database_properties_test

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace definition_classes_test {
+
 namespace {
 
 const QString BaseObjectSkips = QStringLiteral(" Active, MappedTablespace,  ID, Modified,");
@@ -62,3 +64,5 @@ TEST(DefinitionClasses, RegisteringAgainChangesNothing)
     EXPECT_EQ(FindClassName(QStringLiteral("ExtendedProperty")), "TExtendedProperty");
     EXPECT_EQ(FindClassName(QStringLiteral("Dependency")), "TDependency");
 }
+
+}  // namespace definition_classes_test

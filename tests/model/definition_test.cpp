@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace definition_test {
+
 namespace {
 
 QStringList PropertyNames(const char16_t* Class)
@@ -75,3 +77,5 @@ TEST(Definition, AssignCopiesTheDefinitionFlags)
     EXPECT_TRUE(target.FQuoteName);
     EXPECT_TRUE(target.FNameFixed);
 }
+
+}  // namespace definition_test

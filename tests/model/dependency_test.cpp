@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace dependency_test {
+
 namespace {
 
 std::unique_ptr<TDependency> MakeDependency(int ReferencingID, int ReferencedID, const QString& Referencing,
@@ -89,3 +91,5 @@ TEST(Dependency, SortingANilListDoesNothing)
     SortDependencyIDList(nullptr);
     SortDependencyNameList(nullptr);
 }
+
+}  // namespace dependency_test

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace extended_property_test {
+
 namespace {
 
 // Source classes named as the dialect rules see them.
@@ -128,5 +130,7 @@ TEST_F(ExtendedPropertyTest, SortPropertyOrdersByOwnerTypeDescAndName)
     EXPECT_EQ(TExtendedProperty::SortProperty(&first, &same), 0);
     EXPECT_EQ(TExtendedProperty::SortProperty(&first, &other), 0);
 }
+
+}  // namespace extended_property_test
 
 #include "extended_property_test.moc"

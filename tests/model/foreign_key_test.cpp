@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace foreign_key_test {
+
 namespace {
 
 class TMySQLKey : public TForeignKey {
@@ -122,5 +124,7 @@ TEST_F(ForeignKeyTest, IsNamedAndSortedByItsKeyName)
     EXPECT_EQ(first.References()->ListName, "Foreign Key References");
     EXPECT_EQ(first.References()->StoreClass()->Name(), "TConstraintCol");
 }
+
+}  // namespace foreign_key_test
 
 #include "foreign_key_test.moc"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fulltext_index_test {
+
 TEST(FullTextIndex, IsNamedByItsCatalogAndOwnsItsColumns)
 {
     TFullTextIndex index;
@@ -27,3 +29,5 @@ TEST(FullTextIndex, ColumnsAreNamedByColumnAndKeepTheirOrder)
     EXPECT_EQ(first.SortFTColumn(&first, &second), 0);
     EXPECT_EQ(TFullTextColumn::SortFullText(&first, &second), 0);
 }
+
+}  // namespace fulltext_index_test

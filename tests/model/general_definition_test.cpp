@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace general_definition_test {
+
 TEST(GeneralDefinition, OwnsItsPropertyAndPermissionLists)
 {
     TGeneralDefinition def;
@@ -38,3 +40,5 @@ TEST(ComplexDefinition, AloneIsNotQuotedButKeepsAnsiNulls)
     EXPECT_EQ(names.mid(names.indexOf("Definition")),
               QStringList({"Definition", "HasExtDef", "Quoted", "AnsiNulls", "Encrypted", "IsSystem"}));
 }
+
+}  // namespace general_definition_test

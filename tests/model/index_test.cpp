@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+namespace index_test {
+
 namespace {
 
 std::unique_ptr<TIndex> Index(const QString& Name, TIndexType Type, bool Clustered, bool Unique)
@@ -154,3 +156,5 @@ TEST(Index, SortsByTypeClusteringUniquenessAndName)
     TBaseTable other;
     EXPECT_EQ(TIndex::SortIndex(primary.get(), &other), 0);
 }
+
+}  // namespace index_test

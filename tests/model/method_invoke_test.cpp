@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace method_invoke_test {
+
 namespace {
 
 class MethodInvokeTest : public ::testing::Test {
@@ -81,3 +83,5 @@ TEST_F(MethodInvokeTest, TellsWhetherAClassPublishesAMethod)
     EXPECT_TRUE(HasMethod(*TClassRegistry::Find(u"TSampleGrandChild"), "Adopt"));
     EXPECT_FALSE(HasMethod(*TClassRegistry::Find(u"TSampleBase"), "Sum"));
 }
+
+}  // namespace method_invoke_test

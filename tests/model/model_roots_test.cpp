@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace model_roots_test {
+
 struct RootClassCase {
     const char* Name;
     const char* Parent;
@@ -61,3 +63,5 @@ TEST(ModelRoots, RegisteringAgainChangesNothing)
     RegisterModelRootClasses();
     EXPECT_EQ(TClassRegistry::Find(u"TSchema"), before);
 }
+
+}  // namespace model_roots_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace object_type_names_test {
+
 struct ObjectTypeCase {
     TObjectType Value;
     QString Singular;
@@ -89,3 +91,5 @@ TEST(ObjectTypeText, CoversEveryKindAndNothingBeyond)
     EXPECT_TRUE(ObjectTypeText(static_cast<TObjectType>(52), false).isEmpty());
     EXPECT_TRUE(ObjectTypeText(static_cast<TObjectType>(-1), true).isEmpty());
 }
+
+}  // namespace object_type_names_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace permission_test {
+
 namespace {
 
 QStringList PropertyNames(QStringView Class)
@@ -115,3 +117,5 @@ TEST(Permission, SortIsNeutralUnlessBothArePermissions)
     EXPECT_EQ(TPermission::SortPermission(perm.get(), &other), 0);
     EXPECT_EQ(TPermission::SortPermission(nullptr, perm.get()), 0);
 }
+
+}  // namespace permission_test

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace principals_test {
+
 namespace {
 
 // Stand-in for the SQL Server 2005 role class, used only when that class is
@@ -100,5 +102,7 @@ TEST(Role, ConversionStillDropsQuotesFromOracleNames)
     TRole source;
     EXPECT_EQ(target.TransStr(QStringLiteral("\"R1\""), QStringLiteral("Name"), &source, nullptr), "\"R1\"");
 }
+
+}  // namespace principals_test
 
 #include "principals_test.moc"

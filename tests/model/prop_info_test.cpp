@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace prop_info_test {
+
 namespace {
 
 class PropInfoTest : public ::testing::Test {
@@ -254,3 +256,5 @@ TEST_F(PropInfoTest, ObjectPropertyRefusesAnObjectOfAnotherClass)
     EXPECT_FALSE(Child("Inner").SetObject(&child, std::make_unique<TTally>()));
     EXPECT_EQ(child.Inner(), nullptr);
 }
+
+}  // namespace prop_info_test

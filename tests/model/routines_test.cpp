@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace routines_test {
+
 namespace {
 
 QStringList OwnProperties(QStringView Class)
@@ -37,3 +39,5 @@ TEST(UserFunction, StartsAsAQuotedInlineFunction)
     EXPECT_EQ(func.FunctionType, ftInline);
     EXPECT_EQ(OwnProperties(u"TUserFunction"), QStringList({"SchemaBound", "FunctionType"}));
 }
+
+}  // namespace routines_test

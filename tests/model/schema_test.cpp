@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schema_test {
+
 namespace {
 
 // Counts live instances, so tests see the owned lists freed.
@@ -107,5 +109,7 @@ TEST(Schema, CvtObjectTypeGivesTheGenericTexts)
     EXPECT_EQ(schema.CvtObjectType(otAssembly, true, false), "");
     EXPECT_EQ(schema.CvtObjectType(otView, false, true), "View");
 }
+
+}  // namespace schema_test
 
 #include "schema_test.moc"

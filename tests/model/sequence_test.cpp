@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sequence_test {
+
 TEST(Sequence, StartsWithTheUnreportedMarkers)
 {
     const TBaseSequence sequence;
@@ -28,3 +30,5 @@ TEST(Sequence, OwnsItsPropertyAndPermissionLists)
     EXPECT_EQ(sequence.Permissions()->ListName, "Permissions");
     EXPECT_EQ(sequence.Permissions()->StoreClass()->Name(), "TPermission");
 }
+
+}  // namespace sequence_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace synonym_test {
+
 TEST(Synonym, StartsUnboundAndUnquoted)
 {
     const TSynonym synonym;
@@ -21,3 +23,5 @@ TEST(Synonym, AssignCopiesTheReferenceText)
     EXPECT_EQ(target.Reference, source.Reference);
     EXPECT_EQ(target.ReferenceID, 42);
 }
+
+}  // namespace synonym_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace table_classes_test {
+
 namespace {
 
 struct ClassCase {
@@ -41,3 +43,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"TFullTextIndex", "TBasicObject"}, ClassCase{"TBaseColumnObject", "TBaseObject"},
                       ClassCase{"TBaseTable", "TBaseColumnObject"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace table_classes_test

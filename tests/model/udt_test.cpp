@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace udt_test {
+
 namespace {
 
 // Stand-ins for the SQL Server type classes, used only when those are not
@@ -143,5 +145,7 @@ TEST(UDT, TableTypesFrom2008AreLeftOutOfAConvertedSchema)
     }
     EXPECT_EQ(kept, QStringList({"Phone", "Zip"}));
 }
+
+}  // namespace udt_test
 
 #include "udt_test.moc"

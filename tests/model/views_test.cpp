@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace views_test {
+
 namespace {
 
 class BaseViewTest : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(BaseViewTest, IndexPropertiesComeIndexByIndex)
     AddIndex("IX_NONE");
     EXPECT_EQ(PropNames(FView.GetExtendedPropertyListForIndexes()), QStringList({"a1", "b1", "b2"}));
 }
+
+}  // namespace views_test

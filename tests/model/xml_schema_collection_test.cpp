@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace xml_schema_collection_test {
+
 TEST(XMLSchemaCollection, StartsEmptyWithItsOwnLists)
 {
     const TBaseXMLSchemaCollection collection;
@@ -12,3 +14,5 @@ TEST(XMLSchemaCollection, StartsEmptyWithItsOwnLists)
     EXPECT_EQ(collection.Permissions()->Count(), 0);
     EXPECT_EQ(collection.Properties()->Count(), 0);
 }
+
+}  // namespace xml_schema_collection_test

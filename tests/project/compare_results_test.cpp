@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+namespace compare_results_test {
+
 namespace {
 
 QStringList PublishedNames(const char* ClassName)
@@ -249,3 +251,5 @@ TEST(CompareResults, PublishTheirFieldsInFileOrder)
     TCompareResultGroup group;
     EXPECT_EQ(group.Results()->ListName, QStringLiteral("CompareResults"));
 }
+
+}  // namespace compare_results_test

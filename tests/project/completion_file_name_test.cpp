@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace completion_file_name_test {
+
 namespace {
 
 const QDateTime FixedMoment(QDate(2026, 3, 7), QTime(9, 5, 4, 7));
@@ -173,3 +175,5 @@ TEST(CompletionFileName, CleanInsertedNameCutsTo254Characters)
     EXPECT_EQ(CleanInsertedName(QStringLiteral("a.b..c"), false), QStringLiteral("a.b.c"));
     EXPECT_EQ(CleanInsertedName(QStringLiteral("a.b..c"), true), QStringLiteral("abc"));
 }
+
+}  // namespace completion_file_name_test

@@ -15,6 +15,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace connection_test {
+
 namespace {
 
 struct SchemaListCase {
@@ -276,3 +278,5 @@ TEST(ConnectionPasswordTest, ASavedPasswordReadsBackDeciphered)
 }
 
 } // namespace
+
+}  // namespace connection_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dc_project_test {
+
 namespace {
 
 TDCTable* AddTable(TDataCompareProject& Project, const QString& Owner, const QString& Name, bool Selected)
@@ -296,3 +298,5 @@ TEST(DataCompareAssignTest, ACopyHoldsTheTablesAndSettings)
 }
 
 } // namespace
+
+}  // namespace dc_project_test

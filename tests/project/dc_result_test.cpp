@@ -11,6 +11,8 @@
 #include <functional>
 #include <ostream>
 
+namespace dc_result_test {
+
 struct DisplayTargetCase {
     QString Owner;
     QString Name;
@@ -132,3 +134,5 @@ TEST(DC_Result, PublishesItsFieldsInFileOrderWithSixtyFourBitCounts)
     ASSERT_TRUE(info->FindProperty(u"InSourceSel")->SetOrd(&result, 1));
     EXPECT_EQ(result.InSrcTotal, 7);
 }
+
+}  // namespace dc_result_test

@@ -22,6 +22,8 @@
 #include <memory>
 #include <ostream>
 
+namespace file_schema_test {
+
 namespace {
 
 // One server family and level whose schema a snapshot must bring back.
@@ -402,3 +404,5 @@ TEST(FileSchemaPaths, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(file.FErrorMsg.contains(QStringLiteral("TMySQLSchema"))) << file.FErrorMsg.toStdString();
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
 }
+
+}  // namespace file_schema_test

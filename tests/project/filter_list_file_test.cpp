@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace filter_list_file_test {
+
 namespace {
 
 class FilterFileTest : public ::testing::Test {
@@ -92,3 +94,5 @@ TEST_F(FilterFileTest, BadNamesAndFilesAreRefused)
 }
 
 } // namespace
+
+}  // namespace filter_list_file_test

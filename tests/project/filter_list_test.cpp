@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace filter_list_test {
+
 namespace {
 
 TFilterItem* AddCondition(TFilterList& List, TFilterObject Object, TFilterOperator Operator, const QString& Value,
@@ -277,3 +279,5 @@ TEST(FilterListTest, SearchValueHelpers)
 }
 
 } // namespace
+
+}  // namespace filter_list_test

@@ -41,6 +41,8 @@
 #include <ostream>
 #include <string>
 
+namespace golden_files_test {
+
 namespace {
 
 QString GoldenPath(const QString& Name)
@@ -303,3 +305,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) {
         return std::string(QMetaEnum::fromType<TOptionsType>().valueToKey(Info.param));
     });
+
+}  // namespace golden_files_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace layouts_test {
+
 namespace {
 
 void ExpectFactoryLook(const TCompareLayout& Layout)
@@ -243,3 +245,5 @@ TEST(HistoryListTest, HistoryFileRoundTrip)
 }
 
 } // namespace
+
+}  // namespace layouts_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace map_list_test {
+
 namespace {
 
 TMapItem* AddPair(TMapList& Map, const QString& Source, const QString& Target)
@@ -189,3 +191,5 @@ TEST(MapListTest, SortByNameIsOrdinalAndAscending)
 }
 
 } // namespace
+
+}  // namespace map_list_test

@@ -14,6 +14,8 @@
 #include <ostream>
 #include <vector>
 
+namespace oncompletion_test {
+
 namespace {
 
 const QDateTime FixedMoment(QDate(2026, 3, 7), QTime(21, 5, 4, 7));
@@ -392,3 +394,5 @@ TEST(CompleteItem, IdentifiersVary)
     }
     EXPECT_GT(ids.size(), 1);
 }
+
+}  // namespace oncompletion_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace project_file_test {
+
 namespace {
 
 const QStringList CommonElements = {
@@ -249,3 +251,5 @@ TEST(ProjectFileFormTest, ASavedPasswordIsStoredEncodedAndTheProjectNameSetsTheF
 }
 
 } // namespace
+
+}  // namespace project_file_test

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace project_groups_test {
+
 namespace {
 
 TProjectGroup* AddGroup(TProjectGroups& Groups, int ID, const QString& Name, int Favourite = 0)
@@ -149,3 +151,5 @@ TEST(ProjectGroupsTest, CountsActiveGroups)
 }
 
 } // namespace
+
+}  // namespace project_groups_test

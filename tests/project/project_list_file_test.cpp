@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace project_list_file_test {
+
 namespace {
 
 QByteArray ReadAll(const QString& Path)
@@ -223,3 +225,5 @@ TEST_F(ProjectListDeleteTest, NothingIsDeletedWithoutAllowDelete)
 }
 
 } // namespace
+
+}  // namespace project_list_file_test

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace project_list_test {
+
 namespace {
 
 TProjectListItem* AddNamed(TProjectList& List, const QString& Name, int ID = -2)
@@ -530,3 +532,5 @@ TEST(TagScannerTest, GivesUpAfterThirtyOneOpeningTags)
 }
 
 } // namespace
+
+}  // namespace project_list_test

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace project_test {
+
 namespace {
 
 TEST(CreateProjectOfTypeTest, MakesTheClassOfEachTypeAndRefusesTheOthers)
@@ -379,3 +381,5 @@ TEST_F(ProjectFolderTest, ACorruptFileIsALoadFailure)
 }
 
 } // namespace
+
+}  // namespace project_test

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+namespace reg_details_test {
+
 namespace {
 
 class RegDetailsTest : public ::testing::Test {
@@ -156,3 +158,5 @@ TEST(RegDetailsMailTest, TheInstalledSenderGetsTheMail)
 }
 
 } // namespace
+
+}  // namespace reg_details_test

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace row_bit_map_test {
+
 struct BitCase {
     qint64 N;
     qint64 ByteIndex;
@@ -34,3 +36,5 @@ TEST(RowBitMap, NegativeRowGivesTheFirstBit)
 {
     EXPECT_EQ(BitMask(-3), 1);
 }
+
+}  // namespace row_bit_map_test

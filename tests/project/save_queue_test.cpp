@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace save_queue_test {
+
 namespace {
 
 class SaveQueueTest : public ::testing::Test {
@@ -172,3 +174,5 @@ TEST_F(SaveQueueTest, TheSaveRunTakesTheSettingsHandedOverAtQueueingNotTheLiveOn
 }
 
 } // namespace
+
+}  // namespace save_queue_test

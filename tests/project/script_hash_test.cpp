@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace script_hash_test {
+
 namespace {
 
 // Sets the hash's surrounding texts for one test and restores the built-in
@@ -64,3 +66,5 @@ TEST_F(ScriptHashTest, HashesTheSingleByteText)
     // Characters the code page lacks are hashed as "?".
     EXPECT_EQ(ScriptIntegrityHash(u"select '\u4e2d'"), ScriptIntegrityHash(u"select '?'"));
 }
+
+}  // namespace script_hash_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace server_connections_test {
+
 namespace {
 
 TEST(SQLConnectionTest, DisplayNamesShowTheDatabaseWhenThereIsOne)
@@ -175,3 +177,5 @@ TEST(MySQLConnectionTest, DisplayNamesAndValidation)
 }
 
 } // namespace
+
+}  // namespace server_connections_test

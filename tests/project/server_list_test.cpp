@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace server_list_test {
+
 namespace {
 
 TServerListItem* AddServer(TServerList& List, const QString& Server, const QString& Database,
@@ -113,3 +115,5 @@ TEST_F(ServerListTest, UnsavedPasswordsAreHeldOutAndGivenBack)
 }
 
 } // namespace
+
+}  // namespace server_list_test

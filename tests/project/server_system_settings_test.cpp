@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace server_system_settings_test {
+
 namespace {
 
 TEST(ServerSystemSettingsTest, AssignCopiesFromItsOwnClassOnly)
@@ -62,3 +64,5 @@ TEST(ServerSystemSettingsTest, EmailAssignCopiesTheMessageAndItsProjectItem)
 }
 
 } // namespace
+
+}  // namespace server_system_settings_test

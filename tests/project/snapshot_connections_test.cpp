@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace snapshot_connections_test {
+
 namespace {
 
 TEST(SnapshotConnectionTest, DisplayNameWithoutFileObject)
@@ -129,3 +131,5 @@ TEST(SnapshotConnectionTest, AssignMakesAFileObjectAndTakesItsDatabase)
 }
 
 } // namespace
+
+}  // namespace snapshot_connections_test

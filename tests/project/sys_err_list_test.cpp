@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sys_err_list_test {
+
 namespace {
 
 TEST(SysErrListTest, AddAppendsAnEmptyUnsentError)
@@ -41,3 +43,5 @@ TEST(SysErrListTest, AssignCopiesEveryErrorWithItsFourFields)
 }
 
 } // namespace
+
+}  // namespace sys_err_list_test

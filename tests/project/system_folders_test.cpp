@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace system_folders_test {
+
 namespace {
 
 TEST(SystemFoldersTest, TheDefaultDataFolderLiesInTheDocumentsFolder)
@@ -48,3 +50,5 @@ TEST(SystemFoldersTest, TheUsersOwnRecordLivesInTheConfigurationFolder)
 }
 
 } // namespace
+
+}  // namespace system_folders_test

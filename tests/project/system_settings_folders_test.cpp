@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace system_settings_folders_test {
+
 namespace {
 
 // A tree of folders in a temporary folder; "@" in a case stands for it.
@@ -169,3 +171,5 @@ TEST_F(ProjectHistoryTest, AMissingOrBrokenFileLeavesTheItemsInPlace)
 }
 
 } // namespace
+
+}  // namespace system_settings_folders_test

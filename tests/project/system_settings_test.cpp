@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace system_settings_test {
+
 namespace {
 
 QByteArray ReadAll(const QString& Path)
@@ -302,3 +304,5 @@ TEST(SystemSettingsTest, GlobalSystemSettingsIsTheObjectPublished)
 }
 
 } // namespace
+
+}  // namespace system_settings_test

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace user_store_test {
+
 namespace {
 
 constexpr QFileDevice::Permissions UserStoreOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -163,3 +165,5 @@ TEST_F(UserStoreTest, NoLogLineOrTraceDumpHoldsASecret)
 }
 
 } // namespace
+
+}  // namespace user_store_test

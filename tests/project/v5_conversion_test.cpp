@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace v5_conversion_test {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(V5OptionMappingTest, SQLServerOnlyOptionsStayOffOtherServers)
 }
 
 } // namespace
+
+}  // namespace v5_conversion_test

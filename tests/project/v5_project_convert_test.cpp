@@ -7,6 +7,8 @@
 #include "temp_home.h"
 #include "v5_fixture.h"
 
+namespace v5_project_convert_test {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -92,3 +94,5 @@ TEST_F(V5ConvertTest, RefusesFilesItCannotConvert)
 }
 
 } // namespace
+
+}  // namespace v5_project_convert_test

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace v5_project_test {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -267,3 +269,5 @@ INSTANTIATE_TEST_SUITE_P(Files, V5BadFileTest, ::testing::Values(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace v5_project_test

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace v5_random_file_name_test {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -111,3 +113,5 @@ INSTANTIATE_TEST_SUITE_P(Folders, V5RandomFolderTest, ::testing::Values(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace v5_random_file_name_test

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace window_messages_test {
+
 namespace {
 
 // Records what reaches the windows.
@@ -182,3 +184,5 @@ TEST_F(WindowMessagesTest, EventRecordsNameTheReceiversMethod)
     EXPECT_EQ(rec.EventType, etiLoadSchema);
     EXPECT_EQ(rec.EventName, "SchemaLoaded");
 }
+
+}  // namespace window_messages_test

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace base_script_test {
+
 namespace {
 
 // A dialect with brackets and a batch separator, as the SQL Server classes
@@ -521,3 +523,5 @@ TEST(WantExtPropertiesTest, NeverForThe2006Level)
 }
 
 } // namespace
+
+}  // namespace base_script_test

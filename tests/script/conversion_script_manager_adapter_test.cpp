@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace conversion_script_manager_adapter_test {
+
 namespace {
 
 std::unique_ptr<TSchema> MakeSchema(const QString& ClassName)
@@ -114,3 +116,5 @@ TEST(ConversionScriptManagerAdapterTest, AConvertedDefinitionIsFilledThroughTheT
 }
 
 } // namespace
+
+}  // namespace conversion_script_manager_adapter_test

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+namespace depend_sorter_test {
+
 namespace {
 
 // A bucket of one phase, sorted as the phase sort sorts it.
@@ -280,3 +282,5 @@ TEST_F(DependSorterTest, ChainSixtyDeepCreatedInReverseComesOutInOrder)
 }
 
 } // namespace
+
+}  // namespace depend_sorter_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <ostream>
 
+namespace depender_test {
+
 namespace {
 
 class DependerTest : public ::testing::Test {
@@ -527,3 +529,5 @@ const DuplicateCheckCase DuplicateCases[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, DuplicateCheckTest, ::testing::ValuesIn(DuplicateCases));
 
 } // namespace
+
+}  // namespace depender_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dialect_manager_test {
+
 namespace {
 
 TEST(DialectManagerTest, AStepItCannotWriteRaisesWithTheStepText)
@@ -158,3 +160,5 @@ TEST(DialectManagerTest, DependentItemsComeFromTheObjectsScriptClass)
 }
 
 } // namespace
+
+}  // namespace dialect_manager_test

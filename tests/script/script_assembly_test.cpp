@@ -23,6 +23,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace script_assembly_test {
+
 namespace {
 
 // Schema objects named by a kind and a name: "T:x" a table, "V:x" a view,
@@ -495,3 +497,5 @@ TEST_F(AssemblyTest, SingleTransactionModeGivesOneBeginInFrontOfThePreScript)
 }
 
 } // namespace
+
+}  // namespace script_assembly_test

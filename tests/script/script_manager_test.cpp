@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace script_manager_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -280,3 +282,5 @@ TEST(ScriptManagerSettingsTest, AScriptObjectMadeForTheManagerClearsItsStopFlag)
 }
 
 } // namespace
+
+}  // namespace script_manager_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace script_steps_test {
+
 namespace {
 
 struct PhaseCase {
@@ -98,3 +100,5 @@ TEST(ToStringListsTest, HoldsOnlyTheListsIncluded)
 }
 
 } // namespace
+
+}  // namespace script_steps_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace buffered_lex_test {
+
 namespace {
 
 struct Tok {
@@ -289,3 +291,5 @@ TEST(BufferedLexTest, InMemoryTextIgnoresBlockSize)
 }
 
 } // namespace
+
+}  // namespace buffered_lex_test

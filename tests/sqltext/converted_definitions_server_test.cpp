@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace converted_definitions_server_test {
+
 // Views, procedures, functions and triggers of SQL Server and Oracle,
 // converted for MySQL and created on the MariaDB test server: each must be
 // accepted, and must give what a MySQL definition written by hand gives on
@@ -251,3 +253,5 @@ INSTANTIATE_TEST_SUITE_P(Oracle, ConvertedDefinitionTest, ::testing::Values(
     Name);
 
 } // namespace
+
+}  // namespace converted_definitions_server_test

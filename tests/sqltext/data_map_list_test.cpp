@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace data_map_list_test {
+
 namespace {
 
 TDataMapList& Loaded(TDataMapList& Map, TDataMapType MapType)
@@ -180,3 +182,5 @@ TEST(DataMapList, OwnsItsRowsAndNamePairs)
 }
 
 } // namespace
+
+}  // namespace data_map_list_test

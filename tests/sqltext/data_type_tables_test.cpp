@@ -8,6 +8,8 @@
 #include <ostream>
 #include <vector>
 
+namespace data_type_tables_test {
+
 // Each built-in table is checked row by row: every source type text that the
 // source server accepts must map to a type text that the target server
 // accepts. The rules below are the servers' own limits for the types the
@@ -229,3 +231,5 @@ TEST(BuiltInDefaults, OnlyOracleSourcesHaveDefaultReplacements)
 }
 
 } // namespace
+
+}  // namespace data_type_tables_test

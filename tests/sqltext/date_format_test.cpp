@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace date_format_test {
+
 namespace {
 
 struct DateFormatCase {
@@ -67,3 +69,5 @@ TEST(DateFormat, ConvertsInsideADefinition)
 }
 
 } // namespace
+
+}  // namespace date_format_test

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace def_convert_alter_test {
+
 namespace {
 
 struct AlterCase {
@@ -108,3 +110,5 @@ TEST(StripTopBrackets, KeepsTheTextWithoutTheFlag)
 }
 
 } // namespace
+
+}  // namespace def_convert_alter_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace def_convert_test {
+
 namespace {
 
 enum Flag : unsigned {
@@ -172,3 +174,5 @@ TEST(DefConvert, TextLongerThanTheWindowNormalisesAsOne)
 }
 
 } // namespace
+
+}  // namespace def_convert_test

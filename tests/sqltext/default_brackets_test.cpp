@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace default_brackets_test {
+
 struct BracketCase {
     QString Text;
     bool Flag;
@@ -40,3 +42,5 @@ INSTANTIATE_TEST_SUITE_P(Expressions, StripDefaultBracketsTest, ::testing::Value
     BracketCase{"(1)+(2)", true, "1+2"},
     BracketCase{"((abc)", true, "((abc)"},
     BracketCase{"('unclosed)", true, "('unclosed)"}));
+
+}  // namespace default_brackets_test

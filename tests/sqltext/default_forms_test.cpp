@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace default_forms_test {
+
 namespace {
 
 struct FormCase {
@@ -85,3 +87,5 @@ TEST(DefaultForms, FlagsThatLeaveTheTextAlone)
 }
 
 } // namespace
+
+}  // namespace default_forms_test

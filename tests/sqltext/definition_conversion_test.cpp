@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace definition_conversion_test {
+
 TEST(CvtSrcToTgtDef, DropsTheWordsBetweenCreateAndTheObjectKind)
 {
     TMapParser parser;
@@ -51,3 +53,5 @@ TEST(CvtSrcToTgtDef, SpacesLineCommentsForMySql)
               "CREATE-- note\r\n VIEW v AS SELECT 1");
     EXPECT_TRUE(parser.CvtSrcToTgtDef(QString(), ctSqlSvr, ctMySQL, nullptr, {}).isEmpty());
 }
+
+}  // namespace definition_conversion_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace definition_converters_test {
+
 namespace {
 
 // Whole definitions through the mapper's entry point, per direction.
@@ -149,3 +151,5 @@ TEST(DefinitionConverter, ACommentAfterCreateIsKept)
 }
 
 } // namespace
+
+}  // namespace definition_converters_test

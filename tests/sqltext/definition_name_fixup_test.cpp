@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace definition_name_fixup_test {
+
 namespace {
 
 struct FixUpCase {
@@ -36,3 +38,5 @@ INSTANTIATE_TEST_SUITE_P(Headers, DefinitionNameFixUpTest, ::testing::Values(
     FixUpCase{"", ""}));
 
 } // namespace
+
+}  // namespace definition_name_fixup_test

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+namespace dependency_extract2_test {
+
 namespace {
 
 using Names = QStringList;
@@ -334,3 +336,5 @@ TEST(Extract2, MalformedAndDeeplyNestedTextEndsQuietly)
 }
 
 } // namespace
+
+}  // namespace dependency_extract2_test

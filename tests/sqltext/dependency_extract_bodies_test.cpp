@@ -7,6 +7,8 @@
 #include <memory>
 #include <ostream>
 
+namespace dependency_extract_bodies_test {
+
 // Stored code as users' databases hold it, read by the reader that the
 // dependency analysis chooses for the dialect. The lists decide the order of
 // every generated script, so each body states the exact references: what
@@ -364,3 +366,5 @@ INSTANTIATE_TEST_SUITE_P(Bodies, OracleBodyTest, ::testing::Values(
              {"hr.employees"}, {"archive_employee", "hr.notify"}}), CaseName);
 
 } // namespace
+
+}  // namespace dependency_extract_bodies_test

@@ -7,6 +7,8 @@
 #include <memory>
 #include <ostream>
 
+namespace dependency_extract_test {
+
 namespace {
 
 using Names = QStringList;
@@ -345,3 +347,5 @@ TEST(LegacyExtract, UnbalancedTextEndsQuietly)
 }
 
 } // namespace
+
+}  // namespace dependency_extract_test

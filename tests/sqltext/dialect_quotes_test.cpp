@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace dialect_quotes_test {
+
 namespace {
 
 struct RequoteCase {
@@ -83,3 +85,5 @@ INSTANTIATE_TEST_SUITE_P(Names, UnquoteWithTest, ::testing::Values(
     UnquoteCase{"[", u'[', "["}));
 
 } // namespace
+
+}  // namespace dialect_quotes_test

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace dialect_rewrites_test {
+
 // Definitions of SQL Server and Oracle converted for MySQL: what used to
 // reach MySQL unchanged and run with another meaning (a "+" that adds
 // names up to 0, a TOP that is dropped), or not run at all (a cast to
@@ -548,3 +550,5 @@ TEST(ConversionAlerts, AreClearedByTheNextConversion)
 }
 
 } // namespace
+
+}  // namespace dialect_rewrites_test

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace func_lists_test {
+
 namespace {
 
 struct ListCase {
@@ -90,3 +92,5 @@ TEST(FuncLists, HexIsFoundOnlyUnderItsListsDialect)
     EXPECT_TRUE(work.GetItem(0).Literal.isEmpty());
     EXPECT_FALSE(map.BuildFuncMap(QStringLiteral("hex"), TLangType::ltSQLSvr, work));
 }
+
+}  // namespace func_lists_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace func_map_test {
+
 TEST(FuncMap, AddMapStoresTheEntryWithoutIgnore)
 {
     TFuncMap map;
@@ -54,3 +56,5 @@ TEST(FuncMap, SortsByOutputPositionKeepingTiesInOrder)
     EXPECT_EQ(CompareFuncMapPositions(map.GetItem(3), map.GetItem(0)), 1);
     EXPECT_EQ(CompareFuncMapPositions(map.GetItem(0), map.GetItem(1)), 0);
 }
+
+}  // namespace func_map_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace func_params_test {
+
 TEST(FuncParams, ReadsASqlServerOutputParameterWithDefault)
 {
     TFuncParams params;
@@ -62,3 +64,5 @@ TEST(FuncParams, MapsTypesThroughTheDataTypeMap)
     EXPECT_EQ(params.GetItem(1).PName, "flag");
     EXPECT_EQ(params.ExportAsMySQL(), "(at_p longtext,at_flag )");
 }
+
+}  // namespace func_params_test

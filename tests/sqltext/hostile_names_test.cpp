@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace hostile_names_test {
+
 // Names from the source database and the project's mappings go through
 // every path of the dialect mapper that writes a name inside delimiters.
 // The output is read back with the tokenizer: each hostile name must come
@@ -172,3 +174,5 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileNameTest,
                                            QString::fromUtf8("Ünïcødé名"), QStringLiteral("select")));
 
 } // namespace
+
+}  // namespace hostile_names_test

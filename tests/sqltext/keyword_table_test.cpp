@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+namespace keyword_table_test {
+
 namespace {
 
 TKeywordTable SmallTable()
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(Words, AsciiWordIndexFindTest, ::testing::Values(
     [](const ::testing::TestParamInfo<IndexCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace keyword_table_test

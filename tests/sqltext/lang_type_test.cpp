@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lang_type_test {
+
 namespace {
 
 // Dialects are converted by name between the enumerations that order them
@@ -18,3 +20,5 @@ TEST(LangType, NamesAreAvailableForConversionByName)
 }
 
 } // namespace
+
+}  // namespace lang_type_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace map_name_test {
+
 TEST(MapName, FindsTheFirstPairOfASourceNameIgnoringCase)
 {
     TMapName names;
@@ -25,3 +27,5 @@ TEST(MapName, CopiesItsPairsByReflection)
     EXPECT_EQ(copy.GetItem(0)->SrcName, "a");
     EXPECT_EQ(copy.GetItem(0)->TgtName, "b");
 }
+
+}  // namespace map_name_test

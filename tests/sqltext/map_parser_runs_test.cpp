@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace map_parser_runs_test {
+
 namespace {
 
 struct DefaultCase {
@@ -102,3 +104,5 @@ INSTANTIATE_TEST_SUITE_P(Queries, HasStarTest, ::testing::Values(
     StarCase{"", false}));
 
 } // namespace
+
+}  // namespace map_parser_runs_test

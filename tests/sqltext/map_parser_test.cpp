@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace map_parser_test {
+
 namespace {
 
 // Function calls are mapped the same way in every conversion; a column
@@ -99,3 +101,5 @@ TEST(MapParser, StartsWithItsDocumentedSwitches)
 }
 
 } // namespace
+
+}  // namespace map_parser_test

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+namespace mem_file_stream_test {
+
 using enum TTextEncoding;
 
 namespace {
@@ -130,3 +132,5 @@ TEST(MemFileStream, FeedsTheTokenizerFromBehindTheMark)
 }
 
 } // namespace
+
+}  // namespace mem_file_stream_test

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace mysql_definitions_test {
+
 namespace {
 
 struct OnePassCase {
@@ -68,3 +70,5 @@ INSTANTIATE_TEST_SUITE_P(Definitions, SqlServerToMySqlDefinitionTest, ::testing:
     CaseName);
 
 } // namespace
+
+}  // namespace mysql_definitions_test

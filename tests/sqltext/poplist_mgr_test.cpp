@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace poplist_mgr_test {
+
 using enum TCurrentMode;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(PoplistMgr, IsRegisteredForDescendants)
 }
 
 } // namespace
+
+}  // namespace poplist_mgr_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace process_object_test {
+
 namespace {
 
 struct ObjectCase {
@@ -144,3 +146,5 @@ TEST(ProcessObject, ForcedQuotesWrapMappedOwners)
 }
 
 } // namespace
+
+}  // namespace process_object_test

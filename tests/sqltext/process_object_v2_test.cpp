@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace process_object_v2_test {
+
 namespace {
 
 struct V2Case {
@@ -90,3 +92,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProcessObjectV2Test, ::testing::Values(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace process_object_v2_test

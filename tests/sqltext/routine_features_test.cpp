@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace routine_features_test {
+
 namespace {
 
 struct FeatureCase {
@@ -64,3 +66,5 @@ INSTANTIATE_TEST_SUITE_P(Definitions, RemoveFuncProcFeaturesTest, ::testing::Val
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace routine_features_test

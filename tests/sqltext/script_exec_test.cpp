@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace script_exec_test {
+
 namespace {
 
 // One call the splitter made to its owner.
@@ -487,3 +489,5 @@ TEST_F(ScriptExecFileTest, MissingFileRaisesAndLeavesNothingLoaded)
 }
 
 } // namespace
+
+}  // namespace script_exec_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_char_class_test {
+
 namespace {
 
 // The Latin-1 table is written by hand; it must agree with the Unicode
@@ -30,3 +32,5 @@ TEST(SqlCharClass, AboveLatin1FollowsUnicode)
 }
 
 } // namespace
+
+}  // namespace sql_char_class_test

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace sql_tokenizer_test {
+
 using namespace SqlToken;
 using enum TLangType;
 using enum TTokenizerState;
@@ -623,3 +625,5 @@ TEST(SqlTokenizerWindow, InPlaceReadingStartsWhereTheStreamStands)
 }
 
 } // namespace
+
+}  // namespace sql_tokenizer_test

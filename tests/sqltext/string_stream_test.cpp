@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+namespace string_stream_test {
+
 namespace {
 
 TEST(StringStream, HoldsTextAsUtf16InMachineOrder)
@@ -97,3 +99,5 @@ INSTANTIATE_TEST_SUITE_P(Positions, StringStreamInPlaceTest, ::testing::Values(
     [](const ::testing::TestParamInfo<InPlaceCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace string_stream_test

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace text_encoding_test {
+
 using enum TTextEncoding;
 
 namespace {
@@ -35,3 +37,5 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DecodeTextTest, ::testing::Values(
     DecodeCase{teUnicode, QByteArray("a\0\xAC\x20", 4), QStringLiteral("a\u20ac"), false}));
 
 } // namespace
+
+}  // namespace text_encoding_test

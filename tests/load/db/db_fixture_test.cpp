@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace db_fixture_test {
+
 namespace {
 
 struct MalformedCase {
@@ -104,3 +106,5 @@ TEST(DbFixtureSetTest, FailureComesBackWithItsCodesAndMessage)
 }
 
 } // namespace
+
+}  // namespace db_fixture_test

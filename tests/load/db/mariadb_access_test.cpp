@@ -10,6 +10,8 @@
 
 #include <thread>
 
+namespace mariadb_access_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -326,3 +328,5 @@ TEST_F(MariaDbAccessTest, RecordedStatementsReplayWithEqualResults)
 }
 
 } // namespace
+
+}  // namespace mariadb_access_test

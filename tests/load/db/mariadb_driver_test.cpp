@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mariadb_driver_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -200,3 +202,5 @@ TEST_F(MariaDbDriverTest, QSqlQueryReadsForwardAndValuesAreQuotedWithMySqlEscape
 }
 
 } // namespace
+
+}  // namespace mariadb_driver_test

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+namespace odbc_connection_test {
+
 namespace {
 
 // An environment variable set for one test and given back after it.
@@ -196,3 +198,5 @@ TEST(OdbcFieldCollectionTest, KnowsWhetherAFieldIsAKey)
 }
 
 } // namespace
+
+}  // namespace odbc_connection_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace odbc_driver_test {
+
 namespace {
 
 // What odbcinst.ini says and which library files exist, and the DRIVER=
@@ -51,3 +53,5 @@ INSTANTIATE_TEST_SUITE_P(Setups, OdbcDriverSettingTest,
     [](const ::testing::TestParamInfo<OdbcDriverCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace odbc_driver_test

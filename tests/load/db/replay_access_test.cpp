@@ -9,6 +9,8 @@
 #include <functional>
 #include <thread>
 
+namespace replay_access_test {
+
 namespace {
 
 QString FixturePath(const QString& Name)
@@ -373,3 +375,5 @@ TEST(ReplayLongTextTest, TextsWithLineBreaksAndOfAHundredThousandCharactersComeB
 }
 
 } // namespace
+
+}  // namespace replay_access_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_connect_string_test {
+
 namespace {
 
 // A password holding the characters that could end a connect-string value.
@@ -280,3 +282,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, MaskOracleSecretsTest,
     [](const ::testing::TestParamInfo<MaskCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace ora_connect_string_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace ora_load_clusters_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -311,3 +313,5 @@ TEST_F(OracleLoadClustersTest, ANullPositionKeepsTheLogColumnWithAnAlert)
 }
 
 } // namespace
+
+}  // namespace ora_load_clusters_test

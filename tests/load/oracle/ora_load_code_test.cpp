@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_load_code_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -206,3 +208,5 @@ TEST_F(OracleLoadCodeTest, AFailedQueryIsOneAlertUnderTheStepsName)
 }
 
 } // namespace
+
+}  // namespace ora_load_code_test

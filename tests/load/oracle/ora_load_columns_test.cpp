@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace ora_load_columns_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -349,3 +351,5 @@ INSTANTIATE_TEST_SUITE_P(Versions, OracleLoadLobTest,
         LobCase{QStringLiteral("11.2.0.4.0"), "lobs_11_2.sql", true}));
 
 } // namespace
+
+}  // namespace ora_load_columns_test

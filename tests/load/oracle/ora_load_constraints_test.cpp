@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_load_constraints_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -240,3 +242,5 @@ TEST_F(OracleLoadConstraintsTest, AFailedQueryEndsTheStepWithOneAlert)
 }
 
 } // namespace
+
+}  // namespace ora_load_constraints_test

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace ora_load_dependencies_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -146,3 +148,5 @@ TEST_F(OracleLoadDependenciesTest, AFailingQueryAlertsUnderItsOwnName)
 }
 
 } // namespace
+
+}  // namespace ora_load_dependencies_test

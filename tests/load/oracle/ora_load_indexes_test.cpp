@@ -16,6 +16,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace ora_load_indexes_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -345,3 +347,5 @@ TEST_F(OracleLoadIndexesTest, TheIndexTypeStepOnlyReportsAndHonoursAStop)
 }
 
 } // namespace
+
+}  // namespace ora_load_indexes_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace ora_load_mviews_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -245,3 +247,5 @@ TEST_F(OracleLoadMaterializedViewsTest, AKindLeftOutByTheObjectFilterSendsNoQuer
 }
 
 } // namespace
+
+}  // namespace ora_load_mviews_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_load_objects_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -239,3 +241,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OracleKindSkipTest,
         SkipCase{"{Queue}", &TOracleLoad::LoadQueues, &TOracleSchema::Queues}));
 
 } // namespace
+
+}  // namespace ora_load_objects_test

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace ora_load_partitions_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -325,3 +327,5 @@ TEST_F(OracleLoadPartitionsTest, AQueryTheServerRejectsEndsTheStepWithOneAlert)
 }
 
 } // namespace
+
+}  // namespace ora_load_partitions_test

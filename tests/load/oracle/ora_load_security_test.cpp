@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_load_security_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -335,3 +337,5 @@ TEST_F(OracleLoadUsersTest, WithoutDictionaryAccessNoPrivilegeOrRoleIsRead)
 }
 
 } // namespace
+
+}  // namespace ora_load_security_test

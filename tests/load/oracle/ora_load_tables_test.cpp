@@ -24,6 +24,8 @@
 #include <map>
 #include <memory>
 
+namespace ora_load_tables_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -337,3 +339,5 @@ TEST_F(OracleLoadTablesTest, ProgressEveryTenthRowWithARollingTotal)
 }
 
 } // namespace
+
+}  // namespace ora_load_tables_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace ora_load_test {
+
 namespace {
 
 // A loader whose steps only write their names into a log, with the stop
@@ -449,3 +451,5 @@ TEST_F(OracleLoadFrameTest, DefaultStorageValuesBecomeEmpty)
 }
 
 } // namespace
+
+}  // namespace ora_load_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_load_triggers_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -100,3 +102,5 @@ TEST_F(OracleLoadTriggersTest, AFailedQueryIsOneAlert)
 }
 
 } // namespace
+
+}  // namespace ora_load_triggers_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_load_views_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -167,3 +169,5 @@ TEST_F(OracleLoadViewsTest, ViewColumnsKeepTheCatalogTextAndLeaveHiddenOnesOut)
 }
 
 } // namespace
+
+}  // namespace ora_load_views_test

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace ora_partition_rows_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -276,3 +278,5 @@ INSTANTIATE_TEST_SUITE_P(Versions, OraclePartitionSelectTest,
     ::testing::Values(svoNA, svo8i, svo9i, svo10i, svo11i, svo11_2i, svo12, svo18, svo19));
 
 } // namespace
+
+}  // namespace ora_partition_rows_test

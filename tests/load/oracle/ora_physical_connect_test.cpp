@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace ora_physical_connect_test {
+
 namespace {
 
 const QString Secret = QStringLiteral("pa;ss}w=rd");
@@ -467,3 +469,5 @@ TEST_F(OracleConnectTest, FilterClausesUseNvl)
 }
 
 } // namespace
+
+}  // namespace ora_physical_connect_test

@@ -21,6 +21,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace mysql_load_mariadb_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -439,3 +441,5 @@ TEST_F(MySQLLoadMariaDbTest, AFailedConnectionFailsTheLoadWithAFatalAlert)
 }
 
 } // namespace
+
+}  // namespace mysql_load_mariadb_test

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+namespace mysql_load_test {
+
 namespace {
 
 // ---- column defaults ----
@@ -393,3 +395,5 @@ INSTANTIATE_TEST_SUITE_P(Servers, MySQLSslRefusalTest,
     [](const ::testing::TestParamInfo<SslRefusalCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace mysql_load_test

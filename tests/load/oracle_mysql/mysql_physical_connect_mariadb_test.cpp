@@ -15,6 +15,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace mysql_physical_connect_mariadb_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbServer;
@@ -353,3 +355,5 @@ TEST_F(MySQLTlsConnectTest, WithoutSslTheTlsServerIsNotReportedDisabled)
 }
 
 } // namespace
+
+}  // namespace mysql_physical_connect_mariadb_test

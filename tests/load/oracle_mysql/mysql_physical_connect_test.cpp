@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace mysql_physical_connect_test {
+
 namespace {
 
 // A replay session answering the given fixture text; Opens counts the
@@ -335,3 +337,5 @@ TEST(MySQLLiteralTest, LiteralsOfTheFiltersUseMySqlEscapes)
 }
 
 } // namespace
+
+}  // namespace mysql_physical_connect_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace base_physical_connect_test {
+
 namespace {
 
 QString FixturePath(const QString& Name)
@@ -451,3 +453,5 @@ TEST(CommandErrorTextTest, QuotesOnlyTheFirst500CharactersOfTheStatement)
 }
 
 } // namespace
+
+}  // namespace base_physical_connect_test

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace load_test {
+
 namespace {
 
 struct ProgressEvent {
@@ -328,3 +330,5 @@ TEST(LoadLifetime, ALoaderFreesTheSchemaItStillHolds)
 }
 
 } // namespace
+
+}  // namespace load_test

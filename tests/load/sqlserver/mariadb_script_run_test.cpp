@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace mariadb_script_run_test {
+
 namespace {
 
 using sqlqrx::test::MariaDbSuite;
@@ -173,3 +175,5 @@ TEST_F(MariaDbScriptRunTest, MissingFileIsAFailureAndRunsNothing)
 }
 
 } // namespace
+
+}  // namespace mariadb_script_run_test

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace script_run_test {
+
 namespace {
 
 // Everything a receiver of a script run was handed, in order, one line per
@@ -291,3 +293,5 @@ INSTANTIATE_TEST_SUITE_P(Messages, ScriptPrintTest,
     [](const ::testing::TestParamInfo<PrintCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace script_run_test

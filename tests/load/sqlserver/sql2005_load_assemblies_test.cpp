@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace sql2005_load_assemblies_test {
+
 namespace {
 
 const char* const Definitions = "definition_queries.golden";
@@ -181,3 +183,5 @@ INSTANTIATE_TEST_SUITE_P(HostileNames, TrustedQueryTest,
                                            QStringLiteral("\u00e9t\u00e9 \u4e2d\u6587")));
 
 } // namespace
+
+}  // namespace sql2005_load_assemblies_test

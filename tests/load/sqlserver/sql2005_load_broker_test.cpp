@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_broker_test {
+
 namespace {
 
 const char* const BrokerGoldens = "broker_queries.golden";
@@ -46,7 +48,7 @@ TEST_P(BrokerStatementTest, AsksTheGoldenStatementsInOrder)
 {
     const BrokerStatementCase& Case = GetParam();
     UseVersion(QString::fromLatin1(Case.Version));
-    UseSettings(Case.SystemObjects ? lsSystemObjects : lsNone);
+    UseSettings(Case.SystemObjects ? lsSystemObjects : lsDefaultSettings);
     if (Case.Filtered)
         Connect.SetObjFilter(BrokerFilter);
     for (const char* Golden : Case.Goldens) {
@@ -314,7 +316,7 @@ class RouteLoadTest : public BrokerLoadTest, public ::testing::WithParamInterfac
 TEST_P(RouteLoadTest, LeavesTheServersRouteOutUnlessSystemObjectsAreLoaded)
 {
     UseVersion(QStringLiteral("sv10"));
-    UseSettings(GetParam().SystemObjects ? lsSystemObjects : lsNone);
+    UseSettings(GetParam().SystemObjects ? lsSystemObjects : lsDefaultSettings);
     RecordProgress();
     Answer(BrokerGoldens, QStringLiteral("route count"), CountOf(2));
     Answer(BrokerGoldens, QStringLiteral("routes"), RouteRows);
@@ -447,3 +449,5 @@ INSTANTIATE_TEST_SUITE_P(
                           "priorities", false, "Broker Priorities", QString()}));
 
 } // namespace
+
+}  // namespace sql2005_load_broker_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_catalogs_test {
+
 namespace {
 
 const char* const Definitions = "definition_queries.golden";
@@ -270,3 +272,5 @@ TEST_F(DiagramLoadTest, AStopEndsTheLoad)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_catalogs_test

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace sql2005_load_checks_test {
+
 namespace {
 
 class ChecksLoadTest : public ValueRulesTest<ValueRulesTestLoad> {
@@ -386,3 +388,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstraintTextCase{"kind filtered out", "{Default}", nullptr, nullptr, nullptr, "", ""}));
 
 } // namespace
+
+}  // namespace sql2005_load_checks_test

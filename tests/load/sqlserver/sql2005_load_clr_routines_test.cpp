@@ -10,6 +10,8 @@
 
 #include <typeinfo>
 
+namespace sql2005_load_clr_routines_test {
+
 namespace {
 
 const char* const ClrQueries = "clr_routine_queries.golden";
@@ -62,16 +64,16 @@ TEST_P(ClrStatementTest, AsksTheGoldenStatements)
 INSTANTIATE_TEST_SUITE_P(
     Versions, ClrStatementTest,
     ::testing::Values(
-        ClrStatementCase{"sv9", lsNone, "clr routines", "clr parameters 2005", "clr table columns"},
+        ClrStatementCase{"sv9", lsDefaultSettings, "clr routines", "clr parameters 2005", "clr table columns"},
         ClrStatementCase{"sv9", lsSystemObjects, "clr routines system objects", "clr parameters 2005 system objects",
                          "clr table columns system objects"},
-        ClrStatementCase{"sv10", lsNone, "clr routines", "clr parameters", "clr table columns"},
+        ClrStatementCase{"sv10", lsDefaultSettings, "clr routines", "clr parameters", "clr table columns"},
         ClrStatementCase{"sv11", lsPropertiesIgnored, "clr routines", "clr parameters properties ignored",
                          "clr table columns properties ignored"},
         ClrStatementCase{"sv16", lsFiltered, "clr routines filtered", "clr parameters", "clr table columns"},
         ClrStatementCase{"sv19", lsSystemObjects, "clr routines system objects", "clr parameters system objects",
                          "clr table columns system objects"},
-        ClrStatementCase{"svAZ12", lsNone, "clr routines", "clr parameters", "clr table columns"}));
+        ClrStatementCase{"svAZ12", lsDefaultSettings, "clr routines", "clr parameters", "clr table columns"}));
 
 // ---- Routines from replayed rows
 
@@ -320,3 +322,5 @@ TEST_F(ClrLoadTest, RunsAfterTheFunctionsOnEveryVersionButTheFirstAzure)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_clr_routines_test

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace sql2005_load_columns_test {
+
 namespace {
 
 QString CountStatement(const QString& Sql, int Count)
@@ -355,3 +357,5 @@ TEST_F(ColumnsLoadTest, AStopEndsBothPassesWithFalse)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_columns_test

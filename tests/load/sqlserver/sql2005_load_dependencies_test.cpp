@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace sql2005_load_dependencies_test {
+
 namespace {
 
 const char* const Queries = "property_queries.golden";
@@ -93,3 +95,5 @@ INSTANTIATE_TEST_SUITE_P(
                       DependencyCase{&TSQL2005Load::LoadSqlDependencies, "sv9", "sql dependencies"}));
 
 } // namespace
+
+}  // namespace sql2005_load_dependencies_test

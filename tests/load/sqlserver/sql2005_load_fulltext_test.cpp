@@ -12,6 +12,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace sql2005_load_fulltext_test {
+
 namespace {
 
 const char* const Goldens = "fulltext_queries.golden";
@@ -99,7 +101,7 @@ TEST_P(FullTextQueryTest, MatchesTheGoldenTexts)
 {
     const FullTextQueryCase& Case = GetParam();
     UseVersion(QString::fromLatin1(Case.Version));
-    UseSettings(Case.SystemObjects ? lsSystemObjects : lsNone);
+    UseSettings(Case.SystemObjects ? lsSystemObjects : lsDefaultSettings);
     const auto Texts = ReadQueryGoldens(Goldens);
     EXPECT_EQ(Loader.FullTextIndexQuery(), Texts.value(QString::fromLatin1(Case.Indexes)));
     EXPECT_EQ(Loader.FullTextColumnQuery(100), Texts.value(QString::fromLatin1(Case.Columns)));
@@ -239,3 +241,5 @@ TEST_F(FullTextLoadTest, AStopEndsTheLoadWithFalse)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_fulltext_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace sql2005_load_indexes_test {
+
 namespace {
 
 // The loader with the counts the table and table-type loads leave.
@@ -490,3 +492,5 @@ TEST_F(IndexesLoadTest, AFailingQueryLeavesOneAlert)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_indexes_test

@@ -9,6 +9,8 @@
 
 #include <typeinfo>
 
+namespace sql2005_load_modules_test {
+
 namespace {
 
 const char* const Modules = "module_queries.golden";
@@ -44,8 +46,8 @@ TEST_P(ModuleStatementTest, AsksTheGoldenStatementAndTakesAnEmptyResult)
 INSTANTIATE_TEST_SUITE_P(
     Modules, ModuleStatementTest,
     ::testing::Values(
-        StatementCase{"views", &TSQL2005Load::LoadViews, "sv9", lsNone, {"views"}},
-        StatementCase{"views", &TSQL2005Load::LoadViews, "svAZ", lsNone, {"views"}},
+        StatementCase{"views", &TSQL2005Load::LoadViews, "sv9", lsDefaultSettings, {"views"}},
+        StatementCase{"views", &TSQL2005Load::LoadViews, "svAZ", lsDefaultSettings, {"views"}},
         StatementCase{"views", &TSQL2005Load::LoadViews, "sv19", lsSQLServerOptions, {"views"}},
         StatementCase{"views filtered", &TSQL2005Load::LoadViews, "sv16", lsFiltered, {"views filtered"}},
         StatementCase{"views system objects", &TSQL2005Load::LoadViews, "sv10", lsSystemObjects,
@@ -53,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"views system objects filtered, properties ignored", &TSQL2005Load::LoadViews, "svAZ12",
                       lsSystemObjects | lsPropertiesIgnored | lsFiltered,
                       {"views system objects filtered, properties ignored"}},
-        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "sv9", lsNone, {"procedures"}},
-        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "sv11", lsNone, {"procedures"}},
-        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "svAZ", lsNone, {"procedures"}},
-        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "svAZ12", lsNone, {"procedures"}},
-        StatementCase{"procedures 2014", &TSQL2005Load::LoadProcedures, "sv14", lsNone, {"procedures 2014"}},
+        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "sv9", lsDefaultSettings, {"procedures"}},
+        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "sv11", lsDefaultSettings, {"procedures"}},
+        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "svAZ", lsDefaultSettings, {"procedures"}},
+        StatementCase{"procedures", &TSQL2005Load::LoadProcedures, "svAZ12", lsDefaultSettings, {"procedures"}},
+        StatementCase{"procedures 2014", &TSQL2005Load::LoadProcedures, "sv14", lsDefaultSettings, {"procedures 2014"}},
         StatementCase{"procedures 2014", &TSQL2005Load::LoadProcedures, "sv19", lsSQLServerOptions,
                       {"procedures 2014"}},
         StatementCase{"procedures properties ignored, replication ignored, filtered", &TSQL2005Load::LoadProcedures,
@@ -65,15 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {"procedures properties ignored, replication ignored, filtered"}},
         StatementCase{"procedures 2014 system objects", &TSQL2005Load::LoadProcedures, "sv17", lsSystemObjects,
                       {"procedures 2014 system objects"}},
-        StatementCase{"numbered procedures", &TSQL2005Load::LoadNumberedProcedures, "sv9", lsNone,
+        StatementCase{"numbered procedures", &TSQL2005Load::LoadNumberedProcedures, "sv9", lsDefaultSettings,
                       {"numbered procedures"}},
         StatementCase{"numbered procedures", &TSQL2005Load::LoadNumberedProcedures, "sv19", lsSystemObjects,
                       {"numbered procedures"}},
-        StatementCase{"functions", &TSQL2005Load::LoadFunctions, "sv9", lsNone, {"functions"}},
-        StatementCase{"functions", &TSQL2005Load::LoadFunctions, "svAZ", lsNone, {"functions"}},
-        StatementCase{"functions", &TSQL2005Load::LoadFunctions, "svAZ12", lsNone, {"functions"}},
-        StatementCase{"functions 2008", &TSQL2005Load::LoadFunctions, "sv10", lsNone, {"functions 2008"}},
-        StatementCase{"functions 2008", &TSQL2005Load::LoadFunctions, "sv16", lsNone, {"functions 2008"}},
+        StatementCase{"functions", &TSQL2005Load::LoadFunctions, "sv9", lsDefaultSettings, {"functions"}},
+        StatementCase{"functions", &TSQL2005Load::LoadFunctions, "svAZ", lsDefaultSettings, {"functions"}},
+        StatementCase{"functions", &TSQL2005Load::LoadFunctions, "svAZ12", lsDefaultSettings, {"functions"}},
+        StatementCase{"functions 2008", &TSQL2005Load::LoadFunctions, "sv10", lsDefaultSettings, {"functions 2008"}},
+        StatementCase{"functions 2008", &TSQL2005Load::LoadFunctions, "sv16", lsDefaultSettings, {"functions 2008"}},
         StatementCase{"functions 2008 filtered", &TSQL2005Load::LoadFunctions, "sv11", lsFiltered,
                       {"functions 2008 filtered"}},
         StatementCase{"functions 2008 system objects", &TSQL2005Load::LoadFunctions, "sv14", lsSystemObjects,
@@ -449,3 +451,5 @@ TEST_F(ModernLoadTest, FunctionsTakeTheirTypeAndKeepRowsWithoutSchema)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_modules_test

@@ -11,6 +11,8 @@
 
 #include <limits>
 
+namespace sql2005_load_objects_test {
+
 namespace {
 
 const char* const Objects = "object_queries.golden";
@@ -59,24 +61,24 @@ TEST_P(ObjectStatementTest, AsksTheGoldenStatementsInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Objects, ObjectStatementTest,
     ::testing::Values(
-        ObjectStatementCase{"schemas", &TSQL2005Load::LoadSchemas, "sv9", lsNone, "", {"schemas"}},
+        ObjectStatementCase{"schemas", &TSQL2005Load::LoadSchemas, "sv9", lsDefaultSettings, "", {"schemas"}},
         ObjectStatementCase{"schemas with system objects", &TSQL2005Load::LoadSchemas, "sv19", lsSystemObjects, "",
                             {"schemas with system objects"}},
         ObjectStatementCase{"schemas replication ignored", &TSQL2005Load::LoadSchemas, "svAZ12",
                             lsReplicationIgnored, "", {"schemas replication ignored"}},
         ObjectStatementCase{"schemas filtered replication ignored", &TSQL2005Load::LoadSchemas, "sv16",
                             lsReplicationIgnored | lsFiltered, "", {"schemas filtered replication ignored"}},
-        ObjectStatementCase{"sequences", &TSQL2005Load::LoadSequences, "sv11", lsNone, "", {"sequences"}},
+        ObjectStatementCase{"sequences", &TSQL2005Load::LoadSequences, "sv11", lsDefaultSettings, "", {"sequences"}},
         ObjectStatementCase{"sequences filtered", &TSQL2005Load::LoadSequences, "svAZ12", lsFiltered, "",
                             {"sequences filtered"}},
-        ObjectStatementCase{"plan guides", &TSQL2005Load::LoadPlanGuides, "sv10", lsNone, "",
+        ObjectStatementCase{"plan guides", &TSQL2005Load::LoadPlanGuides, "sv10", lsDefaultSettings, "",
                             {"plan guide count", "plan guides"}},
-        ObjectStatementCase{"event notifications", &TSQL2005Load::LoadEventNotifications, "sv9", lsNone, "Sales",
+        ObjectStatementCase{"event notifications", &TSQL2005Load::LoadEventNotifications, "sv9", lsDefaultSettings, "Sales",
                             {"broker", "event notifications"}},
         ObjectStatementCase{"event notifications, a quote in the database name",
-                            &TSQL2005Load::LoadEventNotifications, "sv17", lsNone, "O'Brien's",
+                            &TSQL2005Load::LoadEventNotifications, "sv17", lsDefaultSettings, "O'Brien's",
                             {"broker quoted", "event notifications"}},
-        ObjectStatementCase{"permissions", &TSQL2005Load::LoadPermissions, "sv9", lsNone, "",
+        ObjectStatementCase{"permissions", &TSQL2005Load::LoadPermissions, "sv9", lsDefaultSettings, "",
                             {"permission count", "permissions"}},
         ObjectStatementCase{"permissions with SQL Server options", &TSQL2005Load::LoadPermissions, "svAZ",
                             lsSQLServerOptions, "", {"permission count", "permissions"}}));
@@ -401,3 +403,5 @@ TEST_F(EventNotificationLoadTest, AFailingBrokerStatementEndsTheLoad)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_objects_test

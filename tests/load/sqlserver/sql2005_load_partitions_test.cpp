@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_partitions_test {
+
 namespace {
 
 const char* const PartitionQueries = "partition_queries.golden";
@@ -252,3 +254,5 @@ TEST_F(ModernLoadTest, PartitionLoadersFailOnAFailingStatement)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_partitions_test

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace sql2005_load_permissions_test {
+
 namespace {
 
 const char* const Objects = "object_queries.golden";
@@ -306,3 +308,5 @@ TEST_F(PermissionLoadTest, AStopAnswersFalse)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_permissions_test

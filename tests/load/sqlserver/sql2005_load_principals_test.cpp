@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_principals_test {
+
 namespace {
 
 const char* const Principals = "principal_queries.golden";
@@ -30,14 +32,14 @@ TEST_P(PrincipalStatementTest, AsksTheGoldenStatementAndTakesAnEmptyResult)
 INSTANTIATE_TEST_SUITE_P(
     Principals, PrincipalStatementTest,
     ::testing::Values(
-        StatementCase{"users", &TSQL2005Load::LoadUsers, "sv9", lsNone, {"users"}},
+        StatementCase{"users", &TSQL2005Load::LoadUsers, "sv9", lsDefaultSettings, {"users"}},
         StatementCase{"users", &TSQL2005Load::LoadUsers, "sv19", lsSQLServerOptions, {"users"}},
         StatementCase{"users system objects", &TSQL2005Load::LoadUsers, "sv16", lsSystemObjects,
                       {"users system objects"}},
-        StatementCase{"users on Azure", &TSQL2005Load::LoadUsers, "svAZ", lsNone, {"users on Azure"}},
+        StatementCase{"users on Azure", &TSQL2005Load::LoadUsers, "svAZ", lsDefaultSettings, {"users on Azure"}},
         StatementCase{"users on Azure, system objects", &TSQL2005Load::LoadUsers, "svAZ12", lsSystemObjects,
                       {"users on Azure, system objects"}},
-        StatementCase{"roles", &TSQL2005Load::LoadRoles, "sv10", lsNone, {"roles"}},
+        StatementCase{"roles", &TSQL2005Load::LoadRoles, "sv10", lsDefaultSettings, {"roles"}},
         StatementCase{"roles", &TSQL2005Load::LoadRoles, "svAZ", lsSQLServerOptions, {"roles"}},
         StatementCase{"roles system objects", &TSQL2005Load::LoadRoles, "sv17", lsSystemObjects,
                       {"roles system objects"}},
@@ -227,7 +229,7 @@ TEST_P(SystemFlagTest, TheFlagComesFromTheStatementOfTheSetting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SystemFlagTest,
-                         ::testing::Values(SystemFlagCase{"user objects", lsNone, "users", "False"},
+                         ::testing::Values(SystemFlagCase{"user objects", lsDefaultSettings, "users", "False"},
                                            SystemFlagCase{"system objects", lsSystemObjects,
                                                           "users system objects", "True"}));
 
@@ -312,3 +314,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SkippedPrincipalTest,
                                            SkippedKindCase{"{Roles}", &TSQL2005Load::LoadRoles}));
 
 } // namespace
+
+}  // namespace sql2005_load_principals_test

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace sql2005_load_properties_test {
+
 namespace {
 
 const char* const Properties = "property_queries.golden";
@@ -510,3 +512,5 @@ TEST_F(PropertyLoadTest, ProgressCountsAgainstTheCount)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_properties_test

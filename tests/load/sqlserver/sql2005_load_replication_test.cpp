@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace sql2005_load_replication_test {
+
 namespace {
 
 const char* const ReplicationGoldens = "replication_queries.golden";
@@ -476,3 +478,5 @@ TEST_F(ReplicationLoadTest, AStopAmongThePublicationsKeepsThoseReadAndTheirSubsc
 }
 
 } // namespace
+
+}  // namespace sql2005_load_replication_test

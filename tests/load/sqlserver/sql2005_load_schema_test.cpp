@@ -15,6 +15,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace sql2005_load_schema_test {
+
 namespace {
 
 const QString LongCompatQuery = QStringLiteral(
@@ -606,3 +608,5 @@ TEST_F(SchemaLoadTest, AFailingSchemaStatementEndsTheLoadBeforeAnyTable)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_schema_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_search_properties_test {
+
 namespace {
 
 const char* const SearchGoldens = "search_property_queries.golden";
@@ -80,3 +82,5 @@ TEST_F(SearchPropertyLoadTest, AFailingStatementLeavesItsAlert)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_search_properties_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_security_test {
+
 namespace {
 
 const char* const Security = "security_queries.golden";
@@ -41,7 +43,7 @@ TEST_P(SecurityStatementTest, AsksTheGoldenStatementsInOrder)
 {
     const SecurityStatementCase& Case = GetParam();
     UseVersion(QString::fromLatin1(Case.Version));
-    UseSettings(Case.SystemObjects ? lsSystemObjects : lsNone);
+    UseSettings(Case.SystemObjects ? lsSystemObjects : lsDefaultSettings);
     if (Case.Filtered)
         Connect.SetObjFilter(SecurityFilter);
     for (const char* Golden : Case.Goldens)
@@ -401,3 +403,5 @@ INSTANTIATE_TEST_SUITE_P(
                             "security policies", false, "Security Policy", QStringLiteral("Security Policy")}));
 
 } // namespace
+
+}  // namespace sql2005_load_security_test

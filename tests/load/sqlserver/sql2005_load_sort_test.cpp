@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_sort_test {
+
 namespace {
 
 struct SortCase {
@@ -94,3 +96,5 @@ TEST(SortSchemaFailureTest, AFailureAfterTheInheritedSortKeepsItsResultAndAlerts
 }
 
 } // namespace
+
+}  // namespace sql2005_load_sort_test

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace sql2005_load_statistics_test {
+
 namespace {
 
 class StatisticsLoadTest : public ReplayLoadTest {
@@ -282,3 +284,5 @@ TEST_F(StatisticsLoadTest, AFailingQueryLeavesAnAlertAndTheIndexesIncomplete)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_statistics_test

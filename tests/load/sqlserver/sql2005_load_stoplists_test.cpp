@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace sql2005_load_stoplists_test {
+
 namespace {
 
 const char* const StoplistGoldens = "stoplist_queries.golden";
@@ -115,3 +117,5 @@ TEST_F(ModernLoadTest, StoplistWordStatementFailureFailsTheStep)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_stoplists_test

@@ -17,7 +17,7 @@
 
 // The settings a statement of the 2005-and-later loaders depends on.
 enum LoadSetting : unsigned {
-    lsNone = 0,
+    lsDefaultSettings = 0,
     lsSystemObjects = 1,        // the connection loads shipped objects
     lsPropertiesIgnored = 2,    // extended properties cannot be read
     lsFiltered = 4,             // an object filter with a quote in its pattern

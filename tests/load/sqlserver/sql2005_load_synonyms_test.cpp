@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql2005_load_synonyms_test {
+
 namespace {
 
 const char* const Definitions = "definition_queries.golden";
@@ -206,3 +208,5 @@ TEST_F(CollectionLoadTest, AFailingStatementEndsTheLoadWithAnAlert)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_synonyms_test

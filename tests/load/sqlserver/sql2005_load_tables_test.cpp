@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace sql2005_load_tables_test {
+
 namespace {
 
 const QString FileGroupCount = QStringLiteral("statement\n"
@@ -406,3 +408,5 @@ TEST_F(TablesLoadTest, SystemTablesJoinTheListInIDOrder)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_tables_test

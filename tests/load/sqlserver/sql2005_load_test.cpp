@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace sql2005_load_test {
+
 namespace {
 
 class SQL2005LoadTest : public ReplayLoadTest {
@@ -366,3 +368,5 @@ INSTANTIATE_TEST_SUITE_P(
                       true, false, false}));
 
 } // namespace
+
+}  // namespace sql2005_load_test

@@ -10,6 +10,8 @@
 
 #include <typeinfo>
 
+namespace sql2005_load_triggers_test {
+
 namespace {
 
 const char* const Triggers = "trigger_queries.golden";
@@ -33,17 +35,17 @@ TEST_P(TriggerStatementTest, AsksTheGoldenStatementAndTakesAnEmptyResult)
 INSTANTIATE_TEST_SUITE_P(
     Triggers, TriggerStatementTest,
     ::testing::Values(
-        StatementCase{"triggers 2005", &TSQL2005Load::LoadTriggers, "sv9", lsNone, {"triggers 2005"}},
-        StatementCase{"triggers", &TSQL2005Load::LoadTriggers, "svAZ", lsNone, {"triggers"}},
-        StatementCase{"triggers", &TSQL2005Load::LoadTriggers, "sv10", lsNone, {"triggers"}},
-        StatementCase{"triggers", &TSQL2005Load::LoadTriggers, "sv19", lsNone, {"triggers"}},
+        StatementCase{"triggers 2005", &TSQL2005Load::LoadTriggers, "sv9", lsDefaultSettings, {"triggers 2005"}},
+        StatementCase{"triggers", &TSQL2005Load::LoadTriggers, "svAZ", lsDefaultSettings, {"triggers"}},
+        StatementCase{"triggers", &TSQL2005Load::LoadTriggers, "sv10", lsDefaultSettings, {"triggers"}},
+        StatementCase{"triggers", &TSQL2005Load::LoadTriggers, "sv19", lsDefaultSettings, {"triggers"}},
         StatementCase{"triggers system objects, instead of ignored", &TSQL2005Load::LoadTriggers, "sv16",
                       lsSystemObjects | lsInsteadIgnored, {"triggers system objects, instead of ignored"}},
         StatementCase{"triggers with SQL Server options", &TSQL2005Load::LoadTriggers, "svAZ12",
                       lsSQLServerOptions, {"triggers with SQL Server options"}},
         StatementCase{"triggers replication ignored, filtered", &TSQL2005Load::LoadTriggers, "sv11",
                       lsReplicationIgnored | lsFiltered, {"triggers replication ignored, filtered"}},
-        StatementCase{"clr triggers", &TSQL2005Load::LoadCLRTriggers, "sv9", lsNone, {"clr triggers"}},
+        StatementCase{"clr triggers", &TSQL2005Load::LoadCLRTriggers, "sv9", lsDefaultSettings, {"clr triggers"}},
         StatementCase{"clr triggers", &TSQL2005Load::LoadCLRTriggers, "sv17", lsSQLServerOptions, {"clr triggers"}},
         StatementCase{"clr triggers system objects, filtered", &TSQL2005Load::LoadCLRTriggers, "svAZ12",
                       lsSystemObjects | lsFiltered, {"clr triggers system objects, filtered"}}));
@@ -193,7 +195,7 @@ TEST_P(TriggerOrderTest, OrderAndGroupAreReadOnlyWhenTheComparisonWantsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, TriggerOrderTest,
-                         ::testing::Values(TriggerOrderCase{"no options", lsNone, "triggers", false},
+                         ::testing::Values(TriggerOrderCase{"no options", lsDefaultSettings, "triggers", false},
                                            TriggerOrderCase{"order ignored", lsOrderIgnored,
                                                             "triggers with SQL Server options", false},
                                            TriggerOrderCase{"order compared", lsSQLServerOptions,
@@ -300,3 +302,5 @@ TEST_F(TriggerLoadTest, ASwitchedOffTriggerKindAsksNothing)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_triggers_test

@@ -11,6 +11,8 @@
 
 #include <typeinfo>
 
+namespace sql2005_load_udts_test {
+
 namespace {
 
 const char* const Types = "udt_queries.golden";
@@ -34,10 +36,10 @@ TEST_P(UDTStatementTest, AsksTheGoldenStatementsAndTakesEmptyResults)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, UDTStatementTest,
-    ::testing::Values(StatementCase{"2005", &TSQL2005Load::LoadUDTs, "sv9", lsNone, {"types 2005", "clr types 2005"}},
+    ::testing::Values(StatementCase{"2005", &TSQL2005Load::LoadUDTs, "sv9", lsDefaultSettings, {"types 2005", "clr types 2005"}},
                       StatementCase{"2005 filtered", &TSQL2005Load::LoadUDTs, "sv9", lsFiltered,
                                     {"types 2005 filtered", "clr types 2005 filtered"}},
-                      StatementCase{"Azure", &TSQL2005Load::LoadUDTs, "svAZ", lsNone, {"types", "clr types"}},
+                      StatementCase{"Azure", &TSQL2005Load::LoadUDTs, "svAZ", lsDefaultSettings, {"types", "clr types"}},
                       StatementCase{"2008", &TSQL2005Load::LoadUDTs, "sv10", lsSystemObjects, {"types", "clr types"}},
                       StatementCase{"2019", &TSQL2005Load::LoadUDTs, "sv19", lsSQLServerOptions,
                                     {"types", "clr types"}}));
@@ -212,3 +214,5 @@ TEST_F(ModernLoadTest, AzureTypesAreOfTheAzureClass)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_udts_test

@@ -11,6 +11,8 @@
 
 #include <typeinfo>
 
+namespace sql2005_load_view_columns_test {
+
 namespace {
 
 const char* const ViewColumnQueries = "view_column_queries.golden";
@@ -254,3 +256,5 @@ TEST_F(ViewColumnLoadTest, RunsInTheDataCompareLoadOnlyAndOnlyWithViews)
 }
 
 } // namespace
+
+}  // namespace sql2005_load_view_columns_test

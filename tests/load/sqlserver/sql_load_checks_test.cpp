@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace sql_load_checks_test {
+
 namespace {
 
 class Checks2000Test : public ValueRulesTest<TSQLLoad> {
@@ -178,3 +180,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundDefaultCase{"dbo", "Zähler \"1\"", "[dbo].[Zähler \"1\"]"}));
 
 } // namespace
+
+}  // namespace sql_load_checks_test

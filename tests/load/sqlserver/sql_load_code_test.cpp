@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace sql_load_code_test {
+
 namespace {
 
 class Code2000Test : public Load2000Test {
@@ -347,3 +349,5 @@ INSTANTIATE_TEST_SUITE_P(
                       StubCase{{}, QStringLiteral("CREATE VIEW [dbo].[V1] ()"), QStringLiteral("SELECT ")}));
 
 } // namespace
+
+}  // namespace sql_load_code_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace sql_load_foreign_keys_test {
+
 namespace {
 
 QStringList ColumnNames(const TBaseList& Columns)
@@ -245,3 +247,5 @@ INSTANTIATE_TEST_SUITE_P(SystemObjects, ForeignKeyQuery2000Test,
                                            Query2000Case{"2000 foreign keys system objects", true}));
 
 } // namespace
+
+}  // namespace sql_load_foreign_keys_test

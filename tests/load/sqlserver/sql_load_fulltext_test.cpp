@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace sql_load_fulltext_test {
+
 namespace {
 
 const char* const Goldens = "fulltext_queries.golden";
@@ -182,3 +184,5 @@ TEST_F(FullText2000Test, AFailingCatalogQueryFailsUnderItsCaption)
 }
 
 } // namespace
+
+}  // namespace sql_load_fulltext_test

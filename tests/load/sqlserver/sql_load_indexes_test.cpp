@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_load_indexes_test {
+
 namespace {
 
 // The key columns as "name:position:direction".
@@ -193,3 +195,5 @@ TEST_F(Indexes2000Test, AFailingQueryLeavesItsAlertAndTheListsIncomplete)
 }
 
 } // namespace
+
+}  // namespace sql_load_indexes_test

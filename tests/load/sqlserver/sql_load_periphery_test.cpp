@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace sql_load_periphery_test {
+
 namespace {
 
 class Periphery2000Test : public Load2000Test {
@@ -312,3 +314,5 @@ TEST_F(Properties2000Test, ASchemaIgnoringPropertiesAsksNothing)
 }
 
 } // namespace
+
+}  // namespace sql_load_periphery_test

@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace sql_load_principals_test {
+
 namespace {
 
 class Security2000Test : public Load2000Test {
@@ -262,3 +264,5 @@ TEST_F(Permissions2000Test, AFailingQueryLeavesItsAlertAndTheListIncomplete)
 }
 
 } // namespace
+
+}  // namespace sql_load_principals_test

@@ -21,6 +21,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace sql_load_schema_test {
+
 namespace {
 
 QStringList Words(const char* Text)
@@ -408,3 +410,5 @@ TEST_F(RealLoad2000Test, EveryLoaderReadsItsPartIntoOneSchema)
 }
 
 } // namespace
+
+}  // namespace sql_load_schema_test

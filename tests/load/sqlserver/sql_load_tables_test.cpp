@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace sql_load_tables_test {
+
 namespace {
 
 class Tables2000Test : public ReplayLoadTest {
@@ -200,3 +202,5 @@ TEST_F(Tables2000Test, AFailingColumnQueryIsReported)
 }
 
 } // namespace
+
+}  // namespace sql_load_tables_test

@@ -24,6 +24,8 @@
 
 #include <vector>
 
+namespace sql_load_test {
+
 namespace {
 
 // The full-text catalogs as a kind of the loader pattern.
@@ -592,3 +594,5 @@ TEST_F(LoadUDTsTest, AFailureIsOneAlertUnderUDTs)
 }
 
 } // namespace
+
+}  // namespace sql_load_test

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+namespace sql_physical_connect_test {
+
 namespace {
 
 QString FixturePath(const QString& Name)
@@ -697,3 +699,5 @@ TEST_F(SqlConnectReplayTest, SchemaListJoinsTheNamesOrSaysItFailed)
 }
 
 } // namespace
+
+}  // namespace sql_physical_connect_test

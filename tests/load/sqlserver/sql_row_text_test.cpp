@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace sql_row_text_test {
+
 namespace {
 
 // One value of a one-column result as the driver hands it out (its Qt type,
@@ -224,3 +226,5 @@ INSTANTIATE_TEST_SUITE_P(Errors, SqlCommandFailureTest,
     [](const ::testing::TestParamInfo<CommandFailureCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace sql_row_text_test

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace sql_server_browse_test {
+
 namespace {
 
 // A Browser answer: the answer byte, Stated (the data's length unless
@@ -319,3 +321,5 @@ TEST_F(ServerBrowseTest, ASilentPortGivesAnEmptyList)
 }
 
 } // namespace
+
+}  // namespace sql_server_browse_test

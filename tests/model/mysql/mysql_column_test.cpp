@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_column_test {
+
 namespace {
 
 class MySQLColumnHooks : public ::testing::Test {
@@ -167,3 +169,5 @@ TEST(MySQLColumnSize, SizeTextPerType)
 }
 
 } // namespace
+
+}  // namespace mysql_column_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_conversion_test {
+
 namespace {
 
 TConstraintCol& AddKeyColumn(TBaseList* Columns, const char* Name, TSortDirection Dir = sdAsc)
@@ -348,3 +350,5 @@ TEST(MySQLDefinitionHooks, DefinitionsRewrittenIntoMySQL)
 }
 
 } // namespace
+
+}  // namespace mysql_conversion_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_schema_test {
+
 TEST(MySQLSchema, LevelKindsAndLists)
 {
     TMySQLSchema schema;
@@ -45,3 +47,5 @@ TEST(MySQLSchema, HasPKOnlyForAPrimaryIndex)
     table.Indexes()->Add(std::make_unique<TMySQLIndex>());   // itPrimary by default
     EXPECT_TRUE(table.HasPK());
 }
+
+}  // namespace mysql_schema_test

@@ -22,6 +22,8 @@
 #include <memory>
 #include <ostream>
 
+namespace ora_code_objects_test {
+
 namespace {
 
 template <class T>
@@ -342,3 +344,5 @@ TEST_F(OracleCodeConversionTest, CommentOnASqlServerIndexIsNotCopiedWithItsView)
     ASSERT_EQ(target.Properties()->Count(), 1);
     EXPECT_EQ(target.Properties()->ItemAs<TExtendedProperty>(0)->OwnerName(), "A");
 }
+
+}  // namespace ora_code_objects_test

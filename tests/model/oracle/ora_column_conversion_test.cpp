@@ -13,6 +13,8 @@
 
 #include <ostream>
 
+namespace ora_column_conversion_test {
+
 namespace {
 
 class OracleColumnConversionTest : public ::testing::Test {
@@ -338,3 +340,5 @@ TEST_F(OracleColumnConversionTest, PlacedColumnGetsItsDefaultInOracleDialect)
     EXPECT_EQ(unplaced.InTable, nullptr);
     EXPECT_EQ(unplaced.DefaultValue, sqlServerDefault);
 }
+
+}  // namespace ora_column_conversion_test

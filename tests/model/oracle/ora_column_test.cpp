@@ -10,6 +10,8 @@
 #include <memory>
 #include <ostream>
 
+namespace ora_column_test {
+
 namespace {
 
 QStringList OwnPropertyNames()
@@ -158,3 +160,5 @@ TEST(OracleColumnTest, SortsVisibleColumnsByPositionThenHiddenOnesByName)
     EXPECT_EQ(TOracleColumn::SortColumn(&second, &second), 0);
     EXPECT_GT(TOracleColumn::SortColumn(&first, &generic), 0);   // another class counts as position 0
 }
+
+}  // namespace ora_column_test

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace ora_enums_test {
+
 namespace {
 
 struct EnumTextCase {
@@ -60,3 +62,5 @@ TEST(OracleEnumTexts, EveryValueOfEveryType)
         EXPECT_EQ(c.Text(static_cast<int>(c.Expected.size())), QString()) << c.Type;
     }
 }
+
+}  // namespace ora_enums_test

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace ora_keys_test {
+
 namespace {
 
 TOracleConstraintCol* AddKeyColumn(TBaseList& Columns, const QString& Name, TSortDirection SortDir = sdAsc,
@@ -287,3 +289,5 @@ TEST_F(OracleKeysTest, MySqlPrimaryKeyIsNamedAfterItsTable)
     EXPECT_EQ(key->ConstraintName, "PK_EMP");
     EXPECT_EQ(key->Indexed()->IndexName(), "PK_EMP");
 }
+
+}  // namespace ora_keys_test

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace ora_name_quoting_test {
+
 struct OraQuoteCase {
     QString Name;
     QString Written;
@@ -126,3 +128,5 @@ TEST(OracleReservedWordsTest, SameAnswersFromManyThreads)
         EXPECT_EQ(count, 4);
     }
 }
+
+}  // namespace ora_name_quoting_test

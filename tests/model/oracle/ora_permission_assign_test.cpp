@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace ora_permission_assign_test {
+
 namespace {
 
 std::unique_ptr<TOraclePermission> Privilege(const QString& Owner, const QString& Name, const QString& Action)
@@ -126,3 +128,5 @@ TEST_F(OracleAssignPermissionsTest, AnswersForMissingEmptyOrForeignLists)
     EXPECT_TRUE(TOraclePermission::AssignPermissions(&files, &FPermissions, nullptr));
     EXPECT_EQ(FPermissions.Count(), 1);
 }
+
+}  // namespace ora_permission_assign_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_principals_test {
+
 TEST(OracleUser, StartsOpenWithEmptyListsItOwns)
 {
     auto user = std::make_unique<TOracleUser>();
@@ -74,3 +76,5 @@ TEST(OracleAssignedRole, SortsByRole)
     role.Role = "CONNECT";
     EXPECT_EQ(role.SortValue(), "CONNECT");
 }
+
+}  // namespace ora_principals_test

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace ora_schema_snapshot_test {
+
 namespace {
 
 // As the loader fills a column: the size last, so that its text follows
@@ -132,3 +134,5 @@ TEST(OracleSchemaSnapshot, ComesBackEqualFromItsFile)
     EXPECT_EQ(user->Password, "S3cr<et>");
     EXPECT_EQ(user->AssignedRoles()->Count(), 1);
 }
+
+}  // namespace ora_schema_snapshot_test

@@ -24,6 +24,8 @@
 #include <clocale>
 #include <memory>
 
+namespace ora_schema_test {
+
 namespace {
 
 template <class T>
@@ -365,3 +367,5 @@ TEST(OracleItemClasses, PreferAClassOnlyWhenItIsRegisteredAndFits)
     PreferItemClass(definitions, u"TOracleUser");
     EXPECT_EQ(definitions.StoreClass()->Name(), "TOracleUser");
 }
+
+}  // namespace ora_schema_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace ora_storage_test {
+
 TEST(OracleStorageDefaults, DifferFromTheTablesWhereOracleDoes)
 {
     const TOraclePartition partition;
@@ -119,3 +121,5 @@ TEST(OracleStorageDictNames, FileOnlyObjectsOfTheirOwnClass)
     EXPECT_EQ(TOracleLogGroup().GetDictName(&cluster), QString());
     EXPECT_EQ(TOraclePartition().GetDictName(&group), QString());
 }
+
+}  // namespace ora_storage_test

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace ora_table_test {
+
 namespace {
 
 TOracleColumn* AddColumn(TOracleTable& Table, const QString& Name, int Position, bool Hidden = false)
@@ -183,3 +185,5 @@ TEST_F(OracleTableConversionTest, ConverterFindsTheHookByName)
                              {QVariant::fromValue<TPersistent*>(&schema), QVariant::fromValue<TPersistent*>(&FMySql)}));
     EXPECT_NE(blob->Lob(), nullptr);
 }
+
+}  // namespace ora_table_test

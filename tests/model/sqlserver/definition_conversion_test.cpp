@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace definition_conversion_test {
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -103,3 +105,5 @@ TEST_F(DefinitionConversionTest, SQLServerDefinitionsPassUnchanged)
     EXPECT_EQ(target.Name(), QStringLiteral("\"V\""));
     EXPECT_TRUE(target.MappedDef.isEmpty());
 }
+
+}  // namespace definition_conversion_test

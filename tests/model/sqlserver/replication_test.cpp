@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace replication_test {
+
 namespace {
 
 struct ArticleTypeCase {
@@ -152,3 +154,5 @@ TEST(SQLRepPublish, EveryClassIsRegistered)
         EXPECT_NE(TClassRegistry::Find(QStringView(name)), nullptr) << QString::fromUtf16(name).toStdString();
     }
 }
+
+}  // namespace replication_test

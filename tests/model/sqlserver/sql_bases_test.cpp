@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_bases_test {
+
 TEST(SQLBasesTest, BaseObjectOwnsPropertiesAnd2005Permissions)
 {
     const TSQLBaseObject object;
@@ -26,3 +28,5 @@ TEST(SQLBasesTest, DefinitionPublishesItsListsWithSQLPermissions)
     EXPECT_EQ(info.FindProperty(u"Permissions")->Kind(), TPropKind::Class);
     EXPECT_EQ(info.FindProperty(u"Properties")->GetObject(&definition), definition.Properties());
 }
+
+}  // namespace sql_bases_test

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace sql_broker_storage_test {
+
 namespace {
 
 std::unique_ptr<TSQLStopword> MakeWord(int LanguageID, const QString& Word)
@@ -113,3 +115,5 @@ TEST(SQLStorageTest, SortWordsComparesLanguageAndWordAsText)
     const TSQLStopword word;
     EXPECT_EQ(TSQLStoplist::SortStopword(&word, &stoplist), 0);
 }
+
+}  // namespace sql_broker_storage_test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <ostream>
 
+namespace sql_column_dialects_test {
+
 namespace {
 
 enum class TSource { Oracle, MySQL };
@@ -300,3 +302,5 @@ TEST_F(SQLColumnDialectTest, OracleModelColumnConvertsByTheSameRules)
     EXPECT_EQ(target->Size(), "10, 0");
     EXPECT_EQ(target->DefaultValue, "((0))");
 }
+
+}  // namespace sql_column_dialects_test

@@ -12,6 +12,8 @@
 #include <ostream>
 #include <vector>
 
+namespace sql_column_levels_test {
+
 namespace {
 
 struct DowngradeTypeCase {
@@ -269,3 +271,5 @@ TEST_F(SQLColumnLevelTest, SameClassCopiesEverythingUnchanged)
     EXPECT_TRUE(target.IsSparse);
     EXPECT_EQ(target.DefaultValue, "[dbo].[D]");
 }
+
+}  // namespace sql_column_levels_test

@@ -11,6 +11,8 @@
 #include <memory>
 #include <ostream>
 
+namespace sql_columns_test {
+
 namespace {
 
 std::unique_ptr<TSQLBaseColumn> MakeColumn(const char* ClassName)
@@ -175,3 +177,5 @@ TEST(SQLColumnTest, FixUpSnapshotClearsTheSizeOfComputedColumnsOnly)
         EXPECT_EQ(column.Size(), computed ? "0" : "100");
     }
 }
+
+}  // namespace sql_columns_test

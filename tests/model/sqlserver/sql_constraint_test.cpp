@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_constraint_test {
+
 namespace {
 
 std::unique_ptr<TFixtureOracleConstraint> OracleConstraint(TConstraintType Type, const QString& Clause)
@@ -96,3 +98,5 @@ TEST_F(SQLConstraintTest, SQLServerConstraintsPassUnchanged)
     EXPECT_TRUE(Carried(source, key));
     EXPECT_EQ(key.ConstraintType, ctPrimary);
 }
+
+}  // namespace sql_constraint_test

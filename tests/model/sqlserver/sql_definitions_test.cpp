@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_definitions_test {
 
 namespace {
 
@@ -35,3 +36,5 @@ TEST(SQLDefinitionTest, DiagramStartsEmpty)
     EXPECT_TRUE(diagram.DSRefStream.isEmpty());
     EXPECT_TRUE(diagram.SchemaStream.isEmpty());
 }
+
+}  // namespace sql_definitions_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_fulltext_test {
+
 namespace {
 
 class SQLFullTextTest : public ::testing::Test {
@@ -75,3 +77,5 @@ TEST_F(SQLFullTextTest, ColumnsSortByNameIgnoringCase)
     TSQLFullTextIndex index;
     EXPECT_EQ(a.SortFTColumn(&a, &index), 0);
 }
+
+}  // namespace sql_fulltext_test

@@ -18,6 +18,8 @@
 #include <ostream>
 #include <set>
 
+namespace sql_index_test {
+
 namespace {
 
 template <class T>
@@ -390,3 +392,5 @@ TEST(SQL2005IndexSort, NonIndexesCompareEqual)
     TColumn column;
     EXPECT_EQ(TSQL2005Index::SortIndex(&index, &column), 0);
 }
+
+}  // namespace sql_index_test

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace sql_permission_test {
+
 namespace {
 
 class SQLPermissionTest : public ::testing::Test {
@@ -96,3 +98,5 @@ TEST_F(SQLPermissionTest, ConversionNamesTheActionAndDropsTheOwnerOfLaterEntries
     EXPECT_TRUE(same.IncludeOwner);
     EXPECT_EQ(same.ActionName, "REFERENCES");   // the default action 26
 }
+
+}  // namespace sql_permission_test

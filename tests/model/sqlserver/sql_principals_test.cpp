@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_principals_test {
 
 namespace {
 
@@ -128,3 +129,5 @@ TEST_F(GeneratedLoginPasswordTest, ThePasswordOfTheSettingIsUsedAndASetPasswordS
     noAlerts.GeneratePassword();
     EXPECT_FALSE(noAlerts.Password.isEmpty());
 }
+
+}  // namespace sql_principals_test

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace sql_routines_test {
+
 namespace {
 
 QString ItemClass(const TBaseList* List)
@@ -127,3 +129,5 @@ TEST(SQLUserFunction, A2008FunctionLosesWhatThe2005LevelLacks)
     ASSERT_TRUE(ConvertPublishedProperties(&source, &same, false, nullptr));
     EXPECT_EQ(same.Definition(), text);
 }
+
+}  // namespace sql_routines_test

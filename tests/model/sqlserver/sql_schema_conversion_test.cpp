@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace sql_schema_conversion_test {
+
 namespace {
 
 template <class T>
@@ -200,3 +202,5 @@ TEST_F(SQLSchemaFromMySQL, FullTextIndexOfATableWithoutKeyNamesNoCatalog)
 }
 
 } // namespace
+
+}  // namespace sql_schema_conversion_test

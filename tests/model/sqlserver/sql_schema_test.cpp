@@ -24,6 +24,8 @@
 #include <ostream>
 #include <string>
 
+namespace sql_schema_test {
+
 namespace {
 
 template <class T>
@@ -616,3 +618,5 @@ TEST(SQLSchemaSort, StoplistsSortTheirWords)
 }
 
 } // namespace
+
+}  // namespace sql_schema_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace sql_security_test {
+
 namespace {
 
 struct PredicateCase {
@@ -68,3 +70,5 @@ INSTANTIATE_TEST_SUITE_P(Codes, SQLSecurityPredicateTest,
                                            PredicateCase{1, 3, "BLOCK", "BEFORE UPDATE"},
                                            PredicateCase{1, 4, "BLOCK", "BEFORE DELETE"},
                                            PredicateCase{2, 5, "", ""}, PredicateCase{-1, -1, "", ""}));
+
+}  // namespace sql_security_test

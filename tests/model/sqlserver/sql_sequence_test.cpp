@@ -8,6 +8,8 @@
 #include <limits>
 #include <ostream>
 
+namespace sql_sequence_test {
+
 namespace {
 
 constexpr qint64 BigintMin = std::numeric_limits<qint64>::min();
@@ -121,3 +123,5 @@ TEST(SQLSequenceTest, IsASQLServerObjectWithBigintProperties)
     EXPECT_EQ(sequence.TransStr(QStringLiteral("\"S\""), QStringLiteral("Name"), &sequence, nullptr), "\"S\"");
     EXPECT_EQ(sequence.TransInt(7, QStringLiteral("CacheSize"), &sequence, nullptr), 7);
 }
+
+}  // namespace sql_sequence_test

@@ -20,6 +20,8 @@
 #include <memory>
 #include <ostream>
 
+namespace sql_snapshot_test {
+
 namespace {
 
 // An object as a loader fills it, to be stored in a snapshot and read back.
@@ -162,3 +164,5 @@ INSTANTIATE_TEST_SUITE_P(Objects, SQLSnapshotTest,
                                            SnapshotCase{"TableType", MakeTableType},
                                            SnapshotCase{"Certificate", MakeCertificate}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace sql_snapshot_test

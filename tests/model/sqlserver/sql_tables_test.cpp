@@ -17,6 +17,8 @@
 #include <memory>
 #include <ostream>
 
+namespace sql_tables_test {
+
 namespace {
 
 // The item classes one table class fixes, list by list.
@@ -412,3 +414,5 @@ TEST_F(SQLTableIndexTest, IndexOfA2008TableGetsItsFirstPartition)
     ASSERT_EQ(KeptIndexes(older, plain), 1);
     EXPECT_EQ(plain.Indexes()->ItemAs<TSQL2008Index>(0)->Partitions()->Count(), 0);
 }
+
+}  // namespace sql_tables_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_triggers_test {
+
 namespace {
 
 bool Publishes(const char* ClassName, const char* Property)
@@ -82,3 +84,5 @@ TEST(SQLTrigger, ItemClassesAndStoredMembersPerLevel)
     EXPECT_TRUE(Publishes("TSQL2008Trigger", "GroupType"));
     EXPECT_FALSE(Publishes("TSQL2014Trigger", "GroupType"));
 }
+
+}  // namespace sql_triggers_test

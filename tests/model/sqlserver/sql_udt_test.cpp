@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace sql_udt_test {
+
 namespace {
 
 struct UDTSizeCase {
@@ -89,3 +91,5 @@ TEST(SQLUDTTest, EveryKindOfTypeComesOver)
     EXPECT_EQ(target.TransInt(utTableType, QStringLiteral("UDTType"), &source, nullptr), utTableType);
     EXPECT_FALSE(target.AbortCopy);
 }
+
+}  // namespace sql_udt_test

@@ -11,6 +11,8 @@
 #include <memory>
 #include <ostream>
 
+namespace sql_views_test {
+
 namespace {
 
 struct ViewItemCase {
@@ -76,3 +78,5 @@ TEST(SQLView, OwnsItsFullTextIndex)
     view.SetFullTextIndex(nullptr);
     EXPECT_EQ(view.FullTextIndex(), nullptr);
 }
+
+}  // namespace sql_views_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sqlserver_enums_test {
+
 // Every text function answers the table text for its first and last value
 // and an empty text for an ordinal outside its type.
 TEST(SQLServerEnumTexts, BoundsOfEveryType)
@@ -38,3 +40,5 @@ TEST(SQLServerEnumTexts, BoundsOfEveryType)
         EXPECT_TRUE(C.Outside.isEmpty()) << C.ExpectedLast;
     }
 }
+
+}  // namespace sqlserver_enums_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace table_partition_test {
+
 TEST(SQLTablePartition, AssignCopiesNumberAndCompression)
 {
     TSQLTablePartition source;
@@ -25,3 +27,5 @@ TEST(SQLTablePartition, CompressionIsStoredByName)
     EXPECT_EQ(prop->Kind(), TPropKind::Enumeration);
     EXPECT_STREQ(prop->Enumerator().valueToKey(dcColStoreAchive), "dcColStoreAchive");
 }
+
+}  // namespace table_partition_test

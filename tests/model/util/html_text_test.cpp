@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace html_text_test {
+
 namespace {
 
 struct HtmlCase {
@@ -24,3 +26,5 @@ INSTANTIATE_TEST_SUITE_P(
                       HtmlCase{QString::fromLatin1("cut\0<here>", 10), "cut"}, HtmlCase{"", ""}));
 
 } // namespace
+
+}  // namespace html_text_test

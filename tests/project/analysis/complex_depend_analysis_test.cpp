@@ -34,6 +34,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace complex_depend_analysis_test {
+
 namespace {
 
 template <class T>
@@ -690,3 +692,5 @@ TEST(AnalysisWithoutSchema, AnswersFalseWithSetupLabel)
 }
 
 } // namespace
+
+}  // namespace complex_depend_analysis_test

@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace base_options_test {
+
 namespace {
 
 struct TOptionsValueCase {
@@ -152,3 +154,5 @@ TEST(BaseOptions, AssignCopiesPublishedOptionsOnly)
 }
 
 } // namespace
+
+}  // namespace base_options_test

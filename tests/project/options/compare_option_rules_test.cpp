@@ -7,6 +7,8 @@
 #include <memory>
 #include <ostream>
 
+namespace compare_option_rules_test {
+
 namespace {
 
 // One question to a compare option object whose switches all start off;
@@ -200,3 +202,5 @@ TEST(CompareRules, HeldSwitchesOfACrossServerClassSteerItsRules)
 }
 
 } // namespace
+
+}  // namespace compare_option_rules_test

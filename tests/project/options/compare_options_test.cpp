@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace compare_options_test {
+
 namespace {
 
 TEST(CompareOptions, OracleAttributeOptionsAreLinked)
@@ -56,3 +58,5 @@ TEST(CompareOptions, ScriptsCarryTheOwnerInTheirHeaderByDefault)
 }
 
 } // namespace
+
+}  // namespace compare_options_test

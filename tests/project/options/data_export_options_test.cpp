@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace data_export_options_test {
+
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(DataExportOptions, OptionDefaultsTest, ::testing::Values(
@@ -65,3 +67,5 @@ TEST(DataExportOptions, ListsTheValuesOfItsChoices)
 }
 
 } // namespace
+
+}  // namespace data_export_options_test

@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 
+namespace data_options_test {
+
 namespace {
 
 
@@ -108,3 +110,5 @@ TEST(DataCompareOptions, ConvertsClrTypesOnlyWhenAsked)
 }
 
 } // namespace
+
+}  // namespace data_options_test

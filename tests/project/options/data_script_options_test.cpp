@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace data_script_options_test {
+
 namespace {
 
 
@@ -44,3 +46,5 @@ TEST(DataScriptOptions, OracleScriptsRunWithoutTransactionsOrAutoDeleteHelp)
 }
 
 } // namespace
+
+}  // namespace data_script_options_test

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace default_option_files_test {
+
 namespace {
 
 TEST(DefaultOptionFiles, NameOneFilePerTypeWithDefaults)
@@ -243,3 +245,5 @@ TEST_F(DefaultOptionFilesTest, DataCompareSetsKeepEveryGroup)
 }
 
 } // namespace
+
+}  // namespace default_option_files_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace export_encoding_test {
+
 namespace {
 
 TEST(ExportEncoding, FollowsTheOutputFormatList)
@@ -87,3 +89,5 @@ TEST(ExportEncoding, ReportsCharactersAnsiCannotHold)
 }
 
 } // namespace
+
+}  // namespace export_encoding_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace global_options_test {
+
 namespace {
 
 TEST(GlobalOptions, HoldsOneDefaultSetPerTypeWithAFile)
@@ -29,3 +31,5 @@ TEST(GlobalOptions, HoldsOneDefaultSetPerTypeWithAFile)
 }
 
 } // namespace
+
+}  // namespace global_options_test

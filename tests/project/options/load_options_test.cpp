@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace load_options_test {
+
 namespace {
 
 // Only the load options of Oracle and MySQL data sets take the database
@@ -44,3 +46,5 @@ TEST(LoadOptions, NoLoadOptionLeavesAPropertyOut)
 }
 
 } // namespace
+
+}  // namespace load_options_test

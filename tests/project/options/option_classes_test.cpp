@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace option_classes_test {
+
 namespace {
 
 // The load, table and compare option classes: their factory defaults and
@@ -53,3 +55,5 @@ INSTANTIATE_TEST_SUITE_P(LoadTableAndCompareOptions, OptionHelpTest, ::testing::
     OptionDefaultsCaseName);
 
 } // namespace
+
+}  // namespace option_classes_test

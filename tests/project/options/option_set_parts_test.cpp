@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace option_set_parts_test {
+
 namespace {
 
 // The classes of the objects an option set of one type holds; "-" where it
@@ -148,3 +150,5 @@ INSTANTIATE_TEST_SUITE_P(NoParts, TypesWithoutPartsTest,
                                            static_cast<TOptionsType>(22)));
 
 } // namespace
+
+}  // namespace option_set_parts_test

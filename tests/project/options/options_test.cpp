@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <ostream>
 
+namespace options_test {
+
 namespace {
 
 int CountHelp(const TBaseOptions& Options, const QString& Name)
@@ -327,3 +329,5 @@ INSTANTIATE_TEST_SUITE_P(Sets, AllowCompareTest, ::testing::Values(
     [](const ::testing::TestParamInfo<TAllowCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace options_test

@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 
+namespace script_options_test {
+
 namespace {
 
 
@@ -130,3 +132,5 @@ TEST(ScriptOptions, FactoryDefaultsLeaveGenerationSettingsAlone)
 }
 
 } // namespace
+
+}  // namespace script_options_test

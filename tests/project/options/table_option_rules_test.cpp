@@ -7,6 +7,8 @@
 #include <memory>
 #include <ostream>
 
+namespace table_option_rules_test {
+
 namespace {
 
 // One question to a table option object whose switches all start off; Setup
@@ -179,3 +181,5 @@ TEST(TableRules, HeldSwitchesSteerTheRules)
 }
 
 } // namespace
+
+}  // namespace table_option_rules_test

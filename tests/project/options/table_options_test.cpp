@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace table_options_test {
+
 namespace {
 
 // Default names are ignored except in the SQL Server table options of a
@@ -68,3 +70,5 @@ TEST(TableOptions, FactoryDefaultsUndoChanges)
 }
 
 } // namespace
+
+}  // namespace table_options_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace view_options_test {
+
 namespace {
 
 
@@ -41,3 +43,5 @@ TEST(ViewOptions, ViewSetsKeepTheirDisplayOptionsUnmarked)
 }
 
 } // namespace
+
+}  // namespace view_options_test

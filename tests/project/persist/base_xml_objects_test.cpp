@@ -17,6 +17,8 @@
 #include <functional>
 #include <ostream>
 
+namespace base_xml_objects_test {
+
 namespace {
 
 QByteArray ReadAll(const QString& Path)
@@ -580,3 +582,5 @@ TEST_F(BaseXMLObjectTest, ObjectCopyPairsPropertiesByName)
 }
 
 } // namespace
+
+}  // namespace base_xml_objects_test

@@ -12,6 +12,8 @@
 #include <ostream>
 #include <sys/resource.h>
 
+namespace base_xml_test {
+
 namespace {
 
 QByteArray ReadAll(const QString& Path)
@@ -323,3 +325,5 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleFreeReadingTest,
                                            QLocale(QLocale::German, QLocale::Germany),
                                            QLocale(QLocale::Turkish, QLocale::Turkey)),
                          [](const auto& Info) { return Info.param.name().toStdString(); });
+
+}  // namespace base_xml_test

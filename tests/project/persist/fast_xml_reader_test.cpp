@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 
+namespace fast_xml_reader_test {
+
 namespace {
 
 class FastXmlReaderTest : public ::testing::Test {
@@ -353,3 +355,5 @@ TEST_F(FastXmlReaderTest, BinaryValuesComeBackFromHexadecimalDigits)
     ASSERT_TRUE(Load(Write("<P><Schema_Option>0a0B</Schema_Option></P>"), lower));
     EXPECT_EQ(lower.Schema_Option, QByteArray::fromHex("0A0B"));
 }
+
+}  // namespace fast_xml_reader_test

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 
+namespace fast_xml_writer_test {
+
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
@@ -219,3 +221,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, FastXmlNodeTest, ::testing::Values(
     [](const ::testing::TestParamInfo<NodeCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace fast_xml_writer_test

@@ -13,6 +13,8 @@
 #include <ostream>
 #include <string>
 
+namespace load_xml_test {
+
 namespace {
 
 // name{attributes}=content(children), "!" after a name left open; siblings
@@ -155,3 +157,5 @@ TEST(LoadXmlTest, LoadWithoutAFileFails)
 }
 
 } // namespace
+
+}  // namespace load_xml_test

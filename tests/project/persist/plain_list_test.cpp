@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace plain_list_test {
+
 namespace {
 
 TEST(PlainListTest, KeepsValuesInOrderAndIsRegistered)
@@ -23,3 +25,5 @@ TEST(PlainListTest, KeepsValuesInOrderAndIsRegistered)
 }
 
 } // namespace
+
+}  // namespace plain_list_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace property_copier_test {
+
 namespace {
 
 class PropertyCopierTest : public ::testing::Test {
@@ -256,3 +258,5 @@ TEST_F(PropertyConverterTest, ConvertingASchemaEndsWithSetFKOnTheTarget)
     EXPECT_TRUE(ConvertPublishedProperties(&source, &target, false, nullptr));
     EXPECT_EQ(target.FSetFKSource, &source);
 }
+
+}  // namespace property_copier_test

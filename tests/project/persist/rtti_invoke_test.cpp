@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rtti_invoke_test {
+
 namespace {
 
 class RttiInvokeTest : public ::testing::Test {
@@ -55,3 +57,5 @@ TEST_F(RttiInvokeTest, SetFKTakesASourceSchemaOnly)
     InvokeSetFK(&source, &target);
     EXPECT_EQ(target.FSetFKSource, &source);
 }
+
+}  // namespace rtti_invoke_test

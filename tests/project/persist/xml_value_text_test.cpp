@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace xml_value_text_test {
+
 namespace {
 
 struct TEscapeCase {
@@ -89,3 +91,5 @@ TEST(FormatXmlFloatTest, WritesPointAndFifteenDigitsWhateverTheLocale)
 }
 
 } // namespace
+
+}  // namespace xml_value_text_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dependants_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -263,3 +265,5 @@ TEST(ProtectedTargetsTest, HoldTheUnselectedResultsOfIncompleteListsAtAnyDepth)
 }
 
 } // namespace
+
+}  // namespace dependants_test

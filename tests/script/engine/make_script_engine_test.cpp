@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace make_script_engine_test {
+
 namespace {
 
 QStringList MakeOrder(const TMakeScriptEngine& Engine)
@@ -338,3 +340,5 @@ TEST(SubItemLookupTest, ColumnsOfAChangedTableGoWithItsStepUnlessNamedAsChanged)
 }
 
 } // namespace
+
+}  // namespace make_script_engine_test

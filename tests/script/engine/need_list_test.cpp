@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace need_list_test {
+
 namespace {
 
 // Source objects carry identifiers from 100, target objects from 200: a
@@ -172,3 +174,5 @@ TEST(ResetSelectedTest, ClearsWhatTheDependentSelectionMarked)
 }
 
 } // namespace
+
+}  // namespace need_list_test

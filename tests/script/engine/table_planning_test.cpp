@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace table_planning_test {
+
 namespace {
 
 // The properties the comparison would find different between two columns.
@@ -782,3 +784,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TTriggerCase{"enabled again", false, true, "Enabled,", {"tdEnableTrigger TR"}}));
 
 } // namespace
+
+}  // namespace table_planning_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace table_recreate_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -252,3 +254,5 @@ TEST(ScriptReCreateTableTest, TheStepWithoutEncryptionTakesTheDropHalf)
 }
 
 } // namespace
+
+}  // namespace table_recreate_test

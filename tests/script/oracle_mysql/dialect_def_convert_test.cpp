@@ -5,6 +5,8 @@
 #include <memory>
 #include <ostream>
 
+namespace dialect_def_convert_test {
+
 namespace {
 
 struct AlterCase {
@@ -95,3 +97,5 @@ TEST(OracleDefConvertTest, ConvertsAsTheBaseNormaliser)
 }
 
 } // namespace
+
+}  // namespace dialect_def_convert_test

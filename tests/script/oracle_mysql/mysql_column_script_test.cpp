@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_column_script_test {
+
 namespace {
 
 struct ColumnCase {
@@ -189,3 +191,5 @@ TEST_F(MySQLColumnScriptTest, WithoutADefaultNothingIsDroppedAndTheDefaultIsADep
 }
 
 } // namespace
+
+}  // namespace mysql_column_script_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_copy_hooks_test {
+
 // The copy hooks of a rebuilt MySQL table, run for real: a one-row table
 // with the old column, a table with the new one, and the copy the hooks
 // write between them, on the test server in strict mode. The column's name
@@ -314,3 +316,5 @@ INSTANTIATE_TEST_SUITE_P(Nullability, MySQLNullCopyTest,
                                            TNullCopyCase{false, false, "7", "`c``q`"}));
 
 } // namespace
+
+}  // namespace mysql_copy_hooks_test

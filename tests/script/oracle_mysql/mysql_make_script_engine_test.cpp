@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace mysql_make_script_engine_test {
+
 namespace {
 
 // The non-empty lines of a script text.
@@ -296,3 +298,5 @@ TEST(MySQLScriptAssembly, BindingMakesTheMySQLScriptManager)
 }
 
 } // namespace
+
+}  // namespace mysql_make_script_engine_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_object_scripts_test {
+
 namespace {
 
 class MySQLObjectScriptsTest : public ::testing::Test {
@@ -221,3 +223,5 @@ TEST_F(MySQLObjectScriptsServerTest, ScripterTextsCreateObjectsWithHostileNames)
 }
 
 } // namespace
+
+}  // namespace mysql_object_scripts_test

@@ -26,6 +26,8 @@
 #include <map>
 #include <memory>
 
+namespace mysql_round_trip_server_test {
+
 // A whole database on the MariaDB test server, loaded, scripted in scripter
 // mode, run into an empty database (through the system's runner and through
 // the mariadb client) and compared object by object with SHOW CREATE.
@@ -340,3 +342,5 @@ TEST_F(MySQLRoundTripServerTest, TheWholeDatabaseComesThroughTheRunnerAndTheClie
 }
 
 } // namespace
+
+}  // namespace mysql_round_trip_server_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_script_manager_items_test {
+
 namespace {
 
 class MySQLScriptManagerItemsTest : public ::testing::Test {
@@ -284,3 +286,5 @@ TEST_F(MySQLScriptManagerItemsTest, CreatingAnItemOnItsOwn)
 }
 
 } // namespace
+
+}  // namespace mysql_script_manager_items_test

@@ -20,6 +20,8 @@
 
 #include <thread>
 
+namespace mysql_script_manager_server_test {
+
 // The MySQL script manager on the MariaDB test server: the definitions a
 // load fills through it, and the changes of views, routines and triggers it
 // writes, run through the system's runner.
@@ -321,3 +323,5 @@ TEST_F(MySQLScriptManagerServerTest, GroupedColumnChangesRunAndKeepTheRows)
 }
 
 } // namespace
+
+}  // namespace mysql_script_manager_server_test

@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+namespace mysql_script_manager_test {
+
 namespace {
 
 QString ErrorOf(const std::function<void()>& Action)
@@ -434,3 +436,5 @@ TEST_F(MySQLScriptManagerTest, EveryOperationRecordsItsOwnCheckpointAndNoTextCha
 }
 
 } // namespace
+
+}  // namespace mysql_script_manager_test

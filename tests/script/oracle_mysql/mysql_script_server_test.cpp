@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace mysql_script_server_test {
+
 // The texts of the MySQL script base and column script, run on the MariaDB
 // test server through the system's script runner, with names and literals
 // that hold quotes, back quotes, backslashes and blanks.
@@ -319,3 +321,5 @@ TEST_F(MySQLScriptServerTest, RoutineAndTriggerAltersReplaceTheirBodies)
 }
 
 } // namespace
+
+}  // namespace mysql_script_server_test

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace mysql_script_test {
+
 namespace {
 
 // Writes a trigger's definition as its text; counts the scripts made.
@@ -541,3 +543,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TQualifierCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
+
+}  // namespace mysql_script_test

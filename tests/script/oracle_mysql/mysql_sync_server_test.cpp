@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+namespace mysql_sync_server_test {
+
 // MySQL synchronisation from end to end on the MariaDB test server: two
 // databases that differ in tables, columns, defaults, collations, keys,
 // views, routines and triggers are loaded, compared and scripted; the script
@@ -519,3 +521,5 @@ TEST_F(MySQLSyncServerTest, AKeyTheSourceHasToAnotherDatabaseIsNotDroppedFromThe
 }
 
 } // namespace
+
+}  // namespace mysql_sync_server_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mysql_table_planning_test {
+
 namespace {
 
 // A MySQL table T on both sides, its comparison's result, and a table R on
@@ -467,3 +469,5 @@ TEST(MySQLTableRebuild, NewNotNullColumnsAreFilledByTypeOrLeftOut)
 }
 
 } // namespace
+
+}  // namespace mysql_table_planning_test

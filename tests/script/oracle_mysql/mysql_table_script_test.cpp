@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace mysql_table_script_test {
+
 namespace {
 
 // The copy list of a recreate: each name copied from the same name, or
@@ -502,3 +504,5 @@ TEST_F(MySQLRecreateServerTest, AFailedCreateStopsTheRunWithTheOriginalIntact)
 }
 
 } // namespace
+
+}  // namespace mysql_table_script_test

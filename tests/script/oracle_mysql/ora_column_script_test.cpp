@@ -17,6 +17,8 @@
 #include <memory>
 #include <ostream>
 
+namespace ora_column_script_test {
+
 namespace {
 
 class OracleColumnScriptTest : public ::testing::Test {
@@ -246,3 +248,5 @@ TEST_F(OracleColumnScriptTest, LineIgnoresTheLocale)
 }
 
 } // namespace
+
+}  // namespace ora_column_script_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace ora_hostile_names_test {
+
 namespace {
 
 // The text of an Oracle script outside its quoted names, string literals,
@@ -256,3 +258,5 @@ INSTANTIATE_TEST_SUITE_P(Names, OracleHostileNameTest,
                                            QString("a\nDROP TABLE X\n--")));
 
 } // namespace
+
+}  // namespace ora_hostile_names_test

@@ -22,6 +22,8 @@
 #include <functional>
 #include <vector>
 
+namespace ora_make_script_engine_test {
+
 namespace {
 
 TPermission* Permission(TOraEngineFixture& Run, const QString& Name)
@@ -644,3 +646,5 @@ TEST(OraMakeScriptEngineTest, DestroyClearsTheSchemaBoundLists)
 }
 
 } // namespace
+
+}  // namespace ora_make_script_engine_test

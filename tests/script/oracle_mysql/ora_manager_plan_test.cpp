@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_manager_plan_test {
+
 namespace {
 
 class OracleManagerPlanTest : public ::testing::Test {
@@ -179,3 +181,5 @@ TEST_F(OracleManagerPlanTest, ThePlanGivesTheReviewedScript)
 }
 
 } // namespace
+
+}  // namespace ora_manager_plan_test

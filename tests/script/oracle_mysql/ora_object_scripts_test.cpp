@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+namespace ora_object_scripts_test {
+
 namespace {
 
 template <class T>
@@ -597,3 +599,5 @@ TEST_F(OracleObjectScriptsTest, ScriptsWriteNothingForAnObjectOfAnotherClass)
 }
 
 } // namespace
+
+}  // namespace ora_object_scripts_test

@@ -16,6 +16,8 @@
 #include <initializer_list>
 #include <memory>
 
+namespace ora_script_keys_test {
+
 namespace {
 
 void AddColumns(TBaseList& List, std::initializer_list<QString> Names)
@@ -557,3 +559,5 @@ TEST_F(OracleKeyTextTest, TextsIgnoreTheLocale)
 }
 
 } // namespace
+
+}  // namespace ora_script_keys_test

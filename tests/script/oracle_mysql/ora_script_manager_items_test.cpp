@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace ora_script_manager_items_test {
+
 namespace {
 
 class OracleItemsTest : public ::testing::Test {
@@ -427,3 +429,5 @@ TEST_F(OracleItemsTest, APlanOfColumnChangesGivesOneGroupPerTableAndAction)
 }
 
 } // namespace
+
+}  // namespace ora_script_manager_items_test

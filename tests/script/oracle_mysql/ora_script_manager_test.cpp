@@ -26,6 +26,8 @@
 
 #include <thread>
 
+namespace ora_script_manager_test {
+
 namespace {
 
 template <class T>
@@ -547,3 +549,5 @@ TEST_F(OracleScriptManagerTest, ColumnStepsAnswerThroughTheColumnScript)
 }
 
 } // namespace
+
+}  // namespace ora_script_manager_test

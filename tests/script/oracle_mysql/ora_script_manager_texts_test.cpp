@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_script_manager_texts_test {
+
 namespace {
 
 std::unique_ptr<TOracleExtendedProperty> Comment(const QString& OwnerType, const QString& OwnerName,
@@ -395,3 +397,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Label); });
 
 } // namespace
+
+}  // namespace ora_script_manager_texts_test

@@ -21,6 +21,8 @@
 #include <memory>
 #include <ostream>
 
+namespace ora_script_test {
+
 namespace {
 
 // The object scripts supply the create head; this one has a fixed one.
@@ -629,3 +631,5 @@ TEST_F(OracleScriptTest, TextsHaveNoBatchTransactionOrErrorTestAndIgnoreTheLocal
 }
 
 } // namespace
+
+}  // namespace ora_script_test

@@ -38,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+namespace ora_sync_test {
+
 namespace {
 
 using ora_replay::Cells;
@@ -950,3 +952,5 @@ TEST(OracleSyncTest, ALoadedSchemaGetsItsDefinitionsOnAWorkerThread)
 }
 
 } // namespace
+
+}  // namespace ora_sync_test

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ora_table_planning_test {
+
 namespace {
 
 TOracleColumn* AddColumn(TBaseTable& Table, const QString& Name, const QString& Type, int Precision = -1,
@@ -863,3 +865,5 @@ TEST(OraDependantsTest, ColumnsOfADroppedTypeAreAlteredDownFirst)
 }
 
 } // namespace
+
+}  // namespace ora_table_planning_test

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace ora_table_script_test {
+
 namespace {
 
 void AddKeyColumns(TBaseList& List, std::initializer_list<QString> Names)
@@ -801,3 +803,5 @@ TEST_F(OracleTableScriptTest, TextsIgnoreTheLocale)
 }
 
 } // namespace
+
+}  // namespace ora_table_script_test

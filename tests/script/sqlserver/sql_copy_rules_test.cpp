@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_copy_rules_test {
+
 namespace {
 
 // Two tables of a rebuild and the engine that answers for their columns.
@@ -213,3 +215,5 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SameColumnTypeTest,
                                            TSameTypeCase{"", "", "int", "", false}));
 
 } // namespace
+
+}  // namespace sql_copy_rules_test

@@ -34,6 +34,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace sql_object_kinds_sync_test {
+
 namespace {
 
 using TNamer = std::function<QString(const char*)>;
@@ -389,3 +391,5 @@ TEST(ObjectKindsDisplayTest, EveryObjectIsShownAsCreationAndAsDrop)
 }
 
 } // namespace
+
+}  // namespace sql_object_kinds_sync_test

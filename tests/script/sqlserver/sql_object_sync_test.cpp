@@ -28,6 +28,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace sql_object_sync_test {
+
 namespace {
 
 using TNamer = std::function<QString(const char*)>;
@@ -218,3 +220,5 @@ TEST(ObjectSyncHostileTest, EveryHostileNameStaysInsideItsQuoting)
 }
 
 } // namespace
+
+}  // namespace sql_object_sync_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_planning_alter_test {
+
 namespace {
 
 TSQLSvrSchema& Sql(TBaseSchema& Schema)
@@ -241,3 +243,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TSequenceCase{"type", {}, "esBad Sequence Type Changed: The type of sequence dbo.S"}));
 
 } // namespace
+
+}  // namespace sql_planning_alter_test

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_planning_dependants_test {
+
 namespace {
 
 template <class T>
@@ -232,3 +234,5 @@ TEST(SqlDropColumnDependantsTest, ARuleBindingThatChangesNameIsNotRebound)
 }
 
 } // namespace
+
+}  // namespace sql_planning_dependants_test

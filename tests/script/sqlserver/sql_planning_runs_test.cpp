@@ -18,6 +18,8 @@
 
 #include <stdexcept>
 
+namespace sql_planning_runs_test {
+
 namespace {
 
 // Two small SQL Server schemas compared for real, every difference offered
@@ -218,3 +220,5 @@ TEST(SqlScriptSafetyTest, NoTargetOnlyPermissionIsDroppedWhenTheSourcesPermissio
 }
 
 } // namespace
+
+}  // namespace sql_planning_runs_test

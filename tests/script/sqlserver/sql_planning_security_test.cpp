@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_planning_security_test {
+
 namespace {
 
 TSQLSvrSchema& Sql(TBaseSchema& Schema)
@@ -291,3 +293,5 @@ TEST(SqlGetNeededObjectTest, FindsTheVersionedTableOfAHistoryTableAndNoneForAnOr
 }
 
 } // namespace
+
+}  // namespace sql_planning_security_test

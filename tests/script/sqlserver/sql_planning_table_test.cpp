@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_planning_table_test {
+
 namespace {
 
 template <class T>
@@ -355,3 +357,5 @@ TEST(SqlColumnRecreateTest, ANewLargeTextColumnRebuildsTheTable)
 }
 
 } // namespace
+
+}  // namespace sql_planning_table_test

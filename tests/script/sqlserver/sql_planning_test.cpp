@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_planning_test {
+
 namespace {
 
 TSQLSvrSchema& Sql(TBaseSchema& Schema)
@@ -439,3 +441,5 @@ TEST(SqlPlanningModifiedTest, AChangedViewDefinitionIsAltered)
 }
 
 } // namespace
+
+}  // namespace sql_planning_test

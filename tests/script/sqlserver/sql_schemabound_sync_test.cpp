@@ -26,6 +26,8 @@
 
 #include <stdexcept>
 
+namespace sql_schemabound_sync_test {
+
 namespace {
 
 template <class T>
@@ -188,3 +190,5 @@ TEST(SchemaBoundSyncTest, HostileViewNamesStayInsideTheirQuoting)
 }
 
 } // namespace
+
+}  // namespace sql_schemabound_sync_test

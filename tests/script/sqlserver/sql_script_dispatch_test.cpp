@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 
+namespace sql_script_dispatch_test {
+
 namespace {
 
 // The enumeration's own name of a value, for every value.
@@ -474,3 +476,5 @@ TEST(DescriptionDispatchTest, AValueTheBaseAnswersEmptyStaysEmpty)
 }
 
 } // namespace
+
+}  // namespace sql_script_dispatch_test

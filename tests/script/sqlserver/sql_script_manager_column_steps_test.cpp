@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace sql_script_manager_column_steps_test {
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -748,3 +750,5 @@ TEST_F(ColumnStepsTest, HostileTableAndColumnNamesStayInsideTheirQuoting)
 }
 
 } // namespace
+
+}  // namespace sql_script_manager_column_steps_test

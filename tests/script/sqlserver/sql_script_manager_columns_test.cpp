@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace sql_script_manager_columns_test {
+
 namespace {
 
 struct TBitCase {
@@ -201,3 +203,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TTypeCase>& Info) { return std::string(Info.param.Label); });
 
 } // namespace
+
+}  // namespace sql_script_manager_columns_test

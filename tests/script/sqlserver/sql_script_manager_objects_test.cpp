@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_script_manager_objects_test {
+
 namespace {
 
 constexpr int AssemblyID = 65537;
@@ -741,3 +743,5 @@ INSTANTIATE_TEST_SUITE_P(Modes, DropQueueTest,
                          [](const auto& Info) { return std::string(Info.param.Label); });
 
 } // namespace
+
+}  // namespace sql_script_manager_objects_test

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace sql_script_manager_replication_test {
+
 namespace {
 
 class ReplicationTest : public ::testing::Test {
@@ -365,3 +367,5 @@ TEST_F(ReplicationTest, HostileNamesStayInsideTheirLiterals)
 }
 
 } // namespace
+
+}  // namespace sql_script_manager_replication_test

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace sql_script_manager_schemabound_test {
+
 namespace {
 
 template <class T>
@@ -542,3 +544,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Label); });
 
 } // namespace
+
+}  // namespace sql_script_manager_schemabound_test

@@ -33,6 +33,8 @@
 
 #include <functional>
 
+namespace sql_script_manager_tables_test {
+
 namespace {
 
 // Every operation a writer may reach leaves a line naming it, so that a
@@ -796,3 +798,5 @@ TEST_F(TableStepsTest, ComparisonTextsGolden)
 }
 
 } // namespace
+
+}  // namespace sql_script_manager_tables_test

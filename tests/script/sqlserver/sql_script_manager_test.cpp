@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_script_manager_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -399,3 +401,5 @@ TEST_F(SqlScriptManagerTest, DataActionNeedsTheObjectsScriptClass)
 }
 
 } // namespace
+
+}  // namespace sql_script_manager_test

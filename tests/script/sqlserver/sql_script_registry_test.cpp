@@ -20,6 +20,8 @@
 #include <set>
 #include <vector>
 
+namespace sql_script_registry_test {
+
 namespace {
 
 // Every server level a schema can be made at, Azure SQL included.
@@ -199,3 +201,5 @@ TEST_F(ScriptRegistryTest, EveryObjectInTheSchemasListsGetsTheClassItNames)
 }
 
 } // namespace
+
+}  // namespace sql_script_registry_test

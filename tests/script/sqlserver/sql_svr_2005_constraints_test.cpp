@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_2005_constraints_test {
+
 namespace {
 
 const QString Dbo = QStringLiteral("dbo");
@@ -344,3 +346,5 @@ TEST_F(Constraint2005Test, ConstraintList2008Golden)
 }
 
 } // namespace
+
+}  // namespace sql_svr_2005_constraints_test

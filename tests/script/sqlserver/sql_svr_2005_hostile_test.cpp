@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_2005_hostile_test {
+
 namespace {
 
 enum class TRole { Table, Owner, Index, Constraint, Path, FileGroup, Column };
@@ -241,3 +243,5 @@ TEST(KeyColumns, NameHoldingParenthesesStaysBracketed)
 }
 
 } // namespace
+
+}  // namespace sql_svr_2005_hostile_test

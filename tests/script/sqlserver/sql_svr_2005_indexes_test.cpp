@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_2005_indexes_test {
+
 namespace {
 
 const QString Dbo = QStringLiteral("dbo");
@@ -561,3 +563,5 @@ TEST_F(Index2005Test, RebuiltKeyTakesTheTemporaryKeyName)
 }
 
 } // namespace
+
+}  // namespace sql_svr_2005_indexes_test

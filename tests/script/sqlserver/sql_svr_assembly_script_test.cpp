@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace sql_svr_assembly_script_test {
+
 namespace {
 
 constexpr int AssemblyID = 65537;
@@ -266,3 +268,5 @@ INSTANTIATE_TEST_SUITE_P(Names, AssemblyHostileTest, ::testing::ValuesIn(Hostile
                          });
 
 } // namespace
+
+}  // namespace sql_svr_assembly_script_test

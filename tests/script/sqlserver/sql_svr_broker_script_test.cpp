@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_broker_script_test {
+
 namespace {
 
 TDateTime Moment(int Year, int Month, int Day, int Hour, int Minute, int Second, int MSec)
@@ -428,3 +430,5 @@ TEST_F(BrokerScriptTest, ContractMessagesWriteNothing)
 }
 
 } // namespace
+
+}  // namespace sql_svr_broker_script_test

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_catalog_script_test {
+
 namespace {
 
 class CatalogScriptTest : public ::testing::Test {
@@ -307,3 +309,5 @@ TEST_F(CatalogScriptTest, ACatalogPathWithALineBreakIsRefused)
 }
 
 } // namespace
+
+}  // namespace sql_svr_catalog_script_test

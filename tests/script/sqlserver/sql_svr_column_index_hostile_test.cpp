@@ -25,6 +25,8 @@
 
 #include <functional>
 
+namespace sql_svr_column_index_hostile_test {
+
 namespace {
 
 enum class TRole { Column, TypeOwner, Default, Rule, Index, Constraint, Table };
@@ -317,3 +319,5 @@ TEST_P(ColumnIndexHostileTest, FullTextIndexes)
 INSTANTIATE_TEST_SUITE_P(Names, ColumnIndexHostileTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 } // namespace
+
+}  // namespace sql_svr_column_index_hostile_test

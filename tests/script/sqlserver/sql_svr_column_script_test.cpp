@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace sql_svr_column_script_test {
+
 namespace {
 
 std::unique_ptr<TSQLSvrColumnScript> ColumnScript(TSqlScriptFixture& Fx, TColumn* Column, int Level,
@@ -585,3 +587,5 @@ TEST(ColumnScriptFactory, BothLevelsAreRegistered)
 }
 
 } // namespace
+
+}  // namespace sql_svr_column_script_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_database_scripts_test {
+
 namespace {
 
 class FileSpaceFixture {
@@ -233,3 +235,5 @@ TEST_F(DBScriptTest, OtherObjectsWriteNothing)
 }
 
 } // namespace
+
+}  // namespace sql_svr_database_scripts_test

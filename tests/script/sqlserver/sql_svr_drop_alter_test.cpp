@@ -25,6 +25,8 @@
 
 #include <functional>
 
+namespace sql_svr_drop_alter_test {
+
 namespace {
 
 class SqlSvrDropAlterTest : public ::testing::Test {
@@ -430,3 +432,5 @@ TEST_F(SqlSvrDropAlterTest, OwnersOtherThanDboAreDependencies)
 }
 
 } // namespace
+
+}  // namespace sql_svr_drop_alter_test

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_fulltext_script_test {
+
 namespace {
 
 template <class TIndexClass>
@@ -182,3 +184,5 @@ TEST_F(FullTextScriptTest, NothingWhereNoIndexCanBeWritten)
 }
 
 } // namespace
+
+}  // namespace sql_svr_fulltext_script_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_guards_test {
+
 namespace {
 
 QString Section(const QString& Label, const QString& Text)
@@ -262,3 +264,5 @@ TEST_F(SqlSvrGuardsTest, AStatementHoldingAGoRowIsRefused)
 }
 
 } // namespace
+
+}  // namespace sql_svr_guards_test

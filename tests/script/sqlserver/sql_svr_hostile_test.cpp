@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace sql_svr_hostile_test {
+
 namespace {
 
 // Where the hostile name goes.
@@ -225,3 +227,5 @@ std::vector<HostileCase> ObjectCases()
 INSTANTIATE_TEST_SUITE_P(Names, HostileDatabaseNameTest, ::testing::ValuesIn(ObjectCases()), CaseName);
 
 } // namespace
+
+}  // namespace sql_svr_hostile_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_indexes_test {
+
 namespace {
 
 void AddColumn(TIndex& Index, const QString& Name)
@@ -432,3 +434,5 @@ TEST(TempConstraintNames, FirstInFirstOutAndNoneForAnEmptyName)
 }
 
 } // namespace
+
+}  // namespace sql_svr_indexes_test

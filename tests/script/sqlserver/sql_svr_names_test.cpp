@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_names_test {
+
 namespace {
 
 struct RegularNameCase {
@@ -86,3 +88,5 @@ TEST(CommentSafeTest, NoValueOpensClosesOrBreaksAComment)
 }
 
 } // namespace
+
+}  // namespace sql_svr_names_test

@@ -27,6 +27,8 @@
 
 #include <functional>
 
+namespace sql_svr_object_hostile_test {
+
 namespace {
 
 struct ObjectHostileCase {
@@ -430,3 +432,5 @@ TEST_P(ObjectHostileTest, XmlSchemaCollectionsAndEventNotifications)
 INSTANTIATE_TEST_SUITE_P(Names, ObjectHostileTest, ::testing::ValuesIn(AllCases()), CaseName);
 
 } // namespace
+
+}  // namespace sql_svr_object_hostile_test

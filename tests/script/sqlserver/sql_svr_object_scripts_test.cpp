@@ -25,6 +25,8 @@
 
 #include <functional>
 
+namespace sql_svr_object_scripts_test {
+
 namespace {
 
 class ObjectScriptTest : public ::testing::Test {
@@ -498,3 +500,5 @@ INSTANTIATE_TEST_SUITE_P(
                        true}));
 
 } // namespace
+
+}  // namespace sql_svr_object_scripts_test

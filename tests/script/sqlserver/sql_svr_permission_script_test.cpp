@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_permission_script_test {
+
 namespace {
 
 class PermissionScriptTest : public ::testing::Test {
@@ -171,3 +173,5 @@ TEST_F(PermissionScriptTest, WritersOfEveryScriptUseTheObjectsList)
 }
 
 } // namespace
+
+}  // namespace sql_svr_permission_script_test

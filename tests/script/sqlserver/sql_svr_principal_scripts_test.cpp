@@ -23,6 +23,8 @@
 #include <string>
 #include <typeinfo>
 
+namespace sql_svr_principal_scripts_test {
+
 namespace {
 
 // The class a script really is, by its type name (not every script class
@@ -539,3 +541,5 @@ TEST_P(PrincipalHostileTest, EveryNameStaysQuoted)
 INSTANTIATE_TEST_SUITE_P(Names, PrincipalHostileTest, ::testing::ValuesIn(PrincipalCases()), PrincipalCaseName);
 
 } // namespace
+
+}  // namespace sql_svr_principal_scripts_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_property_script_test {
+
 namespace {
 
 class PropertyScriptTest : public ::testing::Test {
@@ -206,3 +208,5 @@ TEST_F(PropertyScriptTest, ExistsTestsPlaceTheirNulls)
 }
 
 } // namespace
+
+}  // namespace sql_svr_property_script_test

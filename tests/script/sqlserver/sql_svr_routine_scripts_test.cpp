@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_routine_scripts_test {
+
 namespace {
 
 const char* ModeName(TGenScriptMode Mode)
@@ -560,3 +562,5 @@ std::string RoutineCaseName(const ::testing::TestParamInfo<RoutineHostileCase>& 
 INSTANTIATE_TEST_SUITE_P(Names, RoutineHostileTest, ::testing::ValuesIn(RoutineHostileCases()), RoutineCaseName);
 
 } // namespace
+
+}  // namespace sql_svr_routine_scripts_test

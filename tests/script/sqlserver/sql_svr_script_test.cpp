@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_script_test {
+
 namespace {
 
 QString Section(const QString& Label, const QString& Text)
@@ -504,3 +506,5 @@ TEST_F(SqlSvrScriptTest, ConvertingADefinitionLeavesItAloneUnlessOwnersChange)
 }
 
 } // namespace
+
+}  // namespace sql_svr_script_test

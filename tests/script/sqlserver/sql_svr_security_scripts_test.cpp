@@ -27,6 +27,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace sql_svr_security_scripts_test {
+
 namespace {
 
 // Keeps the default locale for one test: comment dates follow it.
@@ -550,3 +552,5 @@ INSTANTIATE_TEST_SUITE_P(Names, SecurityHostileTest, ::testing::ValuesIn(Hostile
                          });
 
 } // namespace
+
+}  // namespace sql_svr_security_scripts_test

@@ -30,6 +30,8 @@
 
 #include <functional>
 
+namespace sql_svr_table_2005_rebuild_test {
+
 namespace {
 
 void AddKeyColumn(TConstraintObject& Key, const QString& Name, TBaseList* Into = nullptr)
@@ -657,3 +659,5 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileRebuild2005Test, ::testing::ValuesIn(Host
                          });
 
 } // namespace
+
+}  // namespace sql_svr_table_2005_rebuild_test

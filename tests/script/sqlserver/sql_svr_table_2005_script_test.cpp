@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_table_2005_script_test {
+
 namespace {
 
 // The stretch option comes from the stretch writer; this one stands in.
@@ -399,3 +401,5 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileTable2005Test, ::testing::ValuesIn(Hostil
                          [](const ::testing::TestParamInfo<THostileName>& Info) { return Info.param.Label; });
 
 } // namespace
+
+}  // namespace sql_svr_table_2005_script_test

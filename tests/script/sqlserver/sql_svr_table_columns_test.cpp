@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace sql_svr_table_columns_test {
+
 namespace {
 
 // The table script with the column script of the target's level, as the
@@ -382,3 +384,5 @@ TEST_F(TableColumnsTest, TypeDefaultsMatchByOwnerAndNameCaseAsOptionsSay)
 }
 
 } // namespace
+
+}  // namespace sql_svr_table_columns_test

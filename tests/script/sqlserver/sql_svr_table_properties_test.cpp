@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace sql_svr_table_properties_test {
+
 namespace {
 
 QString Section(const QString& Label, const QString& Text)
@@ -466,3 +468,5 @@ INSTANTIATE_TEST_SUITE_P(Words, BareWordTest,
                          [](const ::testing::TestParamInfo<BareWordCase>& Info) { return Info.param.Label; });
 
 } // namespace
+
+}  // namespace sql_svr_table_properties_test

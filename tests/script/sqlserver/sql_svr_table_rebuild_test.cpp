@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace sql_svr_table_rebuild_test {
+
 namespace {
 
 struct MapEntry {
@@ -486,3 +488,5 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileRebuildTest, ::testing::ValuesIn(HostileR
                          });
 
 } // namespace
+
+}  // namespace sql_svr_table_rebuild_test

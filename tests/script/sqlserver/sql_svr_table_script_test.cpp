@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_table_script_test {
+
 namespace {
 
 template <class TKey>
@@ -658,3 +660,5 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileTableScriptTest, ::testing::ValuesIn(Host
                          });
 
 } // namespace
+
+}  // namespace sql_svr_table_script_test

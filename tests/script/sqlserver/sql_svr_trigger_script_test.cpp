@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_trigger_script_test {
+
 namespace {
 
 class TriggerScriptTest : public ::testing::Test {
@@ -485,3 +487,5 @@ std::string TriggerCaseName(const ::testing::TestParamInfo<TriggerHostileCase>& 
 INSTANTIATE_TEST_SUITE_P(Names, TriggerHostileTest, ::testing::ValuesIn(TriggerHostileCases()), TriggerCaseName);
 
 } // namespace
+
+}  // namespace sql_svr_trigger_script_test

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_udt_scripts_test {
+
 namespace {
 
 class UDTScriptTest : public ::testing::Test {
@@ -338,3 +340,5 @@ TEST_P(UDTHostileTest, TypeRuleAndDefaultNamesStayQuoted)
 INSTANTIATE_TEST_SUITE_P(Names, UDTHostileTest, ::testing::ValuesIn(HostileNames()));
 
 } // namespace
+
+}  // namespace sql_svr_udt_scripts_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_svr_view_script_test {
+
 namespace {
 
 QString Section(const char* Label, const QString& Text)
@@ -236,3 +238,5 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileViewTest, ::testing::ValuesIn(HostileName
                          [](const ::testing::TestParamInfo<THostileName>& Info) { return Info.param.Label; });
 
 } // namespace
+
+}  // namespace sql_svr_view_script_test

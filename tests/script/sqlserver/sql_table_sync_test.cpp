@@ -26,6 +26,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace sql_table_sync_test {
+
 namespace {
 
 template <class T>
@@ -230,3 +232,5 @@ TEST(TableSyncHostileTest, EveryHostileNameStaysInsideItsQuoting)
 }
 
 } // namespace
+
+}  // namespace sql_table_sync_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tsql_check_test {
+
 namespace {
 
 struct BrokenCase {
@@ -83,3 +85,5 @@ TEST(TsqlCheckTest, EveryGoldenScriptIsWellFormed)
 }
 
 } // namespace
+
+}  // namespace tsql_check_test

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace clear_panel_test {
+
 namespace {
 
 class ClearPanelTest : public ::testing::Test {
@@ -186,3 +188,5 @@ TEST_F(ClearPanelTest, NoteUnderAnEditStandsBelowItInsideTheMainForm)
 }
 
 } // namespace
+
+}  // namespace clear_panel_test

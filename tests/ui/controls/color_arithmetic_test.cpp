@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace color_arithmetic_test {
+
 namespace {
 
 struct LightnessCase {
@@ -128,3 +130,5 @@ TEST(HLSScaleTest, HighlightDarkensStronglySaturatedColoursAndLightensOthers)
 }
 
 } // namespace
+
+}  // namespace color_arithmetic_test

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace control_routines_test {
+
 namespace {
 
 // A control with one property of each kind the copy tells apart.
@@ -203,5 +205,7 @@ TEST(IsKeyDown, NoKeyIsHeldInTests)
     EXPECT_FALSE(IsKeyDown(Qt::Key_Shift));
     EXPECT_FALSE(IsKeyDown(Qt::Key_A));
 }
+
+}  // namespace control_routines_test
 
 #include "control_routines_test.moc"

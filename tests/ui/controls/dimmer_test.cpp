@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace dimmer_test {
+
 namespace {
 
 // Publishes a settings object with the wanted HideTrans for one test.
@@ -146,3 +148,5 @@ TEST_F(DimmerTest, UnlockGivesBackExactlyTheChildrenTheLockTook)
 }
 
 } // namespace
+
+}  // namespace dimmer_test

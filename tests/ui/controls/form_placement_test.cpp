@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace form_placement_test {
+
 namespace {
 
 const TMonitorInfo kWideMonitor{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)};
@@ -98,3 +100,5 @@ TEST(PlaceFormOnMonitorTest, WritesNothingToAWidgetWithoutAWindow)
 }
 
 }  // namespace
+
+}  // namespace form_placement_test

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace grad_button_test {
+
 namespace {
 
 struct GradLayoutCase {
@@ -312,3 +314,5 @@ TEST(GradButtonTest, StoredOnlyPropertiesReadBack)
 }
 
 } // namespace
+
+}  // namespace grad_button_test

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace grad_panel_test {
+
 namespace {
 
 struct CaptionRectCase {
@@ -236,3 +238,5 @@ TEST_F(GradPanelTest, WritersCopyIntoTheOwnedObjects)
 }
 
 } // namespace
+
+}  // namespace grad_panel_test

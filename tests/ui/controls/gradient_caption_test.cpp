@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gradient_caption_test {
+
 namespace {
 
 const QColor kPaper(255, 255, 255);
@@ -75,3 +77,5 @@ TEST(PaintGradientCaptionTest, BreaksLinesAtBrInAnyLetterCase)
 }
 
 } // namespace
+
+}  // namespace gradient_caption_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gradient_header_test {
+
 namespace {
 
 const QColor kUnpainted(1, 2, 3);
@@ -108,3 +110,5 @@ TEST(GradientHeaderViewTest, PaintsItsSectionsWithTheGradientAndLines)
 }
 
 } // namespace
+
+}  // namespace gradient_header_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gradient_painting_test {
+
 namespace {
 
 const QColor kBackground(90, 60, 30);
@@ -227,3 +229,5 @@ TEST(PaintDropArrowTest, ClipsAtTheImageEdge)
 }
 
 } // namespace
+
+}  // namespace gradient_painting_test

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace group_color_test {
+
 namespace {
 
 TGroupColor* FilledGroup(TGroupColor& Group)
@@ -190,3 +192,5 @@ TEST(SpecialBorderTest, AssignCopiesAllTenValues)
 }
 
 } // namespace
+
+}  // namespace group_color_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace image_list_test {
+
 namespace {
 
 struct GreyCase {
@@ -76,3 +78,5 @@ TEST(ImageListTest, DrawsGreyedWhenDisabledAndNothingOutOfRange)
 }
 
 } // namespace
+
+}  // namespace image_list_test

@@ -21,6 +21,8 @@
 #include <memory>
 #include <set>
 
+namespace msg_dialog_test {
+
 namespace {
 
 // Waits, from inside the dialog's own loop, for the newest dialog over
@@ -417,3 +419,5 @@ TEST_F(MsgDialogTest, CancellingAWaitBoxGivesZero)
 }
 
 } // namespace
+
+}  // namespace msg_dialog_test

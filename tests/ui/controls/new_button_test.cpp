@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace new_button_test {
+
 namespace {
 
 struct FaceCase {
@@ -391,3 +393,5 @@ TEST(NewButtonTest, ActionGivesCaptionEnabledStateAndClick)
 }
 
 } // namespace
+
+}  // namespace new_button_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace new_combo_test {
+
 namespace {
 
 const QColor kComboBody(200, 220, 240);
@@ -163,3 +165,5 @@ TEST(NewComboKeyTest, CtrlF4NeverReachesTheParent)
 }
 
 }  // namespace
+
+}  // namespace new_combo_test

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace new_edit_test {
+
 namespace {
 
 TEST(NewEditColourTest, EnablingTakesNormalColourEvenWhenNeverSet)
@@ -144,3 +146,5 @@ TEST(NewEditButtonTest, SetAllImageIndexGivesTheButtonItsImagesInEveryState)
 }
 
 }  // namespace
+
+}  // namespace new_edit_test

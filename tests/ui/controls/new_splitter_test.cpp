@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace new_splitter_test {
+
 namespace {
 
 TEST(SplitterDotOriginsTest, NineDotsAcrossTheMiddleOfTheBar)
@@ -164,3 +166,5 @@ TEST_F(NewSplitterTest, RequestsWithoutAPaneWaitForTheBarToShow)
 }
 
 }  // namespace
+
+}  // namespace new_splitter_test

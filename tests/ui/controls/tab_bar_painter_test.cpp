@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tab_bar_painter_test {
+
 namespace {
 
 struct TabSizeCase {
@@ -230,3 +232,5 @@ TEST_F(TabBarPainterTest, TabsStayInPlaceWithoutTabMoving)
 }
 
 }  // namespace
+
+}  // namespace tab_bar_painter_test

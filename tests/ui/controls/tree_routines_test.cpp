@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tree_routines_test {
+
 class TreeRoutinesTest : public ::testing::Test {
 protected:
     TreeRoutinesTest() : FModel(0, 2)
@@ -85,3 +87,5 @@ TEST(IsTreeCellTextClipped, OtherViewsAlwaysNeedTheHint)
     list.setModel(&model);
     EXPECT_TRUE(IsTreeCellTextClipped(list, model.index(0, 0), 0, "x"));
 }
+
+}  // namespace tree_routines_test

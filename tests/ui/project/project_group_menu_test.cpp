@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace project_group_menu_test {
+
 namespace {
 
 class ProjectGroupMenuTest : public ::testing::Test {
@@ -64,3 +66,5 @@ TEST_F(ProjectGroupMenuTest, NothingWithoutMenuOrGroups)
 }
 
 } // namespace
+
+}  // namespace project_group_menu_test
