@@ -1,6 +1,7 @@
 #include "app/run/control_unit.h"
 
 #include "app/run/load_thread.h"
+#include "app/run/main_thread_call.h"
 #include "app/run/worker_factory.h"
 #include "core/property_assign.h"
 #include "core/run_control.h"
@@ -17,6 +18,7 @@
 #include "project/system_settings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -35,6 +37,8 @@ constexpr int ControlUnitProjectStopWaitMs = 500;
 constexpr int ControlUnitKillWaitMs = 500;
 constexpr int ControlUnitKillWaits = 150;
 constexpr int ControlUnitShutDownWaitMs = 1000;
+// How often a wait looks at the worker.
+constexpr int ControlUnitWaitStepMs = 5;
 
 // Identifiers are never reused while the process runs.
 std::atomic<int> ControlUnitNextThreadID{1};
@@ -46,23 +50,19 @@ bool ControlUnitWorkerEnded(const TLoadThread* Worker)
 
 // Waits up to Milliseconds for the worker to end, running the event loop
 // meanwhile, so that a worker inside a callback can finish; answers whether
-// it ended.
+// it ended. The worker is looked at between short sleeps of the event loop:
+// its end reaches the main thread through no Qt signal (main_thread_call.h).
 bool ControlUnitWaitForWorker(TLoadThread* Worker, int Milliseconds)
 {
-    if (ControlUnitWorkerEnded(Worker))
-        return true;
     // A callback run meanwhile may free the worker.
     const QPointer<QThread> Guard(Worker);
-    QEventLoop Loop;
-    QTimer Timer;
-    Timer.setSingleShot(true);
-    QObject::connect(&Timer, &QTimer::timeout, &Loop, &QEventLoop::quit);
-    QObject::connect(Worker, &QThread::finished, &Loop, &QEventLoop::quit);
-    // Connected first: an end before this point is seen here.
-    if (ControlUnitWorkerEnded(Worker))
-        return true;
-    Timer.start(Milliseconds);
-    Loop.exec();
+    QElapsedTimer Waited;
+    Waited.start();
+    while (Guard && !ControlUnitWorkerEnded(Worker) && Waited.elapsed() < Milliseconds) {
+        QEventLoop Loop;
+        QTimer::singleShot(ControlUnitWaitStepMs, &Loop, &QEventLoop::quit);
+        Loop.exec();
+    }
     return !Guard || ControlUnitWorkerEnded(Worker);
 }
 
@@ -106,12 +106,12 @@ TControlUnit::~TControlUnit()
     ControlUnitCommand = nullptr;
     ControlUnitValidate = nullptr;
     GoShutDown();
+    FAlive.reset();
     for (std::unique_ptr<TLoadThread>& Worker : FLoadList) {
         if (ControlUnitWorkerEnded(Worker.get()))
             continue;
         // Still running after every bounded wait: it cannot be ended by
         // force, and freeing it would pull its objects from under it.
-        QObject::disconnect(Worker.get(), nullptr, nullptr, nullptr);
         (void)Worker.release();
     }
     FLoadList.clear();
@@ -172,9 +172,16 @@ int TControlUnit::NewDualWorker(const TBaseConnection* Connection, const TBaseCo
         Made->Clock = FClock;
         Made->FThreadId = ControlUnitNextThreadID++;
         TLoadThread* Raw = Made.get();
-        // The worker itself is the context: a queued end that arrives after
-        // the worker was freed is dropped with it.
-        QObject::connect(Raw, &QThread::finished, Raw, [this, Raw] { WorkerDone(Raw); });
+        // Found again by its identifier: the run control or the worker may
+        // be gone by the time the event runs.
+        const std::weak_ptr<TControlUnit*> Alive = FAlive;
+        const int ID = Raw->FThreadId;
+        Raw->OnWorkDone = [Alive, ID] {
+            if (const std::shared_ptr<TControlUnit*> Control = Alive.lock()) {
+                if (TLoadThread* Ended = (*Control)->FindThread(ID))
+                    (*Control)->WorkerDone(Ended);
+            }
+        };
         FLoadList.push_back(std::move(Made));
         FLoaderThread = Raw;
         return int(FLoadList.size()) - 1;

@@ -122,6 +122,9 @@ private:
     TLoadThread* FLoaderThread = nullptr;
     int FNewThreadID = -1;
     TBaseConnection* FConnection = nullptr;
+    // Lets a worker's end-of-thread event, queued for the main thread, see
+    // whether this run control still exists.
+    std::shared_ptr<TControlUnit*> FAlive = std::make_shared<TControlUnit*>(this);
 };
 
 // The run control's services for windows that must not depend on it: set

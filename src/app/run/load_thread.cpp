@@ -58,7 +58,6 @@ TLoadThread::TLoadThread(std::unique_ptr<TPersistent> Object)
     : FThread_Action(taFreeObject)
     , FObjectToFree(std::move(Object))
 {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
 TLoadThread::TLoadThread(const TBaseConnection* Connection, const TBaseConnection* TgtConnection,
@@ -200,11 +199,21 @@ void TLoadThread::run()
     if (FThread_Action == taFreeObject) {
         FObjectToFree.reset();
         FWorkDone.store(true, std::memory_order_release);
+        TLoadThread* Self = this;
+        PostToMainThread([Self] {
+            Self->wait();
+            delete Self;
+        });
         return;
     }
     Execute();
     LogCheckpoint(THLog, LoadThreadEndCheckpoint);
+    // Taken first: once the work is marked done, the main thread may free
+    // this worker at any moment.
+    std::function<void()> Done = std::move(OnWorkDone);
     FWorkDone.store(true, std::memory_order_release);
+    if (Done)
+        PostToMainThread(std::move(Done));
 }
 
 void TLoadThread::Execute()

@@ -74,7 +74,8 @@ bool OraPreLoaded();
 
 class TLoadThread : public QThread {
 public:
-    // A worker that only frees Object and then itself (taFreeObject).
+    // A worker that only frees Object and then itself, on the main thread's
+    // event loop (taFreeObject).
     explicit TLoadThread(std::unique_ptr<TPersistent> Object);
     // A worker on private copies of Connection and TgtConnection (either
     // may be nullptr) that makes its live connections, loaders and engines
@@ -100,6 +101,9 @@ public:
     bool FWantDependAnal = false;
     std::unique_ptr<TDataCompareProject> FDataProject;
     TickClock* Clock = nullptr;   // the system's when nullptr
+    // Queued for the main thread once the work and the hand-back are over
+    // (the run control's end-of-thread event).
+    std::function<void()> OnWorkDone;
 
     TCUAction Thread_Action() const { return FThread_Action; }
     int ThreadID() const { return FThreadId; }

@@ -61,6 +61,16 @@ int CallbackStartTimeout()
     return MainCallStartTimeoutMs;
 }
 
+void PostToMainThread(std::function<void()> Run)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const std::lock_guard lock(MainCallJobsLock);
+    MainCallJobs.push_back(std::move(Run));
+    QMetaObject::invokeMethod(app, [] { RunOneMainCallJob(); }, Qt::QueuedConnection);
+}
+
 bool CallOnMainThread(const std::function<void()>& Call, const std::function<bool()>& GiveUp)
 {
     if (OnMainThread()) {

@@ -18,6 +18,12 @@
 // can run the call, and it is given up. Answers whether Call ran.
 bool CallOnMainThread(const std::function<void()>& Call, const std::function<bool()>& GiveUp);
 
+// Queues Run for the main thread and returns at once; queued work runs in
+// the order it was queued. Without an application object it is dropped.
+// Qt's own cross-thread signals would carry the work in Qt's event objects,
+// whose hand-over ThreadSanitizer cannot see; this queue's it can.
+void PostToMainThread(std::function<void()> Run);
+
 // How long a worker waits for its call to start (30 s unless set).
 void SetCallbackStartTimeout(int Milliseconds);
 int CallbackStartTimeout();

@@ -37,7 +37,7 @@ TEST_P(RunLayerTest, RunControlStaysBelowTheWindows)
 
 INSTANTIATE_TEST_SUITE_P(Includes, RunLayerTest,
     ::testing::Values(TLayerCase{"DataCompareBelow", "\"datacompare/dc_engine.h\"", true},
-        TLayerCase{"QtCore", "<QtCore/QThread>", true},
+        TLayerCase{"QtCore", "<QtCore/QString>", true},
         TLayerCase{"QtWidgets", "<QtWidgets/QWidget>", false},
         TLayerCase{"QtGui", "<QtGui/QImage>", false},
         TLayerCase{"WindowRoutines", "\"app/window_message_router.h\"", false},
