@@ -4,6 +4,7 @@
 #include "core/persistent.h"
 #include "core/qstring_printer.h"
 #include "load/sqlserver/load.h"
+#include "model/data_rows.h"
 #include "model/mysql/mysql_schema.h"
 #include "project/dc_tables.h"
 #include "project/map_list.h"
@@ -324,6 +325,30 @@ TEST_F(ControlUnitTest, StopDataStopsTheItemsRunningQuery)
     ASSERT_TRUE(WaitForWorker(Query));
     EXPECT_TRUE(Stopped.load());
     EXPECT_EQ(Control->LoadList().size(), 1u);
+}
+
+TEST_F(ControlUnitTest, ReceiverAskingToStopEndsTheQuery)
+{
+    std::atomic<bool> ConnectionStopped{false};
+    Factory->Work = [&ConnectionStopped](TLoadThread& W) {
+        TBasePhysicalConnect& Connect = *W.PhysicalConnect();
+        W.AttachDataRelays(Connect);
+        for (int Row = 1; Row <= 3; ++Row) {
+            auto Data = std::make_unique<TRowData>();
+            Data->ColData = {TColData{QStringLiteral("row %1").arg(Row)}};
+            TDataStatus Status = dsRow;
+            Connect.OnDataLoad(&Connect, Data.release(), Row, Status);
+        }
+        ConnectionStopped = Connect.GetStopDataLoad();
+        return 1;
+    };
+    Receiver.AnswerData = [](TDataStatus& Status) { Status = dsPleaseStop; };
+    TLoadThread* Worker = Start(taLoadData, One(etiLoadData, "OnData"));
+    ASSERT_TRUE(WaitForWorker(Worker));
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnData"));
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls.front().Args.front(), QStringLiteral("row 1"));
+    EXPECT_TRUE(ConnectionStopped.load());
 }
 
 // A schema comparison project of two connections.
