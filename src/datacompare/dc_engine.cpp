@@ -1283,14 +1283,9 @@ bool TBaseDCEngine::DoProgress(const QString& Text, qint64 CurRec, qint64 TotalR
 
 QString TBaseDCEngine::ActiveTables() const
 {
-    if (FMappedTables == nullptr)
-        return {};
     QStringList Entries;
-    for (int I = 0; I < FMappedTables->Count(); ++I) {
-        const TDCTable* Table = FMappedTables->GetItem(I);
-        if (Table->Selected())
-            Entries << QStringLiteral("%1:%2.%3").arg(int(Table->FCompareState.load())).arg(Table->SrcOwner, Table->SrcTable);
-    }
+    for (const TBreakTable& Entry : ActiveTableList())
+        Entries << QStringLiteral("%1:%2.%3").arg(Entry.State).arg(Entry.Owner, Entry.Table);
     return Entries.join(u',');
 }
 
@@ -1298,28 +1293,50 @@ void TBaseDCEngine::UpdateTables(const QString& AStr)
 {
     if (AStr.isEmpty() || FMappedTables == nullptr)
         return;
-    const QStringList Entries = AStr.split(u',');
-    int Entry = 0;
-    for (int I = 0; I < FMappedTables->Count() && Entry < Entries.size(); ++I) {
-        TDCTable* Table = FMappedTables->GetItem(I);
-        if (!Table->Selected())
-            continue;
-        const QString& Text = Entries[Entry++];
-        if (I < FCurrentTableNum)
-            continue;
+    // The entries name their tables; each is matched to its table by name.
+    TBreakTables Entries;
+    for (const QString& Text : AStr.split(u',')) {
         const qsizetype Colon = Text.indexOf(u':');
-        if (Colon < 0)
+        const qsizetype Dot = Text.indexOf(u'.', Colon + 1);
+        if (Colon < 0 || Dot < 0)
             continue;
         bool Ok = false;
         const int Code = Text.left(Colon).trimmed().toInt(&Ok);
-        if (!Ok)
+        if (Ok)
+            Entries.append(TBreakTable{Code, Text.mid(Colon + 1, Dot - Colon - 1), Text.mid(Dot + 1)});
+    }
+    UpdateTables(Entries);
+}
+
+TBreakTables TBaseDCEngine::ActiveTableList() const
+{
+    TBreakTables Entries;
+    if (FMappedTables == nullptr)
+        return Entries;
+    for (int I = 0; I < FMappedTables->Count(); ++I) {
+        const TDCTable* Table = FMappedTables->GetItem(I);
+        if (Table->Selected())
+            Entries.append(TBreakTable{int(Table->FCompareState.load()), Table->SrcOwner, Table->SrcTable});
+    }
+    return Entries;
+}
+
+void TBaseDCEngine::UpdateTables(const TBreakTables& Tables)
+{
+    if (FMappedTables == nullptr)
+        return;
+    for (const TBreakTable& Entry : Tables) {
+        if (Entry.State != 3 && Entry.State != 0)
             continue;
-        // Only from the state the answer expects, even when the table's
-        // state moved on meanwhile.
-        TCompareState Expected = Code == 3 ? TCompareState::csNotStarted : TCompareState::csAbandon;
-        if (Code == 3)
-            Table->FCompareState.compare_exchange_strong(Expected, TCompareState::csAbandon);
-        else if (Code == 0)
-            Table->FCompareState.compare_exchange_strong(Expected, TCompareState::csNotStarted);
+        for (int I = FCurrentTableNum; I < FMappedTables->Count(); ++I) {
+            TDCTable* Table = FMappedTables->GetItem(I);
+            if (!Table->Selected() || Table->SrcOwner != Entry.Owner || Table->SrcTable != Entry.Table)
+                continue;
+            // Only from the state the answer expects, even when the table's
+            // state moved on meanwhile.
+            TCompareState Expected = Entry.State == 3 ? TCompareState::csNotStarted : TCompareState::csAbandon;
+            Table->FCompareState.compare_exchange_strong(
+                Expected, Entry.State == 3 ? TCompareState::csAbandon : TCompareState::csNotStarted);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "datacompare/zarvo_data.h"
 #include "sqltext/model_enums.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -22,6 +23,17 @@ class TDC_Tables;
 class TOptions;
 class TSystemSettings;
 class TickClock;
+
+// One selected table as the pause of a run hands it to the user and back:
+// its compare state (TCompareState's number: 0 not started, 3 abandoned)
+// and the owner and name that identify it. The table travels by name, so a
+// name holding a comma or a colon is still one table.
+struct TBreakTable {
+    int State = 0;
+    QString Owner;
+    QString Table;
+};
+using TBreakTables = QList<TBreakTable>;
 
 // The progress callback of a run (the run control's data message event):
 // the message, the current and total record, the answer, rows processed and
@@ -68,8 +80,16 @@ public:
     // "state:owner.table" of each selected mapped table, comma-separated.
     QString ActiveTables() const;
     // Applies the pause dialog's answer in ActiveTables' form: 3 abandons a
-    // table not yet compared, 0 takes it back.
+    // table not yet compared, 0 takes it back. Each entry is matched to the
+    // table it names, not by its place in the list.
     void UpdateTables(const QString& AStr);
+    // The selected mapped tables with their states, as the pause hands them.
+    TBreakTables ActiveTableList() const;
+    // Applies the pause's answer: each entry changes the selected table of
+    // its owner and name that the run has not reached yet (3 abandons a
+    // table not started, 0 takes an abandoned one back); an entry that names
+    // no such table changes nothing.
+    void UpdateTables(const TBreakTables& Tables);
     int SrcServerMode() const;
     int TgtServerMode() const;
 

@@ -338,6 +338,25 @@ TEST_P(EngineTest, PauseAnswerAbandonsAndResumesTables)
     EXPECT_EQ(Engine.ActiveTables(), QStringLiteral("0:dbo.A,3:dbo.B"));
 }
 
+// The pause's answer names its tables: a name holding a comma and a colon
+// is one table, and the tables around it keep their own states.
+TEST_P(EngineTest, PauseListMatchesTablesByName)
+{
+    AddTable(QStringLiteral("A"));
+    AddTable(QStringLiteral("a, b:c"));
+    AddTable(QStringLiteral("D"));
+    TBreakTables Answer = Engine.ActiveTableList();
+    ASSERT_EQ(Answer.size(), 3);
+    EXPECT_EQ(Answer[1].Table, QStringLiteral("a, b:c"));
+    Answer[1].State = 3;
+    std::swap(Answer[0], Answer[2]);   // matched by name, not by place
+    Engine.UpdateTables(Answer);
+    EXPECT_EQ(Engine.ActiveTables(), QStringLiteral("0:dbo.A,3:dbo.a, b:c,0:dbo.D"));
+    Engine.UpdateTables(TBreakTables{TBreakTable{0, QStringLiteral("dbo"), QStringLiteral("a, b:c")},
+        TBreakTable{3, QStringLiteral("dbo"), QStringLiteral("missing")}});
+    EXPECT_EQ(Engine.ActiveTables(), QStringLiteral("0:dbo.A,0:dbo.a, b:c,0:dbo.D"));
+}
+
 TEST_P(EngineTest, TooLittleFreeSpaceStopsBeforeTheFirstTable)
 {
     FreeMiB = 4;

@@ -1,0 +1,63 @@
+#include "app/run/main_thread_call.h"
+
+#include "run_test_support.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace main_thread_call_test {
+
+using run_test::ProcessUntil;
+
+TEST(MainThreadCallTest, RunsOnTheMainThreadAndWritesBackBeforeTheWorkerGoesOn)
+{
+    std::atomic<bool> Returned{false};
+    bool Ran = false;
+    bool RanOnMain = false;
+    int Value = 1;
+    std::thread Worker([&] {
+        Ran = CallOnMainThread(
+            [&] {
+                RanOnMain = OnMainThread();
+                Value = 2;
+            },
+            nullptr);
+        // The call has ended before CallOnMainThread returns.
+        Value *= 10;
+        Returned = true;
+    });
+    EXPECT_TRUE(ProcessUntil([&] { return Returned.load(); }));
+    Worker.join();
+    EXPECT_TRUE(Ran);
+    EXPECT_TRUE(RanOnMain);
+    EXPECT_EQ(Value, 20);
+}
+
+TEST(MainThreadCallTest, CallGivenUpBeforeItStartsNeverRuns)
+{
+    std::atomic<bool> GiveUp{false};
+    bool Ran = true;
+    bool Called = false;
+    std::thread Worker([&] {
+        Ran = CallOnMainThread([&] { Called = true; }, [&] { return GiveUp.load(); });
+    });
+    // The main thread runs no events until the worker has given up.
+    GiveUp = true;
+    Worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Ran);
+    EXPECT_FALSE(Called);
+}
+
+TEST(MainThreadCallTest, OnTheMainThreadTheCallRunsAtOnce)
+{
+    bool Called = false;
+    EXPECT_TRUE(CallOnMainThread([&] { Called = true; }, nullptr));
+    EXPECT_TRUE(Called);
+}
+
+} // namespace main_thread_call_test
