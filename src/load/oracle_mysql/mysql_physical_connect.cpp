@@ -66,7 +66,9 @@ TMySQLClientSetup MySQLClientSetup(const TMySQLConnection& Connect)
         Setup.Settings.TlsCipher = Connect.CipherList;
     }
     // Neither may end in a plain connection to somewhere else: both refuse.
-    if (Connect.UseEmbedded)
+    if (const QString Unreadable = Connect.UnreadablePasswordError(); !Unreadable.isEmpty())
+        Setup.Refusal = Unreadable;
+    else if (Connect.UseEmbedded)
         Setup.Refusal = EmbeddedRefused;
     else if (Connect.UseTunnel)
         Setup.Refusal = TunnelRefused;
