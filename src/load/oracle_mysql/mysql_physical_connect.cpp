@@ -405,8 +405,10 @@ bool TMySQLPhysicalConnect::IsSSLActive()
         Connect->FSSL_Version = Version;
         Connect->FSSL_Cipher = Cipher;
         return true;
-    } catch (const ESqlqrxError&) {
+    } catch (const ESqlqrxError& E) {
         FQ->Close();
+        FErrorMsg = FormatInvariant(QStringLiteral("Cannot ask the server whether the connection uses SSL|%s"),
+            E.Message());
         return false;
     }
 }
@@ -422,7 +424,9 @@ bool TMySQLPhysicalConnect::IsSSLDisabled()
                 Disabled = true;
             }
         }
-    } catch (const ESqlqrxError&) {
+    } catch (const ESqlqrxError& E) {
+        // Not known to be disabled; the reason goes with the caller's report.
+        FErrorMsg = FormatInvariant(QStringLiteral("Cannot ask the server whether it has SSL|%s"), E.Message());
     }
     FQ->Close();
     return Disabled;
