@@ -13,10 +13,14 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 
 namespace {
 
 constexpr QChar StoredPrefix = u'!';
+// Leads the value of a damaged stored form, followed by that form. No
+// password holds a NUL character: the client libraries end it there.
+constexpr QChar UnreadableStoredMark = u'\0';
 
 // The built-in working key, enciphered under KeyText. Both are data here,
 // not a password in plain.
@@ -103,6 +107,26 @@ QByteArray PasswordKey(const QString& WorkingKey)
     return digest;
 }
 
+// The cipher bytes of the text after "!", or nothing when the text cannot
+// be what EncodeStoredPassword writes: two bytes for each character of a
+// password, and as many characters as those bytes take. A character outside
+// the alphabet is skipped by the decoding and so shortens the bytes below
+// what the length asks for.
+std::optional<QByteArray> StoredCipherBytes(QStringView Encoded)
+{
+    const QByteArray cipher = Mime32Decode(Encoded);
+    const qsizetype charsForBytes = (cipher.size() * 8 + 4) / 5;
+    if (cipher.isEmpty() || cipher.size() % 2 != 0 || charsForBytes != Encoded.size()) {
+        return std::nullopt;
+    }
+    return cipher;
+}
+
+QString UnreadableStoredPassword(QStringView Stored)
+{
+    return UnreadableStoredMark + Stored.toString();
+}
+
 } // namespace
 
 QString StoredPasswordKey()
@@ -126,6 +150,9 @@ QString EncodeStoredPassword(QStringView Text)
 {
     if (Text.isEmpty()) {
         return QString();
+    }
+    if (IsUnreadableStoredPassword(Text)) {
+        return Text.mid(1).toString();
     }
     QString stored;
     try {
@@ -151,14 +178,18 @@ QString DecodeStoredPasswordWithKey(QStringView Text, const QString& WorkingKey)
     if (!Text.startsWith(StoredPrefix)) {
         return Text.toString();
     }
-    const QByteArray cipher = Mime32Decode(Text.mid(1));
-    if (cipher.isEmpty()) {
-        return QString();
+    const std::optional<QByteArray> cipher = StoredCipherBytes(Text.mid(1));
+    if (!cipher) {
+        return UnreadableStoredPassword(Text);
     }
     try {
-        return FromUtf16LE(Apply<TDecryption>(PasswordKey(WorkingKey), cipher));
-    } catch (const std::exception&) {
-        // A damaged value reads as a wrong password, as the callers expect.
-        return QString();
+        return FromUtf16LE(Apply<TDecryption>(PasswordKey(WorkingKey), *cipher));
+    } catch (const CryptoPP::Exception&) {
+        return UnreadableStoredPassword(Text);
     }
+}
+
+bool IsUnreadableStoredPassword(QStringView Password)
+{
+    return Password.startsWith(UnreadableStoredMark);
 }

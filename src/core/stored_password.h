@@ -21,12 +21,20 @@ public:
 QString EncodeStoredPassword(QStringView Text);
 // The password of a stored form. A text that is empty or does not start
 // with "!" (a plain value of an older file, or one marked clear) comes back
-// unchanged. A damaged stored form decodes to a wrong password, never an
-// error.
+// unchanged. A damaged stored form (a character outside the cipher text's
+// alphabet, or a length that no password gives) is no error here, since a
+// file must still read: it comes back marked unreadable (see
+// IsUnreadableStoredPassword), never as a password that a login would send.
 QString DecodeStoredPassword(QStringView Text);
 // As DecodeStoredPassword, under WorkingKey instead of the configured one
 // (files of other program versions were enciphered under their own key).
 QString DecodeStoredPasswordWithKey(QStringView Text, const QString& WorkingKey);
+
+// Whether Password is what a damaged stored form decoded to. Such a value
+// is never a password: connections refuse to log in with it, and
+// EncodeStoredPassword gives the damaged stored form back unchanged, so a
+// file written again keeps what it held.
+bool IsUnreadableStoredPassword(QStringView Password);
 
 // The working key. The system settings set it when they are read; until
 // then, and after setting an empty key, the built-in default applies, which

@@ -3,6 +3,7 @@
 #include "core/class_registry.h"
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
+#include "core/stored_password.h"
 #include "project/file_schema.h"
 #include "project/server_connections.h"
 #include "project/snapshot_connections.h"
@@ -79,6 +80,20 @@ bool TBaseConnection::Validate(bool Full) const
 {
     Q_UNUSED(Full);
     return true;
+}
+
+QString TBaseConnection::UnreadablePasswordError() const
+{
+    // Secrets() hands out the fields to change them; here they are only read.
+    for (const QString* secret : const_cast<TBaseConnection*>(this)->Secrets()) {
+        if (IsUnreadableStoredPassword(*secret)) {
+            return QStringLiteral("The saved password of the connection to %1 cannot be read: the project file "
+                                  "holds a damaged password, and nothing was sent to the server. Enter the password "
+                                  "again and save the project.")
+                .arg(ServerName());
+        }
+    }
+    return {};
 }
 
 TUnsavedSecretsHold::TUnsavedSecretsHold(TBaseConnection* Connection)

@@ -75,6 +75,11 @@ public:
 
     // Every password of the connection.
     virtual std::vector<QString*> Secrets() { return {&Password}; }
+    // The error a connection reports instead of logging in when one of its
+    // saved passwords could not be read back from the file (a damaged stored
+    // form): sending it would only be a wrong password. Empty when every
+    // password is usable.
+    QString UnreadablePasswordError() const;
 
     QString Password;
     bool SavePassword = false;

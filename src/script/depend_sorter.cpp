@@ -10,38 +10,41 @@
 
 namespace {
 
-// Names in dependency records match item names whatever their case.
-QString Fold(const QString& Name)
+// Names in dependency records match item names whatever their case, except
+// where the sorter is case-sensitive (Oracle): there "emp" and EMP are two
+// objects, and a quoted name is matched as it is.
+QString SorterNameKey(const QString& Name, bool CaseSensitive)
 {
-    return Name.toCaseFolded();
+    return CaseSensitive ? Name : Name.toCaseFolded();
 }
 
 // A record of a name on itself (a package body on its specification)
 // orders nothing by name: taken as an order it would put one of the two
 // before the other at random.
-bool OnItself(const TDependency& Record)
+bool SorterRecordOnItself(const TDependency& Record, bool CaseSensitive)
 {
-    return Fold(Record.ReferencingName) == Fold(Record.ReferencedName);
+    return SorterNameKey(Record.ReferencingName, CaseSensitive) == SorterNameKey(Record.ReferencedName, CaseSensitive);
 }
 
-// Files the dependency records under their folded referencing and
+// Files the dependency records under their keyed referencing and
 // referenced names, in list order.
-void FileRecords(const TBaseList* Records, QHash<QString, std::vector<const TDependency*>>* ByReferencing,
-                 QHash<QString, std::vector<const TDependency*>>* ByReferenced)
+void SorterFileRecords(const TBaseList* Records, bool CaseSensitive,
+                       QHash<QString, std::vector<const TDependency*>>* ByReferencing,
+                       QHash<QString, std::vector<const TDependency*>>* ByReferenced)
 {
     if (!Records) {
         return;
     }
     for (int i = 0; i < Records->Count(); ++i) {
         const auto* record = Records->ItemAs<TDependency>(i);
-        if (!record || OnItself(*record)) {
+        if (!record || SorterRecordOnItself(*record, CaseSensitive)) {
             continue;
         }
         if (ByReferencing) {
-            (*ByReferencing)[Fold(record->ReferencingName)].push_back(record);
+            (*ByReferencing)[SorterNameKey(record->ReferencingName, CaseSensitive)].push_back(record);
         }
         if (ByReferenced) {
-            (*ByReferenced)[Fold(record->ReferencedName)].push_back(record);
+            (*ByReferenced)[SorterNameKey(record->ReferencedName, CaseSensitive)].push_back(record);
         }
     }
 }
@@ -60,27 +63,33 @@ void TDependSorter::SetIsDrop(bool Value)
 // ---------------------------------------------------------------------------
 // Names
 
+QString TDependSorter::Key(const QString& Name) const
+{
+    return SorterNameKey(Name, CaseSensitive);
+}
+
 QString TDependSorter::ScanName(const TDependItem* Item) const
 {
-    return Item->DisplayName(FIsDrop);
+    return CaseSensitive ? Item->QuotedName(FIsDrop) : Item->DisplayName(FIsDrop);
 }
 
 QString TDependSorter::RefName(const TDependItem* Item) const
 {
     if (!FIsDrop && !Item->SrcDepend && !Item->SrcTable && Item->TgtTable) {
-        return Item->TgtTable->DisplayName();
+        return CaseSensitive ? Item->TgtTable->OraQuotedName() : Item->TgtTable->DisplayName();
     }
-    return Item->DisplayName(FIsDrop);
+    return ScanName(Item);
 }
 
-bool TDependSorter::HoldsName(const TDependReference& Refer, const QString& Name)
+bool TDependSorter::HoldsName(const TDependReference& Refer, const QString& Name) const
 {
     // The name must be a whole entry of the list: "dbo.V1," is not held by
     // "xdbo.V1,".
     const QString wanted = Name + u',';
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = Refer.Referencing.indexOf(wanted, from, Qt::CaseInsensitive);
+        const qsizetype at =
+            Refer.Referencing.indexOf(wanted, from, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
         if (at < 0) {
             return false;
         }
@@ -103,7 +112,7 @@ void TDependSorter::AppendReference(TDependReference& Entry, const QString& Name
 {
     QSet<QString>& held = FHeld[&Entry];
     for (const QString& name : Names.split(u',', Qt::SkipEmptyParts)) {
-        const QString folded = Fold(name);
+        const QString folded = Key(name);
         if (!held.contains(folded)) {
             held.insert(folded);
             Entry.Referencing += name + u',';
@@ -118,13 +127,13 @@ void TDependSorter::GenerateReferenceList(const TBaseList* DependList)
     FHeld.clear();
     FReferences.clear();
     FRecordsByReferencing.clear();
-    FileRecords(DependList, &FRecordsByReferencing, nullptr);
+    SorterFileRecords(DependList, CaseSensitive, &FRecordsByReferencing, nullptr);
     if (!DependList) {
         return;
     }
     for (int i = 0; i < DependList->Count(); ++i) {
         const auto* record = DependList->ItemAs<TDependency>(i);
-        if (!record || OnItself(*record)) {
+        if (!record || SorterRecordOnItself(*record, CaseSensitive)) {
             continue;
         }
         TDependReference* entry = FindReference(record->ReferencingName);
@@ -148,7 +157,7 @@ void TDependSorter::GenerateRefList(const QString& DName, int Level)
     if (Level > 5) {
         return;
     }
-    const auto found = FRecordsByReferencing.constFind(Fold(DName));
+    const auto found = FRecordsByReferencing.constFind(Key(DName));
     if (found == FRecordsByReferencing.constEnd()) {
         return;
     }
@@ -213,7 +222,7 @@ QString TDependSorter::LookForDepend(const QString& AValue, int Instance) const
         return {};
     }
     const auto& index = FIsDrop ? FScanByReferenced : FScanByReferencing;
-    const auto found = index.constFind(Fold(AValue));
+    const auto found = index.constFind(Key(AValue));
     if (found == index.constEnd() || Instance < 1 || Instance > static_cast<int>(found.value().size())) {
         return {};
     }
@@ -225,10 +234,10 @@ QString TDependSorter::LookForDepend(const QString& AValue, int Instance) const
 TDependItem* TDependSorter::LookForDI(const QString& AValue, bool InBuildList) const
 {
     if (!InBuildList) {
-        return FScanFirstByName.value(Fold(AValue), nullptr);
+        return FScanFirstByName.value(Key(AValue), nullptr);
     }
     for (TDependItem* item : BuildList) {
-        if (SameText(ScanName(item), AValue)) {
+        if (Key(ScanName(item)) == Key(AValue)) {
             return item;
         }
     }
@@ -285,7 +294,7 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
 {
     FScanByReferencing.clear();
     FScanByReferenced.clear();
-    FileRecords(DependentsList, &FScanByReferencing, &FScanByReferenced);
+    SorterFileRecords(DependentsList, CaseSensitive, &FScanByReferencing, &FScanByReferenced);
     ClearBuild();
     DepthMeter = 0;
     Next = nullptr;
@@ -295,7 +304,7 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
     for (int i = 0; i < AList.Count(); ++i) {
         if (auto* item = AList.ItemAs<TDependItem>(i)) {
             items.push_back(item);
-            const QString folded = Fold(ScanName(item));
+            const QString folded = Key(ScanName(item));
             if (!FScanFirstByName.contains(folded)) {
                 FScanFirstByName.insert(folded, item);
             }

@@ -27,7 +27,9 @@ public:
     void SetIsDrop(bool Value);
     const TBaseList* GlobalDependents() const { return FGlobalDependents; }
     void SetGlobalDependents(const TBaseList* Value) { FGlobalDependents = Value; }
-    // Set for Oracle scripts; no ordering step reads it.
+    // Set for Oracle scripts: items are named by their objects' quoted names
+    // ("owner"."name", as the dependency records name them), and names
+    // match exactly, so that "emp" is never taken for EMP.
     bool CaseSensitive = false;
 
     // Builds the reference table: each referencing name with every name it
@@ -49,6 +51,8 @@ public:
     static constexpr int MaxDepth = 50;
 
 private:
+    // The name as the look-ups file it: folded unless CaseSensitive.
+    QString Key(const QString& Name) const;
     // The name of an item in this pass, as the pairwise pass compares it.
     QString ScanName(const TDependItem* Item) const;
     // The name as the reference table knows it: in a create pass an item
@@ -75,7 +79,7 @@ private:
     };
     bool AddDependItems(const TDependReference& StartRefer, TRest& AList);
     bool AddDependItemsReverse(const TDependReference& StartRefer);
-    static bool HoldsName(const TDependReference& Refer, const QString& Name);
+    bool HoldsName(const TDependReference& Refer, const QString& Name) const;
 
     // Appends, and empties, the build list; FInBuild mirrors its members.
     void AppendBuild(TDependItem* ADI);
@@ -90,14 +94,14 @@ private:
     // The reference table, by exact name; the entries are owned here.
     std::vector<std::unique_ptr<TDependReference>> FReferences;
     QHash<QString, TDependReference*> NewDepList;
-    // The names each entry holds, folded, for the "unless held" tests.
+    // The names each entry holds, keyed, for the "unless held" tests.
     QHash<const TDependReference*, QSet<QString>> FHeld;
     bool FMoved = false;
     // The dependency records of the table's build and of the current scan,
-    // by referencing and by referenced name folded to lower case.
+    // by referencing and by referenced name, keyed.
     QHash<QString, std::vector<const TDependency*>> FRecordsByReferencing;
     QHash<QString, std::vector<const TDependency*>> FScanByReferencing;
     QHash<QString, std::vector<const TDependency*>> FScanByReferenced;
-    // The first item of the scanned list under each folded name.
+    // The first item of the scanned list under each keyed name.
     QHash<QString, TDependItem*> FScanFirstByName;
 };

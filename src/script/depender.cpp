@@ -31,6 +31,14 @@ QString NameOfObjectOrParent(const TBasicObject* AObject, const TBaseObject* APa
     return AParent ? AParent->DisplayName() : QString();
 }
 
+QString QuotedNameOfObjectOrParent(const TBasicObject* AObject, const TBaseObject* AParent)
+{
+    if (const auto* named = dynamic_cast<const TBaseObject*>(AObject)) {
+        return named->OraQuotedName();
+    }
+    return AParent ? AParent->OraQuotedName() : QString();
+}
+
 } // namespace
 
 TBasicObject* TDependItem::CreateSourceItem() const
@@ -51,6 +59,11 @@ QString TDependItem::SourceName() const
 QString TDependItem::TargetName() const
 {
     return NameOfObjectOrParent(TgtDepend, TgtTable);
+}
+
+QString TDependItem::QuotedName(bool IsDrop) const
+{
+    return IsDrop ? QuotedNameOfObjectOrParent(TgtDepend, TgtTable) : QuotedNameOfObjectOrParent(SrcDepend, SrcTable);
 }
 
 // ---------------------------------------------------------------------------
@@ -425,14 +438,10 @@ void TDepender::AddAlert(TErrorState Level, const QString& Header, const QString
     if (!FAlerts) {
         return;
     }
-    // A warning that cannot be recorded must not stop the script it is
-    // about; running out of memory is not such a case.
-    try {
-        FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    // Recording an alert fails only on a fault of the program or of memory:
+    // either must stop the run rather than leave a script whose warnings
+    // were lost.
+    FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
 }
 
 void TDepender::ClearAlerts()
@@ -511,15 +520,6 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     if (!records) {
         return;
     }
-    if (FCvtTo == ctOracle) {
-        for (int i = 0; i < records->Count(); ++i) {
-            if (auto* record = records->ItemAs<TDependency>(i)) {
-                record->ReferencingName.remove(u'"');
-                record->ReferencedName.remove(u'"');
-            }
-        }
-    }
-
     TTakenEntries taken = TakeAll(AList);
     std::array<std::vector<TDependItem*>, DescListCount> buckets;
     // Steps without a phase are still written: after every phase of the
@@ -545,6 +545,8 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     }
 
     TDependSorter sorter;
+    // Oracle records name objects by their quoted names, in their own case.
+    sorter.CaseSensitive = FCvtTo == ctOracle;
     sorter.SetAlerts(FAlerts);
     sorter.SetIsDrop(IsDrop);
     sorter.GenerateReferenceList(records);

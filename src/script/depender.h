@@ -47,6 +47,9 @@ public:
     QString SourceName() const;
     QString TargetName() const;
     QString DisplayName(bool IsDrop) const { return IsDrop ? TargetName() : SourceName(); }
+    // The same object's Oracle quoted name ("owner"."name"), as the Oracle
+    // dependency records name it.
+    QString QuotedName(bool IsDrop) const;
 
     bool HasStep() const { return DropAction != tdNone || CreateAction != tdNone; }
 

@@ -347,6 +347,50 @@ INSTANTIATE_TEST_SUITE_P(
                                       osModified},
                       TForeignKeyCase{"another owner, owners ignored", false, "fk_t", "sales", true, 1, osSame}));
 
+// "Ignore Foreign Keys" leaves the table's foreign keys out of the
+// comparison in every server family: the rule names the tables' published
+// list property, which every family's tables call ForeignKeys.
+struct TIgnoredKeysCase {
+    const char* SchemaClass;
+    const char* ConnectionClass;
+};
+
+void PrintTo(const TIgnoredKeysCase& Case, std::ostream* Out)
+{
+    *Out << Case.SchemaClass;
+}
+
+class IgnoredForeignKeysTest : public ::testing::TestWithParam<TIgnoredKeysCase> {};
+
+TEST_P(IgnoredForeignKeysTest, AKeyOnOneSideLeavesTheTableEqual)
+{
+    const TIgnoredKeysCase& c = GetParam();
+    for (const bool ignore : {false, true}) {
+        TCompareRun run(QString::fromLatin1(c.SchemaClass), QString::fromLatin1(c.SchemaClass),
+                        QString::fromLatin1(c.ConnectionClass));
+        run.Project().Options()->GetTableOptions()->IgnoreForeignKeys = ignore;
+        TBaseTable* sourceRef = AddTable(run.Source(), QStringLiteral("R"), {"a"});
+        AddTable(run.Target(), QStringLiteral("R"), {"a"});
+        TBaseTable* source = AddTable(run.Source(), QStringLiteral("T"), {"a"});
+        AddTable(run.Target(), QStringLiteral("T"), {"a"});
+        std::unique_ptr<TPersistent> made = source->ForeignKeys()->StoreClass()->CreateInstance();
+        auto* key = dynamic_cast<TForeignKey*>(made.get());
+        ASSERT_NE(key, nullptr);
+        key->KeyName = QStringLiteral("fk_t");
+        key->RefTable = sourceRef;
+        source->ForeignKeys()->Add(std::move(made));
+        ASSERT_TRUE(run.Run()) << run.Engine().ErrorMsg().toStdString();
+        TCompareResult* table = run.Result(QStringLiteral("Tables"), QStringLiteral("T"));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->Status, ignore ? osSame : osModified) << (ignore ? "ignored" : "compared");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, IgnoredForeignKeysTest,
+                         ::testing::Values(TIgnoredKeysCase{"TSQL2019Schema", "TSQLConnection"},
+                                           TIgnoredKeysCase{"TOracle11Schema", "TOracleConnection"},
+                                           TIgnoredKeysCase{"TMySQLSchema", "TMySQLConnection"}));
+
 } // namespace
 
 }  // namespace column_compare_test

@@ -72,8 +72,6 @@ TEST_P(DecodeStoredPasswordTest, LeavesPlainValuesAlone)
 
 INSTANTIATE_TEST_SUITE_P(Values, DecodeStoredPasswordTest, ::testing::Values(
     PassThroughCase{"", ""},
-    PassThroughCase{"!", ""},
-    PassThroughCase{"!m0v", ""},
     PassThroughCase{"plain", "plain"},
     PassThroughCase{" !lead", " !lead"}));
 
@@ -88,8 +86,34 @@ TEST(StoredPassword, DamagedStoredFormDecodesWithoutError)
     stored[3] = stored[3] == u'a' ? u'b' : u'a';
     EXPECT_NE(DecodeStoredPassword(stored), "password");
     EXPECT_NO_THROW(DecodeStoredPassword(u"!9"));
-    EXPECT_EQ(DecodeStoredPassword(stored.left(4)).size(), 0);
     EXPECT_EQ(DecodeStoredPassword(EncodeStoredPassword(u"password").left(5)), "p");
+}
+
+// Stored forms that no password gives: the decoded value is marked
+// unreadable instead of being an empty or cut password that a login would
+// send, and storing it again gives back the form as it was.
+class UnreadableStoredPasswordTest : public ::testing::TestWithParam<QString> {};
+
+TEST_P(UnreadableStoredPasswordTest, IsMarkedAndStoredBackUnchanged)
+{
+    const QString decoded = DecodeStoredPassword(GetParam());
+    EXPECT_TRUE(IsUnreadableStoredPassword(decoded));
+    EXPECT_EQ(EncodeStoredPassword(decoded), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, UnreadableStoredPasswordTest, ::testing::Values(
+    QStringLiteral("!"),                              // no cipher text
+    QStringLiteral("!m0v"),                           // no character of the alphabet
+    QStringLiteral("!9"),                             // too short for one character
+    EncodeStoredPassword(u"password").left(4),        // cut within a character
+    EncodeStoredPassword(u"password") + QStringLiteral("0"), // a character outside the alphabet
+    EncodeStoredPassword(u"pass").left(8) + QStringLiteral("abcd"))); // a length no password gives
+
+TEST(StoredPassword, ReadablePasswordsAreNotMarked)
+{
+    EXPECT_FALSE(IsUnreadableStoredPassword(DecodeStoredPassword(EncodeStoredPassword(u"tiger"))));
+    EXPECT_FALSE(IsUnreadableStoredPassword(u"plain"));
+    EXPECT_FALSE(IsUnreadableStoredPassword(u""));
 }
 
 TEST(StoredPassword, WorkingKeyCanBeSetAndFallsBackToTheDefault)

@@ -61,6 +61,8 @@ struct PasswordCase {
     std::function<QString()> Element;
     QString Plain;
     bool Clear;
+    // A damaged stored form stays marked unreadable, never an empty password.
+    bool Unreadable = false;
 };
 
 class V5PasswordTest : public V5ProjectTest, public ::testing::WithParamInterface<PasswordCase> {};
@@ -70,6 +72,10 @@ TEST_P(V5PasswordTest, KeepsTheDecodedPasswordOnlyInStoredForm)
     ASSERT_TRUE(Load(u"<Connections><LItem><ServerName>s</ServerName>"_s + GetParam().Element() + u"</LItem></Connections>"_s));
     const V5::TConnectionItem& item = FReader.ConnectionItems.at(0);
     EXPECT_EQ(item.PassIsClear, GetParam().Clear);
+    if (GetParam().Unreadable) {
+        EXPECT_TRUE(IsUnreadableStoredPassword(DecodeStoredPassword(item.Password)));
+        return;
+    }
     EXPECT_EQ(DecodeStoredPassword(item.Password), GetParam().Plain);
     if (!GetParam().Plain.isEmpty()) {
         EXPECT_NE(item.Password, GetParam().Plain);
@@ -85,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, V5PasswordTest, ::testing::Values(
                  u"pw"_s, true},
     PasswordCase{"Clear", [] { return u"<Password Clear=\"yes\">plain pw</Password>"_s; }, u"plain pw"_s, true},
     PasswordCase{"OldestFormat", [] { return u"<Password>QUJDRA==</Password>"_s; }, QString(), false},
-    PasswordCase{"Damaged", [] { return u"<Password>!!!</Password>"_s; }, QString(), false}),
+    PasswordCase{"Damaged", [] { return u"<Password>!!!</Password>"_s; }, QString(), false, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(V5PassphraseTest, ASetPassphraseDecodesWhatTheDefaultCannot)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -218,7 +219,9 @@ TEST_F(DependerTest, PhaseSortWithoutDependencyRecordsLeavesTheList)
     EXPECT_EQ(ItemNames(*creates, false), (std::vector<QString>{"dbo.V", "dbo.S"}));
 }
 
-TEST_F(DependerTest, OraclePhaseSortMatchesNamesWithoutTheirQuotes)
+// Oracle records name objects by their quoted names ("owner"."name"); the
+// sort matches items by the same names and leaves the records as they are.
+TEST_F(DependerTest, OraclePhaseSortMatchesQuotedNamesAndLeavesTheRecords)
 {
     Collector.SetCvtTo(ctOracle);
     Collector.SetSourceDependents(&Objects.Records());
@@ -233,7 +236,37 @@ TEST_F(DependerTest, OraclePhaseSortMatchesNamesWithoutTheirQuotes)
     creates->AddRef(Item(1));
     Collector.SortInPhases(*creates, false);
     EXPECT_EQ(ItemNames(*creates, false), (std::vector<QString>{"dbo.V1", "dbo.V2"}));
-    EXPECT_EQ(Objects.Records().ItemAs<TDependency>(0)->ReferencingName, QStringLiteral("dbo.V2"));
+    EXPECT_EQ(Objects.Records().ItemAs<TDependency>(0)->ReferencingName, QStringLiteral("\"dbo\".\"V2\""));
+}
+
+// In Oracle "v1" and V1 are two objects: a record on one orders nothing
+// for the other, and a lower-case name is matched in its own case.
+TEST_F(DependerTest, OraclePhaseSortTellsNamesOfAnotherCaseApart)
+{
+    Collector.SetCvtTo(ctOracle);
+    Collector.SetSourceDependents(&Objects.Records());
+    const auto record = [this](const char* Referencing, const char* Referenced) {
+        auto made = std::make_unique<TDependency>();
+        made->ReferencingName = QString::fromUtf8(Referencing);
+        made->ReferencedName = QString::fromUtf8(Referenced);
+        Objects.Records().Add(std::move(made));
+    };
+    record("\"dbo\".\"V2\"", "\"dbo\".\"v1\"");
+    record("\"dbo\".\"V1\"", "\"dbo\".\"V3\"");
+    auto creates = TScriptTestObjects::NewMirrorList();
+    for (const char* name : {"V1", "V2", "v1", "V3"}) {
+        Collector.NewCreateScript(Objects.Object(QString::fromUtf8(name)), nullptr, tdCreateView);
+    }
+    for (int i = 0; i < Dependents->Count(); ++i) {
+        creates->AddRef(Item(i));
+    }
+    Collector.SortInPhases(*creates, false);
+    const std::vector<QString> order = ItemNames(*creates, false);
+    const auto at = [&order](const char* Name) {
+        return std::find(order.begin(), order.end(), QString::fromUtf8(Name)) - order.begin();
+    };
+    EXPECT_LT(at("dbo.v1"), at("dbo.V2"));
+    EXPECT_LT(at("dbo.V3"), at("dbo.V1"));
 }
 
 // ---------------------------------------------------------------------------

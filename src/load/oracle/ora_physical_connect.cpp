@@ -142,6 +142,9 @@ void TOraclePhysicalConnect::SetConnection(TBaseConnection* Connect)
     if (!Settings) {
         FLogon = TOraLogon();
         FSetupError = QStringLiteral("The connection is not an Oracle connection.");
+    } else if (const QString Unreadable = Settings->UnreadablePasswordError(); !Unreadable.isEmpty()) {
+        FLogon = TOraLogon();
+        FSetupError = Unreadable;
     } else {
         FLogon = OracleLogon(*Settings, Client().Installed(), FLogon.ConnectMode);
         try {

@@ -341,12 +341,15 @@ bool TMySQLLoad::LoadSchema()
         Target.ServerVersion = FConnect->ServerVerAsTxt(Version);
         Target.SchemasList = FConnect->SchemaList();
         if (FConnectInfo->UseSSL && !FConnect->IsSSLActive()) {
-            AddAlert(FConnect->SSLDisabled()
-                    ? QStringLiteral("You requested an SSL connection and the server has returned DISABLED. To "
-                                     "continue disable SSL.")
-                    : QStringLiteral("You requested an SSL connection and the server has returned an empty Cipher "
-                                     "value. To continue disable SSL."),
-                esBad, LoadSchemaObject);
+            QString Why = FConnect->SSLDisabled()
+                ? QStringLiteral("You requested an SSL connection and the server has returned DISABLED. To "
+                                 "continue disable SSL.")
+                : QStringLiteral("You requested an SSL connection and the server has returned an empty Cipher "
+                                 "value. To continue disable SSL.");
+            // A question the server could not answer says so too.
+            if (!FConnect->ErrorMsg().isEmpty())
+                Why += QStringLiteral("\r\n") + FConnect->ErrorMsg();
+            AddAlert(Why, esBad, LoadSchemaObject);
             return Stop();
         }
         ReadDatabaseDefaults();

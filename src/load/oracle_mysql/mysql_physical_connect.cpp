@@ -66,7 +66,9 @@ TMySQLClientSetup MySQLClientSetup(const TMySQLConnection& Connect)
         Setup.Settings.TlsCipher = Connect.CipherList;
     }
     // Neither may end in a plain connection to somewhere else: both refuse.
-    if (Connect.UseEmbedded)
+    if (const QString Unreadable = Connect.UnreadablePasswordError(); !Unreadable.isEmpty())
+        Setup.Refusal = Unreadable;
+    else if (Connect.UseEmbedded)
         Setup.Refusal = EmbeddedRefused;
     else if (Connect.UseTunnel)
         Setup.Refusal = TunnelRefused;
@@ -403,8 +405,10 @@ bool TMySQLPhysicalConnect::IsSSLActive()
         Connect->FSSL_Version = Version;
         Connect->FSSL_Cipher = Cipher;
         return true;
-    } catch (const ESqlqrxError&) {
+    } catch (const ESqlqrxError& E) {
         FQ->Close();
+        FErrorMsg = FormatInvariant(QStringLiteral("Cannot ask the server whether the connection uses SSL|%s"),
+            E.Message());
         return false;
     }
 }
@@ -420,7 +424,9 @@ bool TMySQLPhysicalConnect::IsSSLDisabled()
                 Disabled = true;
             }
         }
-    } catch (const ESqlqrxError&) {
+    } catch (const ESqlqrxError& E) {
+        // Not known to be disabled; the reason goes with the caller's report.
+        FErrorMsg = FormatInvariant(QStringLiteral("Cannot ask the server whether it has SSL|%s"), E.Message());
     }
     FQ->Close();
     return Disabled;

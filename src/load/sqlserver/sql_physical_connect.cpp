@@ -215,6 +215,8 @@ void TSQLPhysicalConnect::ApplyConnectParams()
     DbConnectParams Params;
     Params.DriverName = QStringLiteral("QODBC");
     try {
+        if (const QString Unreadable = Connect.UnreadablePasswordError(); !Unreadable.isEmpty())
+            throw ESqlqrxError(Unreadable);
         TSQLConnectSettings Settings;
         Settings.Driver = FreeTdsOdbcDriver();
         Settings.CaFile = Connect.Encrypt ? FreeTdsCaFile() : QString();

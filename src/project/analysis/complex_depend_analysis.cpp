@@ -343,7 +343,8 @@ bool TComplexDependAnalysis::ResolveServerObjects()
 
 QString TComplexDependAnalysis::NameOf(const TBaseObject& Object) const
 {
-    return FCvtTo == ctOracle ? Object.OraQuotedName().toUpper() : Object.DisplayName();
+    // An Oracle name keeps its case: "emp" and EMP are two objects.
+    return FCvtTo == ctOracle ? Object.OraQuotedName() : Object.DisplayName();
 }
 
 // MySQL references come reduced to their last name part, so MySQL objects

@@ -90,6 +90,12 @@ void TMySQLDataScriptOptions::LoadDefaults()
                  {u"AddTransactions_toScript", u"DisableDataDDLTriggers"});
 }
 
+void TOraDataScriptOptions::LoadDefaults()
+{
+    TBaseDataScriptOptions::LoadDefaults();
+    AddHelpItems(u"Oracle Data Script Options", DataScriptHelpTexts, {u"AddTransactions_toScript"});
+}
+
 void RegisterDataScriptOptionsClasses()
 {
     RegisterClass<TBaseDataScriptOptions>();

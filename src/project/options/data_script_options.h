@@ -56,12 +56,16 @@ public:
     bool DisableDataDDLTriggers = false;
 };
 
-// Oracle data scripts run without added transactions.
+// With transactions an Oracle data script stops at its first failure and
+// rolls every change back (WHENEVER SQLERROR EXIT FAILURE ROLLBACK); off by
+// default, as Oracle scripts ran before it could be chosen.
 class TOraDataScriptOptions : public TBaseDataScriptOptions {
     Q_GADGET
+    Q_PROPERTY(bool AddTransactions_toScript MEMBER AddTransactions_toScript)
 
 public:
     TOraDataScriptOptions() = default;
+    void LoadDefaults() override;
 };
 
 void RegisterDataScriptOptionsClasses();

@@ -474,9 +474,7 @@ QString TOracleMaterialViewScript::DescribeName(int Style)
         if (view->NoUseIndex) {
             text += QStringLiteral("USING NO INDEX") + OraCRLF;
         }
-        if (view->Updatable) {
-            text += QStringLiteral("FOR UPDATE") + OraCRLF;
-        }
+        // The refresh clause, then FOR UPDATE, then the query rewrite clause.
         if (view->RefreshMethod == rmForce) {
             switch (view->RefreshMode) {
             case rmDemand:
@@ -503,6 +501,9 @@ QString TOracleMaterialViewScript::DescribeName(int Style)
             case rmForce:
                 break;
             }
+        }
+        if (view->Updatable) {
+            text += QStringLiteral("FOR UPDATE") + OraCRLF;
         }
         if (view->RewriteEnabled) {
             text += QStringLiteral("ENABLE QUERY REWRITE") + OraCRLF;
@@ -555,10 +556,7 @@ bool TOracleMaterialViewScript::DescribeAlter(const TOracleMaterializedView* Tgt
     DoShowPrint(FormatInvariant(QStringLiteral("%s Materialized View"), {ObjectScriptName(view, false, false)}),
                 false);
     AddStr(DescribeName(1), teNo);
-    if (view->RewriteEnabled != TgtView->RewriteEnabled) {
-        AddStr(view->RewriteEnabled ? QStringLiteral("ENABLE QUERY REWRITE") : QStringLiteral("DISABLE QUERY REWRITE"),
-               teNo);
-    }
+    // The refresh clause comes before the query rewrite clause.
     if (view->RefreshMethod != TgtView->RefreshMethod || view->RefreshMode != TgtView->RefreshMode) {
         switch (view->RefreshMethod) {
         case rmComplete:
@@ -574,6 +572,10 @@ bool TOracleMaterialViewScript::DescribeAlter(const TOracleMaterializedView* Tgt
             AddStr(QStringLiteral("NEVER REFRESH"), teNo);
             break;
         }
+    }
+    if (view->RewriteEnabled != TgtView->RewriteEnabled) {
+        AddStr(view->RewriteEnabled ? QStringLiteral("ENABLE QUERY REWRITE") : QStringLiteral("DISABLE QUERY REWRITE"),
+               teNo);
     }
     TStringList& list = GetStringList(ttStd);
     if (list.Count() > 0) {

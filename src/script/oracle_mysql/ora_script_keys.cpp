@@ -341,21 +341,20 @@ QString TOracleScript::IndexPartitionClause(const TOracleIndex& IItem) const
     if (IItem.PartitionLocal) {
         text += QStringLiteral("LOCAL");
     } else {
-        text += QStringLiteral("GLOBAL");
+        // GLOBAL stands only with its PARTITION BY clause: without a
+        // partition type the index is written unpartitioned.
         switch (IItem.PartitionType) {
-        case ptNone:
-            return text;
         case ptRange:
-            text += QStringLiteral(" PARTITION BY RANGE");
+            text += QStringLiteral("GLOBAL PARTITION BY RANGE");
             break;
         case ptHash:
-            text += QStringLiteral(" PARTITION BY HASH");
+            text += QStringLiteral("GLOBAL PARTITION BY HASH");
             break;
         case ptList:
-            text += QStringLiteral(" PARTITION BY LIST");
+            text += QStringLiteral("GLOBAL PARTITION BY LIST");
             break;
         default:
-            break;
+            return {};
         }
         if (IItem.PartitionCols() && IItem.PartitionCols()->Count() > 0) {
             text += QStringLiteral(" (") + ColumnNames(IItem.PartitionCols()) + u')';

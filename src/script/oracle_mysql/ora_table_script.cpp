@@ -1132,7 +1132,19 @@ bool TOracleTableScript::DescribeAlterDataType(TColumn* AColumn, bool AsCreate)
                 AddAllStrs(*script, false, false);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::logic_error&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The script goes on without the change, and the run is told which
+        // change it lacks: never a success with the statement missing.
+        AddAlert(esBad, QStringLiteral("Column Type Change"),
+                 QStringLiteral("The type change of column %1 on table %2 could not be scripted: %3")
+                     .arg(AColumn->ColName(), AColumn->InTable ? AColumn->InTable->Name() : QString(),
+                          QString::fromUtf8(e.what())),
+                 -1, AColumn->ColName(), false);
+        return false;
     }
     return true;
 }

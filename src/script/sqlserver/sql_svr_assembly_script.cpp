@@ -40,14 +40,6 @@ bool IsHexContent(const QString& Content)
 }
 
 // The name an added file takes: the stored name without brackets.
-QString FileNameOf(const TAssemblyFile& File)
-{
-    QString name = File.Name();
-    name.remove(u'[');
-    name.remove(u']');
-    return name;
-}
-
 bool IsMainFile(const TAssemblyFile& File)
 {
     return File.ID() == 1;
@@ -153,7 +145,7 @@ bool TSQLSvrAssemblyScript::WriteCreate(bool WithTrust)
             AddStr(ExistsGuard(*assembly), teNo);
             AddStr(QStringLiteral("ALTER ASSEMBLY ") + name, teNo);
             AddStr(QStringLiteral("ADD FILE FROM 0x") + file->Content, teNo);
-            AddStr(QStringLiteral("AS ") + Literal(FileNameOf(*file)), teGO);
+            AddStr(QStringLiteral("AS ") + Literal(file->Name()), teGO);
         }
     }
     if (!assembly->Visible) {
@@ -288,7 +280,7 @@ bool TSQLSvrAssemblyScript::Describe_AlterFile()
             AddStr(ExistsGuard(*assembly), teNo);
             AddStr(alter, teNo);
             AddStr(QStringLiteral("ADD FILE FROM 0x") + file->Content, teNo);
-            AddStr(QStringLiteral("AS ") + Literal(FileNameOf(*file)), teGO);
+            AddStr(QStringLiteral("AS ") + Literal(file->Name()), teGO);
         }
     }
     if (!assembly->Visible) {

@@ -369,24 +369,33 @@ QString TSQLSvrServiceScript::Describe_AlterAuth()
 // ---------------------------------------------------------------------------
 // Routes
 
-QStringList TSQLSvrRouteScript::StatementLines(const TRoute& Route)
+QStringList TSQLSvrRouteScript::StatementLines(const TRoute& Route, const QString& Lifetime)
 {
     QStringList lines{QStringLiteral("CREATE ROUTE ") + QuoteName(Route.Name())};
     const QString authorization = AuthorizationClause(*this, Route);
     if (!authorization.isEmpty()) {
         lines.append(authorization);
     }
-    lines.append(QStringLiteral("WITH ADDRESS = ") + Literal(Route.Address));
-    const std::pair<const char*, QString> options[] = {{"SERVICE_NAME = ", Route.ServiceName},
-                                                       {"BROKER_INSTANCE = ", Route.BrokerInstance},
-                                                       {"MIRROR_ADDRESS = ", Route.MirrorAddress}};
-    for (const auto& [option, value] : options) {
-        if (!value.isEmpty()) {
-            lines.last() += u',';
-            lines.append(QString::fromLatin1(option) + Literal(value));
-        }
+    // The options in their documented order; only ADDRESS is required.
+    QStringList options;
+    if (!Route.ServiceName.isEmpty()) {
+        options.append(QStringLiteral("SERVICE_NAME = ") + Literal(Route.ServiceName));
     }
-    return lines;
+    if (!Route.BrokerInstance.isEmpty()) {
+        options.append(QStringLiteral("BROKER_INSTANCE = ") + Literal(Route.BrokerInstance));
+    }
+    if (!Lifetime.isEmpty()) {
+        options.append(QStringLiteral("LIFETIME = ") + Lifetime);
+    }
+    options.append(QStringLiteral("ADDRESS = ") + Literal(Route.Address));
+    if (!Route.MirrorAddress.isEmpty()) {
+        options.append(QStringLiteral("MIRROR_ADDRESS = ") + Literal(Route.MirrorAddress));
+    }
+    for (int i = 0; i + 1 < options.size(); ++i) {
+        options[i] += u',';
+    }
+    options.first().prepend(QStringLiteral("WITH "));
+    return lines + options;
 }
 
 bool TSQLSvrRouteScript::Describe()
@@ -398,10 +407,9 @@ bool TSQLSvrRouteScript::Describe()
     }
     AddHint(*this, QStringLiteral("-- Route"));
     DoShowPrint(FormatInvariant(QStringLiteral("%s Route"), route->DisplayName()), false);
-    QStringList lines = StatementLines(*route);
     if (route->Lifetime.Value <= 0) {
         AddGuard(*this, route->Name(), true, RouteForm);
-        for (const QString& line : lines) {
+        for (const QString& line : StatementLines(*route, QString())) {
             AddStr(line, teNo);
         }
         AddGo(nullptr);
@@ -409,8 +417,9 @@ bool TSQLSvrRouteScript::Describe()
         return true;
     }
     // The statement runs through exec('...'): every quote of it is doubled
-    // once more for the outer literal. EXEC joins only texts, so the
-    // seconds are kept in a text variable.
+    // once more for the outer literal, except those that close and reopen
+    // it around the lifetime. EXEC joins only texts, so the seconds are
+    // kept in a text variable.
     const QString expires = IsoDateTimeText(route->Lifetime);
     AddStr(QStringLiteral("declare @Lifetime NVARCHAR(12)"), teNo);
     AddStr(FormatInvariant(QStringLiteral("Set @Lifetime = CAST(Case When DATEDIFF(s, getutcdate(), CAST('%s' AS "
@@ -419,12 +428,20 @@ bool TSQLSvrRouteScript::Describe()
                            expires, expires),
            teNo);
     AddGuard(*this, route->Name(), true, RouteForm);
+    // The lifetime's line is known by its whole text: every other option
+    // line starts with its own keyword.
+    const QString standIn = QStringLiteral("@Lifetime");
+    const QString lifetimeLine = QStringLiteral("LIFETIME = ") + standIn + u',';
+    QStringList lines = StatementLines(*route, standIn);
     for (QString& line : lines) {
-        line.replace(u'\'', QStringLiteral("''"));
+        if (line == lifetimeLine || line == QStringLiteral("WITH ") + lifetimeLine) {
+            line.replace(lifetimeLine, QStringLiteral("LIFETIME = ' + @Lifetime + ',"));
+        } else {
+            line.replace(u'\'', QStringLiteral("''"));
+        }
     }
     lines.first().prepend(QStringLiteral("exec('"));
-    lines.last() += u',';
-    lines.append(QStringLiteral("LIFETIME = ' + @Lifetime)"));
+    lines.last() += QStringLiteral("')");
     for (const QString& line : lines) {
         AddStr(line, teNo);
     }

@@ -88,7 +88,9 @@ public:
     QString Describe_AlterAuth() override;
 
 private:
-    QStringList StatementLines(const TRoute& Route);
+    // The CREATE ROUTE statement; Lifetime, when not empty, is the text
+    // written after LIFETIME =.
+    QStringList StatementLines(const TRoute& Route, const QString& Lifetime);
 };
 
 class TSQLSvrRemoteServiceBindingScript : public TSQLSvrScript {

@@ -197,11 +197,13 @@ QString TSQLSvrScript::IndexOptions(const TIndex* IItem, bool AllowCompression, 
             AddWithOption(options, FormatInvariant(QStringLiteral("FILLFACTOR = %d"), IItem->FillFactor));
         }
     }
-    if (IItem->NoRecompute && !IgnoringNoRecompute(FOptions)) {
+    // A 2000 primary key is a constraint: it takes WITH FILLFACTOR = n alone.
+    const bool fillFactorOnly = bare && IItem->IsPK();
+    if (IItem->NoRecompute && !IgnoringNoRecompute(FOptions) && !fillFactorOnly) {
         AddWithOption(options, bare ? QStringLiteral("STATISTICS_NORECOMPUTE ")
                                     : QStringLiteral("STATISTICS_NORECOMPUTE = ON"));
     }
-    if (IItem->IgnoreDupKey) {
+    if (IItem->IgnoreDupKey && !fillFactorOnly) {
         AddWithOption(options, bare ? QStringLiteral("IGNORE_DUP_KEY ") : QStringLiteral("IGNORE_DUP_KEY = ON"));
     }
     const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;

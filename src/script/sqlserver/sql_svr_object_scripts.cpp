@@ -223,8 +223,10 @@ bool TSQLSvrPartitionSchemeScript::Describe()
     for (int i = 0; i < groups.Count(); ++i) {
         names.append(QuoteName(groups[i]));
     }
-    AddStr(FormatInvariant(QStringLiteral("TO (%s)"),
-                           names.isEmpty() ? QStringLiteral("PRIMARY") : names.join(QStringLiteral(", "))),
+    // Without file groups every partition goes to the primary one: ALL maps
+    // them all to it, and PRIMARY, a reserved word, is a name only in brackets.
+    AddStr(names.isEmpty() ? QStringLiteral("ALL TO (") + QuoteName(QStringLiteral("PRIMARY")) + u')'
+                           : FormatInvariant(QStringLiteral("TO (%s)"), names.join(QStringLiteral(", "))),
            teGO);
     AddExtendedProperties(*this, scheme->Properties());
     return true;

@@ -27,6 +27,19 @@ QString HexLiteral(const QByteArray& Bytes)
     return QStringLiteral("0x") + QString::fromLatin1(Bytes.toHex().toUpper());
 }
 
+// EXEC takes constants, variables and DEFAULT as arguments, never an
+// expression: NULL, a number, a binary constant or a (Unicode) string.
+bool IsExecConstantArgument(const QString& Value)
+{
+    static const QRegularExpression constant(
+        QStringLiteral("^(NULL|-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?|0x[0-9A-Fa-f]*|N?'([^']|'')*')$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return constant.match(Value).hasMatch();
+}
+
+// The variable of the batch that carries a value EXEC cannot take as it is.
+const QString PropertyValueVariable = QStringLiteral("@PropertyValue");
+
 } // namespace
 
 QString TSQLSvrPropertyScript::LiteralOrNull(const QString& Value) const
@@ -137,15 +150,24 @@ QString TSQLSvrPropertyScript::PropertyStatement(const TExtendedProperty* Prop, 
     const QString procedure = AsAlter ? QStringLiteral("sp_updateextendedproperty")
                                       : QStringLiteral("sp_addextendedproperty");
     ECVals[ecName] = Literal(Prop->PropName());
+    const QString value = PropertyValueLiteral(Prop);
+    // A value written as an expression (a GUID's CAST) reaches the call
+    // through a variable of the batch, set before the guard so that the
+    // guard still governs the call alone.
+    QString setValue;
+    if (!IsExecConstantArgument(value)) {
+        setValue = FormatInvariant(QStringLiteral("DECLARE %s sql_variant\r\nSET %s = %s\r\n"),
+                                   PropertyValueVariable, PropertyValueVariable, value);
+    }
     QString call = FormatInvariant(QStringLiteral("exec %s %s, %s"), procedure, ECVals[ecName],
-                                   PropertyValueLiteral(Prop));
+                                   setValue.isEmpty() ? value : PropertyValueVariable);
     const QString levelZero = (GenScriptAs == 2000 && GenScriptMode != gsmCompare) ? QStringLiteral("N'User'")
                                                                                     : QStringLiteral("N'Schema'");
     call += LevelArguments(*Prop, levelZero, true);
     if (GenScriptMode == gsmScripter) {
-        return PropertyExistsTest(AsAlter) + QStringLiteral("\r\n") + call;
+        return setValue + PropertyExistsTest(AsAlter) + QStringLiteral("\r\n") + call;
     }
-    return call;
+    return setValue + call;
 }
 
 QString TSQLSvrPropertyScript::PropertyExistsTest(bool Exists) const

@@ -567,6 +567,14 @@ bool TSQLSecurityPolicyScript::Describe()
                                  OwnerQualifiedName(predicate->BoundOwner, predicate->BoundName),
                                  predicate->OperName());
     }
+    // CREATE SECURITY POLICY takes at least one predicate: a policy left
+    // without any cannot be created as it is.
+    if (lines.isEmpty()) {
+        throw EScriptError(FormatInvariant(QStringLiteral("Cannot script the security policy %s: it has no predicate, "
+                                                          "and a security policy is created with at least one"),
+                                           policy->DisplayName())
+                               .toStdString());
+    }
     if (ShowHints) {
         AddStr(QStringLiteral("-- Security Policy"), teNo);
     }

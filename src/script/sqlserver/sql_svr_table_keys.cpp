@@ -133,9 +133,10 @@ QString TSQLSvrTableScript::UniqueConstraintText(TConstraint& CItem, const QStri
         if (CItem.FillFactor != 0) {
             AddWithOption(options, FormatInvariant(QStringLiteral("FILLFACTOR = %d"), CItem.FillFactor));
         }
-        // Inside WITH (...) the server takes the option only with its value.
-        if (CItem.PadIndex) {
-            AddWithOption(options, GenScriptAs == 2000 ? QStringLiteral("PAD_INDEX") : QStringLiteral("PAD_INDEX = ON"));
+        // A 2000 constraint takes WITH FILLFACTOR = n alone; the option list
+        // in parentheses, PAD_INDEX among it, came with 2005.
+        if (CItem.PadIndex && GenScriptAs != 2000) {
+            AddWithOption(options, QStringLiteral("PAD_INDEX = ON"));
         }
     }
     if (!options.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "load/oracle/ora_physical_connect.h"
 
+#include "core/stored_password.h"
 #include "load/db/db_connection.h"
 #include "load/db/db_fixture.h"
 #include "load/db/db_query.h"
@@ -284,6 +285,17 @@ TEST_F(OracleConnectTest, OpensWithTheTranslatedSettingsAndCloses)
     EXPECT_TRUE(Connect().CloseConnection());
     EXPECT_FALSE(Connect().DB().Connected());
     EXPECT_TRUE(Connect().ReOpen());
+}
+
+TEST_F(OracleConnectTest, AnUnreadableSavedPasswordIsReportedAndNothingIsSent)
+{
+    Info.Password = DecodeStoredPassword(u"!9");
+    EXPECT_FALSE(Connect().OpenConnection(&Info));
+    EXPECT_TRUE(Connect().ErrorMsg().startsWith(
+        QStringLiteral("The saved password of the connection to db.example.com cannot be read")))
+        << Connect().ErrorMsg().toStdString();
+    EXPECT_FALSE(Connect().ReOpen());
+    EXPECT_EQ(Factory.Connects, 0);
 }
 
 TEST_F(OracleConnectTest, ARefusedConnectNamesTheCauseButNotThePassword)

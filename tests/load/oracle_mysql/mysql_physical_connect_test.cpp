@@ -1,6 +1,7 @@
 #include "load/oracle_mysql/mysql_physical_connect.h"
 
 #include "core/qstring_printer.h"
+#include "core/stored_password.h"
 #include "load/db/db_connection.h"
 #include "load/db/db_query.h"
 #include "load/db/replay_driver.h"
@@ -266,6 +267,30 @@ TEST(MySQLOptionsTest, ARefusedBindingConnectsAgainOnceTheSettingIsDropped)
     EXPECT_EQ(Connect.ServerVersion(), svMy6);
 }
 
+// A saved password (or proxy password) that the project file held damaged
+// is reported before any login, and no session is opened, a query's own
+// connect included.
+class MySQLUnreadablePasswordTest : public ::testing::TestWithParam<QString TMySQLConnection::*> {};
+
+TEST_P(MySQLUnreadablePasswordTest, IsReportedAndNothingIsSent)
+{
+    TMySQLConnection Settings;
+    Settings.SetServerName(QStringLiteral("db.example.org"));
+    Settings.*GetParam() = DecodeStoredPassword(u"!9");
+    ReplayServer Server(VersionFixture(QStringLiteral("8.0.21")));
+    TMySQLPhysicalConnect Connect(Server.Factory.get());
+
+    EXPECT_FALSE(Connect.OpenConnection(&Settings));
+    EXPECT_TRUE(Connect.ErrorMsg().startsWith(
+        QStringLiteral("The saved password of the connection to db.example.org cannot be read")))
+        << Connect.ErrorMsg().toStdString();
+    EXPECT_EQ(Connect.ServerVersion(), svMyNA);
+    EXPECT_EQ(Server.Opens, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Secrets, MySQLUnreadablePasswordTest,
+    ::testing::Values(&TMySQLConnection::Password, &TMySQLConnection::PPassword));
+
 TEST(MySQLConnectionTypeTest, AConnectionOfAnotherServerIsRefusedAndNothingConnects)
 {
     TSQLConnection Other;
@@ -309,6 +334,40 @@ TEST(MySQLDatabaseListTest, AFailedListGivesItsTextAndNoNames)
     EXPECT_EQ(Connect.GetDatabaseList(), QString());
     EXPECT_TRUE(Connect.ErrorMsg().startsWith(QStringLiteral("Cannot load the list of databases|")));
     EXPECT_TRUE(Connect.ErrorMsg().contains(QStringLiteral("SHOW DATABASES privilege")));
+}
+
+// Without a cipher the server is asked whether it has SSL at all; a
+// question it cannot answer leaves its reason instead of passing unseen.
+TEST(MySQLSslQuestionTest, AFailedHaveSslQuestionLeavesItsText)
+{
+    ReplayServer Server(QStringLiteral(
+        "statement\nsql: SHOW STATUS LIKE 'Ssl_cipher';\ncolumn: \"Variable_name\" QString 64 0\n"
+        "column: \"Value\" QString 64 0\nrow: \"Ssl_cipher\" \"\"\nend\n"
+        "statement\nsql: SHOW GLOBAL VARIABLES LIKE 'have_ssl';\n"
+        "error: 42000 1227 \"Access denied; you need the PROCESS privilege\"\nend\n"));
+    TMySQLConnection Settings;
+    TMySQLPhysicalConnect Connect(Server.Factory.get());
+    Connect.SetConnection(&Settings);
+
+    EXPECT_FALSE(Connect.IsSSLActive());
+    EXPECT_FALSE(Connect.SSLDisabled());
+    EXPECT_TRUE(Connect.ErrorMsg().startsWith(QStringLiteral("Cannot ask the server whether it has SSL|")))
+        << Connect.ErrorMsg().toStdString();
+    EXPECT_TRUE(Connect.ErrorMsg().contains(QStringLiteral("PROCESS privilege")));
+}
+
+TEST(MySQLSslQuestionTest, AFailedCipherQuestionLeavesItsText)
+{
+    ReplayServer Server(QStringLiteral(
+        "statement\nsql: SHOW STATUS LIKE 'Ssl_cipher';\nerror: 42000 1227 \"Access denied\"\nend\n"));
+    TMySQLConnection Settings;
+    TMySQLPhysicalConnect Connect(Server.Factory.get());
+    Connect.SetConnection(&Settings);
+
+    EXPECT_FALSE(Connect.IsSSLActive());
+    EXPECT_TRUE(Connect.ErrorMsg().startsWith(
+        QStringLiteral("Cannot ask the server whether the connection uses SSL|")))
+        << Connect.ErrorMsg().toStdString();
 }
 
 TEST(MySQLCollationListTest, AFailedReadAnswersItsTextAndLeavesTheListsEmpty)

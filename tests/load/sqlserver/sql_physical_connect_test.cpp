@@ -1,6 +1,7 @@
 #include "load/sqlserver/sql_physical_connect.h"
 
 #include "core/sqlqrx_error.h"
+#include "core/stored_password.h"
 #include "load/db/db_query.h"
 #include "load/db/odbc_driver.h"
 #include "load/db/replay_driver.h"
@@ -499,6 +500,16 @@ TEST_F(SqlConnectReplayTest, ActiveDirectoryModesAreRefusedWithoutAnAttempt)
     EXPECT_FALSE(Connect.OpenConnection(&Settings));
     EXPECT_TRUE(Factory->Strings.isEmpty());
     EXPECT_TRUE(Connect.ErrorMsg().contains(QStringLiteral("Active Directory - Interactive")));
+}
+
+TEST_F(SqlConnectReplayTest, AnUnreadableSavedPasswordIsReportedAndNothingIsSent)
+{
+    Settings.Password = DecodeStoredPassword(u"!9");
+    TSQLPhysicalConnect Connect(Factory.get(), &Clock);
+    EXPECT_FALSE(Connect.OpenConnection(&Settings));
+    EXPECT_TRUE(Factory->Strings.isEmpty());
+    EXPECT_TRUE(Connect.ErrorMsg().startsWith(QStringLiteral("The saved password of the connection to db1 cannot be read")))
+        << Connect.ErrorMsg().toStdString();
 }
 
 TEST_F(SqlConnectReplayTest, AnotherKindOfConnectionIsRefused)

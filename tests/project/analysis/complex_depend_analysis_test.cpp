@@ -496,8 +496,19 @@ TEST_F(OracleAnalysisTest, NameWithADoubledQuoteResolvesToItsObject)
     AddCode(Schema->Views(), 2, QStringLiteral("HR"), QStringLiteral("V"),
             QStringLiteral("CREATE VIEW V AS SELECT * FROM \"Emp\"\"s\" a, hr.\"Emp\"\"s\" b"));
     ASSERT_TRUE(Analyse(*Schema, ctOracle));
-    EXPECT_EQ(ObjectRecords(*Schema), QStringList({"\"HR\".\"V\" -> \"HR\".\"EMP\"S\" dtStd"}));
+    EXPECT_EQ(ObjectRecords(*Schema), QStringList({"\"HR\".\"V\" -> \"HR\".\"Emp\"s\" dtStd"}));
     EXPECT_EQ(Schema->ComplexDependencyList()->ItemAs<TDependency>(0)->ReferencedID, 1);
+}
+
+// Records name Oracle objects in their own case: "emp" is another object
+// than EMP, and the script's order matches names exactly.
+TEST_F(OracleAnalysisTest, NamesKeepTheirCase)
+{
+    AddObject<TBaseTable>(Schema->Tables(), 1, QStringLiteral("HR"), QStringLiteral("\"emp\""));
+    AddCode(Schema->Views(), 2, QStringLiteral("HR"), QStringLiteral("\"Staff\""),
+            QStringLiteral("CREATE VIEW \"Staff\" AS SELECT * FROM \"emp\""));
+    ASSERT_TRUE(Analyse(*Schema, ctOracle));
+    EXPECT_EQ(ObjectRecords(*Schema), QStringList({"\"HR\".\"Staff\" -> \"HR\".\"emp\" dtStd"}));
 }
 
 TEST_F(OracleAnalysisTest, PackageMemberResolvesToItsPackage)

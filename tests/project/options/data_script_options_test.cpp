@@ -45,6 +45,20 @@ TEST(DataScriptOptions, OracleScriptsRunWithoutTransactionsOrAutoDeleteHelp)
     EXPECT_TRUE(options.GetHelpData(u"Default_AutoDelete").isEmpty());
 }
 
+// Oracle's rollback mode is an option a project can switch on and keep:
+// published (so stored and copied) and explained, like the other servers'.
+TEST(DataScriptOptions, OracleTransactionsCanBeSwitchedOnAndAreStored)
+{
+    TOraDataScriptOptions options;
+    options.LoadDefaults();
+    options.AddTransactions_toScript = true;
+    EXPECT_TRUE(PublishedValues(options).contains(QStringLiteral("AddTransactions_toScript=1")));
+    TOraDataScriptOptions copy;
+    copy.Assign(&options);
+    EXPECT_TRUE(copy.AddTransactions_toScript);
+    EXPECT_TRUE(options.GetHelpData(u"AddTransactions_toScript").contains(QStringLiteral("Oracle")));
+}
+
 } // namespace
 
 }  // namespace data_script_options_test

@@ -135,8 +135,8 @@ TEST_F(OracleObjectScriptsTest, PrebuiltUpdatableMaterializedView)
     view->RewriteEnabled = true;
     view->SetDefinition(QStringLiteral("SELECT * FROM EMP"));
     EXPECT_EQ(Written<TOracleMaterialViewScript>(view.get(), gsmScripter),
-              "CREATE MATERIALIZED VIEW \"SCOTT\".\"EMP_MV\" \nON PREBUILT TABLE\nUSING NO INDEX\nFOR UPDATE\n"
-              "REFRESH FAST\nENABLE QUERY REWRITE\nAS SELECT * FROM EMP;\r\n\r\n");
+              "CREATE MATERIALIZED VIEW \"SCOTT\".\"EMP_MV\" \nON PREBUILT TABLE\nUSING NO INDEX\nREFRESH FAST\n"
+              "FOR UPDATE\nENABLE QUERY REWRITE\nAS SELECT * FROM EMP;\r\n\r\n");
 }
 
 struct RefreshCase {
@@ -176,7 +176,7 @@ TEST_F(OracleObjectScriptsTest, MaterializedViewAlterWritesTheChangedRewriteAndM
     auto script = Make<TOracleMaterialViewScript>(source.get(), gsmScripter);
     EXPECT_FALSE(script->DescribeAlter(target.get()));
     EXPECT_EQ(script->ScriptAsText(),
-              "ALTER MATERIALIZED VIEW \"SCOTT\".\"MV\"\r\nDISABLE QUERY REWRITE\r\nREFRESH COMPLETE ;\r\n");
+              "ALTER MATERIALIZED VIEW \"SCOTT\".\"MV\"\r\nREFRESH COMPLETE \r\nDISABLE QUERY REWRITE;\r\n");
 
     // Only the mode differs: the method's line is written again.
     target->RefreshMethod = rmComplete;

@@ -328,13 +328,15 @@ TEST_F(OracleKeyTextTest, GlobalHashIndexHasNoBounds)
               "(CUST_ID)\n(PARTITION H1,\nPARTITION H2)");
 }
 
-TEST_F(OracleKeyTextTest, GlobalIndexOfNoPartitionTypeEndsAfterGlobal)
+// GLOBAL is valid only with its PARTITION BY clause: without a partition
+// type the index is written unpartitioned.
+TEST_F(OracleKeyTextTest, GlobalIndexOfNoPartitionTypeIsWrittenWithoutGlobal)
 {
     TOracleIndex* index = NewIndex(itIndex, "G", {"A"});
     index->Partitioned = true;
     AddPartitionColumn(*index, "A");
     AddPartition(*index, "P1", "");
-    EXPECT_EQ(Script.DescribeIndex(index, &Table), "CREATE INDEX \"SCOTT\".\"G\" ON \"SCOTT\".\"EMP\" (A)\n   GLOBAL");
+    EXPECT_EQ(Script.DescribeIndex(index, &Table), "CREATE INDEX \"SCOTT\".\"G\" ON \"SCOTT\".\"EMP\" (A)");
     Compare().IgnoreTablespaces = true;
     EXPECT_EQ(Script.DescribeIndex(index, &Table), "CREATE INDEX \"SCOTT\".\"G\" ON \"SCOTT\".\"EMP\" (A)");
 }

@@ -829,6 +829,41 @@ INSTANTIATE_TEST_SUITE_P(
         TScriptOrder{"a synonym names CUSTOMERS", "CREATE TABLE \"APP\".\"CUSTOMERS\"",
                      "SYNONYM \"APP\".\"CUSTOMERS_SYN\""}));
 
+// Views whose names are lower or mixed case, each reading the next: the
+// dependency records name them in their own case, and each is created after
+// the view it reads, whatever the order of their names. Upper-cased, the
+// records named no item and the views came in name order.
+TCatalog CaseNamedViewsCatalog()
+{
+    TCatalog c;
+    c.Tables = {TableRow("ITEMS")};
+    c.Columns = {ColumnRow("ITEMS", 1, "ID", "NUMBER 10 0", false)};
+    c.Constraints = {KeyRow("ITEMS", "PK_ITEMS", "P", "ID", 1)};
+    c.Indexes = {IndexRow("ITEMS", "PK_ITEMS", true, "ID", 1)};
+    c.KeyIndexes = QStringLiteral("'PK_ITEMS'");
+    c.Views = {ViewRow("A_TOP", "SELECT ID FROM \"Mid\""), ViewRow("Mid", "SELECT ID FROM \"v_low\""),
+               ViewRow("v_low", "SELECT ID FROM ITEMS")};
+    c.ViewColumns = {ViewColumnRow("A_TOP", "ID", 1), ViewColumnRow("Mid", "ID", 1), ViewColumnRow("v_low", "ID", 1)};
+    c.Dependencies = {DependencyRow("A_TOP", "VIEW", "Mid", "VIEW"), DependencyRow("Mid", "VIEW", "v_low", "VIEW"),
+                      DependencyRow("v_low", "VIEW", "ITEMS", "TABLE")};
+    return c;
+}
+
+class OracleCaseNamedOrderTest : public ::testing::TestWithParam<TScriptOrder> {};
+
+TEST_P(OracleCaseNamedOrderTest, AViewComesAfterTheViewItReads)
+{
+    static const QString script = SyncScript(CaseNamedViewsCatalog(), TCatalog());
+    ExpectOrder(script, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OracleCaseNamedOrderTest,
+    ::testing::Values(
+        TScriptOrder{"an upper-case view reads a mixed-case one", "VIEW \"APP\".\"Mid\"", "VIEW \"APP\".\"A_TOP\""},
+        TScriptOrder{"a mixed-case view reads a lower-case one", "VIEW \"APP\".\"v_low\"", "VIEW \"APP\".\"Mid\""},
+        TScriptOrder{"a lower-case view reads a table", "CREATE TABLE \"APP\".\"ITEMS\"", "VIEW \"APP\".\"v_low\""}));
+
 // The catalog with every cell holding From renamed To.
 TCatalog Renamed(TCatalog Catalog, const QString& From, const QString& To)
 {

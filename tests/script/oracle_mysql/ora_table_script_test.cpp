@@ -1,5 +1,7 @@
 #include "script/oracle_mysql/ora_table_script.h"
 
+#include "core/sqlqrx_error.h"
+
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/constraint_col.h"
@@ -439,6 +441,25 @@ TEST_F(OracleTableScriptTest, TypeChangeToAUserDefinedTypeUsesModify)
     column->UDTOwner = "SCOTT";
     EXPECT_TRUE(Script.DescribeAlterDataType(column, false));
     EXPECT_EQ(Text(), "ALTER TABLE \"SCOTT\".\"EMP\" MODIFY (ENAME \"SCOTT\".\"NAME_T\");\r\n");
+}
+
+// A type change that fails while it is written is reported and not taken
+// for written; a fault of the program itself goes on up.
+TEST_F(OracleTableScriptTest, AFailedTypeChangeIsReportedAndNotTakenForWritten)
+{
+    TOracleColumn* column = Table.Columns()->ItemAs<TOracleColumn>(1);
+    column->UDTType = 7;
+    column->DataType = "NAME_T";
+    column->UDTOwner = "SCOTT";
+    Table.OnWantOwner = [](TPersistent*, QString&, bool) { throw ESqlqrxError(QStringLiteral("no owner mapping")); };
+    EXPECT_FALSE(Script.DescribeAlterDataType(column, false));
+    EXPECT_EQ(Text(), "");
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_EQ(Alerts.Items(0)->Msg,
+              "The type change of column ENAME on table EMP could not be scripted: no owner mapping");
+
+    Table.OnWantOwner = [](TPersistent*, QString&, bool) { throw std::logic_error("a fault"); };
+    EXPECT_THROW(Script.DescribeAlterDataType(column, false), std::logic_error);
 }
 
 TEST_F(OracleTableScriptTest, DefaultOfAColumnUnlessDefaultsAreIgnored)

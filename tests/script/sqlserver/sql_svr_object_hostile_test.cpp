@@ -365,17 +365,21 @@ TEST_P(ObjectHostileTest, ServicesBindingsAndPriorities)
 }
 
 // The statement an exec('...') runs, its quotes halved, with the lifetime
-// the server would join to it.
+// the server would join to it in its place.
 QString UnnestedRoute(const QString& Script)
 {
+    const QString join = QStringLiteral("' + @Lifetime + '");
     const qsizetype start = Script.indexOf(QStringLiteral("exec('"));
-    const qsizetype end = Script.indexOf(QStringLiteral("LIFETIME = ' + @Lifetime)"));
-    if (start < 0 || end < start) {
+    const qsizetype joined = Script.indexOf(join, start);
+    const qsizetype end = Script.indexOf(QStringLiteral("')\r\nGO"), joined);
+    if (start < 0 || joined < start || end < joined) {
         return {};
     }
-    QString statement = Script.mid(start + 6, end - start - 6);
-    statement.replace(QStringLiteral("''"), QStringLiteral("'"));
-    return statement + QStringLiteral("LIFETIME = 100\r\n");
+    QString before = Script.mid(start + 6, joined - start - 6);
+    QString after = Script.mid(joined + join.size(), end - joined - join.size());
+    before.replace(QStringLiteral("''"), QStringLiteral("'"));
+    after.replace(QStringLiteral("''"), QStringLiteral("'"));
+    return before + QStringLiteral("100") + after + QStringLiteral("\r\n");
 }
 
 TEST_P(ObjectHostileTest, Routes)

@@ -99,9 +99,13 @@ TEST_F(PropertyScriptTest, PropertiesGolden)
 
     section("binary", Added(Property(QStringLiteral("B"), QByteArray("\x01\xAB", 2), QStringLiteral("varbinary")),
                             2016, gsmDisplay));
-    section("guid", Added(Property(QStringLiteral("G"), QUuid(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}")),
-                                   QStringLiteral("uniqueidentifier")),
-                          2016, gsmDisplay));
+    // EXEC takes no expression: a GUID reaches it through a variable.
+    TExtendedProperty* guid = Property(QStringLiteral("G"), QUuid(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}")),
+                                       QStringLiteral("uniqueidentifier"));
+    section("guid", Added(guid, 2016, gsmDisplay));
+    guid->SetParentOwner(QStringLiteral("dbo"));
+    section("guid scripter", Added(guid, 2016));
+    section("guid 2000 altered", Added(guid, 2000, gsmScripter, true));
     section("decimal", Added(Property(QStringLiteral("D"), QStringLiteral("12.50"), QStringLiteral("decimal")), 2016,
                              gsmDisplay));
     section("float", Added(Property(QStringLiteral("F"), 1.5, QStringLiteral("float")), 2016, gsmDisplay));

@@ -224,14 +224,6 @@ TEST_F(SecurityScriptTest, KeysCertificatesAndPoliciesGolden)
     auto* two = Policy(QStringLiteral("P2"), {{0, 0}, {1, 1}, {1, 4}});
     two->IsEnabled = true;
     Section<TSQLSecurityPolicyScript>("policy with three predicates", two, 2016, describe);
-    Section<TSQLSecurityPolicyScript>("policy without predicates", Policy(QStringLiteral("P3"), {{-1, 0}}), 2016,
-                                      [](auto& S) {
-                                          auto* policy = dynamic_cast<TSQLSecurityPolicy*>(S.GetScriptObject());
-                                          policy->Predicates()
-                                              ->ItemAs<TSQLSecurityPredicates>(0)
-                                              ->PredicateValue.clear();
-                                          S.Describe();
-                                      });
 
     EXPECT_TRUE(MatchesGolden(Text, QStringLiteral("security_keys_policies.sql")));
     EXPECT_TRUE(WellFormedTsql(Text));
@@ -365,6 +357,22 @@ TEST_F(SecurityScriptTest, AnEncryptedValueThatIsNoHexLiteralIsRefused)
         }
         EXPECT_EQ(AllLists(*script), QString()) << ::testing::PrintToString(bad);
     }
+}
+
+// CREATE SECURITY POLICY needs a predicate: a policy left without any (as
+// the loader gives it, with one empty predicate) is refused, naming it.
+TEST_F(SecurityScriptTest, APolicyWithoutPredicatesIsRefused)
+{
+    auto* policy = Policy(QStringLiteral("P3"), {{-1, 0}});
+    policy->Predicates()->ItemAs<TSQLSecurityPredicates>(0)->PredicateValue.clear();
+    auto script = Make<TSQLSecurityPolicyScript>(policy, 2016);
+    try {
+        script->Describe();
+        ADD_FAILURE() << "a policy without predicates was written";
+    } catch (const EScriptError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("rls.P3"))) << error.what();
+    }
+    EXPECT_EQ(AllLists(*script), QString());
 }
 
 struct PredicateCase {

@@ -209,10 +209,19 @@ TEST_F(TableScriptTest, TableGolden)
         text += Section(label, AllLists(*script) + Steps(*F.Dependents));
     }
 
-    auto* empty = F.Fx.Object<TSQL2000Table>(QStringLiteral("dbo"), QStringLiteral("E"), otTable);
-    auto noColumns = F.Script(gsmCompare, 2000, empty);
-    ASSERT_TRUE(noColumns->Describe());
-    text += Section("no columns", AllLists(*noColumns));
+    // A table as a loader gives it has a column at least; this one has
+    // nothing else.
+    auto* bare = F.Fx.Object<TSQL2000Table>(QStringLiteral("dbo"), QStringLiteral("E"), otTable);
+    auto column = std::make_unique<TSQL2000Column>();
+    column->SetColName(QStringLiteral("Id"));
+    column->DataType = QStringLiteral("int");
+    column->BaseType = QStringLiteral("int");
+    column->SetRawSize(4);
+    column->InTable = bare;
+    bare->Columns()->Add(std::move(column));
+    auto columnOnly = F.Script(gsmCompare, 2000, bare);
+    ASSERT_TRUE(columnOnly->Describe());
+    text += Section("a column and nothing else", AllLists(*columnOnly));
 
     auto drop = F.Script(gsmScripter);
     ASSERT_TRUE(drop->DescribeDrop(F.Table));
@@ -376,8 +385,9 @@ TEST_F(TableScriptTest, UniqueConstraintOptionsByLevel)
 {
     F.Fx.ScriptOptions().AddNotExistCheck = false;
     for (const auto& [level, expected] :
+         // A 2000 constraint takes FILLFACTOR alone: PAD_INDEX has no place there.
          {std::pair{2000, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
-                                         "([Code]) WITH FILLFACTOR = 80, PAD_INDEX")},
+                                         "([Code]) WITH FILLFACTOR = 80")},
           std::pair{2008, QStringLiteral("ALTER TABLE [dbo].[T] ADD CONSTRAINT [UQ_T_Code] UNIQUE NONCLUSTERED "
                                          "([Code]) WITH (FILLFACTOR = 80, PAD_INDEX = ON)")}}) {
         auto script = F.Script(gsmScripter, level);
@@ -404,7 +414,7 @@ TEST_F(TableScriptTest, NoNameConstraintLeavesTheNameOut)
     auto script = F.Script(gsmScripter, 2000);
     script->SetNoNameConstraint(true);
     EXPECT_EQ(script->DescribeConstraint(F.Unique, QStringLiteral("T"), QStringLiteral("dbo"), false, true),
-              QStringLiteral("ALTER TABLE [dbo].[T] ADD UNIQUE NONCLUSTERED ([Code]) WITH FILLFACTOR = 80, PAD_INDEX"));
+              QStringLiteral("ALTER TABLE [dbo].[T] ADD UNIQUE NONCLUSTERED ([Code]) WITH FILLFACTOR = 80"));
 }
 
 struct CheckCase {

@@ -73,8 +73,10 @@ protected:
         trigger->Assembly = QStringLiteral("Tools");
         trigger->AssemblyClass = QStringLiteral("Ns.Triggers");
         trigger->AssemblyMethod = QStringLiteral("OnChange");
-        trigger->IsInsert = true;
-        trigger->IsDelete = true;
+        // A database trigger fires on DDL events, which the model does not
+        // hold: a loader gives it no insert or delete.
+        trigger->IsInsert = !Table.isEmpty();
+        trigger->IsDelete = !Table.isEmpty();
         trigger->Quoted = true;
         return trigger;
     }
