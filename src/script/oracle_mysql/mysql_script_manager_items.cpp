@@ -141,6 +141,9 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
         case tdAlterCollat:
             script->DescribeOtherTableProperties(2);
             break;
+        case tdAlterTableItemEx:
+            script->DescribeTableAlterations(*dynamic_cast<TMySQLTable*>(TargetTableObject));
+            break;
         default:
             break;
         }

@@ -11,6 +11,7 @@
 #include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
 #include "script/depender.h"
+#include "script/oracle_mysql/mysql_column_place.h"
 #include "script/oracle_mysql/mysql_column_script.h"
 
 namespace {
@@ -506,9 +507,31 @@ bool TMySQLTableScript::DescribeColumnAdd(const QList<TBasicObject*>& ColItems)
         }
         const QString text = DescribeColumn(ColItems.at(i));
         const QString ending = i + 1 < ColItems.size() ? QStringLiteral(",") : QStringLiteral(";");
-        AddStr(indent + QStringLiteral("ADD COLUMN ") + text.trimmed() + ending, teNo);
+        AddStr(indent + QStringLiteral("ADD COLUMN ") + text.trimmed() + DescribeAddedColumnPlace(ColItems, i) + ending,
+               teNo);
     }
     return true;
+}
+
+QString TMySQLTableScript::DescribeColumnPlace(const TColumn* Column, const QStringList& Missing)
+{
+    if (!Column || !Column->InTable) {
+        return {};
+    }
+    const TColumn* before = MySqlColumnBefore(*Column, Missing);
+    return before ? QStringLiteral(" AFTER ") + QName(before->ColName()) : QStringLiteral(" FIRST");
+}
+
+QString TMySQLTableScript::DescribeAddedColumnPlace(const QList<TBasicObject*>& ColItems, int Index)
+{
+    // The columns this statement adds after this one are not there yet.
+    QStringList later;
+    for (int i = Index + 1; i < ColItems.size(); ++i) {
+        if (const auto* column = dynamic_cast<const TColumn*>(ColItems.at(i))) {
+            later.append(column->ColName());
+        }
+    }
+    return DescribeColumnPlace(dynamic_cast<const TColumn*>(ColItems.at(Index)), later);
 }
 
 bool TMySQLTableScript::DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName)
@@ -561,6 +584,44 @@ bool TMySQLTableScript::DescribeColumnDrop(TBasicObject* ColItem)
                  .arg(column->ColName(), column->InTable ? column->InTable->DisplayName() : QString()),
              -1, QString(), false);
     return true;
+}
+
+void TMySQLTableScript::DescribeTableAlterations(const TMySQLTable& Target)
+{
+    const auto* table = dynamic_cast<const TMySQLTable*>(FScriptObject);
+    if (!table) {
+        return;
+    }
+    DescribeColumnMoves(*table, Target);
+    if (table->TableComment != Target.TableComment) {
+        AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(table) + QStringLiteral(" COMMENT = ") +
+                   QuoteMySqlString(table->TableComment),
+               teSemi);
+    }
+}
+
+void TMySQLTableScript::DescribeColumnMoves(const TMySQLTable& Table, const TMySQLTable& Target)
+{
+    const QStringList wanted = MySqlColumnNames(Table);
+    const std::vector<int> moves = MySqlColumnMoves(wanted, MySqlColumnNames(Target));
+    if (moves.empty()) {
+        return;
+    }
+    AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(&Table), teNo);
+    const QString indent(IndentSpaces, u' ');
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const int index = moves[i];
+        auto* column = dynamic_cast<TColumn*>(Table.GetAColumn(wanted.at(index), false));
+        if (!column) {
+            continue;
+        }
+        std::unique_ptr<TMySQLColumnScript> script = CreateColumnScript(column);
+        script->SetOptions(FOptions);
+        script->AsAlter = false;
+        const QString place = index == 0 ? QStringLiteral(" FIRST") : QStringLiteral(" AFTER ") + QName(wanted.at(index - 1));
+        const QString ending = i + 1 < moves.size() ? QStringLiteral(",") : QStringLiteral(";");
+        AddStr(indent + QStringLiteral("MODIFY COLUMN ") + script->DescribeAsAlter().trimmed() + place + ending, teNo);
+    }
 }
 
 bool TMySQLTableScript::DescribeOtherTableProperties(int Style)
