@@ -55,27 +55,8 @@ std::vector<bool> MySqlPlaceKeptColumns(const std::vector<int>& Positions)
     return kept;
 }
 
-} // namespace
-
-const TColumn* MySqlColumnBefore(const TColumn& Column, const QStringList& Missing)
-{
-    const TBaseTable* table = Column.InTable;
-    const TBaseList* columns = table ? table->Columns() : nullptr;
-    const TColumn* before = nullptr;
-    for (int i = 0; columns && i < columns->Count(); ++i) {
-        const auto* other = columns->ItemAs<TColumn>(i);
-        if (!other || other == &Column || other->ColPos() >= Column.ColPos() ||
-            Missing.contains(other->ColName(), Qt::CaseInsensitive)) {
-            continue;
-        }
-        if (!before || other->ColPos() > before->ColPos()) {
-            before = other;
-        }
-    }
-    return before;
-}
-
-QStringList MySqlColumnNames(const TBaseTable& Table)
+// Table's columns by position, those of one position in the list's order.
+std::vector<const TColumn*> MySqlPlaceOrderedColumns(const TBaseTable& Table)
 {
     std::vector<const TColumn*> columns;
     for (int i = 0; Table.Columns() && i < Table.Columns()->Count(); ++i) {
@@ -85,8 +66,29 @@ QStringList MySqlColumnNames(const TBaseTable& Table)
     }
     std::stable_sort(columns.begin(), columns.end(),
                      [](const TColumn* A, const TColumn* B) { return A->ColPos() < B->ColPos(); });
+    return columns;
+}
+
+} // namespace
+
+const TColumn* MySqlColumnBefore(const TColumn& Column, const QStringList& Missing)
+{
+    const TBaseTable* table = Column.InTable;
+    const std::vector<const TColumn*> columns = table ? MySqlPlaceOrderedColumns(*table) : std::vector<const TColumn*>();
+    const auto self = std::find(columns.begin(), columns.end(), &Column);
+    for (auto it = self; it != columns.begin();) {
+        --it;
+        if (!Missing.contains((*it)->ColName(), Qt::CaseInsensitive)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+QStringList MySqlColumnNames(const TBaseTable& Table)
+{
     QStringList names;
-    for (const TColumn* column : columns) {
+    for (const TColumn* column : MySqlPlaceOrderedColumns(Table)) {
         names.append(column->ColName());
     }
     return names;

@@ -12,7 +12,8 @@ class TColumn;
 
 // The column of Column's table that comes right before it, skipping those
 // named in Missing (columns not in the table yet when the clause runs, in any
-// letter case); nullptr when Column goes first.
+// letter case); nullptr when Column goes first. A column its table does not
+// list goes after the table's last column.
 const TColumn* MySqlColumnBefore(const TColumn& Column, const QStringList& Missing);
 
 // The names of Table's columns in their order.

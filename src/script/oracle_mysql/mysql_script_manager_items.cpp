@@ -160,6 +160,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
                 script->DescribeDropFK(targetKey);
             }
         }
+        script->KeyTargetTable = dynamic_cast<TBaseTable*>(TargetTableObject);
         script->DescribeFK(key, false);
         AssignAllScripts(script.get(), true);
         return;

@@ -13,6 +13,7 @@
 #include "script/depender.h"
 #include "script/oracle_mysql/mysql_column_place.h"
 #include "script/oracle_mysql/mysql_column_script.h"
+#include "script/oracle_mysql/mysql_key_naming.h"
 
 namespace {
 
@@ -206,8 +207,11 @@ bool TMySQLTableScript::DescribeFK(const TForeignKey* FItem, bool DescriptOnly)
         return true;
     }
     DoShowPrint(FItem->KeyName + QStringLiteral(" Foreign Key"), false);
+    const QString name = MySqlServerWouldNameKey(*FItem, KeyTargetTable)
+                             ? QString()
+                             : QStringLiteral("CONSTRAINT ") + QName(FItem->KeyName) + u' ';
     const QString text = QStringLiteral("ALTER TABLE ") + ObjectScriptName(FItem->FKTable) + QStringLiteral(" ADD ") +
-                         QStringLiteral("CONSTRAINT ") + QName(FItem->KeyName) + QStringLiteral(" FOREIGN KEY (") +
+                         name + QStringLiteral("FOREIGN KEY (") +
                          KeyColumns(FItem->Columns()) + QStringLiteral(") REFERENCES ") +
                          ObjectScriptName(FItem->RefTable) + QStringLiteral(" (") + KeyColumns(FItem->References()) +
                          u')' + ActionText(FItem->UpdateAction, QStringLiteral("UPDATE")) +

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TBaseList;
+class TBaseTable;
 class TColumn;
 class TForeignKey;
 class TMySQLColumnScript;
@@ -74,6 +75,10 @@ public:
     std::unique_ptr<TMySQLColumnScript> CreateColumnScript(TBasicObject* Column);
 
     bool DoingReCreate = false;
+    // The target's table a foreign key is added to, as it is before the
+    // script; nullptr for a new table. A key the server named there is added
+    // unnamed. Not owned.
+    const TBaseTable* KeyTargetTable = nullptr;
     // The TInsertColumn entries of the copy; set by the manager, not owned.
     TBaseList* InsertColumns = nullptr;
 

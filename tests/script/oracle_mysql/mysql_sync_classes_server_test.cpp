@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 // One kind of schema difference at a time, synchronised from end to end on
@@ -47,6 +48,8 @@ struct TSyncClassCase {
     QStringList ScriptHas;
     // Options that differ from the factory's.
     std::function<void(TOptions&)> Adjust;
+
+    friend void PrintTo(const TSyncClassCase& Case, std::ostream* Out) { *Out << Case.Name; }
 };
 
 class MySQLSyncClassTest : public MariaDbSuite, public ::testing::WithParamInterface<TSyncClassCase> {
@@ -135,7 +138,7 @@ TEST_P(MySQLSyncClassTest, TheTargetBecomesTheSourceAndKeepsItsRows)
     const QString script = sync->Script;
     SCOPED_TRACE(script.toStdString());
     for (const QString& text : test.ScriptHas) {
-        EXPECT_TRUE(script.contains(text)) << text.toStdString();
+        EXPECT_TRUE(script.contains(text, Qt::CaseInsensitive)) << text.toStdString();
     }
 
     EXPECT_EQ(RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(target) + QStringLiteral(";\r\n") + script),

@@ -10,7 +10,7 @@
 class TMySQLSchema;
 class TMySQL_MakeScriptEngine;
 class TOptions;
-class TResult;
+struct TResult;
 class TSchemaCompareProject;
 
 namespace mysql_sync_support {
