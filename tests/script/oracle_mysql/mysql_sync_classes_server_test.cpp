@@ -206,6 +206,15 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringLiteral("SELECT id, a, b, c FROM %1.t ORDER BY id"),
                        {QStringLiteral("AFTER `id`")},
                        {}},
+        TSyncClassCase{"ColumnsReorderedAddedAndDropped",
+                       {QStringLiteral("CREATE TABLE %1.t (id INT PRIMARY KEY, a INT NULL, b VARCHAR(5) NULL, "
+                                       "gone INT NULL, c INT NULL, v INT AS (a + c) VIRTUAL)"),
+                        QStringLiteral("INSERT INTO %1.t (id, a, b, gone, c) VALUES (1, 2, 'x', 3, 4)")},
+                       {QStringLiteral("CREATE TABLE %1.t (v INT AS (a + c) VIRTUAL, id INT PRIMARY KEY, c INT NULL, "
+                                       "x VARCHAR(3) NULL, a INT NULL, b VARCHAR(5) NULL)")},
+                       QStringLiteral("SELECT id, a, b, c, v FROM %1.t ORDER BY id"),
+                       {QStringLiteral("ADD COLUMN `x`"), QStringLiteral("MODIFY COLUMN `c`")},
+                       {}},
         TSyncClassCase{"ColumnsReorderedWithTheOrderKept",
                        {QStringLiteral("CREATE TABLE %1.t (id INT PRIMARY KEY, a INT NULL, b VARCHAR(5) NULL, "
                                        "c INT NULL)"),
