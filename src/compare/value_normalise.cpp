@@ -70,7 +70,7 @@ QString DropOutsideQuotes(const QString& Value, const QString& Drop)
 
 // Value with the letters outside quoted text in lower case (A to Z only, as
 // LowerCaseIf folds them): a string literal keeps its case.
-QString LowerOutsideQuotes(const QString& Value)
+QString NormaliseLowerOutsideQuotes(const QString& Value)
 {
     QString result = Value;
     QChar quote;
@@ -216,7 +216,7 @@ QString TCompareEngine::NormalizeValue(const QString& Value, const QString& Prop
     if (traits.Name) {
         return LowerCaseIf(value, AIgnoreNameCase);
     }
-    return AIgnoreValueCase ? LowerOutsideQuotes(value) : value;
+    return AIgnoreValueCase ? NormaliseLowerOutsideQuotes(value) : value;
 }
 
 bool TCompareEngine::ExpressionsDiffer(QString SourceText, QString TargetText) const
