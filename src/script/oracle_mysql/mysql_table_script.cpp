@@ -207,9 +207,8 @@ bool TMySQLTableScript::DescribeFK(const TForeignKey* FItem, bool DescriptOnly)
         return true;
     }
     DoShowPrint(FItem->KeyName + QStringLiteral(" Foreign Key"), false);
-    const QString name = MySqlServerWouldNameKey(*FItem, KeyTargetTable)
-                             ? QString()
-                             : QStringLiteral("CONSTRAINT ") + QName(FItem->KeyName) + u' ';
+    const bool serverNames = MySqlServerWouldNameKey(*FItem, KeyTargetTable);
+    const QString name = serverNames ? QString() : QStringLiteral("CONSTRAINT ") + QName(FItem->KeyName) + u' ';
     const QString text = QStringLiteral("ALTER TABLE ") + ObjectScriptName(FItem->FKTable) + QStringLiteral(" ADD ") +
                          name + QStringLiteral("FOREIGN KEY (") +
                          KeyColumns(FItem->Columns()) + QStringLiteral(") REFERENCES ") +
@@ -217,6 +216,11 @@ bool TMySQLTableScript::DescribeFK(const TForeignKey* FItem, bool DescriptOnly)
                          u')' + ActionText(FItem->UpdateAction, QStringLiteral("UPDATE")) +
                          ActionText(FItem->DeleteAction, QStringLiteral("DELETE"));
     AddStr(text, teGO);
+    if (!serverNames && KeyTargetTable) {
+        for (const QString& statement : MySqlServerIndexNameRestore(*FItem)) {
+            AddStr(statement, teSemi);
+        }
+    }
     if (FItem->Disabled) {
         // MySQL has no disabled foreign keys: the key is created enforcing.
         AddAlert(esWarning, QStringLiteral("Disabled Foreign Key"),

@@ -106,6 +106,23 @@ protected:
         return sql.isEmpty() ? QStringList() : Rows(QString(sql).replace(QStringLiteral("%1"), BackQuoted(Database)));
     }
 
+    // A CREATE TABLE text with its columns in their order and its other
+    // lines (keys, indexes, options) sorted, without their commas: the
+    // server lists indexes in the order they were made.
+    static QString OrderedCreateText(const QString& Text)
+    {
+        QStringList columns;
+        QStringList others;
+        for (QString line : Text.split(u'\n')) {
+            if (line.endsWith(u',')) {
+                line.chop(1);
+            }
+            (line.startsWith(QStringLiteral("  `")) ? columns : others).append(line);
+        }
+        others.sort();
+        return (columns + others).join(u'\n');
+    }
+
     // Every table's CREATE TABLE text, without the next AUTO_INCREMENT value.
     static QStringList CreateTexts(const QString& Database)
     {
@@ -118,7 +135,7 @@ protected:
         for (const QString& table : tables) {
             const QStringList shown = Rows(QStringLiteral("SHOW CREATE TABLE %1.%2")
                                                .arg(BackQuoted(Database), BackQuoted(table)));
-            texts.append(shown.isEmpty() ? QString() : shown.first().section(u'|', 1).remove(counter));
+            texts.append(shown.isEmpty() ? QString() : OrderedCreateText(shown.first().section(u'|', 1).remove(counter)));
         }
         return texts;
     }
@@ -302,6 +319,22 @@ INSTANTIATE_TEST_SUITE_P(
                                        "FOREIGN KEY (pid) REFERENCES %1.p (id) ON DELETE CASCADE) ENGINE=InnoDB")},
                        QStringLiteral("SELECT c.id, c.pid FROM %1.c ORDER BY c.id"),
                        {},
+                       {}},
+        // Above another such key it keeps its name, and its index gets the
+        // server's name back.
+        TSyncClassCase{"UnnamedForeignKeyChangedBelowAnother",
+                       {QStringLiteral("CREATE TABLE %1.p (id INT PRIMARY KEY) ENGINE=InnoDB"),
+                        QStringLiteral("CREATE TABLE %1.c (id INT PRIMARY KEY, pid INT NULL, q INT NULL, "
+                                       "FOREIGN KEY (pid) REFERENCES %1.p (id), FOREIGN KEY (q) REFERENCES %1.p (id)) "
+                                       "ENGINE=InnoDB"),
+                        QStringLiteral("INSERT INTO %1.p VALUES (1)"),
+                        QStringLiteral("INSERT INTO %1.c VALUES (1, 1, 1)")},
+                       {QStringLiteral("CREATE TABLE %1.p (id INT PRIMARY KEY) ENGINE=InnoDB"),
+                        QStringLiteral("CREATE TABLE %1.c (id INT PRIMARY KEY, pid INT NULL, q INT NULL, "
+                                       "FOREIGN KEY (pid) REFERENCES %1.p (id) ON DELETE CASCADE, "
+                                       "FOREIGN KEY (q) REFERENCES %1.p (id)) ENGINE=InnoDB")},
+                       QStringLiteral("SELECT c.id, c.pid, c.q FROM %1.c ORDER BY c.id"),
+                       {QStringLiteral("RENAME INDEX `c_ibfk_1` TO `pid`")},
                        {}}),
     [](const ::testing::TestParamInfo<TSyncClassCase>& Info) { return std::string(Info.param.Name); });
 
