@@ -68,6 +68,26 @@ QString DropOutsideQuotes(const QString& Value, const QString& Drop)
     return result;
 }
 
+// Value with the letters outside quoted text in lower case (A to Z only, as
+// LowerCaseIf folds them): a string literal keeps its case.
+QString NormaliseLowerOutsideQuotes(const QString& Value)
+{
+    QString result = Value;
+    QChar quote;
+    for (QChar& c : result) {
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 const TCompareEngine::TPropTraits& TCompareEngine::Traits(const QString& PropName) const
@@ -152,7 +172,8 @@ QString TCompareEngine::NormalizeValue(const QString& Value, const QString& Prop
     if (IsExpressionProperty(PropName) && (ListTag == u"CvtTo2000" || ListTag == u"CvtTo2005")) {
         drop += QLatin1Char('.');
     }
-    if (AIgnoreSpaces) {
+    // Two names that differ by a space are two names.
+    if (AIgnoreSpaces && !traits.Name) {
         drop += QLatin1Char(' ');
     }
     if (AIgnoreSqBracket && bracketProperty) {
@@ -195,7 +216,7 @@ QString TCompareEngine::NormalizeValue(const QString& Value, const QString& Prop
     if (traits.Name) {
         return LowerCaseIf(value, AIgnoreNameCase);
     }
-    return LowerCaseIf(value, AIgnoreValueCase);
+    return AIgnoreValueCase ? NormaliseLowerOutsideQuotes(value) : value;
 }
 
 bool TCompareEngine::ExpressionsDiffer(QString SourceText, QString TargetText) const

@@ -99,7 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "otherdb.dbo.t", "otherdb.dbo.t"},
         TNormaliseCase{"full stops go in converted defaults", fSpaces, "DefaultValue", "CvtTo2000", false, "(1.5)",
                        "(15)"},
-        TNormaliseCase{"an empty value", fSpaces | fNameCase, "Name", "", false, "", ""}));
+        TNormaliseCase{"an empty value", fSpaces | fNameCase, "Name", "", false, "", ""},
+        // The options read definitions: a name with a blank is another name,
+        // and a literal keeps its letters.
+        TNormaliseCase{"blanks stay in column names", fSpaces, "ColName", "", false, "foo bar", "foo bar"},
+        TNormaliseCase{"blanks stay in object names", fSpaces | fNameCase, "Name", "", false, "My Table",
+                       "my table"},
+        TNormaliseCase{"literals keep case under the value option", fValueCase, "DefaultValue", "", false,
+                       "'FOO'", "'FOO'"},
+        TNormaliseCase{"only the text outside literals folds", fValueCase, "CheckClause", "", false,
+                       "UPPER(A)='Ab' AND B=\"Cd\"", "upper(a)='Ab' and b=\"Cd\""}));
 
 struct TExpressionCase {
     const char* Source;

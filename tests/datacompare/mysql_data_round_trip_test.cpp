@@ -1,4 +1,6 @@
 #include "datacompare/dc_engine.h"
+#include "datacompare/dc_mariadb_schema.h"
+#include "datacompare/dc_table_mapper.h"
 #include "datacompare/dc_mapper_schemas.h"
 #include "datacompare/mysql_data_make_script_engine.h"
 #include "datacompare/mysql_data_reader.h"
@@ -11,6 +13,7 @@
 #include "project/dc_project.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "project/options/data_options.h"
 #include "project/options/data_script_options.h"
 #include "project/options/options.h"
 #include "project/server_connections.h"
@@ -204,8 +207,43 @@ protected:
         return Info;
     }
 
+    // OnlyTable's pair as the data mapper makes it from the two databases
+    // loaded by the MySQL catalog loader.
+    void MapLoadedTable(TDC_Tables& Tables)
+    {
+        TDataCompareProject Project;
+        auto Options = std::make_unique<TOptions>();
+        Options->SetOptionsType(otMySQLDataComp);
+        Project.AdoptOptions(Options.release());
+        Project.Options()->DataMapOptions()->IncludeViews = false;
+        for (const bool Target : {false, true}) {
+            QString Error;
+            std::unique_ptr<TBaseSchema> Schema =
+                sqlqrx::test::LoadMariaDbDataSchema(Db().Server(), Target ? FTarget : FSource, Error);
+            ASSERT_NE(Schema, nullptr) << Error.toStdString();
+            if (Target)
+                Project.SetTargetDataSchema(std::move(Schema));
+            else
+                Project.SetSourceDataSchema(std::move(Schema));
+        }
+        TDC_DataMapper Mapper(&Project);
+        ASSERT_TRUE(Mapper.Map(false)) << Mapper.AlertList().join(u'\n').toStdString();
+        for (int I = 0; I < Project.MappedTables()->Count(); ++I) {
+            if (Project.MappedTables()->GetItem(I)->SrcTable == OnlyTable) {
+                TDCTable* Table = Tables.Add();
+                Table->Assign(Project.MappedTables()->GetItem(I));
+                Table->SetSelected(true);
+            }
+        }
+        ASSERT_EQ(Tables.Count(), 1);
+    }
+
     void MapTables(TDC_Tables& Tables)
     {
+        if (MapByLoader) {
+            MapLoadedTable(Tables);
+            return;
+        }
         if (!OnlyTable.isEmpty()) {
             TDCTable* Table = Tables.Add();
             Table->SrcOwner = FSource;
@@ -355,6 +393,8 @@ protected:
     static inline QString FTarget;
     // The one table compared, when not the two hostile ones.
     QString OnlyTable;
+    // OnlyTable is mapped from the loaded databases, not by hand.
+    bool MapByLoader = false;
     QStringList Errors;
     TScriptRunResult LastRun;
     QTemporaryDir Temp;
@@ -419,6 +459,40 @@ TEST_F(MySQLDataRoundTripTest, AKeyOfZeroArrivesAsZeroWhateverTheSessionsMode)
     while (Query.next())
         Rows.append(Query.value(0).toString() + u'|' + Query.value(1).toString());
     EXPECT_EQ(Rows, QStringList({QStringLiteral("0|1"), QStringLiteral("1|2")}));
+}
+
+// Generated columns take their values from the server: the script leaves
+// them out of its INSERT and UPDATE lists, and they come out equal.
+TEST_F(MySQLDataRoundTripTest, GeneratedColumnsAreLeftToTheServer)
+{
+    OnlyTable = QStringLiteral("gen");
+    MapByLoader = true;
+    for (const QString& Database : {FSource, FTarget}) {
+        Exec(QStringLiteral("CREATE TABLE %1.gen (k INT PRIMARY KEY, a INT NULL, v INT AS (a * 2) VIRTUAL, "
+                            "s VARCHAR(30) AS (CONCAT('n-', a)) STORED, z VARCHAR(10) NULL)")
+                 .arg(BackQuoted(Database)));
+    }
+    Exec(QStringLiteral("INSERT INTO %1.gen (k, a, z) VALUES (1, 5, 'one'), (2, 6, 'two'), (3, NULL, 'three')")
+             .arg(BackQuoted(FSource)));
+    Exec(QStringLiteral("INSERT INTO %1.gen (k, a, z) VALUES (2, 7, 'two'), (3, 1, 'old'), (4, 9, 'gone')")
+             .arg(BackQuoted(FTarget)));
+    const QString Script = Synchronise(QString());
+    EXPECT_FALSE(Script.contains(QStringLiteral("`v`"))) << Script.toStdString();
+    EXPECT_FALSE(Script.contains(QStringLiteral("`s`"))) << Script.toStdString();
+    const auto Rows = [](const QString& Name) {
+        QStringList Found;
+        QSqlQuery Query(Database());
+        EXPECT_TRUE(Query.exec(QStringLiteral("SELECT k, a, v, s, z FROM %1.gen ORDER BY k").arg(BackQuoted(Name))));
+        while (Query.next()) {
+            QStringList Values;
+            for (int I = 0; I < 5; ++I)
+                Values << (Query.isNull(I) ? QStringLiteral("NULL") : Query.value(I).toString());
+            Found << Values.join(u'|');
+        }
+        return Found;
+    };
+    EXPECT_EQ(Rows(FTarget), Rows(FSource));
+    EXPECT_EQ(Rows(FTarget).size(), 3);
 }
 
 } // namespace

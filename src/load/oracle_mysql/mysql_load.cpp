@@ -121,6 +121,12 @@ bool MySQLServerQuotesDefaults(const QString& ShortVersion, bool IsMariaDB)
     return IsMariaDB && QVersionNumber::fromString(ShortVersion) >= QVersionNumber(10, 2, 7);
 }
 
+bool MySQLServerHasGenerationExpressions(const QString& ShortVersion, bool IsMariaDB)
+{
+    const QVersionNumber Version = QVersionNumber::fromString(ShortVersion);
+    return Version >= (IsMariaDB ? QVersionNumber(10, 2, 5) : QVersionNumber(5, 7, 6));
+}
+
 struct TMySQLLoad::RoutineKind {
     QString StopName;
     QString TypeLine;
@@ -490,12 +496,16 @@ bool TMySQLLoad::LoadColumns()
         // result.
         ServerVersion();
         const bool QuotedDefaults = MySQLServerQuotesDefaults(FConnect->ActualVersion(), FConnect->IsMariaDB());
+        const bool WithGeneration =
+            MySQLServerHasGenerationExpressions(FConnect->ActualVersion(), FConnect->IsMariaDB());
         DbQuery& Query = Q();
         const TQueryCloser Closer(Query);
         QStringList Lines{QStringLiteral("SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, DATA_TYPE,"),
             QStringLiteral("CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, COLLATION_NAME,"),
-            QStringLiteral("IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, CHARACTER_SET_NAME"),
-            QStringLiteral("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = ") + DatabaseLiteral()};
+            QStringLiteral("IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, CHARACTER_SET_NAME")};
+        if (WithGeneration)
+            Lines << QStringLiteral(", GENERATION_EXPRESSION");
+        Lines << QStringLiteral("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = ") + DatabaseLiteral();
         const QString Filter = FConnect->GetColFilterQuery(QStringLiteral("COLUMN_NAME"));
         if (!Filter.isEmpty())
             Lines << QStringLiteral(" AND ") + Filter;
@@ -538,7 +548,10 @@ bool TMySQLLoad::LoadColumns()
             // Lengths of LONGTEXT and the like pass an int: held at its largest.
             const qint64 Length = Query.Field(4).IsNull() ? 0 : Query.Field(4).AsLargeInt();
             Column->SetRawSize(static_cast<int>(std::min<qint64>(Length, std::numeric_limits<int>::max())));
-            Column->Computed = false;
+            // MySQL gives an empty expression and MariaDB a NULL for a
+            // column that is not generated.
+            Column->ComputedValue = WithGeneration ? FieldText(Query, 14) : QString();
+            Column->Computed = !Column->ComputedValue.isEmpty();
             Column->Collation = FieldText(Query, 7);
             Column->CharSetName = FieldText(Query, 13);
             Column->Nullable = FieldText(Query, 8) == QLatin1String("YES");

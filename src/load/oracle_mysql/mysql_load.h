@@ -32,6 +32,9 @@ QString MySQLColumnExtra(const QString& Extra);
 // Whether a server of this version text returns column defaults quoted
 // (MariaDB 10.2.7 and later).
 bool MySQLServerQuotesDefaults(const QString& ShortVersion, bool IsMariaDB);
+// Whether the server's INFORMATION_SCHEMA.COLUMNS has GENERATION_EXPRESSION
+// (MySQL 5.7.6 and MariaDB 10.2.5 on).
+bool MySQLServerHasGenerationExpressions(const QString& ShortVersion, bool IsMariaDB);
 
 // Reads one MySQL or MariaDB database (the connection's Database) from
 // INFORMATION_SCHEMA and SHOW statements into a TMySQLSchema. Every query

@@ -56,6 +56,13 @@ QString TMySQLColumn::CharSetOfCollationPrefix(const QString& AName)
     return {};
 }
 
+QString TMySQLColumn::GeneratedStorage() const
+{
+    const bool stored = Extra.contains(QLatin1StringView("STORED"), Qt::CaseInsensitive) ||
+                        Extra.contains(QLatin1StringView("PERSISTENT"), Qt::CaseInsensitive);
+    return stored ? QStringLiteral("STORED") : QStringLiteral("VIRTUAL");
+}
+
 QString TMySQLColumn::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                TDataMapList* FuncMapList)
 {

@@ -18,11 +18,13 @@ class TMySQLColumn : public TColumn {
     Q_PROPERTY(bool HasDefault MEMBER HasDefault)
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
     Q_PROPERTY(bool IsUnsigned MEMBER IsUnsigned)
+    Q_PROPERTY(bool Computed MEMBER Computed)
+    Q_PROPERTY(QString ComputedValue MEMBER ComputedValue)
 
 public:
     TMySQLColumn() = default;
 
-    QString Extra;   // auto_increment, ON UPDATE CURRENT_TIMESTAMP and the like
+    QString Extra;   // auto_increment, ON UPDATE CURRENT_TIMESTAMP, VIRTUAL GENERATED and the like
     QString CharSetName;
     QString Comment;
     bool HasDefault = false;
@@ -38,6 +40,11 @@ public:
     // "precision, scale" for decimals, the display width of int(11) kept as
     // RawSize, no size for anything else.
     void SetRawSize(int Value) override;
+
+    // How a generated column (Computed, its expression in ComputedValue) is
+    // kept, as CREATE TABLE writes it: "STORED" when Extra says stored or
+    // persistent, else "VIRTUAL".
+    QString GeneratedStorage() const;
 
     // The character set of a MySQL default collation that AName's text
     // before its first "_" names, ignoring case; empty when none does.

@@ -17,6 +17,7 @@ class TMySQLTable : public TBaseTable {
     Q_PROPERTY(qint64 AutoInc MEMBER AutoInc)
     Q_PROPERTY(QString BaseCollation MEMBER BaseCollation)
     Q_PROPERTY(QString BaseCharSet MEMBER BaseCharSet)
+    Q_PROPERTY(QString TableComment MEMBER TableComment)
 
 public:
     TMySQLTable();

@@ -111,6 +111,9 @@ QString TMySQLColumnScript::DescribeAdditional(bool IgnoreNull, bool ForceAll)
     if (forced || (!ignoreCollation && !column->Collation.isEmpty())) {
         result += QStringLiteral(" COLLATE ") + MySqlWord(column->Collation);
     }
+    if (column->Computed) {
+        return result + DescribeGenerated(IgnoreNull);
+    }
     if (!IgnoreNull) {
         if (!column->Nullable) {
             result += QStringLiteral(" NOT NULL");
@@ -131,6 +134,21 @@ QString TMySQLColumnScript::DescribeAdditional(bool IgnoreNull, bool ForceAll)
     return result;
 }
 
+QString TMySQLColumnScript::DescribeGenerated(bool IgnoreNull) const
+{
+    const TMySQLColumn* column = Column();
+    // A generated column takes no default, and MariaDB no NULL clause: only
+    // a NOT NULL (MySQL) is written.
+    QString result = QStringLiteral(" AS (") + column->ComputedValue + QStringLiteral(") ") + column->GeneratedStorage();
+    if (!IgnoreNull && !column->Nullable) {
+        result += QStringLiteral(" NOT NULL");
+    }
+    if (!column->Comment.isEmpty()) {
+        result += QStringLiteral(" COMMENT ") + QuoteMySqlString(column->Comment);
+    }
+    return result;
+}
+
 QString TMySQLColumnScript::DefaultTableName() const
 {
     const TMySQLColumn* column = Column();
@@ -144,6 +162,9 @@ QString TMySQLColumnScript::DescribeDefault()
 {
     const TMySQLColumn* column = Column();
     if (!column) {
+        return {};
+    }
+    if (column->Computed) {
         return {};
     }
     const bool extraWritten = !column->Extra.isEmpty() && column->Extra != QLatin1StringView("auto_increment");

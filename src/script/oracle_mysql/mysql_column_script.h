@@ -40,5 +40,8 @@ public:
 private:
     const TMySQLColumn* Column() const;
     QString DefaultTableName() const;
+    // The AS (expression) clause of a generated column, its storage, NOT NULL
+    // and COMMENT.
+    QString DescribeGenerated(bool IgnoreNull) const;
     bool IsTextBaseType() const;
 };

@@ -250,6 +250,8 @@ void TMySQL_MakeScriptEngine::PlanItem(TMakeItem& Item)
         PlanCreated(Item);
         break;
     case osModified:
+    // A table whose columns differ in order alone is altered to move them.
+    case osColOrderDiffers:
         PlanModified(Item);
         break;
     default:

@@ -102,6 +102,9 @@ private:
     // Warns that a rebuild converts the table's text into a character set
     // that cannot hold every character.
     void AlertNarrowedCharSet(const TMySQLTable& Source, const TMySQLTable& Target);
+    // The step that moves an altered table's columns into the source's order
+    // and sets its comment, when either differs.
+    void PlanTableAlterations(TMySQLTable& Source, TMySQLTable& Target);
     QString Folded(const QString& Text) const;
 
     const TBaseTable* FRecreatedTable = nullptr;   // the target table being rebuilt, while it is planned

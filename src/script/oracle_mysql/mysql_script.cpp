@@ -324,6 +324,11 @@ QString TMySQLScript::Describe_CreateDB(const QString& Details)
 // ---------------------------------------------------------------------------
 // Indexes and constraints
 
+QString TMySQLScript::IndexCommentClause(const TMySQLIndex& Index)
+{
+    return Index.Comment.isEmpty() ? QString() : QStringLiteral(" COMMENT ") + QuoteMySqlString(Index.Comment);
+}
+
 QString TMySQLScript::DescribeIndex(const TMySQLIndex* IItem, const QString& SourceName, bool ForceInline,
                                     bool DescriptOnly, int PKMode, bool /*NoNames*/)
 {
@@ -350,7 +355,7 @@ QString TMySQLScript::DescribeIndex(const TMySQLIndex* IItem, const QString& Sou
         } else {
             text += QStringLiteral("CONSTRAINT ") + QName(IItem->IndexName()) + QStringLiteral(" PRIMARY KEY ");
         }
-        return text + u'(' + KeyColumns(IItem->Columns()) + u')';
+        return text + u'(' + KeyColumns(IItem->Columns()) + u')' + IndexCommentClause(*IItem);
     }
     case itIndex: {
         if (PKMode != 0 && PKMode != 2) {
@@ -362,12 +367,12 @@ QString TMySQLScript::DescribeIndex(const TMySQLIndex* IItem, const QString& Sou
         if (owner && SameText(owner->Engine, u"MEMORY") && !IItem->IndexStyle.isEmpty()) {
             text += QStringLiteral(" USING ") + MySqlWord(IItem->IndexStyle);
         }
-        return text;
+        return text + IndexCommentClause(*IItem);
     }
     case itSpatial: {
         const QString head = ForceInline ? indent + QStringLiteral("SPATIAL KEY ") + QName(IItem->IndexName()) + u' '
                                          : QStringLiteral("CREATE SPATIAL INDEX ") + namePart;
-        return head + u'(' + KeyColumns(IItem->Columns(), false) + u')';
+        return head + u'(' + KeyColumns(IItem->Columns(), false) + u')' + IndexCommentClause(*IItem);
     }
     default:
         return {};

@@ -72,6 +72,8 @@ public:
     virtual QString DescribeConstraint(const TConstraint* IItem, const QString& SourceName, bool ForceInline = false,
                                        bool DescriptOnly = false);
     virtual bool DescribeIndexes();
+    // " COMMENT '...'" of an index or key with a comment, else empty.
+    static QString IndexCommentClause(const TMySQLIndex& Index);
     virtual bool DescribeConstraints();
     virtual bool DescribeNeededInlineConstraints();
     virtual bool DescribeDropIndex(TBasicObject* CItem);

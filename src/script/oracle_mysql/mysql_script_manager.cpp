@@ -20,6 +20,7 @@
 #include "model/general_definition.h"
 #include "model/index.h"
 #include "model/list_helpers.h"
+#include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
@@ -147,7 +148,7 @@ const TWriterTable<TStepWriter>& CreateWriters()
         });
         t.Add({tdUpdateTableCreates, tdUpdateTableDrops},
               [](M& m, I& i) { m.DescribeTableItems(m.AlterList(), CreateParent(i), i.TgtTable); });
-        t.Add({tdAlterTableItem, tdAlterAutoInc, tdAlterCharset, tdAlterCollat, tdAlterAllThree,
+        t.Add({tdAlterTableItem, tdAlterTableItemEx, tdAlterAutoInc, tdAlterCharset, tdAlterCollat, tdAlterAllThree,
                tdAlterFullTextIndex},
               [](M& m, I& i) {
                   m.DescribeRawTableItemScript(CreateSource(i), i.TgtDepend, CreateParent(i), i.TgtTable, sAlter,
@@ -229,6 +230,16 @@ bool IsTableKind(TObjectType Kind)
 bool IsDefinitionKind(TObjectType Kind)
 {
     return Kind == otView || Kind == otSP || Kind == otTrigger || Kind == otFunction;
+}
+
+// What a MODIFY COLUMN writes besides the type and the NULL clause: the
+// extra clause (ON UPDATE CURRENT_TIMESTAMP) and the comment.
+bool MySqlColumnAttributesDiffer(const TColumn& Source, const TColumn& Target)
+{
+    const auto* source = dynamic_cast<const TMySQLColumn*>(&Source);
+    const auto* target = dynamic_cast<const TMySQLColumn*>(&Target);
+    return source && target &&
+           (source->Extra.compare(target->Extra, Qt::CaseInsensitive) != 0 || source->Comment != target->Comment);
 }
 
 } // namespace
@@ -526,7 +537,9 @@ bool TMySQLScriptManager::ColumnTypeChanged(const TColumn* Source, const TColumn
     if (TDialectScriptManager::ColumnTypeChanged(Source, Target)) {
         return true;
     }
-    return Source && Target && (Source->Nullable != Target->Nullable || Source->DataType != Target->DataType);
+    return Source && Target &&
+           (Source->Nullable != Target->Nullable || Source->DataType != Target->DataType ||
+            MySqlColumnAttributesDiffer(*Source, *Target));
 }
 
 bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList, bool IgnoreFK)

@@ -141,6 +141,9 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
         case tdAlterCollat:
             script->DescribeOtherTableProperties(2);
             break;
+        case tdAlterTableItemEx:
+            script->DescribeTableAlterations(*dynamic_cast<TMySQLTable*>(TargetTableObject));
+            break;
         default:
             break;
         }
@@ -157,6 +160,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
                 script->DescribeDropFK(targetKey);
             }
         }
+        script->KeyTargetTable = dynamic_cast<TBaseTable*>(TargetTableObject);
         script->DescribeFK(key, false);
         AssignAllScripts(script.get(), true);
         return;

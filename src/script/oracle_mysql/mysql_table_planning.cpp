@@ -20,6 +20,7 @@
 #include "project/options/options.h"
 #include "project/options/table_options.h"
 #include "project/project.h"
+#include "script/oracle_mysql/mysql_column_place.h"
 #include "script/script_manager.h"
 
 #include <typeinfo>
@@ -101,7 +102,20 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult* ResValue, bool
         source->AutoInc != target->AutoInc && Collector()) {
         Collector()->NewScript(source, source, target, target, tdNone, tdAlterAutoInc, false);
     }
+    if (!ReCreate && !CheckOnly && source && target) {
+        PlanTableAlterations(*source, *target);
+    }
     return result;
+}
+
+void TMySQL_MakeScriptEngine::PlanTableAlterations(TMySQLTable& Source, TMySQLTable& Target)
+{
+    // A rebuild writes the columns in order and the comment with the new
+    // table; an altered table takes them in a step of their own.
+    const bool reordered = !MySqlColumnMoves(MySqlColumnNames(Source), MySqlColumnNames(Target)).empty();
+    if ((reordered || Source.TableComment != Target.TableComment) && Collector()) {
+        Collector()->NewScript(&Source, &Source, &Target, &Target, tdNone, tdAlterTableItemEx, false);
+    }
 }
 
 void TMySQL_MakeScriptEngine::AlertNarrowedCharSet(const TMySQLTable& Source, const TMySQLTable& Target)

@@ -11,7 +11,9 @@
 #include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
 #include "script/depender.h"
+#include "script/oracle_mysql/mysql_column_place.h"
 #include "script/oracle_mysql/mysql_column_script.h"
+#include "script/oracle_mysql/mysql_key_naming.h"
 
 namespace {
 
@@ -205,13 +207,20 @@ bool TMySQLTableScript::DescribeFK(const TForeignKey* FItem, bool DescriptOnly)
         return true;
     }
     DoShowPrint(FItem->KeyName + QStringLiteral(" Foreign Key"), false);
+    const bool serverNames = MySqlServerWouldNameKey(*FItem, KeyTargetTable);
+    const QString name = serverNames ? QString() : QStringLiteral("CONSTRAINT ") + QName(FItem->KeyName) + u' ';
     const QString text = QStringLiteral("ALTER TABLE ") + ObjectScriptName(FItem->FKTable) + QStringLiteral(" ADD ") +
-                         QStringLiteral("CONSTRAINT ") + QName(FItem->KeyName) + QStringLiteral(" FOREIGN KEY (") +
+                         name + QStringLiteral("FOREIGN KEY (") +
                          KeyColumns(FItem->Columns()) + QStringLiteral(") REFERENCES ") +
                          ObjectScriptName(FItem->RefTable) + QStringLiteral(" (") + KeyColumns(FItem->References()) +
                          u')' + ActionText(FItem->UpdateAction, QStringLiteral("UPDATE")) +
                          ActionText(FItem->DeleteAction, QStringLiteral("DELETE"));
     AddStr(text, teGO);
+    if (!serverNames && KeyTargetTable) {
+        for (const QString& statement : MySqlServerIndexNameRestore(*FItem)) {
+            AddStr(statement, teSemi);
+        }
+    }
     if (FItem->Disabled) {
         // MySQL has no disabled foreign keys: the key is created enforcing.
         AddAlert(esWarning, QStringLiteral("Disabled Foreign Key"),
@@ -506,9 +515,31 @@ bool TMySQLTableScript::DescribeColumnAdd(const QList<TBasicObject*>& ColItems)
         }
         const QString text = DescribeColumn(ColItems.at(i));
         const QString ending = i + 1 < ColItems.size() ? QStringLiteral(",") : QStringLiteral(";");
-        AddStr(indent + QStringLiteral("ADD COLUMN ") + text.trimmed() + ending, teNo);
+        AddStr(indent + QStringLiteral("ADD COLUMN ") + text.trimmed() + DescribeAddedColumnPlace(ColItems, i) + ending,
+               teNo);
     }
     return true;
+}
+
+QString TMySQLTableScript::DescribeColumnPlace(const TColumn* Column, const QStringList& Missing)
+{
+    if (!Column || !Column->InTable) {
+        return {};
+    }
+    const TColumn* before = MySqlColumnBefore(*Column, Missing);
+    return before ? QStringLiteral(" AFTER ") + QName(before->ColName()) : QStringLiteral(" FIRST");
+}
+
+QString TMySQLTableScript::DescribeAddedColumnPlace(const QList<TBasicObject*>& ColItems, int Index)
+{
+    // The columns this statement adds after this one are not there yet.
+    QStringList later;
+    for (int i = Index + 1; i < ColItems.size(); ++i) {
+        if (const auto* column = dynamic_cast<const TColumn*>(ColItems.at(i))) {
+            later.append(column->ColName());
+        }
+    }
+    return DescribeColumnPlace(dynamic_cast<const TColumn*>(ColItems.at(Index)), later);
 }
 
 bool TMySQLTableScript::DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName)
@@ -561,6 +592,44 @@ bool TMySQLTableScript::DescribeColumnDrop(TBasicObject* ColItem)
                  .arg(column->ColName(), column->InTable ? column->InTable->DisplayName() : QString()),
              -1, QString(), false);
     return true;
+}
+
+void TMySQLTableScript::DescribeTableAlterations(const TMySQLTable& Target)
+{
+    const auto* table = dynamic_cast<const TMySQLTable*>(FScriptObject);
+    if (!table) {
+        return;
+    }
+    DescribeColumnMoves(*table, Target);
+    if (table->TableComment != Target.TableComment) {
+        AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(table) + QStringLiteral(" COMMENT = ") +
+                   QuoteMySqlString(table->TableComment),
+               teSemi);
+    }
+}
+
+void TMySQLTableScript::DescribeColumnMoves(const TMySQLTable& Table, const TMySQLTable& Target)
+{
+    const QStringList wanted = MySqlColumnNames(Table);
+    const std::vector<int> moves = MySqlColumnMoves(wanted, MySqlColumnNames(Target));
+    if (moves.empty()) {
+        return;
+    }
+    AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(&Table), teNo);
+    const QString indent(IndentSpaces, u' ');
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const int index = moves[i];
+        auto* column = dynamic_cast<TColumn*>(Table.GetAColumn(wanted.at(index), false));
+        if (!column) {
+            continue;
+        }
+        std::unique_ptr<TMySQLColumnScript> script = CreateColumnScript(column);
+        script->SetOptions(FOptions);
+        script->AsAlter = false;
+        const QString place = index == 0 ? QStringLiteral(" FIRST") : QStringLiteral(" AFTER ") + QName(wanted.at(index - 1));
+        const QString ending = i + 1 < moves.size() ? QStringLiteral(",") : QStringLiteral(";");
+        AddStr(indent + QStringLiteral("MODIFY COLUMN ") + script->DescribeAsAlter().trimmed() + place + ending, teNo);
+    }
 }
 
 bool TMySQLTableScript::DescribeOtherTableProperties(int Style)

@@ -5,6 +5,8 @@
 #include <memory>
 
 class TBaseList;
+class TBaseTable;
+class TColumn;
 class TForeignKey;
 class TMySQLColumnScript;
 class TMySQLFullTextIndex;
@@ -46,10 +48,17 @@ public:
     // Mode 0 MODIFY, 2 set default, 3 drop default, 300 rename from OldName.
     virtual bool DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName);
     virtual bool DescribeColumnDrop(TBasicObject* ColItem);
+    // " AFTER `column`" or " FIRST": Column's place in its own table, passing
+    // over the columns named in Missing; empty for a column of no table.
+    QString DescribeColumnPlace(const TColumn* Column, const QStringList& Missing);
 
     bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
     // 1 the auto-increment value, 2 character set and collation, 3 both.
     bool DescribeOtherTableProperties(int Style);
+    // What an altered table needs besides its column, key and option steps
+    // to become this one: its columns moved into this table's order, and its
+    // comment.
+    void DescribeTableAlterations(const TMySQLTable& Target);
 
     // Recreates the table with a copy of its rows: CREATE TABLE under a
     // temporary name, INSERT ... SELECT from TargetTable, then DROP and
@@ -66,9 +75,18 @@ public:
     std::unique_ptr<TMySQLColumnScript> CreateColumnScript(TBasicObject* Column);
 
     bool DoingReCreate = false;
+    // The target's table a foreign key is added to, as it is before the
+    // script; nullptr for a new table. A key the server named there is added
+    // unnamed. Not owned.
+    const TBaseTable* KeyTargetTable = nullptr;
     // The TInsertColumn entries of the copy; set by the manager, not owned.
     TBaseList* InsertColumns = nullptr;
 
 private:
     bool IgnoreForeignKeys() const;
+    // One ALTER TABLE moving Target's columns into Table's order, if any is
+    // out of it.
+    void DescribeColumnMoves(const TMySQLTable& Table, const TMySQLTable& Target);
+    // The place of ColItems[Index] in the ADD COLUMN list of ColItems.
+    QString DescribeAddedColumnPlace(const QList<TBasicObject*>& ColItems, int Index);
 };

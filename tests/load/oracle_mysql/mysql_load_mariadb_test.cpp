@@ -1,6 +1,7 @@
 #include "load/oracle_mysql/mysql_load.h"
 
 #include "core/qstring_printer.h"
+#include "core/sql_literals.h"
 #include "load/db/db_connection.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "mariadb_test_database.h"
@@ -15,6 +16,7 @@
 #include "project/server_connections.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -438,6 +440,91 @@ TEST_F(MySQLLoadMariaDbTest, AFailedConnectionFailsTheLoadWithAFatalAlert)
     ASSERT_GT(Load.SchemaAlerts()->Count(), 0);
     EXPECT_EQ(Load.SchemaAlerts()->Items(0)->AlertType, esFatal);
     EXPECT_FALSE(Load.SchemaAlerts()->Items(0)->Msg.contains(Settings.Password));
+}
+
+// The server's global mode with NO_BACKSLASH_ESCAPES, as a server may be set
+// up: every new session starts under it. The guard gives the server its own
+// global mode back however the test ends (other suites meet the server while
+// it is set; their sessions take the flag out as the program's do).
+class TNoBackslashGlobalMode {
+public:
+    explicit TNoBackslashGlobalMode(const QSqlDatabase& Connection)
+        : FConnection(Connection)
+    {
+        QSqlQuery Query(FConnection);
+        if (!Query.exec(QStringLiteral("SELECT @@GLOBAL.sql_mode")) || !Query.next())
+            throw std::runtime_error("the global sql_mode cannot be read");
+        FSaved = Query.value(0).toString();
+        if (!QSqlQuery(FConnection).exec(QStringLiteral("SET GLOBAL sql_mode = ") +
+                QuoteMySqlString(FSaved + QStringLiteral(",NO_BACKSLASH_ESCAPES"))))
+            throw std::runtime_error("the global sql_mode cannot be set");
+    }
+    ~TNoBackslashGlobalMode()
+    {
+        QSqlQuery(FConnection).exec(QStringLiteral("SET GLOBAL sql_mode = ") + QuoteMySqlString(FSaved));
+    }
+    TNoBackslashGlobalMode(const TNoBackslashGlobalMode&) = delete;
+    TNoBackslashGlobalMode& operator=(const TNoBackslashGlobalMode&) = delete;
+
+private:
+    QSqlDatabase FConnection;
+    QString FSaved;
+};
+
+class MySQLLoadUnderNoBackslashEscapesTest : public MariaDbSuite {
+protected:
+    void TearDown() override
+    {
+        if (!FName.isEmpty())
+            QSqlQuery(Database()).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(FName));
+    }
+
+    QString FName;
+};
+
+// A database (MySQL's schema) whose name holds a quote, a backslash and a
+// back quote, and literals with backslashes, loads as it is.
+TEST_F(MySQLLoadUnderNoBackslashEscapesTest, NamesAndLiteralsWithBackslashesLoadAsTheyAre)
+{
+    FName = QStringLiteral("sqlqrx_nbe'\\d`q %1").arg(QCoreApplication::applicationPid());
+    Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + BackQuoted(FName));
+    Exec(QStringLiteral("CREATE DATABASE ") + BackQuoted(FName));
+    Exec(QStringLiteral("CREATE TABLE %1.`t\\'s` (id INT PRIMARY KEY, path VARCHAR(20) DEFAULT %2 COMMENT %3) "
+                        "COMMENT %4")
+             .arg(BackQuoted(FName), QuoteMySqlString(QStringLiteral("C:\\temp")),
+                 QuoteMySqlString(QStringLiteral("it's \\ here")), QuoteMySqlString(QStringLiteral("a\\b"))));
+    const TNoBackslashGlobalMode Mode(Database());
+
+    TMySQLConnection Settings;
+    Settings.SetServerName(Db().Server().Host);
+    Settings.Port = Db().Server().Port;
+    Settings.SetUserName(Db().Server().User);
+    Settings.Password = Db().Server().Password;
+    Settings.SetDatabase(FName);
+    Settings.ConnectionTimeOut = 10;
+    TOptions Options;
+    Options.SetOptionsType(otMySQLComp);
+    TMySQLPhysicalConnect Connect;
+    Connect.SetConnection(&Settings);
+    TMySQLLoad Load(&Connect);
+    Load.SetLoadOptions(&Options);
+    Load.SetDefinitionFiller([](TSchema*, TOptions*, TMapList*) { return true; });
+    QStringList Alerts;
+    const bool Loaded = Load.LoadSchema();
+    for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
+        Alerts.append(Load.SchemaAlerts()->Items(I)->Msg);
+    ASSERT_TRUE(Loaded) << Alerts.join(u'\n').toStdString();
+    auto* Schema = dynamic_cast<TMySQLSchema*>(Load.Schema());
+    ASSERT_NE(Schema, nullptr);
+    EXPECT_EQ(Schema->DatabaseName, FName);
+    ASSERT_EQ(Schema->Tables()->Count(), 1) << Alerts.join(u'\n').toStdString();
+    auto* Table = Schema->Tables()->ItemAs<TMySQLTable>(0);
+    EXPECT_EQ(Table->Name(), QStringLiteral("t\\'s"));
+    EXPECT_EQ(Table->TableComment, QStringLiteral("a\\b"));
+    TMySQLColumn* Path = ColumnOf(*Table, QStringLiteral("path"));
+    ASSERT_NE(Path, nullptr);
+    EXPECT_EQ(Path->DefaultValue, QuoteMySqlString(QStringLiteral("C:\\temp")));
+    EXPECT_EQ(Path->Comment, QStringLiteral("it's \\ here"));
 }
 
 } // namespace

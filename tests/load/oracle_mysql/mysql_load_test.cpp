@@ -88,6 +88,17 @@ TEST(MySQLColumnExtraTest, DropsTheDefaultGeneratedMarkerAndKeepsTheRest)
     EXPECT_EQ(MySQLColumnExtra(QStringLiteral("auto_increment")), QStringLiteral("auto_increment"));
 }
 
+TEST(MySQLServerHasGenerationExpressionsTest, FromMySql5_7_6AndMariaDb10_2_5)
+{
+    EXPECT_TRUE(MySQLServerHasGenerationExpressions(QStringLiteral("10.2.5"), true));
+    EXPECT_TRUE(MySQLServerHasGenerationExpressions(QStringLiteral("10.11.6"), true));
+    EXPECT_FALSE(MySQLServerHasGenerationExpressions(QStringLiteral("10.2.4"), true));
+    EXPECT_TRUE(MySQLServerHasGenerationExpressions(QStringLiteral("5.7.6"), false));
+    EXPECT_TRUE(MySQLServerHasGenerationExpressions(QStringLiteral("8.0.21"), false));
+    EXPECT_FALSE(MySQLServerHasGenerationExpressions(QStringLiteral("5.7.5"), false));
+    EXPECT_FALSE(MySQLServerHasGenerationExpressions(QStringLiteral("5.5.62"), false));
+}
+
 TEST(MySQLServerQuotesDefaultsTest, OnlyMariaDbFrom10_2_7QuotesItsDefaults)
 {
     EXPECT_TRUE(MySQLServerQuotesDefaults(QStringLiteral("10.2.7"), true));
@@ -133,6 +144,7 @@ struct MySqlServerCase {
     bool Engines;       // the engine list is read
     bool IndexComments; // index comments are read
     bool ForeignKeys;   // keys are read
+    bool Generation = false;   // generated columns' expressions are read
 };
 
 // The rows a MySQL server of Case's version gives for a database "shop"
@@ -162,21 +174,18 @@ QString ServerRows(const MySqlServerCase& Case, bool KeyQueryFails)
         {{QStringLiteral("t1"), QStringLiteral("InnoDB"), QStringLiteral("7"), QStringLiteral("utf8mb4_bin"),
              QString("")},
             {QStringLiteral("t2"), QStringLiteral("InnoDB"), Null, QStringLiteral("utf8mb4_bin"), QString("")}});
-    const QStringList ColumnNames{QStringLiteral("COLUMN_NAME"), QStringLiteral("TABLE_NAME"),
+    QStringList ColumnNames{QStringLiteral("COLUMN_NAME"), QStringLiteral("TABLE_NAME"),
         QStringLiteral("ORDINAL_POSITION"), QStringLiteral("DATA_TYPE"), QStringLiteral("CHARACTER_MAXIMUM_LENGTH"),
         QStringLiteral("NUMERIC_PRECISION"), QStringLiteral("NUMERIC_SCALE"), QStringLiteral("COLLATION_NAME"),
         QStringLiteral("IS_NULLABLE"), QStringLiteral("COLUMN_DEFAULT"), QStringLiteral("EXTRA"),
         QStringLiteral("COLUMN_TYPE"), QStringLiteral("COLUMN_COMMENT"), QStringLiteral("CHARACTER_SET_NAME")};
     const QString Updated = My8 ? QStringLiteral("DEFAULT_GENERATED on update CURRENT_TIMESTAMP")
                                 : QStringLiteral("on update CURRENT_TIMESTAMP");
-    Text += Statement({QStringLiteral("SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, DATA_TYPE,"),
-                          QStringLiteral("CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, COLLATION_NAME,"),
-                          QStringLiteral("IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, "
-                                         "CHARACTER_SET_NAME"),
-                          QStringLiteral("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = 'shop'"),
-                          QStringLiteral("ORDER BY TABLE_NAME, ORDINAL_POSITION")},
-        ColumnNames,
-        {{QStringLiteral("id"), QStringLiteral("t1"), QStringLiteral("1"), QStringLiteral("int"), Null,
+    QStringList ColumnLines{QStringLiteral("SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, DATA_TYPE,"),
+        QStringLiteral("CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, COLLATION_NAME,"),
+        QStringLiteral("IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, CHARACTER_SET_NAME")};
+    std::vector<QStringList> ColumnRows{
+        {QStringLiteral("id"), QStringLiteral("t1"), QStringLiteral("1"), QStringLiteral("int"), Null,
              QStringLiteral("10"), QStringLiteral("0"), Null, QStringLiteral("NO"), Null,
              QStringLiteral("auto_increment"), QStringLiteral("int(10) unsigned"), QString(""), Null},
             {QStringLiteral("name"), QStringLiteral("t1"), QStringLiteral("2"), QStringLiteral("varchar"),
@@ -194,7 +203,21 @@ QString ServerRows(const MySqlServerCase& Case, bool KeyQueryFails)
                 QStringLiteral("int(11)"), QString(""), Null},
             {QStringLiteral("t1_id"), QStringLiteral("t2"), QStringLiteral("2"), QStringLiteral("int"), Null,
                 QStringLiteral("10"), QStringLiteral("0"), Null, QStringLiteral("YES"), Null, QString(""),
-                QStringLiteral("int(11)"), QString(""), Null}});
+                QStringLiteral("int(11)"), QString(""), Null}};
+    if (Case.Generation) {
+        // MySQL reads an empty expression for a column that is not generated.
+        ColumnLines << QStringLiteral(", GENERATION_EXPRESSION");
+        ColumnNames << QStringLiteral("GENERATION_EXPRESSION");
+        for (QStringList& Row : ColumnRows)
+            Row << QString("");
+        ColumnRows.insert(ColumnRows.begin() + 4, {QStringLiteral("doubled"), QStringLiteral("t1"), QStringLiteral("5"),
+            QStringLiteral("int"), Null, QStringLiteral("10"), QStringLiteral("0"), Null, QStringLiteral("YES"), Null,
+            QStringLiteral("STORED GENERATED"), QStringLiteral("int(11)"), QString(""), Null,
+            QStringLiteral("(`id` * 2)")});
+    }
+    ColumnLines << QStringLiteral("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = 'shop'")
+                << QStringLiteral("ORDER BY TABLE_NAME, ORDINAL_POSITION");
+    Text += Statement(ColumnLines, ColumnNames, ColumnRows);
     const QStringList Nothing{QStringLiteral("x")};
     Text += Statement({QStringLiteral("SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, "
                                       "SECURITY_TYPE"),
@@ -321,6 +344,15 @@ TEST_P(MySQLServerLoadTest, LoadsWhatTheServersCatalogHas)
     auto* Id = dynamic_cast<TMySQLColumn*>(T1->GetAColumn(QStringLiteral("id"), false));
     EXPECT_TRUE(Id->Identity);
     EXPECT_TRUE(Id->IsUnsigned);
+    EXPECT_FALSE(Id->Computed);
+    EXPECT_TRUE(Id->ComputedValue.isEmpty());
+    auto* Doubled = dynamic_cast<TMySQLColumn*>(T1->GetAColumn(QStringLiteral("doubled"), false));
+    ASSERT_EQ(Doubled != nullptr, Case.Generation);
+    if (Doubled) {
+        EXPECT_TRUE(Doubled->Computed);
+        EXPECT_EQ(Doubled->ComputedValue, QStringLiteral("(`id` * 2)"));
+        EXPECT_EQ(Doubled->GeneratedStorage(), QStringLiteral("STORED"));
+    }
 
     TMySQLTable* T2 = R.Table(QStringLiteral("t2"));
     ASSERT_NE(T2, nullptr);
@@ -339,8 +371,8 @@ TEST_P(MySQLServerLoadTest, LoadsWhatTheServersCatalogHas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, MySQLServerLoadTest,
-    ::testing::Values(MySqlServerCase{"MySql80", QStringLiteral("8.0.21"), svMy6, true, true, true},
-        MySqlServerCase{"MySql57", QStringLiteral("5.7.30-log"), svMy57, true, true, true},
+    ::testing::Values(MySqlServerCase{"MySql80", QStringLiteral("8.0.21"), svMy6, true, true, true, true},
+        MySqlServerCase{"MySql57", QStringLiteral("5.7.30-log"), svMy57, true, true, true, true},
         MySqlServerCase{"MySql55", QStringLiteral("5.5.62"), svMy55, true, true, true},
         MySqlServerCase{"MySql51", QStringLiteral("5.1.73"), svMy51, true, false, true},
         MySqlServerCase{"MySql50", QStringLiteral("5.0.96"), svMy50, false, false, false}),
@@ -348,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, MySQLServerLoadTest,
 
 TEST(MySQLForeignKeyLoadTest, AFailingKeyQueryFailsTheLoadWithItsAlert)
 {
-    ReplayLoad R(ServerRows(MySqlServerCase{"MySql80", QStringLiteral("8.0.21"), svMy6, true, true, true}, true));
+    ReplayLoad R(ServerRows(MySqlServerCase{"MySql80", QStringLiteral("8.0.21"), svMy6, true, true, true, true}, true));
     EXPECT_FALSE(R.Load->LoadSchema());
     const QStringList Bad = R.Alerts(esBad);
     ASSERT_EQ(Bad.size(), 1) << R.Alerts().join(u'\n').toStdString();

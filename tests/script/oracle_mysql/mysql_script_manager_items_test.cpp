@@ -177,9 +177,9 @@ TEST_F(MySQLGroupedColumnsTest, AdditionsOfATableAreOneStatementAfterTheDropsOfA
         QString(),
         QStringLiteral("\r\nSELECT 'Altering Table shop.t';"),
         QStringLiteral("ALTER TABLE `t`"),
-        QStringLiteral("   ADD COLUMN `c1` int DEFAULT NULL,"),
-        QStringLiteral("   ADD COLUMN `c2` int DEFAULT NULL,"),
-        QStringLiteral("   ADD COLUMN `c3` int DEFAULT NULL;"),
+        QStringLiteral("   ADD COLUMN `c1` int DEFAULT NULL AFTER `name`,"),
+        QStringLiteral("   ADD COLUMN `c2` int DEFAULT NULL AFTER `c1`,"),
+        QStringLiteral("   ADD COLUMN `c3` int DEFAULT NULL AFTER `c2`;"),
     };
     EXPECT_EQ(rows, expected);
 }
@@ -194,6 +194,9 @@ TEST_F(MySQLGroupedColumnsTest, ComputedColumnsComeLast)
     Manager.DescribeTableItems(Manager.AlterList(), nullptr, nullptr);
     const QString text = Text();
     EXPECT_GT(text.indexOf("`total`"), text.indexOf("`plain`")) << text.toStdString();
+    // Each goes to its place: the later one not after the one added later.
+    EXPECT_TRUE(text.contains("`plain` int DEFAULT NULL AFTER `name`,")) << text.toStdString();
+    EXPECT_TRUE(text.contains("AS (`id` + 1) VIRTUAL AFTER `id`;")) << text.toStdString();
 }
 
 struct TColumnAlterCase {

@@ -192,8 +192,9 @@ TEST_F(MySQLTableScriptTest, TwoAddedColumnsMakeOneStatementAndANotNullOneWarns)
     TMySQLColumn& nullable = Items.Column(QStringLiteral("a"), QStringLiteral("int"), true);
     TMySQLColumn& notNull = Items.Column(QStringLiteral("b`"), QStringLiteral("int"), false);
     EXPECT_TRUE(Script.DescribeColumnAdd({&nullable, &notNull}));
-    EXPECT_EQ(Text(), "ALTER TABLE `items`\r\n   ADD COLUMN `a` int DEFAULT NULL,\r\n"
-                      "   ADD COLUMN `b``` int NOT NULL;\r\n");
+    // Each in its place in the table.
+    EXPECT_EQ(Text(), "ALTER TABLE `items`\r\n   ADD COLUMN `a` int DEFAULT NULL FIRST,\r\n"
+                      "   ADD COLUMN `b``` int NOT NULL AFTER `a`;\r\n");
     ASSERT_EQ(Alerts.Count(), 1);
     EXPECT_EQ(Alerts.Items(0)->Header, "Not Null Col");
     EXPECT_FALSE(Script.DescribeColumnAdd({}));
