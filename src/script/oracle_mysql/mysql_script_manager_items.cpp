@@ -24,6 +24,7 @@
 #include "project/options/options.h"
 #include "project/options/table_options.h"
 #include "script/oracle_mysql/change_item_order.h"
+#include "script/oracle_mysql/mysql_auto_increment_keys.h"
 #include "script/oracle_mysql/item_comment.h"
 #include "script/oracle_mysql/mysql_table_script.h"
 
@@ -83,7 +84,11 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
             if (ItRedo) {
                 RecreateItemExtProp(target, TargetTableObject);
             }
-        } else if (dynamic_cast<TIndex*>(target)) {
+        } else if (auto* index = dynamic_cast<TIndex*>(target)) {
+            // The new key's statement drops this one.
+            if (MySQLPrimaryKeyReplacedInOneStatement(*index, SourceSchema())) {
+                return;
+            }
             script->CheckForDependAction(target, dsDropping);
             DescribeIndexDrop(target);
             if (ItRedo) {
@@ -184,8 +189,12 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
     }
     if (auto* index = dynamic_cast<TMySQLIndex*>(source)) {
         if (Mode == sCreate) {
+            const TBaseTable* targetTable = MySQLTableNamed(TargetSchema(), tableName);
+            if (MySQLKeyComesWithNewColumn(*index, targetTable)) {
+                return;
+            }
             script->DoShowPrint(QStringLiteral("Index %1 on %2").arg(index->IndexName(), tableDisplay), false);
-            script->AddStr(script->DescribeIndex(index, tableName, false, false, 0, false), teSemi);
+            script->AddStr(DescribeIndexCreate(*script, *index, tableName, targetTable), teSemi);
         } else {
             // An index is changed by dropping it and creating it again, as
             // items of their own so that they take their places in the order.
@@ -231,6 +240,17 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
     FScript.Add((Mode == sCreate ? QStringLiteral("-- ERROR CANNOT CREATE TABLE ITEM ")
                                  : QStringLiteral("-- ERROR Alter ")) +
                 ClassNameOf(source));
+}
+
+QString TMySQLScriptManager::DescribeIndexCreate(TMySQLTableScript& Script, const TMySQLIndex& Index,
+                                                const QString& TableName, const TBaseTable* TargetTable) const
+{
+    const TIndex* oldKey = Index.IsPK() && TargetTable ? TargetTable->PK() : nullptr;
+    if (oldKey && MySQLPrimaryKeyReplacedInOneStatement(*oldKey, SourceSchema())) {
+        return QStringLiteral("ALTER TABLE ") + Script.QName(TableName) +
+               QStringLiteral(" DROP PRIMARY KEY, ") + Script.DescribeAddKeyClause(Index);
+    }
+    return Script.DescribeIndex(&Index, TableName, false, false, 0, false);
 }
 
 void TMySQLScriptManager::RecreateItemExtProp(TBasicObject* Item, TBasicObject* Parent)

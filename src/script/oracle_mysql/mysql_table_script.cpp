@@ -11,6 +11,7 @@
 #include "model/mysql/mysql_table.h"
 #include "project/options/options.h"
 #include "script/depender.h"
+#include "script/oracle_mysql/mysql_auto_increment_keys.h"
 #include "script/oracle_mysql/mysql_column_script.h"
 
 namespace {
@@ -496,19 +497,36 @@ bool TMySQLTableScript::DescribeColumnAdd(const QList<TBasicObject*>& ColItems)
     }
     AddStr(DescribeName(1), teNo);
     const QString indent(IndentSpaces, u' ');
-    for (int i = 0; i < ColItems.size(); ++i) {
-        const auto* column = dynamic_cast<const TColumn*>(ColItems.at(i));
-        if (column && column->DefaultValue.isEmpty() && !column->Nullable) {
+    QStringList clauses;
+    for (TBasicObject* item : ColItems) {
+        const auto* column = dynamic_cast<const TColumn*>(item);
+        if (column && column->DefaultValue.isEmpty() && !column->Nullable && !column->Identity) {
             AddAlert(esWarning, QStringLiteral("Not Null Col"),
                      QStringLiteral("Without a default the addition of %1 into %2 may fail")
                          .arg(column->ColName(), column->DisplayName()),
                      -1, column->ColName(), false);
         }
-        const QString text = DescribeColumn(ColItems.at(i));
-        const QString ending = i + 1 < ColItems.size() ? QStringLiteral(",") : QStringLiteral(";");
-        AddStr(indent + QStringLiteral("ADD COLUMN ") + text.trimmed() + ending, teNo);
+        clauses.append(QStringLiteral("ADD COLUMN ") + DescribeColumn(item).trimmed());
+        // The server refuses an AUTO_INCREMENT column that leads no key.
+        if (column && column->Identity) {
+            for (const TMySQLIndex* key : MySQLKeysLedBy(*column)) {
+                clauses.append(DescribeAddKeyClause(*key));
+            }
+        }
+    }
+    for (int i = 0; i < clauses.size(); ++i) {
+        AddStr(indent + clauses.at(i) + (i + 1 < clauses.size() ? QStringLiteral(",") : QStringLiteral(";")), teNo);
     }
     return true;
+}
+
+QString TMySQLTableScript::DescribeAddKeyClause(const TMySQLIndex& Key)
+{
+    if (Key.IsPK()) {
+        return QStringLiteral("ADD PRIMARY KEY (") + KeyColumns(Key.Columns()) + u')';
+    }
+    return QStringLiteral("ADD ") + (Key.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("KEY ") +
+           QName(Key.IndexName()) + QStringLiteral(" (") + KeyColumns(Key.Columns()) + u')';
 }
 
 bool TMySQLTableScript::DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName)

@@ -8,6 +8,7 @@ class TBaseList;
 class TForeignKey;
 class TMySQLColumnScript;
 class TMySQLFullTextIndex;
+class TMySQLIndex;
 class TMySQLTable;
 
 // Writes one MySQL table: CREATE TABLE with its column rows, inline primary
@@ -41,8 +42,11 @@ public:
     virtual void DescribeColumns(bool AsSelect);
     virtual bool DescribeDefault(TBasicObject* Column);
     virtual bool GetDependentCols(TBasicObject* Column, TStringList& ADependList);
-    // One ALTER TABLE statement adding every column of ColItems.
+    // One ALTER TABLE statement adding every column of ColItems, with the
+    // keys each new AUTO_INCREMENT column leads.
     virtual bool DescribeColumnAdd(const QList<TBasicObject*>& ColItems);
+    // "ADD PRIMARY KEY (...)" or "ADD [UNIQUE] KEY name (...)".
+    QString DescribeAddKeyClause(const TMySQLIndex& Key);
     // Mode 0 MODIFY, 2 set default, 3 drop default, 300 rename from OldName.
     virtual bool DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName);
     virtual bool DescribeColumnDrop(TBasicObject* ColItem);
