@@ -149,6 +149,19 @@ const TAcceptedCase AcceptedCases[] = {
       "INSERT INTO %1.t VALUES (1, 10), (2, 20)"},
      {"CREATE TABLE %1.t (id INT NOT NULL, code INT NOT NULL PRIMARY KEY) ENGINE=InnoDB"},
      "SELECT id, code FROM %1.t ORDER BY id"},
+    // Created in the order of what they read, not of their names.
+    {"ViewsOnViews",
+     {"CREATE TABLE %1.t (id INT PRIMARY KEY, n INT NULL) ENGINE=InnoDB", "INSERT INTO %1.t VALUES (1, 5)"},
+     {"CREATE TABLE %1.t (id INT PRIMARY KEY, n INT NULL) ENGINE=InnoDB",
+      "CREATE VIEW %1.z_base AS SELECT id, n FROM %1.t", "CREATE VIEW %1.m_mid AS SELECT id, n FROM %1.z_base",
+      "CREATE VIEW %1.a_top AS SELECT id FROM %1.m_mid"},
+     "SELECT id, n FROM %1.t ORDER BY id"},
+    {"ViewChangedToReadANewView",
+     {"CREATE TABLE %1.t (id INT PRIMARY KEY, n INT NULL) ENGINE=InnoDB", "INSERT INTO %1.t VALUES (1, 5)",
+      "CREATE VIEW %1.a_top AS SELECT id FROM %1.t"},
+     {"CREATE TABLE %1.t (id INT PRIMARY KEY, n INT NULL) ENGINE=InnoDB",
+      "CREATE VIEW %1.z_base AS SELECT id, n FROM %1.t", "CREATE VIEW %1.a_top AS SELECT id, n FROM %1.z_base"},
+     "SELECT id, n FROM %1.t ORDER BY id"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, MySQLSyncAcceptedTest, ::testing::ValuesIn(AcceptedCases),
