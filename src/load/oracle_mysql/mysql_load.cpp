@@ -95,11 +95,15 @@ TMySQLDefault MySQLColumnDefault(
         return Result;
     }
     Result.HasDefault = true;
-    if (IsOneOf(BaseType, ",datetime,date,time,timestamp,year,")) {
-        Result.Value = Raw.contains(QLatin1String("current"), Qt::CaseInsensitive) ? Raw : Quoted(Raw);
+    const bool DateType = IsOneOf(BaseType, ",datetime,date,time,timestamp,year,");
+    if (DateType && Raw.contains(QLatin1String("current"), Qt::CaseInsensitive)) {
+        Result.Value = Raw;
     } else if (GeneratedByServer) {
-        // An expression default of MySQL 8 is written in parentheses.
+        // An expression default of MySQL 8 is written in parentheses, on
+        // a date column too.
         Result.Value = u'(' + Raw + u')';
+    } else if (DateType) {
+        Result.Value = Quoted(Raw);
     } else if (IsOneOf(BaseType, ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,")) {
         Result.Value = Quoted(Raw);
     } else {

@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Defaults, MySQLColumnDefaultTest,
             true, QStringLiteral("'2020-01-31'")},
         DefaultCase{"MySql8Expression", QStringLiteral("varchar"), QStringLiteral("uuid()"), false, false, true, true,
             QStringLiteral("(uuid())")},
+        DefaultCase{"MySql8DateExpression", QStringLiteral("date"), QStringLiteral("curdate()"), false, false, true,
+            true, QStringLiteral("(curdate())")},
+        DefaultCase{"MySql8CurrentTimestampOfADatetime", QStringLiteral("datetime"),
+            QStringLiteral("CURRENT_TIMESTAMP(3)"), false, false, true, true, QStringLiteral("CURRENT_TIMESTAMP(3)")},
         DefaultCase{"MySqlNull", QStringLiteral("int"), QString(), true, false, false, false, QString()},
         // MariaDB 10.2.7 and later: quoted literals, bare expressions, the
         // word NULL.

@@ -162,6 +162,17 @@ const TAcceptedCase AcceptedCases[] = {
      {"CREATE TABLE %1.t (id INT PRIMARY KEY, n INT NULL) ENGINE=InnoDB",
       "CREATE VIEW %1.z_base AS SELECT id, n FROM %1.t", "CREATE VIEW %1.a_top AS SELECT id, n FROM %1.z_base"},
      "SELECT id, n FROM %1.t ORDER BY id"},
+    // Functions as defaults are expressions; a text that reads like one
+    // stays a text.
+    {"ExpressionDefaults",
+     {"CREATE TABLE %1.t (id INT PRIMARY KEY, ts DATETIME NULL, j LONGTEXT NULL, s VARCHAR(30) NULL DEFAULT 'x', "
+      "d DATE NULL DEFAULT curdate()) ENGINE=InnoDB",
+      "INSERT INTO %1.t (id, ts, j, s, d) VALUES (1, NULL, NULL, 'kept', '2001-02-03')"},
+     {"CREATE TABLE %1.t (id INT PRIMARY KEY, ts DATETIME NULL DEFAULT current_timestamp(), "
+      "j LONGTEXT NULL DEFAULT json_array(), s VARCHAR(30) NULL DEFAULT 'current_timestamp()', "
+      "d DATE NULL DEFAULT '2000-01-01', c VARCHAR(40) NULL DEFAULT concat('a', 'b')) ENGINE=InnoDB"},
+     "SELECT id, ts, j, s, d FROM %1.t ORDER BY id",
+     "DEFAULT 'current_timestamp()'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, MySQLSyncAcceptedTest, ::testing::ValuesIn(AcceptedCases),
