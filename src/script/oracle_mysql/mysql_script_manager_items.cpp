@@ -7,6 +7,7 @@
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/sql_literals.h"
+#include "core/text_routines.h"
 #include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/column.h"
@@ -25,6 +26,7 @@
 #include "project/options/table_options.h"
 #include "script/oracle_mysql/change_item_order.h"
 #include "script/oracle_mysql/mysql_auto_increment_keys.h"
+#include "script/oracle_mysql/mysql_foreign_key_indexes.h"
 #include "script/oracle_mysql/item_comment.h"
 #include "script/oracle_mysql/mysql_table_script.h"
 
@@ -86,7 +88,8 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
             }
         } else if (auto* index = dynamic_cast<TIndex*>(target)) {
             // The new key's statement drops this one.
-            if (MySQLPrimaryKeyReplacedInOneStatement(*index, SourceSchema())) {
+            if (MySQLPrimaryKeyReplacedInOneStatement(*index, SourceSchema()) ||
+                MySQLIndexReplacedInOneStatement(*index, SourceSchema())) {
                 return;
             }
             script->CheckForDependAction(target, dsDropping);
@@ -188,6 +191,17 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
         return;
     }
     if (auto* index = dynamic_cast<TMySQLIndex*>(source)) {
+        // A target index that a foreign key needs, dropped once the
+        // indexes that replace it exist.
+        if (Action == tdDropConstraintLater) {
+            script->DoShowPrint(QStringLiteral("Dropping Index %1 from %2").arg(index->IndexName(), tableDisplay),
+                                true);
+            script->AddStr(QStringLiteral("ALTER TABLE ") + script->QName(tableName) + QStringLiteral(" DROP INDEX ") +
+                               script->QName(index->IndexName()),
+                           teSemiCRLF);
+            AssignAllScripts(script.get(), true);
+            return;
+        }
         if (Mode == sCreate) {
             const TBaseTable* targetTable = MySQLTableNamed(TargetSchema(), tableName);
             if (MySQLKeyComesWithNewColumn(*index, targetTable)) {
@@ -200,8 +214,14 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
             // items of their own so that they take their places in the order.
             auto* targetTable = dynamic_cast<TBaseObject*>(TargetTableObject);
             if (auto* target = dynamic_cast<TIndex*>(TargetSchemaObject)) {
-                NewScript(nullptr, nullptr, target, targetTable,
-                          target->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem, tdNone, false);
+                if (!target->IsPK() && MySQLIndexServesForeignKey(*target) &&
+                    !SameText(target->IndexName(), index->IndexName())) {
+                    // A foreign key needs it until the new index exists.
+                    NewScript(nullptr, nullptr, target, targetTable, tdNone, tdDropConstraintLater, true);
+                } else {
+                    NewScript(nullptr, nullptr, target, targetTable,
+                              target->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem, tdNone, false);
+                }
             }
             NewScript(source, sourceTable, TargetSchemaObject, targetTable, tdNone, tdCreateTableItem, false);
         }
@@ -249,6 +269,15 @@ QString TMySQLScriptManager::DescribeIndexCreate(TMySQLTableScript& Script, cons
     if (oldKey && MySQLPrimaryKeyReplacedInOneStatement(*oldKey, SourceSchema())) {
         return QStringLiteral("ALTER TABLE ") + Script.QName(TableName) +
                QStringLiteral(" DROP PRIMARY KEY, ") + Script.DescribeAddKeyClause(Index);
+    }
+    const TBaseList* oldIndexes = !Index.IsPK() && TargetTable ? TargetTable->Indexes() : nullptr;
+    for (int i = 0; oldIndexes && i < oldIndexes->Count(); ++i) {
+        const auto* old = oldIndexes->ItemAs<TIndex>(i);
+        if (old && SameText(old->IndexName(), Index.IndexName()) &&
+            MySQLIndexReplacedInOneStatement(*old, SourceSchema())) {
+            return QStringLiteral("ALTER TABLE ") + Script.QName(TableName) + QStringLiteral(" DROP INDEX ") +
+                   Script.QName(old->IndexName()) + QStringLiteral(", ") + Script.DescribeAddKeyClause(Index);
+        }
     }
     return Script.DescribeIndex(&Index, TableName, false, false, 0, false);
 }

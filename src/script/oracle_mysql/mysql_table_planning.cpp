@@ -20,6 +20,7 @@
 #include "project/options/options.h"
 #include "project/options/table_options.h"
 #include "project/project.h"
+#include "script/oracle_mysql/mysql_foreign_key_indexes.h"
 #include "script/script_manager.h"
 
 #include <typeinfo>
@@ -178,7 +179,13 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult* Item, TComp
                 DropPKDependants(targetIndex, dynamic_cast<TBaseTable*>(targetIndex->InTableView), false, false, false,
                                  false);
             }
-            Collector()->NewScript(source, tableSource, target, tableTarget, tdDropIndex, tdNone, false);
+            if (targetIndex && !targetIndex->IsPK() && MySQLIndexServesForeignKey(*targetIndex) &&
+                !SameText(targetIndex->IndexName(), sourceIndex->IndexName())) {
+                // A foreign key needs it until the new index exists.
+                Collector()->NewScript(nullptr, nullptr, target, tableTarget, tdNone, tdDropConstraintLater, true);
+            } else {
+                Collector()->NewScript(source, tableSource, target, tableTarget, tdDropIndex, tdNone, false);
+            }
             Collector()->NewScript(source, tableSource, target, tableTarget, tdNone,
                                    sourceIndex->IsPK() ? tdCreateTablePK : tdCreateTableItem, false);
         } else {
@@ -244,7 +251,12 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult* Item, TCompar
     }
     auto* tableTarget = dynamic_cast<TBaseObject*>(ResValue->Target());
     if (auto* index = dynamic_cast<TIndex*>(target)) {
-        Collector()->NewDropScript(index, tableTarget, tdDropIndex);
+        if (!index->IsPK() && MySQLIndexServesForeignKey(*index)) {
+            // Dropped after the new indexes exist, one of which serves the key.
+            Collector()->NewScript(nullptr, nullptr, index, tableTarget, tdNone, tdDropConstraintLater, true);
+        } else {
+            Collector()->NewDropScript(index, tableTarget, tdDropIndex);
+        }
         // The keys that need the index go with it and are not made again.
         DropReferencingFKs(TablesOf(FTargetSchema), index->InTableView, index->IndexName(), 1, true);
         DropPKDependants(index, dynamic_cast<TBaseTable*>(index->InTableView), false, true, false, false);

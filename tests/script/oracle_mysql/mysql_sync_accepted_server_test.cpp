@@ -173,6 +173,25 @@ const TAcceptedCase AcceptedCases[] = {
       "d DATE NULL DEFAULT '2000-01-01', c VARCHAR(40) NULL DEFAULT concat('a', 'b')) ENGINE=InnoDB"},
      "SELECT id, ts, j, s, d FROM %1.t ORDER BY id",
      "DEFAULT 'current_timestamp()'"},
+    // A foreign key always needs an index on its columns.
+    {"IndexUnderAForeignKeyReplaced",
+     {"CREATE TABLE %1.parent (id INT PRIMARY KEY) ENGINE=InnoDB",
+      "CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT NOT NULL, a INT NULL, KEY ix_old (pid), "
+      "CONSTRAINT fk_c FOREIGN KEY (pid) REFERENCES %1.parent (id)) ENGINE=InnoDB",
+      "INSERT INTO %1.parent VALUES (1), (2)", "INSERT INTO %1.child VALUES (1, 1, NULL), (2, 2, 3)"},
+     {"CREATE TABLE %1.parent (id INT PRIMARY KEY) ENGINE=InnoDB",
+      "CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT NOT NULL, a INT NULL, KEY ix_new (pid, a), "
+      "CONSTRAINT fk_c FOREIGN KEY (pid) REFERENCES %1.parent (id)) ENGINE=InnoDB"},
+     "SELECT id, pid, a FROM %1.child ORDER BY id"},
+    {"IndexUnderAForeignKeyChangedUnderItsName",
+     {"CREATE TABLE %1.parent (id INT PRIMARY KEY) ENGINE=InnoDB",
+      "CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT NOT NULL, a INT NULL, KEY ix (pid), "
+      "CONSTRAINT fk_c FOREIGN KEY (pid) REFERENCES %1.parent (id)) ENGINE=InnoDB",
+      "INSERT INTO %1.parent VALUES (1), (2)", "INSERT INTO %1.child VALUES (1, 1, NULL), (2, 2, 3)"},
+     {"CREATE TABLE %1.parent (id INT PRIMARY KEY) ENGINE=InnoDB",
+      "CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT NOT NULL, a INT NULL, KEY ix (pid, a), "
+      "CONSTRAINT fk_c FOREIGN KEY (pid) REFERENCES %1.parent (id)) ENGINE=InnoDB"},
+     "SELECT id, pid, a FROM %1.child ORDER BY id"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, MySQLSyncAcceptedTest, ::testing::ValuesIn(AcceptedCases),
