@@ -1,6 +1,7 @@
 #include "script/oracle_mysql/mysql_table_script.h"
 
 #include "core/name_quoting.h"
+#include "core/scoped_value.h"
 #include "core/sql_literals.h"
 #include "core/text_hash.h"
 #include "model/base_list.h"
@@ -190,8 +191,11 @@ bool TMySQLTableScript::DescribeIndexesWithoutPK()
         Indexes.Add(QStringLiteral("-- Indexes"));
     }
     for (int i = 0; i < indexes->Count(); ++i) {
-        const QString text = DescribeIndex(indexes->ItemAs<TMySQLIndex>(i), table->Name(), GenerateInlineConstraints,
-                                           false, 2, false);
+        const auto* index = indexes->ItemAs<TMySQLIndex>(i);
+        if (FSpatialKeysInline && index && index->IndexType == itSpatial) {
+            continue;
+        }
+        const QString text = DescribeIndex(index, table->Name(), GenerateInlineConstraints, false, 2, false);
         if (!text.isEmpty()) {
             Indexes.Add(text + u';');
         }
@@ -356,7 +360,11 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
     DescribeTableSwap(*table, TargetTable);
     AddStrs(FPostScript, teNone, CurrentSetMode);
     FPostScript.Clear();
-    DescribeIndexesWithoutPK();
+    {
+        // The new table has its spatial keys from its CREATE TABLE.
+        const TScopedValue<bool> spatialInline(FSpatialKeysInline, true);
+        DescribeIndexesWithoutPK();
+    }
     AddStrs(Indexes, teNone, CurrentSetMode);
     // The full-text indexes went with the old table: without them the
     // rebuilt table would differ from the source.

@@ -75,4 +75,8 @@ public:
 
 private:
     bool IgnoreForeignKeys() const;
+
+    // Set while a rebuild writes its indexes: its CREATE TABLE holds the
+    // spatial keys already.
+    bool FSpatialKeysInline = false;
 };

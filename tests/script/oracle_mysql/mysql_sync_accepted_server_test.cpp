@@ -192,10 +192,47 @@ const TAcceptedCase AcceptedCases[] = {
       "CREATE TABLE %1.child (id INT PRIMARY KEY, pid INT NOT NULL, a INT NULL, KEY ix (pid, a), "
       "CONSTRAINT fk_c FOREIGN KEY (pid) REFERENCES %1.parent (id)) ENGINE=InnoDB"},
      "SELECT id, pid, a FROM %1.child ORDER BY id"},
+    // A rebuild writes each index once.
+    {"RebuildOfATableWithASpatialKey",
+     {"CREATE TABLE %1.g (id INT PRIMARY KEY, name VARCHAR(10) NULL, p GEOMETRY NOT NULL, SPATIAL KEY sp (p)) "
+      "ENGINE=InnoDB DEFAULT CHARSET=latin1",
+      "INSERT INTO %1.g VALUES (1, 'a', ST_GeomFromText('POINT(1 2)')), (2, NULL, ST_GeomFromText('POINT(3 4)'))"},
+     {"CREATE TABLE %1.g (id INT PRIMARY KEY, name VARCHAR(10) NULL, p GEOMETRY NOT NULL, SPATIAL KEY sp (p)) "
+      "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"},
+     "SELECT id, name, ST_AsText(p) FROM %1.g ORDER BY id",
+     "Recreate g"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, MySQLSyncAcceptedTest, ::testing::ValuesIn(AcceptedCases),
                          [](const ::testing::TestParamInfo<TAcceptedCase>& Info) { return std::string(Info.param.Name); });
+
+// A new NOT NULL geometry column of a rebuilt table has no value to fill the
+// old rows with: the script says so, and its copy fails without a row lost.
+TEST_F(MySQLSyncAcceptedTest, ARebuildThatCannotFillANewColumnSaysSoAndKeepsTheRows)
+{
+    const char* rows = "SELECT id, name FROM %1.g ORDER BY id";
+    const QString source = Make(QStringLiteral("fs"), {"CREATE TABLE %1.g (id INT PRIMARY KEY, name VARCHAR(10) NULL, "
+                                                       "p GEOMETRY NOT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"});
+    const QString target = Make(QStringLiteral("ft"), {"CREATE TABLE %1.g (id INT PRIMARY KEY, name VARCHAR(10) NULL) "
+                                                       "ENGINE=InnoDB DEFAULT CHARSET=latin1",
+                                                       "INSERT INTO %1.g VALUES (1, 'a'), (2, NULL)"});
+    const QStringList before = Rows(target, rows);
+
+    std::unique_ptr<TMySqlSync> sync = CompareAndScriptMySql(Load(source), Load(target));
+    SCOPED_TRACE(sync->Script.toStdString());
+    ASSERT_TRUE(sync->Script.contains(QStringLiteral("Recreate g")));
+    const QStringList alerts = sync->Alerts();
+    EXPECT_TRUE(std::any_of(alerts.begin(), alerts.end(), [](const QString& Alert) {
+        return Alert.contains(QStringLiteral("\"p\"")) && Alert.contains(QStringLiteral("no value of type geometry"));
+    })) << alerts.join(u'\n').toStdString();
+    EXPECT_FALSE(sync->Script.contains(QStringLiteral("`name`, ''")));
+
+    EXPECT_FALSE(
+        RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(target) + QStringLiteral(";\r\n") + sync->Script)
+            .isEmpty());
+    Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
+    EXPECT_EQ(Rows(target, rows), before);
+}
 
 } // namespace
 } // namespace mysql_sync_accepted_server_test
