@@ -107,6 +107,10 @@ private:
     // that cannot hold every character.
     void AlertNarrowedCharSet(const TMySQLTable& Source, const TMySQLTable& Target);
     QString Folded(const QString& Text) const;
+    // A target table with CHECK constraints or partitioning, which the model
+    // does not hold, is not rebuilt: its planning so far is taken back and
+    // an alert says why. True when refused.
+    bool RefuseRebuildOfUnheldParts(const TCompareResult* ResValue);
 
     const TBaseTable* FRecreatedTable = nullptr;   // the target table being rebuilt, while it is planned
 };

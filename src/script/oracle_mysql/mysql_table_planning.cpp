@@ -460,8 +460,32 @@ void TMySQL_MakeScriptEngine::DropPKDependants(TIndex* Index, TBaseTable* Table,
     });
 }
 
+bool TMySQL_MakeScriptEngine::RefuseRebuildOfUnheldParts(const TCompareResult* ResValue)
+{
+    const auto* target = ResValue ? dynamic_cast<const TMySQLTable*>(ResValue->Target()) : nullptr;
+    if (!target || (target->UnheldCheckNames.isEmpty() && !target->UnheldPartitioning) || !Collector()) {
+        return false;
+    }
+    // What was planned for the table so far belongs to the rebuild.
+    Collector()->ResetDependent(LastResetPos());
+    const QString parts = target->UnheldPartitioning && !target->UnheldCheckNames.isEmpty()
+                              ? QStringLiteral("CHECK constraints and partitioning")
+                              : (target->UnheldPartitioning ? QStringLiteral("partitioning")
+                                                            : QStringLiteral("CHECK constraints"));
+    Collector()->AddAlert(esBad, QStringLiteral("Recreate refused"),
+                          FormatInvariant(QStringLiteral("The table %s must be recreated to match the source, but "
+                                                         "its %s would not be recreated with it: the table is left "
+                                                         "as it is."),
+                                          target->DisplayName(), parts),
+                          -1, target->DisplayName(), false);
+    return true;
+}
+
 void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction)
 {
+    if (RefuseRebuildOfUnheldParts(ResValue)) {
+        return;
+    }
     // The old table's indexes go with it when it is dropped after the copy;
     // index names belong to their table, so none stands in the new table's
     // way. Dropping them first would leave the table without its keys

@@ -579,6 +579,14 @@ bool TMySQLTableScript::DescribeColumnDrop(TBasicObject* ColItem)
     if (!column) {
         return true;
     }
+    if (const QString check = UnheldCheckOn(*column); !check.isEmpty()) {
+        AddAlert(esBad, QStringLiteral("Drop Column refused"),
+                 QStringLiteral("The column %1 of %2 is not dropped: the CHECK constraint %3, which is not compared "
+                                "or scripted, uses it")
+                     .arg(column->ColName(), column->InTable ? column->InTable->DisplayName() : QString(), check),
+                 -1, column->ColName(), false);
+        return true;
+    }
     AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(column->InTable) + QStringLiteral(" DROP COLUMN ") +
                QName(column->ColName()),
            teSemi);
@@ -587,6 +595,18 @@ bool TMySQLTableScript::DescribeColumnDrop(TBasicObject* ColItem)
                  .arg(column->ColName(), column->InTable ? column->InTable->DisplayName() : QString()),
              -1, QString(), false);
     return true;
+}
+
+QString TMySQLTableScript::UnheldCheckOn(const TColumn& Column)
+{
+    const auto* table = dynamic_cast<const TMySQLTable*>(Column.InTable);
+    const QString quoted = QuoteWith(Column.ColName(), u'`');
+    for (int i = 0; table && i < table->UnheldCheckClauses.size() && i < table->UnheldCheckNames.size(); ++i) {
+        if (table->UnheldCheckClauses.at(i).contains(quoted, Qt::CaseInsensitive)) {
+            return table->UnheldCheckNames.at(i);
+        }
+    }
+    return {};
 }
 
 bool TMySQLTableScript::DescribeOtherTableProperties(int Style)

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TBaseList;
+class TColumn;
 class TForeignKey;
 class TMySQLColumnScript;
 class TMySQLFullTextIndex;
@@ -75,6 +76,9 @@ public:
 
 private:
     bool IgnoreForeignKeys() const;
+    // The name of a CHECK constraint of the column's table, one the model
+    // does not hold, that uses the column; empty when none.
+    static QString UnheldCheckOn(const TColumn& Column);
 
     // Set while a rebuild writes its indexes: its CREATE TABLE holds the
     // spatial keys already.

@@ -1,6 +1,13 @@
 #include "core/name_quoting.h"
+#include "load/oracle_mysql/mysql_load.h"
+#include "load/oracle_mysql/mysql_physical_connect.h"
 #include "mariadb_test_database.h"
+#include "model/alert_list.h"
+#include "model/base_list.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "project/options/options.h"
+#include "project/server_connections.h"
 #include "script/oracle_mysql/mysql_server_run.h"
 #include "script/oracle_mysql/mysql_sync_run.h"
 
@@ -21,7 +28,8 @@
 // defaults, an index a foreign key needs, and rebuilt tables. Each case
 // loads both databases, compares them with the factory options, runs the
 // script on the target, and compares again: nothing may be left, and the
-// target's rows are still there.
+// target's rows are still there. Last, the parts the model does not hold
+// (CHECK constraints, partitioning), which no script may take away.
 
 namespace mysql_sync_accepted_server_test {
 namespace {
@@ -49,7 +57,8 @@ void PrintTo(const TAcceptedCase& Case, std::ostream* Out)
     *Out << Case.Name;
 }
 
-class MySQLSyncAcceptedTest : public MariaDbSuite, public ::testing::WithParamInterface<TAcceptedCase> {
+// Databases made for a test and dropped after it, their loads and rows.
+class MySQLSyncFixture : public MariaDbSuite {
 protected:
     QString Make(const QString& Suffix, const std::vector<const char*>& Statements)
     {
@@ -101,6 +110,8 @@ protected:
 
     QStringList Databases;
 };
+
+class MySQLSyncAcceptedTest : public MySQLSyncFixture, public ::testing::WithParamInterface<TAcceptedCase> {};
 
 TEST_P(MySQLSyncAcceptedTest, TheScriptRunsAndLeavesNoDifference)
 {
@@ -208,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, MySQLSyncAcceptedTest, ::testing::ValuesIn(Acc
 
 // A new NOT NULL geometry column of a rebuilt table has no value to fill the
 // old rows with: the script says so, and its copy fails without a row lost.
-TEST_F(MySQLSyncAcceptedTest, ARebuildThatCannotFillANewColumnSaysSoAndKeepsTheRows)
+TEST_F(MySQLSyncFixture, ARebuildThatCannotFillANewColumnSaysSoAndKeepsTheRows)
 {
     const char* rows = "SELECT id, name FROM %1.g ORDER BY id";
     const QString source = Make(QStringLiteral("fs"), {"CREATE TABLE %1.g (id INT PRIMARY KEY, name VARCHAR(10) NULL, "
@@ -232,6 +243,144 @@ TEST_F(MySQLSyncAcceptedTest, ARebuildThatCannotFillANewColumnSaysSoAndKeepsTheR
             .isEmpty());
     Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
     EXPECT_EQ(Rows(target, rows), before);
+}
+
+// CHECK constraints and partitioning are not in the model: the load notes
+// them, and no script rebuilds them away or drops a column a check uses.
+struct TUnheldCase {
+    const char* Name;
+    std::vector<const char*> Target;
+    std::vector<const char*> Source;
+    const char* Rows;
+    // What the target still has after the run: one row of this count query.
+    const char* Kept;
+    // A text of the alert that refuses the change.
+    const char* Refusal;
+};
+
+void PrintTo(const TUnheldCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class MySQLUnheldPartsTest : public MySQLSyncFixture {};
+
+class MySQLUnheldPartsCaseTest : public MySQLUnheldPartsTest, public ::testing::WithParamInterface<TUnheldCase> {};
+
+TEST_P(MySQLUnheldPartsCaseTest, TheScriptKeepsWhatTheModelDoesNotHold)
+{
+    const TUnheldCase& c = GetParam();
+    const QString source = Make(QStringLiteral("us"), c.Source);
+    const QString target = Make(QStringLiteral("ut"), c.Target);
+    const QStringList before = Rows(target, c.Rows);
+    const QStringList kept = Rows(target, c.Kept);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_NE(kept.first(), QStringLiteral("0"));
+
+    std::unique_ptr<TMySqlSync> sync = CompareAndScriptMySql(Load(source), Load(target));
+    ASSERT_FALSE(sync->Differences.isEmpty());
+    SCOPED_TRACE(sync->Script.toStdString());
+    EXPECT_FALSE(sync->Script.contains(QStringLiteral("Tmp_zarvo")));
+    EXPECT_FALSE(sync->Script.contains(QStringLiteral("DROP COLUMN")));
+    const QStringList alerts = sync->Alerts();
+    EXPECT_TRUE(std::any_of(alerts.begin(), alerts.end(), [&](const QString& Alert) {
+        return Alert.contains(QString::fromUtf8(c.Refusal));
+    })) << alerts.join(u'\n').toStdString();
+
+    EXPECT_EQ(RunMySqlScript(Database(), QStringLiteral("USE ") + BackQuoted(target) + QStringLiteral(";\r\n") +
+                                             sync->Script),
+              QStringList());
+    Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
+    EXPECT_EQ(Rows(target, c.Rows), before);
+    EXPECT_EQ(Rows(target, c.Kept), kept);
+}
+
+const TUnheldCase UnheldCases[] = {
+    {"RebuildOfATableWithACheck",
+     {"CREATE TABLE %1.c (id INT PRIMARY KEY, n INT NULL, CONSTRAINT chk_n CHECK (n > 0)) ENGINE=InnoDB "
+      "DEFAULT CHARSET=latin1",
+      "INSERT INTO %1.c VALUES (1, 5), (2, NULL)"},
+     {"CREATE TABLE %1.c (id INT PRIMARY KEY, n INT NULL, CONSTRAINT chk_n CHECK (n > 0)) ENGINE=InnoDB "
+      "DEFAULT CHARSET=utf8mb4"},
+     "SELECT id, n FROM %1.c ORDER BY id",
+     "SELECT COUNT(*) FROM information_schema.CHECK_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = "
+     "REPLACE(REPLACE('%1', '`', ''), '``', '`') AND CONSTRAINT_NAME = 'chk_n'",
+     "The table c must be recreated to match the source, but its CHECK constraints"},
+    {"RebuildOfAPartitionedTable",
+     {"CREATE TABLE %1.p (id INT PRIMARY KEY, txt VARCHAR(10) NULL) ENGINE=InnoDB DEFAULT CHARSET=latin1 "
+      "PARTITION BY HASH (id) PARTITIONS 2",
+      "INSERT INTO %1.p VALUES (1, 'a'), (2, 'b'), (3, NULL)"},
+     {"CREATE TABLE %1.p (id INT PRIMARY KEY, txt VARCHAR(10) NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+      "PARTITION BY HASH (id) PARTITIONS 2"},
+     "SELECT id, txt FROM %1.p ORDER BY id",
+     "SELECT COUNT(*) FROM information_schema.PARTITIONS WHERE TABLE_SCHEMA = REPLACE('%1', '`', '') "
+     "AND TABLE_NAME = 'p' AND PARTITION_NAME IS NOT NULL",
+     "but its partitioning would not be recreated"},
+    {"DropOfAColumnACheckUses",
+     {"CREATE TABLE %1.d (id INT PRIMARY KEY, a INT NULL, b INT NULL, CONSTRAINT chk_ab CHECK (a < b)) "
+      "ENGINE=InnoDB",
+      "INSERT INTO %1.d VALUES (1, 1, 2), (2, NULL, 5)"},
+     {"CREATE TABLE %1.d (id INT PRIMARY KEY, b INT NULL) ENGINE=InnoDB"},
+     "SELECT id, a, b FROM %1.d ORDER BY id",
+     "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = REPLACE('%1', '`', '') "
+     "AND TABLE_NAME = 'd' AND COLUMN_NAME = 'a'",
+     "The column a of d is not dropped: the CHECK constraint chk_ab"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Parts, MySQLUnheldPartsCaseTest, ::testing::ValuesIn(UnheldCases),
+                         [](const ::testing::TestParamInfo<TUnheldCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(MySQLUnheldPartsTest, TheLoadNotesAndNamesThePartsItDoesNotHold)
+{
+    const QString name =
+        Make(QStringLiteral("ul"), {"CREATE TABLE %1.c (id INT PRIMARY KEY, n INT NULL CHECK (n > 0), m INT NULL, "
+                                    "CONSTRAINT chk_m CHECK (m < 10)) ENGINE=InnoDB",
+                                    "CREATE TABLE %1.p (id INT PRIMARY KEY) ENGINE=InnoDB PARTITION BY HASH (id) "
+                                    "PARTITIONS 2",
+                                    "CREATE TABLE %1.plain (id INT PRIMARY KEY) ENGINE=InnoDB"});
+    TMySQLConnection settings;
+    settings.SetServerName(Db().Server().Host);
+    settings.Port = Db().Server().Port;
+    settings.SetUserName(Db().Server().User);
+    settings.Password = Db().Server().Password;
+    settings.SetDatabase(name);
+    TOptions options;
+    options.SetOptionsType(otMySQLComp);
+    TMySQLPhysicalConnect connect;
+    connect.SetConnection(&settings);
+    TMySQLLoad load(&connect);
+    load.SetLoadOptions(&options);
+    ASSERT_TRUE(load.LoadSchema());
+    auto* schema = dynamic_cast<TMySQLSchema*>(load.Schema());
+    ASSERT_NE(schema, nullptr);
+    const auto table = [&](const char* Table) {
+        for (int i = 0; i < schema->Tables()->Count(); ++i) {
+            auto* candidate = schema->Tables()->ItemAs<TMySQLTable>(i);
+            if (candidate && candidate->Name() == QLatin1String(Table)) {
+                return candidate;
+            }
+        }
+        return static_cast<TMySQLTable*>(nullptr);
+    };
+    ASSERT_NE(table("c"), nullptr);
+    EXPECT_EQ(table("c")->UnheldCheckNames, QStringList({QStringLiteral("chk_m"), QStringLiteral("n")}));
+    EXPECT_FALSE(table("c")->UnheldPartitioning);
+    EXPECT_TRUE(table("p")->UnheldCheckNames.isEmpty());
+    EXPECT_TRUE(table("p")->UnheldPartitioning);
+    EXPECT_TRUE(table("plain")->UnheldCheckNames.isEmpty());
+    EXPECT_FALSE(table("plain")->UnheldPartitioning);
+    QStringList alerts;
+    for (int i = 0; i < load.SchemaAlerts()->Count(); ++i) {
+        alerts.append(load.SchemaAlerts()->Items(i)->Msg);
+    }
+    const auto alerted = [&](const QString& Text) {
+        return std::any_of(alerts.begin(), alerts.end(), [&](const QString& Alert) { return Alert.contains(Text); });
+    };
+    EXPECT_TRUE(alerted(QStringLiteral("The table c has the CHECK constraints chk_m, n, not compared or scripted: no "
+                                       "script rebuilds the table or drops a column they use")))
+        << alerts.join(u'\n').toStdString();
+    EXPECT_TRUE(alerted(QStringLiteral("The table p has partitioning, not compared")));
+    EXPECT_FALSE(alerted(QStringLiteral("The table plain")));
 }
 
 } // namespace
