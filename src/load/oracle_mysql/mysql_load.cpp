@@ -1038,6 +1038,10 @@ bool TMySQLLoad::LoadPartitionNotes()
     if (MySQLSchema().Tables()->Count() == 0)
         return true;
     try {
+        ServerVersion();
+        // Partitioning came with 5.1.
+        if (QVersionNumber::fromString(FConnect->ActualVersion()) < QVersionNumber(5, 1))
+            return true;
         DbQuery& Query = Q();
         const TQueryCloser Closer(Query);
         SetLines(Query, {QStringLiteral("SELECT DISTINCT TABLE_NAME FROM INFORMATION_SCHEMA.PARTITIONS"),
