@@ -28,7 +28,7 @@ QStringList TMySqlSync::Alerts() const
 namespace {
 
 // Every result that differs, selected for the script.
-void SelectDifferences(TMySqlSync& Sync)
+void SelectMySqlSyncDifferences(TMySqlSync& Sync)
 {
     TBaseList* groups = Sync.Project->CompareResults()->ResultGroups();
     for (int g = 0; g < groups->Count(); ++g) {
@@ -70,7 +70,7 @@ std::unique_ptr<TMySqlSync> CompareAndScriptMySql(std::unique_ptr<TMySQLSchema> 
         TCompareEngine compare(&project);
         EXPECT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
     }
-    SelectDifferences(*sync);
+    SelectMySqlSyncDifferences(*sync);
     sync->Engine = std::make_unique<TMySQL_MakeScriptEngine>();
     sync->Engine->SetProject(&project, false);
     sync->Engine->SetDependencyLists();
