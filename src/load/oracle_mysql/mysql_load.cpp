@@ -95,11 +95,15 @@ TMySQLDefault MySQLColumnDefault(
         return Result;
     }
     Result.HasDefault = true;
-    if (IsOneOf(BaseType, ",datetime,date,time,timestamp,year,")) {
-        Result.Value = Raw.contains(QLatin1String("current"), Qt::CaseInsensitive) ? Raw : Quoted(Raw);
+    const bool DateType = IsOneOf(BaseType, ",datetime,date,time,timestamp,year,");
+    if (DateType && Raw.contains(QLatin1String("current"), Qt::CaseInsensitive)) {
+        Result.Value = Raw;
     } else if (GeneratedByServer) {
-        // An expression default of MySQL 8 is written in parentheses.
+        // An expression default of MySQL 8 is written in parentheses, on
+        // a date column too.
         Result.Value = u'(' + Raw + u')';
+    } else if (DateType) {
+        Result.Value = Quoted(Raw);
     } else if (IsOneOf(BaseType, ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,")) {
         Result.Value = Quoted(Raw);
     } else {
@@ -368,10 +372,11 @@ bool TMySQLLoad::LoadSchema()
             return Stop();
         for (bool (TMySQLLoad::*Step)() : {&TMySQLLoad::LoadViews, &TMySQLLoad::LoadProcedures,
                  &TMySQLLoad::LoadFunctions, &TMySQLLoad::LoadTriggers, &TMySQLLoad::LoadIndexes,
-                 &TMySQLLoad::LoadForeignKeys}) {
+                 &TMySQLLoad::LoadForeignKeys, &TMySQLLoad::LoadCheckNotes, &TMySQLLoad::LoadPartitionNotes}) {
             if (!(this->*Step)())
                 return Stop();
         }
+        AlertUnheldParts();
         SortSchema();
         MapSchema();
         FillSchemaDefs(Schema(), LoadOptions(), MapList());
@@ -997,6 +1002,97 @@ bool TMySQLLoad::LoadForeignKeys()
         // of the target: the load fails instead.
         AddAlert(LoadFailureText(Error), esBad, QStringLiteral("Foreign Key"));
         return false;
+    }
+}
+
+bool TMySQLLoad::LoadCheckNotes()
+{
+    if (MySQLSchema().Tables()->Count() == 0)
+        return true;
+    try {
+        ServerVersion();
+        const bool MariaDB = FConnect->IsMariaDB();
+        const QVersionNumber Version = QVersionNumber::fromString(FConnect->ActualVersion());
+        // Older servers have no CHECK constraints to keep.
+        if (Version < (MariaDB ? QVersionNumber(10, 2, 1) : QVersionNumber(8, 0, 16)))
+            return true;
+        DbQuery& Query = Q();
+        const TQueryCloser Closer(Query);
+        // MySQL 8 names a check in its schema and keeps the table only in
+        // TABLE_CONSTRAINTS; MariaDB names it in its table.
+        const QStringList Lines = MariaDB
+            ? QStringList{QStringLiteral("SELECT TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE"),
+                  QStringLiteral("FROM INFORMATION_SCHEMA.CHECK_CONSTRAINTS"),
+                  QStringLiteral("WHERE CONSTRAINT_SCHEMA = ") + DatabaseLiteral(),
+                  QStringLiteral("ORDER BY TABLE_NAME, CONSTRAINT_NAME")}
+            : QStringList{QStringLiteral("SELECT tc.TABLE_NAME, tc.CONSTRAINT_NAME, cc.CHECK_CLAUSE"),
+                  QStringLiteral("FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS tc"),
+                  QStringLiteral("JOIN INFORMATION_SCHEMA.CHECK_CONSTRAINTS cc"),
+                  QStringLiteral("ON cc.CONSTRAINT_SCHEMA = tc.CONSTRAINT_SCHEMA AND cc.CONSTRAINT_NAME = "
+                                 "tc.CONSTRAINT_NAME"),
+                  QStringLiteral("WHERE tc.CONSTRAINT_TYPE = 'CHECK' AND tc.TABLE_SCHEMA = ") + DatabaseLiteral(),
+                  QStringLiteral("ORDER BY tc.TABLE_NAME, tc.CONSTRAINT_NAME")};
+        SetLines(Query, Lines);
+        Query.Open();
+        for (; !Query.Eof(); Query.Next()) {
+            if (TMySQLTable* Table = TableNamed(FieldText(Query, 0))) {
+                Table->UnheldCheckNames << FieldText(Query, 1);
+                Table->UnheldCheckClauses << FieldText(Query, 2);
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& Error) {
+        AddAlert(LoadFailureText(Error), esBad, QStringLiteral("Check Constraints"));
+        return false;
+    }
+}
+
+bool TMySQLLoad::LoadPartitionNotes()
+{
+    if (MySQLSchema().Tables()->Count() == 0)
+        return true;
+    try {
+        ServerVersion();
+        // Partitioning came with 5.1.
+        if (QVersionNumber::fromString(FConnect->ActualVersion()) < QVersionNumber(5, 1))
+            return true;
+        DbQuery& Query = Q();
+        const TQueryCloser Closer(Query);
+        SetLines(Query, {QStringLiteral("SELECT DISTINCT TABLE_NAME FROM INFORMATION_SCHEMA.PARTITIONS"),
+                            QStringLiteral("WHERE PARTITION_NAME IS NOT NULL AND TABLE_SCHEMA = ") + DatabaseLiteral(),
+                            QStringLiteral("ORDER BY TABLE_NAME")});
+        Query.Open();
+        for (; !Query.Eof(); Query.Next()) {
+            if (TMySQLTable* Table = TableNamed(FieldText(Query, 0)))
+                Table->UnheldPartitioning = true;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& Error) {
+        AddAlert(LoadFailureText(Error), esBad, QStringLiteral("Partitions"));
+        return false;
+    }
+}
+
+void TMySQLLoad::AlertUnheldParts()
+{
+    const TBaseList* Tables = MySQLSchema().Tables();
+    for (int i = 0; i < Tables->Count(); ++i) {
+        const auto* Table = Tables->ItemAs<TMySQLTable>(i);
+        if (!Table || (Table->UnheldCheckNames.isEmpty() && !Table->UnheldPartitioning))
+            continue;
+        QStringList Parts;
+        if (!Table->UnheldCheckNames.isEmpty())
+            Parts << QStringLiteral("the CHECK constraints %1").arg(Table->UnheldCheckNames.join(QStringLiteral(", ")));
+        if (Table->UnheldPartitioning)
+            Parts << QStringLiteral("partitioning");
+        AddAlert(QStringLiteral("The table %1 has %2, not compared or scripted: no script rebuilds the table or "
+                                "drops a column they use")
+                     .arg(Table->DisplayName(), Parts.join(QStringLiteral(" and "))),
+            esWarning, Table->DisplayName());
     }
 }
 

@@ -82,6 +82,10 @@ public:
     bool LoadTriggers();
     bool LoadIndexes();
     bool LoadForeignKeys();
+    // Notes on the loaded tables the parts the model does not hold, one
+    // query each: their CHECK constraints and whether they are partitioned.
+    bool LoadCheckNotes();
+    bool LoadPartitionNotes();
 
 protected:
     bool GetIsSupported() const override;
@@ -102,6 +106,9 @@ private:
     QString Owner() const;
     // The loaded table of that exact name; nullptr when none.
     TMySQLTable* TableNamed(const QString& Name) const;
+    // An alert for each table with parts the model does not hold, naming
+    // them.
+    void AlertUnheldParts();
     void MapSchema();
 
     TMySQLPhysicalConnect* FConnect = nullptr;

@@ -3,6 +3,7 @@
 #include "model/base_table.h"
 
 #include <QString>
+#include <QStringList>
 
 // A MySQL table: its storage engine, next auto-increment value and default
 // character set and collation, with MySQL item classes in every list.
@@ -27,6 +28,11 @@ public:
     QString BaseCollation;
     QString BaseCharSet;
     QString TableComment;
+    // Parts of the table that the model does not hold, noted by the loader
+    // so that no script rebuilds them away; neither compared nor stored.
+    QStringList UnheldCheckNames;     // the CHECK constraints' names
+    QStringList UnheldCheckClauses;   // and their clauses, in the same order
+    bool UnheldPartitioning = false;
 
     // An Oracle table's quoted names lose their double quotes.
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

@@ -7,6 +7,8 @@
 #include "model/mysql/mysql_column.h"
 #include "project/options/options.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The stored default "''" stands for the empty text.
@@ -20,6 +22,64 @@ QString DefaultText(const TMySQLColumn& Column)
 QString AsLiteral(const QString& Value)
 {
     return IsMySqlStringLiteral(Value) ? Value : QuoteMySqlString(Value);
+}
+
+// What a stored default is: MariaDB gives literals quoted and expressions
+// bare (a function call, or an operator expression in parentheses), MySQL 8's
+// expressions are loaded in parentheses; any other text is a value.
+enum class TMySQLDefaultForm { Value, CurrentTime, Expression };
+
+// Whether the parenthesis that opens Text closes at its end, outside quotes.
+bool MySQLDefaultWhollyParenthesised(const QString& Text)
+{
+    if (!Text.startsWith(u'(') || !Text.endsWith(u')')) {
+        return false;
+    }
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (!quote.isNull()) {
+            if (c == u'\\') {
+                ++i;
+            } else if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i == Text.size() - 1;
+        }
+    }
+    return false;
+}
+
+TMySQLDefaultForm MySQLDefaultFormOf(const QString& Value)
+{
+    static const QRegularExpression currentTime(
+        QStringLiteral(R"(^(current_timestamp|now|localtime|localtimestamp)\s*(\(\s*\d*\s*\))?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression functionCall(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*\s*\(.*\)$)"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    if (IsMySqlStringLiteral(Value)) {
+        return TMySQLDefaultForm::Value;
+    }
+    if (currentTime.match(Value).hasMatch()) {
+        return TMySQLDefaultForm::CurrentTime;
+    }
+    if (Value.startsWith(u'(') || functionCall.match(Value).hasMatch()) {
+        return TMySQLDefaultForm::Expression;
+    }
+    return TMySQLDefaultForm::Value;
+}
+
+// An expression default in parentheses, as MySQL 8 requires and MariaDB
+// accepts; the current time alone is written bare, which both take.
+QString MySQLExpressionDefault(const QString& Value)
+{
+    return MySQLDefaultWhollyParenthesised(Value) ? Value : u'(' + Value + u')';
 }
 
 } // namespace
@@ -172,19 +232,24 @@ QString TMySQLColumnScript::DescribeDefault()
         return extraWritten ? u' ' + column->Extra : QString();
     }
     const QString value = DefaultText(*column);
-    const bool currentTimestamp = SameText(value, u"current_timestamp");
+    const TMySQLDefaultForm form = MySQLDefaultFormOf(value);
     if (AsAlter) {
         // SET DEFAULT takes the value alone: an ON UPDATE clause there is a
         // syntax error, and it stays with the column's definition.
         const QString head = QStringLiteral("ALTER TABLE ") + DefaultTableName() + QStringLiteral(" ALTER COLUMN ") +
                              QName(column->ColName()) + QStringLiteral(" SET DEFAULT ");
-        // CURRENT_TIMESTAMP is the function, not the text of its name.
-        AddStr(head + (currentTimestamp ? value : AsLiteral(value)), teSemi);
+        // A function is the function, not the text of its name.
+        AddStr(head + (form == TMySQLDefaultForm::CurrentTime  ? value
+                       : form == TMySQLDefaultForm::Expression ? MySQLExpressionDefault(value)
+                                                               : AsLiteral(value)),
+               teSemi);
         return {};
     }
     QString result;
-    if (currentTimestamp) {
+    if (form == TMySQLDefaultForm::CurrentTime) {
         result = QStringLiteral(" DEFAULT ") + value;
+    } else if (form == TMySQLDefaultForm::Expression) {
+        result = QStringLiteral(" DEFAULT ") + MySQLExpressionDefault(value);
     } else if (column->BaseType.toLower().contains(QLatin1StringView("char"))) {
         result = QStringLiteral(" DEFAULT ") + AsLiteral(value);
     } else {

@@ -23,6 +23,10 @@ const QLatin1StringView IntegerTypes(",tinyint,smallint,int,integer,mediumint,bi
 const QLatin1StringView DateTypes(",datetime,date,time,timestamp,year,");
 const QLatin1StringView BinaryTypes(",binary,blob,varbinary,tinyblob,mediumblob,longblob,");
 const QLatin1StringView TextTypes(",char,varchar,tinytext,text,mediumtext,longtext,enum,set,");
+// Geometries have no value that stands for nothing: a fill would invent
+// shapes.
+const QLatin1StringView SpatialTypes(",geometry,point,linestring,polygon,multipoint,multilinestring,multipolygon,"
+                                     "geometrycollection,");
 const QLatin1StringView DecimalTypes(",decimal,dec,float,numeric,num,fixed,double,double precision,");
 // Members of the decimal family that keep exact digits, and those that do not.
 const QLatin1StringView FixedPointTypes(",decimal,dec,numeric,num,fixed,");
@@ -143,7 +147,7 @@ QString NotNullFill(const QString& BaseType, const QDateTime& Now)
     if (In(BinaryTypes, type)) {
         return QStringLiteral("0x0");
     }
-    if (type == QLatin1String("enum") || type == QLatin1String("set")) {
+    if (type == QLatin1String("enum") || type == QLatin1String("set") || In(SpatialTypes, type)) {
         return {};
     }
     return QStringLiteral("''");
@@ -191,6 +195,15 @@ bool TMySQL_MakeScriptEngine::SetNotNullFill(TColumn* Col)
         return false;
     }
     Col->TargetName = MySQLCopy::NotNullFill(Col->BaseType, QDateTime::currentDateTime());
+    if (Col->TargetName.isEmpty() && Collector()) {
+        Collector()->AddAlert(esBad, QStringLiteral("No fill value"),
+                              FormatInvariant(QStringLiteral("Recreating %s, \"%s\" is NOT NULL without a default and "
+                                                             "no value of type %s can fill it for the rows already "
+                                                             "there: the copy will fail, and the table is then kept "
+                                                             "as it was."),
+                                              TableName(*Col), Col->ColName(), Col->BaseType),
+                              -1, QString(), false);
+    }
     return !Col->TargetName.isEmpty();
 }
 

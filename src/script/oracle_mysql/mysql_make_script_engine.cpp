@@ -15,6 +15,7 @@
 #include "model/routines.h"
 #include "model/trigger.h"
 #include "model/views.h"
+#include "project/analysis/complex_depend_analysis.h"
 #include "project/compare_results.h"
 #include "project/options/options.h"
 #include "project/options/script_options.h"
@@ -57,6 +58,18 @@ private:
     bool FSaved = false;
 };
 
+// Finds which object reads which from the definitions of a schema that
+// holds no such list yet; a failure is left among the schema's alerts.
+void AnalyseMySQLDependencies(TSchema* Schema, const TOptions* Options)
+{
+    if (!Schema || (Schema->ComplexDependencyList() && Schema->ComplexDependencyList()->Count() > 0)) {
+        return;
+    }
+    TComplexDependAnalysis analysis;
+    analysis.SetCvtTo(ctMySQL);
+    analysis.Load(Schema, Options, nullptr);
+}
+
 void AddText(TStringList& To, const QString& Text)
 {
     if (!Text.isEmpty()) {
@@ -98,6 +111,14 @@ void TMySQL_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switched)
     FScripter->ScriptHintMode = hmAsPrint;
     FScripter->GenScriptMode = gsmScripter;
     FScripter->AsSingleScript = FAsSingleScript;
+}
+
+void TMySQL_MakeScriptEngine::SetDependencyLists()
+{
+    const TOptions* options = FProject ? FProject->Options() : nullptr;
+    AnalyseMySQLDependencies(FProject ? FProject->SourceSchema() : nullptr, options);
+    AnalyseMySQLDependencies(FTargetSchema, options);
+    TMakeScriptEngine::SetDependencyLists();
 }
 
 void TMySQL_MakeScriptEngine::PrepareRun()

@@ -27,6 +27,10 @@ public:
     // Binds the project and, the first time, makes the MySQL script
     // manager; a manager set before (a test's) is configured and kept.
     void SetProject(TBaseProject* Value, bool Switched) override;
+    // The dependency lists the script's order rests on; a schema that was
+    // never analysed (a plain load) is analysed first, so that a view is
+    // created after the views it reads.
+    void SetDependencyLists() override;
     // The whole script into the five sections.
     void GenerateScript() override;
     // One block per planned make item, then the manager's end text, as the
@@ -106,6 +110,10 @@ private:
     // and sets its comment, when either differs.
     void PlanTableAlterations(TMySQLTable& Source, TMySQLTable& Target);
     QString Folded(const QString& Text) const;
+    // A target table with CHECK constraints or partitioning, which the model
+    // does not hold, is not rebuilt: its planning so far is taken back and
+    // an alert says why. True when refused.
+    bool RefuseRebuildOfUnheldParts(const TCompareResult* ResValue);
 
     const TBaseTable* FRecreatedTable = nullptr;   // the target table being rebuilt, while it is planned
 };

@@ -7,7 +7,9 @@
 #include <memory>
 
 class TBaseObject;
+class TBaseTable;
 class TColumn;
+class TMySQLIndex;
 class TMySQLScript;
 class TMySQLTableScript;
 
@@ -156,6 +158,10 @@ private:
     // would write an object whose definition could not be read.
     bool KeepsTargetForUnreadableSource(const TDependItem& Item) const;
     void DescribeTableItemGroup(TBaseList& Alter);
+    // The statement that creates Index; a primary key that replaces one
+    // holding an AUTO_INCREMENT column drops the old key in it.
+    QString DescribeIndexCreate(TMySQLTableScript& Script, const TMySQLIndex& Index, const QString& TableName,
+                                const TBaseTable* TargetTable) const;
 };
 
 // Whether a view, routine or trigger holds no definition text: the loading

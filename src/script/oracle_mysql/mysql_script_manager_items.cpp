@@ -7,6 +7,7 @@
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/sql_literals.h"
+#include "core/text_routines.h"
 #include "core/trace_checkpoints.h"
 #include "model/base_list.h"
 #include "model/column.h"
@@ -24,6 +25,8 @@
 #include "project/options/options.h"
 #include "project/options/table_options.h"
 #include "script/oracle_mysql/change_item_order.h"
+#include "script/oracle_mysql/mysql_auto_increment_keys.h"
+#include "script/oracle_mysql/mysql_foreign_key_indexes.h"
 #include "script/oracle_mysql/item_comment.h"
 #include "script/oracle_mysql/mysql_table_script.h"
 
@@ -83,7 +86,12 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
             if (ItRedo) {
                 RecreateItemExtProp(target, TargetTableObject);
             }
-        } else if (dynamic_cast<TIndex*>(target)) {
+        } else if (auto* index = dynamic_cast<TIndex*>(target)) {
+            // The new key's statement drops this one.
+            if (MySQLPrimaryKeyReplacedInOneStatement(*index, SourceSchema()) ||
+                MySQLIndexReplacedInOneStatement(*index, SourceSchema())) {
+                return;
+            }
             script->CheckForDependAction(target, dsDropping);
             DescribeIndexDrop(target);
             if (ItRedo) {
@@ -187,16 +195,37 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
         return;
     }
     if (auto* index = dynamic_cast<TMySQLIndex*>(source)) {
+        // A target index that a foreign key needs, dropped once the
+        // indexes that replace it exist.
+        if (Action == tdDropConstraintLater) {
+            script->DoShowPrint(QStringLiteral("Dropping Index %1 from %2").arg(index->IndexName(), tableDisplay),
+                                true);
+            script->AddStr(QStringLiteral("ALTER TABLE ") + script->QName(tableName) + QStringLiteral(" DROP INDEX ") +
+                               script->QName(index->IndexName()),
+                           teSemiCRLF);
+            AssignAllScripts(script.get(), true);
+            return;
+        }
         if (Mode == sCreate) {
+            const TBaseTable* targetTable = MySQLTableNamed(TargetSchema(), tableName);
+            if (MySQLKeyComesWithNewColumn(*index, targetTable)) {
+                return;
+            }
             script->DoShowPrint(QStringLiteral("Index %1 on %2").arg(index->IndexName(), tableDisplay), false);
-            script->AddStr(script->DescribeIndex(index, tableName, false, false, 0, false), teSemi);
+            script->AddStr(DescribeIndexCreate(*script, *index, tableName, targetTable), teSemi);
         } else {
             // An index is changed by dropping it and creating it again, as
             // items of their own so that they take their places in the order.
             auto* targetTable = dynamic_cast<TBaseObject*>(TargetTableObject);
             if (auto* target = dynamic_cast<TIndex*>(TargetSchemaObject)) {
-                NewScript(nullptr, nullptr, target, targetTable,
-                          target->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem, tdNone, false);
+                if (!target->IsPK() && MySQLIndexServesForeignKey(*target) &&
+                    !SameText(target->IndexName(), index->IndexName())) {
+                    // A foreign key needs it until the new index exists.
+                    NewScript(nullptr, nullptr, target, targetTable, tdNone, tdDropConstraintLater, true);
+                } else {
+                    NewScript(nullptr, nullptr, target, targetTable,
+                              target->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem, tdNone, false);
+                }
             }
             NewScript(source, sourceTable, TargetSchemaObject, targetTable, tdNone, tdCreateTableItem, false);
         }
@@ -235,6 +264,26 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaO
     FScript.Add((Mode == sCreate ? QStringLiteral("-- ERROR CANNOT CREATE TABLE ITEM ")
                                  : QStringLiteral("-- ERROR Alter ")) +
                 ClassNameOf(source));
+}
+
+QString TMySQLScriptManager::DescribeIndexCreate(TMySQLTableScript& Script, const TMySQLIndex& Index,
+                                                const QString& TableName, const TBaseTable* TargetTable) const
+{
+    const TIndex* oldKey = Index.IsPK() && TargetTable ? TargetTable->PK() : nullptr;
+    if (oldKey && MySQLPrimaryKeyReplacedInOneStatement(*oldKey, SourceSchema())) {
+        return QStringLiteral("ALTER TABLE ") + Script.QName(TableName) +
+               QStringLiteral(" DROP PRIMARY KEY, ") + Script.DescribeAddKeyClause(Index);
+    }
+    const TBaseList* oldIndexes = !Index.IsPK() && TargetTable ? TargetTable->Indexes() : nullptr;
+    for (int i = 0; oldIndexes && i < oldIndexes->Count(); ++i) {
+        const auto* old = oldIndexes->ItemAs<TIndex>(i);
+        if (old && SameText(old->IndexName(), Index.IndexName()) &&
+            MySQLIndexReplacedInOneStatement(*old, SourceSchema())) {
+            return QStringLiteral("ALTER TABLE ") + Script.QName(TableName) + QStringLiteral(" DROP INDEX ") +
+                   Script.QName(old->IndexName()) + QStringLiteral(", ") + Script.DescribeAddKeyClause(Index);
+        }
+    }
+    return Script.DescribeIndex(&Index, TableName, false, false, 0, false);
 }
 
 void TMySQLScriptManager::RecreateItemExtProp(TBasicObject* Item, TBasicObject* Parent)

@@ -21,6 +21,7 @@
 #include "project/options/table_options.h"
 #include "project/project.h"
 #include "script/oracle_mysql/mysql_column_place.h"
+#include "script/oracle_mysql/mysql_foreign_key_indexes.h"
 #include "script/script_manager.h"
 
 #include <typeinfo>
@@ -192,7 +193,13 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult* Item, TComp
                 DropPKDependants(targetIndex, dynamic_cast<TBaseTable*>(targetIndex->InTableView), false, false, false,
                                  false);
             }
-            Collector()->NewScript(source, tableSource, target, tableTarget, tdDropIndex, tdNone, false);
+            if (targetIndex && !targetIndex->IsPK() && MySQLIndexServesForeignKey(*targetIndex) &&
+                !SameText(targetIndex->IndexName(), sourceIndex->IndexName())) {
+                // A foreign key needs it until the new index exists.
+                Collector()->NewScript(nullptr, nullptr, target, tableTarget, tdNone, tdDropConstraintLater, true);
+            } else {
+                Collector()->NewScript(source, tableSource, target, tableTarget, tdDropIndex, tdNone, false);
+            }
             Collector()->NewScript(source, tableSource, target, tableTarget, tdNone,
                                    sourceIndex->IsPK() ? tdCreateTablePK : tdCreateTableItem, false);
         } else {
@@ -258,7 +265,12 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult* Item, TCompar
     }
     auto* tableTarget = dynamic_cast<TBaseObject*>(ResValue->Target());
     if (auto* index = dynamic_cast<TIndex*>(target)) {
-        Collector()->NewDropScript(index, tableTarget, tdDropIndex);
+        if (!index->IsPK() && MySQLIndexServesForeignKey(*index)) {
+            // Dropped after the new indexes exist, one of which serves the key.
+            Collector()->NewScript(nullptr, nullptr, index, tableTarget, tdNone, tdDropConstraintLater, true);
+        } else {
+            Collector()->NewDropScript(index, tableTarget, tdDropIndex);
+        }
         // The keys that need the index go with it and are not made again.
         DropReferencingFKs(TablesOf(FTargetSchema), index->InTableView, index->IndexName(), 1, true);
         DropPKDependants(index, dynamic_cast<TBaseTable*>(index->InTableView), false, true, false, false);
@@ -462,8 +474,32 @@ void TMySQL_MakeScriptEngine::DropPKDependants(TIndex* Index, TBaseTable* Table,
     });
 }
 
+bool TMySQL_MakeScriptEngine::RefuseRebuildOfUnheldParts(const TCompareResult* ResValue)
+{
+    const auto* target = ResValue ? dynamic_cast<const TMySQLTable*>(ResValue->Target()) : nullptr;
+    if (!target || (target->UnheldCheckNames.isEmpty() && !target->UnheldPartitioning) || !Collector()) {
+        return false;
+    }
+    // What was planned for the table so far belongs to the rebuild.
+    Collector()->ResetDependent(LastResetPos());
+    const QString parts = target->UnheldPartitioning && !target->UnheldCheckNames.isEmpty()
+                              ? QStringLiteral("CHECK constraints and partitioning")
+                              : (target->UnheldPartitioning ? QStringLiteral("partitioning")
+                                                            : QStringLiteral("CHECK constraints"));
+    Collector()->AddAlert(esBad, QStringLiteral("Recreate refused"),
+                          FormatInvariant(QStringLiteral("The table %s must be recreated to match the source, but "
+                                                         "its %s would not be recreated with it: the table is left "
+                                                         "as it is."),
+                                          target->DisplayName(), parts),
+                          -1, target->DisplayName(), false);
+    return true;
+}
+
 void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction)
 {
+    if (RefuseRebuildOfUnheldParts(ResValue)) {
+        return;
+    }
     // The old table's indexes go with it when it is dropped after the copy;
     // index names belong to their table, so none stands in the new table's
     // way. Dropping them first would leave the table without its keys

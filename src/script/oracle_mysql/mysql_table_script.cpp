@@ -1,6 +1,7 @@
 #include "script/oracle_mysql/mysql_table_script.h"
 
 #include "core/name_quoting.h"
+#include "core/scoped_value.h"
 #include "core/sql_literals.h"
 #include "core/text_hash.h"
 #include "model/base_list.h"
@@ -12,6 +13,7 @@
 #include "project/options/options.h"
 #include "script/depender.h"
 #include "script/oracle_mysql/mysql_column_place.h"
+#include "script/oracle_mysql/mysql_auto_increment_keys.h"
 #include "script/oracle_mysql/mysql_column_script.h"
 #include "script/oracle_mysql/mysql_key_naming.h"
 
@@ -191,8 +193,11 @@ bool TMySQLTableScript::DescribeIndexesWithoutPK()
         Indexes.Add(QStringLiteral("-- Indexes"));
     }
     for (int i = 0; i < indexes->Count(); ++i) {
-        const QString text = DescribeIndex(indexes->ItemAs<TMySQLIndex>(i), table->Name(), GenerateInlineConstraints,
-                                           false, 2, false);
+        const auto* index = indexes->ItemAs<TMySQLIndex>(i);
+        if (FSpatialKeysInline && index && index->IndexType == itSpatial) {
+            continue;
+        }
+        const QString text = DescribeIndex(index, table->Name(), GenerateInlineConstraints, false, 2, false);
         if (!text.isEmpty()) {
             Indexes.Add(text + u';');
         }
@@ -364,7 +369,11 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable)
     DescribeTableSwap(*table, TargetTable);
     AddStrs(FPostScript, teNone, CurrentSetMode);
     FPostScript.Clear();
-    DescribeIndexesWithoutPK();
+    {
+        // The new table has its spatial keys from its CREATE TABLE.
+        const TScopedValue<bool> spatialInline(FSpatialKeysInline, true);
+        DescribeIndexesWithoutPK();
+    }
     AddStrs(Indexes, teNone, CurrentSetMode);
     // The full-text indexes went with the old table: without them the
     // rebuilt table would differ from the source.
@@ -505,18 +514,26 @@ bool TMySQLTableScript::DescribeColumnAdd(const QList<TBasicObject*>& ColItems)
     }
     AddStr(DescribeName(1), teNo);
     const QString indent(IndentSpaces, u' ');
+    QStringList clauses;
     for (int i = 0; i < ColItems.size(); ++i) {
-        const auto* column = dynamic_cast<const TColumn*>(ColItems.at(i));
-        if (column && column->DefaultValue.isEmpty() && !column->Nullable) {
+        TBasicObject* item = ColItems.at(i);
+        const auto* column = dynamic_cast<const TColumn*>(item);
+        if (column && column->DefaultValue.isEmpty() && !column->Nullable && !column->Identity) {
             AddAlert(esWarning, QStringLiteral("Not Null Col"),
                      QStringLiteral("Without a default the addition of %1 into %2 may fail")
                          .arg(column->ColName(), column->DisplayName()),
                      -1, column->ColName(), false);
         }
-        const QString text = DescribeColumn(ColItems.at(i));
-        const QString ending = i + 1 < ColItems.size() ? QStringLiteral(",") : QStringLiteral(";");
-        AddStr(indent + QStringLiteral("ADD COLUMN ") + text.trimmed() + DescribeAddedColumnPlace(ColItems, i) + ending,
-               teNo);
+        clauses.append(QStringLiteral("ADD COLUMN ") + DescribeColumn(item).trimmed() + DescribeAddedColumnPlace(ColItems, i));
+        // The server refuses an AUTO_INCREMENT column that leads no key.
+        if (column && column->Identity) {
+            for (const TMySQLIndex* key : MySQLKeysLedBy(*column)) {
+                clauses.append(DescribeAddKeyClause(*key));
+            }
+        }
+    }
+    for (int i = 0; i < clauses.size(); ++i) {
+        AddStr(indent + clauses.at(i) + (i + 1 < clauses.size() ? QStringLiteral(",") : QStringLiteral(";")), teNo);
     }
     return true;
 }
@@ -540,6 +557,15 @@ QString TMySQLTableScript::DescribeAddedColumnPlace(const QList<TBasicObject*>& 
         }
     }
     return DescribeColumnPlace(dynamic_cast<const TColumn*>(ColItems.at(Index)), later);
+}
+
+QString TMySQLTableScript::DescribeAddKeyClause(const TMySQLIndex& Key)
+{
+    if (Key.IsPK()) {
+        return QStringLiteral("ADD PRIMARY KEY (") + KeyColumns(Key.Columns()) + u')';
+    }
+    return QStringLiteral("ADD ") + (Key.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("KEY ") +
+           QName(Key.IndexName()) + QStringLiteral(" (") + KeyColumns(Key.Columns()) + u')';
 }
 
 bool TMySQLTableScript::DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName)
@@ -582,6 +608,14 @@ bool TMySQLTableScript::DescribeColumnDrop(TBasicObject* ColItem)
 {
     const auto* column = dynamic_cast<const TColumn*>(ColItem);
     if (!column) {
+        return true;
+    }
+    if (const QString check = UnheldCheckOn(*column); !check.isEmpty()) {
+        AddAlert(esBad, QStringLiteral("Drop Column refused"),
+                 QStringLiteral("The column %1 of %2 is not dropped: the CHECK constraint %3, which is not compared "
+                                "or scripted, uses it")
+                     .arg(column->ColName(), column->InTable ? column->InTable->DisplayName() : QString(), check),
+                 -1, column->ColName(), false);
         return true;
     }
     AddStr(QStringLiteral("ALTER TABLE ") + ObjectScriptName(column->InTable) + QStringLiteral(" DROP COLUMN ") +
@@ -630,6 +664,18 @@ void TMySQLTableScript::DescribeColumnMoves(const TMySQLTable& Table, const TMyS
         const QString ending = i + 1 < moves.size() ? QStringLiteral(",") : QStringLiteral(";");
         AddStr(indent + QStringLiteral("MODIFY COLUMN ") + script->DescribeAsAlter().trimmed() + place + ending, teNo);
     }
+}
+
+QString TMySQLTableScript::UnheldCheckOn(const TColumn& Column)
+{
+    const auto* table = dynamic_cast<const TMySQLTable*>(Column.InTable);
+    const QString quoted = QuoteWith(Column.ColName(), u'`');
+    for (int i = 0; table && i < table->UnheldCheckClauses.size() && i < table->UnheldCheckNames.size(); ++i) {
+        if (table->UnheldCheckClauses.at(i).contains(quoted, Qt::CaseInsensitive)) {
+            return table->UnheldCheckNames.at(i);
+        }
+    }
+    return {};
 }
 
 bool TMySQLTableScript::DescribeOtherTableProperties(int Style)

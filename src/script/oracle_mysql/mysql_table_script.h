@@ -10,6 +10,7 @@ class TColumn;
 class TForeignKey;
 class TMySQLColumnScript;
 class TMySQLFullTextIndex;
+class TMySQLIndex;
 class TMySQLTable;
 
 // Writes one MySQL table: CREATE TABLE with its column rows, inline primary
@@ -43,8 +44,11 @@ public:
     virtual void DescribeColumns(bool AsSelect);
     virtual bool DescribeDefault(TBasicObject* Column);
     virtual bool GetDependentCols(TBasicObject* Column, TStringList& ADependList);
-    // One ALTER TABLE statement adding every column of ColItems.
+    // One ALTER TABLE statement adding every column of ColItems, with the
+    // keys each new AUTO_INCREMENT column leads.
     virtual bool DescribeColumnAdd(const QList<TBasicObject*>& ColItems);
+    // "ADD PRIMARY KEY (...)" or "ADD [UNIQUE] KEY name (...)".
+    QString DescribeAddKeyClause(const TMySQLIndex& Key);
     // Mode 0 MODIFY, 2 set default, 3 drop default, 300 rename from OldName.
     virtual bool DescribeColumnAlter(TBasicObject* ColItem, int Mode, const QString& OldName);
     virtual bool DescribeColumnDrop(TBasicObject* ColItem);
@@ -89,4 +93,12 @@ private:
     void DescribeColumnMoves(const TMySQLTable& Table, const TMySQLTable& Target);
     // The place of ColItems[Index] in the ADD COLUMN list of ColItems.
     QString DescribeAddedColumnPlace(const QList<TBasicObject*>& ColItems, int Index);
+
+    // The name of a CHECK constraint of the column's table, one the model
+    // does not hold, that uses the column; empty when none.
+    static QString UnheldCheckOn(const TColumn& Column);
+
+    // Set while a rebuild writes its indexes: its CREATE TABLE holds the
+    // spatial keys already.
+    bool FSpatialKeysInline = false;
 };

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Defaults, MySQLColumnDefaultTest,
             true, QStringLiteral("'2020-01-31'")},
         DefaultCase{"MySql8Expression", QStringLiteral("varchar"), QStringLiteral("uuid()"), false, false, true, true,
             QStringLiteral("(uuid())")},
+        DefaultCase{"MySql8DateExpression", QStringLiteral("date"), QStringLiteral("curdate()"), false, false, true,
+            true, QStringLiteral("(curdate())")},
+        DefaultCase{"MySql8CurrentTimestampOfADatetime", QStringLiteral("datetime"),
+            QStringLiteral("CURRENT_TIMESTAMP(3)"), false, false, true, true, QStringLiteral("CURRENT_TIMESTAMP(3)")},
         DefaultCase{"MySqlNull", QStringLiteral("int"), QString(), true, false, false, false, QString()},
         // MariaDB 10.2.7 and later: quoted literals, bare expressions, the
         // word NULL.
@@ -271,6 +277,22 @@ QString ServerRows(const MySqlServerCase& Case, bool KeyQueryFails)
                 QStringLiteral("SET NULL"), QStringLiteral("t1"), QStringLiteral("t1_id"), QStringLiteral("1"),
                 QStringLiteral("1"), QStringLiteral("shop"), QStringLiteral("id")}},
             KeyQueryFails ? QStringLiteral("SELECT command denied") : QString());
+    // CHECK constraints from MySQL 8.0.16, partitions from 5.1.
+    if (My8)
+        Text += Statement({QStringLiteral("SELECT tc.TABLE_NAME, tc.CONSTRAINT_NAME, cc.CHECK_CLAUSE"),
+                              QStringLiteral("FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS tc"),
+                              QStringLiteral("JOIN INFORMATION_SCHEMA.CHECK_CONSTRAINTS cc"),
+                              QStringLiteral("ON cc.CONSTRAINT_SCHEMA = tc.CONSTRAINT_SCHEMA AND cc.CONSTRAINT_NAME = "
+                                             "tc.CONSTRAINT_NAME"),
+                              QStringLiteral("WHERE tc.CONSTRAINT_TYPE = 'CHECK' AND tc.TABLE_SCHEMA = 'shop'"),
+                              QStringLiteral("ORDER BY tc.TABLE_NAME, tc.CONSTRAINT_NAME")},
+            {QStringLiteral("TABLE_NAME"), QStringLiteral("CONSTRAINT_NAME"), QStringLiteral("CHECK_CLAUSE")},
+            {{QStringLiteral("t1"), QStringLiteral("chk_name"), QStringLiteral("(`name` <> _utf8mb4'')")}});
+    if (Case.Class != svMy50)
+        Text += Statement({QStringLiteral("SELECT DISTINCT TABLE_NAME FROM INFORMATION_SCHEMA.PARTITIONS"),
+                              QStringLiteral("WHERE PARTITION_NAME IS NOT NULL AND TABLE_SCHEMA = 'shop'"),
+                              QStringLiteral("ORDER BY TABLE_NAME")},
+            {QStringLiteral("TABLE_NAME")}, {{QStringLiteral("t2")}});
     return Text;
 }
 
@@ -360,13 +382,25 @@ TEST_P(MySQLServerLoadTest, LoadsWhatTheServersCatalogHas)
     EXPECT_EQ(T2->Indexes()->ItemAs<TMySQLIndex>(0)->Comment,
         Case.IndexComments ? QStringLiteral("by parent") : QString());
     EXPECT_EQ(T2->ForeignKeys()->Count(), Case.ForeignKeys ? 1 : 0);
+    // The parts the model does not hold are noted, each table's in a warning.
+    const bool Checks = Case.Class == svMy6;
+    const bool Partitions = Case.Class != svMy50;
+    EXPECT_EQ(T1->UnheldCheckNames, Checks ? QStringList{QStringLiteral("chk_name")} : QStringList());
+    EXPECT_EQ(T1->UnheldCheckClauses, Checks ? QStringList{QStringLiteral("(`name` <> _utf8mb4'')")} : QStringList());
+    EXPECT_FALSE(T1->UnheldPartitioning);
+    EXPECT_TRUE(T2->UnheldCheckNames.isEmpty());
+    EXPECT_EQ(T2->UnheldPartitioning, Partitions);
+    const QStringList Warnings = R.Alerts(esWarning);
+    const auto Noted = std::count_if(Warnings.begin(), Warnings.end(),
+        [](const QString& Alert) { return Alert.contains(QStringLiteral("not compared or scripted")); });
+    EXPECT_EQ(Noted, int(Checks) + int(Partitions)) << Warnings.join(u'\n').toStdString();
     if (Case.ForeignKeys) {
         auto* Key = T2->ForeignKeys()->ItemAs<TMySQLForeignKey>(0);
         EXPECT_EQ(Key->RefTable, T1);
         EXPECT_EQ(Key->DeleteAction, raSetNull);
-        EXPECT_TRUE(R.Alerts(esWarning).isEmpty()) << R.Alerts().join(u'\n').toStdString();
+        EXPECT_EQ(Warnings.size(), Noted) << R.Alerts().join(u'\n').toStdString();
     } else {
-        EXPECT_EQ(R.Alerts(esWarning).size(), 1) << R.Alerts().join(u'\n').toStdString();
+        EXPECT_EQ(Warnings.size(), Noted + 1) << R.Alerts().join(u'\n').toStdString();
     }
 }
 

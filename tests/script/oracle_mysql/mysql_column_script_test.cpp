@@ -98,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"CurrentTimestampOnUpdate", "timestamp", false, true, "current_timestamp",
                    "on update CURRENT_TIMESTAMP", false, "", "", "", false,
                    "   `c``ol` timestamp NOT NULL DEFAULT current_timestamp on update CURRENT_TIMESTAMP"},
+        ColumnCase{"FunctionDefaultInParentheses", "longtext", true, true, "json_array()", "", false, "", "", "",
+                   false, "   `c``ol` longtext NULL DEFAULT (json_array())"},
+        ColumnCase{"FunctionDefaultOfATextColumn", "varchar", true, true, "uuid()", "", false, "", "", "", false,
+                   "   `c``ol` varchar(20) NULL DEFAULT (uuid())"},
+        ColumnCase{"ParenthesisedDefaultAsItIs", "int", true, true, "(1 + 2)", "", false, "", "", "", false,
+                   "   `c``ol` int NULL DEFAULT (1 + 2)"},
+        ColumnCase{"TwoParenthesisedPartsAreOneExpression", "int", true, true, "(1) + (2)", "", false, "", "", "",
+                   false, "   `c``ol` int NULL DEFAULT ((1) + (2))"},
+        ColumnCase{"CurrentTimestampCallBare", "datetime", true, true, "current_timestamp(3)", "", false, "", "", "",
+                   false, "   `c``ol` datetime NULL DEFAULT current_timestamp(3)"},
+        ColumnCase{"TextThatReadsLikeAFunctionStaysText", "varchar", true, true, "'now()'", "", false, "", "", "",
+                   false, "   `c``ol` varchar(20) NULL DEFAULT 'now()'"},
         ColumnCase{"AutoIncrementFromIdentityOnly", "int", false, false, "", "auto_increment", true, "", "", "",
                    false, "   `c``ol` int NOT NULL AUTO_INCREMENT"},
         ColumnCase{"ExtraWithoutIdentity", "int", false, false, "", "auto_increment", false, "", "", "", false,
@@ -170,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "on update CURRENT_TIMESTAMP", true,
                   "ALTER TABLE `Tmp``x` ALTER COLUMN `c``ol` SET DEFAULT '2020-01-01 00:00:00';\r\n"
                   "ALTER TABLE `Tmp``x` ALTER COLUMN `c``ol` DROP DEFAULT;\r\n"},
+        AlterCase{"CurrentTimestampCall", "datetime", "current_timestamp()", "", false,
+                  "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` SET DEFAULT current_timestamp();\r\n"
+                  "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` DROP DEFAULT;\r\n"},
+        AlterCase{"FunctionInParentheses", "longtext", "json_array()", "", false,
+                  "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` SET DEFAULT (json_array());\r\n"
+                  "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` DROP DEFAULT;\r\n"},
+        AlterCase{"QuotedFunctionTextStaysText", "varchar", "'current_timestamp()'", "", false,
+                  "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` SET DEFAULT 'current_timestamp()';\r\n"
+                  "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` DROP DEFAULT;\r\n"},
         AlterCase{"CurrentTimestamp", "timestamp", "current_timestamp", "", false,
                   "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` SET DEFAULT current_timestamp;\r\n"
                   "ALTER TABLE `it``ems` ALTER COLUMN `c``ol` DROP DEFAULT;\r\n"}),

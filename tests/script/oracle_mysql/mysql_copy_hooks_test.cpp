@@ -277,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TFillCase{"text", "text", "text", true, false, ""},
                       TFillCase{"char", "char(2)", "char", true, false, ""},
                       TFillCase{"enum", "enum('a','b')", "enum", false, false, ""},
-                      TFillCase{"set", "set('a','b')", "set", false, false, ""}));
+                      TFillCase{"set", "set('a','b')", "set", false, false, ""},
+                      TFillCase{"geometry", "geometry", "geometry", false, false, ""},
+                      TFillCase{"polygon", "polygon", "polygon", false, false, ""}));
 
 } // namespace
 
