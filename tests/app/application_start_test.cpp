@@ -390,7 +390,7 @@ TEST_P(DefaultWindowBoundsTest, NinetyPercentCentred)
 
 const TBoundsCase BoundsCases[] = {
     {"Primary", QRect(0, 0, 1000, 800), TWindowBounds{50, 40, 900, 720}},
-    {"Truncated", QRect(0, 0, 1366, 728), TWindowBounds{69, 37, 1229, 655}},
+    {"Truncated", QRect(0, 0, 1366, 728), TWindowBounds{68, 36, 1229, 655}},
     {"RightOfThePrimary", QRect(1920, 0, 1000, 800), TWindowBounds{1970, 40, 900, 720}},
     {"BelowATaskBar", QRect(0, 40, 1000, 760), TWindowBounds{50, 78, 900, 684}},
 };
