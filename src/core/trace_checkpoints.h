@@ -140,6 +140,14 @@ enum TCheckpoint : int {
     cpMySQLColumnChanges = 3967,
     cpMySQLCreateTableItem = 3968,
 
+    // The program's start-up chain.
+    cpBaseConfig = 8101,
+    cpFormActivate = 8102,
+    cpSZStartUp = 8103,
+    cpStartProjectMgr = 8104,
+    cpShowAlerts = 8105,
+    cpCheckLowRes = 8106,
+
     // The application's folders and the per-user store.
     cpLoadFolderDetails = 8120,
     cpLoadStdRegInfo = 8121,

@@ -34,8 +34,11 @@ Q_ENUM_NS(TSyncOnComp)
 enum TScriptDisplay { sdAlways, sdOnError, sdNever };
 Q_ENUM_NS(TScriptDisplay)
 
-// The kind of tab a project opens in.
-enum TTabType { ttSchemaCompare, ttDataCompare, ttSchemaView, ttSnapshot, ttNA };
+// The kinds of tab of the main window; a project opens in one of the
+// project kinds (GetTabType).
+enum TTabType { ttProjectMgr, ttProjectEdit, ttProjectDup, ttProjectImport, ttSchemaCompare, ttSchemaView,
+                ttDataCompare, ttScript, ttError, ttNA, ttPrint, ttNewDB, ttHelp, ttDataScript, ttHelpBuilder,
+                ttSnapshotMgr, ttSnapshot, ttSingleScript };
 Q_ENUM_NS(TTabType)
 
 enum TSortStyle { ssGroupRunDate, ssGroupName, ssProjectName, ssRunDate };

@@ -108,6 +108,7 @@ class TSystemSettings : public TPersistent {
     Q_PROPERTY(bool FormatProjectXML MEMBER FormatProjectXML)
     Q_PROPERTY(bool PGIgnoreCaseSort MEMBER PGIgnoreCaseSort)
     Q_PROPERTY(bool KeepSwitchState MEMBER KeepSwitchState)
+    Q_PROPERTY(QString GeneratedLoginPassword MEMBER GeneratedLoginPassword)
 
 public:
     // Kinds of output for CheckOutputFolder.
@@ -259,6 +260,10 @@ public:
     bool FormatProjectXML = false;
     bool PGIgnoreCaseSort = false;
     bool KeepSwitchState = false;
+    // The password generated CREATE LOGIN scripts give a login whose own
+    // the catalog does not reveal; enciphered in the file. Empty: each such
+    // login gets a generated password of its own.
+    QString GeneratedLoginPassword;
 
     // Held in memory only.
     bool DoneFirstSchema = false;

@@ -189,3 +189,8 @@ void RemoveAutoRunItem(const void* Item)
         AutoRunItems.removeAll(Item);
     }
 }
+
+void ClearAutoRunItems()
+{
+    AutoRunItems.clear();
+}

@@ -17,25 +17,75 @@ class TPersistent;
 // messages. A message travels as a TWindowMessageEvent whose event type is
 // the message number; the windows handle the numbers they know in event().
 
-// The numbers in use, from the first one (11024) upward.
+// The numbers in use, from the first one (11024) upward. The first
+// parameter is WParam, the second LParam; "item" is a project list item's
+// identifier.
 enum : quint32 {
     WM_FIRST_MESSAGE = 11024,
+    // Second the item (1 from the project scanner); first 1: no tree refresh.
+    WM_PROJECT_SAVED = 11026,
     WM_RUN_PROJECT = 11028,
+    WM_SAVE_PROJECT_LIST = 11030,
     WM_PROJECT_STATUS = 11033,
+    // First 0 save, 1 settings taken from a new project folder's file, 2
+    // project folder changed, 99 save only the project list.
+    WM_SAVE_SYSTEM_SETTINGS = 11034,
     WM_APP_STARTUP = 11035,
     WM_OPEN_SCRIPT_TAB = 11036,
+    WM_TAB_SELECTED = 11037,
+    WM_LIST_SETTINGS_CHANGED = 11038,
+    WM_REFRESH_REQUEST = 11039,
+    // First the report kind, second the item.
+    WM_OPEN_REPORT_TAB = 11040,
     WM_RUN_FAILED = 11042,
+    // First 0 all tabs of the item, 1, 2 or 4 its running tabs, 3 the
+    // current tab; second the item.
+    WM_CLOSE_PROJECT_TABS = 11043,
+    WM_EDIT_PROJECT = 11046,
+    // The feedback window's unsent entries are to be posted.
+    WM_SEND_FEEDBACK = 11048,
+    WM_OPEN_HELP_TAB = 11049,
     WM_SHOW_ALERTS = 11062,
     WM_HANDLE_ERROR = 11073,
     WM_NEXT_ON_COMPLETION = 11075,
+    // First negative: the item's tab of that tab kind (-99 its own kind).
+    WM_JUMP_TO_TAB = 11078,
+    // The on-completion steps a view performs: first a variant, second the
+    // item; the view posts WM_NEXT_ON_COMPLETION when done.
+    WM_PRINT_SCHEMA_TREE = 11079,
+    WM_PRINT_COMPARE_DETAILS = 11080,
+    WM_PRINT_EXEC_SUMMARY = 11081,
+    WM_PRINT_DATA_REPORT = 11082,
+    WM_SAVE_VIEW_SNAPSHOT = 11083,
+    WM_SAVE_SNAPSHOT = 11084,
+    WM_SAVE_SNAPSHOT_QUIET = 11085,
+    WM_ON_COMPLETION_DONE = 11089,
     WM_START_PROJECT_MANAGER = 11094,
+    WM_CLEAR_ERROR_TAB = 11096,
+    WM_SWITCH_ACTIVE_PROJECT = 11100,
+    // Second a pointer to an object kind's singular display name.
+    WM_FOCUS_OBJECT_TYPE = 11103,
+    // First the tab kind, second the item.
+    WM_PROJECT_TAB_CLOSED = 11106,
+    // First the item, second the TEmail, freed by the sender after the send.
+    WM_SEND_EMAIL = 11107,
+    WM_TOGGLE_FILTER_PANEL = 11108,
+    WM_TOGGLE_DISPLAY_PANEL = 11109,
+    WM_EDIT_FORM_CHANGED = 11110,
+    // First a step text the item's view takes over, second the item.
+    WM_RUNNING_SCRIPT = 11111,
     WM_REPORT_THREAD_DONE = 11113,
     // The services' own messages, from 12024 upward. The dimmer's and the
     // dialog's are sent to the dimmer or the dialog itself, never broadcast.
     WM_DIMMER_CLOSE = 12024,
     WM_DIMMER_RESIZED = 12025,
+    // First the web request kind, negated on failure; second the reply text.
+    WM_WEB_RETURNED = 12050,
     WM_EMAIL_DONE = 12052,
     WM_DIALOG_DONE = 12053,
+    // Posted to the main window on every tab switch; second 1 for browser tabs.
+    WM_TAB_APP_CHANGED = 12054,
+    WM_GROUP_SORT_CHANGED = 12057,
 };
 
 // A message and its answer. The parameters are pointer-sized, so a message
@@ -210,3 +260,5 @@ void SetCLIRun(bool Value);
 void AddAutoRunItem(const void* Item);
 bool IsAutoRunItem(const void* Item);
 void RemoveAutoRunItem(const void* Item);
+// Forgets every started object, as a new run of the program begins.
+void ClearAutoRunItems();

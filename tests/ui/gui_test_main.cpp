@@ -1,8 +1,4 @@
-#include "core/core_classes.h"
-#include "model/model_classes.h"
-#include "project/persist/persist_classes.h"
-#include "project/project_layer_classes.h"
-#include "sqltext/sqltext_classes.h"
+#include "app/layer_registration.h"
 
 #include <QApplication>
 
@@ -16,12 +12,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    // Every layer's classes, bottom-up, as the program registers them.
-    RegisterCoreClasses();
-    RegisterSQLTextClasses();
-    RegisterModelClasses();
-    RegisterPersistClasses();
-    RegisterProjectLayerClasses();
+    // Every layer's classes, bottom-up, through the program's own routine.
+    RegisterAllLayerClasses();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QTabBar;
+class QWidget;
+class TSystemSettings;
+
+// The kinds of start-up alert.
+enum TAlertType { atStartup, atLoadProject };
+
+// What the main window's start-up needs of the tab manager and, through
+// it, of the project manager tab. The program creates one before the
+// main window is configured and links the two.
+class TShellTabManager {
+public:
+    virtual ~TShellTabManager() = default;
+
+    // The run's settings (not owned); they become the process-wide ones.
+    virtual void SetSettings(TSystemSettings* Settings) = 0;
+    // The main window's tab bar, kept by the manager (not owned).
+    virtual void SetTabBar(QTabBar* TabBar) = 0;
+
+    virtual void AddAlert(const QString& Text, TAlertType Type) = 0;
+    // Every alert text, in the order added.
+    virtual QStringList Alerts() const = 0;
+
+    // Creates the project manager tab inside BasePanel with the main
+    // window's actions, and shows it.
+    virtual void CreateProjectManager(QWidget* BasePanel, const QList<QAction*>& Actions) = 0;
+    virtual bool ProjectManagerExists() const = 0;
+    virtual bool ProjectListEmpty() const = 0;
+    // Runs the projects the command line named (or the checked ones); the
+    // run ends with FinishCommandLineRun (command_line_run.h).
+    virtual void StartCommandLineRun() = 0;
+    virtual void OpenNewProject() = 0;
+    virtual void SelectLastActiveProject() = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/shell_tab_manager.h"
+
+#include <QPointer>
+
+// The tab manager of a program whose project manager is not built yet: it
+// keeps the alerts, shows an empty project manager panel, and ends a
+// command-line run at once with nothing found to run.
+class TStubTabManager : public TShellTabManager {
+public:
+    void SetSettings(TSystemSettings* Settings) override;
+    void SetTabBar(QTabBar* TabBar) override;
+    void AddAlert(const QString& Text, TAlertType Type) override;
+    QStringList Alerts() const override;
+    void CreateProjectManager(QWidget* BasePanel, const QList<QAction*>& Actions) override;
+    bool ProjectManagerExists() const override;
+    bool ProjectListEmpty() const override;
+    void StartCommandLineRun() override;
+    void OpenNewProject() override;
+    void SelectLastActiveProject() override;
+
+private:
+    QStringList FAlerts;
+    QPointer<QWidget> FProjectManager;
+    QPointer<QTabBar> FTabBar;
+};
