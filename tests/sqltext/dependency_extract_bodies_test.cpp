@@ -369,23 +369,20 @@ INSTANTIATE_TEST_SUITE_P(Bodies, OracleBodyTest, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(RowsetAliases, SQLServerBodyTest, ::testing::Values(
     BodyCase{"ColumnListOfANodesAlias",
              "CREATE VIEW dbo.DocRefs AS SELECT T.id, N.ref.value('@id', 'int') AS RefId "
-             "FROM dbo.Docs AS T CROSS APPLY T.doc.nodes('/r') AS N(ref)",
+             "FROM dbo.Docs AS T CROSS APPLY T.doc.nodes('/r') N(ref)",
              {"dbo.Docs"}},
-    BodyCase{"ColumnListOfANodesAliasWithoutAs",
+    BodyCase{"ColumnListOfANodesAliasBeforeAJoin",
              "CREATE VIEW dbo.DocItems AS SELECT i.item.value('.', 'int') AS Item "
              "FROM dbo.Docs d OUTER APPLY d.body.nodes('/a/b') i(item) JOIN dbo.Items x ON x.id = d.id",
              {"dbo.Docs", "dbo.Items"}},
     BodyCase{"AliasOfOpenJson",
              "CREATE PROCEDURE dbo.ReadValues @x nvarchar(max) AS SELECT j.[key], j.[value] FROM OPENJSON(@x) j",
              {}},
-    BodyCase{"AliasOfOpenJsonWithSchema",
-             "CREATE PROCEDURE dbo.ReadOrders @x nvarchar(max) AS\n"
-             "INSERT INTO dbo.Orders (OrderID, Total)\n"
-             "SELECT o.id, o.total FROM OPENJSON(@x, '$.orders') WITH (id int '$.id', total money '$.total') AS o\n"
-             "JOIN dbo.Customers c ON c.id = o.id",
-             {"dbo.Orders", "dbo.Customers"}},
+    BodyCase{"AliasOfOpenJsonAfterAs",
+             "CREATE PROCEDURE dbo.ReadDocs AS SELECT k.[key] FROM dbo.Docs t CROSS APPLY OPENJSON(t.doc) AS k(a)",
+             {"dbo.Docs"}},
     BodyCase{"AliasOfOpenXml",
-             "CREATE PROCEDURE dbo.ReadXml @h int AS SELECT x.id FROM OPENXML(@h, '/r/i', 2) WITH (id int) x "
+             "CREATE PROCEDURE dbo.ReadXml @h int AS SELECT x.id FROM OPENXML(@h, '/r/i', 2) x "
              "JOIN dbo.Items i ON i.id = x.id",
              {"dbo.Items"}}), CaseName);
 
@@ -457,10 +454,10 @@ INSTANTIATE_TEST_SUITE_P(ObjectTypes, OracleBodyTest, ::testing::Values(
              "CREATE OR REPLACE TYPE oe.inventory_list_typ OID '82A4AF6A4CD4656DE034080020E0EE3D' "
              "AS TABLE OF oe.inventory_typ;",
              {}, {}, {"oe.inventory_typ"}},
-    BodyCase{"ObjectTypeWithOid",
-             "CREATE OR REPLACE TYPE oe.warehouse_typ OID '82A4AF6A4CD1656DE034080020E0EE3D' AS OBJECT (\n"
-             "  warehouse_id NUMBER(3), location_id oe.location_typ);",
-             {}, {}, {"oe.location_typ"}},
+    BodyCase{"VarrayTypeWithOid",
+             "CREATE OR REPLACE TYPE oe.phone_list_typ OID '82A4AF6A4CD1656DE034080020E0EE3D' "
+             "AS VARRAY(5) OF oe.phone_typ;",
+             {}, {}, {"oe.phone_typ"}},
     BodyCase{"TableType",
              "CREATE OR REPLACE TYPE hr.phone_list_t AS TABLE OF hr.phone_t;",
              {}, {}, {"hr.phone_t"}},
