@@ -54,6 +54,21 @@ TOraDependencyExtract::TOraDependencyExtract(TCvtType CvtFrom) : TDependencyExtr
 
 TOraDependencyExtract::~TOraDependencyExtract() = default;
 
+bool TOraDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script)
+{
+    FLocalTypes.clear();
+    const int before = FDataTypes.Count();
+    const bool walked = TDependencyExtract::ProcessObject(QuoteIdentifier, Script);
+    // A type the text declares for itself is no object of the schema.
+    for (const QString& local : std::as_const(FLocalTypes)) {
+        const int found = FDataTypes.IndexOf(StripQuotes(local));
+        if (found >= before) {
+            FDataTypes.Delete(found);
+        }
+    }
+    return walked;
+}
+
 bool TOraDependencyExtract::LoadReservedWords()
 {
     // The table is the older reader's with the Oracle words: it is taken
@@ -348,6 +363,9 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
             continue;
         }
         if (Is(currentToken, u"as") || Is(currentToken, u"is")) {
+            if (declaration && !defining) {
+                FLocalTypes.append(first.View().toString());
+            }
             defining = true;
             continue;
         }
@@ -718,6 +736,7 @@ void TOraDependencyExtract::ReadDeclarations()
             continue;
         }
         if (subtype) {
+            FLocalTypes.append(QStringView(token).toString());
             ProcessNextToken(QString(), processed, true, token);
             if (EndFlagged) {
                 continue;

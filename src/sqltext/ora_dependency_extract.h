@@ -2,6 +2,8 @@
 
 #include "sqltext/dependency_extract.h"
 
+#include <QStringList>
+
 // The dependency reader for Oracle text: the older reader with the
 // keywords of PL/SQL and Oracle object types. FUNCTION, TRIGGER and VIEW
 // start their definition handlers wherever they stand, IS acts as AS, and
@@ -14,6 +16,7 @@ public:
     ~TOraDependencyExtract() override;
 
     bool LoadReservedWords() override;
+    bool ProcessObject(bool QuoteIdentifier, const QString& Script) override;
     THandler HandlerNamed(QStringView Name) const override;
 
     void TypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
@@ -66,6 +69,8 @@ private:
     void ReadMethodParameters();
     // TypeMode reads a type declared in PL/SQL, which ends at its ";".
     bool FTypeDeclaration = false;
+    // The names of the types and subtypes the text declares itself.
+    QStringList FLocalTypes;
     // After END: END IF, END LOOP and END CASE close a construct inside
     // the block (the word after END is read), not the block.
     bool EndsInnerBlock();

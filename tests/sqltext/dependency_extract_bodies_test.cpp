@@ -537,7 +537,26 @@ INSTANTIATE_TEST_SUITE_P(PlsqlDeclarations, OracleBodyTest, ::testing::Values(
              "    RETURN v_rate;\n"
              "  END rate_of;\n"
              "END pay_pkg;",
-             {"hr.rates"}, {}, {"hr.cache_t", "hr.rate_t"}}), CaseName);
+             {"hr.rates"}, {}, {"hr.cache_t", "hr.rate_t"}},
+    BodyCase{"DeclarationsOfEveryKind",
+             "CREATE OR REPLACE PACKAGE BODY hr.pay_pkg AS\n"
+             "  TYPE row_list IS TABLE OF hr.row_t INDEX BY PLS_INTEGER;\n"
+             "  TYPE pair IS RECORD (a NUMBER, b hr.b_t);\n"
+             "  SUBTYPE money IS NUMBER(12, 2);\n"
+             "  CURSOR c (p hr.key_t) IS SELECT * FROM hr.accounts WHERE id = p;\n"
+             "  c_max CONSTANT NUMBER := hr.limit_of(1);\n"
+             "  e_late EXCEPTION;\n"
+             "  PRAGMA EXCEPTION_INIT(e_late, -20001);\n"
+             "  g_rows row_list;\n"
+             "  g_pair pair;\n"
+             "  g_total money := 0;\n"
+             "  g_emp hr.employees%ROWTYPE;\n"
+             "  PROCEDURE reset IS BEGIN g_total := 0; END reset;\n"
+             "BEGIN\n"
+             "  init_pkg;\n"
+             "END pay_pkg;",
+             {"hr.accounts"}, {"hr.limit_of", "init_pkg"}, {"hr.row_t", "hr.b_t", "hr.key_t", "hr.employees"}}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(QuerySyntax, OracleBodyTest, ::testing::Values(
     BodyCase{"GroupingSets",
