@@ -3,7 +3,6 @@
 #include "core/text_routines.h"
 #include "sqltext/sql_tokenizer.h"
 
-
 using TProcessedMode = TDependencyExtract::TProcessedMode;
 using enum TDependencyExtract::TProcessedMode;
 
@@ -156,10 +155,6 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
     currentToken.clear();
     Processed = pmCheck;
 }
-
-namespace {
-
-} // namespace
 
 bool TOraDependencyExtract::LastStartsStatement() const
 {
