@@ -409,6 +409,12 @@ INSTANTIATE_TEST_SUITE_P(WhileAfterAStatement, SQLServerBodyTest, ::testing::Val
              "CLOSE cur",
              {"dbo.Pairs"}, {"dbo.Handle"}}), CaseName);
 
+INSTANTIATE_TEST_SUITE_P(NameParts, SQLServerBodyTest, ::testing::Values(
+    BodyCase{"KeywordsAfterADot",
+             "CREATE VIEW dbo.Pending AS SELECT q.id FROM dbo.Queue q JOIN msg.Service s ON s.id = q.id "
+             "JOIN dbo.[Route] r ON r.id = q.id JOIN audit.Percent p ON p.id = q.id",
+             {"dbo.Queue", "msg.Service", "dbo.Route", "audit.Percent"}}), CaseName);
+
 INSTANTIATE_TEST_SUITE_P(UsingIntoAndBuiltInNames, MySQLBodyTest, ::testing::Values(
     BodyCase{"JoinUsing",
              "CREATE VIEW film_rentals AS SELECT f.title, COUNT(r.rental_id) AS rentals FROM film f "
