@@ -487,6 +487,10 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
             if (IsCharToken(currentToken, u'.') || type.EndsWithDot()) {
                 type.Take(currentToken);
             } else {
+                // DOUBLE PRECISION, LONG RAW: a built-in type of two words.
+                if (IsSystemType(type.Text() + u' ' + currentToken)) {
+                    type.Clear();
+                }
                 part = apRest;
             }
             break;
@@ -742,7 +746,9 @@ void TOraDependencyExtract::ReadDeclarations()
         }
         TNameBuffer type(FNameSlots);
         ReadDottedName(type);
-        AddDataType(type.Text());
+        if (!StartsTwoWordType(type.View())) {
+            AddDataType(type.Text());
+        }
         // The type's own arguments, as in VARCHAR2(20).
         ProcessNextToken(QString(), processed, true, token);
         if (IsCharToken(token, u'(') && !EndFlagged) {
@@ -776,6 +782,18 @@ void TOraDependencyExtract::ReadDeclarationRest()
             NoteSequence(name.Text(), token);
         }
     }
+}
+
+bool TOraDependencyExtract::StartsTwoWordType(QStringView First)
+{
+    char16_t value = 0;
+    QStringView text;
+    if (First.isEmpty() || !ReadAhead(value, text)) {
+        return false;
+    }
+    const bool twoWords = value == SqlToken::tkIdentifier && IsSystemType(First.toString() + u' ' + text.toString());
+    PutBack();
+    return twoWords;
 }
 
 void TOraDependencyExtract::SkipDeclarationRest()

@@ -67,6 +67,9 @@ private:
     // A method's parameter list after its "(": each parameter's type but
     // SELF's, up to the closing ")".
     void ReadMethodParameters();
+    // The name just read and the word after it are a built-in type of two
+    // words (DOUBLE PRECISION); the word is left to be read.
+    bool StartsTwoWordType(QStringView First);
     // TypeMode reads a type declared in PL/SQL, which ends at its ";".
     bool FTypeDeclaration = false;
     // The names of the types and subtypes the text declares itself.

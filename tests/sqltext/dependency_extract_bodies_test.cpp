@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectTypes, OracleBodyTest, ::testing::Values(
     BodyCase{"AttributesOfTypesOutsideTheList",
              "CREATE OR REPLACE TYPE sales.rate_t AS OBJECT (\n"
              "  rate DECIMAL(4,2), qty INTEGER, price NUMERIC(10, 2), label NVARCHAR2(20), amount FLOAT(10),\n"
-             "  active CHAR(1), region sales.region_t);",
+             "  active CHAR(1), ratio DOUBLE PRECISION, region sales.region_t);",
              {}, {}, {"sales.region_t"}}), CaseName);
 
 INSTANTIATE_TEST_SUITE_P(ObjectViewsAndNestedTables, OracleBodyTest, ::testing::Values(
@@ -521,6 +521,7 @@ INSTANTIATE_TEST_SUITE_P(PlsqlDeclarations, OracleBodyTest, ::testing::Values(
              "  v items_t;\n"
              "  w customers.person;\n"
              "  n NUMBER := 0;\n"
+             "  d DOUBLE PRECISION;\n"
              "BEGIN\n"
              "  NULL;\n"
              "END;",
