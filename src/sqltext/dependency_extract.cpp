@@ -367,6 +367,23 @@ QStringView TDependencyExtract::RawToken() const
     return FLex->TokenView();
 }
 
+void TDependencyExtract::ReadDottedName(TNameBuffer& Name)
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        const bool part = !EndFlagged &&
+            (IsWordToken() ? Name.IsEmpty() || Name.EndsWithDot()
+                           : IsCharToken(token, u'.') && !Name.IsEmpty() && !Name.EndsWithDot());
+        if (!part) {
+            UnreadToken(token);
+            return;
+        }
+        Name.Take(token);
+    }
+}
+
 void TDependencyExtract::SkipIntoTargets()
 {
     QString token;

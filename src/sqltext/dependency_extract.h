@@ -420,6 +420,11 @@ protected:
     bool IsOuterJoinMarker();
     // The same through the token routine alone; Plus: the "+" is read.
     bool IsOuterJoinMarkerInFull(bool Plus);
+    // Reads a dotted name without dispatching: the name, and the token
+    // after it read again by the next token routine.
+    void ReadDottedName(TNameBuffer& Name);
+    // After ON NESTED of an Oracle trigger: TABLE, the column and OF.
+    void SkipNestedTableColumn();
     // A word such as OR REPLACE or FORCE between CREATE and the kind.
     bool IsCreateOption(const QString& Token) const;
 

@@ -243,6 +243,7 @@ void TDependencyExtract2::ResetRunState()
     FActiveSysFunc = false;
     FSysFuncName.clear();
     FFromName = false;
+    FTargetName = false;
     FCurTokenState = TTokenState::tsIgnoreToken;
 }
 
@@ -286,7 +287,7 @@ void TDependencyExtract2::ProcessNextToken(QStringView buffer, TProcessedMode& P
 
 bool TDependencyExtract2::DispatchOther(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    if (LastIsSystemType(currentToken)) {
+    if (!FTargetName && LastIsSystemType(currentToken)) {
         FFoundSysType = true;
         SkipTypeArguments(buffer, currentToken, Processed);
         if (AtEOF || Processed == pmEnd) {
@@ -330,6 +331,7 @@ void TDependencyExtract2::SkipTypeArguments(QStringView, QString& currentToken, 
 
 void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
 {
+    FTargetName = false;
     if (currentToken.isEmpty() || IsCharToken(currentToken, u'\0') || IsCharToken(currentToken, u',')) {
         return;
     }

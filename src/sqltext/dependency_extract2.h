@@ -248,6 +248,13 @@ private:
     void SkipBracketed();
     void SkipQueryOptions();
     void SkipColumnAliases();
+    // After the call of a rowset function (OPENJSON, OPENXML, a table-valued
+    // function or method): its WITH schema, its alias and the alias's
+    // column list are passed over.
+    void SkipRowsetAlias();
+    // After USING in a FROM list: a join's column list in brackets is
+    // passed over (true); else nothing is read.
+    bool SkipJoinColumns();
 
     // Pushes a construct word and pops it again when the scope ends.
     class TConstruct {
@@ -280,6 +287,9 @@ private:
     bool FActiveSysFunc = false;
     QString FSysFuncName;
     bool FFromName = false;
+    // The next word is the target table of a data change: a built-in
+    // function's name there is the table's (INSERT INTO log (...)).
+    bool FTargetName = false;
     bool FFoundSysType = false;
     // While an UPDATE is read: its target when that is a bare name, whether
     // the name was also read as a table, and the table aliases seen. T-SQL's
@@ -350,7 +360,10 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
             return;
         }
         const TWordInfo& info = LastWordInfo();
-        if (FRunHandlers != nullptr && info.Known && (info.Flags & wfSystemType) == 0) {
+        if (FPrevTokenValue == u'.') {
+            // A word after a dot is a part of a name (dbo.Queue), never the
+            // keyword it spells.
+        } else if (FRunHandlers != nullptr && info.Known && (info.Flags & wfSystemType) == 0) {
             // The usual token: no built-in type, and its handler, if any,
             // known for the whole walk.
             if (info.Keyword >= 0) {

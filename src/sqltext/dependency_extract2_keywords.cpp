@@ -49,7 +49,7 @@ const TKeywordBinding Bindings[] = {
     {"GroupMode", "group"},
     {"HavingMode", "having"},
     {"HistoryTableMode", "history_table"},
-    {"IfMode", "if"},
+    {"IfMode", "if while"},
     {"IndexMode", "index statistics"},
     {"InsertMode", "insert"},
     {"IntoMode", "into"},

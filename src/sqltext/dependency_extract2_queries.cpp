@@ -76,6 +76,10 @@ void TDependencyExtract2::FromMode(QStringView, QString& currentToken, TProcesse
         currentToken.clear();
         return;
     }
+    if (IsLastPop(u"from") && Is(currentToken, u"using") && SkipJoinColumns()) {
+        currentToken.clear();
+        return;
+    }
     ClauseLoop(u"from", nkTable, QString(), currentToken, Processed);
     if (IsLastPop(u"deletefrom")) {
         Processed = pmIgnore;
@@ -89,11 +93,13 @@ void TDependencyExtract2::IntoMode(QStringView, QString& currentToken, TProcesse
         currentToken.clear();
         return;
     }
-    if (FCvtFrom == ctMySQL && IsLastPop(u"select")) {
-        // SELECT ... INTO of MySQL fills variables.
+    if (FCvtFrom == ctMySQL && (IsLastPop(u"select") || (IsLastPop(u"from") && InPopList(u"select", false)))) {
+        // SELECT ... INTO of MySQL fills variables, also when it follows
+        // the FROM list.
         ClauseLoop(u"into", nkOwnName, QString(), currentToken, Processed);
         return;
     }
+    FTargetName = true;
     ClauseLoop(u"into", nkTable, QString(), currentToken, Processed);
     if (IsLastPop(u"deletefrom")) {
         Processed = pmIgnore;
@@ -325,6 +331,7 @@ void TDependencyExtract2::DataChangeLoop(const QString& Word, bool NoTarget, QSt
     bool firstCall = true;
     bool targetRead = false;
     do {
+        FTargetName = !targetRead && !NoTarget;
         ProcessNextToken(buffer, Processed, false, currentToken);
         if (firstCall && NoTarget) {
             Processed = pmCheck;
@@ -539,8 +546,10 @@ void TDependencyExtract2::ContainsTableFunction(QStringView buffer, QString& cur
 
 void TDependencyExtract2::SystemFunction(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    // A part after a dot (dbo.Log) is a name, never a built-in call.
-    if (IsLastPop(u"datatypedetail") || (FFromName && buffer.endsWith(u'.'))) {
+    // A part after a dot (dbo.Log) is a name, never a built-in call, and so
+    // is the target of INSERT or UPDATE (INSERT INTO log (...)).
+    if (IsLastPop(u"datatypedetail") || (FFromName && buffer.endsWith(u'.')) || FTargetName) {
+        FTargetName = false;
         return;
     }
     const QString word = currentToken;
@@ -651,6 +660,18 @@ void TDependencyExtract2::TableSourceMode(QStringView, QString& currentToken, TP
     }
 }
 
+bool TDependencyExtract2::SkipJoinColumns()
+{
+    QString word;
+    ReadToken(word);
+    if (!IsCharToken(word, u'(') || AtEOF) {
+        UnreadToken();
+        return false;
+    }
+    SkipBracketed();
+    return true;
+}
+
 void TDependencyExtract2::SkipColumnAliases()
 {
     // The column names after a table alias: AS n(c).
@@ -684,6 +705,11 @@ void TDependencyExtract2::FromToFunction(QStringView buffer, QString& currentTok
         Processed = pmCheck;
     }
     FunctionArgsMode(name, currentToken, Processed);
+    if (!AtEOF) {
+        // The alias of a table-valued call and its column list, as in
+        // T.doc.nodes('/r') n(ref).
+        SkipRowsetAlias();
+    }
 }
 
 void TDependencyExtract2::OpenQueryMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
@@ -722,10 +748,44 @@ void TDependencyExtract2::OpenDataSourceMode(QStringView buffer, QString& curren
 
 void TDependencyExtract2::OpenXMLMode(QStringView buffer, QString& currentToken, TProcessedMode& Processed)
 {
-    const TConstruct dataSource(*this, u"opends", TCurrentMode::cmSelect);
-    ProcessNextToken(buffer, Processed, false, currentToken);
-    if (!AtEOF && Processed != pmEnd) {
-        SkipUntilBreak(buffer, currentToken, Processed);
+    bool called = false;
+    {
+        const TConstruct dataSource(*this, u"opends", TCurrentMode::cmSelect);
+        ProcessNextToken(buffer, Processed, false, currentToken);
+        called = Processed == pmBreak;
+        if (!called && !AtEOF && Processed != pmEnd) {
+            SkipUntilBreak(buffer, currentToken, Processed);
+        }
+    }
+    if (called && !AtEOF) {
+        // The rowset's WITH schema and its alias name no object.
+        SkipRowsetAlias();
+        currentToken.clear();
+        Processed = pmCheck;
+    }
+}
+
+void TDependencyExtract2::SkipRowsetAlias()
+{
+    QString word;
+    ReadToken(word);
+    if (Is(word, u"with")) {
+        ReadToken(word);
+        if (IsCharToken(word, u'(')) {
+            SkipBracketed();
+            ReadToken(word);
+        }
+    }
+    if (Is(word, u"as")) {
+        ReadToken(word);
+    }
+    const bool alias = !AtEOF && FCurTokenState == TTokenState::tsIdentifier && !IsEndToken(word) &&
+                       !IsCharToken(word, u',') && !IsCharToken(word, u'(') && WordTest(word) == nullptr;
+    if (alias) {
+        NoteTableAlias(word);
+        SkipColumnAliases();
+    } else {
+        UnreadToken();
     }
 }
 

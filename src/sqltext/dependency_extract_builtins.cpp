@@ -62,7 +62,10 @@ const char* const OracleFunctions[] = {
     "treat", "trim", "trunc", "tz_offset", "uid", "unistr", "upper", "user", "userenv", "value", "var_pop",
     "var_samp", "variance", "vsize", "width_bucket", "xmlagg", "xmlattributes", "xmlcast", "xmlcdata",
     "xmlcolattval", "xmlcomment", "xmlconcat", "xmlelement", "xmlexists", "xmlforest", "xmlparse", "xmlpi",
-    "xmlquery", "xmlroot", "xmlsequence", "xmlserialize", "xmltable", "xmltype",
+    "xmlquery", "xmlroot", "xmlsequence", "xmlserialize", "xmltable", "xmltype", "json_array", "json_arrayagg",
+    "json_exists", "json_object", "json_objectagg", "json_query", "json_serialize", "json_table", "json_value",
+    // GROUP BY ROLLUP (...) and CUBE (...) are written as calls.
+    "cube", "rollup",
 };
 
 TAsciiWordIndex IndexOf(std::span<const char* const> Words)

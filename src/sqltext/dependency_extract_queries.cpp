@@ -204,12 +204,29 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     // A call or an expression since the last comma: the name is no table.
     bool recordable = true;
     for (;;) {
-        ProcessNextTokenInLine(name.Text(), Processed, currentToken);
+        ProcessNextTokenInLine(name.Text(), Processed, currentToken,
+                               inTrigger && FCvtFrom == ctOracle && name.IsEmpty());
         if (EndFlagged) {
             if (recordable) {
                 AddTable(name.Text());
             }
             break;
+        }
+        if (inTrigger && FCvtFrom == ctOracle && name.IsEmpty() && !currentToken.isEmpty()) {
+            if (Is(currentToken, u"nested")) {
+                // ON NESTED TABLE column OF view: the view is the table.
+                SkipNestedTableColumn();
+                continue;
+            }
+            if (const THandler handler = LastTokenHandler(currentToken)) {
+                RunHandler(handler, name.Text(), currentToken, Processed);
+                if (EndFlagged) {
+                    if (recordable) {
+                        AddTable(name.Text());
+                    }
+                    break;
+                }
+            }
         }
         if (Processed == pmFunction || Processed == pmTable) {
             recordable = false;
@@ -237,6 +254,16 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     }
     PopOffKept(word);
     Processed = pmCheck;
+}
+
+void TDependencyExtract::SkipNestedTableColumn()
+{
+    // TABLE, the column, OF.
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (int i = 0; i < 3 && !EndFlagged; ++i) {
+        ProcessNextToken(QString(), processed, true, token);
+    }
 }
 
 void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)

@@ -134,6 +134,14 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
         ProcessNextToken(name.Text(), Processed, false, currentToken);
         if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"begin")) {
             asFound = true;
+        } else if (!asFound && FCvtFrom == ctOracle && Is(currentToken, u"return") && !EndFlagged) {
+            // The return type of a PL/SQL function (SELF AS RESULT of a
+            // constructor is its own type).
+            TNameBuffer returned(FNameSlots);
+            ReadDottedName(returned);
+            if (!Is(returned.Text(), u"self")) {
+                AddDataType(returned.Text());
+            }
         } else if (!asFound && (userVariable() || (IsCharToken(currentToken, u'(') && Processed != pmFunction))) {
             // The parameter list.
             DeclareFunction(QString(), currentToken, Processed);
@@ -142,7 +150,9 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
             name.Take(currentToken);
         }
         if (EndFlagged) {
-            if (asFound || AtEOF || !IsCharToken(FirstPopItem(), u';')) {
+            // A PL/SQL declaration without a body (of a package's
+            // specification) ends at its ";".
+            if (asFound || AtEOF || !IsCharToken(FirstPopItem(), u';') || FCvtFrom == ctOracle) {
                 break;
             }
             EndFlagged = false;

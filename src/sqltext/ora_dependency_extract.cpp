@@ -3,8 +3,6 @@
 #include "core/text_routines.h"
 #include "sqltext/sql_tokenizer.h"
 
-#include <QStringList>
-
 using TProcessedMode = TDependencyExtract::TProcessedMode;
 using enum TDependencyExtract::TProcessedMode;
 
@@ -16,14 +14,6 @@ bool Is(const QString& Token, const char16_t (&Word)[N])
     return SameWord(Token, Word);
 }
 
-bool IsOracleBuiltInType(const QString& Token)
-{
-    static const QStringList types = {"BFILE", "BINARY_FLOAT", "BINARY_DOUBLE", "BLOB", "CHAR", "CLOB",
-                                      "DATE", "NCHAR", "NCLOB", "NVARCHAR2", "NUMBER", "RAW",
-                                      "ROWID", "TIMESTAMP", "VARCHAR", "VARCHAR2", "UROWID", "XMLDATA"};
-    return types.contains(Token, Qt::CaseInsensitive);
-}
-
 struct TOraBinding {
     const char* Keyword;
     const char* Handler;
@@ -32,6 +22,26 @@ struct TOraBinding {
 const TOraBinding OraBindings[] = {
     {"body", "IgnoreToken"}, {"is", "AsMode"},   {"object", "ObjectMode"},        {"type", "TypeMode"},
     {"under", "UnderMode"},  {"view", "ViewMode"}, {"function", "CreateFunctionMode"}, {"trigger", "TriggerMode"},
+    // The analytic clause reads as the arguments of a built-in call.
+    {"over", "SystemFunction"}, {"columns", "ColumnsMode"}, {"sets", "GroupingSetsMode"},
+    {"package", "PackageMode"},
+};
+
+// The words that start a method of an object type rather than an attribute.
+bool IsOraMethodWord(const QString& Token)
+{
+    return Is(Token, u"member") || Is(Token, u"static") || Is(Token, u"map") || Is(Token, u"order") ||
+           Is(Token, u"constructor") || Is(Token, u"final") || Is(Token, u"not") || Is(Token, u"overriding") ||
+           Is(Token, u"instantiable");
+}
+
+// Where ObjectMode stands in an attribute of an object type.
+enum class TOraAttributePart : quint8 {
+    apStart, // before the attribute's name
+    apName,  // the name read; the type comes
+    apType,  // in the type's dotted name
+    apRest,  // after the type's name: its arguments and words
+    apMethod // in a method's declaration
 };
 
 } // namespace
@@ -42,6 +52,21 @@ TOraDependencyExtract::TOraDependencyExtract(TCvtType CvtFrom) : TDependencyExtr
 }
 
 TOraDependencyExtract::~TOraDependencyExtract() = default;
+
+bool TOraDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script)
+{
+    FLocalTypes.clear();
+    const int before = FDataTypes.Count();
+    const bool walked = TDependencyExtract::ProcessObject(QuoteIdentifier, Script);
+    // A type the text declares for itself is no object of the schema.
+    for (const QString& local : std::as_const(FLocalTypes)) {
+        const int found = FDataTypes.IndexOf(StripQuotes(local));
+        if (found >= before) {
+            FDataTypes.Delete(found);
+        }
+    }
+    return walked;
+}
 
 bool TOraDependencyExtract::LoadReservedWords()
 {
@@ -83,6 +108,24 @@ TDependencyExtract::THandler TOraDependencyExtract::HandlerNamed(QStringView Nam
     if (Name == u"BeginMode") {
         return static_cast<THandler>(&TOraDependencyExtract::BeginMode);
     }
+    if (Name == u"AsMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::AsMode);
+    }
+    if (Name == u"DeclareFunction") {
+        return static_cast<THandler>(&TOraDependencyExtract::DeclareMode);
+    }
+    if (Name == u"PackageMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::PackageMode);
+    }
+    if (Name == u"ViewMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::ViewMode);
+    }
+    if (Name == u"ColumnsMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::ColumnsMode);
+    }
+    if (Name == u"GroupingSetsMode") {
+        return static_cast<THandler>(&TOraDependencyExtract::GroupingSetsMode);
+    }
     return TDependencyExtract::HandlerNamed(Name);
 }
 
@@ -112,10 +155,6 @@ void TOraDependencyExtract::UnderMode(const QString& buffer, QString& currentTok
     currentToken.clear();
     Processed = pmCheck;
 }
-
-namespace {
-
-} // namespace
 
 bool TOraDependencyExtract::LastStartsStatement() const
 {
@@ -237,23 +276,68 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
         currentToken.clear();
         return;
     }
+    // A type declared in PL/SQL ends at its ";"; CREATE TYPE reads on.
+    const bool declaration = FTypeDeclaration;
+    FTypeDeclaration = false;
     PushConstruct(u"type", TCurrentMode::cmTable);
     // The type's own name, then the name after it (a collection's base type).
     TNameBuffer first(FNameSlots);
     TNameBuffer second(FNameSlots);
+    // AS or IS was read: what follows defines the type.
+    bool defining = false;
+    // The attribute list or supertype was read: nothing after it is a type.
+    bool bodyRead = false;
     for (;;) {
-        ProcessNextToken(first.Text(), Processed, false, currentToken);
+        ProcessNextToken(first.Text(), Processed, true, currentToken);
+        if (!EndFlagged && !currentToken.isEmpty()) {
+            if (!defining && Is(currentToken, u"oid")) {
+                // OID 'hex' gives the type's identifier.
+                ProcessNextToken(QString(), Processed, true, currentToken);
+                continue;
+            }
+            if (defining && !bodyRead && second.IsEmpty() &&
+                (Is(currentToken, u"table") || Is(currentToken, u"varray") || Is(currentToken, u"varying"))) {
+                SkipCollectionHead();
+                if (EndFlagged) {
+                    continue;
+                }
+                first.Clear();
+                first.Append = false;
+                continue;
+            }
+            if (defining && !bodyRead && second.IsEmpty() && Is(currentToken, u"ref")) {
+                continue;
+            }
+            if (defining && !bodyRead && second.IsEmpty() && Is(currentToken, u"record")) {
+                ObjectMode(QString(), currentToken, Processed);
+                bodyRead = true;
+                continue;
+            }
+            const bool under = Is(currentToken, u"under");
+            if (const THandler handler = LastTokenHandler(currentToken)) {
+                RunHandler(handler, first.Text(), currentToken, Processed);
+            }
+            bodyRead = bodyRead || under;
+        }
         if (EndFlagged) {
             if (CloseBracketPair()) {
                 EndFlagged = false;
                 continue;
             }
+            if (!bodyRead) {
+                AddDataType(second.Text());
+            }
+            second.Clear();
             if (AtEOF) {
                 PopConstruct(u"type");
                 break;
             }
-            AddDataType(second.Text());
-            second.Clear();
+            if (declaration && IsCharToken(currentToken, u';')) {
+                PopEndToken(currentToken);
+                PopConstruct(u"type");
+                EndFlagged = false;
+                break;
+            }
             EndFlagged = false;
             continue;
         }
@@ -266,6 +350,7 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
                 PushConstruct(u"(", TCurrentMode::cmNone);
                 Processed = pmContinue;
             } else {
+                bodyRead = bodyRead || Processed == pmTable;
                 first.Clear();
                 first.Take(currentToken);
                 Processed = pmCheck;
@@ -273,12 +358,20 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
             continue;
         }
         if (Is(currentToken, u"as") || Is(currentToken, u"is")) {
+            if (declaration && !defining) {
+                FLocalTypes.append(first.View().toString());
+            }
+            defining = true;
+            continue;
+        }
+        if (bodyRead) {
             continue;
         }
         if (IsCharToken(currentToken, u'.')) {
             if (!second.IsEmpty()) {
                 second.Take(currentToken);
                 first.Clear();
+                first.Append = false;
             } else {
                 first.Take(currentToken);
             }
@@ -294,57 +387,459 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
     Processed = pmTable;
 }
 
+void TOraDependencyExtract::SkipCollectionHead()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged) {
+            if (!IsCharToken(token, u')')) {
+                return;
+            }
+            PopEndToken(token);
+        } else if (Is(token, u"of")) {
+            return;
+        }
+    }
+}
+
+void TOraDependencyExtract::SkipToClosingBracket()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    int depth = 1;
+    while (depth > 0) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged) {
+            if (!IsCharToken(token, u')')) {
+                return;
+            }
+            PopEndToken(token);
+            --depth;
+        } else if (IsCharToken(token, u'(')) {
+            ++depth;
+        }
+    }
+}
+
 void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
 {
+    using enum TOraAttributePart;
     Processed = pmCheck;
-    // Per attribute: its name, then its type.
-    TNameBuffer first(FNameSlots);
-    TNameBuffer second(FNameSlots);
+    TNameBuffer type(FNameSlots);
+    TOraAttributePart part = apStart;
+    // Brackets open: 1 inside the attribute list.
+    int depth = 0;
+    const auto recordType = [&] {
+        if (part == apType || part == apRest) {
+            AddDataType(type.Text());
+        }
+        type.Clear();
+        part = apStart;
+    };
     for (;;) {
-        ProcessNextToken(first.Text(), Processed, false, currentToken);
+        ProcessNextToken(QString(), Processed, true, currentToken);
         if (EndFlagged) {
             if (CloseBracketPair()) {
                 EndFlagged = false;
-                continue;
+                if (--depth > 0) {
+                    continue;
+                }
             }
-            if (AtEOF) {
-                break;
-            }
-            AddDataType(second.Text());
-            second.Clear();
-            EndFlagged = false;
-            continue;
-        }
-        if (Processed == pmBreak) {
-            AddDataType(second.Text());
+            recordType();
             break;
         }
-        if (Processed != pmCheck) {
-            if (IsCharToken(currentToken, u'(')) {
-                PushConstruct(u"(", TCurrentMode::cmNone);
-                Processed = pmContinue;
-            } else {
-                first.Clear();
-                first.Take(currentToken);
-                Processed = pmCheck;
+        if (IsCharToken(currentToken, u'(')) {
+            if (depth == 1 && part == apMethod) {
+                ReadMethodParameters();
+                if (EndFlagged) {
+                    break;
+                }
+                continue;
+            }
+            PushConstruct(u"(", TCurrentMode::cmNone);
+            ++depth;
+            if (part == apType) {
+                part = apRest;
             }
             continue;
         }
-        if (IsOracleBuiltInType(currentToken)) {
-            first.Clear();
-            second.Clear();
-            first.Append = false;
-            second.Append = false;
-        } else if (IsCharToken(currentToken, u',')) {
-            AddDataType(second.Text());
-            first.Clear();
-            second.Clear();
-        } else if (first.Append) {
-            first.Take(currentToken);
-        } else {
-            second.Take(currentToken);
+        if (depth != 1 || currentToken.isEmpty()) {
+            continue;
+        }
+        if (FToken == u',') {
+            recordType();
+            continue;
+        }
+        switch (part) {
+        case apStart:
+            part = IsOraMethodWord(currentToken) ? apMethod : apName;
+            break;
+        case apName:
+            // REF t: a reference to an object of type t.
+            if (!Is(currentToken, u"ref")) {
+                type.Take(currentToken);
+                part = apType;
+            }
+            break;
+        case apType:
+            if (IsCharToken(currentToken, u'.') || type.EndsWithDot()) {
+                type.Take(currentToken);
+            } else {
+                // DOUBLE PRECISION, LONG RAW: a built-in type of two words.
+                if (IsSystemType(type.Text() + u' ' + currentToken)) {
+                    type.Clear();
+                }
+                part = apRest;
+            }
+            break;
+        case apRest:
+            break;
+        case apMethod:
+            if (Is(currentToken, u"return")) {
+                TNameBuffer returned(FNameSlots);
+                ReadDottedName(returned);
+                // RETURN SELF AS RESULT of a constructor.
+                if (!Is(returned.Text(), u"self")) {
+                    AddDataType(returned.Text());
+                }
+            }
+            break;
         }
     }
     currentToken.clear();
     Processed = pmTable;
+}
+
+void TOraDependencyExtract::ReadMethodParameters()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    TNameBuffer type(FNameSlots);
+    // The parameter's name was read; SELF is the object type itself.
+    bool nameRead = false;
+    bool self = false;
+    bool typeRead = false;
+    const auto recordType = [&] {
+        if (!self) {
+            AddDataType(type.Text());
+        }
+        type.Clear();
+        nameRead = self = typeRead = false;
+    };
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged) {
+            if (IsCharToken(token, u')')) {
+                PopEndToken(token);
+                recordType();
+            }
+            return;
+        }
+        if (IsCharToken(token, u'(')) {
+            SkipToClosingBracket();
+            if (EndFlagged) {
+                return;
+            }
+            typeRead = true;
+        } else if (FToken == u',') {
+            recordType();
+        } else if (!nameRead) {
+            nameRead = true;
+            self = Is(token, u"self");
+        } else if (typeRead || Is(token, u"in") || Is(token, u"out") || Is(token, u"nocopy")) {
+            continue;
+        } else if (IsCharToken(token, u'.') || type.IsEmpty() || type.EndsWithDot()) {
+            type.Take(token);
+        } else {
+            typeRead = true;
+        }
+    }
+}
+
+void TOraDependencyExtract::ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    if (IsLastPop(u"create")) {
+        TNameBuffer name(FNameSlots);
+        ReadDottedName(name);
+        TProcessedMode processed = pmCheck;
+        QString token;
+        ProcessNextToken(QString(), processed, true, token);
+        if (!EndFlagged && Is(token, u"of")) {
+            TNameBuffer type(FNameSlots);
+            ReadDottedName(type);
+            AddDataType(type.Text());
+            SkipObjectIdentifier();
+        } else {
+            UnreadToken(token);
+        }
+    }
+    TDependencyExtract::ViewMode(buffer, currentToken, Processed);
+}
+
+void TOraDependencyExtract::SkipObjectIdentifier()
+{
+    // WITH OBJECT IDENTIFIER (cols), WITH OBJECT OID DEFAULT, UNDER v.
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged || Is(token, u"as")) {
+            UnreadToken(token);
+            return;
+        }
+        if (IsCharToken(token, u'(')) {
+            SkipToClosingBracket();
+            if (EndFlagged) {
+                return;
+            }
+        }
+    }
+}
+
+void TOraDependencyExtract::ColumnsMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    char16_t value = 0;
+    QStringView text;
+    if (!ReadAhead(value, text)) {
+        return;
+    }
+    if (!IsCharToken(text, u'(')) {
+        PutBackAsRead(value, text);
+        return;
+    }
+    TakeAsRead(value, text);
+    SkipToClosingBracket();
+    if (!EndFlagged) {
+        currentToken.clear();
+        Processed = pmFunction;
+    }
+}
+
+void TOraDependencyExtract::GroupingSetsMode(const QString&, QString&, TProcessedMode& Processed)
+{
+    // GROUPING left its built-in mark for the brackets that follow.
+    if (IsLastPop(u"systemfunc")) {
+        Processed = pmContinue;
+    }
+}
+
+void TOraDependencyExtract::AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
+{
+    const bool routineHeader = !asFound && CurrentPopMode() == TCurrentMode::cmCreateProc &&
+                               (IsLastPop(u"function") || IsLastPop(u"procedure"));
+    TDependencyExtract::AsMode(buffer, currentToken, Processed);
+    if (routineHeader) {
+        // The header ends here: an IS inside the declarations (SUBTYPE s
+        // IS ...) starts none.
+        asFound = true;
+        ReadDeclarations();
+    }
+}
+
+void TOraDependencyExtract::DeclareMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    ReadDeclarations();
+    currentToken.clear();
+    Processed = pmContinue;
+}
+
+void TOraDependencyExtract::PackageMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+{
+    // Elsewhere PACKAGE is a name.
+    if (!IsLastPop(u"create")) {
+        return;
+    }
+    // BODY, the name and the options (AUTHID, ACCESSIBLE BY (...)) up to IS or AS.
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged) {
+            return;
+        }
+        if (Is(token, u"is") || Is(token, u"as")) {
+            break;
+        }
+        if (IsCharToken(token, u'(')) {
+            SkipToClosingBracket();
+            if (EndFlagged) {
+                return;
+            }
+        }
+    }
+    ReadDeclarations();
+    currentToken.clear();
+    Processed = pmCheck;
+}
+
+void TOraDependencyExtract::ReadDeclarations()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (;;) {
+        if (!EndFlagged) {
+            ProcessNextToken(QString(), processed, true, token);
+        }
+        if (EndFlagged) {
+            // The end of a declaration, read here or by the reader of the
+            // declaration; END and the end of the text are the caller's.
+            const QString top = FirstPopItem();
+            if (AtEOF || !(IsCharToken(top, u';') || IsCharToken(top, u')'))) {
+                return;
+            }
+            PopOffKept(top);
+            EndFlagged = false;
+            continue;
+        }
+        if (Is(token, u"begin")) {
+            UnreadToken(token);
+            return;
+        }
+        if (Is(token, u"language") || Is(token, u"external")) {
+            // A call specification: no declarations follow.
+            return;
+        }
+        if (Is(token, u"function") || Is(token, u"procedure")) {
+            CreateFunctionMode(QString(), token, processed);
+            processed = pmCheck;
+            continue;
+        }
+        if (Is(token, u"cursor")) {
+            ReadCursorDeclaration();
+            continue;
+        }
+        if (Is(token, u"type")) {
+            FTypeDeclaration = true;
+            TypeMode(QString(), token, processed);
+            FTypeDeclaration = false;
+            processed = pmCheck;
+            continue;
+        }
+        if (Is(token, u"pragma")) {
+            // A compiler directive: its words name nothing.
+            SkipDeclarationRest();
+            continue;
+        }
+        if (!IsWordToken()) {
+            UnreadToken(token);
+            ReadDeclarationRest();
+            continue;
+        }
+        // A variable, constant or exception (the name was read; the type
+        // follows, after CONSTANT), or SUBTYPE s IS type.
+        const bool subtype = Is(token, u"subtype");
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged) {
+            continue;
+        }
+        if (subtype) {
+            FLocalTypes.append(QStringView(token).toString());
+            ProcessNextToken(QString(), processed, true, token);
+            if (EndFlagged) {
+                continue;
+            }
+        }
+        if (!Is(token, u"constant") && !(subtype && Is(token, u"is"))) {
+            UnreadToken(token);
+        }
+        TNameBuffer type(FNameSlots);
+        ReadDottedName(type);
+        if (!StartsTwoWordType(type.View())) {
+            AddDataType(type.Text());
+        }
+        // The type's own arguments, as in VARCHAR2(20).
+        ProcessNextToken(QString(), processed, true, token);
+        if (IsCharToken(token, u'(') && !EndFlagged) {
+            SkipToClosingBracket();
+        } else {
+            UnreadToken(token);
+        }
+        if (!EndFlagged) {
+            ReadDeclarationRest();
+        }
+    }
+}
+
+void TOraDependencyExtract::ReadDeclarationRest()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    TNameBuffer name(FNameSlots);
+    for (;;) {
+        ProcessNextToken(name.Text(), processed, false, token);
+        if (EndFlagged) {
+            return;
+        }
+        if (IsResetMode(processed)) {
+            name.Clear();
+            processed = pmCheck;
+        } else if (IsCharToken(token, u',')) {
+            name.Clear();
+        } else {
+            name.Take(token);
+            NoteSequence(name.Text(), token);
+        }
+    }
+}
+
+bool TOraDependencyExtract::StartsTwoWordType(QStringView First)
+{
+    char16_t value = 0;
+    QStringView text;
+    if (First.isEmpty() || !ReadAhead(value, text)) {
+        return false;
+    }
+    const bool twoWords = value == SqlToken::tkIdentifier && IsSystemType(First.toString() + u' ' + text.toString());
+    PutBack();
+    return twoWords;
+}
+
+void TOraDependencyExtract::SkipDeclarationRest()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged) {
+            return;
+        }
+        if (IsCharToken(token, u'(')) {
+            SkipToClosingBracket();
+            if (EndFlagged) {
+                return;
+            }
+        }
+    }
+}
+
+void TOraDependencyExtract::ReadCursorDeclaration()
+{
+    TProcessedMode processed = pmCheck;
+    QString token;
+    for (;;) {
+        ProcessNextToken(QString(), processed, true, token);
+        if (EndFlagged) {
+            // A cursor's specification without its query.
+            return;
+        }
+        if (Is(token, u"is")) {
+            break;
+        }
+        if (IsCharToken(token, u'(')) {
+            // The cursor's parameters, with their types.
+            DeclareFunction(QString(), token, processed);
+            processed = pmCheck;
+        } else if (Is(token, u"return")) {
+            TNameBuffer returned(FNameSlots);
+            ReadDottedName(returned);
+            AddDataType(returned.Text());
+        }
+    }
+    // The query reads up to its ";" and takes it.
+    ProcessNextToken(QString(), processed, false, token);
+    if (!EndFlagged && !IsCharToken(token, u';')) {
+        ReadDeclarationRest();
+    }
 }

@@ -365,6 +365,238 @@ INSTANTIATE_TEST_SUITE_P(Bodies, OracleBodyTest, ::testing::Values(
              "END;",
              {"hr.employees"}, {"archive_employee", "hr.notify"}}), CaseName);
 
+// Constructs of real code that name no object where a name stands: the
+// alias of a rowset and its column list, the column list of USING, the
+// variables of INTO, the words of object types and PL/SQL declarations.
+INSTANTIATE_TEST_SUITE_P(RowsetAliases, SQLServerBodyTest, ::testing::Values(
+    BodyCase{"ColumnListOfANodesAlias",
+             "CREATE VIEW dbo.DocRefs AS SELECT T.id, N.ref.value('@id', 'int') AS RefId "
+             "FROM dbo.Docs AS T CROSS APPLY T.doc.nodes('/r') N(ref)",
+             {"dbo.Docs"}},
+    BodyCase{"ColumnListOfANodesAliasBeforeAJoin",
+             "CREATE VIEW dbo.DocItems AS SELECT i.item.value('.', 'int') AS Item "
+             "FROM dbo.Docs d OUTER APPLY d.body.nodes('/a/b') i(item) JOIN dbo.Items x ON x.id = d.id",
+             {"dbo.Docs", "dbo.Items"}},
+    BodyCase{"AliasOfOpenJson",
+             "CREATE PROCEDURE dbo.ReadValues @x nvarchar(max) AS SELECT j.[key], j.[value] FROM OPENJSON(@x) j",
+             {}},
+    BodyCase{"AliasOfOpenJsonAfterAs",
+             "CREATE PROCEDURE dbo.ReadDocs AS SELECT k.[key] FROM dbo.Docs t CROSS APPLY OPENJSON(t.doc) AS k(a)",
+             {"dbo.Docs"}},
+    BodyCase{"AliasOfOpenXml",
+             "CREATE PROCEDURE dbo.ReadXml @h int AS SELECT x.id FROM OPENXML(@h, '/r/i', 2) x "
+             "JOIN dbo.Items i ON i.id = x.id",
+             {"dbo.Items"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(WhileAfterAStatement, SQLServerBodyTest, ::testing::Values(
+    BodyCase{"AfterGroupBy",
+             "CREATE PROCEDURE dbo.Counts AS SELECT code, COUNT(*) FROM dbo.Codes GROUP BY code\n"
+             "WHILE (1=1) SELECT 1",
+             {"dbo.Codes"}},
+    BodyCase{"AfterOrderBy",
+             "CREATE PROCEDURE dbo.Ordered AS SELECT name FROM dbo.Names ORDER BY name\n"
+             "WHILE (SELECT COUNT(*) FROM dbo.Queue) > 0 DELETE TOP (10) FROM dbo.Queue",
+             {"dbo.Names", "dbo.Queue"}},
+    BodyCase{"AfterFetchInto",
+             "CREATE PROCEDURE dbo.Walk AS\n"
+             "DECLARE @a int, @b int\n"
+             "DECLARE cur CURSOR FOR SELECT a, b FROM dbo.Pairs\n"
+             "OPEN cur\n"
+             "FETCH NEXT FROM cur INTO @a, @b\n"
+             "WHILE (@@FETCH_STATUS = 0)\n"
+             "BEGIN\n"
+             "  EXEC dbo.Handle @a, @b\n"
+             "  FETCH NEXT FROM cur INTO @a, @b\n"
+             "END\n"
+             "CLOSE cur",
+             {"dbo.Pairs"}, {"dbo.Handle"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(NameParts, SQLServerBodyTest, ::testing::Values(
+    BodyCase{"KeywordsAfterADot",
+             "CREATE VIEW dbo.Pending AS SELECT q.id FROM dbo.Queue q JOIN msg.Service s ON s.id = q.id "
+             "JOIN dbo.[Route] r ON r.id = q.id JOIN audit.Percent p ON p.id = q.id",
+             {"dbo.Queue", "msg.Service", "dbo.Route", "audit.Percent"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(UsingIntoAndBuiltInNames, MySQLBodyTest, ::testing::Values(
+    BodyCase{"JoinUsing",
+             "CREATE VIEW film_rentals AS SELECT f.title, COUNT(r.rental_id) AS rentals FROM film f "
+             "JOIN inventory i ON i.film_id = f.film_id JOIN rental r USING (inventory_id) GROUP BY f.title",
+             {"film", "inventory", "rental"}},
+    BodyCase{"JoinUsingTwoColumnsThenJoinOn",
+             "CREATE VIEW payments_by_staff AS SELECT s.last_name, SUM(p.amount) AS total FROM payment p "
+             "INNER JOIN rental USING (rental_id, staff_id) LEFT JOIN staff s ON s.staff_id = p.staff_id "
+             "GROUP BY s.last_name",
+             {"payment", "rental", "staff"}},
+    BodyCase{"IntoAfterTheFromList",
+             "CREATE PROCEDURE rewards_report(OUT count_rewardees INT)\n"
+             "BEGIN\n"
+             "  SELECT COUNT(*) FROM tmpCustomer INTO count_rewardees;\n"
+             "  SELECT c.* FROM tmpCustomer AS t INNER JOIN customer AS c ON t.customer_id = c.customer_id;\n"
+             "END",
+             {"tmpCustomer", "customer"}},
+    BodyCase{"IntoAfterAJoinedFromList",
+             "CREATE FUNCTION last_amount(p_id INT) RETURNS DECIMAL(5,2) READS SQL DATA\n"
+             "BEGIN\n"
+             "  DECLARE v_amount DECIMAL(5,2);\n"
+             "  SELECT p.amount FROM payment p, rental r INTO v_amount;\n"
+             "  RETURN v_amount;\n"
+             "END",
+             {"payment", "rental"}},
+    BodyCase{"InsertIntoATableNamedLikeAFunction",
+             "CREATE PROCEDURE write_log(IN p_msg VARCHAR(200))\n"
+             "BEGIN\n"
+             "  insert into log(log, dt) values (p_msg, now());\n"
+             "END",
+             {"log"}},
+    BodyCase{"TablesNamedLikeFunctionsInEveryTablePlace",
+             "CREATE PROCEDURE purge_log()\n"
+             "BEGIN\n"
+             "  UPDATE `user` SET hits = 0;\n"
+             "  DELETE FROM log WHERE dt < NOW();\n"
+             "  INSERT INTO `char` (c) SELECT l.c FROM log l JOIN version v ON v.id = l.id;\n"
+             "END",
+             {"user", "log", "char", "version"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(ObjectTypes, OracleBodyTest, ::testing::Values(
+    BodyCase{"TableTypeWithOid",
+             "CREATE OR REPLACE TYPE oe.inventory_list_typ OID '82A4AF6A4CD4656DE034080020E0EE3D' "
+             "AS TABLE OF oe.inventory_typ;",
+             {}, {}, {"oe.inventory_typ"}},
+    BodyCase{"VarrayTypeWithOid",
+             "CREATE OR REPLACE TYPE oe.phone_list_typ OID '82A4AF6A4CD1656DE034080020E0EE3D' "
+             "AS VARRAY(5) OF oe.phone_typ;",
+             {}, {}, {"oe.phone_typ"}},
+    BodyCase{"TableType",
+             "CREATE OR REPLACE TYPE hr.phone_list_t AS TABLE OF hr.phone_t;",
+             {}, {}, {"hr.phone_t"}},
+    BodyCase{"VarrayType",
+             "CREATE OR REPLACE TYPE hr.phones_t AS VARRAY(5) OF phone_t",
+             {}, {}, {"phone_t"}},
+    BodyCase{"IntervalAttributes",
+             "CREATE OR REPLACE TYPE hr.leave_t AS OBJECT (\n"
+             "  tenure INTERVAL YEAR(2) TO MONTH,\n"
+             "  notice INTERVAL DAY(3) TO SECOND(0),\n"
+             "  kind   hr.leave_kind_t);",
+             {}, {}, {"hr.leave_kind_t"}},
+    BodyCase{"RefAttributes",
+             "CREATE OR REPLACE TYPE oe.order_typ AS OBJECT (\n"
+             "  order_id NUMBER(12), cust_ref REF oe.customer_typ, sales_rep REF employee_typ);",
+             {}, {}, {"oe.customer_typ", "employee_typ"}},
+    BodyCase{"AttributesOfTypesOutsideTheList",
+             "CREATE OR REPLACE TYPE sales.rate_t AS OBJECT (\n"
+             "  rate DECIMAL(4,2), qty INTEGER, price NUMERIC(10, 2), label NVARCHAR2(20), amount FLOAT(10),\n"
+             "  active CHAR(1), ratio DOUBLE PRECISION, region sales.region_t);",
+             {}, {}, {"sales.region_t"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(ObjectViewsAndNestedTables, OracleBodyTest, ::testing::Values(
+    BodyCase{"ObjectView",
+             "CREATE OR REPLACE VIEW oe.oc_customers OF oe.customer_typ WITH OBJECT OID (customer_id) AS\n"
+             "SELECT c.customer_id, c.cust_first_name FROM oe.customers c",
+             {"oe.customers"}, {}, {"oe.customer_typ"}},
+    BodyCase{"ObjectViewWithIdentifierList",
+             "CREATE VIEW emp_v OF emp_t WITH OBJECT IDENTIFIER (emp_id, dept_id) AS\n"
+             "SELECT e.emp_id, e.dept_id FROM employees e",
+             {"employees"}, {}, {"emp_t"}},
+    BodyCase{"InsteadOfTriggerOnANestedTable",
+             "CREATE OR REPLACE TRIGGER oe.orderitemsinsteadoftrigger\n"
+             "INSTEAD OF INSERT ON NESTED TABLE order_item_list OF oe.oc_orders FOR EACH ROW\n"
+             "BEGIN\n"
+             "  INSERT INTO oe.order_items VALUES (:parent.order_id, :new.line_item_id);\n"
+             "END;",
+             {"oe.oc_orders", "oe.order_items"}},
+    BodyCase{"InsteadOfDeleteOnANestedTable",
+             "CREATE TRIGGER item_del INSTEAD OF DELETE ON NESTED TABLE items OF orders_v\n"
+             "BEGIN\n"
+             "  DELETE FROM order_lines WHERE line_id = :old.line_id;\n"
+             "END;",
+             {"orders_v", "order_lines"}}), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(PlsqlDeclarations, OracleBodyTest, ::testing::Values(
+    BodyCase{"ReturnTypeOfAFunction",
+             "CREATE OR REPLACE FUNCTION oe.items_of (p_id NUMBER) RETURN oe.items_t IS\n"
+             "BEGIN\n"
+             "  RETURN NULL;\n"
+             "END;",
+             {}, {}, {"oe.items_t"}},
+    BodyCase{"LocalVariables",
+             "CREATE OR REPLACE PROCEDURE oe.fill_items IS\n"
+             "  v items_t;\n"
+             "  w customers.person;\n"
+             "  n NUMBER := 0;\n"
+             "  d DOUBLE PRECISION;\n"
+             "BEGIN\n"
+             "  NULL;\n"
+             "END;",
+             {}, {}, {"items_t", "customers.person"}},
+    BodyCase{"PackageSpecification",
+             "CREATE OR REPLACE PACKAGE hr.pay_pkg AS\n"
+             "  g_rates hr.rate_list_t;\n"
+             "  g_count PLS_INTEGER := 0;\n"
+             "  FUNCTION rate_of (p_id NUMBER) RETURN hr.rate_t;\n"
+             "  PROCEDURE set_rate (p_rate hr.rate_t);\n"
+             "END pay_pkg;",
+             {}, {}, {"hr.rate_list_t", "hr.rate_t"}},
+    BodyCase{"FunctionInAPackageBodyWithLocals",
+             "CREATE OR REPLACE PACKAGE BODY hr.pay_pkg AS\n"
+             "  g_cache hr.cache_t;\n"
+             "  FUNCTION rate_of (p_id NUMBER) RETURN hr.rate_t IS\n"
+             "    v_rate hr.rate_t;\n"
+             "  BEGIN\n"
+             "    SELECT r INTO v_rate FROM hr.rates WHERE id = p_id;\n"
+             "    RETURN v_rate;\n"
+             "  END rate_of;\n"
+             "END pay_pkg;",
+             {"hr.rates"}, {}, {"hr.cache_t", "hr.rate_t"}},
+    BodyCase{"DeclarationsOfEveryKind",
+             "CREATE OR REPLACE PACKAGE BODY hr.pay_pkg AS\n"
+             "  TYPE row_list IS TABLE OF hr.row_t INDEX BY PLS_INTEGER;\n"
+             "  TYPE pair IS RECORD (a NUMBER, b hr.b_t);\n"
+             "  SUBTYPE money IS NUMBER(12, 2);\n"
+             "  CURSOR c (p hr.key_t) IS SELECT * FROM hr.accounts WHERE id = p;\n"
+             "  c_max CONSTANT NUMBER := hr.limit_of(1);\n"
+             "  e_late EXCEPTION;\n"
+             "  PRAGMA EXCEPTION_INIT(e_late, -20001);\n"
+             "  g_rows row_list;\n"
+             "  g_pair pair;\n"
+             "  g_total money := 0;\n"
+             "  g_emp hr.employees%ROWTYPE;\n"
+             "  PROCEDURE reset IS BEGIN g_total := 0; END reset;\n"
+             "BEGIN\n"
+             "  init_pkg;\n"
+             "END pay_pkg;",
+             {"hr.accounts"}, {"hr.limit_of", "init_pkg"}, {"hr.row_t", "hr.b_t", "hr.key_t", "hr.employees"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(QuerySyntax, OracleBodyTest, ::testing::Values(
+    BodyCase{"GroupingSets",
+             "CREATE OR REPLACE VIEW sh.sales_cube AS SELECT channel_id, prod_id, SUM(amount_sold) AS total "
+             "FROM sh.sales GROUP BY GROUPING SETS ((channel_id, prod_id), channel_id, ())",
+             {"sh.sales"}},
+    BodyCase{"RollupAndCube",
+             "CREATE VIEW sh.sales_rollup AS SELECT channel_id, prod_id, SUM(amount_sold) AS total "
+             "FROM sh.sales GROUP BY ROLLUP (channel_id), CUBE (prod_id)",
+             {"sh.sales"}},
+    BodyCase{"AnalyticOver",
+             "CREATE OR REPLACE VIEW hr.dept_avg AS SELECT e.employee_id, "
+             "AVG(e.salary) OVER (PARTITION BY e.department_id ORDER BY e.hire_date) AS avg_sal "
+             "FROM hr.employees e",
+             {"hr.employees"}},
+    BodyCase{"AnalyticOverWithWindow",
+             "CREATE VIEW hr.running AS SELECT r.id, SUM(r.amount) OVER (PARTITION BY r.acct "
+             "ORDER BY r.dt ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS bal, hr.fmt(r.id) AS label "
+             "FROM hr.ledger r",
+             {"hr.ledger"}, {"hr.fmt"}},
+    BodyCase{"JsonTableWithNestedPath",
+             "CREATE OR REPLACE VIEW oe.product_reviews AS SELECT p.product_id, j.review FROM oe.products p, "
+             "JSON_TABLE(p.doc, '$' COLUMNS (NESTED PATH '$.reviews[*]' "
+             "COLUMNS (review VARCHAR2(4000) PATH '$.text'))) j",
+             {"oe.products"}},
+    BodyCase{"JsonTableWithColumnsOfSeveralKinds",
+             "CREATE VIEW oe.order_lines_v AS SELECT o.id, j.* FROM oe.orders o, "
+             "JSON_TABLE(o.doc, '$.lines[*]' COLUMNS (line_no FOR ORDINALITY, qty NUMBER PATH '$.qty', "
+             "sku VARCHAR2(20) PATH '$.sku', NESTED PATH '$.tags[*]' COLUMNS (tag VARCHAR2(30) PATH '$'))) j",
+             {"oe.orders"}}), CaseName);
+
 } // namespace
 
 }  // namespace dependency_extract_bodies_test

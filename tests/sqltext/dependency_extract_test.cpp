@@ -120,7 +120,8 @@ TEST_P(OracleExtractTest, RecordsTheReferences)
 INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
     LegacyCase{"ObjectAttributes", "CREATE TYPE addr_t AS OBJECT (street VARCHAR2(30), owner person_t, n NUMBER(5));",
                {}, {}, {"person_t"}},
-    LegacyCase{"LastAttributeNeedsTheSemicolon", "CREATE TYPE addr_t AS OBJECT (street VARCHAR2(30), owner person_t)", {}},
+    LegacyCase{"LastAttributeWithoutTheSemicolon", "CREATE TYPE addr_t AS OBJECT (street VARCHAR2(30), owner person_t)",
+               {}, {}, {"person_t"}},
     LegacyCase{"UnderRecordsTheSupertype", "CREATE TYPE t UNDER super_t", {}, {}, {"super_t"}},
     LegacyCase{"SubtypeWithAttributes",
                "CREATE OR REPLACE TYPE hr.manager_t UNDER hr.employee_t (bonus NUMBER(8,2), office hr.office_t) "
@@ -306,10 +307,12 @@ TEST(LegacyExtract, KeywordTableBindsByNameOnTheRunningClass)
     EXPECT_EQ(legacy.WordTest("is"), nullptr);
 
     TOraDependencyExtract oracle;
-    EXPECT_EQ(oracle.Reserved()->Count(), legacy.Reserved()->Count() + 7) << "under is there already";
+    EXPECT_EQ(oracle.Reserved()->Count(), legacy.Reserved()->Count() + 11) << "under is there already";
     EXPECT_EQ(oracle.WordTest("under"), static_cast<TDependencyExtract::THandler>(&TOraDependencyExtract::UnderMode));
     EXPECT_EQ(oracle.WordTest("type"), static_cast<TDependencyExtract::THandler>(&TOraDependencyExtract::TypeMode));
-    EXPECT_EQ(oracle.WordTest("IS"), &TDependencyExtract::AsMode);
+    EXPECT_EQ(oracle.WordTest("IS"), static_cast<TDependencyExtract::THandler>(&TOraDependencyExtract::AsMode));
+    EXPECT_EQ(oracle.WordTest("declare"),
+              static_cast<TDependencyExtract::THandler>(&TOraDependencyExtract::DeclareMode));
     EXPECT_EQ(oracle.WordTest("function"), &TDependencyExtract::CreateFunctionMode);
     EXPECT_EQ(oracle.WordTest("FROM"), &TDependencyExtract::FromMode);
 }
