@@ -142,6 +142,26 @@ bool VPageIsAscii(QByteArrayView Bytes)
     return true;
 }
 
+// Whether the first page's bytes are UTF-8; a sequence cut by the page's
+// end does not count against it.
+bool VPageIsUtf8(QFile& File, qint64 PageSize)
+{
+    File.seek(0);
+    const QByteArray bytes = File.read(PageSize);
+    qsizetype end = bytes.size();
+    if (end == PageSize) {
+        // Drop the last character, which the page's end may have cut.
+        while (end > 0 && (static_cast<uchar>(bytes[end - 1]) & 0xC0) == 0x80
+               && bytes.size() - end < 3)
+            --end;
+        if (end > 0)
+            --end;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(QByteArrayView(bytes).first(end));
+    return !text.isNull() && !utf8.hasError();
+}
+
 } // namespace
 
 TTextHeader ReadTextHeader(const QString& Filename, qint64 PageSize)
@@ -166,7 +186,8 @@ TTextHeader ReadTextHeader(const QString& Filename, qint64 PageSize)
     else if (mark.startsWith("\xFE\xFF"))
         header.Encoding = TTextEncoding::teUtf16BE;
     else
-        header.Encoding = TTextEncoding::teAnsi;
+        header.Encoding = VPageIsUtf8(file, PageSize) ? TTextEncoding::teUtf8Plain
+                                                      : TTextEncoding::teAnsi;
     return header;
 }
 
@@ -180,6 +201,7 @@ int PreambleLength(TTextEncoding Encoding)
         return 2;
     case TTextEncoding::teAscii:
     case TTextEncoding::teAnsi:
+    case TTextEncoding::teUtf8Plain:
         break;
     }
     return 0;
@@ -197,8 +219,10 @@ QString DecodeRow(QByteArrayView Bytes, TTextEncoding Encoding)
                                QStringDecoder::Flag::Stateless);
         return decoder.decode(Bytes);
     }
-    case TTextEncoding::teAscii:
     case TTextEncoding::teAnsi:
+        return AnsiToUnicode(Bytes);
+    case TTextEncoding::teAscii:
+    case TTextEncoding::teUtf8Plain:
         break;
     }
     if (VPageIsAscii(Bytes))

@@ -18,9 +18,10 @@ public:
     using ESqlqrxError::ESqlqrxError;
 };
 
-// teAnsi: a file without a byte-order mark, read as UTF-8 where its bytes
-// are UTF-8 and as Windows-1252 where they are not.
-enum class TTextEncoding : quint8 { teAscii, teAnsi, teUtf8, teUtf16LE, teUtf16BE };
+// A file without a byte-order mark is teUtf8Plain when its first chunk is
+// UTF-8 (a row that is not is still read as Windows-1252), else teAnsi,
+// Windows-1252 throughout.
+enum class TTextEncoding : quint8 { teAscii, teAnsi, teUtf8Plain, teUtf8, teUtf16LE, teUtf16BE };
 
 enum class TLineBreakStyle : quint8 { sffDos, sffUnix, sffMac, sffUnicode };
 
@@ -35,7 +36,8 @@ struct TTextHeader {
 inline constexpr qint64 kVirtualPageSize = 0x200000;
 inline constexpr qint64 kVirtualWrapPageSize = 0x80000;
 
-// Opens the file read-only and reads its size and byte-order mark; raises
+// Opens the file read-only and reads its size and byte-order mark (without
+// one, whether its first page is UTF-8); raises
 // EVirtualStringList with the file name and the reason when it cannot.
 TTextHeader ReadTextHeader(const QString& Filename, qint64 PageSize);
 

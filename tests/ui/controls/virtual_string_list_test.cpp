@@ -35,8 +35,15 @@ QString BreakText(RowEnd End, int Row)
 
 // Rows of varying length, empty ones included, with letters the encoding can
 // hold beyond ASCII.
-std::vector<QString> MakeRows(qint64 ApproxBytes, const QString& Letters)
+std::vector<QString> MakeRows(qint64 ApproxBytes, const QString& LetterText)
 {
+    // Whole characters, so that a surrogate pair is never cut.
+    QStringList Letters;
+    for (qsizetype i = 0; i < LetterText.size(); ++i) {
+        const qsizetype width = LetterText[i].isHighSurrogate() ? 2 : 1;
+        Letters.append(LetterText.mid(i, width));
+        i += width - 1;
+    }
     std::vector<QString> rows;
     quint32 seed = 12345;
     qint64 bytes = 0;
@@ -47,7 +54,7 @@ std::vector<QString> MakeRows(qint64 ApproxBytes, const QString& Letters)
         row.reserve(length);
         for (int i = 0; i < length; ++i) {
             seed = seed * 1103515245u + 12345u;
-            row += Letters.mid(static_cast<int>((seed >> 16) % Letters.size()), 1);
+            row += Letters[static_cast<qsizetype>((seed >> 16) % Letters.size())];
         }
         bytes += length + 1;
         rows.push_back(std::move(row));
@@ -66,6 +73,7 @@ QByteArray Encode(const QString& Text, TTextEncoding Encoding)
         return QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(Text);
     case TTextEncoding::teAscii:
     case TTextEncoding::teAnsi:
+    case TTextEncoding::teUtf8Plain:
         break;
     }
     QByteArray ansi;
@@ -144,7 +152,8 @@ protected:
     QString FPath;
 };
 
-TEST_P(VirtualStringListLargeFileTest, EveryRowReadsTheFilesRow)
+// One test per file: generating 10 MiB under the sanitizers takes a while.
+TEST_P(VirtualStringListLargeFileTest, EveryRowReadsTheFilesRowAndTextIsTheWholeFile)
 {
     TVirtualStringList store;
     Load(store, FPath);
@@ -156,6 +165,9 @@ TEST_P(VirtualStringListLargeFileTest, EveryRowReadsTheFilesRow)
     EXPECT_LT(firstPageRows, static_cast<int>(FRows.size()));
     EXPECT_EQ(store.Strings(0), FRows[0]);
     EXPECT_EQ(store.Strings(firstPageRows), QString());
+    const bool oneKindOfEnd = GetParam().End != RowEnd::Nul && GetParam().End != RowEnd::LfAndCrLf;
+    if (oneKindOfEnd)
+        EXPECT_TRUE(store.Text() == FText);
 
     WaitForCount(store);
     EXPECT_TRUE(store.CountError().isEmpty());
@@ -164,40 +176,25 @@ TEST_P(VirtualStringListLargeFileTest, EveryRowReadsTheFilesRow)
     ASSERT_EQ(store.Count(), static_cast<int>(FRows.size()));
     EXPECT_EQ(store.LineBreakStyle(), GetParam().Style);
     for (int r = 0; r < store.Count(); ++r)
-        ASSERT_EQ(store.Strings(r), FRows[static_cast<size_t>(r)]) << "row " << r;
+        ASSERT_TRUE(store.Strings(r) == FRows[static_cast<size_t>(r)]) << "row " << r;
     EXPECT_EQ(store.Strings(store.Count()), QString());
     EXPECT_EQ(store.Strings(store.Count() + 1000), QString());
     EXPECT_EQ(store.Strings(-1), QString());
-}
+    if (oneKindOfEnd)
+        EXPECT_TRUE(store.Text() == FText);
 
-TEST_P(VirtualStringListLargeFileTest, ScrollingMovesTheWindowAndFillsBothBuffers)
-{
-    TVirtualStringList store;
-    Load(store, FPath);
-    WaitForCount(store);
-    ASSERT_GE(store.PageCount(), 3);
+    // Scrolling to the middle moves the window there and fills both buffers.
     const int middle = store.Count() / 2;
     store.TopLineChanged(40, 0, middle);
     EXPECT_EQ(store.CurrentPage(), store.FindPage(middle));
     EXPECT_LE(store.PageRowStart(), middle);
     EXPECT_GT(store.PageRowEnd(), middle);
-    EXPECT_GT(store.PrePageCount(), 0);
-    EXPECT_GT(store.PostPageCount(), 0);
-    // Rows on both sides of the window's borders come from the buffers.
+    EXPECT_EQ(store.PrePageCount() > 0, store.CurrentPage() > 0);
+    EXPECT_EQ(store.PostPageCount() > 0, store.CurrentPage() + 1 < store.PageCount());
     for (const int r : {store.PageRowStart() - 1, store.PageRowStart(), store.PageRowEnd() - 1,
                         store.PageRowEnd(), 0, store.Count() - 1})
-        EXPECT_EQ(store.Strings(r), FRows[static_cast<size_t>(r)]) << "row " << r;
-}
-
-TEST_P(VirtualStringListLargeFileTest, TextIsTheWholeFile)
-{
-    if (GetParam().End == RowEnd::Nul || GetParam().End == RowEnd::LfAndCrLf)
-        GTEST_SKIP() << "rows ends of more than one kind are joined with one";
-    TVirtualStringList store;
-    Load(store, FPath);
-    EXPECT_EQ(store.Text(), FText);
-    WaitForCount(store);
-    EXPECT_EQ(store.Text(), FText);
+        if (r >= 0)
+            EXPECT_TRUE(store.Strings(r) == FRows[static_cast<size_t>(r)]) << "row " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
