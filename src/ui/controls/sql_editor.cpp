@@ -33,7 +33,10 @@ TSQLEditor::TSQLEditor(QWidget* Parent)
     setBraceMatching(NoBraceMatch);
     setMarginType(0, NumberMargin);
     setMarginLineNumbers(0, true);
-    setMarginWidth(0, QStringLiteral("000000"));
+    setMarginWidth(0, QStringLiteral("00000"));
+    // The horizontal scroll bar follows the longest line shown, not a fixed width.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
 
     indicatorDefine(FullBoxIndicator, kBracketIndicator);
     setIndicatorForegroundColor(QColor(0xAA, 0xFF, 0xFF), kBracketIndicator);
