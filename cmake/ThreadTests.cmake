@@ -19,7 +19,7 @@ set(SQLQRX_THREAD_TEST_MARKS
     SetWorkerSendTimeout TWidgetMessageRouter PostWindowMessage SendWindowMessage
     TControlUnit TLoadThread
     # the virtual line store's row count
-    TVirtualRowCalculator
+    TVirtualRowCalculator TVirtualStringList
 )
 
 function(sqlqrx_keep_thread_tests)

@@ -1,13 +1,18 @@
 #include "ui/controls/virtual_row_calculator.h"
 
 TVirtualRowCalculator::TVirtualRowCalculator(const TVPage& FirstPage, qint64 FileSize,
-                                             qint64 PageSize, int Generation, QObject* Parent)
+                                             qint64 PageSize, QObject* Parent)
     : QThread(Parent)
     , FFirstPage(FirstPage)
     , FFileSize(FileSize)
     , FPageSize(PageSize)
-    , FGeneration(Generation)
 {
+}
+
+bool TVirtualRowCalculator::Finished()
+{
+    const std::lock_guard lock(FLock);
+    return FFinished;
 }
 
 std::vector<TVPage> TVirtualRowCalculator::TakePages()
@@ -36,12 +41,11 @@ void TVirtualRowCalculator::run()
     // An interrupted count is dropped: its store is reloading or going away.
     if (isInterruptionRequested())
         return;
-    {
-        const std::lock_guard lock(FLock);
-        FPages = std::move(pages);
-        FError = error;
-    }
-    emit Counted(FGeneration);
+    const std::lock_guard lock(FLock);
+    FPages = std::move(pages);
+    FError = error;
+    FFinished = true;
+    emit Counted();
 }
 
 void TVirtualRowCalculator::CountPages(std::vector<TVPage>& Pages)

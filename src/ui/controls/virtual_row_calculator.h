@@ -12,12 +12,18 @@
 // every page, storing none, so that the virtual line store can map any row to
 // its page. The pages are handed over once the count ends: Counted is
 // emitted from the counting thread and the store takes them with TakePages.
+// The signal carries nothing and is emitted under the lock that guards the
+// pages: Qt's event queue orders threads in code ThreadSanitizer cannot see,
+// so the hand-over is ordered by the standard lock alone.
 class TVirtualRowCalculator : public QThread {
     Q_OBJECT
 
 public:
     TVirtualRowCalculator(const TVPage& FirstPage, qint64 FileSize, qint64 PageSize,
-                          int Generation, QObject* Parent = nullptr);
+                          QObject* Parent = nullptr);
+
+    // The count ended and its pages wait to be taken.
+    bool Finished();
 
     // The counted pages in file order, the first page first; empty before
     // the count ended or after an interrupted count.
@@ -26,7 +32,7 @@ public:
     QString Error();
 
 signals:
-    void Counted(int Generation);
+    void Counted();
 
 protected:
     void run() override;
@@ -37,8 +43,8 @@ private:
     const TVPage FFirstPage;
     const qint64 FFileSize;
     const qint64 FPageSize;
-    const int FGeneration;
     std::mutex FLock;
     std::vector<TVPage> FPages;
     QString FError;
+    bool FFinished = false;
 };

@@ -77,17 +77,17 @@ void TVirtualStringList::VirtualLoadFromFile()
         emit RowsCalcComplete();
         return;
     }
-    FCalcRows = std::make_unique<TVirtualRowCalculator>(first, FHeader.FileSize, FLoadedPageSize,
-                                                        ++FGeneration);
+    FCalcRows = std::make_unique<TVirtualRowCalculator>(first, FHeader.FileSize, FLoadedPageSize);
     connect(FCalcRows.get(), &TVirtualRowCalculator::Counted, this,
             &TVirtualStringList::RowsCounted, Qt::QueuedConnection);
     FCalcRows->start();
 }
 
-void TVirtualStringList::RowsCounted(int Generation)
+void TVirtualStringList::RowsCounted()
 {
-    // A count that was stopped for a reload may still have posted its end.
-    if (Generation != FGeneration || !FCalcRows)
+    // A count that was stopped for a reload may still have posted its end;
+    // only the running count's own end is taken.
+    if (!FCalcRows || !FCalcRows->Finished())
         return;
     FCalcRows->wait();
     std::vector<TVPage> pages = FCalcRows->TakePages();

@@ -102,7 +102,7 @@ signals:
     void Cleared();
 
 private slots:
-    void RowsCounted(int Generation);
+    void RowsCounted();
 
 private:
     struct TRow {
@@ -142,6 +142,5 @@ private:
     int FHiddenPage = -1;
     std::vector<QString> FHiddenPageRows;
     std::unique_ptr<TVirtualRowCalculator> FCalcRows;
-    int FGeneration = 0;
     QString FCountError;
 };

@@ -16,8 +16,8 @@ class SqlEditorTest : public ::testing::Test {
 protected:
     SqlEditorTest()
     {
+        // Not shown: only centring needs a view on screen.
         FEditor.resize(640, 400);
-        FEditor.show();
     }
 
     // A script of numbered rows, with Needle on one row when given.
@@ -180,6 +180,7 @@ TEST_F(SqlEditorTest, GotoLineAndCenterPutsTheLineInTheMiddle)
     QString text;
     for (int r = 1; r <= 10000; ++r)
         text += QStringLiteral("SELECT %1;\n").arg(r);
+    FEditor.show();
     FEditor.setText(text);
     FEditor.GotoLineAndCenter(5000);
     const int onScreen = static_cast<int>(FEditor.SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
