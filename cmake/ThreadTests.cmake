@@ -18,6 +18,8 @@ set(SQLQRX_THREAD_TEST_MARKS
     TRowPipe TBaseDCEngine TIndexer SaveQueue TThreadSave GlobalSaveList
     SetWorkerSendTimeout TWidgetMessageRouter PostWindowMessage SendWindowMessage
     TControlUnit TLoadThread
+    # the virtual line store's row count
+    TVirtualRowCalculator TVirtualStringList
 )
 
 function(sqlqrx_keep_thread_tests)
