@@ -117,8 +117,13 @@ void WaitForCount(TVirtualStringList& Store)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// Pages of 64 KiB: a file of a few hundred KiB has several pages, as a large
+// script has with the default size, and builds quickly under the sanitizers.
+constexpr qint64 kTestPageSize = 64 * 1024;
+
 void Load(TVirtualStringList& Store, const QString& Path)
 {
+    Store.SetPageSize(kTestPageSize);
     Store.SetFilename(Path);
     Store.VirtualLoadFromFile();
 }
@@ -141,7 +146,7 @@ protected:
     void SetUp() override
     {
         const LargeFileCase& c = GetParam();
-        FRows = MakeRows(10 * 1024 * 1024, QString::fromUtf8(c.Letters));
+        FRows = MakeRows(5 * kTestPageSize, QString::fromUtf8(c.Letters));
         FText = JoinRows(FRows, c.End);
         FPath = FFiles.Write(QStringLiteral("large.sql"), Encode(FText, c.Encoding));
     }
@@ -152,7 +157,7 @@ protected:
     QString FPath;
 };
 
-// One test per file: generating 10 MiB under the sanitizers takes a while.
+// One test per file of five pages.
 TEST_P(VirtualStringListLargeFileTest, EveryRowReadsTheFilesRowAndTextIsTheWholeFile)
 {
     TVirtualStringList store;
@@ -238,7 +243,7 @@ TEST(VirtualStringListTest, SmallFileIsOnePageAndTheWindowNeverMoves)
 TEST(VirtualStringListTest, RowLongerThanAPageIsSplitAndTheRowsAfterItRead)
 {
     TempFiles files;
-    const QString longRow(5 * 1024 * 1024, QLatin1Char('x'));
+    const QString longRow(3 * kTestPageSize, QLatin1Char('x'));
     const QString text = "before\n" + longRow + "\nafter 1\nafter 2\n";
     const QString path = files.Write("long.sql", Encode(text, TTextEncoding::teUtf8));
     TVirtualStringList store;
@@ -301,7 +306,7 @@ TEST(VirtualStringListTest, LoadErrorsNameTheFile)
 TEST(VirtualStringListTest, ReloadAndDestroyStopARunningCount)
 {
     TempFiles files;
-    const std::vector<QString> rows = MakeRows(6 * 1024 * 1024, "abcdef ");
+    const std::vector<QString> rows = MakeRows(6 * kTestPageSize, "abcdef ");
     const QString large = files.Write("large.sql", Encode(JoinRows(rows, RowEnd::Lf),
                                                           TTextEncoding::teAnsi));
     const QString small = files.Write("small.sql", "a\nb\nc\n");
