@@ -24,8 +24,15 @@ public:
     void PostToMainForm(const TMessage& Message) override;
 };
 
-// The live windows a message can reach.
+// The live windows a message can reach: the top-level windows and dialogs,
+// then every registered form not among them (tab windows parented into the
+// main window's base panel, hidden helper forms). Main thread only.
 QWidgetList LiveForms();
+
+// Makes Form a message target wherever it is parented; it leaves the list
+// by itself when destroyed. Registering twice changes nothing. Main thread.
+void RegisterForm(QWidget* Form);
+void UnregisterForm(QWidget* Form);
 
 // How long a worker's send waits for the main thread's answer.
 void SetWorkerSendTimeout(int Milliseconds);
