@@ -3,6 +3,8 @@
 #include "core/run_control.h"
 #include "project/window_messages.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -35,7 +37,7 @@ protected:
 
     void TearDown() override { SetTracingPaused(false); }
 
-    QDateTime FNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::UTC);
+    QDateTime FNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
     std::vector<QString> Shown;
     std::vector<QString> Plain;
     std::vector<QString> Notes;
