@@ -49,7 +49,7 @@ bool HandleUnhandledError(const std::exception& E)
         UnhandledErrorHandler()(E);
     } else {
         const auto* own = dynamic_cast<const ESqlqrxError*>(&E);
-        ReportException(own ? own->Message() : QString::fromUtf8(E.what()), E);
+        ReportErrorText(own ? own->Message() : QString::fromUtf8(E.what()), QString(), teReport);
     }
     return true;
 }
