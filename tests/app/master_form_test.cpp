@@ -6,8 +6,8 @@
 #include "project/command_line_outcome.h"
 #include "project/project.h"
 #include "project/save_queue.h"
+#include "project/temp_home.h"
 #include "project/window_messages.h"
-#include "temp_home.h"
 #include "ui/controls/form_placement.h"
 
 #include <QApplication>
