@@ -42,6 +42,8 @@ constexpr int MasterAlertNoteMs = 15000;
 constexpr int MasterLowResNoteMs = 13000;
 constexpr int MasterLowColorDepth = 23;
 constexpr int MasterTabListMs = 15;
+constexpr int MasterTabBarHeight = 30;
+constexpr int MasterTabTopMargin = 6;
 constexpr quint32 MasterCloseAllTabsMessage = 12056;
 constexpr int MasterCloseAllLimit = 100;
 constexpr int MasterErrorNoteMs = 10000;
@@ -225,6 +227,9 @@ void TfMaster::BuildLayout()
     FTabBar->setObjectName(QStringLiteral("tbMaster"));
     FTabBar->setDrawBase(false);
     FTabBar->SetCloseButton(true);
+    // The painter sizes its tabs to the bar's height, so the bar has one.
+    FTabBar->setFixedHeight(MasterTabBarHeight);
+    FTabBar->SetTabTopMargin(MasterTabTopMargin);
     connect(FTabBar, &QTabBar::currentChanged, this, &TfMaster::TabSelected);
     connect(FTabBar, &QTabBar::tabCloseRequested, this, &TfMaster::CloseRequestedTab);
     connect(FTabBar, &QTabBar::tabMoved, this, [this](int From, int To) { FTabHistory.TabMoved(From, To); });
