@@ -604,7 +604,10 @@ bool TfMaster::CloseFormWork(QCloseEvent* /*Event*/)
     if (FTabBar->count() > 0) {
         FTabBar->setCurrentIndex(0);
     }
-    if (FSettings) {
+    if (FSettings && FFirstActivation) {
+        // Never on screen: the placement stays as stored, the rest is saved.
+        FSettings->Save();
+    } else if (FSettings) {
         SaveSystemSettings(0);
     }
     AppCloseRequested = true;
