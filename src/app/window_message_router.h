@@ -5,7 +5,8 @@
 #include <QWidgetList>
 
 // Delivers the numbered messages to the application's windows: the
-// top-level windows and dialogs, in the application's order. The project
+// top-level windows and dialogs, in the application's order, then the
+// registered forms (RegisterForm) wherever they are parented. The project
 // manager is the window named "fProjectManager", the main window the first
 // whose name contains "Master". Messages may be sent or posted from any
 // thread; while the application closes they reach no window.
