@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/layer_registration.h"
 #include "app/master_form.h"
+#include "app/sqlqrx_application.h"
 #include "app/stub_tab_manager.h"
 #include "app/window_message_router.h"
 #include "core/run_control.h"
@@ -120,7 +121,7 @@ int SqlqrxMain(int argc, char** argv)
         return ecBadCommandLine;
     }
 
-    QApplication app(argc, argv);
+    TSqlqrxApplication app(argc, argv);
     RegisterAllLayerClasses();
     TWidgetMessageRouter router;
     SetWindowMessageRouter(&router);

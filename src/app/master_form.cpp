@@ -1,18 +1,27 @@
 #include "app/master_form.h"
 
 #include "app/shell_tab_manager.h"
+#include "app/sqlqrx_application.h"
+#include "app/window_message_router.h"
 #include "core/run_control.h"
+#include "core/sqlqrx_error.h"
 #include "core/trace_checkpoints.h"
+#include "project/command_line_outcome.h"
 #include "project/command_line_state.h"
 #include "project/reg_details.h"
+#include "project/save_queue.h"
 #include "project/user_store.h"
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/form_placement.h"
 #include "ui/controls/msg_dialog.h"
+#include "ui/controls/tab_bar_painter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -31,6 +41,37 @@ const QString MasterProductName = QStringLiteral("SQL Zarvo");
 constexpr int MasterAlertNoteMs = 15000;
 constexpr int MasterLowResNoteMs = 13000;
 constexpr int MasterLowColorDepth = 23;
+constexpr int MasterTabListMs = 15;
+constexpr int MasterTabBarHeight = 30;
+constexpr int MasterTabTopMargin = 6;
+constexpr quint32 MasterCloseAllTabsMessage = 12056;
+constexpr int MasterCloseAllLimit = 100;
+constexpr int MasterErrorNoteMs = 10000;
+constexpr int MasterFolderNoteMs = 10000;
+
+std::function<void(const QString&, int)>& MasterNoteSink()
+{
+    static std::function<void(const QString&, int)> sink;
+    return sink;
+}
+
+std::function<bool(const QString&)>& MasterQuestionSink()
+{
+    static std::function<bool(const QString&)> sink;
+    return sink;
+}
+
+TMasterErrorHandler::TSeams& MasterErrorSeams()
+{
+    static TMasterErrorHandler::TSeams seams;
+    return seams;
+}
+
+// Alt+0 .. Alt+9 as a tab position, -1 for any other key.
+int MasterDigitKey(int Key)
+{
+    return Key >= Qt::Key_0 && Key <= Qt::Key_9 ? Key - Qt::Key_0 : -1;
+}
 
 std::function<int()>& MasterDepthReader()
 {
@@ -76,13 +117,100 @@ TWindowBounds DefaultWindowBounds(const QRect& WorkArea)
 
 TfMaster::TfMaster(QWidget* Parent)
     : QMainWindow(Parent)
+    , FSaveList(std::make_unique<TGlobalSaveList>())
+    , FErrorHandler(MakeErrorSeams())
 {
     setObjectName(QStringLiteral("fMaster"));
     setWindowTitle(MasterProductName);
+    AppClosing = false;
+    AppCloseRequested = false;
+    SetGlobalSaveList(FSaveList.get());
+    RegisterForm(this);
+    FTabListTimer = new QTimer(this);
+    FTabListTimer->setInterval(MasterTabListMs);
+    connect(FTabListTimer, &QTimer::timeout, this, &TfMaster::TabListTick);
     BuildLayout();
+    BuildAppOptions();
+    // Keys reach the window before the control that has the focus.
+    qApp->installEventFilter(this);
+    SetUnhandledErrorHandler([this](const std::exception& E) { HandleError(E); });
 }
 
-TfMaster::~TfMaster() = default;
+TfMaster::~TfMaster()
+{
+    FDestroying = true;
+    FErrorHandler.SetClosing(true);
+    SetUnhandledErrorHandler({});
+    qApp->removeEventFilter(this);
+    FTabListTimer->stop();
+    // The queue is emptied before it goes: a project queued now is written.
+    FSaveList->SaveAll();
+    if (GlobalSaveList() == FSaveList.get()) {
+        SetGlobalSaveList(nullptr);
+    }
+}
+
+QTabBar* TfMaster::TabBar() const
+{
+    return FTabBar;
+}
+
+TMasterErrorHandler::TSeams TfMaster::MakeErrorSeams()
+{
+    TMasterErrorHandler::TSeams seams = MasterErrorSeams();
+    if (!seams.ShowError) {
+        // The error window comes later; until then the text is shown plainly.
+        seams.ShowError = [this](const QString& Text) {
+            ShowMsgOK(QStringLiteral("fMasterError"), this, FBasePanel, QStringLiteral("Error"), Text);
+        };
+    }
+    if (!seams.ShowPlain) {
+        seams.ShowPlain = seams.ShowError;
+    }
+    if (!seams.ShowNote) {
+        seams.ShowNote = [this](const QString& Text) { ShowMasterNote(Text, MasterErrorNoteMs); };
+    }
+    if (!seams.WriteStderr) {
+        seams.WriteStderr = [](const QString& Text) { MasterToStderr(Text); };
+    }
+    if (!seams.Terminate) {
+        seams.Terminate = [] { QCoreApplication::exit(ecErrorsCounted); };
+    }
+    return seams;
+}
+
+void TfMaster::SetErrorSeams(TMasterErrorHandler::TSeams Seams)
+{
+    MasterErrorSeams() = std::move(Seams);
+}
+
+void TfMaster::SetNoteSink(std::function<void(const QString&, int)> Sink)
+{
+    MasterNoteSink() = std::move(Sink);
+}
+
+void TfMaster::SetQuestionSink(std::function<bool(const QString&)> Sink)
+{
+    MasterQuestionSink() = std::move(Sink);
+}
+
+void TfMaster::ShowMasterNote(const QString& Text, int Milliseconds)
+{
+    if (MasterNoteSink()) {
+        MasterNoteSink()(Text, Milliseconds);
+        return;
+    }
+    ShowNote(FBasePanel, Text, QImage(), Milliseconds);
+}
+
+bool TfMaster::AskMaster(const QString& Text)
+{
+    if (MasterQuestionSink()) {
+        return MasterQuestionSink()(Text);
+    }
+    return ShowMsg(QStringLiteral("fMasterQuestion"), this, FBasePanel, MasterProductName, Text, bttYesNo) ==
+           mrDlgYes;
+}
 
 void TfMaster::BuildLayout()
 {
@@ -95,15 +223,33 @@ void TfMaster::BuildLayout()
     topBar->setObjectName(QStringLiteral("pTop"));
     auto* topLayout = new QHBoxLayout(topBar);
     topLayout->setContentsMargins(4, 2, 4, 2);
-    FTabBar = new QTabBar(topBar);
-    FTabBar->setObjectName(QStringLiteral("MainTabs"));
+    FTabBar = new TJvTabBarZarvoPainter(topBar);
+    FTabBar->setObjectName(QStringLiteral("tbMaster"));
     FTabBar->setDrawBase(false);
+    FTabBar->SetCloseButton(true);
+    // The painter sizes its tabs to the bar's height, so the bar has one.
+    FTabBar->setFixedHeight(MasterTabBarHeight);
+    FTabBar->SetTabTopMargin(MasterTabTopMargin);
+    connect(FTabBar, &QTabBar::currentChanged, this, &TfMaster::TabSelected);
+    connect(FTabBar, &QTabBar::tabCloseRequested, this, &TfMaster::CloseRequestedTab);
+    connect(FTabBar, &QTabBar::tabMoved, this, [this](int From, int To) { FTabHistory.TabMoved(From, To); });
     topLayout->addWidget(FTabBar);
     topLayout->addStretch();
     FOptionsButton = new QToolButton(topBar);
     FOptionsButton->setText(QStringLiteral("Options"));
     FHelpButton = new QToolButton(topBar);
     FHelpButton->setText(QStringLiteral("Help"));
+    FOptionsButton->setObjectName(QStringLiteral("bOptions"));
+    FOptionsButton->setToolTip(QStringLiteral("Options"));
+    FHelpButton->setObjectName(QStringLiteral("bHelp"));
+    FFeedbackButton = new QToolButton(topBar);
+    FFeedbackButton->setObjectName(QStringLiteral("bFeedback"));
+    FFeedbackButton->setText(QStringLiteral("Feedback"));
+    FFeedbackButton->setToolTip(QStringLiteral("Provide us with feedback"));
+    // Feedback needs the web service, which the program does not talk to yet.
+    FFeedbackButton->hide();
+    connect(FOptionsButton, &QToolButton::clicked, this, &TfMaster::OptionsClick);
+    connect(FHelpButton, &QToolButton::clicked, this, &TfMaster::HelpClick);
     // Usable once the project manager is there.
     FOptionsButton->setEnabled(false);
     FHelpButton->setEnabled(false);
@@ -112,13 +258,60 @@ void TfMaster::BuildLayout()
     layout->addWidget(topBar);
 
     FBasePanel = new QWidget(central);
-    FBasePanel->setObjectName(QStringLiteral("BasePanel"));
+    FBasePanel->setObjectName(QStringLiteral("pBasePanel"));
     auto* baseLayout = new QVBoxLayout(FBasePanel);
     FBaseLabel = new QLabel(FBasePanel);
     FBaseLabel->setAlignment(Qt::AlignCenter);
     baseLayout->addWidget(FBaseLabel);
     layout->addWidget(FBasePanel, 1);
     setCentralWidget(central);
+    // Every window parented into the base panel becomes a message target.
+    FBasePanel->installEventFilter(this);
+}
+
+void TfMaster::BuildAppOptions()
+{
+    FAppOptions = new QMenu(this);
+    FAppOptions->setObjectName(QStringLiteral("pAppOptions"));
+    // The windows behind these items come with their own parts of the
+    // program; the items are there so the menu keeps its shape.
+    FAppOptions->addAction(QStringLiteral("Preferences"))->setObjectName(QStringLiteral("Preferences1"));
+    FAppOptions->addAction(QStringLiteral("Bulk Project Tools"), this, [this] { CloseAllTabs(); })
+        ->setObjectName(QStringLiteral("BulkProjectLoad1"));
+    FAppOptions->addSeparator();
+    QAction* updates = FAppOptions->addAction(QStringLiteral("Check for Updates"));
+    updates->setObjectName(QStringLiteral("CheckforUpdates1"));
+    updates->setVisible(false);
+    FAppOptions->addSeparator();
+    FAppOptions->addAction(QStringLiteral("Release Notes"))->setObjectName(QStringLiteral("ReleaseNotes1"));
+    FAppOptions->addAction(QStringLiteral("About"))->setObjectName(QStringLiteral("About1"));
+    auto* move = new QAction(QStringLiteral("Move to Default Screen"), this);
+    move->setObjectName(QStringLiteral("MoveToDefaultScreen1"));
+    connect(move, &QAction::triggered, this, &TfMaster::MoveToDefaultScreen);
+    addAction(move);
+    FAppOptions->addSeparator();
+    FAppOptions->addAction(move);
+}
+
+void TfMaster::OptionsClick()
+{
+    if (FTabSelActive) {
+        FAppOptions->popup(FOptionsButton->mapToGlobal(QPoint(FOptionsButton->width() / 2, FOptionsButton->height())));
+    }
+}
+
+void TfMaster::HelpClick()
+{
+    if (FTabSelActive) {
+        PostToProjectManager(MakeMessage(WM_OPEN_HELP_TAB, 0, 0));
+    }
+}
+
+// Places the window on the monitor under the mouse pointer, centred.
+void TfMaster::MoveToDefaultScreen()
+{
+    bool centre = true;
+    PlaceFormOnMonitor(*this, centre, GetCursorMonitor());
 }
 
 void TfMaster::SetColorDepthReader(std::function<int()> Reader)
@@ -161,15 +354,30 @@ void TfMaster::SetTabManager(TShellTabManager* Manager)
     }
 }
 
+// A stored edge beyond the monitor's own left or top edge is pulled back to
+// it, so that the window never lands on the neighbouring monitor.
 void TfMaster::ApplyStoredPlacement()
 {
+    bool centre = true;
+    PlaceFormOnMonitor(*this, centre, FSettings->MonitorPlacement);
+    if (FSettings->IsMaximised) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
     const TWindowBounds& bounds = FSettings->MBounds;
-    if (bounds.Right > 0 && bounds.Bottom > 0) {
+    if (bounds.Right <= 0 || bounds.Bottom <= 0) {
+        return;
+    }
+    const TMonitorList monitors = Monitors();
+    const int placement = FSettings->MonitorPlacement;
+    if (placement >= 0 && placement < static_cast<int>(monitors.size())) {
+        const QRect edge = monitors[static_cast<size_t>(placement)].Bounds;
+        setGeometry(std::max(bounds.Left, edge.left()), std::max(bounds.Top, edge.top()), bounds.Right,
+                    bounds.Bottom);
+    } else if (!centre) {
         setGeometry(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
     }
-    bool centre = false;
-    PlaceFormOnMonitor(*this, centre, FSettings->MonitorPlacement);
-    setWindowState(FSettings->IsMaximised ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
 void TfMaster::PostToSelf(quint32 Msg)
@@ -184,12 +392,188 @@ bool TfMaster::event(QEvent* Event)
     case WM_START_PROJECT_MANAGER: StartProjectMgr(); return true;
     case WM_SHOW_ALERTS: ShowAlerts(); return true;
     case WM_HANDLE_ERROR: HandleErrors(); return true;
+    case WM_SAVE_SYSTEM_SETTINGS:
+        SaveSystemSettings(static_cast<int>(static_cast<TWindowMessageEvent*>(Event)->Message.WParam));
+        return true;
+    case WM_TAB_APP_CHANGED: return true;
+    case MasterCloseAllTabsMessage: CloseAllTabs(); return true;
     default: break;
     }
     if (Event->type() == QEvent::WindowActivate) {
         FormActivate();
     }
     return QMainWindow::event(Event);
+}
+
+bool TfMaster::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FBasePanel && Event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(Event)->child();
+        if (child->isWidgetType() && child != FBaseLabel) {
+            RegisterForm(static_cast<QWidget*>(child));
+        }
+        return false;
+    }
+    const QEvent::Type type = Event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !Watched->isWidgetType() ||
+        static_cast<QWidget*>(Watched)->window() != this) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(*Event);
+    if (type == QEvent::KeyPress) {
+        return HandleKeyDown(key);
+    }
+    HandleKeyUp(key);
+    return false;
+}
+
+bool TfMaster::HandleKeyDown(const QKeyEvent& Key)
+{
+    const Qt::KeyboardModifiers mods = Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const int key = Key.key();
+    if (key == Qt::Key_Control) {
+        FCtrlDown = true;
+        return false;
+    }
+    if (mods.testFlag(Qt::ControlModifier) && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+        CycleTabs(key == Qt::Key_Tab && !mods.testFlag(Qt::ShiftModifier));
+        return true;
+    }
+    if (mods == Qt::AltModifier && MasterDigitKey(key) >= 0) {
+        if (MasterDigitKey(key) < FTabBar->count()) {
+            FTabBar->setCurrentIndex(MasterDigitKey(key));
+        }
+        return true;
+    }
+    if (mods == Qt::ControlModifier && (key == Qt::Key_W || key == Qt::Key_F4)) {
+        if (FTabBar->currentIndex() > 0) {
+            CloseRequestedTab(FTabBar->currentIndex());
+        }
+        return true;
+    }
+    if (mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_F10: OptionsClick(); return true;
+        case Qt::Key_F1: HelpClick(); return true;
+        case Qt::Key_F11: return true;   // Feedback is hidden for now.
+        case Qt::Key_F4: SendToTabWindow(FTabBar->currentIndex(), WM_TOGGLE_FILTER_PANEL); return true;
+        default: break;
+        }
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_D && FTabManager &&
+        FTabManager->IsSchemaCompareTab(FTabBar->currentIndex())) {
+        SendToTabWindow(FTabBar->currentIndex(), WM_TOGGLE_DISPLAY_PANEL);
+        return true;
+    }
+    return false;
+}
+
+// The history takes the selected tab when a Ctrl+Tab run ends, so a run
+// walks an order that stays put until Ctrl is let go.
+void TfMaster::HandleKeyUp(const QKeyEvent& Key)
+{
+    const int key = Key.key();
+    const bool runEnded = (key == Qt::Key_Control && (FLastKey == Qt::Key_Tab || FLastKey == Qt::Key_Backtab)) ||
+                          ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                           !Key.modifiers().testFlag(Qt::ControlModifier));
+    if (key == Qt::Key_Control) {
+        FCtrlDown = false;
+    }
+    if (runEnded && !AppClosing && FTabBar->currentIndex() >= 0) {
+        FTabHistory.Push(FTabBar->currentIndex());
+    }
+    FLastKey = key;
+}
+
+void TfMaster::SendToTabWindow(int Index, quint32 Msg)
+{
+    QWidget* window = FTabManager && Index >= 0 ? FTabManager->TabWindow(Index) : nullptr;
+    if (!window) {
+        return;
+    }
+    // Drop-down panels of the window close before it changes its layout.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    TWindowMessageEvent event(MakeMessage(Msg, Index, 0));
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void TfMaster::CycleTabs(bool Forward)
+{
+    if (AppClosing || FTabListLocked || FTabBar->count() < 2) {
+        return;
+    }
+    const int current = FTabBar->currentIndex();
+    int next = -1;
+    if (FSettings && FSettings->TabHistoryAsLastFocus) {
+        next = Forward ? FTabHistory.Forward(current) : FTabHistory.Backward();
+    } else {
+        const int count = FTabBar->count();
+        next = Forward ? (current + 1) % count : (current + count - 1) % count;
+    }
+    if (next < 0 || next >= FTabBar->count()) {
+        return;
+    }
+    FLockTabHistory = true;
+    FTabBar->setCurrentIndex(next);
+    FLockTabHistory = false;
+}
+
+void TfMaster::TabSelected(int Index)
+{
+    FTabSelecting = false;
+    if (!FTabManager || Index < 0 || AppClosing) {
+        return;
+    }
+    ++FActiveTabChanges;
+    if (FForceTabChange) {
+        FForceTabChange = false;
+        TabSwitch();
+        return;
+    }
+    FTabListLocked = true;
+    FInternalTabList.append(Index);
+    if (!FTabListTimer->isActive()) {
+        FTabListTimer->start();
+    }
+    if (!FLockTabHistory) {
+        FTabHistory.Push(Index);
+    }
+    FTabListLocked = false;
+}
+
+// One tick of the debounce: a pending selection is dropped per tick, and
+// once none is left the visible window changes, once, to the selected tab.
+void TfMaster::TabListTick()
+{
+    if (FDestroying || AppClosing || FTabSelecting || FTabListLocked || !FTabManager) {
+        return;
+    }
+    if (!FInternalTabList.isEmpty()) {
+        FInternalTabList.removeFirst();
+        return;
+    }
+    FTabListTimer->stop();
+    TabSwitch();
+}
+
+void TfMaster::TabSwitch()
+{
+    if (FDestroying || AppClosing || !FTabManager) {
+        return;
+    }
+    try {
+        const int selected = FTabBar->currentIndex();
+        FBaseLabel->setText(QStringLiteral("Preparing tab..."));
+        FTabManager->UpdateTabDetail(FLastSelTab, selected);
+        FLastSelTab = selected;
+        SendToTabWindow(selected, WM_TAB_SELECTED);
+        FBaseLabel->setText(QString());
+    } catch (const std::exception&) {
+        // A tab that fails to show keeps the previous window visible.
+        FBaseLabel->setText(QString());
+    }
 }
 
 void TfMaster::showEvent(QShowEvent* Event)
@@ -201,11 +585,192 @@ void TfMaster::showEvent(QShowEvent* Event)
 
 void TfMaster::closeEvent(QCloseEvent* Event)
 {
-    if (FSettings) {
-        StoreBounds();
-        FSettings->Save();
+    if (!CloseFormWork(Event)) {
+        Event->ignore();
+        return;
     }
+    FormClose();
     QMainWindow::closeEvent(Event);
+}
+
+// Asks the tabs to close. A refusing tab keeps the window open, selected;
+// a second request names the work that runs and closes only on Yes. A
+// quiet run still closes, counting the work it cut off as an error.
+bool TfMaster::CloseFormWork(QCloseEvent* /*Event*/)
+{
+    if (AppClosing) {
+        return true;
+    }
+    if (FTabBar->count() > 0) {
+        FTabBar->setCurrentIndex(0);
+    }
+    if (FSettings && FFirstActivation) {
+        // Never on screen: the placement stays as stored, the rest is saved.
+        FSettings->Save();
+    } else if (FSettings) {
+        SaveSystemSettings(0);
+    }
+    AppCloseRequested = true;
+    FBaseLabel->setText(QStringLiteral("Closing Application..."));
+    const int refusing = CloseAllTabs();
+    if (refusing < 0) {
+        return true;
+    }
+    if (QuietMode.load()) {
+        CmdRunOutcome().ErrorsCounted = true;
+        return true;
+    }
+    if (FTriedShutDown) {
+        QString work = FTabManager ? FTabManager->RunningWork(refusing) : QString();
+        if (work.isEmpty()) {
+            work = QStringLiteral("Work");
+        }
+        if (AskMaster(QStringLiteral("%1 is still running on the tab \"%2\". Closing now stops it and may leave the "
+                                     "database in an unexpected state.\n\nClose SQL Zarvo anyway ?")
+                          .arg(work, FTabBar->tabText(refusing)))) {
+            return true;
+        }
+    }
+    FTriedShutDown = true;
+    AppCloseRequested = false;
+    FBaseLabel->setText(QString());
+    FTabBar->setCurrentIndex(refusing);
+    return false;
+}
+
+void TfMaster::FormClose()
+{
+    AppClosing = true;
+    FErrorHandler.SetClosing(true);
+    FTabListTimer->stop();
+    FBaseLabel->setText(QStringLiteral("Closing Application..."));
+    // What is left closes without asking: the user agreed, or the run ends.
+    while (FTabBar->count() > 1) {
+        TabClosed(FTabBar->count() - 1);
+    }
+    DiscardErrorRecs();
+}
+
+int TfMaster::CloseAllTabs()
+{
+    for (int step = 0; step < MasterCloseAllLimit && FTabBar->count() > 1; ++step) {
+        const int last = FTabBar->count() - 1;
+        if (FTabBar->isTabVisible(last)) {
+            if (!TabCloseQuery(last)) {
+                FTabBar->setCurrentIndex(last);
+                return last;
+            }
+            TabClosed(last);
+        } else {
+            TabClosed(last);
+        }
+        QCoreApplication::processEvents();
+    }
+    return -1;
+}
+
+bool TfMaster::CloseWorkTabs()
+{
+    bool stayedOpen = false;
+    for (int index = FTabBar->count() - 1; index >= 1; --index) {
+        if (TabCloseQuery(index)) {
+            TabClosed(index);
+        } else {
+            stayedOpen = true;
+        }
+        QCoreApplication::processEvents();
+    }
+    return stayedOpen;
+}
+
+bool TfMaster::TabCloseQuery(int Index)
+{
+    if (Index < 0 || Index >= FTabBar->count()) {
+        return false;
+    }
+    if (Index == 0 || !FTabSelActive) {
+        return false;
+    }
+    try {
+        const bool mayClose =
+            !FTabBar->isTabVisible(Index) || !FTabManager || FTabManager->RequestCloseTab(Index);
+        if (mayClose) {
+            if (!FNoSelect) {
+                FFinalTabToDelete = Index;
+                FNoSelect = true;
+            }
+            FTabBar->setTabEnabled(Index, false);
+            return true;
+        }
+        TMessage jump = MakeMessage(WM_JUMP_TO_TAB, -1, Index);
+        SendToProjectManager(jump);
+        return false;
+    } catch (const std::exception& error) {
+        ReportErrorSilent(QStringLiteral("On Tab Close"), &error, teReport);
+        return false;
+    }
+}
+
+void TfMaster::TabClosed(int Index)
+{
+    if (Index == FLastSelTab) {
+        FLastSelTab = -1;
+    } else if (Index < FLastSelTab) {
+        --FLastSelTab;
+    }
+    if (Index == FFinalTabToDelete) {
+        FNoSelect = false;
+        FFinalTabToDelete = -1;
+    }
+    FForceTabChange = true;
+    FTabHistory.TabClosed(Index);
+    try {
+        if (FTabManager) {
+            FTabManager->CloseTab(Index);
+        } else {
+            FTabBar->removeTab(Index);
+        }
+    } catch (const std::exception&) {
+        // A tab that fails to release itself is gone from the bar anyway.
+    }
+    FForceTabChange = false;
+}
+
+void TfMaster::CloseRequestedTab(int Index)
+{
+    if (TabCloseQuery(Index)) {
+        TabClosed(Index);
+    }
+}
+
+void TfMaster::SaveSystemSettings(int Which)
+{
+    if (FFirstActivation || !FSettings) {
+        return;
+    }
+    if (Which == 99) {
+        if (FTabManager) {
+            FTabManager->SaveProjectManagerState();
+        }
+        return;
+    }
+    StoreBounds();
+    const TMonitorList monitors = Monitors();
+    FSettings->MonitorPlacement = MonitorNearestRect(monitors, frameGeometry());
+    FSettings->Save();
+    if (!FTabManager || !FTabManager->ProjectManagerExists() || (Which != 1 && Which != 2)) {
+        return;
+    }
+    if (CloseWorkTabs()) {
+        ShowMasterNote(QStringLiteral("One or more tabs is still open and cannot be closed at the moment. The System "
+                                      "Settings change has not been automatically refreshed. Restart SQL Zarvo."),
+                       MasterFolderNoteMs);
+        return;
+    }
+    FTabManager->ReloadProjectList();
+    if (Which == 1 && AskMaster(QStringLiteral("Update the project list to use your new project folder path ?"))) {
+        FTabManager->RepointProjects();
+    }
 }
 
 // The placement is stored only once the window has been on screen.
@@ -356,21 +921,47 @@ bool TfMaster::CheckLowRes(bool WithMessage)
     }
 }
 
-// Until the error window exists, each queued report is a plain message
-// (the standard error in a quiet run).
+void TfMaster::HandleError(const std::exception& E)
+{
+    const auto* own = dynamic_cast<const ESqlqrxError*>(&E);
+    GenericError(own ? own->Message() : QString::fromUtf8(E.what()));
+}
+
+TMasterErrorHandler::TErrorOutcome TfMaster::GenericError(const QString& Message)
+{
+    if (FDestroying || AppClosing) {
+        return TMasterErrorHandler::eoIgnored;
+    }
+    const bool consent = FSettings && FSettings->SendErrorReports;
+    // A window not on screen has no one to show the error to.
+    const bool quiet = QuietMode.load() || !isVisible();
+    const TMasterErrorHandler::TErrorOutcome outcome = FErrorHandler.GenericError(Message, consent, quiet);
+    if (QuietMode.load() && outcome != TMasterErrorHandler::eoIgnored) {
+        CmdRunOutcome().ErrorsCounted = true;
+    }
+    if (FSettings && (outcome == TMasterErrorHandler::eoShown || outcome == TMasterErrorHandler::eoPosted)) {
+        // An error makes the next start check for updates.
+        FSettings->NextCheck = DateTimeNow();
+    }
+    return outcome;
+}
+
+// Each queued report is handled in turn. A silent one leaves the machine
+// only with the user's consent and outside a quiet run; otherwise it is
+// dropped, as it was never meant to be shown.
 void TfMaster::HandleErrors()
 {
     while (const std::optional<TErrorRec> report = TakeErrorRec()) {
         if (report->Silent || report->Mode == teHidden) {
+            const bool consent = FSettings && FSettings->SendErrorReports && !QuietMode.load();
+            if (consent && MasterErrorSeams().PostReport) {
+                MasterErrorSeams().PostReport(RedactErrorText(report->EMsg));
+            }
             continue;
         }
         const QString text = report->ExceptionMessage.isEmpty()
                                  ? report->EMsg
                                  : report->EMsg + QStringLiteral("\n\n") + report->ExceptionMessage;
-        if (QuietMode.load() || !isVisible()) {
-            MasterToStderr(text);
-        } else {
-            ShowMsgOK(QStringLiteral("fMasterError"), this, FBasePanel, QStringLiteral("Error"), text);
-        }
+        GenericError(text);
     }
 }

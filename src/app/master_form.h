@@ -1,15 +1,22 @@
 #pragma once
 
+#include "app/master_error_handler.h"
+#include "app/master_tab_history.h"
 #include "project/system_settings.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QTabBar;
+class QTimer;
 class QToolButton;
+class TGlobalSaveList;
+class TJvTabBarZarvoPainter;
 class TRegDetails;
 class TShellTabManager;
 
@@ -25,6 +32,8 @@ TWindowBounds DefaultWindowBounds(const QRect& WorkArea);
 // WM_SHOW_ALERTS (the alerts, then the command-line run or the last active
 // project). A quiet run never shows it; the program posts WM_APP_STARTUP
 // itself.
+class QKeyEvent;
+
 class TfMaster : public QMainWindow {
     Q_OBJECT
 
@@ -53,10 +62,49 @@ public:
     TSystemSettings* Settings() const { return FSettings; }
     QWidget* BasePanel() const { return FBasePanel; }
     QLabel* BaseLabel() const { return FBaseLabel; }
-    QTabBar* TabBar() const { return FTabBar; }
+    QTabBar* TabBar() const;
     QToolButton* OptionsButton() const { return FOptionsButton; }
     QToolButton* HelpButton() const { return FHelpButton; }
+    QToolButton* FeedbackButton() const { return FFeedbackButton; }
+    QMenu* AppOptions() const { return FAppOptions; }
     bool FirstActivation() const { return FFirstActivation; }
+
+    // Asks the tabs from the right-most leftwards to close, at most 100
+    // times; answers the first tab that refused (selected), or -1.
+    int CloseAllTabs();
+    // Asks each work tab once to close; true when one stayed open.
+    bool CloseWorkTabs();
+    // Whether the tab at Index may close now; a refusing tab is shown to
+    // the user through the project manager.
+    bool TabCloseQuery(int Index);
+    // Releases a tab the query let close.
+    void TabClosed(int Index);
+    // Selects the next (or previous) tab of a Ctrl+Tab run.
+    void CycleTabs(bool Forward);
+    // WM_SAVE_SYSTEM_SETTINGS: 99 stores the project manager's state; any
+    // other stores the placement and settings, and 1 and 2 (the project
+    // folder changed) re-read the project list, 1 after asking.
+    void SaveSystemSettings(int Which);
+
+    // The error handling of the window: an error escaped from a handler,
+    // and one message of text.
+    void HandleError(const std::exception& E);
+    TMasterErrorHandler::TErrorOutcome GenericError(const QString& Message);
+    TMasterErrorHandler& ErrorHandler() { return FErrorHandler; }
+
+    // One tick of the tab switch's debounce timer.
+    void TabListTick();
+    QTimer* TabListTimer() const { return FTabListTimer; }
+    const QList<int>& InternalTabList() const { return FInternalTabList; }
+    const TMasterTabHistory& TabHistory() const { return FTabHistory; }
+    int ActiveTabChanges() const { return FActiveTabChanges; }
+
+    // Seams for the windows of the program that are not built yet, and for
+    // tests: the error window, the hidden error report, the end of the
+    // program, the notes and the questions of the window.
+    static void SetErrorSeams(TMasterErrorHandler::TSeams Seams);
+    static void SetNoteSink(std::function<void(const QString& Text, int Milliseconds)> Sink);
+    static void SetQuestionSink(std::function<bool(const QString& Text)> Sink);
 
     // Where the window reads the desktop's colour depth and the keyboard's
     // modifiers; an empty function brings back the application's own.
@@ -65,6 +113,7 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
@@ -81,13 +130,48 @@ private:
     void ShowStartupAlerts();
     void HandleErrors();
     void StoreBounds();
+    void BuildAppOptions();
+    bool HandleKeyDown(const QKeyEvent& Key);
+    void HandleKeyUp(const QKeyEvent& Key);
+    void SendToTabWindow(int Index, quint32 Msg);
+    void TabSelected(int Index);
+    void TabSwitch();
+    void CloseRequestedTab(int Index);
+    bool CloseFormWork(QCloseEvent* Event);
+    void FormClose();
+    void ShowMasterNote(const QString& Text, int Milliseconds);
+    bool AskMaster(const QString& Text);
+    void OptionsClick();
+    void HelpClick();
+    void MoveToDefaultScreen();
+    TMasterErrorHandler::TSeams MakeErrorSeams();
 
     TSystemSettings* FSettings = nullptr;
     TShellTabManager* FTabManager = nullptr;
     std::unique_ptr<TRegDetails> FRegDetails;
-    QTabBar* FTabBar = nullptr;
+    TJvTabBarZarvoPainter* FTabBar = nullptr;
     QToolButton* FOptionsButton = nullptr;
     QToolButton* FHelpButton = nullptr;
+    QToolButton* FFeedbackButton = nullptr;
+    QMenu* FAppOptions = nullptr;
+    std::unique_ptr<TGlobalSaveList> FSaveList;
+    TMasterErrorHandler FErrorHandler;
+    QTimer* FTabListTimer = nullptr;
+    QList<int> FInternalTabList;
+    TMasterTabHistory FTabHistory;
+    int FLastSelTab = -1;
+    int FActiveTabChanges = 0;
+    int FFinalTabToDelete = -1;
+    int FLastKey = 0;
+    bool FTabSelActive = true;
+    bool FTabSelecting = false;
+    bool FNoSelect = false;
+    bool FForceTabChange = false;
+    bool FLockTabHistory = false;
+    bool FTabListLocked = false;
+    bool FTriedShutDown = false;
+    bool FCtrlDown = false;
+    bool FDestroying = false;
     QWidget* FBasePanel = nullptr;
     QLabel* FBaseLabel = nullptr;
     bool FFirstActivation = true;

@@ -38,4 +38,28 @@ public:
     virtual void StartCommandLineRun() = 0;
     virtual void OpenNewProject() = 0;
     virtual void SelectLastActiveProject() = 0;
+
+    // The work tabs of the main window's bar, by position (0 is the project
+    // manager). The defaults are those of a bar whose tabs hold no work.
+
+    // Asks a visible tab whether it may close now; false keeps it open.
+    virtual bool RequestCloseTab(int /*Index*/) { return true; }
+    // What runs on the tab and would be cut off by closing it, as a short
+    // phrase for the user; empty when nothing runs.
+    virtual QString RunningWork(int /*Index*/) const { return {}; }
+    // The bar the tabs live on (not owned), or null.
+    virtual QTabBar* TabBarOf() const { return nullptr; }
+    // Releases the tab's window and removes the tab from the bar.
+    virtual void CloseTab(int Index);
+    // Shows the window of tab ToIndex in place of FromIndex's (-1: none).
+    virtual void UpdateTabDetail(int /*FromIndex*/, int /*ToIndex*/) {}
+    // The window shown for the tab, or null.
+    virtual QWidget* TabWindow(int /*Index*/) const { return nullptr; }
+    virtual bool IsSchemaCompareTab(int /*Index*/) const { return false; }
+    // Lets the project manager store its layout, history and project list.
+    virtual void SaveProjectManagerState() {}
+    // Empties the project list and loads the one of the settings' project
+    // folder; RepointProjects moves every project there.
+    virtual void ReloadProjectList() {}
+    virtual void RepointProjects() {}
 };

@@ -77,3 +77,13 @@ void TStubTabManager::StartCommandLineRun()
 void TStubTabManager::OpenNewProject() {}
 
 void TStubTabManager::SelectLastActiveProject() {}
+
+QTabBar* TStubTabManager::TabBarOf() const
+{
+    return FTabBar;
+}
+
+QWidget* TStubTabManager::TabWindow(int Index) const
+{
+    return Index == 0 ? FProjectManager.data() : nullptr;
+}

@@ -19,6 +19,8 @@ public:
     void StartCommandLineRun() override;
     void OpenNewProject() override;
     void SelectLastActiveProject() override;
+    QTabBar* TabBarOf() const override;
+    QWidget* TabWindow(int Index) const override;
 
 private:
     QStringList FAlerts;

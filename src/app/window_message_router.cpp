@@ -1,6 +1,7 @@
 #include "app/window_message_router.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
@@ -64,6 +65,14 @@ bool IsForm(const QWidget* Widget)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// The forms registered as message targets; a destroyed form reads as null
+// and is pruned on the next walk.
+QList<QPointer<QWidget>>& RouterRegisteredForms()
+{
+    static QList<QPointer<QWidget>> forms;
+    return forms;
+}
+
 void Post(QWidget* Form, const TMessage& Message)
 {
     QCoreApplication::postEvent(Form, new TWindowMessageEvent(Message));
@@ -99,28 +108,29 @@ QWidget* MainForm()
     return FirstForm([](const QString& Name) { return Name.contains(QLatin1String("Master")); });
 }
 
-// Main thread only. The list is read again at every step: a window that a
-// sent message opens or closes shifts the walk.
+// Main thread only. The walk goes over a snapshot of guarded pointers: a
+// form that a sent message destroys is skipped, one it opens waits for the
+// next broadcast.
 int BroadcastHere(TMessage& Message, bool PostIt)
 {
-    const bool closing = AppClosing;
-    int count = 0;
-    for (int i = 0;; ++i) {
-        const QWidgetList forms = LiveForms();
-        count = static_cast<int>(forms.size());
-        if (i >= count) {
-            break;
-        }
-        if (closing) {
+    QList<QPointer<QWidget>> snapshot;
+    for (QWidget* form : LiveForms()) {
+        snapshot.append(form);
+    }
+    if (AppClosing) {
+        return static_cast<int>(snapshot.size());
+    }
+    for (const QPointer<QWidget>& form : std::as_const(snapshot)) {
+        if (form.isNull() || AppClosing) {
             continue;
         }
         if (PostIt) {
-            Post(forms[i], Message);
+            Post(form, Message);
         } else {
-            Send(forms[i], Message);
+            Send(form, Message);
         }
     }
-    return count;
+    return static_cast<int>(snapshot.size());
 }
 
 void SendToProjectManagerHere(TMessage& Message)
@@ -204,7 +214,27 @@ QWidgetList LiveForms()
             forms.append(widget);
         }
     }
+    QList<QPointer<QWidget>>& registered = RouterRegisteredForms();
+    registered.removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget>& form : std::as_const(registered)) {
+        if (!forms.contains(form.data())) {
+            forms.append(form.data());
+        }
+    }
     return forms;
+}
+
+void RegisterForm(QWidget* Form)
+{
+    QList<QPointer<QWidget>>& registered = RouterRegisteredForms();
+    if (Form && !registered.contains(Form)) {
+        registered.append(Form);
+    }
+}
+
+void UnregisterForm(QWidget* Form)
+{
+    RouterRegisteredForms().removeAll(Form);
 }
 
 void SetWorkerSendTimeout(int Milliseconds)

@@ -5,7 +5,8 @@
 #include <QWidgetList>
 
 // Delivers the numbered messages to the application's windows: the
-// top-level windows and dialogs, in the application's order. The project
+// top-level windows and dialogs, in the application's order, then the
+// registered forms (RegisterForm) wherever they are parented. The project
 // manager is the window named "fProjectManager", the main window the first
 // whose name contains "Master". Messages may be sent or posted from any
 // thread; while the application closes they reach no window.
@@ -24,8 +25,15 @@ public:
     void PostToMainForm(const TMessage& Message) override;
 };
 
-// The live windows a message can reach.
+// The live windows a message can reach: the top-level windows and dialogs,
+// then every registered form not among them (tab windows parented into the
+// main window's base panel, hidden helper forms). Main thread only.
 QWidgetList LiveForms();
+
+// Makes Form a message target wherever it is parented; it leaves the list
+// by itself when destroyed. Registering twice changes nothing. Main thread.
+void RegisterForm(QWidget* Form);
+void UnregisterForm(QWidget* Form);
 
 // How long a worker's send waits for the main thread's answer.
 void SetWorkerSendTimeout(int Milliseconds);

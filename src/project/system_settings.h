@@ -101,6 +101,7 @@ class TSystemSettings : public TPersistent {
     Q_PROPERTY(int StartupMsgState MEMBER StartupMsgState)
     Q_PROPERTY(QString SoundFile MEMBER SoundFile)
     Q_PROPERTY(bool TabHistoryAsLastFocus MEMBER TabHistoryAsLastFocus)
+    Q_PROPERTY(bool SendErrorReports MEMBER SendErrorReports)
     Q_PROPERTY(bool XActState MEMBER XActState)
     Q_PROPERTY(bool XActSingle MEMBER XActSingle)
     Q_PROPERTY(bool NoExec MEMBER NoExec)
@@ -253,6 +254,7 @@ public:
     int StartupMsgState = -1;   // -1 not yet decided; the main window moves it on to 1 and 2
     QString SoundFile;
     bool TabHistoryAsLastFocus = true;
+    bool SendErrorReports = false;   // the user agreed that error reports leave the machine
     bool XActState = true;
     bool XActSingle = true;
     bool NoExec = true;
