@@ -161,7 +161,6 @@ void TDropDownPanel::ShowPop(int X, int Y, int AWidth, int AHeight, bool FocusPo
     // The panel sits at (1, 1): a one-pixel strip shows on its left and top.
     setGeometry(X, Y, AWidth + 1, AHeight + 1);
     show();
-    raise();
     DoOnDrop();
     if (FocusPopup && isVisible() && focusPolicy() != Qt::NoFocus) {
         activateWindow();

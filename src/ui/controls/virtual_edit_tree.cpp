@@ -308,6 +308,13 @@ void TVirtualEditDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
     }
 }
 
+QSize TVirtualEditDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+    size.setHeight(std::max(size.height(), EditTreeCheckSize + 2));
+    return size;
+}
+
 void TVirtualEditDelegate::PaintCheck(QPainter* Painter, const QStyleOptionViewItem& Option,
                                       const QModelIndex& Index, const QString& CellText) const
 {

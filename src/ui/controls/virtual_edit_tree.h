@@ -139,6 +139,9 @@ public:
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
                           const QModelIndex& Index) const override;
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    // Rows are tall enough for a check box, so that no box reaches into the
+    // next row.
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
 private:
     void PaintCheck(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,

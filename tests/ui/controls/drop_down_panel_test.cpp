@@ -237,6 +237,12 @@ TEST_F(DropDownPanelTest, FocusMovingInTheOwningWindowCloses)
 {
     TDropDownPanel popup;
     Open(popup);
+    // Some platforms activate a tool window on showing it anyway.
+    FWindow.activateWindow();
+    SettleEvents();
+    FOpener->setFocus();
+    SettleEvents();
+    ASSERT_TRUE(popup.isVisible());
     FOther->setFocus(Qt::TabFocusReason);
     SettleEvents();
     EXPECT_FALSE(popup.isVisible());

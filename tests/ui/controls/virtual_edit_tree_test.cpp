@@ -190,7 +190,9 @@ TEST_F(VirtualEditTreePaintTest, CheckCellsShowTheirPictures)
         // The text follows the box, so the box's own strip shows only the box.
         const QRect box(cell.left(), cell.top(), 16, cell.height());
         const QRect ink = InkBounds(shot, box, background);
-        EXPECT_EQ(ink.isEmpty(), FCheckTexts[row] == "none") << FCheckTexts[row].toStdString();
+        EXPECT_EQ(ink.isEmpty(), FCheckTexts[row] == "none")
+            << FCheckTexts[row].toStdString() << " " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+            << ink.height() << " cell " << cell.x();
     }
 }
 
