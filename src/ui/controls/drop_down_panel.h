@@ -13,14 +13,6 @@
 
 class QEvent;
 
-// The pop-up's own messages, carried as TWindowMessageEvent: a repaint
-// request, and a close request (WParam: something was chosen, LParam: give
-// the focus back to the opening control), which the pop-up posts to itself.
-enum : quint32 {
-    WM_DROP_REPAINT = 1911,
-    WM_DROP_CLOSE = 1912,
-};
-
 // Sender and whether the pop-up closed because the user chose something.
 using TPopCloseEvent = std::function<void(QObject* Sender, bool Selected)>;
 using TDropNotifyEvent = std::function<void(QObject* Sender)>;
