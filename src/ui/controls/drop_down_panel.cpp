@@ -162,9 +162,21 @@ void TDropDownPanel::ShowPop(int X, int Y, int AWidth, int AHeight, bool FocusPo
     setGeometry(X, Y, AWidth + 1, AHeight + 1);
     show();
     DoOnDrop();
-    if (FocusPopup && isVisible() && focusPolicy() != Qt::NoFocus) {
-        activateWindow();
-        setFocus(Qt::PopupFocusReason);
+    if (FocusPopup && isVisible()) {
+        FocusFirstChild();
+    }
+}
+
+void TDropDownPanel::FocusFirstChild()
+{
+    for (QWidget* widget = nextInFocusChain(); widget != nullptr && widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            activateWindow();
+            widget->setFocus(Qt::PopupFocusReason);
+            return;
+        }
     }
 }
 

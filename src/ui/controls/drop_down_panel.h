@@ -105,6 +105,8 @@ protected:
 
 private:
     void DoBeforeDrop();
+    // The pop-up itself takes no focus: its first focusable child does.
+    void FocusFirstChild();
     void InstallHooks();
     void RemoveHooks();
     void AdoptPanel(QWidget* APopupControl, QWidget* ADisplayPanel);

@@ -248,6 +248,18 @@ TEST_F(DropDownPanelTest, FocusMovingInTheOwningWindowCloses)
     EXPECT_FALSE(popup.isVisible());
 }
 
+TEST_F(DropDownPanelTest, FocusPopupFocusesTheContentAndStaysOpen)
+{
+    TDropDownPanel popup;
+    auto* field = new QLineEdit(FPanel);
+    popup.ShowPop(FOpener, FPanel, true);
+    SettleEvents();
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    Escape(*field);
+    EXPECT_FALSE(popup.isVisible());
+}
+
 TEST_F(DropDownPanelTest, ShowsAtAPointWithoutControl)
 {
     TDropDownPanel popup;
