@@ -34,7 +34,7 @@ bool IsDropNonClientPress(QEvent::Type Type)
     return Type == QEvent::NonClientAreaMouseButtonPress || Type == QEvent::NonClientAreaMouseButtonDblClick;
 }
 
-bool IsEscapeKey(const QEvent* Event)
+bool IsDropPanelEscapeKey(const QEvent* Event)
 {
     return Event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(Event)->key() == Qt::Key_Escape;
 }
@@ -369,7 +369,7 @@ bool TDropDownPanel::AppOnMessage(QObject* Watched, QEvent* Event)
         return consume;
     }
     // A key in the pop-up's own widgets reaches it as a child key.
-    if (IsEscapeKey(Event) && IsOwnWidget(target) && target != this) {
+    if (IsDropPanelEscapeKey(Event) && IsOwnWidget(target) && target != this) {
         ClosePop(false, true);
     }
     return false;
@@ -387,7 +387,7 @@ void TDropDownPanel::PopupControlWndProc(QEvent* Event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             PostClose();
         }
-    } else if (IsEscapeKey(Event)) {
+    } else if (IsDropPanelEscapeKey(Event)) {
         ClosePop(false, true);
     }
 }
@@ -404,7 +404,7 @@ bool TDropDownPanel::event(QEvent* Event)
         update();
         return true;
     }
-    if (IsEscapeKey(Event)) {
+    if (IsDropPanelEscapeKey(Event)) {
         ClosePop(false, true);
         return true;
     }

@@ -37,7 +37,7 @@ QHash<QString, TEditLinkFactory>& EditLinkRegistry()
 }
 
 // The characters that start editing the focused cell when typed.
-bool StartsEditing(QChar Character)
+bool EditTreeStartsEditing(QChar Character)
 {
     const char16_t code = Character.unicode();
     return code == 41 || code == 44 || code == 46 || (code >= 48 && code <= 105) || code == 108 || code == 110 ||
@@ -212,7 +212,7 @@ void TVirtualEditTree::keyPressEvent(QKeyEvent* Event)
     // Typed characters never reach the view's own handling: no search by
     // typing, only the listed characters start an editor.
     Event->accept();
-    if (!StartsEditing(text.at(0)) || state() == QAbstractItemView::EditingState || !currentIndex().isValid()) {
+    if (!EditTreeStartsEditing(text.at(0)) || state() == QAbstractItemView::EditingState || !currentIndex().isValid()) {
         return;
     }
     edit(currentIndex(), QAbstractItemView::AnyKeyPressed, Event);
