@@ -21,6 +21,10 @@ class TPersistent;
 // parameter is WParam, the second LParam; "item" is a project list item's
 // identifier.
 enum : quint32 {
+    // A drop-down pop-up's own, which it sends to itself: repaint it; close
+    // it (first: something was chosen, second: focus the opening control).
+    WM_DROP_REPAINT = 1911,
+    WM_DROP_CLOSE = 1912,
     WM_FIRST_MESSAGE = 11024,
     // Second the item (1 from the project scanner); first 1: no tree refresh.
     WM_PROJECT_SAVED = 11026,
