@@ -42,5 +42,9 @@ function(sqlqrx_keep_thread_tests)
             endif()
         endforeach()
         set_property(TARGET ${target} PROPERTY SOURCES "${kept}")
+        # The kept files would make other batches than those of the full
+        # test build, where the unity build is checked; they are few, so
+        # they are compiled one by one.
+        set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
     endforeach()
 endfunction()
