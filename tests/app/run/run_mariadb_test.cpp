@@ -6,6 +6,9 @@
 #include "project/server_connections.h"
 #include "run_test_support.h"
 
+#include <QSqlQuery>
+#include <QVariant>
+
 #include <gtest/gtest.h>
 
 namespace run_mariadb_test {
@@ -87,6 +90,112 @@ TEST_F(RunMariaDbTest, StopDuringTheLoadEndsTheWorkerWithoutASchema)
         EXPECT_EQ(Call.Args[3], QString::number(rsError));
     }
     EXPECT_TRUE(Receiver.Taken.empty());
+}
+
+// The commands of a side on the test server, each run by the run control's
+// worker and reported to the receiver.
+class RunMariaDbCommandTest : public RunMariaDbTest {
+protected:
+    TLoadThread* Run(TCUAction Action, TEventTypeItem Kind, const char* Method)
+    {
+        EXPECT_TRUE(Control.Command(Action, &Item,
+            {MakeEventRec(etiLoadMessage, QStringLiteral("OnLoadMessage")),
+                MakeEventRec(Kind, QString::fromLatin1(Method))},
+            nullptr, &Receiver, &Connection));
+        TLoadThread* Worker = Control.LoaderThread();
+        EXPECT_TRUE(WaitForWorker(Worker));
+        return Worker;
+    }
+
+    QStringList Progress() const
+    {
+        QStringList Texts;
+        for (const auto& Call : Receiver.CallsOf(QStringLiteral("OnLoadMessage")))
+            Texts.append(Call.Args[3]);
+        return Texts;
+    }
+
+    static QString Num(int Value) { return QString::number(Value); }
+};
+
+TEST_F(RunMariaDbCommandTest, TestConnectReportsConnectingThenConnected)
+{
+    Run(taTestConnect, etiConnect, "OnConnect");
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnConnect"));
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls.front().Args[1], Num(csOK)) << Calls.front().Args[2].toStdString();
+    const QString Host = Connection.ServerName();
+    EXPECT_EQ(Progress(), (QStringList{QStringLiteral("Connecting to ") + Host, QStringLiteral("Connected to ") + Host}));
+}
+
+TEST_F(RunMariaDbCommandTest, AWrongPasswordGivesTheServersTextWithoutThePassword)
+{
+    Connection.Password = QStringLiteral("not-the-password-4711");
+    Run(taTestConnect, etiConnect, "OnConnect");
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnConnect"));
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls.front().Args[1], Num(csError));
+    EXPECT_FALSE(Calls.front().Args[2].isEmpty());
+    EXPECT_FALSE(Calls.front().Args[2].contains(QStringLiteral("4711")));
+    // Never connected: only the attempt is reported.
+    EXPECT_EQ(Progress(), QStringList{QStringLiteral("Connecting to ") + Connection.ServerName()});
+}
+
+TEST_F(RunMariaDbCommandTest, DatabaseListNamesTheDatabaseAndKeepsItInTheCopy)
+{
+    TLoadThread* Worker = Run(taLoadDatabases, etiDBList, "OnList");
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnList"));
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls.front().Args[2], Num(csOK)) << Calls.front().Args[1].toStdString();
+    EXPECT_TRUE(Calls.front().Args[1].contains(Db().Name())) << Calls.front().Args[1].toStdString();
+    EXPECT_EQ(Worker->Connection()->Database(), Db().Name());
+}
+
+TEST_F(RunMariaDbCommandTest, ServerDefaultsGiveCharacterSetsAndCollations)
+{
+    Run(taServerDefaults, etiServerDefaults, "OnList");
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnList"));
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls.front().Args[2], Num(csOK)) << Calls.front().Args[1].toStdString();
+    const QStringList Parts = Calls.front().Args[1].split(u'\r');
+    ASSERT_EQ(Parts.size(), 2);
+    EXPECT_TRUE(Parts[0].contains(QStringLiteral("utf8"))) << Parts[0].toStdString();
+    EXPECT_TRUE(Parts[1].contains(QStringLiteral("utf8"))) << Parts[1].toStdString();
+}
+
+TEST_F(RunMariaDbCommandTest, SchemaNamesListTheBoundDatabase)
+{
+    Run(taLoadSchemaNames, etiSchemaList, "OnLoadComplete");
+    EXPECT_FALSE(Receiver.CallsOf(QStringLiteral("OnLoadComplete")).empty());
+}
+
+TEST_F(RunMariaDbCommandTest, AFailingStatementArrivesAsAnError)
+{
+    Connection.FObjectQuery = QStringLiteral("SELECT * FROM no_such_table_here");
+    Run(taLoadData, etiLoadData, "OnData");
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnData"));
+    ASSERT_FALSE(Calls.empty());
+    bool SawError = false;
+    for (const auto& Call : Calls)
+        SawError = SawError || Call.Args[2] == Num(dsError);
+    EXPECT_TRUE(SawError);
+}
+
+TEST_F(RunMariaDbCommandTest, ARefusedConnectRunsNothingAndSaysWhy)
+{
+    Connection.Password = QStringLiteral("not-the-password");
+    Connection.FObjectQuery = QStringLiteral("CREATE TABLE must_not_exist (id INT)");
+    Run(taLoadData, etiLoadData, "OnData");
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnData"));
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_EQ(Calls[0].Args[2], Num(dsError));
+    EXPECT_FALSE(Calls[0].Args[1].isEmpty());
+    EXPECT_EQ(Calls[1].Args[2], Num(dsDone));
+    QSqlQuery Count(Database());
+    ASSERT_TRUE(Count.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                          "DATABASE() AND TABLE_NAME = 'must_not_exist'")));
+    ASSERT_TRUE(Count.next());
+    EXPECT_EQ(Count.value(0).toInt(), 0);
 }
 
 } // namespace run_mariadb_test
