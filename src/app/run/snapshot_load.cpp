@@ -1,5 +1,6 @@
 #include "app/run/snapshot_load.h"
 
+#include "app/run/dependency_analysis.h"
 #include "app/run/load_thread.h"
 #include "app/run/object_load_filter.h"
 #include "app/run/worker_progress.h"
@@ -138,11 +139,14 @@ int LoadSnapshot(TLoadThread& Worker)
     Schema->SnapshotLoad_Cleanup();
     QString Failure;
     const bool Sorted = SortSnapshotSchema(*Schema, File->LoadType, Worker.LoadOptions.get(), Worker.MapList(), Failure);
+    TSchema& Held = *Schema;
     Worker.SetSchema(std::move(Schema));
     if (!Sorted) {
         Worker.SetErrorMsg(Failure);
         return 0;
     }
+    if (Worker.FWantDependAnal && !AnalyseDependencies(Worker, Held))
+        return 0;
     Worker.LastConnectStatus = csOK;
     return 1;
 }

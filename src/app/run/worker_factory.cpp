@@ -1,5 +1,6 @@
 #include "app/run/worker_factory.h"
 
+#include "app/run/dependency_analysis.h"
 #include "app/run/load_thread.h"
 #include "app/run/snapshot_load.h"
 #include "app/run/worker_progress.h"
@@ -228,7 +229,7 @@ int TWorkerFactory::Connect(TLoadThread& Worker)
 
 int TWorkerFactory::LoadSchema(TLoadThread& Worker)
 {
-    if (WorkerFactoryReadsFile(*Worker.Connection()))
+    if (Worker.Connection() && WorkerFactoryReadsFile(*Worker.Connection()))
         return LoadSnapshot(Worker);
     TBasePhysicalConnect* Connect = Worker.PhysicalConnect();
     if (!Connect) {
@@ -254,9 +255,11 @@ int TWorkerFactory::LoadSchema(TLoadThread& Worker)
         if (Worker.Terminated())
             return 0;
         WorkerProgress(Worker, QStringLiteral("Completed Schema Load..."));
-        if (TSchema* Loaded = Loader->Schema())
-            Loaded->MaxPacketSize = Connect->MaxPacketSize();
-        return 1;
+        TSchema* Loaded = Loader->Schema();
+        if (!Loaded)
+            return 1;
+        Loaded->MaxPacketSize = Connect->MaxPacketSize();
+        return Worker.FWantDependAnal ? AnalyseDependencies(Worker, *Loaded) : 1;
     });
     Worker.SetLoadActive(false);
     Connect->CloseConnection();
@@ -266,7 +269,7 @@ int TWorkerFactory::LoadSchema(TLoadThread& Worker)
 int TWorkerFactory::LoadDataSchema(TLoadThread& Worker)
 {
     TBasePhysicalConnect* Connect = Worker.PhysicalConnect();
-    if (WorkerFactoryReadsFile(*Worker.Connection()) || !Connect)
+    if (!Connect || WorkerFactoryReadsFile(*Worker.Connection()))
         return 0;
     Worker.SetLoadActive(true);
     const int Result = WorkerFactoryRunLoad(Worker, [&]() {
