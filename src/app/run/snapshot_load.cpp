@@ -12,6 +12,7 @@
 #include "project/file_schema.h"
 #include "project/snapshot_connections.h"
 #include "sqltext/data_map_list.h"
+#include "sqltext/map_name.h"
 
 namespace {
 
@@ -53,11 +54,12 @@ bool SnapshotSortSQLServer(TSchema& Schema, TOptions* LoadOptions, TMapList* Map
         } catch (const std::exception&) {
         }
     }
-    TSQL2005Load Filler(nullptr);
-    if (Filler.FillSchemaDefs(&Schema, LoadOptions, MapList))
+    // Definitions that could not be written would compare as equal whatever
+    // they hold: as in a live load, that fails the load.
+    QString Reason;
+    if (TSQL2005Load::FillSchemaDefinitions(&Schema, LoadOptions, MapList, &Reason))
         return true;
-    Failure = Filler.ErrorMsg().isEmpty() ? QStringLiteral("The definitions of the snapshot could not be filled.")
-                                          : Filler.ErrorMsg();
+    Failure = Reason.isEmpty() ? QStringLiteral("The definitions of the snapshot could not be filled.") : Reason;
     return false;
 }
 

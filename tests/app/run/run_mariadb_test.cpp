@@ -1,6 +1,12 @@
 #include "app/run/control_unit.h"
 
 #include "app/run/load_thread.h"
+#include "app/run/object_load_filter.h"
+#include "load/oracle_mysql/mysql_load.h"
+#include "load/oracle_mysql/mysql_physical_connect.h"
+#include "model/base_list.h"
+#include "model/base_object.h"
+#include "model/base_schema.h"
 #include "mariadb_test_database.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
@@ -166,7 +172,9 @@ TEST_F(RunMariaDbCommandTest, ServerDefaultsGiveCharacterSetsAndCollations)
 TEST_F(RunMariaDbCommandTest, SchemaNamesListTheBoundDatabase)
 {
     Run(taLoadSchemaNames, etiSchemaList, "OnLoadComplete");
-    EXPECT_FALSE(Receiver.CallsOf(QStringLiteral("OnLoadComplete")).empty());
+    const auto Calls = Receiver.CallsOf(QStringLiteral("OnLoadComplete"));
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls.front().Args[3], Num(rsOK)) << Calls.front().Args[4].toStdString();
 }
 
 TEST_F(RunMariaDbCommandTest, AFailingStatementArrivesAsAnError)
@@ -196,6 +204,44 @@ TEST_F(RunMariaDbCommandTest, ARefusedConnectRunsNothingAndSaysWhy)
                                           "DATABASE() AND TABLE_NAME = 'must_not_exist'")));
     ASSERT_TRUE(Count.next());
     EXPECT_EQ(Count.value(0).toInt(), 0);
+}
+
+// The live names of Tables after loading the test database with Filter
+// handed to the server, or (Filter empty) unfiltered.
+QStringList LiveTableNames(TMySQLConnection& Settings, const QString& Filter, std::unique_ptr<TSchema>& Loaded)
+{
+    TMySQLPhysicalConnect Connect;
+    Connect.SetConnection(&Settings);
+    Connect.SetObjFilter(Filter);
+    TMySQLLoad Load(&Connect);
+    EXPECT_TRUE(Load.LoadSchema()) << Load.ErrorMsg().toStdString();
+    Loaded = Load.TakeSchema();
+    QStringList Names;
+    auto* Schema = dynamic_cast<TBaseSchema*>(Loaded.get());
+    for (int I = 0; Schema && I < Schema->Tables()->Count(); ++I)
+        Names.append(Schema->Tables()->ItemAs<TBaseObject>(I)->Name());
+    Names.sort();
+    return Names;
+}
+
+TEST_F(RunMariaDbCommandTest, TheSameFilterKeepsTheSameObjectsLiveAndInMemory)
+{
+    const QString Filter = QStringLiteral("t1_, <table>t2%,{view}");
+    std::unique_ptr<TSchema> Filtered;
+    const QStringList Live = LiveTableNames(Connection, Filter, Filtered);
+    std::unique_ptr<TSchema> Whole;
+    LiveTableNames(Connection, QString(), Whole);
+    ASSERT_NE(Whole, nullptr);
+    ApplyObjectFilter(*Whole, Filter);
+    QStringList InMemory;
+    auto* Schema = dynamic_cast<TBaseSchema*>(Whole.get());
+    for (int I = 0; I < Schema->Tables()->Count(); ++I)
+        InMemory.append(Schema->Tables()->ItemAs<TBaseObject>(I)->Name());
+    InMemory.sort();
+    EXPECT_EQ(InMemory, Live);
+    EXPECT_FALSE(Live.contains(QStringLiteral("t10")));
+    EXPECT_FALSE(Live.contains(QStringLiteral("t2")));
+    EXPECT_TRUE(Live.contains(QStringLiteral("t1")));
 }
 
 } // namespace run_mariadb_test
