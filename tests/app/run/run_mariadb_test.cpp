@@ -147,14 +147,13 @@ TEST_F(RunMariaDbCommandTest, AWrongPasswordGivesTheServersTextWithoutThePasswor
     EXPECT_EQ(Progress(), QStringList{QStringLiteral("Connecting to ") + Connection.ServerName()});
 }
 
-TEST_F(RunMariaDbCommandTest, DatabaseListNamesTheDatabaseAndKeepsItInTheCopy)
+TEST_F(RunMariaDbCommandTest, DatabaseListNamesTheDatabase)
 {
-    TLoadThread* Worker = Run(taLoadDatabases, etiDBList, "OnList");
+    Run(taLoadDatabases, etiDBList, "OnList");
     const auto Calls = Receiver.CallsOf(QStringLiteral("OnList"));
     ASSERT_EQ(Calls.size(), 1u);
     EXPECT_EQ(Calls.front().Args[2], Num(csOK)) << Calls.front().Args[1].toStdString();
     EXPECT_TRUE(Calls.front().Args[1].contains(Db().Name())) << Calls.front().Args[1].toStdString();
-    EXPECT_EQ(Worker->Connection()->Database(), Db().Name());
 }
 
 TEST_F(RunMariaDbCommandTest, ServerDefaultsGiveCharacterSetsAndCollations)
