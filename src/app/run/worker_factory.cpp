@@ -333,11 +333,12 @@ int TWorkerFactory::RunDataQuery(TLoadThread& Worker)
 int TWorkerFactory::LoadDatabaseList(TLoadThread& Worker)
 {
     Worker.DatabaseList.clear();
-    return WorkerFactoryListRun(Worker, true, [](TBasePhysicalConnect& Connect, const TBaseConnection& Settings) {
-        if (Settings.ConnectType() == TConnectType::ctSQLServer)
-            return static_cast<TSQLPhysicalConnect&>(Connect).GetDatabaseList();
-        if (Settings.ConnectType() == TConnectType::ctMySQL)
-            return static_cast<TMySQLPhysicalConnect&>(Connect).GetDatabaseList();
+    // An Oracle connection has no databases to list.
+    return WorkerFactoryListRun(Worker, true, [](TBasePhysicalConnect& Connect, const TBaseConnection&) {
+        if (auto* Server = dynamic_cast<TSQLPhysicalConnect*>(&Connect))
+            return Server->GetDatabaseList();
+        if (auto* MySQL = dynamic_cast<TMySQLPhysicalConnect*>(&Connect))
+            return MySQL->GetDatabaseList();
         return QString();
     }, Worker.DatabaseList, true);
 }
@@ -353,19 +354,20 @@ int TWorkerFactory::LoadSchemaNames(TLoadThread& Worker)
 int TWorkerFactory::LoadServerDefaults(TLoadThread& Worker)
 {
     Worker.Defaults.clear();
-    const int Result = WorkerFactoryListRun(Worker, true, [](TBasePhysicalConnect& Connect, const TBaseConnection& Settings) {
-        if (Settings.ConnectType() == TConnectType::ctSQLServer)
-            return static_cast<TSQLPhysicalConnect&>(Connect).DefaultPaths();
-        if (Settings.ConnectType() != TConnectType::ctMySQL)
+    // SQL Server: its default file paths; MySQL: its character sets, a
+    // carriage return, and its collations.
+    return WorkerFactoryListRun(Worker, true, [](TBasePhysicalConnect& Connect, const TBaseConnection&) {
+        if (auto* Server = dynamic_cast<TSQLPhysicalConnect*>(&Connect))
+            return Server->DefaultPaths();
+        auto* MySQL = dynamic_cast<TMySQLPhysicalConnect*>(&Connect);
+        if (!MySQL)
             return QString();
-        auto& MySQL = static_cast<TMySQLPhysicalConnect&>(Connect);
-        MySQL.GetCollationList();
-        const TMySQLConnection* Bound = MySQL.LocalConnectInfo();
+        MySQL->GetCollationList();
+        const TMySQLConnection* Bound = MySQL->LocalConnectInfo();
         if (!Bound || Bound->FCollationList.isEmpty())
             return QString();
         return Bound->FCharSetList + u'\r' + Bound->FCollationList;
     }, Worker.Defaults, false);
-    return Result;
 }
 
 int TWorkerFactory::LoadServerList(TLoadThread& Worker)
