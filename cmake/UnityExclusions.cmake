@@ -26,6 +26,14 @@ sqlqrx_compile_alone(script_tests
     tests/script/sqlserver/sql_script_manager_tables_test.cpp
 )
 
+sqlqrx_compile_alone(sqlqrx_compare
+    src/compare/diff.cpp
+)
+
+sqlqrx_compile_alone(sqlqrx_core
+    src/core/stored_password.cpp
+)
+
 sqlqrx_compile_alone(sqlqrx_datacompare
     src/datacompare/dc_data.cpp
     src/datacompare/dc_engine.cpp
@@ -37,6 +45,10 @@ sqlqrx_compile_alone(sqlqrx_datacompare
     src/datacompare/ora_date_text.cpp
     src/datacompare/oracle_data_make_script_engine.cpp
     src/datacompare/sql_data_reader.cpp
+)
+
+sqlqrx_compile_alone(sqlqrx_dbaccess
+    src/load/db/mysql_native.cpp
 )
 
 sqlqrx_compile_alone(sqlqrx_load
@@ -91,6 +103,7 @@ sqlqrx_compile_alone(sqlqrx_script
     src/script/sqlserver/sql_svr_indexes.cpp
     src/script/sqlserver/sql_svr_routine_scripts.cpp
     src/script/sqlserver/sql_svr_security_scripts.cpp
+    src/script/sqlserver/sql_svr_table_2005_rebuild.cpp
     src/script/sqlserver/sql_svr_table_columns.cpp
     src/script/sqlserver/sql_svr_table_keys.cpp
     src/script/sqlserver/sql_svr_table_properties.cpp
@@ -101,6 +114,7 @@ sqlqrx_compile_alone(sqlqrx_script
 sqlqrx_compile_alone(sqlqrx_sqltext
     src/sqltext/buffered_lex.cpp
     src/sqltext/def_convert.cpp
+    src/sqltext/def_convert_alter.cpp
     src/sqltext/dependency_extract2.cpp
     src/sqltext/dependency_extract2_keywords.cpp
     src/sqltext/dependency_extract2_queries.cpp
@@ -120,5 +134,6 @@ sqlqrx_compile_alone(sqlqrx_sqltext
     src/sqltext/script_exec_delimiter.cpp
     src/sqltext/script_exec_loop.cpp
     src/sqltext/script_exec_readers.cpp
+    src/sqltext/sqlserver_rewrites.cpp
     src/sqltext/view_conversion.cpp
 )
