@@ -9,7 +9,7 @@
 #include "project/options/options.h"
 #include "project/server_connections.h"
 #include "script/oracle_mysql/mysql_server_run.h"
-#include "script/oracle_mysql/mysql_sync_run.h"
+#include "script/oracle_mysql/mysql_sync_support.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +34,8 @@
 namespace mysql_sync_accepted_server_test {
 namespace {
 
+using mysql_sync_support::CompareAndScriptMySql;
+using mysql_sync_support::TMySqlSync;
 using sqlqrx::test::MariaDbSuite;
 
 QString BackQuoted(const QString& Name)

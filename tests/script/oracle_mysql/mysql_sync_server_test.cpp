@@ -12,6 +12,7 @@
 #include "project/options/options.h"
 #include "project/project.h"
 #include "script/oracle_mysql/mysql_server_run.h"
+#include "script/oracle_mysql/mysql_sync_support.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -116,71 +117,7 @@ QStringList SourceStatements()
 // Rows by table, then by key, then by column: NULL as a null string.
 using TRows = std::map<QString, std::map<QString, std::map<QString, QString>>>;
 
-// Two loaded schemas compared as a schema compare project does, and the
-// MySQL engine's script of the differences.
-struct TSync {
-    std::unique_ptr<TSchemaCompareProject> Project = std::make_unique<TSchemaCompareProject>();
-    std::vector<std::unique_ptr<TResult>> Records;
-    std::vector<TResult*> Start;
-    std::unique_ptr<TMySQL_MakeScriptEngine> Engine;
-    QStringList Differences;
-    QString Script;
-
-    QStringList Alerts() const
-    {
-        QStringList texts;
-        const TAlertList* alerts = Engine ? Engine->Alerts() : nullptr;
-        for (int i = 0; alerts && i < alerts->Count(); ++i) {
-            texts.append(alerts->Items(i)->Msg);
-        }
-        return texts;
-    }
-};
-
-std::unique_ptr<TSync> CompareAndScript(std::unique_ptr<TMySQLSchema> Source, std::unique_ptr<TMySQLSchema> Target)
-{
-    auto sync = std::make_unique<TSync>();
-    TSchemaCompareProject& project = *sync->Project;
-    project.SetProjectType(ptSchemaCompare);
-    project.SetSourceType(QStringLiteral("TMySQLConnection"));
-    project.SetTargetType(QStringLiteral("TMySQLConnection"));
-    project.CreateOptions();
-    project.SetSourceSchema(Source.release(), false);
-    project.SetTargetSchema(Target.release(), false);
-    project.SetCompareResults(std::make_unique<TCompareResults>());
-    {
-        TCompareEngine compare(&project);
-        EXPECT_TRUE(compare.CompareSchemas()) << compare.ErrorMsg().toStdString();
-    }
-    TBaseList* groups = project.CompareResults()->ResultGroups();
-    for (int g = 0; g < groups->Count(); ++g) {
-        auto* group = groups->ItemAs<TCompareResultGroup>(g);
-        for (int r = 0; group && r < group->Results()->Count(); ++r) {
-            TCompareResult* result = group->Result(r);
-            const auto* object =
-                dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
-            if (!object || result->Status == osSame) {
-                continue;
-            }
-            sync->Differences.append(QStringLiteral("%1 %2").arg(int(result->Status)).arg(object->DisplayName()));
-            auto record = std::make_unique<TResult>();
-            record->CResult = result;
-            record->TypeImgID = object->ObjectType();
-            record->Status = result->Status;
-            record->Selected = true;
-            sync->Start.push_back(record.get());
-            sync->Records.push_back(std::move(record));
-        }
-    }
-    sync->Engine = std::make_unique<TMySQL_MakeScriptEngine>();
-    sync->Engine->SetProject(&project, false);
-    sync->Engine->SetDependencyLists();
-    sync->Engine->SetStartResultList(&sync->Start);
-    sync->Engine->PreparePrimary();
-    sync->Engine->GenerateScript();
-    sync->Script = sync->Engine->ScriptText();
-    return sync;
-}
+using TSync = mysql_sync_support::TMySqlSync;
 
 // What a script holds besides its start and end settings.
 QStringList Statements(const QString& Script)
@@ -319,7 +256,7 @@ TEST_F(MySQLSyncServerTest, TheTargetBecomesTheSourceWithoutLosingARow)
     const QString copy = Make(QStringLiteral("c"), TargetStatements());
     const TRows before = ReadRows(target);
 
-    std::unique_ptr<TSync> sync = CompareAndScript(Load(source), Load(target));
+    std::unique_ptr<TSync> sync = mysql_sync_support::CompareAndScriptMySql(Load(source), Load(target));
     ASSERT_FALSE(sync->Differences.isEmpty());
     const QString script = sync->Script;
     SCOPED_TRACE(script.toStdString());
@@ -339,7 +276,7 @@ TEST_F(MySQLSyncServerTest, TheTargetBecomesTheSourceWithoutLosingARow)
     Exec(QStringLiteral("USE ") + BackQuoted(Db().Name()));
     ExpectRowsKept(before, ReadRows(target));
     EXPECT_EQ(TriggerBodies(target), TriggerBodies(source));
-    std::unique_ptr<TSync> again = CompareAndScript(Load(source), Load(target));
+    std::unique_ptr<TSync> again = mysql_sync_support::CompareAndScriptMySql(Load(source), Load(target));
     EXPECT_EQ(again->Differences, QStringList());
     // Nothing is left to write between the start and the end settings.
     EXPECT_EQ(Statements(again->Script), QStringList()) << again->Script.toStdString();
@@ -352,7 +289,7 @@ TEST_F(MySQLSyncServerTest, TheTargetBecomesTheSourceWithoutLosingARow)
     EXPECT_EQ(RunWithMariaDbClient(Db(), QStringLiteral("USE ") + BackQuoted(copy) + QStringLiteral(";\n") + onCopy),
               QString());
     ExpectRowsKept(before, ReadRows(copy));
-    EXPECT_EQ(CompareAndScript(Load(source), Load(copy))->Differences, QStringList());
+    EXPECT_EQ(mysql_sync_support::CompareAndScriptMySql(Load(source), Load(copy))->Differences, QStringList());
 }
 
 // A rebuild whose copy cannot hold the old rows as they are: the target's
@@ -395,7 +332,7 @@ TEST_P(MySQLRefusedRebuildTest, TheOldTableKeepsItsRowsWhenTheCopyFails)
     const QStringList before = RowBytes(target);
     ASSERT_EQ(before.size(), 2);
 
-    std::unique_ptr<TSync> sync = CompareAndScript(Load(source), Load(target));
+    std::unique_ptr<TSync> sync = mysql_sync_support::CompareAndScriptMySql(Load(source), Load(target));
     const QString script = sync->Script;
     SCOPED_TRACE(script.toStdString());
     ASSERT_TRUE(script.contains(QStringLiteral("Recreate narrow")));
@@ -455,7 +392,7 @@ TEST_F(MySQLSyncServerTest, RoutinesTheSourceUserCannotReadAreLeftAsTheyAre)
     Exec(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'").arg(LowUser, password));
     Exec(QStringLiteral("GRANT SELECT, EXECUTE, TRIGGER ON %1.* TO '%2'@'127.0.0.1'").arg(BackQuoted(source), LowUser));
 
-    std::unique_ptr<TSync> sync = CompareAndScript(Load(source, LowUser, password), Load(target));
+    std::unique_ptr<TSync> sync = mysql_sync_support::CompareAndScriptMySql(Load(source, LowUser, password), Load(target));
     const QString script = sync->Script;
     SCOPED_TRACE(script.toStdString());
     for (const char* routine : {"PROCEDURE `p'1`", "FUNCTION `f1`"}) {
@@ -503,7 +440,7 @@ TEST_F(MySQLSyncServerTest, AKeyTheSourceHasToAnotherDatabaseIsNotDroppedFromThe
     std::unique_ptr<TMySQLSchema> loaded = Load(source);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->ListIncomplete(lkForeignKeys));
-    std::unique_ptr<TSync> sync = CompareAndScript(std::move(loaded), Load(target));
+    std::unique_ptr<TSync> sync = mysql_sync_support::CompareAndScriptMySql(std::move(loaded), Load(target));
     const QString script = sync->Script;
     SCOPED_TRACE(script.toStdString());
     EXPECT_FALSE(script.contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive));
