@@ -18,6 +18,7 @@ int AnalyseDependencies(TLoadThread& Worker, TSchema& Schema)
     if (!Analysed)
         Worker.SetErrorMsg(Analysis.ErrMsg().isEmpty() ? QStringLiteral("The dependency analysis failed.")
                                                        : Analysis.ErrMsg());
+    MoveTraceLog(Analysis.THLog, Worker.DebugLog);
     WorkerProgress(Worker, QStringLiteral("Mapping Schema Complete..."));
     return Analysed ? 1 : 0;
 }

@@ -103,11 +103,34 @@ TBaseDCEngine* TLoadThread::SetDataCompare(std::unique_ptr<TBaseDCEngine> Value)
     const std::lock_guard lock(FLiveLock);
     FDataCompare = std::move(Value);
     if (FDataCompare) {
-        FDataCompare->OnProcess = DataProgress();
+        FDataCompare->OnProcess = CompareProgress();
         if (StopAsked() || FStopLoadAsked)
             FDataCompare->SetStopCompare(true);
     }
     return FDataCompare.get();
+}
+
+void TLoadThread::FreeLoad()
+{
+    std::unique_ptr<TLoad> Freed;
+    {
+        const std::lock_guard lock(FLiveLock);
+        Freed = std::move(FLoad);
+    }
+    if (Freed)
+        MoveTraceLog(Freed->THLog, THLog);
+}
+
+void TLoadThread::MoveWorkTraces()
+{
+    // Only this thread writes these lists; the lock keeps the objects alive.
+    const std::lock_guard lock(FLiveLock);
+    for (TBasePhysicalConnect* Connect : {FPhysicalConnect.get(), FTgtPhysicalConnect.get()}) {
+        if (Connect)
+            MoveTraceLog(Connect->THLog, THLog);
+    }
+    if (FLoad)
+        MoveTraceLog(FLoad->THLog, THLog);
 }
 
 void TLoadThread::SetDataScript(std::unique_ptr<TDataScript> Value)
@@ -228,6 +251,8 @@ void TLoadThread::Execute()
         FErrorMsg = QString::fromUtf8(E.what());
         FReturnValue = 0;
     }
+    // Every command's end, whichever way it went.
+    MoveWorkTraces();
     LogCheckpoint(THLog, LoadThreadWorkDoneCheckpoint);
     if (FThread_Action != taLoadData && !Terminated())
         EventBackToMain();
@@ -276,6 +301,7 @@ void TLoadThread::MakeLiveConnections()
         if (!*Made)
             continue;
         (*Made)->SetInThread(this);
+        (*Made)->THLog = THLog;
         if (FStopAsked || FTerminated)
             (*Made)->SetStopDataLoad(true);
     }
@@ -356,7 +382,7 @@ TLoadThread::TCallOutcome TLoadThread::CallReceiver(const TEventRec& Record, int
     return Outcome;
 }
 
-TLoadMessageEvent TLoadThread::LoaderProgress()
+TLoadMessageEvent TLoadThread::LoadProgress()
 {
     return [this](const QString& Msg, int CurRec, int TotalRec, TRunStatus Status) {
         QString Text = Msg;
@@ -365,7 +391,7 @@ TLoadMessageEvent TLoadThread::LoaderProgress()
     };
 }
 
-TLoadDataMsgEvent TLoadThread::DataProgress()
+TLoadDataMsgEvent TLoadThread::CompareProgress()
 {
     return [this](QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int, int) {
         int Answer = int(Status);

@@ -152,6 +152,11 @@ public:
     TBasePhysicalConnect* TgtPhysicalConnect() const { return FTgtPhysicalConnect.get(); }
     TLoad* Load() const { return FLoad.get(); }
     TLoad* SetLoad(std::unique_ptr<TLoad> Value);
+    // Frees the loader once its trace list joined the worker's.
+    void FreeLoad();
+    // Moves the trace lists of the live connections and the loader into the
+    // worker's, at most TraceMoveSize entries of each.
+    void MoveWorkTraces();
     TBaseDCEngine* DataCompare() const { return FDataCompare.get(); }
     TBaseDCEngine* SetDataCompare(std::unique_ptr<TBaseDCEngine> Value);
     TDataScript* DataScript() const { return FDataScript.get(); }
@@ -168,9 +173,9 @@ public:
     void SetDataLoadActive(bool Value) { FDataLoadActive = Value; }
     void SetLoadActive(bool Value) { FLoadActive = Value; }
     // The progress event a loader or data script writer takes (mode 1).
-    TLoadMessageEvent LoaderProgress();
+    TLoadMessageEvent LoadProgress();
     // The progress event a data compare engine takes (mode 2).
-    TLoadDataMsgEvent DataProgress();
+    TLoadDataMsgEvent CompareProgress();
     // Makes the worker the receiver of Connect's row, header and complete
     // events; each becomes one DoData call.
     void AttachDataRelays(TBasePhysicalConnect& Connect);

@@ -1,6 +1,7 @@
 #include "app/run/load_thread.h"
 
 #include "app/run/callback_invoke.h"
+#include "app/run/worker_factory.h"
 #include "core/string_list.h"
 #include "datacompare/data_script.h"
 #include "datacompare/dc_engine.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr int HandBackCheckpoint = 4103;
-
-bool HandBackReadsFile(const TBaseConnection* Connection)
-{
-    if (!Connection)
-        return false;
-    const TConnectType Type = Connection->ConnectType();
-    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
-}
 
 // The kinds whose call marks the worker as waiting for the main thread.
 bool HandBackIsFinal(TEventTypeItem Kind)
@@ -146,7 +139,7 @@ TLoadThread::TCallOutcome TLoadThread::HandBackLoadComplete(const TEventRec& Rec
 TLoadThread::TCallOutcome TLoadThread::HandBackLoadSchema(const TEventRec& Record, TRunStatus Status,
     const QString& ErrorText)
 {
-    if (HandBackReadsFile(FConnection.get())) {
+    if (FConnection && TWorkerFactory::ReadsFile(*FConnection)) {
         TSchema* Read = FSchema.get();
         const TCallOutcome Outcome
             = HandBackLoadComplete(Record, Read, Status, ErrorText, Read ? esNone : esFatal);

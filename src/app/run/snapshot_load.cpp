@@ -3,6 +3,7 @@
 #include "app/run/dependency_analysis.h"
 #include "app/run/load_thread.h"
 #include "app/run/object_load_filter.h"
+#include "app/run/worker_factory.h"
 #include "app/run/worker_progress.h"
 #include "load/oracle/ora_load.h"
 #include "load/oracle_mysql/mysql_load.h"
@@ -91,14 +92,6 @@ bool SnapshotSortMySQL(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList
     return false;
 }
 
-bool SnapshotReadsFile(const TBaseConnection* Connection)
-{
-    if (!Connection)
-        return false;
-    const TConnectType Type = Connection->ConnectType();
-    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
-}
-
 } // namespace
 
 bool SortSnapshotSchema(TSchema& Schema, TLoadType LoadType, TOptions* LoadOptions, TMapList* MapList,
@@ -119,7 +112,7 @@ bool SortSnapshotSchema(TSchema& Schema, TLoadType LoadType, TOptions* LoadOptio
 int LoadSnapshot(TLoadThread& Worker)
 {
     auto* Snapshot = dynamic_cast<TSnapshotConnection*>(Worker.Connection());
-    if (!SnapshotReadsFile(Worker.Connection()) || !Snapshot || Snapshot->Filename.isEmpty())
+    if (!Worker.Connection() || !TWorkerFactory::ReadsFile(*Worker.Connection()) || !Snapshot || Snapshot->Filename.isEmpty())
         return 0;
     TFileSchema* File = Snapshot->FileSchema();
     WorkerProgress(Worker, QStringLiteral("Starting Schema Load from file..."));

@@ -17,18 +17,14 @@
 #include "model/schema.h"
 #include "project/connection.h"
 #include "project/options/options.h"
+#include "project/options/load_options.h"
 #include "project/options/table_options.h"
 #include "project/server_connections.h"
+#include "project/system_settings.h"
 
 #include <functional>
 
 namespace {
-
-bool WorkerFactoryReadsFile(const TBaseConnection& Connection)
-{
-    const TConnectType Type = Connection.ConnectType();
-    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
-}
 
 // Why a load failed: the loader's text, else the connection's, else its
 // last alert; never an empty text for a failure.
@@ -103,13 +99,35 @@ int WorkerFactoryListRun(TLoadThread& Worker, bool WithoutDatabase, const TWorke
     return Result;
 }
 
+// The switches of the system settings that a side takes before it opens:
+// Oracle's system schema filter, MySQL's embedded server, SQL Server's
+// server-side cursors.
+void WorkerFactoryApplySettings(TLoadThread& Worker, TBasePhysicalConnect& Connect, TBaseConnection& Settings)
+{
+    const TSystemSettings* System = Worker.SysSettings.get();
+    if (!System)
+        return;
+    if (auto* Oracle = dynamic_cast<TOracleConnection*>(&Settings))
+        Oracle->FSystemSchemaFilter = System->OracleSettings()->SystemSchemaFilter;
+    else if (auto* MySQL = dynamic_cast<TMySQLConnection*>(&Settings))
+        MySQL->UseEmbedded = System->MySQLSettings()->EmbeddedMySQL;
+    if (auto* Server = dynamic_cast<TSQLPhysicalConnect*>(&Connect))
+        Server->SetUseServerSideCursor(System->ServerSide);
+}
+
 } // namespace
 
 TWorkerFactory::~TWorkerFactory() = default;
 
+bool TWorkerFactory::ReadsFile(const TBaseConnection& Connection)
+{
+    const TConnectType Type = Connection.ConnectType();
+    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
+}
+
 std::unique_ptr<TBasePhysicalConnect> TWorkerFactory::CreatePhysicalConnect(const TBaseConnection& Connection)
 {
-    if (WorkerFactoryReadsFile(Connection))
+    if (TWorkerFactory::ReadsFile(Connection))
         return nullptr;
     return CreateDataPhysConnect(Connection);
 }
@@ -149,12 +167,6 @@ bool TWorkerFactory::ProbeOracleClient(const TBaseConnection& Connection)
     return Probe.IPTest(Settings);
 }
 
-int TWorkerFactory::NotAvailable(TLoadThread& Worker)
-{
-    Worker.SetErrorMsg(QStringLiteral("This command cannot run in this version of the program."));
-    return 0;
-}
-
 int TWorkerFactory::OpenSide(TLoadThread& Worker, bool TargetSide)
 {
     Worker.SetErrorMsg(QString());
@@ -165,6 +177,7 @@ int TWorkerFactory::OpenSide(TLoadThread& Worker, bool TargetSide)
         Worker.SetErrorMsg(!Connect ? QStringLiteral("No Physical Connection Object") : QStringLiteral("No Connection Object"));
         return 0;
     }
+    WorkerFactoryApplySettings(Worker, *Connect, *Settings);
     if (Worker.Terminated())
         return 0;
     WorkerProgress(Worker, QStringLiteral("Connecting to ") + Settings->ServerName(), rsConnecting);
@@ -193,16 +206,17 @@ int TWorkerFactory::OpenSide(TLoadThread& Worker, bool TargetSide)
     }
 }
 
-TLoad* TWorkerFactory::CreateLoader(TLoadThread& Worker)
+TLoad* TWorkerFactory::CreateLoader(TLoadThread& Worker, bool TargetSide)
 {
-    TBasePhysicalConnect* Connect = Worker.PhysicalConnect();
-    if (!Connect) {
+    TBasePhysicalConnect* Connect = TargetSide ? Worker.TgtPhysicalConnect() : Worker.PhysicalConnect();
+    TBaseConnection* Settings = TargetSide ? Worker.TgtConnection() : Worker.Connection();
+    if (!Connect || !Settings) {
         Worker.SetErrorMsg(QStringLiteral("No Physical Connection Object"));
         return nullptr;
     }
     Connect->SetObjFilter(Worker.FObjFilter);
     Connect->SetColFilter(Worker.FColFilter);
-    TLoad* Loader = Worker.SetLoad(CreateLoad(*Worker.Connection(), Connect));
+    TLoad* Loader = Worker.SetLoad(CreateLoad(*Settings, Connect));
     if (!Loader) {
         Worker.SetErrorMsg(QStringLiteral("This connection has no loader."));
         return nullptr;
@@ -211,11 +225,18 @@ TLoad* TWorkerFactory::CreateLoader(TLoadThread& Worker)
         const TBaseTableOptions* Tables = Worker.LoadOptions ? Worker.LoadOptions->GetTableOptions() : nullptr;
         if (Tables)
             ServerLoad->SetIgnoreCollationOrder(Tables->IgnoreCollation);
+        const auto* Load
+            = Worker.LoadOptions ? dynamic_cast<const TSQLSvrLoadOptions*>(Worker.LoadOptions->LoadOptions()) : nullptr;
+        auto* Server = dynamic_cast<TSQLConnection*>(Settings);
+        if (Load && Server)
+            Server->LoadSystemDatabases = Load->LoadSystemObjects;
     }
     Loader->SetLoadOptions(Worker.LoadOptions.get());
     Loader->SetMapList(Worker.MapList());
-    Loader->SetIsTarget(Worker.IsTarget());
-    Loader->SetOnProcess(Worker.LoaderProgress());
+    // The target side of a comparison's worker loads as a target too.
+    Loader->SetIsTarget(TargetSide || Worker.IsTarget());
+    Loader->SetOnProcess(Worker.LoadProgress());
+    Loader->THLog = Worker.THLog;
     return Loader;
 }
 
@@ -229,7 +250,7 @@ int TWorkerFactory::Connect(TLoadThread& Worker)
 
 int TWorkerFactory::LoadSchema(TLoadThread& Worker)
 {
-    if (Worker.Connection() && WorkerFactoryReadsFile(*Worker.Connection()))
+    if (Worker.Connection() && TWorkerFactory::ReadsFile(*Worker.Connection()))
         return LoadSnapshot(Worker);
     TBasePhysicalConnect* Connect = Worker.PhysicalConnect();
     if (!Connect) {
@@ -269,7 +290,7 @@ int TWorkerFactory::LoadSchema(TLoadThread& Worker)
 int TWorkerFactory::LoadDataSchema(TLoadThread& Worker)
 {
     TBasePhysicalConnect* Connect = Worker.PhysicalConnect();
-    if (!Connect || WorkerFactoryReadsFile(*Worker.Connection()))
+    if (!Connect || TWorkerFactory::ReadsFile(*Worker.Connection()))
         return 0;
     Worker.SetLoadActive(true);
     const int Result = WorkerFactoryRunLoad(Worker, [&]() {
@@ -390,14 +411,4 @@ int TWorkerFactory::LoadServerList(TLoadThread& Worker)
     }
     Worker.SetLoadActive(false);
     return Result;
-}
-
-int TWorkerFactory::RunDataCompare(TLoadThread& Worker)
-{
-    return NotAvailable(Worker);
-}
-
-int TWorkerFactory::GenerateDataScript(TLoadThread& Worker)
-{
-    return NotAvailable(Worker);
 }

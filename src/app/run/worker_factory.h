@@ -5,8 +5,10 @@
 #include <memory>
 
 class TBaseConnection;
+class TBaseDataReader;
 class TBaseDCEngine;
 class TBasePhysicalConnect;
+class TDataCompareProject;
 class TLoad;
 class TLoadThread;
 
@@ -30,6 +32,9 @@ public:
     // The loader of a SQL Server of Version.
     static std::unique_ptr<TLoad> CreateSQLServerLoad(TSQLServerVersion Version, TBasePhysicalConnect* Connect);
     virtual std::unique_ptr<TBaseDCEngine> CreateDataCompare();
+    // The row reader of a side of a data comparison over Connect.
+    virtual std::unique_ptr<TBaseDataReader> CreateDataReader(
+        TBaseConnection& Connection, TBasePhysicalConnect& Connect, bool IsTarget);
     // Loads and tries the Oracle client with Connection's settings; the
     // first Oracle worker of the process calls it, on its own thread.
     virtual bool ProbeOracleClient(const TBaseConnection& Connection);
@@ -49,11 +54,22 @@ public:
     // Opens the live connection of one side with progress texts and the
     // version check; the worker's return value and LastConnectStatus.
     static int OpenSide(TLoadThread& Worker, bool TargetSide);
+    // Gives the worker a data compare engine with a row reader per side and
+    // the filters, options and settings; false with the worker's error text
+    // when a side has no live connection.
+    bool PrepareDataCompare(TLoadThread& Worker);
+    // Whether a side is read from a file (a snapshot, a backup, a folder)
+    // rather than from a server.
+    static bool ReadsFile(const TBaseConnection& Connection);
 
 protected:
-    // The loader of the worker's source side, set up as a load needs it;
+    // The loader of one side of the worker, set up as a load needs it;
     // nullptr with the worker's error text when there is none.
-    TLoad* CreateLoader(TLoadThread& Worker);
-    // A command this build has no work for: fails with a text that says so.
-    static int NotAvailable(TLoadThread& Worker);
+    TLoad* CreateLoader(TLoadThread& Worker, bool TargetSide = false);
+
+private:
+    // The steps of a data comparison (worker_data_compare.cpp).
+    int CompareDataSteps(TLoadThread& Worker, TDataCompareProject& Project);
+    bool LoadCompareSide(TLoadThread& Worker, TDataCompareProject& Project, bool TargetSide);
+    int MapAndCompare(TLoadThread& Worker, TDataCompareProject& Project, bool WasUndefined);
 };

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CallbackKindTest,
             {Num(7), QStringLiteral("null"), Source, Failed, NoText, Num(esFatal)}},
         TKindCase{"LoadMessage", etiLoadMessage, taLoadSchema, "OnLoadMessage",
             [](TLoadThread& W) {
-                W.LoaderProgress()(QStringLiteral("Loading Tables"), 3, 9, rsProgress);
+                W.LoadProgress()(QStringLiteral("Loading Tables"), 3, 9, rsProgress);
                 return 1;
             },
             {Num(7), Source, Num(rsProgress), QStringLiteral("Loading Tables"), Num(3), Num(9)}},
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CallbackKindTest,
             [](TLoadThread& W) {
                 QString Msg = QStringLiteral("Comparing");
                 TDataStatus Status = dsRow;
-                W.DataProgress()(Msg, 2, 5, Status, 0, 7);
+                W.CompareProgress()(Msg, 2, 5, Status, 0, 7);
                 return 1;
             },
             {QStringLiteral("Comparing"), Num(2), Num(5), Num(dsRow), Num(0), Num(7), Num(0)}},
@@ -194,7 +195,7 @@ TEST_F(ControlUnitTest, TerminatedWorkerHandsNothingBack)
     TGate Gate;
     Factory->Work = [&Gate](TLoadThread& W) {
         QString Msg = QStringLiteral("working");
-        W.LoaderProgress()(Msg, 1, 2, rsProgress);
+        W.LoadProgress()(Msg, 1, 2, rsProgress);
         Gate.Wait(W);
         return 1;
     };
@@ -411,6 +412,21 @@ TEST_F(ProjectRunTest, TwoMySQLConnectionsMapTheirDatabases)
     EXPECT_EQ(Receiver.CallsOf(QStringLiteral("OnLoadComplete")).size(), 2u);
 }
 
+TEST_F(ControlUnitTest, TheTraceListsOfConnectionAndLoaderJoinTheWorkersAtTheEnd)
+{
+    Factory->Work = [](TLoadThread& W) {
+        LogCheckpoint(W.PhysicalConnect()->THLog, 91001);
+        TLoad* Loader = W.SetLoad(std::make_unique<TLoad>(nullptr));
+        LogCheckpoint(Loader->THLog, 91002);
+        // A failure ends the command on another path; the lists move all the same.
+        return 0;
+    };
+    TLoadThread* Worker = Start(taLoadDataSchema, One(etiLoadDataSchema, "OnLoadComplete"));
+    ASSERT_TRUE(WaitForWorker(Worker));
+    for (const int Number : {91001, 91002})
+        EXPECT_NE(std::find(Worker->THLog.begin(), Worker->THLog.end(), Number), Worker->THLog.end()) << Number;
+}
+
 TEST_F(ControlUnitTest, IdentifiersStayUniqueAfterCleanUp)
 {
     std::set<int> Seen;
@@ -461,7 +477,7 @@ TEST_F(ControlUnitTest, DeletedReceiverIsNeverCalled)
     TGate Gate;
     Factory->Work = [&Gate](TLoadThread& W) {
         Gate.Wait(W);
-        W.LoaderProgress()(QStringLiteral("late"), 1, 1, rsProgress);
+        W.LoadProgress()(QStringLiteral("late"), 1, 1, rsProgress);
         return 1;
     };
     auto Gone = std::make_unique<TRecordingReceiver>();
