@@ -239,8 +239,11 @@ int TWorkerFactory::MapAndCompare(TLoadThread& Worker, TDataCompareProject& Proj
     }
     WorkerProgress(Worker, QStringLiteral("Starting Compare..."));
     if (!Engine.Compare()) {
-        Worker.SetErrorMsg(Engine.FatalErrorMsg().isEmpty() ? QStringLiteral("The data comparison failed.")
-                                                            : Engine.FatalErrorMsg());
+        QString Failure = Engine.FatalErrorMsg();
+        if (Failure.isEmpty())
+            Failure = Engine.StopCompare() ? QStringLiteral("Cancelled by user")
+                                           : QStringLiteral("The data comparison failed.");
+        Worker.SetErrorMsg(Failure);
         DataCompareDropRun(Worker, Project);
         return 0;
     }

@@ -204,6 +204,20 @@ TEST_F(WorkerDataCompareTest, ComparesTheMappedTablesAndHandsTheResultsOver)
     EXPECT_EQ(Factory->TargetConvertTo.load(), int(cvtSQLSvr));
 }
 
+TEST_F(WorkerDataCompareTest, AStopDuringTheComparisonHandsNoResultsOver)
+{
+    Receiver.DuringLoadMessage = [this] {
+        if (Receiver.Calls.back().Args[3] == QLatin1String("Starting Compare..."))
+            Control->LoaderThread()->StopDataLoad();
+    };
+    const QStringList Args = Run();
+    ASSERT_EQ(Args.size(), 8);
+    EXPECT_EQ(Args[5], QString::number(rsError));
+    EXPECT_EQ(Args[6], QStringLiteral("Cancelled by user"));
+    EXPECT_EQ(Args[1], QStringLiteral("null"));
+    EXPECT_EQ(Args[3], QStringLiteral("null"));
+}
+
 // A run that finds nothing to compare: how the project and the schemas are,
 // and the text the receiver gets.
 struct TNothingCase {
