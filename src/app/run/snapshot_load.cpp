@@ -111,8 +111,9 @@ bool SortSnapshotSchema(TSchema& Schema, TLoadType LoadType, TOptions* LoadOptio
 
 int LoadSnapshot(TLoadThread& Worker)
 {
+    const TBaseConnection* Side = Worker.Connection();
     auto* Snapshot = dynamic_cast<TSnapshotConnection*>(Worker.Connection());
-    if (!Worker.Connection() || !TWorkerFactory::ReadsFile(*Worker.Connection()) || !Snapshot || Snapshot->Filename.isEmpty())
+    if (!Side || !TWorkerFactory::ReadsFile(*Side) || !Snapshot || Snapshot->Filename.isEmpty())
         return 0;
     TFileSchema* File = Snapshot->FileSchema();
     WorkerProgress(Worker, QStringLiteral("Starting Schema Load from file..."));

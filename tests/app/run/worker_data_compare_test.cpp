@@ -141,7 +141,9 @@ protected:
         SetGlobalSystemSettings(&Settings);
         Project.SetSourceType(QStringLiteral("TSQLConnection"));
         Project.SetTargetType(QStringLiteral("TSQLConnection"));
-        for (auto [Connection, Name] : {std::pair{Project.SourceConnection(), "src"}, {Project.TargetConnection(), "tgt"}}) {
+        const std::pair<TBaseConnection*, const char*> Sides[]
+            = {{Project.SourceConnection(), "src"}, {Project.TargetConnection(), "tgt"}};
+        for (const auto& [Connection, Name] : Sides) {
             Connection->SetServerName(QStringLiteral("db.example"));
             static_cast<TSQLConnection*>(Connection)->SetDatabase(QString::fromLatin1(Name));
         }
@@ -285,8 +287,8 @@ TEST_F(WorkerDataCompareTest, ASourceLoadFailingWithoutTextGivesItsLastAlert)
 
 TEST_F(WorkerDataCompareTest, TheScriptOfAComparisonWithoutResultsIsNothingToRun)
 {
-    ASSERT_TRUE(Control->Command(taGenDataScript, &Item, {MakeEventRec(etiGenDataScript, QStringLiteral("OnLoadComplete"))},
-        nullptr, &Receiver, &Project));
+    ASSERT_TRUE(Control->Command(taGenDataScript, &Item,
+        {MakeEventRec(etiGenDataScript, QStringLiteral("OnLoadComplete"))}, nullptr, &Receiver, &Project));
     ASSERT_TRUE(WaitForWorker(Control->LoaderThread()));
     const auto Calls = Receiver.CallsOf(QStringLiteral("OnLoadComplete"));
     ASSERT_EQ(Calls.size(), 1u);
