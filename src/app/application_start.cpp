@@ -7,6 +7,8 @@
 #include "app/stub_tab_manager.h"
 #include "app/window_message_router.h"
 #include "core/run_control.h"
+#include "core/sqlqrx_error.h"
+#include "load/sqlserver/freetds_session.h"
 #include "model/sqlserver/sql_principals.h"
 #include "project/command_line_outcome.h"
 #include "project/command_line_state.h"
@@ -121,6 +123,13 @@ int SqlqrxMain(int argc, char** argv)
         return ecBadCommandLine;
     }
 
+    try {
+        // Before any thread starts, since it changes the environment.
+        TFreeTdsSession::Instance().Install();
+    } catch (const ESqlqrxError& error) {
+        err << "sqlqrx: warning: " << error.Message() << '\n';
+        err.flush();
+    }
     TSqlqrxApplication app(argc, argv);
     RegisterAllLayerClasses();
     TWidgetMessageRouter router;

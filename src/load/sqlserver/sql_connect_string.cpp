@@ -3,9 +3,6 @@
 #include "core/sqlqrx_error.h"
 #include "project/server_connections.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTextStream>
 
 namespace {
 
@@ -60,10 +57,10 @@ void AddLogin(std::vector<TOdbcAttribute>& Attributes, const TSQLConnection& Con
 void AddEncryption(
     std::vector<TOdbcAttribute>& Attributes, const TSQLConnection& Connect, const TSQLConnectSettings& Settings)
 {
-    if (!Connect.Encrypt) {
-        Attributes.push_back({QStringLiteral("Encryption"), QStringLiteral("off")});
+    // Without Encrypt FreeTDS keeps its default, which encrypts at least the
+    // login where the server can.
+    if (!Connect.Encrypt)
         return;
-    }
     // FreeTDS checks the certificate and its host name only against a
     // certificate authority file of its configuration; without one it would
     // encrypt to whoever answers, so a login is not sent unless the user
@@ -75,11 +72,6 @@ void AddEncryption(
             "connection if you trust this server's certificate without verification."));
     }
     Attributes.push_back({QStringLiteral("Encryption"), QStringLiteral("require")});
-}
-
-QString ConfigKey(const QString& Key)
-{
-    return Key.simplified().toLower();
 }
 
 } // namespace
@@ -95,7 +87,10 @@ std::vector<TOdbcAttribute> SqlServerConnectAttributes(const TSQLConnection& Con
     std::vector<TOdbcAttribute> Attributes;
     const QString Driver = Settings.Driver.startsWith(u'{') ? Settings.Driver : OdbcBraced(Settings.Driver);
     Attributes.push_back({QStringLiteral("DRIVER"), Driver});
-    Attributes.push_back({QStringLiteral("SERVER"), OdbcBraced(Connect.ServerName())});
+    if (Settings.ServerSection.isEmpty())
+        Attributes.push_back({QStringLiteral("SERVER"), OdbcBraced(Connect.ServerName())});
+    else
+        Attributes.push_back({QStringLiteral("SERVERNAME"), OdbcBraced(Settings.ServerSection)});
     if (!Connect.Database().trimmed().isEmpty())
         Attributes.push_back({QStringLiteral("DATABASE"), OdbcBraced(Connect.Database())});
     AddLogin(Attributes, Connect);
@@ -143,48 +138,4 @@ QString Sql2000TdsProtocolVersion()
 int SqlServerLoginTimeout(const TSQLConnection& Connect)
 {
     return Connect.ConnectionTimeOut != 0 ? Connect.ConnectionTimeOut : DefaultLoginTimeout;
-}
-
-QString FreeTdsCaFileOf(const QString& ConfigFile)
-{
-    QFile File(ConfigFile);
-    if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream In(&File);
-    bool InGlobal = false;
-    QString CaFile;
-    while (!In.atEnd()) {
-        const QString Line = In.readLine().trimmed();
-        if (Line.isEmpty() || Line.startsWith(u';') || Line.startsWith(u'#'))
-            continue;
-        if (Line.startsWith(u'[')) {
-            InGlobal = Line.endsWith(u']') && ConfigKey(Line.mid(1, Line.size() - 2)) == QLatin1String("global");
-            continue;
-        }
-        const qsizetype Equals = Line.indexOf(u'=');
-        if (InGlobal && Equals > 0 && ConfigKey(Line.left(Equals)) == QLatin1String("ca file"))
-            CaFile = Line.mid(Equals + 1).trimmed();
-    }
-    return CaFile;
-}
-
-QString FreeTdsCaFile()
-{
-    // FreeTDS applies the [global] section of each file it tries, in this
-    // order, so a later file's setting wins.
-    QStringList Files;
-    QString Named = qEnvironmentVariable("FREETDSCONF");
-    if (Named.isEmpty())
-        Named = qEnvironmentVariable("FREETDS");
-    if (!Named.isEmpty())
-        Files.append(Named);
-    Files.append(QDir::homePath() + QStringLiteral("/.freetds.conf"));
-    Files.append(QStringLiteral("/etc/freetds/freetds.conf"));
-    QString CaFile;
-    for (const QString& Path : Files) {
-        const QString Found = FreeTdsCaFileOf(Path);
-        if (!Found.isEmpty())
-            CaFile = Found;
-    }
-    return CaFile;
 }

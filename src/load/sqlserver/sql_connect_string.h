@@ -22,7 +22,8 @@ struct TOdbcAttribute {
 // What the environment adds to a connection's own settings.
 struct TSQLConnectSettings {
     QString Driver;                  // the DRIVER= value (FreeTdsOdbcDriver)
-    QString CaFile;                  // FreeTDS's certificate authority file; empty when none is set
+    QString CaFile;                  // what the server is verified against; empty when none is set
+    QString ServerSection;           // the freetds.conf section an encrypted connection goes through
     bool Sql2000Protocol = false;    // this session speaks the SQL Server 2000 protocol
 };
 
@@ -32,7 +33,9 @@ QString OdbcBraced(const QString& Value);
 // The attributes for Connect; throws ESqlqrxError with the reason for a
 // choice FreeTDS cannot serve (the Active Directory modes, Windows
 // authentication with a user name without its domain, or a certificate that
-// is to be verified while FreeTDS has no certificate authority file).
+// is to be verified while FreeTDS has no certificate authority file). With a
+// server section the server is named by SERVERNAME=, so that FreeTDS takes
+// the section's TLS settings.
 std::vector<TOdbcAttribute> SqlServerConnectAttributes(const TSQLConnection& Connect,
     const TSQLConnectSettings& Settings);
 QString OdbcConnectString(const std::vector<TOdbcAttribute>& Attributes);
@@ -44,11 +47,3 @@ QString TdsProtocolVersion(TADODriverType Type);
 QString Sql2000TdsProtocolVersion();
 // Seconds a connect may take: the connection's own time-out, else 180.
 int SqlServerLoginTimeout(const TSQLConnection& Connect);
-
-// The "ca file" of the [global] section of the FreeTDS configuration that
-// FreeTDS reads (FREETDSCONF or FREETDS, else ~/.freetds.conf, else
-// /etc/freetds/freetds.conf); empty when none is set. FreeTDS verifies a
-// server's certificate only when one is set.
-QString FreeTdsCaFile();
-// The same for a given configuration file.
-QString FreeTdsCaFileOf(const QString& ConfigFile);

@@ -5,6 +5,7 @@
 #include "load/db/db_connection.h"
 #include "load/db/db_query.h"
 #include "load/db/odbc_driver.h"
+#include "load/sqlserver/freetds_session.h"
 #include "load/sqlserver/sql_connect_string.h"
 #include "project/server_connections.h"
 
@@ -87,6 +88,17 @@ QString FolderOf(const QString& Path)
     if (Dot > LastSeparator)
         return Path.left(LastSeparator + 1);
     return Path.endsWith(u'\\') ? Path : Path + u'\\';
+}
+
+// An encrypted connection goes through a freetds.conf section of its own,
+// so that the certificate authority file it reports is the one FreeTDS uses.
+void UseTlsSection(const TSQLConnection& Connect, TSQLConnectSettings& Settings)
+{
+    TFreeTdsSession& Session = TFreeTdsSession::Instance();
+    const TFreeTdsTlsSection Section =
+        FreeTdsTlsSection(Connect.ServerName(), Connect.TrustServerCertificate, Session.UserFiles());
+    Settings.CaFile = Section.CaFile;
+    Settings.ServerSection = Session.SectionFor(Section.Entries);
 }
 
 } // namespace
@@ -219,7 +231,8 @@ void TSQLPhysicalConnect::ApplyConnectParams()
             throw ESqlqrxError(Unreadable);
         TSQLConnectSettings Settings;
         Settings.Driver = FreeTdsOdbcDriver();
-        Settings.CaFile = Connect.Encrypt ? FreeTdsCaFile() : QString();
+        if (Connect.Encrypt)
+            UseTlsSection(Connect, Settings);
         Settings.Sql2000Protocol = FSql2000Protocol;
         if (Settings.Driver.isEmpty())
             throw ESqlqrxError(QStringLiteral("The FreeTDS ODBC driver (Debian package tdsodbc) is not installed."));

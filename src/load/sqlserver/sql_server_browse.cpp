@@ -3,9 +3,10 @@
 #include "core/code_page.h"
 #include "load/db/odbc_connection.h"
 #include "load/db/odbc_driver.h"
+#include "load/sqlserver/freetds_session.h"
+#include "load/sqlserver/ini_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -32,8 +33,6 @@ constexpr char InstanceListRequest = 0x03;
 constexpr int ODBCBrowsePrefix = 15;
 // Longer names are not taken from outside.
 constexpr int MaxNameLength = 255;
-// A configuration file larger than this is not read.
-constexpr qint64 MaxConfigFile = 1024 * 1024;
 // At most this many hosts are asked, each on a socket of its own.
 constexpr int MaxHosts = 64;
 
@@ -68,54 +67,6 @@ bool ReadRecord(const QString& Record, TBrowserInstance& Instance)
             Instance.InstanceName = Parts[Index + 1];
     }
     return !Instance.ServerName.isEmpty() && !Instance.InstanceName.isEmpty();
-}
-
-// The lines of a small text file; none when it is missing or too large.
-QStringList ConfigLines(const QString& Path)
-{
-    QFile File(Path);
-    if (Path.isEmpty() || File.size() > MaxConfigFile || !File.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(File.read(MaxConfigFile)).split(u'\n');
-}
-
-// A section header's name; empty for a line that is none.
-QString SectionName(const QString& Line)
-{
-    if (Line.startsWith(u'[') && Line.endsWith(u']'))
-        return Line.mid(1, Line.size() - 2).trimmed();
-    return QString();
-}
-
-bool IsComment(const QString& Line)
-{
-    return Line.isEmpty() || Line.startsWith(u'#') || Line.startsWith(u';');
-}
-
-// The sections of an ini file in order, each with its entries (keys in
-// lower case).
-struct TIniSection {
-    QString Name;
-    QHash<QString, QString> Entries;
-};
-
-std::vector<TIniSection> ReadIni(const QString& Path)
-{
-    std::vector<TIniSection> Sections;
-    for (const QString& Raw : ConfigLines(Path)) {
-        const QString Line = Raw.trimmed();
-        if (IsComment(Line))
-            continue;
-        const QString Name = SectionName(Line);
-        if (!Name.isEmpty()) {
-            Sections.push_back({Name, {}});
-            continue;
-        }
-        const qsizetype Equals = Line.indexOf(u'=');
-        if (Equals > 0 && !Sections.empty())
-            Sections.back().Entries.insert(Line.left(Equals).trimmed().toLower(), Line.mid(Equals + 1).trimmed());
-    }
-    return Sections;
 }
 
 bool IsFreeTdsLibrary(const QString& Path)
@@ -245,7 +196,7 @@ QString BrowseHostOf(const QString& ServerName)
 QStringList FreeTdsConfServers(const QString& Path)
 {
     QStringList Servers;
-    for (const TIniSection& Section : ReadIni(Path)) {
+    for (const TIniSection& Section : ReadIniFile(Path)) {
         if (Section.Name.compare(QLatin1String("global"), Qt::CaseInsensitive) != 0 && UsableName(Section.Name))
             Servers << Section.Name;
     }
@@ -254,13 +205,9 @@ QStringList FreeTdsConfServers(const QString& Path)
 
 QString DefaultFreeTdsConf()
 {
-    QStringList Candidates;
-    const QString FromEnvironment = qEnvironmentVariable("FREETDSCONF");
-    if (!FromEnvironment.isEmpty())
-        Candidates << FromEnvironment;
-    Candidates << QDir::homePath() + QStringLiteral("/.freetds.conf")
-               << QStringLiteral("/etc/freetds/freetds.conf");
-    for (const QString& Candidate : Candidates) {
+    // The user's own files: this process points FREETDSCONF at a file of
+    // its own for encrypted connections.
+    for (const QString& Candidate : TFreeTdsSession::Instance().UserFiles().InOrder()) {
         if (QFileInfo(Candidate).isFile())
             return Candidate;
     }
@@ -270,12 +217,12 @@ QString DefaultFreeTdsConf()
 QStringList FreeTdsDataSourceServers(const QString& OdbcIni, const QString& OdbcInstIni)
 {
     QSet<QString> FreeTdsDrivers;
-    for (const TIniSection& Driver : ReadIni(OdbcInstIni)) {
+    for (const TIniSection& Driver : ReadIniFile(OdbcInstIni)) {
         if (IsFreeTdsLibrary(Driver.Entries.value(QStringLiteral("driver"))))
             FreeTdsDrivers.insert(Driver.Name.toLower());
     }
     QStringList Servers;
-    for (const TIniSection& Source : ReadIni(OdbcIni)) {
+    for (const TIniSection& Source : ReadIniFile(OdbcIni)) {
         QString Driver = Source.Entries.value(QStringLiteral("driver"));
         if (Driver.startsWith(u'{') && Driver.endsWith(u'}'))
             Driver = Driver.mid(1, Driver.size() - 2);

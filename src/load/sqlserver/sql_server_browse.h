@@ -49,8 +49,9 @@ QString BrowseHostOf(const QString& ServerName);
 // The servers of a freetds.conf (its sections other than "global"); none
 // when it cannot be read.
 QStringList FreeTdsConfServers(const QString& Path);
-// The freetds.conf FreeTDS reads: FREETDSCONF, ~/.freetds.conf or
-// /etc/freetds/freetds.conf, the first that exists; empty for none.
+// The user's freetds.conf: the one FREETDSCONF (or $FREETDS/etc) named at
+// start-up, ~/.freetds.conf or /etc/freetds/freetds.conf, the first that
+// exists; empty for none.
 QString DefaultFreeTdsConf();
 
 // The servers of the data sources of OdbcIni whose driver is FreeTDS (a

@@ -146,8 +146,10 @@ INSTANTIATE_TEST_SUITE_P(Choices, ConnectAttributesTest,
     ::testing::Values(
         AttributeCase{"SqlLogin", 1, QStringLiteral("sa"), adtUnknown, false, false, QString(), 0, false,
             Attrs{{QStringLiteral("UID"), QStringLiteral("sa")}, {QStringLiteral("PWD"), QStringLiteral("pw")},
-                {QStringLiteral("Encryption"), QStringLiteral("off")}, {QStringLiteral("Timeout"), QStringLiteral("180")}},
-            {QStringLiteral("TDS_Version"), QStringLiteral("Trusted_Connection")}, nullptr},
+                {QStringLiteral("Timeout"), QStringLiteral("180")}},
+            // Without Encrypt, FreeTDS's default still encrypts the login.
+            {QStringLiteral("TDS_Version"), QStringLiteral("Trusted_Connection"), QStringLiteral("Encryption")},
+            nullptr},
         AttributeCase{"WindowsDomainUser", 0, QStringLiteral("CORP\\ann"), adtUnknown, false, false, QString(), 0,
             false, Attrs{{QStringLiteral("UID"), QStringLiteral("CORP\\ann")}, {QStringLiteral("PWD"), QStringLiteral("pw")}},
             {QStringLiteral("Trusted_Connection")}, nullptr},
@@ -206,17 +208,21 @@ TEST(ConnectStringTest, ValuesHoldingSemicolonsAndBracesStayOneAttribute)
     EXPECT_FALSE(Got.count(QStringLiteral("Trusted_Connection")));
 }
 
-TEST(FreeTdsCaFileTest, ReadsTheGlobalSectionOnly)
+TEST(ConnectStringTest, AServerSectionNamesTheServerInsteadOfTheHost)
 {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
-    const QString Path = Folder.filePath(QStringLiteral("freetds.conf"));
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write("; comment\n[global]\n\ttds version = auto\n  CA  File = /etc/ssl/ca.pem \n[shop]\nca file = /x\n");
-    File.close();
-    EXPECT_EQ(FreeTdsCaFileOf(Path), QStringLiteral("/etc/ssl/ca.pem"));
-    EXPECT_EQ(FreeTdsCaFileOf(Folder.filePath(QStringLiteral("none.conf"))), QString());
+    TSQLConnection Connect;
+    Connect.SetServerName(QStringLiteral("db1\\SALES"));
+    Connect.SetUserName(QStringLiteral("sa"));
+    Connect.Encrypt = true;
+    TSQLConnectSettings Settings;
+    Settings.Driver = QStringLiteral("{FreeTDS}");
+    Settings.CaFile = QStringLiteral("system");
+    Settings.ServerSection = QStringLiteral("sqlqrx-tls-1");
+    const std::map<QString, QString> Got =
+        AttributeMap(OdbcConnectString(SqlServerConnectAttributes(Connect, Settings)));
+    EXPECT_EQ(Got.at(QStringLiteral("SERVERNAME")), QStringLiteral("sqlqrx-tls-1"));
+    EXPECT_FALSE(Got.count(QStringLiteral("SERVER")));
+    EXPECT_EQ(Got.at(QStringLiteral("Encryption")), QStringLiteral("require"));
 }
 
 // ---- error texts ----
@@ -468,27 +474,17 @@ TEST_F(SqlConnectReplayTest, EncryptedConnectFailureNamesTheEncryption)
 
 TEST_F(SqlConnectReplayTest, VerificationFailureNamesTheTrustSetting)
 {
-    QTemporaryDir Folder;
-    ASSERT_TRUE(Folder.isValid());
-    const QString Config = Folder.filePath(QStringLiteral("freetds.conf"));
-    QFile File(Config);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write("[global]\nca file = /etc/ssl/certs/ca-certificates.crt\n");
-    File.close();
-    const QByteArray Previous = qgetenv("FREETDSCONF");
-    qputenv("FREETDSCONF", Config.toLocal8Bit());
-
     Settings.Encrypt = true;
     Factory->Refusals = 1;
     Factory->RefusalText = QStringLiteral("certificate verify failed");
     TSQLPhysicalConnect Connect(Factory.get(), &Clock);
     EXPECT_FALSE(Connect.OpenConnection(&Settings));
-    if (Previous.isNull())
-        qunsetenv("FREETDSCONF");
-    else
-        qputenv("FREETDSCONF", Previous);
     ASSERT_EQ(Factory->Strings.size(), 1);
-    EXPECT_EQ(AttributeMap(Factory->Strings[0]).at(QStringLiteral("Encryption")), QStringLiteral("require"));
+    const std::map<QString, QString> Sent = AttributeMap(Factory->Strings[0]);
+    EXPECT_EQ(Sent.at(QStringLiteral("Encryption")), QStringLiteral("require"));
+    // The server is named by the section that carries the TLS settings.
+    EXPECT_TRUE(Sent.at(QStringLiteral("SERVERNAME")).startsWith(QStringLiteral("sqlqrx-tls-")));
+    EXPECT_FALSE(Sent.count(QStringLiteral("SERVER")));
     EXPECT_TRUE(Connect.ErrorMsg().startsWith(QStringLiteral("certificate verify failed\r\nEncrypted connection")));
     EXPECT_TRUE(Connect.ErrorMsg().contains(QStringLiteral("TrustServerCertificate")));
 }
