@@ -41,7 +41,7 @@ enum LobField {
     lfSegment = 3, lfTablespace, lfIndex, lfChunk, lfPctVersion, lfRetention, lfFreepools, lfCache, lfLogging,
     lfEncrypt, lfCompression, lfDeduplication, lfInRow, lfFormat, lfPartitioned, lfSecureFile, lfSegmentCreated
 };
-enum VArrayField { vfTypeOwner = 3, vfTypeName, vfLobName, vfStorage, vfReturnType, vfSubstitutable };
+enum VArrayField { vaTypeOwner = 3, vaTypeName, vaLobName, vaStorage, vaReturnType, vaSubstitutable };
 
 // Every column of the catalog's column views, for both halves of the union.
 const QString CatalogColumns = QStringLiteral(
@@ -141,12 +141,12 @@ std::unique_ptr<TOracleLob> ReadLob(TOraStepRows& Rows, TOracleVersion Version)
 std::unique_ptr<TOracleVArray> ReadVArray(TOraStepRows& Rows)
 {
     auto VArray = std::make_unique<TOracleVArray>();
-    VArray->TypeOwner = Rows.Name(vfTypeOwner);
-    VArray->TypeName = Rows.Name(vfTypeName);
-    VArray->LobName = Rows.Name(vfLobName);
-    VArray->DefaultStorage = Rows.Flag(vfStorage, QStringLiteral("DEFAULT"));
-    VArray->ReturnValue = Rows.Flag(vfReturnType, QStringLiteral("VALUE"));
-    VArray->Substitutable = Rows.Flag(vfSubstitutable, QStringLiteral("Y"));
+    VArray->TypeOwner = Rows.Name(vaTypeOwner);
+    VArray->TypeName = Rows.Name(vaTypeName);
+    VArray->LobName = Rows.Name(vaLobName);
+    VArray->DefaultStorage = Rows.Flag(vaStorage, QStringLiteral("DEFAULT"));
+    VArray->ReturnValue = Rows.Flag(vaReturnType, QStringLiteral("VALUE"));
+    VArray->Substitutable = Rows.Flag(vaSubstitutable, QStringLiteral("Y"));
     return VArray;
 }
 
