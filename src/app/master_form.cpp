@@ -351,6 +351,13 @@ void TfMaster::SetTabManager(TShellTabManager* Manager)
     FTabManager = Manager;
     if (Manager) {
         Manager->SetTabBar(FTabBar);
+        Manager->SetTabCloser([this](int Index) {
+            if (!TabCloseQuery(Index)) {
+                return false;
+            }
+            TabClosed(Index);
+            return true;
+        });
     }
 }
 
@@ -396,6 +403,11 @@ bool TfMaster::event(QEvent* Event)
         SaveSystemSettings(static_cast<int>(static_cast<TWindowMessageEvent*>(Event)->Message.WParam));
         return true;
     case WM_TAB_APP_CHANGED: return true;
+    case WM_CLEAR_ERROR_TAB:
+        if (FTabManager && !AppClosing) {
+            FTabManager->ClearActiveKill();
+        }
+        return true;
     case MasterCloseAllTabsMessage: CloseAllTabs(); return true;
     default: break;
     }
