@@ -27,6 +27,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -97,6 +100,49 @@ int MasterColorDepth()
 Qt::KeyboardModifiers MasterModifiers()
 {
     return MasterModifierReader() ? MasterModifierReader()() : QGuiApplication::queryKeyboardModifiers();
+}
+
+// A two-band gradient from Top to Bottom with its frame colour.
+void MasterTabGroup(TGroupColor& Group, const QColor& Top, const QColor& Bottom, const QColor& Border)
+{
+    Group.SetStartColor(Top);
+    Group.SetMidColorTo(Top);
+    Group.SetMidColorFrom(Bottom);
+    Group.SetEndColor(Bottom);
+    Group.SetMidPosition(0);
+    Group.SetBorder(Border);
+}
+
+// The close mark of the hot and the selected tab: a grey cross, 15 pixels
+// square as the bar's close rectangle is.
+QPixmap MasterCloseImage()
+{
+    QPixmap image(15, 15);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(96, 96, 96), 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4.5, 4.5), QPointF(10.5, 10.5));
+    painter.drawLine(QPointF(10.5, 4.5), QPointF(4.5, 10.5));
+    return image;
+}
+
+// The main bar's colours: white to pale blue tabs, a white selected tab, a
+// green tab while its project runs and an amber one while a script runs.
+void MasterStyleTabBar(TJvTabBarZarvoPainter& Bar)
+{
+    const QColor border(186, 201, 219);
+    TGroupColor group;
+    MasterTabGroup(group, Qt::white, QColor(223, 233, 245), border);
+    Bar.SetTabColor(&group);
+    MasterTabGroup(group, Qt::white, Qt::white, border);
+    Bar.SetTabSelectColor(&group);
+    MasterTabGroup(group, QColor(232, 247, 228), QColor(150, 214, 140), QColor(96, 170, 86));
+    Bar.SetTabStateColor(&group);
+    MasterTabGroup(group, QColor(255, 244, 222), QColor(247, 196, 108), QColor(214, 150, 40));
+    Bar.SetTabState2Color(&group);
+    Bar.SetMoveDividerColor(QColor(37, 142, 192));
+    Bar.SetCloseImage(MasterCloseImage());
 }
 
 void MasterToStderr(const QString& Text)
@@ -227,6 +273,7 @@ void TfMaster::BuildLayout()
     FTabBar->setObjectName(QStringLiteral("tbMaster"));
     FTabBar->setDrawBase(false);
     FTabBar->SetCloseButton(true);
+    MasterStyleTabBar(*FTabBar);
     // The painter sizes its tabs to the bar's height, so the bar has one.
     FTabBar->setFixedHeight(MasterTabBarHeight);
     FTabBar->SetTabTopMargin(MasterTabTopMargin);
