@@ -161,7 +161,7 @@ protected:
         FSettings.ShowStartupNotice = false;
         Shell = std::make_unique<TTabManagerShell>(std::make_unique<TTabManager>(nullptr, Factory));
         Tabs().SetNoteSink([this](const QString& Text, int Ms) { Notes.emplace_back(Text, Ms); });
-        for (const TTabType kind : {ttProjectEdit, ttSchemaCompare, ttSchemaView, ttDataCompare, ttScript, ttPrint,
+        for (const TTabType kind : {ttProjectEdit, ttProjectDup, ttSchemaCompare, ttSchemaView, ttDataCompare, ttScript, ttPrint,
                                     ttDataScript, ttSingleScript}) {
             Tabs().RegisterTabGenerator(kind, [this](TBaseTabManager& Manager, TTabItem& Item,
                                                      TProjectListItem* ProjectItem, const TProjectElements&, int) {
@@ -490,6 +490,70 @@ TEST_F(TabManagerTest, ShortcutsOfAHiddenTabWindowDoNotFire)
     EXPECT_EQ(fired[compare], 1);
     EXPECT_EQ(fired[view], 2);
 }
+
+TEST_F(TabManagerTest, AClosingTabHandsOverToARelatedTab)
+{
+    TProjectListItem other;
+    TProjectListItem item;
+    const int view = Open(ttSchemaView, &other, QStringLiteral("View"));
+    const int edit = Open(ttProjectEdit, &item, QStringLiteral("Edit"));
+    const int compare = Open(ttSchemaCompare, &item, QStringLiteral("Compare"));
+    const int report = Open(ttPrint, &item, QStringLiteral("Report"));
+    const int script = Open(ttScript, &item, QStringLiteral("Script"));
+    const auto closeShown = [this](int TabID) {
+        Show(TabID);
+        EXPECT_TRUE(Tabs().CloseTab(TabID));
+        return Tabs().TabIDAt(Bar()->currentIndex());
+    };
+    // An output tab hands over to the item's right-most tab that is
+    // neither an editor nor a report; a run tab to one that shows no output.
+    EXPECT_EQ(closeShown(script), compare);
+    EXPECT_EQ(closeShown(report), compare);
+    EXPECT_EQ(closeShown(compare), edit);
+    // With no tab of its item left, the left neighbour of another item.
+    EXPECT_EQ(closeShown(edit), view);
+    EXPECT_EQ(closeShown(view), 0);
+}
+
+// Whether JumpTab selects an existing tab for the item's run.
+struct TJumpCase {
+    const char* Name;
+    TTabType Kind;
+    TRunStyle Style;
+    TSyncOnComp SOC;
+    bool Jumps;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TJumpCase& Case)
+{
+    return Out << Case.Name;
+}
+
+class TabJumpTest : public TabManagerTest, public ::testing::WithParamInterface<TJumpCase> {};
+
+TEST_P(TabJumpTest, SelectsAnExistingTabOnlyWhenTheRunAllowsIt)
+{
+    const TJumpCase& check = GetParam();
+    TProjectListItem item;
+    const int tab = Open(check.Kind, &item, QStringLiteral("Tab"));
+    Show(0);
+    item.RunStyle = check.Style;
+    item.SOC = check.SOC;
+    EXPECT_EQ(Tabs().JumpTab(&item, check.Kind), check.Jumps);
+    EXPECT_EQ(Bar()->currentIndex() == IndexOf(tab), check.Jumps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TabJumpTest,
+    ::testing::Values(TJumpCase{"Compare", ttSchemaCompare, rsNormal, socNone, true},
+                      TJumpCase{"RefreshedCompare", ttSchemaCompare, rsRefreshSchema, socNone, false},
+                      TJumpCase{"RefreshedDataCompare", ttDataCompare, rsRefreshData, socNone, false},
+                      TJumpCase{"Duplicate", ttProjectDup, rsNormal, socNone, false},
+                      TJumpCase{"Editor", ttProjectEdit, rsRefreshSchema, socSave, true},
+                      TJumpCase{"ScriptOfAPlainRun", ttScript, rsNormal, socNone, true},
+                      TJumpCase{"ScriptOfAHistoryRun", ttDataScript, rsNormal, socHistoryRun, true},
+                      TJumpCase{"ScriptOfAnOnCompletionStep", ttSingleScript, rsNormal, socSave, false}),
+    [](const ::testing::TestParamInfo<TJumpCase>& Info) { return std::string(Info.param.Name); });
 
 // The tag of a tab after ChangeTabState, and whether the tab was selected.
 struct TStateCase {
