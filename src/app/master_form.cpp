@@ -13,6 +13,7 @@
 #include "project/user_store.h"
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
+#include "ui/controls/dimmer.h"
 #include "ui/controls/form_placement.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/controls/tab_bar_painter.h"
@@ -143,6 +144,23 @@ void MasterStyleTabBar(TJvTabBarZarvoPainter& Bar)
     Bar.SetTabState2Color(&group);
     Bar.SetMoveDividerColor(QColor(37, 142, 192));
     Bar.SetCloseImage(MasterCloseImage());
+}
+
+// While a pseudo-modal window is up, the window behind its dimmer does not
+// scroll; the pseudo-modal window itself, inside the dimmer, does. Qt
+// already hands the wheel to the control under the pointer and an
+// unanswered wheel to its parents.
+bool MasterWheelBlocked(const QWidget* Target, const QWidget* Master)
+{
+    if (Target->window() != Master || !IsDimMsgShowing(QString())) {
+        return false;
+    }
+    for (const QWidget* widget = Target; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const TfDimmer*>(widget)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void MasterToStderr(const QString& Text)
@@ -474,6 +492,9 @@ bool TfMaster::eventFilter(QObject* Watched, QEvent* Event)
         return false;
     }
     const QEvent::Type type = Event->type();
+    if (type == QEvent::Wheel && Watched->isWidgetType()) {
+        return MasterWheelBlocked(static_cast<QWidget*>(Watched), this);
+    }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !Watched->isWidgetType() ||
         static_cast<QWidget*>(Watched)->window() != this) {
         return false;
