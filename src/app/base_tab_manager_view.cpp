@@ -101,6 +101,11 @@ void TBaseTabManager::PlaceInBasePanel(QWidget* Window)
     }
     if (QLayout* layout = BasePanel->layout()) {
         if (layout->indexOf(Window) < 0) {
+            // A layout shows what it takes unless told otherwise; a tab's
+            // window shows only once its tab is selected.
+            if (!Window->isVisible()) {
+                Window->hide();
+            }
             layout->addWidget(Window);
         }
     } else {

@@ -382,6 +382,20 @@ TEST_F(TabManagerTest, ATabBuiltOutOfSightWaitsInTheUnseenListAndNotOnTheBar)
     EXPECT_TRUE(PumpUntil([&] { return window.isNull(); }));
 }
 
+TEST_F(TabManagerTest, ANewTabsWindowShowsOnlyOnceItsTabIsSelected)
+{
+    Tabs().HelpWindowMaker = [](QWidget* Parent, TProjectListItem*, int) { return new QWidget(Parent); };
+    const int help = Open(ttHelp, nullptr, QString());
+    ASSERT_GE(help, 0);
+    QWidget* window = Tabs().GetTab(help)->Form;
+    EXPECT_EQ(window->parentWidget(), Master->BasePanel());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Bar()->tabText(IndexOf(help)), QStringLiteral("Help"));
+    Show(help);
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(TabManagerTest, AHelpTabWithoutTheBrowserShowsTheNoteAndAddsNoTab)
 {
     const int before = Bar()->count();
