@@ -15,6 +15,7 @@
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/dimmer.h"
 #include "ui/controls/form_placement.h"
+#include "ui/controls/img_mgr.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/controls/tab_bar_painter.h"
 
@@ -144,6 +145,8 @@ void MasterStyleTabBar(TJvTabBarZarvoPainter& Bar)
     Bar.SetTabState2Color(&group);
     Bar.SetMoveDividerColor(QColor(37, 142, 192));
     Bar.SetCloseImage(MasterCloseImage());
+    // The tab manager gives the project manager's and help tabs images of this list.
+    Bar.SetImages(ImgMgr().PNGList16());
 }
 
 // While a pseudo-modal window is up, the window behind its dimmer does not
