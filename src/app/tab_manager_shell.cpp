@@ -84,6 +84,25 @@ bool TTabManagerShell::RequestCloseTab(int Index)
     return FManager->RequestCloseTab(FManager->TabIDAt(Index));
 }
 
+QString TTabManagerShell::RunningWork(int Index) const
+{
+    const TTabItem* item = FManager->TabItemAt(Index);
+    const TProjectListItem* project = item ? item->ProjectItem : nullptr;
+    if (!project) {
+        return {};
+    }
+    if (project->Scripting || project->DataScripting) {
+        return QStringLiteral("A script");
+    }
+    if (project->GeneratingScript) {
+        return QStringLiteral("A script generation");
+    }
+    if (project->Running || project->DataRunning) {
+        return QStringLiteral("A comparison");
+    }
+    return {};
+}
+
 QTabBar* TTabManagerShell::TabBarOf() const
 {
     return FManager->Master;

@@ -28,6 +28,7 @@ public:
     void OpenNewProject() override;
     void SelectLastActiveProject() override;
     bool RequestCloseTab(int Index) override;
+    QString RunningWork(int Index) const override;
     QTabBar* TabBarOf() const override;
     void CloseTab(int Index) override;
     void UpdateTabDetail(int FromIndex, int ToIndex) override;

@@ -396,6 +396,18 @@ TEST_F(TabManagerTest, ANewTabsWindowShowsOnlyOnceItsTabIsSelected)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(TabManagerTest, TheMainWindowLearnsWhatRunsOnATab)
+{
+    TProjectListItem item;
+    const int compare = Open(ttSchemaCompare, &item, QStringLiteral("Compare"));
+    EXPECT_EQ(Shell->RunningWork(IndexOf(compare)), QString());
+    item.Running = true;
+    EXPECT_EQ(Shell->RunningWork(IndexOf(compare)), QStringLiteral("A comparison"));
+    item.Scripting = true;
+    EXPECT_EQ(Shell->RunningWork(IndexOf(compare)), QStringLiteral("A script"));
+    EXPECT_EQ(Shell->RunningWork(0), QString());
+}
+
 TEST_F(TabManagerTest, AHelpTabWithoutTheBrowserShowsTheNoteAndAddsNoTab)
 {
     const int before = Bar()->count();
