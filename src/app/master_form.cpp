@@ -487,6 +487,12 @@ bool TfMaster::event(QEvent* Event)
 
 bool TfMaster::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // Only widgets concern the window. The wake-ups that workers post to the
+    // application are made on their threads and handed over inside Qt, so
+    // they are not looked at here.
+    if (!Watched->isWidgetType()) {
+        return false;
+    }
     if (Watched == FBasePanel && Event->type() == QEvent::ChildAdded) {
         QObject* child = static_cast<QChildEvent*>(Event)->child();
         if (child->isWidgetType() && child != FBaseLabel) {
@@ -495,10 +501,10 @@ bool TfMaster::eventFilter(QObject* Watched, QEvent* Event)
         return false;
     }
     const QEvent::Type type = Event->type();
-    if (type == QEvent::Wheel && Watched->isWidgetType()) {
+    if (type == QEvent::Wheel) {
         return MasterWheelBlocked(static_cast<QWidget*>(Watched), this);
     }
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !Watched->isWidgetType() ||
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
         static_cast<QWidget*>(Watched)->window() != this) {
         return false;
     }
