@@ -137,8 +137,6 @@ public:
     void SetMaster(TJvTabBarZarvoPainter* Bar);
     int TabIDAt(int Index) const;
     TTabItem* TabItemAt(int Index) const;
-    // The tab items of the tabs on the bar.
-    int TabItemCount() const { return static_cast<int>(FTabItems.size()); }
 
     // How the bar closes a tab: the main window's close query and closed
     // events for the bar position; false when the tab stays. Without one,
