@@ -4,7 +4,7 @@
 #include "app/layer_registration.h"
 #include "app/master_form.h"
 #include "app/sqlqrx_application.h"
-#include "app/stub_tab_manager.h"
+#include "app/tab_manager_shell.h"
 #include "app/window_message_router.h"
 #include "core/run_control.h"
 #include "core/sqlqrx_error.h"
@@ -36,7 +36,7 @@ TApplicationStart::TApplicationStart(std::unique_ptr<TShellTabManager> TabManage
     : FTabManager(std::move(TabManager))
 {
     if (!FTabManager) {
-        FTabManager = std::make_unique<TStubTabManager>();
+        FTabManager = std::make_unique<TTabManagerShell>();
     }
 }
 

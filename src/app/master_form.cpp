@@ -13,7 +13,9 @@
 #include "project/user_store.h"
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
+#include "ui/controls/dimmer.h"
 #include "ui/controls/form_placement.h"
+#include "ui/controls/img_mgr.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/controls/tab_bar_painter.h"
 
@@ -27,6 +29,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -97,6 +102,68 @@ int MasterColorDepth()
 Qt::KeyboardModifiers MasterModifiers()
 {
     return MasterModifierReader() ? MasterModifierReader()() : QGuiApplication::queryKeyboardModifiers();
+}
+
+// A two-band gradient from Top to Bottom with its frame colour.
+void MasterTabGroup(TGroupColor& Group, const QColor& Top, const QColor& Bottom, const QColor& Border)
+{
+    Group.SetStartColor(Top);
+    Group.SetMidColorTo(Top);
+    Group.SetMidColorFrom(Bottom);
+    Group.SetEndColor(Bottom);
+    Group.SetMidPosition(0);
+    Group.SetBorder(Border);
+}
+
+// The close mark of the hot and the selected tab: a grey cross, 15 pixels
+// square as the bar's close rectangle is.
+QPixmap MasterCloseImage()
+{
+    QPixmap image(15, 15);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(96, 96, 96), 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4.5, 4.5), QPointF(10.5, 10.5));
+    painter.drawLine(QPointF(10.5, 4.5), QPointF(4.5, 10.5));
+    return image;
+}
+
+// The main bar's colours: white to pale blue tabs, a white selected tab, a
+// green tab while its project runs and an amber one while a script runs.
+void MasterStyleTabBar(TJvTabBarZarvoPainter& Bar)
+{
+    const QColor border(186, 201, 219);
+    TGroupColor group;
+    MasterTabGroup(group, Qt::white, QColor(223, 233, 245), border);
+    Bar.SetTabColor(&group);
+    MasterTabGroup(group, Qt::white, Qt::white, border);
+    Bar.SetTabSelectColor(&group);
+    MasterTabGroup(group, QColor(232, 247, 228), QColor(150, 214, 140), QColor(96, 170, 86));
+    Bar.SetTabStateColor(&group);
+    MasterTabGroup(group, QColor(255, 244, 222), QColor(247, 196, 108), QColor(214, 150, 40));
+    Bar.SetTabState2Color(&group);
+    Bar.SetMoveDividerColor(QColor(37, 142, 192));
+    Bar.SetCloseImage(MasterCloseImage());
+    // The tab manager gives the project manager's and help tabs images of this list.
+    Bar.SetImages(ImgMgr().PNGList16());
+}
+
+// While a pseudo-modal window is up, the window behind its dimmer does not
+// scroll; the pseudo-modal window itself, inside the dimmer, does. Qt
+// already hands the wheel to the control under the pointer and an
+// unanswered wheel to its parents.
+bool MasterWheelBlocked(const QWidget* Target, const QWidget* Master)
+{
+    if (Target->window() != Master || !IsDimMsgShowing(QString())) {
+        return false;
+    }
+    for (const QWidget* widget = Target; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const TfDimmer*>(widget)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void MasterToStderr(const QString& Text)
@@ -227,6 +294,7 @@ void TfMaster::BuildLayout()
     FTabBar->setObjectName(QStringLiteral("tbMaster"));
     FTabBar->setDrawBase(false);
     FTabBar->SetCloseButton(true);
+    MasterStyleTabBar(*FTabBar);
     // The painter sizes its tabs to the bar's height, so the bar has one.
     FTabBar->setFixedHeight(MasterTabBarHeight);
     FTabBar->SetTabTopMargin(MasterTabTopMargin);
@@ -351,6 +419,13 @@ void TfMaster::SetTabManager(TShellTabManager* Manager)
     FTabManager = Manager;
     if (Manager) {
         Manager->SetTabBar(FTabBar);
+        Manager->SetTabCloser([this](int Index) {
+            if (!TabCloseQuery(Index)) {
+                return false;
+            }
+            TabClosed(Index);
+            return true;
+        });
     }
 }
 
@@ -396,6 +471,11 @@ bool TfMaster::event(QEvent* Event)
         SaveSystemSettings(static_cast<int>(static_cast<TWindowMessageEvent*>(Event)->Message.WParam));
         return true;
     case WM_TAB_APP_CHANGED: return true;
+    case WM_CLEAR_ERROR_TAB:
+        if (FTabManager && !AppClosing) {
+            FTabManager->ClearActiveKill();
+        }
+        return true;
     case MasterCloseAllTabsMessage: CloseAllTabs(); return true;
     default: break;
     }
@@ -407,6 +487,12 @@ bool TfMaster::event(QEvent* Event)
 
 bool TfMaster::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // Only widgets concern the window. The wake-ups that workers post to the
+    // application are made on their threads and handed over inside Qt, so
+    // they are not looked at here.
+    if (!Watched->isWidgetType()) {
+        return false;
+    }
     if (Watched == FBasePanel && Event->type() == QEvent::ChildAdded) {
         QObject* child = static_cast<QChildEvent*>(Event)->child();
         if (child->isWidgetType() && child != FBaseLabel) {
@@ -415,7 +501,10 @@ bool TfMaster::eventFilter(QObject* Watched, QEvent* Event)
         return false;
     }
     const QEvent::Type type = Event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !Watched->isWidgetType() ||
+    if (type == QEvent::Wheel) {
+        return MasterWheelBlocked(static_cast<QWidget*>(Watched), this);
+    }
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) ||
         static_cast<QWidget*>(Watched)->window() != this) {
         return false;
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QTabBar;
 class QWidget;
@@ -62,4 +64,9 @@ public:
     // folder; RepointProjects moves every project there.
     virtual void ReloadProjectList() {}
     virtual void RepointProjects() {}
+    // How the bar closes the tab at a position: the window's close query
+    // and, when it lets go, the tab's release; true when it closed.
+    virtual void SetTabCloser(std::function<bool(int Index)> /*Closer*/) {}
+    // WM_CLEAR_ERROR_TAB: closes the tabs a failed run disabled.
+    virtual void ClearActiveKill() {}
 };

@@ -32,9 +32,9 @@ QStringList TStubTabManager::Alerts() const
     return FAlerts;
 }
 
-void TStubTabManager::CreateProjectManager(QWidget* BasePanel, const QList<QAction*>& /*Actions*/)
+QWidget* MakeProjectManagerPlaceholder(QWidget* Parent)
 {
-    auto* panel = new QWidget(BasePanel);
+    auto* panel = new QWidget(Parent);
     panel->setObjectName(QStringLiteral("pProjectManager"));
     auto* layout = new QVBoxLayout(panel);
     auto* caption = new QLabel(QStringLiteral("Project Manager"), panel);
@@ -44,6 +44,22 @@ void TStubTabManager::CreateProjectManager(QWidget* BasePanel, const QList<QActi
     layout->addWidget(caption);
     layout->addWidget(new QLabel(QStringLiteral("No projects are listed yet."), panel));
     layout->addStretch();
+    return panel;
+}
+
+void EndCommandLineRunWithoutProjects()
+{
+    // No project list is kept yet, so no project named can be found.
+    for (const QString& project : CmdLineState().CmdProjects) {
+        const QString line = QStringLiteral("Project not found: %1\n").arg(project);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+    FinishCommandLineRun();
+}
+
+void TStubTabManager::CreateProjectManager(QWidget* BasePanel, const QList<QAction*>& /*Actions*/)
+{
+    QWidget* panel = MakeProjectManagerPlaceholder(BasePanel);
     if (BasePanel->layout()) {
         BasePanel->layout()->addWidget(panel);
     }
@@ -66,12 +82,7 @@ bool TStubTabManager::ProjectListEmpty() const
 
 void TStubTabManager::StartCommandLineRun()
 {
-    // No project list is kept yet, so no project named can be found.
-    for (const QString& project : CmdLineState().CmdProjects) {
-        const QString line = QStringLiteral("Project not found: %1\n").arg(project);
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-    }
-    FinishCommandLineRun();
+    EndCommandLineRunWithoutProjects();
 }
 
 void TStubTabManager::OpenNewProject() {}

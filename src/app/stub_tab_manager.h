@@ -4,6 +4,12 @@
 
 #include <QPointer>
 
+// The project manager's panel until the project manager is built: a
+// caption and a line saying no project is listed.
+QWidget* MakeProjectManagerPlaceholder(QWidget* Parent);
+// Ends a command-line run whose projects cannot be found yet, naming each.
+void EndCommandLineRunWithoutProjects();
+
 // The tab manager of a program whose project manager is not built yet: it
 // keeps the alerts, shows an empty project manager panel, and ends a
 // command-line run at once with nothing found to run.

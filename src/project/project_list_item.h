@@ -136,6 +136,10 @@ public:
     void SetEditProject(std::unique_ptr<TBaseProject> Value);
     TBaseProject* RunProject() const { return FRunProject.get(); }
     void SetRunProject(std::unique_ptr<TBaseProject> Value);
+    // Hands the copy over to the caller, who frees it elsewhere (on a
+    // worker, or after its queued save); the entry no longer has one.
+    std::unique_ptr<TBaseProject> TakeEditProject() { return std::move(FEditProject); }
+    std::unique_ptr<TBaseProject> TakeRunProject() { return std::move(FRunProject); }
 
     void ResetVariables();
 

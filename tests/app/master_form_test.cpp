@@ -9,12 +9,15 @@
 #include "project/temp_home.h"
 #include "project/window_messages.h"
 #include "ui/controls/form_placement.h"
+#include "ui/controls/msg_dialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -395,6 +398,38 @@ TEST_F(MasterFormTest, InAQuietRunAnErrorReachesStderrAndTheOutcomeAndNothingIsS
     EXPECT_TRUE(CmdRunOutcome().ErrorsCounted);
     EXPECT_TRUE(ShownErrors.empty());
     EXPECT_TRUE(PostedErrors.empty());
+}
+
+TEST_F(MasterFormTest, TheWheelScrollsNothingBehindAPseudoModalWindow)
+{
+    auto* bar = new QScrollBar(Qt::Vertical, Tabs.Windows[0]);
+    bar->setRange(0, 100);
+    const auto wheel = [bar] {
+        QWheelEvent event(QPointF(2, 2), QPointF(bar->mapToGlobal(QPoint(2, 2))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &event);
+        return bar->value();
+    };
+    EXPECT_GT(wheel(), 0);
+    const int before = bar->value();
+    QWidget dialog;
+    dialog.resize(120, 60);
+    auto* inside = new QScrollBar(Qt::Vertical, &dialog);
+    inside->setRange(0, 100);
+    int behind = -1;
+    int inDialog = -1;
+    QTimer::singleShot(0, [&] {
+        behind = wheel();
+        QWheelEvent event(QPointF(2, 2), QPointF(inside->mapToGlobal(QPoint(2, 2))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(inside, &event);
+        inDialog = inside->value();
+        dialog.setProperty("ModalResult", 1);
+    });
+    ShowDimMsg(QStringLiteral("WheelDialog"), Master.get(), nullptr, &dialog);
+    EXPECT_EQ(behind, before);
+    EXPECT_GT(inDialog, 0);
+    EXPECT_GT(wheel(), before);
 }
 
 TEST_F(MasterFormTest, AWindowInTheBasePanelGetsBroadcastsAndTheProjectManagerItsMessages)

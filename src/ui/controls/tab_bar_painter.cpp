@@ -212,6 +212,12 @@ TTabItemData TJvTabBarZarvoPainter::ItemData(int Index) const
     return data.canConvert<TTabItemData>() ? data.value<TTabItemData>() : TTabItemData{};
 }
 
+void TJvTabBarZarvoPainter::SetTabItemData(int Index, const TTabItemData& Data)
+{
+    setTabData(Index, QVariant::fromValue(Data));
+    Changed();
+}
+
 int TJvTabBarZarvoPainter::TabTag(int Index) const
 {
     return ItemData(Index).Tag;

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QTabBar>
 
@@ -21,9 +22,13 @@ constexpr int kTabTagState = 20;
 constexpr int kTabTagState2 = 21;
 
 // What the tab bar keeps of a tab besides its caption, as the tab's data.
+// A tab bar knows its tabs by position only; TabID names a tab for as long
+// as it lives, and Item is the owner's object behind it (not owned).
 struct TTabItemData {
     int Tag = 0;
     int ImageIndex = -1;
+    int TabID = -1;
+    QPointer<QObject> Item;
 };
 Q_DECLARE_METATYPE(TTabItemData)
 
@@ -125,6 +130,9 @@ public:
     void SetAllowTabMoving(bool Value) { FAllowTabMoving = Value; }
     void SetImages(TImageList* Value);
 
+    // The whole of what the bar keeps of the tab at Index.
+    TTabItemData TabItemData(int Index) const { return ItemData(Index); }
+    void SetTabItemData(int Index, const TTabItemData& Data);
     int TabTag(int Index) const;
     void SetTabTag(int Index, int Tag);
     int TabImageIndex(int Index) const;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/shell_tab_manager.h"
+#include "app/tab_manager.h"
+
+#include <memory>
+
+
+// The tab manager as the main window sees it: the window speaks of bar
+// positions, the manager of TabIDs. The project manager's tab shows a
+// placeholder until the project manager window is built.
+class TTabManagerShell : public TShellTabManager {
+public:
+    // A manager of the program's own when Manager is nullptr.
+    explicit TTabManagerShell(std::unique_ptr<TTabManager> Manager = nullptr);
+    ~TTabManagerShell() override;
+
+    TTabManager& Manager() const { return *FManager; }
+
+    void SetSettings(TSystemSettings* Settings) override;
+    void SetTabBar(QTabBar* TabBar) override;
+    void AddAlert(const QString& Text, TAlertType Type) override;
+    QStringList Alerts() const override;
+    void CreateProjectManager(QWidget* BasePanel, const QList<QAction*>& Actions) override;
+    bool ProjectManagerExists() const override;
+    bool ProjectListEmpty() const override;
+    void StartCommandLineRun() override;
+    void OpenNewProject() override;
+    void SelectLastActiveProject() override;
+    bool RequestCloseTab(int Index) override;
+    QString RunningWork(int Index) const override;
+    QTabBar* TabBarOf() const override;
+    void CloseTab(int Index) override;
+    void UpdateTabDetail(int FromIndex, int ToIndex) override;
+    QWidget* TabWindow(int Index) const override;
+    bool IsSchemaCompareTab(int Index) const override;
+    void SetTabCloser(std::function<bool(int Index)> Closer) override;
+    void ClearActiveKill() override;
+
+private:
+    std::unique_ptr<TTabManager> FManager;
+};
