@@ -1,0 +1,410 @@
+#include "compare/text_compare.h"
+
+#include <QtEndian>
+
+#include <utility>
+
+namespace {
+
+// Where a line's text stands: outside quotes, or inside '...', "..." or [...].
+enum TTextCompareQuote { tcqOutside = 0, tcqSingle = 1, tcqDouble = 2, tcqBracket = 3 };
+
+// Moves the quote state over one of the characters ' " [ ]; other
+// characters leave it alone.
+void StepTextCompareQuote(QChar C, int& State)
+{
+    switch (C.unicode()) {
+    case u'"':
+        State = State == tcqOutside ? tcqDouble : (State == tcqDouble ? tcqOutside : State);
+        break;
+    case u'\'':
+        State = State == tcqOutside ? tcqSingle : (State == tcqSingle ? tcqOutside : State);
+        break;
+    case u'[':
+        if (State == tcqOutside)
+            State = tcqBracket;
+        break;
+    case u']':
+        if (State == tcqBracket)
+            State = tcqOutside;
+        break;
+    default:
+        break;
+    }
+}
+
+bool IsTextCompareQuote(QChar C)
+{
+    return C == u'"' || C == u'\'' || C == u'[' || C == u']';
+}
+
+bool IsTextCompareDiff(quint8 Kind)
+{
+    return Kind == rkAdded || Kind == rkModified || Kind == rkDeleted;
+}
+
+// The open run of changed words on one side: its start column, -1 when
+// none is open.
+struct TTextCompareRun {
+    int Start = -1;
+
+    // Extends the run by Word, or opens it there.
+    void Extend(const TWordPos& Word)
+    {
+        if (Start < 0)
+            Start = Word.Start;
+    }
+    // The run's start and its range up to the end of Word, and closes it.
+    std::pair<int, int> Close(const TWordPos& Word)
+    {
+        const int start = Start < 0 ? Word.Start : Start;
+        Start = -1;
+        return {start, Word.Start + Word.Length - start};
+    }
+};
+
+} // namespace
+
+int TTextCompare::THashInterner::Id(quint32 Hash, const QString& Text)
+{
+    for (;; ++Hash) {
+        const auto [it, inserted] = FOwners.try_emplace(Hash, Text);
+        if (inserted || it->second == Text)
+            return static_cast<int>(Hash);
+    }
+}
+
+TTextCompare::TTextCompare() = default;
+
+void TTextCompare::Clear()
+{
+    FLeft.clear();
+    FRight.clear();
+    FRows.clear();
+    FWordDiffList.clear();
+    FDiffCount = 0;
+    FFullRowCount = 0;
+    Diff.Clear();
+    DiffB.Clear();
+    FLineIds.Clear();
+    FWordIds.Clear();
+}
+
+quint32 TTextCompare::Hash(const QString& Text) const
+{
+    if (HashText)
+        return HashText(Text);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        return TDiff::LineHash(0xFFFFFFFFu, Text.utf16(), static_cast<int>(Text.size()) * 2);
+    else
+        return TDiff::HashLine(Text);
+}
+
+QString TTextCompare::LeftRowText(int Row) const
+{
+    if (Row < 0 || Row >= RowCount() || FRows[static_cast<size_t>(Row)].LeftLine < 0)
+        return QString();
+    return FLeft.at(FRows[static_cast<size_t>(Row)].LeftLine);
+}
+
+QString TTextCompare::RightRowText(int Row) const
+{
+    if (Row < 0 || Row >= RowCount() || FRows[static_cast<size_t>(Row)].RightLine < 0)
+        return QString();
+    return FRight.at(FRows[static_cast<size_t>(Row)].RightLine);
+}
+
+bool TTextCompare::Compare(const QStringList& Left, const QStringList& Right)
+{
+    Clear();
+    FLeft = Left;
+    FRight = Right;
+    if (!FLeft.isEmpty() && FRight.isEmpty())
+        CompareOneSided(FLeft, rkDeleted);
+    else if (FLeft.isEmpty() && !FRight.isEmpty())
+        CompareOneSided(FRight, rkAdded);
+    else
+        CompareLines();
+    // The interned texts served this comparison only.
+    FLineIds.Clear();
+    FWordIds.Clear();
+    return true;
+}
+
+void TTextCompare::AddRow(TCmpRowKind Kind, int LeftLine, int RightLine, int Number)
+{
+    FRows.push_back({Kind, LeftLine, RightLine, Number});
+}
+
+void TTextCompare::CompareOneSided(const QStringList& Lines, TCmpRowKind Kind)
+{
+    const int count = static_cast<int>(Lines.size());
+    FRows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        AddRow(Kind, Kind == rkDeleted ? i : -1, Kind == rkAdded ? i : -1, i);
+    FDiffCount = count;
+    FFullRowCount = count;
+}
+
+void TTextCompare::CompareLines()
+{
+    std::vector<int> hash1;
+    std::vector<int> hash2;
+    hash1.reserve(static_cast<size_t>(FLeft.size()));
+    hash2.reserve(static_cast<size_t>(FRight.size()));
+    for (const QString& line : std::as_const(FLeft))
+        ParseToHash(line, hash1);
+    for (const QString& line : std::as_const(FRight))
+        ParseToHash(line, hash2);
+    Diff.Execute(hash1.data(), hash2.data(), static_cast<int>(hash1.size()),
+                 static_cast<int>(hash2.size()));
+    FRows.reserve(static_cast<size_t>(Diff.Count()));
+    int n = 0;
+    for (int i = 0; i < Diff.Count(); ++i) {
+        const TCompareRec record = Diff.ChangeAt(i);
+        switch (record.Kind) {
+        case ckNone:
+            if (!OnlyDiffs)
+                AddRow(rkEqual, record.oldIndex1, record.oldIndex2, n);
+            break;
+        case ckAdd:
+            AddRow(rkAdded, -1, record.oldIndex2, n);
+            ++FDiffCount;
+            break;
+        case ckDelete:
+            AddRow(rkDeleted, record.oldIndex1, -1, n);
+            ++FDiffCount;
+            break;
+        case ckModify: {
+            const bool differs = CompareLineWords(FLeft.at(record.oldIndex1),
+                                                  FRight.at(record.oldIndex2), RowCount());
+            // Lines that differ only where the word split does not look (a tab
+            // against a blank) show as equal yet count as a difference.
+            AddRow(differs ? rkModified : rkEqual, record.oldIndex1, record.oldIndex2, n);
+            ++FDiffCount;
+            break;
+        }
+        }
+        ++n;
+    }
+    FFullRowCount = n;
+    Diff.Clear();
+}
+
+QString TTextCompare::NormaliseLine(const QString& Value) const
+{
+    QString normalised;
+    normalised.reserve(Value.size());
+    int state = tcqOutside;
+    for (const QChar c : Value) {
+        if (c == u'\t') {
+            if (!IgnoreTabs)
+                normalised.append(c);
+        } else if (c == u' ') {
+            if (state != tcqOutside || !IgnoreSpaces)
+                normalised.append(c);
+        } else if (IsTextCompareQuote(c)) {
+            StepTextCompareQuote(c, state);
+            normalised.append(c);
+        } else {
+            normalised.append(IgnoreCase ? c.toLower() : c);
+        }
+    }
+    return normalised;
+}
+
+void TTextCompare::ParseToHash(const QString& Value, std::vector<int>& AHashList)
+{
+    const QString normalised = NormaliseLine(Value);
+    AHashList.push_back(FLineIds.Id(Hash(normalised), normalised));
+}
+
+std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::vector<int>& HashList)
+{
+    std::vector<TWordPos> words;
+    HashList.clear();
+    QString word;
+    int wordStart = 0;
+    int state = tcqOutside;
+    // A word's range runs from the character that ended the previous word up
+    // to, not including, the one that ends it; a blank word waits for more.
+    const auto flush = [&](int Offset) {
+        if (word.trimmed().isEmpty())
+            return;
+        words.push_back({wordStart + 1, Offset - wordStart});
+        wordStart = Offset;
+        HashList.push_back(FWordIds.Id(Hash(word), word));
+        word.clear();
+    };
+    const int length = static_cast<int>(Value.size());
+    for (int i = 0; i < length; ++i) {
+        const QChar c = Value.at(i);
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            flush(i);
+        } else if (c == u' ') {
+            if (state == tcqOutside && IgnoreSpaces) {
+                flush(i);
+            } else {
+                word.append(c);
+                if (state == tcqOutside)
+                    flush(i);
+            }
+        } else if (IsTextCompareQuote(c)) {
+            StepTextCompareQuote(c, state);
+            word.append(c);
+        } else if (c == u'(' || c == u')') {
+            word.append(c);
+            flush(i + 1);
+        } else if (c == u',') {
+            word.append(c);
+            if (state == tcqOutside)
+                flush(i);
+        } else {
+            word.append(IgnoreCase ? c.toLower() : c);
+        }
+    }
+    flush(length);
+    return words;
+}
+
+bool TTextCompare::CompareLineWords(const QString& Left, const QString& Right, int Row)
+{
+    std::vector<int> bhash1;
+    std::vector<int> bhash2;
+    const std::vector<TWordPos> words1 = ParseWordsToHash(Left, bhash1);
+    const std::vector<TWordPos> words2 = ParseWordsToHash(Right, bhash2);
+    DiffB.Execute(bhash1.data(), bhash2.data(), static_cast<int>(bhash1.size()),
+                  static_cast<int>(bhash2.size()));
+    const auto valid = [](const std::vector<TWordPos>& Words, int Index) {
+        return Index >= 0 && Index < static_cast<int>(Words.size());
+    };
+    const size_t before = FWordDiffList.size();
+    TTextCompareRun runL;
+    TTextCompareRun runR;
+    for (int i = 0; i < DiffB.Count(); ++i) {
+        const TCompareRec record = DiffB.ChangeAt(i);
+        const bool continues = i + 1 < DiffB.Count() && DiffB.ChangeAt(i + 1).Kind == record.Kind;
+        const bool hasLeft = valid(words1, record.oldIndex1);
+        const bool hasRight = valid(words2, record.oldIndex2);
+        TWordDiff found;
+        found.Line = Row;
+        if (record.Kind == ckAdd && hasRight) {
+            const TWordPos& word = words2[static_cast<size_t>(record.oldIndex2)];
+            if (continues) {
+                runR.Extend(word);
+                continue;
+            }
+            std::tie(found.StartPosR, found.RangeR) = runR.Close(word);
+            found.DiffType = rkAdded;
+        } else if (record.Kind == ckDelete && hasLeft) {
+            const TWordPos& word = words1[static_cast<size_t>(record.oldIndex1)];
+            if (continues) {
+                runL.Extend(word);
+                continue;
+            }
+            std::tie(found.StartPosL, found.RangeL) = runL.Close(word);
+            found.DiffType = rkDeleted;
+        } else if (record.Kind == ckModify && hasLeft && hasRight) {
+            const TWordPos& left = words1[static_cast<size_t>(record.oldIndex1)];
+            const TWordPos& right = words2[static_cast<size_t>(record.oldIndex2)];
+            if (continues) {
+                runL.Extend(left);
+                runR.Extend(right);
+                continue;
+            }
+            std::tie(found.StartPosL, found.RangeL) = runL.Close(left);
+            std::tie(found.StartPosR, found.RangeR) = runR.Close(right);
+            found.DiffType = rkModified;
+        } else {
+            continue;
+        }
+        FWordDiffList.push_back(found);
+    }
+    DiffB.Clear();
+    FWordIds.Clear();
+    return FWordDiffList.size() > before;
+}
+
+int TTextCompare::FindDiffForward(int Start) const
+{
+    for (int row = qMax(0, Start); row < RowCount(); ++row) {
+        if (IsTextCompareDiff(FRows[static_cast<size_t>(row)].Kind))
+            return row;
+    }
+    return -1;
+}
+
+int TTextCompare::FindDiffBackward(int Start) const
+{
+    for (int row = qMin(Start, RowCount() - 1); row >= 0; --row) {
+        if (IsTextCompareDiff(FRows[static_cast<size_t>(row)].Kind))
+            return row;
+    }
+    return -1;
+}
+
+bool TTextCompare::FindCRLFDiff(const QString& Left, const QString& Right)
+{
+    if (FDiffCount != 0)
+        return false;
+    QString left = Left;
+    QString right = Right;
+    // Blanks that the comparison ignored are no difference here either.
+    if (IgnoreSpaces) {
+        left.remove(u' ');
+        right.remove(u' ');
+    }
+    if (left.toLower() == right.toLower())
+        return false;
+    FHiddenDiff.assign(FRows.size(), 0);
+    const auto mark = [this](int Row, int Side) {
+        if (Row >= 0 && Row < static_cast<int>(FHiddenDiff.size()))
+            FHiddenDiff[static_cast<size_t>(Row)] = Side;
+    };
+    const auto at = [](const QString& Text, qsizetype Index) {
+        return Index < Text.size() ? Text.at(Index) : QChar();
+    };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    int row = 0;
+    while (i < left.size() && j < right.size()) {
+        if (left.at(i) != right.at(j)) {
+            if (left.at(i) == u'\r' && right.at(j) != u'\r')
+                mark(row, 2);
+            else if (left.at(i) == u'\n' && right.at(j) != u'\n')
+                mark(row, 1);
+            if (left.at(i) == u'\t')
+                ++i;
+            else if (right.at(j) == u'\t')
+                ++j;
+        }
+        const QChar l = at(left, i);
+        const QChar r = at(right, j);
+        if (l == u'\r' && r == u'\r') {
+            const bool leftLF = at(left, i + 1) == u'\n';
+            const bool rightLF = at(right, j + 1) == u'\n';
+            if (!leftLF) {
+                ++row;
+                if (rightLF)
+                    ++j;
+            } else if (!rightLF) {
+                ++row;
+                mark(row, 2);
+                ++i;
+            }
+        } else if (l == u'\r' && r == u'\n') {
+            if (at(left, i + 1) == u'\n')
+                ++i;
+            ++row;
+        } else if (l == u'\n' && r == u'\n') {
+            ++row;
+        } else if (l == u'\n' && r == u'\r') {
+            if (at(right, j + 1) == u'\n')
+                ++j;
+            ++row;
+        }
+        ++i;
+        ++j;
+    }
+    return true;
+}
