@@ -97,7 +97,6 @@ void TZarvoCmpPanel::SetUpEditor(TSQLEditor* Editor, int Side)
     Editor->SetSide(Side);
     Editor->setFrameStyle(QFrame::NoFrame);
     Editor->setMarginType(0, QsciScintilla::TextMarginRightJustified);
-    Editor->setMarginLineNumbers(0, false);
     Editor->setMarginWidth(1, 0);
     Editor->setMarginsForegroundColor(QColor(0x00, 0x80, 0x80));
     Editor->setSelectionBackgroundColor(QColor(0x31, 0x6A, 0xC5));
@@ -118,6 +117,14 @@ void TZarvoCmpPanel::SetUpEditor(TSQLEditor* Editor, int Side)
             [this, Editor] { FollowScroll(Editor, true); });
     connect(Editor->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this, Editor] { FollowScroll(Editor, false); });
+    // Scintilla scrolls by itself too (caret moves, commands): it reports those
+    // when it updates its view.
+    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this, Editor](int Updated) {
+        if (Updated & QsciScintillaBase::SC_UPDATE_V_SCROLL)
+            FollowScroll(Editor, true);
+        if (Updated & QsciScintillaBase::SC_UPDATE_H_SCROLL)
+            FollowScroll(Editor, false);
+    });
 }
 
 void TZarvoCmpPanel::CreateCenterBar()
@@ -261,6 +268,8 @@ void TZarvoCmpPanel::EndCompare()
         EditorRight->SetWrongList(&FEngine.WordDiffList());
     }
     EditorLeft->setFirstVisibleLine(0);
+    EditorRight->setFirstVisibleLine(0);
+    FSyncedTop = 0;
     RepaintBars();
     if (fAutoGraph)
         ShowGraph(true);
@@ -538,12 +547,23 @@ void TZarvoCmpPanel::FollowScroll(TSQLEditor* Source, bool Vertical)
         return;
     TScopedValue<bool> syncing(FSyncingScroll, true);
     TSQLEditor* other = Source == EditorLeft ? EditorRight : EditorLeft;
+    // Scintilla reports a scroll when it next paints, possibly after the
+    // other side scrolled since: only a position that differs from the one
+    // both sides last shared is a new scroll of Source.
     if (Vertical) {
-        other->setFirstVisibleLine(Source->firstVisibleLine());
+        const int top = Source->firstVisibleLine();
+        if (top == FSyncedTop)
+            return;
+        other->setFirstVisibleLine(top);
+        FSyncedTop = top;
         if (EditorLeft->firstVisibleLine() != LastTopLine)
             RepaintBars();
     } else {
-        other->horizontalScrollBar()->setValue(Source->horizontalScrollBar()->value());
+        const int column = Source->horizontalScrollBar()->value();
+        if (column == FSyncedColumn)
+            return;
+        other->horizontalScrollBar()->setValue(column);
+        FSyncedColumn = column;
     }
 }
 

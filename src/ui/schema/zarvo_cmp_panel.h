@@ -223,4 +223,7 @@ private:
     int fMouseWheelAccumulator = 0;
     int FFontSize = 9;
     bool FSyncingScroll = false;
+    // The top row and left column both editors were last given.
+    int FSyncedTop = 0;
+    int FSyncedColumn = 0;
 };

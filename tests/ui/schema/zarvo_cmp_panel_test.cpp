@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,7 @@ TEST_F(ZarvoCmpPanelTest, BothEditorsKeepTheSameTopLine)
     EXPECT_EQ(LeftTop(), 120);
     EXPECT_EQ(RightTop(), 120);
     Panel->SynEditRight()->setFirstVisibleLine(40);
+    QApplication::processEvents();
     EXPECT_EQ(LeftTop(), 40);
     QWheelEvent wheel(QPointF(20, 20), Panel->SynEditRight()->viewport()->mapToGlobal(QPointF(20, 20)),
                       QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
