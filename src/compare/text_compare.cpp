@@ -2,6 +2,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
+
 #include <utility>
 
 namespace {
@@ -159,36 +162,136 @@ void TTextCompare::CompareLines()
     Diff.Execute(hash1.data(), hash2.data(), static_cast<int>(hash1.size()),
                  static_cast<int>(hash2.size()));
     FRows.reserve(static_cast<size_t>(Diff.Count()));
+    // The lines between two equal rows form one block of change.
+    std::vector<int> blockLeft;
+    std::vector<int> blockRight;
     int n = 0;
     for (int i = 0; i < Diff.Count(); ++i) {
         const TCompareRec record = Diff.ChangeAt(i);
-        switch (record.Kind) {
-        case ckNone:
+        if (record.Kind == ckNone) {
+            AddChangeBlock(blockLeft, blockRight, n);
             if (!OnlyDiffs)
                 AddRow(rkEqual, record.oldIndex1, record.oldIndex2, n);
-            break;
-        case ckAdd:
-            AddRow(rkAdded, -1, record.oldIndex2, n);
-            ++FDiffCount;
-            break;
-        case ckDelete:
-            AddRow(rkDeleted, record.oldIndex1, -1, n);
-            ++FDiffCount;
-            break;
-        case ckModify: {
-            const bool differs = CompareLineWords(FLeft.at(record.oldIndex1),
-                                                  FRight.at(record.oldIndex2), RowCount());
-            // Lines that differ only where the word split does not look (a tab
-            // against a blank) show as equal yet count as a difference.
-            AddRow(differs ? rkModified : rkEqual, record.oldIndex1, record.oldIndex2, n);
-            ++FDiffCount;
-            break;
+            ++n;
+            continue;
         }
-        }
-        ++n;
+        if (record.Kind != ckAdd)
+            blockLeft.push_back(record.oldIndex1);
+        if (record.Kind != ckDelete)
+            blockRight.push_back(record.oldIndex2);
     }
+    AddChangeBlock(blockLeft, blockRight, n);
     FFullRowCount = n;
     Diff.Clear();
+}
+
+void TTextCompare::AddChangeBlock(std::vector<int>& Left, std::vector<int>& Right, int& Number)
+{
+    if (Left.empty() && Right.empty())
+        return;
+    std::sort(Left.begin(), Left.end());
+    std::sort(Right.begin(), Right.end());
+    std::vector<std::pair<int, int>> pairs = PairSimilarLines(Left, Right);
+    if (pairs.empty()) {
+        // Nothing alike: the lines face each other in order.
+        for (int i = 0; i < static_cast<int>(std::min(Left.size(), Right.size())); ++i)
+            pairs.emplace_back(i, i);
+    }
+    size_t nextLeft = 0;
+    size_t nextRight = 0;
+    const auto addOneSided = [&](size_t LeftEnd, size_t RightEnd) {
+        for (; nextLeft < LeftEnd; ++nextLeft, ++Number, ++FDiffCount)
+            AddRow(rkDeleted, Left[nextLeft], -1, Number);
+        for (; nextRight < RightEnd; ++nextRight, ++Number, ++FDiffCount)
+            AddRow(rkAdded, -1, Right[nextRight], Number);
+    };
+    for (const auto& [left, right] : pairs) {
+        addOneSided(static_cast<size_t>(left), static_cast<size_t>(right));
+        const int leftLine = Left[nextLeft++];
+        const int rightLine = Right[nextRight++];
+        const bool differs = CompareLineWords(FLeft.at(leftLine), FRight.at(rightLine), RowCount());
+        // Lines that differ only where the word split does not look (a tab
+        // against a blank) show as equal yet count as a difference.
+        AddRow(differs ? rkModified : rkEqual, leftLine, rightLine, Number);
+        ++Number;
+        ++FDiffCount;
+    }
+    addOneSided(Left.size(), Right.size());
+    Left.clear();
+    Right.clear();
+}
+
+std::vector<QString> TTextCompare::LineTokens(int LineIndex, bool LeftSide) const
+{
+    const QString line = NormaliseLine(LeftSide ? FLeft.at(LineIndex) : FRight.at(LineIndex));
+    std::vector<QString> tokens;
+    QString token;
+    for (const QChar c : line) {
+        if (c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#') {
+            token.append(c);
+        } else if (!token.isEmpty()) {
+            tokens.push_back(token);
+            token.clear();
+        }
+    }
+    if (!token.isEmpty())
+        tokens.push_back(token);
+    std::sort(tokens.begin(), tokens.end());
+    return tokens;
+}
+
+std::vector<std::pair<int, int>> TTextCompare::PairSimilarLines(const std::vector<int>& Left,
+                                                                 const std::vector<int>& Right) const
+{
+    const size_t k = Left.size();
+    const size_t m = Right.size();
+    if (k == 0 || m == 0 || k * m > kMaxPairedCells)
+        return {};
+    std::vector<std::vector<QString>> tokensL(k);
+    std::vector<std::vector<QString>> tokensR(m);
+    for (size_t i = 0; i < k; ++i)
+        tokensL[i] = LineTokens(Left[i], true);
+    for (size_t j = 0; j < m; ++j)
+        tokensR[j] = LineTokens(Right[j], false);
+    const auto similarity = [&](size_t I, size_t J) {
+        const std::vector<QString>& a = tokensL[I];
+        const std::vector<QString>& b = tokensR[J];
+        if (a.empty() || b.empty())
+            return 0.0;
+        std::vector<QString> common;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
+        return 2.0 * static_cast<double>(common.size()) / static_cast<double>(a.size() + b.size());
+    };
+    // The order-keeping pairing of the greatest total likeness, over pairs
+    // alike enough to show as one changed line.
+    std::vector<double> score((k + 1) * (m + 1), 0.0);
+    std::vector<char> paired(k * m, 0);
+    const auto at = [m](size_t I, size_t J) { return I * (m + 1) + J; };
+    for (size_t i = 1; i <= k; ++i) {
+        for (size_t j = 1; j <= m; ++j) {
+            double best = std::max(score[at(i - 1, j)], score[at(i, j - 1)]);
+            const double alike = similarity(i - 1, j - 1);
+            if (alike >= kPairedSimilarity && score[at(i - 1, j - 1)] + alike > best) {
+                best = score[at(i - 1, j - 1)] + alike;
+                paired[(i - 1) * m + (j - 1)] = 1;
+            }
+            score[at(i, j)] = best;
+        }
+    }
+    std::vector<std::pair<int, int>> pairs;
+    for (size_t i = k, j = m; i > 0 && j > 0;) {
+        if (paired[(i - 1) * m + (j - 1)]) {
+            pairs.emplace_back(static_cast<int>(i - 1), static_cast<int>(j - 1));
+            --i;
+            --j;
+        } else if (score[at(i, j)] == score[at(i - 1, j)]) {
+            --i;
+        } else {
+            --j;
+        }
+    }
+    std::reverse(pairs.begin(), pairs.end());
+    return pairs;
 }
 
 QString TTextCompare::NormaliseLine(const QString& Value) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The kind of one aligned row; the in-line difference records use the same
@@ -53,7 +54,9 @@ struct TWordPos {
 // The side-by-side comparison of two texts, without a window: hashes every
 // line (normalised by the ignore flags), aligns the two hash sequences with
 // TDiff into rows, with an empty filler row facing each line that one side
-// lacks, and for every modified pair records which word runs differ. The
+// lacks, and for every modified pair records which word runs differ. Within
+// a block of changed lines, lines that share enough of their words face each
+// other; when none do, the lines face each other in order. The
 // text compare panel shows the result; reports read it directly.
 //
 // Two lines count as equal only when their normalised texts are: a hash
@@ -129,6 +132,21 @@ private:
     quint32 Hash(const QString& Text) const;
     void CompareOneSided(const QStringList& Lines, TCmpRowKind Kind);
     void CompareLines();
+    // Adds the rows of one block of changed lines (indexes into the left and
+    // right text; emptied): lines alike enough face each other as modified
+    // rows, the others get filler rows.
+    void AddChangeBlock(std::vector<int>& Left, std::vector<int>& Right, int& Number);
+    // Which lines of a block to pair, as positions in Left and Right in
+    // order; empty when none are alike or the block is too large to weigh.
+    std::vector<std::pair<int, int>> PairSimilarLines(const std::vector<int>& Left,
+                                                      const std::vector<int>& Right) const;
+    // The words and numbers of a normalised line, sorted.
+    std::vector<QString> LineTokens(int LineIndex, bool LeftSide) const;
+
+    // Two lines sharing this share of their words are one changed line.
+    static constexpr double kPairedSimilarity = 0.4;
+    // Beyond this many line pairs a block pairs its lines in order.
+    static constexpr size_t kMaxPairedCells = 1000000;
     void AddRow(TCmpRowKind Kind, int LeftLine, int RightLine, int Number);
 
     QStringList FLeft;

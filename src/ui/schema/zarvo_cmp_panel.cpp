@@ -314,7 +314,8 @@ void TZarvoCmpPanel::WriteGutters()
     // differences-only view tells where each row stands; filler rows have none.
     for (int row = 0; row < FEngine.RowCount(); ++row) {
         const TCmpRow& cmpRow = rows[static_cast<size_t>(row)];
-        const QString number = QString::number(cmpRow.Number + 1);
+        // A blank keeps the number off the text.
+        const QString number = QString::number(cmpRow.Number + 1) + QLatin1Char(' ');
         if (cmpRow.Kind != rkAdded)
             EditorLeft->setMarginText(row, number, QsciScintillaBase::STYLE_LINENUMBER);
         if (cmpRow.Kind != rkDeleted)
@@ -327,7 +328,7 @@ void TZarvoCmpPanel::UpdateGutterWidth()
     const int digits = static_cast<int>(QString::number(qMax(1, FEngine.FullRowCount())).size());
     for (TSQLEditor* editor : {EditorLeft, EditorRight}) {
         if (FShowLineNums)
-            editor->setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+            editor->setMarginWidth(0, QString(digits + 2, QLatin1Char('9')));
         else
             editor->setMarginWidth(0, 0);
     }
