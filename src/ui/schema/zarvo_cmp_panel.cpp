@@ -1,7 +1,9 @@
 #include "ui/schema/zarvo_cmp_panel.h"
 
 #include "core/scoped_value.h"
+#include "ui/controls/color_arithmetic.h"
 #include "ui/schema/cmp_center_images.h"
+#include "ui/schema/cmp_find_dialog.h"
 #include "ui/schema/cmp_panel.h"
 
 #include <QAction>
@@ -20,11 +22,14 @@
 namespace {
 
 // Background markers of the rows; of several on one row the highest wins,
-// so the navigation highlight is last.
-constexpr int kCmpMarkerMod = 20;
-constexpr int kCmpMarkerAdd = 21;
-constexpr int kCmpMarkerDel = 22;
-constexpr int kCmpMarkerHigh = 23;
+// so the navigation highlight comes after the kinds, and the darker shade of
+// each on the caret's row after all of them.
+constexpr int kCmpMarkerMod = 16;
+constexpr int kCmpMarkerAdd = 17;
+constexpr int kCmpMarkerDel = 18;
+constexpr int kCmpMarkerHigh = 19;
+constexpr int kCmpMarkerCaretShift = 4;
+constexpr int kCmpCaretDarken = 40;
 
 constexpr int kCmpNoticeMs = 10000;
 constexpr int kCmpDefaultFontSize = 9;
@@ -106,8 +111,11 @@ void TZarvoCmpPanel::SetUpEditor(TSQLEditor* Editor, int Side)
     Editor->setIndentationsUseTabs(false);
     Editor->setTabIndents(true);
     Editor->setBackspaceUnindents(true);
-    for (const int marker : {kCmpMarkerMod, kCmpMarkerAdd, kCmpMarkerDel, kCmpMarkerHigh})
+    for (const int marker : {kCmpMarkerMod, kCmpMarkerAdd, kCmpMarkerDel, kCmpMarkerHigh}) {
         Editor->markerDefine(QsciScintilla::Background, marker);
+        Editor->markerDefine(QsciScintilla::Background, marker + kCmpMarkerCaretShift);
+    }
+    connect(Editor, &QsciScintilla::cursorPositionChanged, this, [this, Editor] { MarkCaretRow(Editor); });
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Editor, &QWidget::customContextMenuRequested, this,
             [this, Editor](const QPoint& Pos) { fPopMenu->popup(Editor->mapToGlobal(Pos)); });
@@ -170,6 +178,11 @@ void TZarvoCmpPanel::CreatePopupMenu()
 void TZarvoCmpPanel::AddExtendedMenu()
 {
     fPopMenu->addSeparator();
+    fPopMenu->addAction(tr("&Find"), QKeySequence(QStringLiteral("Ctrl+S")), this, &TZarvoCmpPanel::mFind);
+    FFindNextAction = fPopMenu->addAction(tr("Find &Next"), QKeySequence(QStringLiteral("Shift+Ctrl+S")), this,
+                                          &TZarvoCmpPanel::mFindNext);
+    FFindNextAction->setEnabled(false);
+    fPopMenu->addSeparator();
     QAction* numbers = fPopMenu->addAction(tr("Hide &Line Numbers"));
     connect(numbers, &QAction::triggered, this, [this, numbers] {
         mHideNums();
@@ -212,6 +225,9 @@ void TZarvoCmpPanel::ApplyMarkerColors()
         editor->setMarkerBackgroundColor(fAddLineColor, kCmpMarkerAdd);
         editor->setMarkerBackgroundColor(fDelLineColor, kCmpMarkerDel);
         editor->setMarkerBackgroundColor(fHighLineColor, kCmpMarkerHigh);
+        for (const auto& [marker, color] : {std::pair{kCmpMarkerMod, FModLineColor}, std::pair{kCmpMarkerAdd, fAddLineColor},
+                                            std::pair{kCmpMarkerDel, fDelLineColor}, std::pair{kCmpMarkerHigh, fHighLineColor}})
+            editor->setMarkerBackgroundColor(DarkenColor(color, kCmpCaretDarken), marker + kCmpMarkerCaretShift);
     }
 }
 
@@ -227,6 +243,8 @@ bool TZarvoCmpPanel::Compare()
     ShowPrevNext(false);
     if (FOnlyDiffsAction)
         FOnlyDiffsAction->setEnabled(false);
+    if (fFindDialog)
+        fFindDialog->SetFindText(QString());
     EndDiffNotice();
     FEngine.IgnoreCase = fIgnoreCase;
     FEngine.IgnoreSpaces = fIgnoreSpaces;
@@ -261,6 +279,8 @@ void TZarvoCmpPanel::FillEditors()
 void TZarvoCmpPanel::EndCompare()
 {
     MarkRows();
+    MarkCaretRow(EditorLeft);
+    MarkCaretRow(EditorRight);
     WriteGutters();
     UpdateGutterWidth();
     if (!FEngine.WordDiffList().empty()) {
@@ -303,6 +323,40 @@ void TZarvoCmpPanel::MarkRows()
             break;
         }
     }
+}
+
+int TZarvoCmpPanel::RowMarker(const TSQLEditor* Editor, int Row) const
+{
+    if (Row < 0 || Row >= FEngine.RowCount())
+        return -1;
+    const bool left = Editor == EditorLeft;
+    int marker = -1;
+    switch (FEngine.Rows()[static_cast<size_t>(Row)].Kind) {
+    case rkAdded:
+        marker = left ? kCmpMarkerAdd : kCmpMarkerMod;
+        break;
+    case rkModified:
+        marker = kCmpMarkerMod;
+        break;
+    case rkDeleted:
+        marker = left ? kCmpMarkerMod : kCmpMarkerDel;
+        break;
+    default:
+        return -1;
+    }
+    return marker == kCmpMarkerMod && fShowNotice && Row + 1 == fShowLine ? kCmpMarkerHigh : marker;
+}
+
+void TZarvoCmpPanel::MarkCaretRow(TSQLEditor* Editor)
+{
+    for (const int marker : {kCmpMarkerMod, kCmpMarkerAdd, kCmpMarkerDel, kCmpMarkerHigh})
+        Editor->markerDeleteAll(marker + kCmpMarkerCaretShift);
+    int line = 0;
+    int index = 0;
+    Editor->getCursorPosition(&line, &index);
+    const int marker = RowMarker(Editor, line);
+    if (marker >= 0)
+        Editor->markerAdd(line, marker + kCmpMarkerCaretShift);
 }
 
 void TZarvoCmpPanel::WriteGutters()
@@ -526,6 +580,8 @@ void TZarvoCmpPanel::StartDiffNotice(int Row)
     if (kind != rkDeleted)
         EditorRight->markerAdd(Row - 1, kCmpMarkerHigh);
     Timer->start(kCmpNoticeMs);
+    MarkCaretRow(EditorLeft);
+    MarkCaretRow(EditorRight);
     RepaintBars();
 }
 
@@ -537,6 +593,8 @@ void TZarvoCmpPanel::EndDiffNotice()
     EditorRight->markerDeleteAll(kCmpMarkerHigh);
     fShowLine = -1;
     fShowNotice = false;
+    MarkCaretRow(EditorLeft);
+    MarkCaretRow(EditorRight);
     RepaintBars();
 }
 
@@ -715,6 +773,8 @@ void TZarvoCmpPanel::SwapArrowImg(bool IsReverse)
 void TZarvoCmpPanel::AddSearchTerm(const QString& Value, THighlightOperator HOper, bool IgnoreCase)
 {
     for (TSQLEditor* editor : {EditorLeft, EditorRight}) {
+        if (!editor->OnRegEx)
+            editor->OnRegEx = OnHighlightRegEx;
         editor->SetHighlightBG(FSearchHighlightBG);
         editor->SetHighlightFG(FSearchHighlightFG);
         editor->AddSearchHighlight(Value, HOper, IgnoreCase);
@@ -792,6 +852,40 @@ void TZarvoCmpPanel::mSelectAll()
         EditorLeft->selectAll();
     else if (EditorRight->rect().contains(EditorRight->mapFromGlobal(cursor)))
         EditorRight->selectAll();
+}
+
+void TZarvoCmpPanel::mFind()
+{
+    if (!fFindDialog) {
+        fFindDialog = new TCmpFindDialog(this);
+        connect(fFindDialog, &TCmpFindDialog::OnFind, this, &TZarvoCmpPanel::GoFind);
+    }
+    fLastFocused = EditorRight->hasFocus() ? EditorRight : EditorLeft;
+    fFindDialog->show();
+    fFindDialog->raise();
+    fFindDialog->activateWindow();
+}
+
+void TZarvoCmpPanel::mFindNext()
+{
+    if (!fFindDialog || fFindDialog->FindText().isEmpty()) {
+        mFind();
+        return;
+    }
+    fLastFocused = EditorRight->hasFocus() ? EditorRight : EditorLeft;
+    GoFind();
+}
+
+void TZarvoCmpPanel::GoFind()
+{
+    if (!fLastFocused || !fFindDialog) {
+        mFind();
+        return;
+    }
+    fLastFocused->findFirst(fFindDialog->FindText(), FUseRegEx, false, false, false, fFindDialog->Down());
+    if (FFindNextAction)
+        FFindNextAction->setEnabled(true);
+    fFindDialog->close();
 }
 
 void TZarvoCmpPanel::SetCenterColor(const QColor& Value)

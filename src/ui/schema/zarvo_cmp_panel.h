@@ -15,6 +15,7 @@ class QAction;
 class QMenu;
 class QTimer;
 class QToolButton;
+class TCmpFindDialog;
 class TCmpPanel;
 
 // Two texts side by side in two SQL editors, aligned row by row: a line
@@ -67,6 +68,13 @@ public:
     void mCopy();
     void mPaste();
     void mSelectAll();
+    // Opens the find window for the focused editor (the left one when
+    // neither has the focus).
+    void mFind();
+    // Searches again with the find window's text; opens it when none ran.
+    void mFindNext();
+    void GoFind();
+    TCmpFindDialog* FindDialog() const { return fFindDialog; }
 
     // The texts to compare, one line per entry.
     QStringList& LeftText() { return FLeftText; }
@@ -137,7 +145,16 @@ public:
     void SetTabWidth(int Value);
     void SetSearchHighlightColor(const QColor& Background, const QColor& Foreground);
 
+    // Regular-expression search terms search through the regular-expression
+    // engine: plain text otherwise.
+    bool UseRegEx() const { return FUseRegEx; }
+    void SetUseRegEx(bool Value) { FUseRegEx = Value; }
+
     TOverallResizeEvent OnOverallResize;
+    // Answers the matches of regular-expression search terms for an editor
+    // that has no answer of its own.
+    std::function<TSQLEditor::TRegExMatches(const QString& LineText, const QString& Pattern)>
+        OnHighlightRegEx;
     // Sounds when a navigation starts outside the rows.
     std::function<void()> Beep;
 
@@ -156,6 +173,10 @@ private:
 
     void FillEditors();
     void MarkRows();
+    // The background marker a row has on Editor's side, -1 for none.
+    int RowMarker(const TSQLEditor* Editor, int Row) const;
+    // A differing row shows darker while it holds the caret.
+    void MarkCaretRow(TSQLEditor* Editor);
     void WriteGutters();
     void UpdateGutterWidth();
     void EndCompare();
@@ -182,6 +203,9 @@ private:
     QTimer* Timer = nullptr;
     QMenu* fPopMenu = nullptr;
     QAction* FFindNextAction = nullptr;
+    TCmpFindDialog* fFindDialog = nullptr;
+    TSQLEditor* fLastFocused = nullptr;
+    bool FUseRegEx = false;
     QAction* FOnlyDiffsAction = nullptr;
 
     int FCenterWidth = 30;

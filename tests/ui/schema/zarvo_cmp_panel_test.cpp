@@ -1,5 +1,8 @@
 #include "ui/schema/zarvo_cmp_panel.h"
 
+#include "ui/controls/color_arithmetic.h"
+#include "ui/schema/cmp_find_dialog.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -257,6 +260,47 @@ TEST_F(ZarvoCmpPanelTest, RowsAreColouredByKindOnEachSide)
     EXPECT_EQ(background(Panel->SynEditRight(), 9), QColor(0xF0, 0xF0, 0xF0).rgb());
     EXPECT_EQ(background(Panel->SynEditLeft(), 0), background(Panel->SynEditLeft(), 1));
     EXPECT_NE(background(Panel->SynEditLeft(), 0), QColor(0xE7, 0xFA, 0xDA).rgb());
+}
+
+TEST_F(ZarvoCmpPanelTest, TheCaretRowOfADifferenceShowsDarker)
+{
+    const QColor added(0xF5, 0xF5, 0xF5);
+    Panel->SetDiffAddLineCol(added);
+    CompareProcedures();
+    TSQLEditor* left = Panel->SynEditLeft();
+    const int height = static_cast<int>(left->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    const auto background = [left, height](int Row) {
+        const QImage image = left->viewport()->grab().toImage();
+        return image.pixelColor(image.width() - 3, Row * height + height / 2).rgb();
+    };
+    EXPECT_EQ(background(6), added.rgb());
+    left->setCursorPosition(6, 0);
+    EXPECT_EQ(background(6), DarkenColor(added, 40).rgb());
+    left->setCursorPosition(7, 0);
+    EXPECT_EQ(background(6), added.rgb());
+}
+
+TEST_F(ZarvoCmpPanelTest, FindSearchesTheLeftEditorInTheChosenDirection)
+{
+    CompareProcedures();
+    Panel->mFind();
+    TCmpFindDialog* dialog = Panel->FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->SetFindText("OrderDate");
+    emit dialog->OnFind();
+    int line = -1;
+    int index = -1;
+    int lineTo = -1;
+    int indexTo = -1;
+    Panel->SynEditLeft()->getSelection(&line, &index, &lineTo, &indexTo);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(Panel->SynEditLeft()->selectedText(), "OrderDate");
+    EXPECT_FALSE(dialog->isVisible());
+    // Row 8: row 6 is the filler facing the added line.
+    Panel->mFindNext();
+    Panel->SynEditLeft()->getSelection(&line, &index, &lineTo, &indexTo);
+    EXPECT_EQ(line, 8);
 }
 
 TEST_F(ZarvoCmpPanelTest, DifferencesOnlyCommandShowsTheNoticeAndComparesAgain)
