@@ -68,11 +68,12 @@ struct TTextCompareRun {
 
 } // namespace
 
-int TTextCompare::THashInterner::Id(quint32 Hash, const QString& Text)
+int TTextCompare::THashInterner::Id(quint32 Hash, const QString& Raw, const QString& Normalised,
+                                     const std::function<QString(const QString&)>& Normalise)
 {
     for (;; ++Hash) {
-        const auto [it, inserted] = FOwners.try_emplace(Hash, Text);
-        if (inserted || it->second == Text)
+        const auto [it, inserted] = FOwners.try_emplace(Hash, Raw);
+        if (inserted || it->second == Raw || Normalise(it->second) == Normalised)
             return static_cast<int>(Hash);
     }
 }
@@ -153,6 +154,7 @@ void TTextCompare::CompareLines()
 {
     std::vector<int> hash1;
     std::vector<int> hash2;
+    FLineIds.Reserve(static_cast<size_t>(FLeft.size() + FRight.size()));
     hash1.reserve(static_cast<size_t>(FLeft.size()));
     hash2.reserve(static_cast<size_t>(FRight.size()));
     for (const QString& line : std::as_const(FLeft))
@@ -296,30 +298,37 @@ std::vector<std::pair<int, int>> TTextCompare::PairSimilarLines(const std::vecto
 
 QString TTextCompare::NormaliseLine(const QString& Value) const
 {
-    QString normalised;
-    normalised.reserve(Value.size());
+    QString normalised(Value.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(normalised.data());
+    qsizetype length = 0;
     int state = tcqOutside;
     for (const QChar c : Value) {
-        if (c == u'\t') {
-            if (!IgnoreTabs)
-                normalised.append(c);
-        } else if (c == u' ') {
-            if (state != tcqOutside || !IgnoreSpaces)
-                normalised.append(c);
+        const char16_t code = c.unicode();
+        if (code == u'\t') {
+            if (IgnoreTabs)
+                continue;
+        } else if (code == u' ') {
+            if (state == tcqOutside && IgnoreSpaces)
+                continue;
         } else if (IsTextCompareQuote(c)) {
             StepTextCompareQuote(c, state);
-            normalised.append(c);
-        } else {
-            normalised.append(IgnoreCase ? c.toLower() : c);
+        } else if (IgnoreCase) {
+            // Most SQL is ASCII: its letters lower-case without a table look-up.
+            out[length++] = code < 0x80 ? (code >= u'A' && code <= u'Z' ? char16_t(code + 32) : code)
+                                        : c.toLower().unicode();
+            continue;
         }
+        out[length++] = code;
     }
+    normalised.truncate(length);
     return normalised;
 }
 
 void TTextCompare::ParseToHash(const QString& Value, std::vector<int>& AHashList)
 {
     const QString normalised = NormaliseLine(Value);
-    AHashList.push_back(FLineIds.Id(Hash(normalised), normalised));
+    AHashList.push_back(FLineIds.Id(Hash(normalised), Value, normalised,
+                                    [this](const QString& Line) { return NormaliseLine(Line); }));
 }
 
 std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::vector<int>& HashList)
@@ -336,7 +345,7 @@ std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::
             return;
         words.push_back({wordStart + 1, Offset - wordStart});
         wordStart = Offset;
-        HashList.push_back(FWordIds.Id(Hash(word), word));
+        HashList.push_back(FWordIds.Id(Hash(word), word, word, [](const QString& Word) { return Word; }));
         word.clear();
     };
     const int length = static_cast<int>(Value.size());

@@ -118,12 +118,17 @@ public:
     int FindDiffBackward(int Start) const;
 
 private:
-    // Gives each distinct text its own number: the hash, moved on past the
-    // values that other texts took.
+    // Gives each distinct normalised text its own number: the hash, moved on
+    // past the values that other texts took. It keeps each number's first
+    // text as given (shared, not copied): an identical text needs no
+    // normalising to be recognised, another one is normalised again only when
+    // its hash is taken.
     class THashInterner {
     public:
-        int Id(quint32 Hash, const QString& Text);
-        void Clear() { FOwners.clear(); }
+        int Id(quint32 Hash, const QString& Raw, const QString& Normalised,
+               const std::function<QString(const QString&)>& Normalise);
+        void Reserve(size_t Count) { FOwners.reserve(Count); }
+        void Clear() { FOwners = {}; }
 
     private:
         std::unordered_map<quint32, QString> FOwners;
