@@ -100,6 +100,8 @@ void TZarvoCmpPanel::SetUpEditor(TSQLEditor* Editor, int Side)
     Editor->setObjectName(Side == 1 ? QStringLiteral("SLeft") : QStringLiteral("SRight"));
     Editor->setAccessibleName(Side == 1 ? tr("Left text") : tr("Right text"));
     Editor->SetSide(Side);
+    // Changed words: what the left text had in red, what the right has in green.
+    Editor->SetWrongColor(Side == 1 ? QColor(0xFF, 0xB4, 0xAA) : QColor(0x86, 0xDC, 0x86));
     Editor->setFrameStyle(QFrame::NoFrame);
     Editor->setMarginType(0, QsciScintilla::TextMarginRightJustified);
     Editor->setMarginWidth(1, 0);
