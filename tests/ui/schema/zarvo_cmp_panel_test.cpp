@@ -91,6 +91,49 @@ TEST_F(ZarvoCmpPanelTest, FillsBothEditorsWithTheAlignedRows)
     EXPECT_TRUE(Panel->DiffNextBtn()->isVisible());
 }
 
+// The text of an editor's gutter on one row.
+QString GutterText(TSQLEditor* Editor, int Row)
+{
+    const long length = Editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(Row),
+                                              static_cast<const char*>(nullptr));
+    QByteArray text(static_cast<int>(length), '\0');
+    Editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(Row), text.data());
+    return QString::fromUtf8(text).trimmed();
+}
+
+struct TGutterCase {
+    const char* Title;
+    bool OnlyDiffs;
+    // Per shown row: the left and the right gutter text.
+    std::vector<std::pair<QString, QString>> Rows;
+};
+
+void PrintTo(const TGutterCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ZarvoCmpPanelGutterTest : public ZarvoCmpPanelTest, public ::testing::WithParamInterface<TGutterCase> {};
+
+// Filler rows are unnumbered; every other row shows its number in the full
+// comparison, in both modes.
+TEST_P(ZarvoCmpPanelGutterTest, NumbersTheRowsOfTheFullComparison)
+{
+    Panel->SetShowOnlyDiffs(GetParam().OnlyDiffs);
+    CompareProcedures();
+    for (size_t row = 0; row < GetParam().Rows.size(); ++row) {
+        EXPECT_EQ(GutterText(Panel->SynEditLeft(), static_cast<int>(row)), GetParam().Rows[row].first) << row;
+        EXPECT_EQ(GutterText(Panel->SynEditRight(), static_cast<int>(row)), GetParam().Rows[row].second) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ZarvoCmpPanelGutterTest,
+    ::testing::Values(TGutterCase{"Full", false,
+                                  {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"},
+                                   {"", "7"}, {"8", "8"}, {"9", "9"}, {"10", ""}, {"11", "11"}}},
+                      TGutterCase{"OnlyDiffs", true, {{"5", "5"}, {"", "7"}, {"10", ""}}}));
+
 TEST_F(ZarvoCmpPanelTest, TwoEmptyTextsGiveNoRowsAndNoButtons)
 {
     CompareTexts({}, {});
