@@ -196,13 +196,10 @@ void TZarvoCmpPanel::AddExtendedMenu()
     FOnlyDiffsAction->setEnabled(fDiffCount > 0);
     connect(FOnlyDiffsAction, &QAction::triggered, this, [this] { mSetDiff(FOnlyDiffsAction); });
     QAction* graph = fPopMenu->addAction(tr("Show &Graphic Overview"));
-    graph->setChecked(GraphVisible());
-    // The command toggles the check mark itself.
-    connect(graph, &QAction::triggered, this, [this, graph] {
-        graph->setCheckable(true);
-        mSetGraph(graph);
-    });
     graph->setCheckable(true);
+    graph->setChecked(GraphVisible());
+    // The menu toggles the check mark itself; mSetGraph serves items that do not.
+    connect(graph, &QAction::toggled, this, &TZarvoCmpPanel::ShowGraph);
     fPopMenu->addSeparator();
     fPopMenu->addAction(tr("Increase Font Size"), this, &TZarvoCmpPanel::mZoomIt);
     fPopMenu->addAction(tr("Decrease Font Size"), this, &TZarvoCmpPanel::mZoomOut);

@@ -3,7 +3,9 @@
 #include "ui/controls/color_arithmetic.h"
 #include "ui/schema/cmp_find_dialog.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -359,6 +361,31 @@ TEST_F(ZarvoCmpPanelTest, DifferencesOnlyCommandShowsTheNoticeAndComparesAgain)
     Panel->mSetDiff(&item);
     EXPECT_FALSE(Panel->IsHintVisible());
     EXPECT_EQ(Panel->SynEditLeft()->lines(), 11);
+}
+
+TEST_F(ZarvoCmpPanelTest, ExtendedMenuShowsAndHidesTheGraphAndTheLineNumbers)
+{
+    Panel->SetShowExtendedMenu(true);
+    CompareProcedures();
+    QAction* graph = nullptr;
+    QAction* numbers = nullptr;
+    for (QAction* action : Panel->CmpPopMenu()->actions()) {
+        if (action->text() == "Show &Graphic Overview")
+            graph = action;
+        if (action->text() == "Hide &Line Numbers")
+            numbers = action;
+    }
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_TRUE(graph->isChecked());
+    graph->trigger();
+    EXPECT_FALSE(Panel->GraphVisible());
+    graph->trigger();
+    EXPECT_TRUE(Panel->GraphVisible());
+    numbers->trigger();
+    EXPECT_FALSE(Panel->ShowLineNums());
+    EXPECT_EQ(Panel->SynEditLeft()->marginWidth(0), 0);
+    EXPECT_EQ(numbers->text(), "Show &Line Numbers");
 }
 
 } // namespace
