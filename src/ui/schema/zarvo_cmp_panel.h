@@ -165,6 +165,8 @@ protected:
 private:
     void CreateEditors();
     void SetUpEditor(TSQLEditor* Editor, int Side);
+    // The menu, keys, wheel and scrolling of one editor.
+    void ConnectEditor(TSQLEditor* Editor);
     void CreateCenterBar();
     void CreatePopupMenu();
     void AddExtendedMenu();
