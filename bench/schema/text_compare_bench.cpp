@@ -2,7 +2,8 @@
 // lines, 1 % of them changed (modified, added and removed), on the offscreen
 // platform:
 // - the whole comparison (hashing, alignment, rows, word differences)
-//   against TDiff alone over the same hash arrays (goal: at most 3x);
+//   against TDiff alone over the same hash arrays, the best of five runs
+//   each (goal: at most 3x);
 // - the compare panel loaded with them and painted, against two bare
 //   QsciScintilla editors given the same texts: the time to the first paint
 //   (goal: at most 2x) and the rise of the peak memory, peak_MB (goal: at
@@ -16,6 +17,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +28,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr int kTcBenchLines = 50000;
+constexpr int kTcBenchRuns = 5;
 
 double TcBenchSeconds(TClock::time_point Start)
 {
@@ -116,15 +119,29 @@ int main(int argc, char** argv)
         for (const QString& line : std::as_const(right))
             hasher.ParseToHash(line, hash2);
     }
-    TDiff diff;
-    auto start = TClock::now();
-    diff.Execute(hash1.data(), hash2.data(), static_cast<int>(hash1.size()), static_cast<int>(hash2.size()));
-    const double diffOnly = TcBenchSeconds(start);
 
+    // The best of a few runs: other work on the machine only ever adds time.
+    double diffOnly = 1e9;
+    double whole = 1e9;
+    TDiff diff;
     TTextCompare compare;
-    start = TClock::now();
-    compare.Compare(left, right);
-    const double whole = TcBenchSeconds(start);
+    TClock::time_point start;
+    for (int run = 0; run < kTcBenchRuns; ++run) {
+        start = TClock::now();
+        diff.Execute(hash1.data(), hash2.data(), static_cast<int>(hash1.size()), static_cast<int>(hash2.size()));
+        diffOnly = std::min(diffOnly, TcBenchSeconds(start));
+        start = TClock::now();
+        compare.Compare(left, right);
+        whole = std::min(whole, TcBenchSeconds(start));
+    }
+
+    // Fonts and the offscreen backing store are set up once, before either
+    // measurement.
+    {
+        QsciScintilla warmUp;
+        warmUp.setText(QStringLiteral("SELECT 1;"));
+        warmUp.grab();
+    }
 
     double bareSeconds = 0;
     double bareMB = 0;
@@ -158,7 +175,7 @@ int main(int argc, char** argv)
 
     std::printf("rows %d, differing %d, word records %zu\n", compare.RowCount(), compare.DiffCount(),
                 compare.WordDiffList().size());
-    std::printf("TDiff alone %.3f s, whole comparison %.3f s\n", diffOnly, whole);
+    std::printf("TDiff alone %.4f s, whole comparison %.4f s\n", diffOnly, whole);
     std::printf("first paint: two bare editors %.3f s, panel %.3f s\n", bareSeconds, panelSeconds);
     std::printf("peak_MB: two bare editors %.1f, panel %.1f\n", bareMB, panelMB);
     PrintRatioGoal("whole comparison against TDiff alone, at most 3x", BenchRatio(whole, diffOnly), 3.0);

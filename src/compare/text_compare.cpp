@@ -46,6 +46,13 @@ bool IsTextCompareDiff(quint8 Kind)
     return Kind == rkAdded || Kind == rkModified || Kind == rkDeleted;
 }
 
+// The slot where a hash's probe starts: CRCs of lines that differ in a few
+// characters differ in a few bits, so the bits are mixed first.
+size_t TextCompareSlot(quint32 Hash, size_t Mask)
+{
+    return static_cast<size_t>((Hash * 0x9E3779B97F4A7C15ull) >> 32) & Mask;
+}
+
 // The open run of changed words on one side: its start column, -1 when
 // none is open.
 struct TTextCompareRun {
@@ -68,13 +75,52 @@ struct TTextCompareRun {
 
 } // namespace
 
-int TTextCompare::THashInterner::Id(quint32 Hash, const QString& Raw, const QString& Normalised,
-                                     const std::function<QString(const QString&)>& Normalise)
+template <class TSameText>
+int TTextCompare::THashInterner::Id(quint32 Hash, int Ref, TSameText SameText)
 {
+    if ((FUsed + 1) * 2 > FSlots.size())
+        Grow(FUsed + 1);
+    const size_t mask = FSlots.size() - 1;
     for (;; ++Hash) {
-        const auto [it, inserted] = FOwners.try_emplace(Hash, Raw);
-        if (inserted || it->second == Raw || Normalise(it->second) == Normalised)
+        size_t at = TextCompareSlot(Hash, mask);
+        while (FSlots[at].Ref >= 0 && FSlots[at].Id != Hash)
+            at = (at + 1) & mask;
+        if (FSlots[at].Ref < 0) {
+            FSlots[at] = {Hash, Ref};
+            ++FUsed;
             return static_cast<int>(Hash);
+        }
+        if (SameText(FSlots[at].Ref))
+            return static_cast<int>(Hash);
+    }
+}
+
+void TTextCompare::THashInterner::Reserve(size_t Count)
+{
+    if (Count * 2 > FSlots.size())
+        Grow(Count);
+}
+
+void TTextCompare::THashInterner::Clear()
+{
+    FSlots = {};
+    FUsed = 0;
+}
+
+void TTextCompare::THashInterner::Grow(size_t Count)
+{
+    size_t size = 16;
+    while (size < Count * 2)
+        size *= 2;
+    std::vector<TSlot> old = std::exchange(FSlots, std::vector<TSlot>(size));
+    const size_t mask = size - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Ref < 0)
+            continue;
+        size_t at = TextCompareSlot(slot.Id, mask);
+        while (FSlots[at].Ref >= 0)
+            at = (at + 1) & mask;
+        FSlots[at] = slot;
     }
 }
 
@@ -92,6 +138,8 @@ void TTextCompare::Clear()
     DiffB.Clear();
     FLineIds.Clear();
     FWordIds.Clear();
+    FInternedLines = {};
+    FInternedWords = {};
 }
 
 quint32 TTextCompare::Hash(const QString& Text) const
@@ -132,6 +180,8 @@ bool TTextCompare::Compare(const QStringList& Left, const QStringList& Right)
     // The interned texts served this comparison only.
     FLineIds.Clear();
     FWordIds.Clear();
+    FInternedLines = {};
+    FInternedWords = {};
     return true;
 }
 
@@ -157,10 +207,11 @@ void TTextCompare::CompareLines()
     FLineIds.Reserve(static_cast<size_t>(FLeft.size() + FRight.size()));
     hash1.reserve(static_cast<size_t>(FLeft.size()));
     hash2.reserve(static_cast<size_t>(FRight.size()));
-    for (const QString& line : std::as_const(FLeft))
-        ParseToHash(line, hash1);
-    for (const QString& line : std::as_const(FRight))
-        ParseToHash(line, hash2);
+    // A line is known by its place in the texts, the left text first.
+    for (int i = 0; i < FLeft.size(); ++i)
+        hash1.push_back(LineId(FLeft.at(i), i));
+    for (int j = 0; j < FRight.size(); ++j)
+        hash2.push_back(LineId(FRight.at(j), static_cast<int>(FLeft.size()) + j));
     Diff.Execute(hash1.data(), hash2.data(), static_cast<int>(hash1.size()),
                  static_cast<int>(hash2.size()));
     FRows.reserve(static_cast<size_t>(Diff.Count()));
@@ -298,8 +349,15 @@ std::vector<std::pair<int, int>> TTextCompare::PairSimilarLines(const std::vecto
 
 QString TTextCompare::NormaliseLine(const QString& Value) const
 {
-    QString normalised(Value.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(normalised.data());
+    QString normalised;
+    NormaliseInto(Value, normalised);
+    return normalised;
+}
+
+void TTextCompare::NormaliseInto(const QString& Value, QString& Out) const
+{
+    Out.resize(Value.size());
+    char16_t* out = reinterpret_cast<char16_t*>(Out.data());
     qsizetype length = 0;
     int state = tcqOutside;
     for (const QChar c : Value) {
@@ -320,15 +378,36 @@ QString TTextCompare::NormaliseLine(const QString& Value) const
         }
         out[length++] = code;
     }
-    normalised.truncate(length);
-    return normalised;
+    Out.resize(length);
 }
 
 void TTextCompare::ParseToHash(const QString& Value, std::vector<int>& AHashList)
 {
-    const QString normalised = NormaliseLine(Value);
-    AHashList.push_back(FLineIds.Id(Hash(normalised), Value, normalised,
-                                    [this](const QString& Line) { return NormaliseLine(Line); }));
+    const int ref = static_cast<int>(FLeft.size() + FRight.size()) + static_cast<int>(FInternedLines.size());
+    FInternedLines.push_back(Value);
+    AHashList.push_back(LineId(Value, ref));
+}
+
+const QString& TTextCompare::LineOfRef(int Ref) const
+{
+    if (Ref < FLeft.size())
+        return FLeft.at(Ref);
+    if (Ref - FLeft.size() < FRight.size())
+        return FRight.at(Ref - FLeft.size());
+    return FInternedLines[static_cast<size_t>(Ref - FLeft.size() - FRight.size())];
+}
+
+int TTextCompare::LineId(const QString& Value, int Ref)
+{
+    NormaliseInto(Value, FNormalised);
+    // An identical line needs no normalising to be recognised.
+    return FLineIds.Id(Hash(FNormalised), Ref, [this, &Value](int Owner) {
+        const QString& owner = LineOfRef(Owner);
+        if (owner == Value)
+            return true;
+        NormaliseInto(owner, FOwnerNormalised);
+        return FOwnerNormalised == FNormalised;
+    });
 }
 
 std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::vector<int>& HashList)
@@ -345,7 +424,11 @@ std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::
             return;
         words.push_back({wordStart + 1, Offset - wordStart});
         wordStart = Offset;
-        HashList.push_back(FWordIds.Id(Hash(word), word, word, [](const QString& Word) { return Word; }));
+        const int ref = static_cast<int>(FInternedWords.size());
+        FInternedWords.push_back(word);
+        HashList.push_back(FWordIds.Id(Hash(word), ref, [this, &word](int Owner) {
+            return FInternedWords[static_cast<size_t>(Owner)] == word;
+        }));
         word.clear();
     };
     const int length = static_cast<int>(Value.size());
@@ -434,6 +517,7 @@ bool TTextCompare::CompareLineWords(const QString& Left, const QString& Right, i
     }
     DiffB.Clear();
     FWordIds.Clear();
+    FInternedWords.clear();
     return FWordDiffList.size() > before;
 }
 

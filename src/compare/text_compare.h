@@ -118,22 +118,34 @@ public:
     int FindDiffBackward(int Start) const;
 
 private:
-    // Gives each distinct normalised text its own number: the hash, moved on
-    // past the values that other texts took. It keeps each number's first
-    // text as given (shared, not copied): an identical text needs no
-    // normalising to be recognised, another one is normalised again only when
-    // its hash is taken.
+    // Gives each distinct text its own number: its hash, moved on past the
+    // values that other texts took. A text is known by a reference of the
+    // caller's; SameText(earlier reference) says whether an earlier text with
+    // the hash is this one, and is asked only when the hash is taken.
     class THashInterner {
     public:
-        int Id(quint32 Hash, const QString& Raw, const QString& Normalised,
-               const std::function<QString(const QString&)>& Normalise);
-        void Reserve(size_t Count) { FOwners.reserve(Count); }
-        void Clear() { FOwners = {}; }
+        template <class TSameText>
+        int Id(quint32 Hash, int Ref, TSameText SameText);
+        void Reserve(size_t Count);
+        void Clear();
 
     private:
-        std::unordered_map<quint32, QString> FOwners;
+        struct TSlot {
+            quint32 Id = 0;
+            int Ref = -1;  // -1: empty
+        };
+        void Grow(size_t Count);
+
+        std::vector<TSlot> FSlots;
+        size_t FUsed = 0;
     };
 
+    // The number of a line, known by Ref: its place in the texts, the left
+    // text first, or after both texts a line given to ParseToHash.
+    int LineId(const QString& Value, int Ref);
+    const QString& LineOfRef(int Ref) const;
+    // The normalised line into Out, whose room is reused.
+    void NormaliseInto(const QString& Value, QString& Out) const;
     quint32 Hash(const QString& Text) const;
     void CompareOneSided(const QStringList& Lines, TCmpRowKind Kind);
     void CompareLines();
@@ -165,4 +177,10 @@ private:
     TDiff DiffB;
     THashInterner FLineIds;
     THashInterner FWordIds;
+    // The lines given to ParseToHash and the words interned so far, by their
+    // references.
+    std::vector<QString> FInternedLines;
+    std::vector<QString> FInternedWords;
+    QString FNormalised;
+    QString FOwnerNormalised;
 };
