@@ -18,20 +18,30 @@ int Value(QChar Element)
     return Element.unicode();
 }
 
-const std::array<quint32, 256>& CrcTable()
+// The CRC table and three more derived from it, so that four bytes take one
+// step (slicing by four): row k gives the remainder of a byte followed by k
+// zero bytes.
+using TCrcTables = std::array<std::array<quint32, 256>, 4>;
+
+const TCrcTables& CrcTables()
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> entries{};
+    static const TCrcTables tables = [] {
+        TCrcTables rows{};
         for (quint32 i = 0; i < 256; ++i) {
             quint32 value = i;
             for (int bit = 0; bit < 8; ++bit) {
                 value = (value & 1) ? (value >> 1) ^ 0xEDB88320u : value >> 1;
             }
-            entries[i] = value;
+            rows[0][i] = value;
         }
-        return entries;
+        for (size_t k = 1; k < rows.size(); ++k) {
+            for (quint32 i = 0; i < 256; ++i) {
+                rows[k][i] = (rows[k - 1][i] >> 8) ^ rows[0][rows[k - 1][i] & 0xFF];
+            }
+        }
+        return rows;
     }();
-    return table;
+    return tables;
 }
 
 // Marks a run in progress and ends it however the run ends.
@@ -54,9 +64,16 @@ quint32 TDiff::LineHash(quint32 Hash, const void* Data, int Length)
         return Hash;
     }
     const auto* bytes = static_cast<const unsigned char*>(Data);
-    const std::array<quint32, 256>& table = CrcTable();
-    for (int i = 0; i < Length; ++i) {
-        Hash = (Hash >> 8) ^ table[(Hash ^ bytes[i]) & 0xFF];
+    const TCrcTables& tables = CrcTables();
+    int i = 0;
+    for (; i + 4 <= Length; i += 4) {
+        Hash ^= quint32(bytes[i]) | quint32(bytes[i + 1]) << 8 | quint32(bytes[i + 2]) << 16
+                | quint32(bytes[i + 3]) << 24;
+        Hash = tables[3][Hash & 0xFF] ^ tables[2][(Hash >> 8) & 0xFF] ^ tables[1][(Hash >> 16) & 0xFF]
+               ^ tables[0][Hash >> 24];
+    }
+    for (; i < Length; ++i) {
+        Hash = (Hash >> 8) ^ tables[0][(Hash ^ bytes[i]) & 0xFF];
     }
     return Hash;
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/sql_editor.h"
 
+#include "compare/text_compare.h"
 #include "ui/controls/virtual_string_list.h"
 #include "ui/controls/virtual_text_view.h"
 
@@ -48,6 +49,11 @@ TSQLEditor::TSQLEditor(QWidget* Parent)
     SendScintilla(SCI_INDICSETALPHA, kSearchIndicator, 255);
     SendScintilla(SCI_INDICSETOUTLINEALPHA, kSearchIndicator, 255);
     indicatorDefine(TextColorIndicator, kSqlEditorSearchTextIndicator);
+    indicatorDefine(FullBoxIndicator, kWrongIndicator);
+    setIndicatorDrawUnder(true, kWrongIndicator);
+    SendScintilla(SCI_INDICSETALPHA, kWrongIndicator, 255);
+    SendScintilla(SCI_INDICSETOUTLINEALPHA, kWrongIndicator, 255);
+    setIndicatorForegroundColor(FWrongColor, kWrongIndicator);
     SetHighlightBG(FHighlightBG);
     SetHighlightFG(FHighlightFG);
 
@@ -300,6 +306,66 @@ void TSQLEditor::ApplySearchHighlights()
                 MarkRange(kSqlEditorSearchTextIndicator, start, bytes);
             }
         }
+    }
+}
+
+void TSQLEditor::SetEditorFont(const QFont& Value)
+{
+    FEditorFont = Value;
+    FLexer->setDefaultFont(Value);
+    FLexer->setFont(Value, -1);
+    setFont(Value);
+    setMarginsFont(Value);
+    if (FVirtualView)
+        FVirtualView->setFont(Value);
+}
+
+void TSQLEditor::SetHighlighting(bool Value)
+{
+    if (Value == Highlighting())
+        return;
+    setLexer(Value ? FLexer : nullptr);
+    // Without a lexer the editor draws in its own font.
+    if (FEditorFont != QFont())
+        SetEditorFont(FEditorFont);
+}
+
+void TSQLEditor::SetSide(int Value)
+{
+    FSide = Value;
+    ApplyWrongList();
+}
+
+void TSQLEditor::SetWrongList(const std::vector<TWordDiff>* Value)
+{
+    FWrongList = Value;
+    ApplyWrongList();
+}
+
+void TSQLEditor::SetWrongColor(const QColor& Value)
+{
+    FWrongColor = Value;
+    setIndicatorForegroundColor(Value, kWrongIndicator);
+}
+
+void TSQLEditor::ApplyWrongList()
+{
+    SendScintilla(SCI_SETINDICATORCURRENT, kWrongIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0, SendScintilla(SCI_GETLENGTH));
+    if (!FWrongList || VirtualMode())
+        return;
+    const bool left = FSide == 1;
+    for (const TWordDiff& diff : *FWrongList) {
+        const int start = (left ? diff.StartPosL : diff.StartPosR) - 1;
+        const int range = left ? diff.RangeL : diff.RangeR;
+        if (start < 0 || range <= 0 || diff.Line < 0 || diff.Line >= lines())
+            continue;
+        // The records count characters, Scintilla UTF-8 bytes.
+        const QString lineText = text(diff.Line);
+        const int lineStart = static_cast<int>(SendScintilla(SCI_POSITIONFROMLINE, diff.Line));
+        const int from = lineStart + static_cast<int>(lineText.left(start).toUtf8().size());
+        const int bytes = static_cast<int>(lineText.mid(start, range).toUtf8().size());
+        MarkRange(kWrongIndicator, from, bytes);
     }
 }
 

@@ -3,14 +3,17 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QColor>
+#include <QFont>
 #include <QFlags>
 #include <QList>
 #include <QPair>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QsciLexerSQL;
+struct TWordDiff;
 class TVirtualStringList;
 class TVirtualTextView;
 
@@ -72,10 +75,28 @@ public:
     void GotoLineAndCenter(int Line);
     void SetActiveLineColor(const QColor& Value);
 
+    // One font for the text of every style and for the margins.
+    void SetEditorFont(const QFont& Value);
+    // Syntax colouring on or off; the font stays.
+    void SetHighlighting(bool Value);
+    bool Highlighting() const { return lexer() != nullptr; }
+
+    // The side of a side-by-side comparison this editor shows (1 left, 2
+    // right): it marks that side's ranges of the in-line difference records.
+    int Side() const { return FSide; }
+    void SetSide(int Value);
+    // The in-line differences to mark, one record per changed run of a row;
+    // the caller owns the list and keeps it until the next call, nullptr
+    // marks none. Marks the editor's present text.
+    void SetWrongList(const std::vector<TWordDiff>* Value);
+    QColor WrongColor() const { return FWrongColor; }
+    void SetWrongColor(const QColor& Value);
+
     std::function<TRegExMatches(const QString& LineText, const QString& Pattern)> OnRegEx;
 
     static constexpr int kBracketIndicator = 8;
     static constexpr int kSearchIndicator = 9;
+    static constexpr int kWrongIndicator = 11;
 
 signals:
     void OnPaintTransient();
@@ -99,6 +120,7 @@ private:
     bool IsBracketAt(int Position) const;
     void MarkRange(int Indicator, int Position, int Length);
     void ApplySearchHighlights();
+    void ApplyWrongList();
     TRegExMatches FindInLine(const QString& LineText, const THighlightTerm& Term) const;
     int SearchRows(const QString& ASearch, TSynSearchOptions AOptions);
 
@@ -108,4 +130,8 @@ private:
     QList<THighlightTerm> FHighlightTerms;
     QColor FHighlightBG = QColor(0xFF, 0xFF, 0x80);
     QColor FHighlightFG = Qt::black;
+    QFont FEditorFont;
+    int FSide = 1;
+    const std::vector<TWordDiff>* FWrongList = nullptr;
+    QColor FWrongColor = QColor(0x9C, 0xE0, 0x9C);
 };

@@ -1,5 +1,6 @@
 #include "ui/controls/sql_editor.h"
 
+#include "compare/text_compare.h"
 #include "ui/controls/virtual_string_list.h"
 #include "ui/controls/virtual_text_view.h"
 
@@ -173,6 +174,29 @@ TEST_F(SqlEditorTest, SearchHighlightMarksEveryOccurrenceAndClears)
     FEditor.ClearSearchHighlight();
     for (int p = 0; p < bytes.size(); ++p)
         EXPECT_FALSE(Marked(TSQLEditor::kSearchIndicator, p));
+}
+
+TEST_F(SqlEditorTest, WrongListMarksTheCharactersOfItsSideOnly)
+{
+    FEditor.setText(QString::fromUtf8("SELECT 1\nSELECT 'äö', x\n"));
+    // Row 1: characters 8 to 11 ('äö') on the left, 12 to 14 (", x") on the right.
+    std::vector<TWordDiff> diffs{{1, rkModified, 0, 8, 4, 12, 3}};
+    const int row = static_cast<int>(FEditor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1));
+    const auto markedBytes = [this, row] {
+        std::vector<int> marked;
+        for (int p = row; p < row + 17; ++p) {
+            if (Marked(TSQLEditor::kWrongIndicator, p))
+                marked.push_back(p - row);
+        }
+        return marked;
+    };
+    FEditor.SetWrongList(&diffs);
+    // 'äö' is six bytes.
+    EXPECT_EQ(markedBytes(), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+    FEditor.SetSide(2);
+    EXPECT_EQ(markedBytes(), (std::vector<int>{13, 14, 15}));
+    FEditor.SetWrongList(nullptr);
+    EXPECT_TRUE(markedBytes().empty());
 }
 
 TEST_F(SqlEditorTest, GotoLineAndCenterPutsTheLineInTheMiddle)

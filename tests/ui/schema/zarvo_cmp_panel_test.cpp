@@ -1,0 +1,393 @@
+#include "ui/schema/zarvo_cmp_panel.h"
+
+#include "ui/controls/color_arithmetic.h"
+#include "ui/schema/cmp_find_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zarvo_cmp_panel_test {
+
+namespace {
+
+// A procedure and its changed version: lines modified, added and removed.
+QStringList OldProcedure()
+{
+    QStringList lines;
+    lines << "CREATE PROCEDURE dbo.GetOrders @CustomerId int"
+          << "AS"
+          << "BEGIN"
+          << "    SET NOCOUNT ON;"
+          << "    SELECT o.OrderId, o.OrderDate, o.Total"
+          << "    FROM dbo.Orders o"
+          << "    WHERE o.CustomerId = @CustomerId"
+          << "    ORDER BY o.OrderDate;"
+          << "    RETURN 0;"
+          << "END";
+    return lines;
+}
+
+QStringList NewProcedure()
+{
+    QStringList lines;
+    lines << "CREATE PROCEDURE dbo.GetOrders @CustomerId int"
+          << "AS"
+          << "BEGIN"
+          << "    SET NOCOUNT ON;"
+          << "    SELECT o.OrderId, o.ShippedDate, o.Total"
+          << "    FROM dbo.Orders o"
+          << "    JOIN dbo.Customers c ON c.Id = o.CustomerId"
+          << "    WHERE o.CustomerId = @CustomerId"
+          << "    ORDER BY o.OrderDate;"
+          << "END";
+    return lines;
+}
+
+class ZarvoCmpPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Panel = std::make_unique<TZarvoCmpPanel>();
+        Panel->Beep = [this] { ++Beeps; };
+        Panel->resize(900, 400);
+        Panel->show();
+    }
+
+    void CompareTexts(const QStringList& Left, const QStringList& Right)
+    {
+        Panel->SetLeftText(Left);
+        Panel->SetRightText(Right);
+        Panel->Compare();
+        QApplication::processEvents();
+    }
+
+    // Rows: 4 modified, 6 added, 9 deleted, in a procedure of 11 rows.
+    void CompareProcedures() { CompareTexts(OldProcedure(), NewProcedure()); }
+
+    int LeftTop() const { return Panel->SynEditLeft()->firstVisibleLine(); }
+    int RightTop() const { return Panel->SynEditRight()->firstVisibleLine(); }
+
+    std::unique_ptr<TZarvoCmpPanel> Panel;
+    int Beeps = 0;
+};
+
+TEST_F(ZarvoCmpPanelTest, FillsBothEditorsWithTheAlignedRows)
+{
+    CompareProcedures();
+    EXPECT_EQ(Panel->DiffCount(), 3);
+    ASSERT_EQ(Panel->SynEditLeft()->lines(), 11);
+    ASSERT_EQ(Panel->SynEditRight()->lines(), 11);
+    EXPECT_EQ(Panel->SynEditLeft()->text(6), "\n");
+    EXPECT_EQ(Panel->SynEditRight()->text(6).trimmed(), "JOIN dbo.Customers c ON c.Id = o.CustomerId");
+    EXPECT_EQ(Panel->SynEditLeft()->text(9).trimmed(), "RETURN 0;");
+    EXPECT_EQ(Panel->SynEditRight()->text(9), "\n");
+    EXPECT_TRUE(Panel->DiffNextBtn()->isVisible());
+}
+
+// The text of an editor's gutter on one row.
+QString GutterText(TSQLEditor* Editor, int Row)
+{
+    const long length = Editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(Row),
+                                              static_cast<const char*>(nullptr));
+    QByteArray text(static_cast<int>(length), '\0');
+    Editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(Row), text.data());
+    return QString::fromUtf8(text).trimmed();
+}
+
+struct TGutterCase {
+    const char* Title;
+    bool OnlyDiffs;
+    // Per shown row: the left and the right gutter text.
+    std::vector<std::pair<QString, QString>> Rows;
+};
+
+void PrintTo(const TGutterCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ZarvoCmpPanelGutterTest : public ZarvoCmpPanelTest, public ::testing::WithParamInterface<TGutterCase> {};
+
+// Filler rows are unnumbered; every other row shows its number in the full
+// comparison, in both modes.
+TEST_P(ZarvoCmpPanelGutterTest, NumbersTheRowsOfTheFullComparison)
+{
+    Panel->SetShowOnlyDiffs(GetParam().OnlyDiffs);
+    CompareProcedures();
+    for (size_t row = 0; row < GetParam().Rows.size(); ++row) {
+        EXPECT_EQ(GutterText(Panel->SynEditLeft(), static_cast<int>(row)), GetParam().Rows[row].first) << row;
+        EXPECT_EQ(GutterText(Panel->SynEditRight(), static_cast<int>(row)), GetParam().Rows[row].second) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ZarvoCmpPanelGutterTest,
+    ::testing::Values(TGutterCase{"Full", false,
+                                  {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"},
+                                   {"", "7"}, {"8", "8"}, {"9", "9"}, {"10", ""}, {"11", "11"}}},
+                      TGutterCase{"OnlyDiffs", true, {{"5", "5"}, {"", "7"}, {"10", ""}}}));
+
+TEST_F(ZarvoCmpPanelTest, TwoEmptyTextsGiveNoRowsAndNoButtons)
+{
+    CompareTexts({}, {});
+    EXPECT_EQ(Panel->DiffCount(), 0);
+    EXPECT_EQ(Panel->Engine().RowCount(), 0);
+    EXPECT_FALSE(Panel->DiffNextBtn()->isVisible());
+    Panel->NextDiff();
+    EXPECT_EQ(Beeps, 0);
+}
+
+TEST_F(ZarvoCmpPanelTest, NextDiffWalksTheDifferencesAndStopsAfterTheLast)
+{
+    QStringList right = OldProcedure();
+    right[4] = "    SELECT o.OrderId";
+    right[7] = "    ORDER BY o.Total;";
+    CompareTexts(OldProcedure(), right);
+    Panel->NextDiff();
+    EXPECT_EQ(Panel->LastDiff(), 5);
+    EXPECT_EQ(Panel->ShowLine(), 5);
+    Panel->NextDiff();
+    EXPECT_EQ(Panel->LastDiff(), 8);
+    // No later difference: nothing happens, no beep.
+    Panel->NextDiff();
+    EXPECT_EQ(Panel->LastDiff(), 8);
+    EXPECT_EQ(Beeps, 0);
+    Panel->PrevDiff();
+    EXPECT_EQ(Panel->LastDiff(), 5);
+}
+
+TEST_F(ZarvoCmpPanelTest, NextDiffBeyondTheLastRowBeeps)
+{
+    CompareProcedures();
+    // The last difference sits in the row before the last; then the last row.
+    QStringList right = NewProcedure();
+    right.last() = "END;";
+    CompareTexts(OldProcedure(), right);
+    const int rows = Panel->Engine().RowCount();
+    for (int i = 0; i < 5 && Panel->LastDiff() != rows; ++i)
+        Panel->NextDiff();
+    ASSERT_EQ(Panel->LastDiff(), rows);
+    Panel->NextDiff();
+    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Panel->LastDiff(), rows);
+}
+
+TEST_F(ZarvoCmpPanelTest, CtrlDownAndCtrlUpNavigate)
+{
+    CompareProcedures();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    QApplication::sendEvent(Panel->SynEditRight(), &down);
+    EXPECT_EQ(Panel->LastDiff(), 5);
+    EXPECT_TRUE(down.isAccepted());
+    QApplication::sendEvent(Panel->SynEditLeft(), &down);
+    EXPECT_EQ(Panel->LastDiff(), 7);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+    QApplication::sendEvent(Panel->SynEditLeft(), &up);
+    EXPECT_EQ(Panel->LastDiff(), 5);
+}
+
+TEST_F(ZarvoCmpPanelTest, ZoomOutStopsAtThreeAndResetGivesNine)
+{
+    for (int i = 0; i < 10; ++i)
+        Panel->mZoomOut();
+    EXPECT_EQ(Panel->FontSize(), 3);
+    Panel->mZoomIt();
+    EXPECT_EQ(Panel->FontSize(), 4);
+    Panel->mRestoreZoom();
+    EXPECT_EQ(Panel->FontSize(), 9);
+}
+
+TEST_F(ZarvoCmpPanelTest, BothEditorsKeepTheSameTopLine)
+{
+    QStringList left;
+    QStringList right;
+    for (int i = 0; i < 300; ++i) {
+        left << QString("line %1").arg(i);
+        right << QString(i % 17 == 0 ? "changed %1" : "line %1").arg(i);
+    }
+    CompareTexts(left, right);
+    Panel->SynEditLeft()->verticalScrollBar()->setValue(120);
+    EXPECT_EQ(LeftTop(), 120);
+    EXPECT_EQ(RightTop(), 120);
+    Panel->SynEditRight()->setFirstVisibleLine(40);
+    QApplication::processEvents();
+    EXPECT_EQ(LeftTop(), 40);
+    QWheelEvent wheel(QPointF(20, 20), Panel->SynEditRight()->viewport()->mapToGlobal(QPointF(20, 20)),
+                      QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Panel->SynEditRight()->viewport(), &wheel);
+    EXPECT_GT(LeftTop(), 40);
+    EXPECT_EQ(RightTop(), LeftTop());
+}
+
+TEST_F(ZarvoCmpPanelTest, OnlyDifferencesModeHidesEqualRowsAndKeepsTheHighlights)
+{
+    Panel->SetShowOnlyDiffs(true);
+    CompareProcedures();
+    EXPECT_EQ(Panel->DiffCount(), 3);
+    ASSERT_EQ(Panel->SynEditLeft()->lines(), 3);
+    EXPECT_EQ(Panel->SynEditLeft()->text(0).trimmed(), "SELECT o.OrderId, o.OrderDate, o.Total");
+    // The changed word of the first row is marked on its own characters.
+    TSQLEditor* right = Panel->SynEditRight();
+    const long at = right->text(0).indexOf("ShippedDate");
+    EXPECT_EQ(right->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TSQLEditor::kWrongIndicator, at), 1);
+    EXPECT_EQ(right->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TSQLEditor::kWrongIndicator, 4), 0);
+}
+
+TEST_F(ZarvoCmpPanelTest, HighlightsSitOnTheRightCharactersAfterNonAsciiLetters)
+{
+    CompareTexts({"SELECT 'Größe', 'Maße' FROM t"}, {"SELECT 'Größe', 'Höhe' FROM t"});
+    for (TSQLEditor* editor : {Panel->SynEditLeft(), Panel->SynEditRight()}) {
+        const QString line = editor->text(0);
+        const int word = static_cast<int>(line.indexOf(editor == Panel->SynEditLeft() ? "'Maße'" : "'Höhe'"));
+        // The marked run starts at the comma that ended the word before, and
+        // ends with the changed word.
+        const long from = line.left(word - 2).toUtf8().size();
+        const long to = line.left(word + 6).toUtf8().size();
+        EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TSQLEditor::kWrongIndicator, from - 1), 0);
+        EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_INDICATORSTART, TSQLEditor::kWrongIndicator, from + 1), from);
+        EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, TSQLEditor::kWrongIndicator, from), to);
+    }
+}
+
+TEST_F(ZarvoCmpPanelTest, GraphClickGoesToTheFirstAndTheLastRow)
+{
+    QStringList left;
+    QStringList right;
+    for (int i = 0; i < 200; ++i) {
+        left << QString("line %1").arg(i);
+        right << QString(i == 150 ? "changed %1" : "line %1").arg(i);
+    }
+    CompareTexts(left, right);
+    QWidget* graph = Panel->findChild<QWidget*>("GraphPanel");
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->isVisible());
+    const auto click = [graph](int Y) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, Y), graph->mapToGlobal(QPointF(3, Y)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(graph, &press);
+    };
+    int line = -1;
+    int index = -1;
+    click(graph->height() - 1);
+    Panel->SynEditLeft()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 199);
+    EXPECT_EQ(RightTop(), LeftTop());
+    click(0);
+    Panel->SynEditLeft()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(LeftTop(), 0);
+}
+
+TEST_F(ZarvoCmpPanelTest, RowsAreColouredByKindOnEachSide)
+{
+    Panel->SetDiffModLineCol(QColor(0xE7, 0xFA, 0xDA));
+    Panel->SetDiffAddLineCol(QColor(0xF5, 0xF5, 0xF5));
+    Panel->SetDiffDelLineCol(QColor(0xF0, 0xF0, 0xF0));
+    CompareProcedures();
+    QApplication::processEvents();
+    const auto background = [](TSQLEditor* Editor, int Row) {
+        const QImage image = Editor->viewport()->grab().toImage();
+        const int height = static_cast<int>(Editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        return image.pixelColor(image.width() - 3, Row * height + height / 2).rgb();
+    };
+    EXPECT_EQ(background(Panel->SynEditLeft(), 6), QColor(0xF5, 0xF5, 0xF5).rgb());
+    EXPECT_EQ(background(Panel->SynEditRight(), 6), QColor(0xE7, 0xFA, 0xDA).rgb());
+    EXPECT_EQ(background(Panel->SynEditLeft(), 9), QColor(0xE7, 0xFA, 0xDA).rgb());
+    EXPECT_EQ(background(Panel->SynEditRight(), 9), QColor(0xF0, 0xF0, 0xF0).rgb());
+    EXPECT_EQ(background(Panel->SynEditLeft(), 0), background(Panel->SynEditLeft(), 1));
+    EXPECT_NE(background(Panel->SynEditLeft(), 0), QColor(0xE7, 0xFA, 0xDA).rgb());
+}
+
+TEST_F(ZarvoCmpPanelTest, TheCaretRowOfADifferenceShowsDarker)
+{
+    const QColor added(0xF5, 0xF5, 0xF5);
+    Panel->SetDiffAddLineCol(added);
+    CompareProcedures();
+    TSQLEditor* left = Panel->SynEditLeft();
+    const int height = static_cast<int>(left->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    const auto background = [left, height](int Row) {
+        const QImage image = left->viewport()->grab().toImage();
+        return image.pixelColor(image.width() - 3, Row * height + height / 2).rgb();
+    };
+    EXPECT_EQ(background(6), added.rgb());
+    left->setCursorPosition(6, 0);
+    EXPECT_EQ(background(6), DarkenColor(added, 40).rgb());
+    left->setCursorPosition(7, 0);
+    EXPECT_EQ(background(6), added.rgb());
+}
+
+TEST_F(ZarvoCmpPanelTest, FindSearchesTheLeftEditorInTheChosenDirection)
+{
+    CompareProcedures();
+    Panel->mFind();
+    TCmpFindDialog* dialog = Panel->FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->SetFindText("OrderDate");
+    emit dialog->OnFind();
+    int line = -1;
+    int index = -1;
+    int lineTo = -1;
+    int indexTo = -1;
+    Panel->SynEditLeft()->getSelection(&line, &index, &lineTo, &indexTo);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(Panel->SynEditLeft()->selectedText(), "OrderDate");
+    EXPECT_FALSE(dialog->isVisible());
+    // Row 8: row 6 is the filler facing the added line.
+    Panel->mFindNext();
+    Panel->SynEditLeft()->getSelection(&line, &index, &lineTo, &indexTo);
+    EXPECT_EQ(line, 8);
+}
+
+TEST_F(ZarvoCmpPanelTest, DifferencesOnlyCommandShowsTheNoticeAndComparesAgain)
+{
+    CompareProcedures();
+    QAction item;
+    item.setCheckable(true);
+    item.setChecked(true);
+    Panel->mSetDiff(&item);
+    EXPECT_TRUE(Panel->IsHintVisible());
+    EXPECT_EQ(Panel->SynEditLeft()->lines(), 3);
+    item.setChecked(false);
+    Panel->mSetDiff(&item);
+    EXPECT_FALSE(Panel->IsHintVisible());
+    EXPECT_EQ(Panel->SynEditLeft()->lines(), 11);
+}
+
+TEST_F(ZarvoCmpPanelTest, ExtendedMenuShowsAndHidesTheGraphAndTheLineNumbers)
+{
+    Panel->SetShowExtendedMenu(true);
+    CompareProcedures();
+    QAction* graph = nullptr;
+    QAction* numbers = nullptr;
+    for (QAction* action : Panel->CmpPopMenu()->actions()) {
+        if (action->text() == "Show &Graphic Overview")
+            graph = action;
+        if (action->text() == "Hide &Line Numbers")
+            numbers = action;
+    }
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_TRUE(graph->isChecked());
+    graph->trigger();
+    EXPECT_FALSE(Panel->GraphVisible());
+    graph->trigger();
+    EXPECT_TRUE(Panel->GraphVisible());
+    numbers->trigger();
+    EXPECT_FALSE(Panel->ShowLineNums());
+    EXPECT_EQ(Panel->SynEditLeft()->marginWidth(0), 0);
+    EXPECT_EQ(numbers->text(), "Show &Line Numbers");
+}
+
+} // namespace
+
+} // namespace zarvo_cmp_panel_test
