@@ -35,6 +35,7 @@ void SetUpDropDownTree(QTreeView& Tree)
     Tree.setSelectionMode(QAbstractItemView::SingleSelection);
     Tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tree.setMouseTracking(true);
+    Tree.viewport()->setAttribute(Qt::WA_Hover);
     Tree.setDragEnabled(false);
     Tree.setAcceptDrops(false);
     Tree.setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -89,10 +90,16 @@ void TfDPCntr::CreateDBPanel()
     VTd->setObjectName("VTd");
     SetUpDropDownTree(*VTd);
     VTd->setRootIsDecorated(false);
+    // The message and the bar keep clear of the panel's edges.
+    auto* infoLayout = new QVBoxLayout;
+    const int margin = fontMetrics().height();
+    infoLayout->setContentsMargins(margin, 0, margin, 0);
+    infoLayout->setSpacing(margin / 2);
+    infoLayout->addWidget(lInfo);
+    infoLayout->addWidget(PB);
     QVBoxLayout* layout = DropPanelLayout(DBDropDownPanel);
     layout->addStretch();
-    layout->addWidget(lInfo);
-    layout->addWidget(PB);
+    layout->addLayout(infoLayout);
     layout->addStretch();
     layout->addWidget(VTd, 1);
 }
