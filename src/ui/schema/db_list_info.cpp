@@ -2,6 +2,7 @@
 
 #include "ui/controls/drop_combo.h"
 #include "ui/schema/database_list_model.h"
+#include "ui/schema/drop_down_tree.h"
 #include "ui/schema/drop_panels_cntr.h"
 
 #include <QKeyEvent>
@@ -131,6 +132,14 @@ void TDBListInfo::ChooseFocused()
     }
     if (SelectedDBItem) {
         SelectedDBItem(this);
+    }
+}
+
+void TDBListInfo::SetEmptyListMsg(const QString& Value)
+{
+    FEmptyListMsg = Value;
+    if (auto* tree = qobject_cast<TDropDownTree*>(FTree.data())) {
+        tree->SetEmptyListMsg(Value);
     }
 }
 

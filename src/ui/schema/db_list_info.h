@@ -36,7 +36,8 @@ public:
     void ChooseFocused();
 
     QString EmptyListMsg() const { return FEmptyListMsg; }
-    void SetEmptyListMsg(const QString& Value) { FEmptyListMsg = Value; }
+    // Shown by the tree while it has no rows.
+    void SetEmptyListMsg(const QString& Value);
     // Owned by the frame.
     const TStringList* DatabaseList() const;
     void SetDatabaseList(const TStringList* Value);

@@ -2,15 +2,12 @@
 
 #include "ui/controls/drop_down_panel.h"
 #include "ui/schema/db_list_info.h"
+#include "ui/schema/drop_down_tree.h"
 #include "ui/schema/server_list_info.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTreeView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -23,32 +20,6 @@ QVBoxLayout* DropPanelLayout(QWidget* Panel)
 }
 
 } // namespace
-
-void SetUpDropDownTree(QTreeView& Tree)
-{
-    QPalette palette = Tree.palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    Tree.setPalette(palette);
-    Tree.setFrameShape(QFrame::NoFrame);
-    Tree.setHeaderHidden(true);
-    Tree.setSelectionBehavior(QAbstractItemView::SelectRows);
-    Tree.setSelectionMode(QAbstractItemView::SingleSelection);
-    Tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Tree.setMouseTracking(true);
-    Tree.viewport()->setAttribute(Qt::WA_Hover);
-    Tree.setDragEnabled(false);
-    Tree.setAcceptDrops(false);
-    Tree.setDragDropMode(QAbstractItemView::NoDragDrop);
-    Tree.setUniformRowHeights(true);
-    Tree.setItemDelegate(new TDropTreeRowDelegate(&Tree));
-}
-
-QSize TDropTreeRowDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const
-{
-    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
-    size.setHeight(std::max(size.height(), RowHeight));
-    return size;
-}
 
 TfDPCntr::TfDPCntr(QWidget* Parent) : QWidget(Parent)
 {
@@ -66,9 +37,8 @@ void TfDPCntr::CreateServerPanel()
     ServerDropDownPanel->setObjectName("ServerDropDownPanel");
     ServerDropDownPanel->setVisible(false);
     ServerDropDownPanel->resize(371, 250);
-    VT = new QTreeView(ServerDropDownPanel);
+    VT = new TDropDownTree(ServerDropDownPanel);
     VT->setObjectName("VT");
-    SetUpDropDownTree(*VT);
     DropPanelLayout(ServerDropDownPanel)->addWidget(VT);
 }
 
@@ -86,9 +56,8 @@ void TfDPCntr::CreateDBPanel()
     PB->setObjectName("PB");
     PB->setTextVisible(false);
     PB->setVisible(false);
-    VTd = new QTreeView(DBDropDownPanel);
+    VTd = new TDropDownTree(DBDropDownPanel);
     VTd->setObjectName("VTd");
-    SetUpDropDownTree(*VTd);
     VTd->setRootIsDecorated(false);
     // The message and the bar keep clear of the panel's edges.
     auto* infoLayout = new QVBoxLayout;

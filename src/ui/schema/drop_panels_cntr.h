@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
-class QTreeView;
 class TDBListInfo;
+class TDropDownTree;
 class TServerListInfo;
 class TZarvoDropPanel;
 
@@ -26,27 +25,13 @@ public:
     TDBListInfo* CreateDBLI();
 
     TZarvoDropPanel* ServerDropDownPanel = nullptr;
-    QTreeView* VT = nullptr;
+    TDropDownTree* VT = nullptr;
     TZarvoDropPanel* DBDropDownPanel = nullptr;
     QLabel* lInfo = nullptr;
     QProgressBar* PB = nullptr;
-    QTreeView* VTd = nullptr;
+    TDropDownTree* VTd = nullptr;
 
 private:
     void CreateServerPanel();
     void CreateDBPanel();
-};
-
-// The settings both drop-down trees share: white, full-row selection, hot
-// tracking, no header, no dragging.
-void SetUpDropDownTree(QTreeView& Tree);
-
-// Gives the rows of a drop-down tree their common height, or more when the
-// font needs it.
-class TDropTreeRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int RowHeight = 28;
-
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 };

@@ -4,6 +4,7 @@
 #include "project/window_messages.h"
 #include "ui/controls/drop_combo.h"
 #include "ui/controls/image_list.h"
+#include "ui/schema/drop_down_tree.h"
 #include "ui/schema/drop_panels_cntr.h"
 #include "ui/schema/server_list_model.h"
 
@@ -243,6 +244,14 @@ void TServerListInfo::ChooseFocused()
     FServerOnly = FModel->IsServerRow(focused);
     if (SelectedServerItem) {
         SelectedServerItem(this);
+    }
+}
+
+void TServerListInfo::SetEmptyListMsg(const QString& Value)
+{
+    FEmptyListMsg = Value;
+    if (auto* tree = qobject_cast<TDropDownTree*>(FTree.data())) {
+        tree->SetEmptyListMsg(Value);
     }
 }
 

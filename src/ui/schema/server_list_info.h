@@ -41,7 +41,8 @@ public:
     TImageList* ImageList() const { return FImageList; }
     void SetImageList(TImageList* Value);
     QString EmptyListMsg() const { return FEmptyListMsg; }
-    void SetEmptyListMsg(const QString& Value) { FEmptyListMsg = Value; }
+    // Shown by the tree while it has no rows.
+    void SetEmptyListMsg(const QString& Value);
     TServerListItem* ActiveServerItem() const { return FActiveServerItem; }
     void SetActiveServerItem(TServerListItem* Value) { FActiveServerItem = Value; }
     TServerList* ServerList() const { return FServerList; }

@@ -4,6 +4,7 @@
 #include "ui/controls/control_test_support.h"
 #include "ui/controls/drop_combo.h"
 #include "ui/schema/database_list_model.h"
+#include "ui/schema/drop_down_tree.h"
 #include "ui/schema/drop_panels_cntr.h"
 
 #include <QKeyEvent>
@@ -126,6 +127,24 @@ TEST_F(DBListInfoTest, DropDownWithEmptyListShowsNoRows)
     Drop("");
     EXPECT_EQ(Rows(), 0);
     EXPECT_FALSE(FCntr->VTd->currentIndex().isValid());
+}
+
+TEST_F(DBListInfoTest, EmptyListShowsItsMessage)
+{
+    Drop("");
+    ASSERT_EQ(Rows(), 0);
+    QWidget* viewport = FCntr->VTd->viewport();
+    const QColor white(Qt::white);
+    EXPECT_TRUE(InkBounds(GrabbedImage(*viewport), viewport->rect(), white).isEmpty());
+    FDBLI->SetEmptyListMsg("No databases");
+    SettleEvents();
+    EXPECT_FALSE(InkBounds(GrabbedImage(*viewport), viewport->rect(), white).isEmpty());
+    SetNames({"master"});
+    FDBLI->DoDropDown(FCombo);
+    SettleEvents();
+    // The row's text only, in the first row.
+    const QRect ink = InkBounds(GrabbedImage(*viewport), viewport->rect(), white);
+    EXPECT_LE(ink.bottom(), FCntr->VTd->visualRect(FCntr->VTd->model()->index(0, 0)).bottom());
 }
 
 TEST_F(DBListInfoTest, ChoosingPutsTheNameIntoTheCombo)

@@ -5,10 +5,13 @@
 #include "ui/controls/control_test_support.h"
 #include "ui/controls/drop_combo.h"
 #include "ui/controls/image_list.h"
+#include "ui/schema/drop_down_tree.h"
 #include "ui/schema/drop_panels_cntr.h"
 #include "ui/schema/server_list_model.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -270,6 +273,23 @@ TEST_F(ServerListInfoTest, RemovingOtherRowKeepsTheActiveEntry)
     ClickCell(ServerRow(2), TServerListModel::slcDelete);
     EXPECT_EQ(FSLI->ActiveServerItem(), FList.GetItem(0));
     EXPECT_EQ(FList.IndexOf("gamma", scSQLServer, false), -1);
+}
+
+TEST_F(ServerListInfoTest, MainColumnHintOnlyForCutText)
+{
+    AddEntry(QString("reporting.example.internal\\") + QString(60, 'R'), "");
+    Drop("");
+    QWidget* viewport = FCntr->VT->viewport();
+    const auto hintAt = [&](int Row) {
+        QToolTip::hideText();
+        const QPoint point = FCntr->VT->visualRect(ServerRow(Row)).center();
+        QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hintAt(0), "");
+    EXPECT_EQ(hintAt(3), FList.GetItem(5)->ServerName);
+    QToolTip::hideText();
 }
 
 TEST_F(ServerListInfoTest, TypingSearchesServerAndDatabaseNames)
