@@ -39,6 +39,7 @@ void TfDPCntr::CreateServerPanel()
     ServerDropDownPanel->resize(371, 250);
     VT = new TDropDownTree(ServerDropDownPanel);
     VT->setObjectName("VT");
+    VT->setAccessibleName(tr("Remembered servers"));
     DropPanelLayout(ServerDropDownPanel)->addWidget(VT);
 }
 
@@ -54,10 +55,12 @@ void TfDPCntr::CreateDBPanel()
     lInfo->setWordWrap(true);
     PB = new QProgressBar(DBDropDownPanel);
     PB->setObjectName("PB");
+    PB->setAccessibleName(tr("Loading database list"));
     PB->setTextVisible(false);
     PB->setVisible(false);
     VTd = new TDropDownTree(DBDropDownPanel);
     VTd->setObjectName("VTd");
+    VTd->setAccessibleName(tr("Databases"));
     VTd->setRootIsDecorated(false);
     // The message and the bar keep clear of the panel's edges.
     auto* infoLayout = new QVBoxLayout;

@@ -142,8 +142,9 @@ void TServerListInfo::SetImageList(TImageList* Value)
 {
     FImageList = Value;
     if (FTree != nullptr) {
-        const int side = Value != nullptr ? Value->Width() : 16;
-        FTree->setIconSize(QSize(side, Value != nullptr ? Value->Height() : 16));
+        if (Value != nullptr) {
+            FTree->setIconSize(QSize(Value->Width(), Value->Height()));
+        }
         FTree->viewport()->update();
     }
 }
