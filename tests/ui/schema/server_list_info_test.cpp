@@ -146,6 +146,17 @@ TEST_F(ServerListInfoTest, DropDownShowsTheServersOfTheFramesClass)
     EXPECT_EQ(Focused(), ServerRow(0));
 }
 
+TEST_F(ServerListInfoTest, DropDownWithoutServerListLeavesTheTree)
+{
+    Drop("");
+    ASSERT_EQ(FSLI->Model()->rowCount(), 3);
+    FCombo->HidePanel();
+    FSLI->SetServerList(nullptr);
+    AddEntry("delta", "");
+    Drop("");
+    EXPECT_EQ(FSLI->Model()->rowCount(), 3);
+}
+
 struct DropMatchCase {
     const char* Name;
     QString ComboText;
