@@ -3,7 +3,9 @@
 // a glance and every benchmark words it the same way.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 // A over B; 0 when B is no positive measurement (nothing to compare with).
@@ -25,4 +27,39 @@ inline void PrintRatioGoal(const std::string& What, double Ratio, double Limit, 
     char Figure[32];
     std::snprintf(Figure, sizeof Figure, "%.*fx", Decimals, Ratio);
     PrintGoal(What, Ratio <= Limit, Figure);
+}
+
+// A ratio goal measured inside a Google Benchmark run, kept until the run's
+// table is printed: its line then neither breaks the table nor repeats per
+// repetition. Each side keeps its best (least) time over every record of the
+// same goal, so the figure is the ratio of the best-of-N times.
+struct TDeferredRatioGoal {
+    double BestA = 0;
+    double BestB = 0;
+    double Limit = 0;
+};
+
+inline std::map<std::string, TDeferredRatioGoal>& DeferredRatioGoals()
+{
+    static std::map<std::string, TDeferredRatioGoal> Goals;
+    return Goals;
+}
+
+// Records times A and B of the goal "A at most Limit times B".
+inline void DeferRatioGoal(const std::string& What, double A, double B, double Limit)
+{
+    auto [goal, added] = DeferredRatioGoals().try_emplace(What, TDeferredRatioGoal{A, B, Limit});
+    if (!added) {
+        goal->second.BestA = std::min(goal->second.BestA, A);
+        goal->second.BestB = std::min(goal->second.BestB, B);
+    }
+}
+
+// The deferred goals' lines, in the order of their names; called once the
+// benchmarks have run.
+inline void PrintDeferredGoals()
+{
+    for (const auto& [what, goal] : DeferredRatioGoals()) {
+        PrintRatioGoal(what, BenchRatio(goal.BestA, goal.BestB), goal.Limit);
+    }
 }

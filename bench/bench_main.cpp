@@ -1,3 +1,4 @@
+#include "bench_goal.h"
 #include "core/core_classes.h"
 #include "model/model_classes.h"
 #include "project/persist/persist_classes.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintDeferredGoals();
     return 0;
 }

@@ -1,11 +1,14 @@
 // The mapping of a data comparison of two generated SQL Server schemas: N
 // tables of 20 columns with a primary key on each side, mapped at design
-// time by one Map, for N and for 2N tables in the same run. Twice the
-// tables may take at most 2.5 times as long; a look-up that scans the
-// schema or the unmapped list per table makes it take about four times.
+// time by one Map, for N and for 2N tables in the same run, the two sizes
+// alternating so that both see the same state of the machine. Twice the
+// tables may take at most 2.2 times as long (best of the runs of each); a
+// look-up that scans the schema or the unmapped list per table makes it
+// take about four times.
 //
 //   dc_table_mapper_bench [--tables N]   (N defaults to 5,000)
 
+#include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "datacompare/datacompare_layer_classes.h"
@@ -31,11 +34,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr int ColumnsPerTable = 20;
-constexpr double AllowedRatio = 2.5;
+constexpr double AllowedRatio = 2.2;
+constexpr int Runs = 3;
 
 std::unique_ptr<TBaseSchema> GeneratedSchema(int Tables)
 {
@@ -65,30 +70,26 @@ std::unique_ptr<TBaseSchema> GeneratedSchema(int Tables)
     return schema;
 }
 
-// Seconds for one Map of two schemas of Tables tables; the best of Runs.
-double TimeMap(int Tables, int Runs)
+// Seconds for one Map of two schemas of Tables tables.
+double TimeMap(int Tables)
 {
-    double best = 0;
-    for (int run = 0; run < Runs; ++run) {
-        TDataCompareProject project;
-        auto options = std::make_unique<TOptions>();
-        options->SetOptionsType(otSSDataComp);
-        project.AdoptOptions(options.release());
-        project.SetSourceDataSchema(GeneratedSchema(Tables));
-        project.SetTargetDataSchema(GeneratedSchema(Tables));
-        TDC_DataMapper mapper(&project);
-        QElapsedTimer timer;
-        timer.start();
-        if (!mapper.Map(true)) {
-            throw std::runtime_error("Map failed");
-        }
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        if (project.MappedTables()->Count() != Tables) {
-            throw std::runtime_error("not every table was paired");
-        }
-        best = run == 0 ? seconds : std::min(best, seconds);
+    TDataCompareProject project;
+    auto options = std::make_unique<TOptions>();
+    options->SetOptionsType(otSSDataComp);
+    project.AdoptOptions(options.release());
+    project.SetSourceDataSchema(GeneratedSchema(Tables));
+    project.SetTargetDataSchema(GeneratedSchema(Tables));
+    TDC_DataMapper mapper(&project);
+    QElapsedTimer timer;
+    timer.start();
+    if (!mapper.Map(true)) {
+        throw std::runtime_error("Map failed");
     }
-    return best;
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    if (project.MappedTables()->Count() != Tables) {
+        throw std::runtime_error("not every table was paired");
+    }
+    return seconds;
 }
 
 } // namespace
@@ -110,11 +111,20 @@ int main(int argc, char** argv)
         const qsizetype TablesAt = Args.indexOf(QStringLiteral("--tables"));
         const int Tables =
             std::max(100, TablesAt > 0 && TablesAt + 1 < Args.size() ? Args[TablesAt + 1].toInt() : 5000);
-        const double single = TimeMap(Tables, 3);
-        const double twice = TimeMap(2 * Tables, 3);
-        const double ratio = twice / single;
-        std::printf("dc_table_mapper_bench: Map of %d tables %.3f s, of %d tables %.3f s, ratio %.2f (goal <= %.1f)\n",
-                    Tables, single, 2 * Tables, twice, ratio, AllowedRatio);
+        double single = 0;
+        double twice = 0;
+        for (int run = 0; run < Runs; ++run) {
+            const double singleRun = TimeMap(Tables);
+            const double twiceRun = TimeMap(2 * Tables);
+            single = run == 0 ? singleRun : std::min(single, singleRun);
+            twice = run == 0 ? twiceRun : std::min(twice, twiceRun);
+        }
+        const double ratio = BenchRatio(twice, single);
+        std::printf("dc_table_mapper_bench: Map of %d tables %.3f s, of %d tables %.3f s, best of %d runs\n", Tables,
+                    single, 2 * Tables, twice, Runs);
+        PrintRatioGoal("table mapper: " + std::to_string(2 * Tables) + " tables at most 2.2x the time of " +
+                           std::to_string(Tables),
+                       ratio, AllowedRatio);
         return ratio <= AllowedRatio ? 0 : 1;
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "dc_table_mapper_bench: %s\n", Error.what());

@@ -2,7 +2,12 @@
 #include "model/base_table.h"
 #include "model/foreign_key.h"
 
+#include "bench_goal.h"
+
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,56 @@ void BM_SetFK(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * State.range(0) * 2);
 }
 BENCHMARK(BM_SetFK)->Args({1000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+
+// Binding runs once after a load or conversion, when the schema's objects
+// have long left the processor's caches; walking a buffer larger than them
+// before each timed bind keeps a small schema from being timed from cache
+// against a large one from memory.
+void EvictCaches()
+{
+    static std::vector<char> Buffer(128 << 20);
+    for (size_t i = 0; i < Buffer.size(); i += 64) {
+        ++Buffer[i];
+    }
+    benchmark::ClobberMemory();
+}
+
+double SecondsToBind(TBaseSchema& Schema)
+{
+    EvictCaches();
+    const auto start = std::chrono::steady_clock::now();
+    Schema.SetFK(nullptr);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Twice the keys take at most 2.2 times as long: the two sizes alternate in
+// each iteration, so both see the same state of the machine, and the goal
+// compares their best times.
+void BM_SetFKGrowth(benchmark::State& State)
+{
+    const bool byName = State.range(0) != 0;
+    constexpr int Tables = 10000;
+    TBaseSchema single;
+    TBaseSchema twice;
+    FillSchema(single, Tables, byName);
+    FillSchema(twice, 2 * Tables, byName);
+    double bestSingle = 0;
+    double bestTwice = 0;
+    for (auto _ : State) {
+        const double singleSeconds = SecondsToBind(single);
+        const double twiceSeconds = SecondsToBind(twice);
+        bestSingle = bestSingle > 0 ? std::min(bestSingle, singleSeconds) : singleSeconds;
+        bestTwice = bestTwice > 0 ? std::min(bestTwice, twiceSeconds) : twiceSeconds;
+        State.SetIterationTime(singleSeconds + twiceSeconds);
+    }
+    State.counters["single_ms"] = bestSingle * 1000;
+    State.counters["twice_ms"] = bestTwice * 1000;
+    State.counters["ratio"] = BenchRatio(bestTwice, bestSingle);
+    DeferRatioGoal(std::string("key binding by ") + (byName ? "name" : "ID") + ": " + std::to_string(2 * Tables)
+                       + " tables at most 2.2x the time of " + std::to_string(Tables),
+                   bestTwice, bestSingle, 2.2);
+}
+BENCHMARK(BM_SetFKGrowth)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Pairing every table of two schemas looks each one up: a look-up must not
 // grow with the size of the list.

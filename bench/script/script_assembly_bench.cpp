@@ -1,20 +1,28 @@
+#include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "load/load_layer_classes.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_table.h"
+#include "model/extended_property.h"
+#include "model/index.h"
 #include "model/list_helpers.h"
 #include "model/model_classes.h"
+#include "model/permission.h"
 #include "project/persist/persist_classes.h"
 #include "project/project_layer_classes.h"
 #include "script/script_layer_classes.h"
+#include "script/depender.h"
 #include "script/script_manager.h"
 #include "sqltext/sqltext_classes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,20 +45,31 @@ public:
 
 // A run of Count tables, each with an index dropped and re-created, a
 // column change, a permission and an extended property; every tenth table
-// is dropped for good.
+// is dropped for good. The parts are objects of their own classes, as a
+// comparison hands them over.
 struct TRun {
-    std::vector<std::unique_ptr<TBaseObject>> Objects;
-    std::unique_ptr<TBaseList> Items = MakeList<TDependItem>("Dependents");
+    std::vector<std::unique_ptr<TBasicObject>> Objects;
+    // The run's own indexed list, as the make-script engine queues its
+    // items: registering stays linear, where a plain list is walked for
+    // duplicates at every registration.
+    std::unique_ptr<TBaseList> Items = std::make_unique<TDependentList>();
     TBaseList SourceRecords{QStringLiteral("Source")};
     TBaseList TargetRecords{QStringLiteral("Target")};
 
-    TBaseObject* Named(const QString& Name)
+    template <class TObject>
+    TObject* Kept(std::unique_ptr<TObject> Object)
     {
-        auto object = std::make_unique<TBaseTable>();
-        object->SetOwner(QStringLiteral("dbo"));
-        object->SetName(Name);
-        Objects.push_back(std::move(object));
-        return Objects.back().get();
+        TObject* kept = Object.get();
+        Objects.push_back(std::move(Object));
+        return kept;
+    }
+
+    TBaseTable* Table(const QString& Name)
+    {
+        auto table = std::make_unique<TBaseTable>();
+        table->SetOwner(QStringLiteral("dbo"));
+        table->SetName(Name);
+        return Kept(std::move(table));
     }
 
     void Plan(TScriptManager& Manager, int Count)
@@ -59,14 +78,19 @@ struct TRun {
         Manager.SetSourceDependents(&SourceRecords);
         Manager.SetTargetDependents(&TargetRecords);
         for (int i = 0; i < Count; ++i) {
-            TBaseObject* table = Named(QStringLiteral("T%1").arg(i));
-            TBaseObject* source = Named(QStringLiteral("T%1").arg(i));
-            TBaseObject* index = Named(QStringLiteral("IX%1").arg(i));
-            Manager.NewScript(index, source, index, table, tdDropIndex, tdCreateTableItem, false);
+            TBaseTable* table = Table(QStringLiteral("T%1").arg(i));
+            TBaseTable* source = Table(QStringLiteral("T%1").arg(i));
+            auto index = std::make_unique<TIndex>();
+            index->SetIndexName(QStringLiteral("IX%1").arg(i));
+            TIndex* changed = Kept(std::move(index));
+            auto permission = std::make_unique<TPermission>();
+            permission->User = QStringLiteral("P%1").arg(i);
+            auto property = std::make_unique<TExtendedProperty>();
+            property->SetPropName(QStringLiteral("E%1").arg(i));
+            Manager.NewScript(changed, source, changed, table, tdDropIndex, tdCreateTableItem, false);
             Manager.NewScript(nullptr, source, nullptr, table, tdNone, tdUpdateTableCreates, false);
-            Manager.NewScript(Named(QStringLiteral("P%1").arg(i)), source, nullptr, nullptr, tdNone, tdCreatePerm,
-                              false);
-            Manager.NewDropScript(Named(QStringLiteral("E%1").arg(i)), table, tdDropProperty);
+            Manager.NewScript(Kept(std::move(permission)), source, nullptr, nullptr, tdNone, tdCreatePerm, false);
+            Manager.NewDropScript(Kept(std::move(property)), table, tdDropProperty);
             if (i % 10 == 0) {
                 Manager.NewDropScript(table, nullptr, tdDropTable);
             }
@@ -74,26 +98,60 @@ struct TRun {
     }
 };
 
+// Seconds for one assembly of a run of Count tables; the planning is not
+// timed.
+double SecondsToAssemble(int Count)
+{
+    auto run = std::make_unique<TRun>();
+    auto manager = std::make_unique<TLineManager>();
+    run->Plan(*manager, Count);
+    const auto start = std::chrono::steady_clock::now();
+    manager->GoMakeScripts();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(manager->Script().Count());
+    return seconds;
+}
+
 void BM_GoMakeScripts(benchmark::State& State)
 {
     const int count = static_cast<int>(State.range(0));
     for (auto _ : State) {
-        State.PauseTiming();
-        auto run = std::make_unique<TRun>();
-        auto manager = std::make_unique<TLineManager>();
-        run->Plan(*manager, count);
-        State.ResumeTiming();
-        manager->GoMakeScripts();
-        benchmark::DoNotOptimize(manager->Script().Count());
-        State.PauseTiming();
-        manager.reset();
-        run.reset();
-        State.ResumeTiming();
+        State.SetIterationTime(SecondsToAssemble(count));
     }
     State.SetItemsProcessed(State.iterations() * count * 4);
     State.SetComplexityN(count);
 }
-BENCHMARK(BM_GoMakeScripts)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoMakeScripts)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->UseManualTime()
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// Twice the tables take at most 2.2 times as long: the two sizes alternate
+// in each iteration, so both see the same state of the machine, and the
+// goal compares their best times.
+void BM_GoMakeScriptsGrowth(benchmark::State& State)
+{
+    const int count = static_cast<int>(State.range(0));
+    double bestSingle = 0;
+    double bestTwice = 0;
+    for (auto _ : State) {
+        const double single = SecondsToAssemble(count);
+        const double twice = SecondsToAssemble(2 * count);
+        bestSingle = bestSingle > 0 ? std::min(bestSingle, single) : single;
+        bestTwice = bestTwice > 0 ? std::min(bestTwice, twice) : twice;
+        State.SetIterationTime(single + twice);
+    }
+    State.counters["single_ms"] = bestSingle * 1000;
+    State.counters["twice_ms"] = bestTwice * 1000;
+    State.counters["ratio"] = BenchRatio(bestTwice, bestSingle);
+    DeferRatioGoal("script assembly: " + std::to_string(2 * count) + " tables at most 2.2x the time of " +
+                       std::to_string(count),
+                   bestTwice, bestSingle, 2.2);
+}
+BENCHMARK(BM_GoMakeScriptsGrowth)->Arg(8000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -113,5 +171,6 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintDeferredGoals();
     return 0;
 }

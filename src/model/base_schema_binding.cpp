@@ -9,7 +9,11 @@
 #include <QHash>
 #include <QPair>
 
+#include <algorithm>
+#include <bit>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,100 @@ void KeepFirst(QHash<TKey, TItem*>& Map, const TKey& Key, TItem* Item)
 }
 
 using TNameOwner = QPair<QString, QString>;
+
+// Places in a list filed by a hash, with open addressing in one array made
+// at once, where a hash map grows by many small allocations as it fills.
+// Each slot keeps a 32-bit tag beside the place, so that most mismatches
+// are told without reading the item. A place filed after another of the
+// same hash lies further along the probe, so the first filed is met first.
+class TBindingSlots {
+public:
+    explicit TBindingSlots(size_t Count) : FSlots(std::bit_ceil(std::max<size_t>(2 * Count, 2))) {}
+
+    void File(size_t Hash, quint32 Tag, quint32 Place)
+    {
+        size_t at = Hash & Mask();
+        while (FSlots[at].PlaceAfter != 0) {
+            at = (at + 1) & Mask();
+        }
+        FSlots[at] = TSlot{Tag, Place + 1};
+    }
+
+    // The first place filed under Hash and Tag that Matches accepts; -1.
+    template <class TMatches>
+    qint64 Find(size_t Hash, quint32 Tag, const TMatches& Matches) const
+    {
+        for (size_t at = Hash & Mask(); FSlots[at].PlaceAfter != 0; at = (at + 1) & Mask()) {
+            const TSlot& slot = FSlots[at];
+            if (slot.Tag == Tag && Matches(slot.PlaceAfter - 1)) {
+                return slot.PlaceAfter - 1;
+            }
+        }
+        return -1;
+    }
+
+private:
+    struct TSlot {
+        quint32 Tag = 0;
+        quint32 PlaceAfter = 0;   // the place plus one; 0 for an empty slot
+    };
+    size_t Mask() const { return FSlots.size() - 1; }
+
+    std::vector<TSlot> FSlots;
+};
+
+// Spreads consecutive IDs over the slots (Fibonacci hashing).
+size_t BindingIDHash(int ID)
+{
+    return static_cast<size_t>((static_cast<quint64>(static_cast<quint32>(ID)) * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+
+// The tables a schema's keys may refer to, by ID and by name and owner: the
+// first table of each, as a scan from the top would find it. Each look-up is
+// made on its first use, so that binding costs the same per key at any
+// schema size and a schema whose keys all carry IDs never hashes a name.
+class TBindingTargets {
+public:
+    explicit TBindingTargets(const std::vector<TBaseTable*>& Tables) : FTables(Tables) {}
+
+    TBaseTable* ByID(int ID)
+    {
+        if (!FByID) {
+            FByID.emplace(FTables.size());
+            for (size_t i = 0; i < FTables.size(); ++i) {
+                const int tableID = FTables[i]->ID();
+                FByID->File(BindingIDHash(tableID), static_cast<quint32>(tableID), static_cast<quint32>(i));
+            }
+        }
+        // The tag is the whole ID: a matching tag is the table.
+        const qint64 place = FByID->Find(BindingIDHash(ID), static_cast<quint32>(ID), [](quint32) { return true; });
+        return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
+    }
+
+    TBaseTable* ByName(const QString& Name, const QString& Owner)
+    {
+        if (!FByName) {
+            FByName.emplace(FTables.size());
+            FNames.reserve(FTables.size());
+            for (size_t i = 0; i < FTables.size(); ++i) {
+                FNames.emplace_back(FTables[i]->Name(), FTables[i]->Owner());
+                const size_t hash = qHash(FNames.back());
+                FByName->File(hash, static_cast<quint32>(hash), static_cast<quint32>(i));
+            }
+        }
+        const TNameOwner wanted(Name, Owner);
+        const size_t hash = qHash(wanted);
+        const qint64 place = FByName->Find(hash, static_cast<quint32>(hash),
+                                           [&](quint32 Place) { return FNames[Place] == wanted; });
+        return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
+    }
+
+private:
+    const std::vector<TBaseTable*>& FTables;
+    std::optional<TBindingSlots> FByID;
+    std::optional<TBindingSlots> FByName;
+    std::vector<TNameOwner> FNames;   // by place in FTables
+};
 
 } // namespace
 
@@ -45,27 +143,22 @@ void TBaseSchema::BindForeignKeys()
     if (!tables) {
         return;
     }
-    // One pass to index the tables keeps binding linear in the keys.
-    QHash<int, TBaseTable*> byID;
-    QHash<TNameOwner, TBaseTable*> byName;
+    std::vector<TBaseTable*> schemaTables;
+    schemaTables.reserve(static_cast<size_t>(tables->Count()));
     for (int i = 0; i < tables->Count(); ++i) {
         if (auto* table = tables->ItemAs<TBaseTable>(i)) {
-            KeepFirst(byID, table->ID(), table);
-            KeepFirst(byName, TNameOwner(table->Name(), table->Owner()), table);
+            schemaTables.push_back(table);
         }
     }
-    for (int i = 0; i < tables->Count(); ++i) {
-        const auto* table = tables->ItemAs<TBaseTable>(i);
-        if (!table) {
-            continue;
-        }
+    TBindingTargets targets(schemaTables);
+    for (const TBaseTable* table : schemaTables) {
         const TBaseList& keys = *table->ForeignKeys();
         for (int k = 0; k < keys.Count(); ++k) {
             if (auto* key = keys.ItemAs<TForeignKey>(k)) {
                 // Keys loaded by names (as Oracle's are) carry no table ID.
                 key->RefTable = key->RefConstraintName.isEmpty()
-                    ? byID.value(key->RefTableID)
-                    : byName.value(TNameOwner(key->RefTableName, key->RefTableOwner));
+                    ? targets.ByID(key->RefTableID)
+                    : targets.ByName(key->RefTableName, key->RefTableOwner);
             }
         }
     }

@@ -4,78 +4,124 @@
 #include "model/base_object.h"
 
 #include <algorithm>
+#include <functional>
+
+namespace {
+
+// Pointers compare by std::less, which orders any two of them.
+bool FiledObjectBefore(const std::pair<const TBasicObject*, int>& A, const std::pair<const TBasicObject*, int>& B)
+{
+    if (A.first != B.first) {
+        return std::less<const TBasicObject*>()(A.first, B.first);
+    }
+    return A.second < B.second;
+}
+
+} // namespace
 
 TItemIndex::TItemIndex(const TBaseList& List)
 {
+    const auto count = static_cast<size_t>(List.Count());
+    FOrder.reserve(count);
+    FCreateNames.reserve(count);
+    FByCreateName.reserve(count);
+    FPlace.reserve(static_cast<qsizetype>(count));
+    for (std::vector<TFiledObject>& filed : FByObject) {
+        filed.reserve(count);
+    }
     for (int i = 0; i < List.Count(); ++i) {
         auto* item = List.ItemAs<TDependItem>(i);
-        if (!item || FStamp.contains(item)) {
+        if (!item || FPlace.contains(item)) {
             continue;
         }
-        FStamp.insert(item, static_cast<int>(FOrder.size()));
+        const int place = static_cast<int>(FOrder.size());
+        FPlace.insert(item, place);
         FOrder.push_back(item);
-        FLive.insert(item);
-        FTarget[item->TgtDepend].push_back(item);
-        FTargetParent[item->TgtTable].push_back(item);
-        FSource[item->SrcDepend].push_back(item);
-        FSourceParent[item->SrcTable].push_back(item);
-        if (const TBasicObject* created = item->CreateSourceItem()) {
-            FCreateName[created->DisplayName()].push_back(item);
+        FByObject[static_cast<size_t>(TKey::Target)].emplace_back(item->TgtDepend, place);
+        FByObject[static_cast<size_t>(TKey::TargetParent)].emplace_back(item->TgtTable, place);
+        FByObject[static_cast<size_t>(TKey::Source)].emplace_back(item->SrcDepend, place);
+        FByObject[static_cast<size_t>(TKey::SourceParent)].emplace_back(item->SrcTable, place);
+        const TBasicObject* created = item->CreateSourceItem();
+        FCreateNames.push_back(created ? created->DisplayName() : QString());
+        if (created) {
+            FByCreateName.emplace_back(qHash(FCreateNames.back()), place);
         }
     }
+    FLive.assign(FOrder.size(), true);
+    for (std::vector<TFiledObject>& filed : FByObject) {
+        std::sort(filed.begin(), filed.end(), FiledObjectBefore);
+    }
+    std::sort(FByCreateName.begin(), FByCreateName.end());
+}
+
+int TItemIndex::PlaceOf(const TDependItem* Item) const
+{
+    return FPlace.value(Item, -1);
+}
+
+void TItemIndex::Forget(const TDependItem* Item)
+{
+    const int place = PlaceOf(Item);
+    if (place >= 0) {
+        FLive[static_cast<size_t>(place)] = false;
+    }
+}
+
+bool TItemIndex::Holds(const TDependItem* Item) const
+{
+    const int place = PlaceOf(Item);
+    return place >= 0 && FLive[static_cast<size_t>(place)];
 }
 
 TDependItem* TItemIndex::FirstOther(const TDependItem* Skip) const
 {
-    for (TDependItem* item : FOrder) {
-        if (item != Skip && FLive.contains(item)) {
-            return item;
+    // Items never come back, so the places passed over stay dead.
+    while (FFirstLive < FOrder.size() && !FLive[FFirstLive]) {
+        ++FFirstLive;
+    }
+    for (size_t place = FFirstLive; place < FOrder.size(); ++place) {
+        if (FLive[place] && FOrder[place] != Skip) {
+            return FOrder[place];
         }
     }
     return nullptr;
 }
 
-const QHash<const TBasicObject*, std::vector<TDependItem*>>& TItemIndex::Map(TKey Key) const
+void TItemIndex::TakePlaces(const std::vector<TFiledObject>& Filed, const TBasicObject* Object, int SkipPlace,
+                            std::vector<int>& Places) const
 {
-    switch (Key) {
-    case TKey::Target:
-        return FTarget;
-    case TKey::TargetParent:
-        return FTargetParent;
-    case TKey::Source:
-        return FSource;
-    case TKey::SourceParent:
-        break;
+    for (auto at = std::lower_bound(Filed.begin(), Filed.end(), TFiledObject(Object, -1), FiledObjectBefore);
+         at != Filed.end() && at->first == Object; ++at) {
+        if (at->second != SkipPlace && FLive[static_cast<size_t>(at->second)]) {
+            Places.push_back(at->second);
+        }
     }
-    return FSourceParent;
 }
 
 std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, const std::vector<TLookup>& Lookups,
                                            const QString* CreateName) const
 {
-    std::vector<TDependItem*> found;
-    auto take = [&](const std::vector<TDependItem*>& Items) {
-        for (TDependItem* item : Items) {
-            if (item != Skip && FLive.contains(item)) {
-                found.push_back(item);
-            }
-        }
-    };
+    const int skipPlace = PlaceOf(Skip);
+    std::vector<int> places;
     for (const TLookup& lookup : Lookups) {
-        const auto& map = Map(lookup.Key);
-        const auto bucket = map.constFind(lookup.Object);
-        if (bucket != map.constEnd()) {
-            take(bucket.value());
-        }
+        TakePlaces(FByObject[static_cast<size_t>(lookup.Key)], lookup.Object, skipPlace, places);
     }
     if (CreateName) {
-        const auto bucket = FCreateName.constFind(*CreateName);
-        if (bucket != FCreateName.constEnd()) {
-            take(bucket.value());
+        const size_t hash = qHash(*CreateName);
+        for (auto at = std::lower_bound(FByCreateName.begin(), FByCreateName.end(), TFiledName(hash, -1));
+             at != FByCreateName.end() && at->first == hash; ++at) {
+            const auto place = static_cast<size_t>(at->second);
+            if (at->second != skipPlace && FLive[place] && FCreateNames[place] == *CreateName) {
+                places.push_back(at->second);
+            }
         }
     }
-    std::sort(found.begin(), found.end(),
-              [this](const TDependItem* A, const TDependItem* B) { return FStamp.value(A) < FStamp.value(B); });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    std::vector<TDependItem*> found;
+    found.reserve(places.size());
+    for (const int place : places) {
+        found.push_back(FOrder[static_cast<size_t>(place)]);
+    }
     return found;
 }

@@ -3,9 +3,10 @@
 #include "script/depender.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 class TBaseList;
@@ -15,12 +16,16 @@ class TBasicObject;
 // rule comparing one item with the others looks only at those that share
 // an object with it, still in list order. Items leave it as they leave the
 // list; their steps may change meanwhile.
+//
+// Each look-up is a sorted array of (key, place in the list) made at once:
+// a map of lists would allocate a list per object, and the allocations,
+// scattered over the heap, cost more than the look-ups on a large run.
 class TItemIndex {
 public:
     explicit TItemIndex(const TBaseList& List);
 
-    void Forget(const TDependItem* Item) { FLive.remove(Item); }
-    bool Holds(const TDependItem* Item) const { return FLive.contains(Item); }
+    void Forget(const TDependItem* Item);
+    bool Holds(const TDependItem* Item) const;
     // The first item of the list when the index was made that is still in
     // it and is not Skip; nullptr when there is none.
     TDependItem* FirstOther(const TDependItem* Skip) const;
@@ -37,14 +42,20 @@ public:
                                    const QString* CreateName = nullptr) const;
 
 private:
-    const QHash<const TBasicObject*, std::vector<TDependItem*>>& Map(TKey Key) const;
+    // An object or a name's hash, and the place of an item filed under it.
+    using TFiledObject = std::pair<const TBasicObject*, int>;
+    using TFiledName = std::pair<size_t, int>;
+
+    int PlaceOf(const TDependItem* Item) const;
+    void TakePlaces(const std::vector<TFiledObject>& Filed, const TBasicObject* Object, int SkipPlace,
+                    std::vector<int>& Places) const;
 
     std::vector<TDependItem*> FOrder;
-    QHash<const TDependItem*, int> FStamp;
-    QSet<const TDependItem*> FLive;
-    QHash<const TBasicObject*, std::vector<TDependItem*>> FTarget;
-    QHash<const TBasicObject*, std::vector<TDependItem*>> FTargetParent;
-    QHash<const TBasicObject*, std::vector<TDependItem*>> FSource;
-    QHash<const TBasicObject*, std::vector<TDependItem*>> FSourceParent;
-    QHash<QString, std::vector<TDependItem*>> FCreateName;
+    std::vector<bool> FLive;   // by place
+    QHash<const TDependItem*, int> FPlace;
+    // No item before this place is live; FirstOther starts here.
+    mutable size_t FFirstLive = 0;
+    std::array<std::vector<TFiledObject>, 4> FByObject;   // by TKey
+    std::vector<TFiledName> FByCreateName;
+    std::vector<QString> FCreateNames;   // by place; empty for items without a created object
 };

@@ -30,17 +30,30 @@ QHash<QString, TScriptClassFactory>& ScriptClasses()
     return Classes;
 }
 
+// The key in ScriptClasses of each spelling a class was registered under:
+// a look-up by a registered spelling, the usual case, then lowers no
+// text, which would allocate at every object described.
+QHash<QString, QString>& ScriptClassKeys()
+{
+    static QHash<QString, QString> Keys;
+    return Keys;
+}
+
 } // namespace
 
 void RegisterScriptClass(const QString& ClassName, TScriptClassFactory Factory)
 {
-    ScriptClasses().insert(ClassName.toLower(), std::move(Factory));
+    const QString key = ClassName.toLower();
+    ScriptClasses().insert(key, std::move(Factory));
+    ScriptClassKeys().insert(ClassName, key);
 }
 
 const TScriptClassFactory* FindScriptClass(const QString& ClassName)
 {
     const auto& classes = ScriptClasses();
-    const auto found = classes.constFind(ClassName.toLower());
+    const auto& keys = ScriptClassKeys();
+    const auto registered = keys.constFind(ClassName);
+    const auto found = classes.constFind(registered != keys.constEnd() ? *registered : ClassName.toLower());
     return found == classes.constEnd() ? nullptr : &found.value();
 }
 

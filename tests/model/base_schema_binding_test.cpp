@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace base_schema_binding_test {
 
@@ -108,6 +109,76 @@ TEST_F(SchemaBindingTest, SetFKTakesTheFirstOfTablesSharingAnID)
     TForeignKey* key = AddKeyByID(referencing, 0);
     FSchema.SetFK(nullptr);
     EXPECT_EQ(key->RefTable, first);
+}
+
+TEST_F(SchemaBindingTest, SetFKTakesTheFirstOfTablesSharingANameAndOwner)
+{
+    TBaseTable* first = AddTable("Orders", "dbo", 1);
+    TBaseTable* otherCase = AddTable("ORDERS", "dbo", 2);
+    AddTable("Orders", "dbo", 3);
+    TBaseTable* unowned = AddTable("Lines", "", 4);
+    TForeignKey* toOrders = AddKeyByName(unowned, "Orders", "dbo");
+    TForeignKey* toUpper = AddKeyByName(unowned, "ORDERS", "dbo");
+    // A key without an owner names the table whose owner is empty.
+    TForeignKey* toUnowned = AddKeyByName(first, "Lines", QString());
+
+    FSchema.SetFK(nullptr);
+    EXPECT_EQ(toOrders->RefTable, first);
+    EXPECT_EQ(toUpper->RefTable, otherCase);
+    EXPECT_EQ(toUnowned->RefTable, unowned);
+}
+
+namespace {
+
+// The table a key binds to, found by walking the tables from the top.
+TBaseTable* FirstTableOfKey(const TBaseList& Tables, const TForeignKey& Key)
+{
+    for (int i = 0; i < Tables.Count(); ++i) {
+        auto* table = Tables.ItemAs<TBaseTable>(i);
+        const bool matches = Key.RefConstraintName.isEmpty()
+            ? table->ID() == Key.RefTableID
+            : table->Name() == Key.RefTableName && table->Owner() == Key.RefTableOwner;
+        if (matches) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(SchemaBindingTest, ABigSchemaBindsEveryKeyToTheFirstMatchingTable)
+{
+    // IDs far apart and repeated, names repeated and differing only in case,
+    // keys to tables that are missing: the look-ups must answer as a walk
+    // from the top does.
+    constexpr int Tables = 700;
+    for (int i = 0; i < Tables; ++i) {
+        const int id = (i % 5 == 0) ? (i / 5) % 60 : i * 4096 - 2000000;
+        const QString name = i % 3 == 0 ? QStringLiteral("T%1").arg((i / 3) % 100) : QStringLiteral("t%1").arg(i);
+        AddTable(name, i % 2 == 0 ? QStringLiteral("dbo") : QStringLiteral("sales"), id);
+    }
+    std::vector<TForeignKey*> keys;
+    for (int i = 0; i < Tables; ++i) {
+        auto* table = FSchema.Tables()->ItemAs<TBaseTable>(i);
+        keys.push_back(AddKeyByID(table, (i * 7) % 300));
+        keys.push_back(AddKeyByID(table, ((i * 13) % Tables) * 4096 - 2000000));
+        keys.push_back(AddKeyByName(table, QStringLiteral("T%1").arg((i * 11) % 400),
+                                    i % 4 == 0 ? QStringLiteral("dbo") : QStringLiteral("sales")));
+        keys.push_back(AddKeyByName(table, QStringLiteral("t%1").arg((i * 17) % (Tables + 50)),
+                                    QStringLiteral("sales")));
+    }
+
+    FSchema.SetFK(nullptr);
+    int bound = 0;
+    for (const TForeignKey* key : keys) {
+        TBaseTable* expected = FirstTableOfKey(*FSchema.Tables(), *key);
+        EXPECT_EQ(key->RefTable, expected) << key->RefTableID << " " << key->RefTableName.toStdString();
+        bound += expected ? 1 : 0;
+    }
+    // Both kinds of key and both answers occur.
+    EXPECT_GT(bound, static_cast<int>(keys.size()) / 4);
+    EXPECT_LT(bound, static_cast<int>(keys.size()));
 }
 
 TEST_F(SchemaBindingTest, SetFKIsFoundByNameAfterAConversion)

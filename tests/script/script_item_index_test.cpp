@@ -1,0 +1,124 @@
+#include "script/script_item_index.h"
+
+#include "model/base_list.h"
+#include "model/base_table.h"
+#include "model/index.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace script_item_index_test {
+
+namespace {
+
+// A working list over a few tables and indexes; items are added in the
+// order a test names them.
+class ItemIndexTest : public ::testing::Test {
+protected:
+    TBaseTable* Table(const QString& Name)
+    {
+        auto table = std::make_unique<TBaseTable>();
+        table->SetOwner(QStringLiteral("dbo"));
+        table->SetName(Name);
+        FObjects.push_back(std::move(table));
+        return static_cast<TBaseTable*>(FObjects.back().get());
+    }
+
+    TIndex* Index(const QString& Name)
+    {
+        auto index = std::make_unique<TIndex>();
+        index->SetIndexName(Name);
+        FObjects.push_back(std::move(index));
+        return static_cast<TIndex*>(FObjects.back().get());
+    }
+
+    TDependItem* Item(TBasicObject* Source, TBaseObject* SourceParent, TBasicObject* Target, TBaseObject* TargetParent)
+    {
+        auto item = std::make_unique<TDependItem>(Source, SourceParent, Target, TargetParent, false);
+        TDependItem* added = item.get();
+        FList.Add(std::move(item));
+        return added;
+    }
+
+    std::vector<std::unique_ptr<TBasicObject>> FObjects;
+    TBaseList FList{QStringLiteral("Working")};
+};
+
+using TKey = TItemIndex::TKey;
+
+} // namespace
+
+TEST_F(ItemIndexTest, FindAnswersLiveItemsOnceInListOrderWithoutSkip)
+{
+    TBaseTable* orders = Table("Orders");
+    TBaseTable* lines = Table("Lines");
+    TIndex* byDate = Index("IX_Date");
+    TDependItem* dropIndex = Item(nullptr, nullptr, byDate, orders);
+    TDependItem* dropOrders = Item(nullptr, nullptr, orders, nullptr);
+    TDependItem* createLines = Item(lines, nullptr, nullptr, nullptr);
+    TDependItem* alterOrders = Item(orders, nullptr, orders, nullptr);
+    TItemIndex index(FList);
+
+    // Filed under the target and under the target's parent: each item once,
+    // in list order, whatever the order of the look-ups.
+    const std::vector<TItemIndex::TLookup> onOrders{{TKey::TargetParent, orders}, {TKey::Target, orders}};
+    EXPECT_EQ(index.Find(nullptr, onOrders), (std::vector<TDependItem*>{dropIndex, dropOrders, alterOrders}));
+    EXPECT_EQ(index.Find(dropOrders, onOrders), (std::vector<TDependItem*>{dropIndex, alterOrders}));
+
+    index.Forget(dropIndex);
+    EXPECT_FALSE(index.Holds(dropIndex));
+    EXPECT_TRUE(index.Holds(dropOrders));
+    EXPECT_EQ(index.Find(nullptr, onOrders), (std::vector<TDependItem*>{dropOrders, alterOrders}));
+
+    // Items without a target are filed under no target at all.
+    EXPECT_EQ(index.Find(nullptr, {{TKey::Target, nullptr}}), (std::vector<TDependItem*>{createLines}));
+    EXPECT_EQ(index.Find(nullptr, {{TKey::Source, lines}}), (std::vector<TDependItem*>{createLines}));
+    EXPECT_TRUE(index.Find(nullptr, {{TKey::SourceParent, orders}}).empty());
+}
+
+TEST_F(ItemIndexTest, FindByCreatedNameMatchesTheWholeNameExactly)
+{
+    TBaseTable* orders = Table("Orders");
+    TBaseTable* upper = Table("ORDERS");
+    TBaseTable* other = Table("Orders2");
+    TDependItem* createOrders = Item(orders, nullptr, nullptr, nullptr);
+    Item(upper, nullptr, nullptr, nullptr);
+    Item(other, nullptr, nullptr, nullptr);
+    TDependItem* createAgain = Item(orders, nullptr, nullptr, nullptr);
+    Item(nullptr, nullptr, orders, nullptr);   // creates nothing
+    TItemIndex index(FList);
+
+    const QString name = orders->DisplayName();
+    EXPECT_EQ(index.Find(nullptr, {}, &name), (std::vector<TDependItem*>{createOrders, createAgain}));
+    EXPECT_EQ(index.Find(createAgain, {}, &name), (std::vector<TDependItem*>{createOrders}));
+    const QString missing = QStringLiteral("dbo.Missing");
+    EXPECT_TRUE(index.Find(nullptr, {}, &missing).empty());
+}
+
+TEST_F(ItemIndexTest, FirstOtherSkipsForgottenItemsAndTheOneAskingAtAnyPoint)
+{
+    std::vector<TDependItem*> items;
+    for (int i = 0; i < 5; ++i) {
+        items.push_back(Item(nullptr, nullptr, Table(QStringLiteral("T%1").arg(i)), nullptr));
+    }
+    TItemIndex index(FList);
+    EXPECT_EQ(index.FirstOther(nullptr), items[0]);
+    EXPECT_EQ(index.FirstOther(items[0]), items[1]);
+    index.Forget(items[0]);
+    index.Forget(items[2]);
+    EXPECT_EQ(index.FirstOther(items[3]), items[1]);
+    EXPECT_EQ(index.FirstOther(items[1]), items[3]);
+    index.Forget(items[1]);
+    EXPECT_EQ(index.FirstOther(nullptr), items[3]);
+    index.Forget(items[3]);
+    index.Forget(items[4]);
+    EXPECT_EQ(index.FirstOther(nullptr), nullptr);
+    // An item that was never filed is neither held nor forgotten twice.
+    TDependItem stranger;
+    index.Forget(&stranger);
+    EXPECT_FALSE(index.Holds(&stranger));
+}
+
+} // namespace script_item_index_test
