@@ -1,3 +1,4 @@
+#include "bench_peak.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
 #include "core/class_registry.h"
@@ -16,11 +17,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -44,39 +42,6 @@ constexpr int ViewCount = 500;
 constexpr int ColumnCount = 20;
 
 using TClock = std::chrono::steady_clock;
-
-double StatusMB(const char* Field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(Field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stod(line.substr(key.size())) / 1024.0;
-        }
-    }
-    return 0;
-}
-
-// Starts a new peak at the current resident size; false where the kernel
-// does not allow it.
-bool ResetPeak()
-{
-    malloc_trim(0);
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
-}
-
-class TPeakMeter {
-public:
-    TPeakMeter() : FPeakReset(ResetPeak()), FBase(StatusMB("VmRSS")) {}
-    double RiseMB() const { return FPeakReset ? StatusMB("VmHWM") - FBase : -1; }
-
-private:
-    bool FPeakReset;
-    double FBase;
-};
 
 // A new item of the class List holds, appended as a loader appends it.
 template <class T>
@@ -220,7 +185,7 @@ void BM_SnapshotWrite(benchmark::State& State)
 {
     const TBaseSchema& schema = Schema(int(State.range(0)));
     TSnapshotFile target;
-    TPeakMeter peak;
+    TBenchPeakMeter peak;
     for (auto _ : State) {
         if (!SaveSnapshot(schema, target.Path)) {
             State.SkipWithError("the snapshot could not be written");
