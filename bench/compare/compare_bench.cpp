@@ -10,6 +10,7 @@
 // of the tables differing, where the script is most of the work.
 //
 //   compare_bench [--tables N] [--runs N]
+//   COMPARE_BENCH_SCRIPT=1 writes every script made to the standard error.
 
 #include "bench_goal.h"
 #include "compare/compare_engine.h"
@@ -86,8 +87,9 @@ QString TableName(int Table)
     return QStringLiteral("t%1").arg(Table, 5, 10, QLatin1Char('0'));
 }
 
-// One table or view of every DiffEvery of the target differs: a column of
-// another type, a view missing or a view of another definition.
+// One table or view of every DiffEvery of the target differs: a table with
+// a column of another type and one column fewer, a view missing or a view
+// of another definition.
 bool Differs(int Index, bool Target, int DiffEvery)
 {
     return Target && Index % DiffEvery == 7 % DiffEvery;
@@ -95,22 +97,31 @@ bool Differs(int Index, bool Target, int DiffEvery)
 
 void FillTable(TBaseTable& Table, int Index, bool Target, int DiffEvery)
 {
-    for (int c = 0; c < ColumnsPerTable; ++c) {
+    const bool differs = Differs(Index, Target, DiffEvery);
+    // A differing table of the target lacks the last column.
+    const int columns = differs ? ColumnsPerTable - 1 : ColumnsPerTable;
+    for (int c = 0; c < columns; ++c) {
         auto* column = AddItem<TColumn>(Table.Columns());
+        // Bound to its table as a loader binds it.
+        column->InTable = &Table;
         column->SetColName(QStringLiteral("c%1").arg(c));
         column->SetColPos(c + 1);
         const bool number = IsNumberColumn(c);
         column->DataType = number ? QStringLiteral("int") : QStringLiteral("varchar");
-        column->SetRawSize(number ? 4 : 50);
-        column->Nullable = c != 0;
-        if (c == 5 && Differs(Index, Target, DiffEvery)) {
+        if (c == 5 && differs) {
             column->DataType = QStringLiteral("nvarchar");
         }
+        // The loaders read the base type beside the declared one, and the
+        // size text follows the base type.
+        column->BaseType = column->DataType;
+        column->SetRawSize(number ? 4 : 50);
+        column->Nullable = c != 0;
     }
     const auto addIndex = [&](const QString& Name, TIndexType Type, int Column) {
         auto* index = AddItem<TIndex>(Table.Indexes());
         index->SetIndexName(Name);
         index->IndexType = Type;
+        index->InTableView = &Table;
         AddKeyColumn(index->Columns(), QStringLiteral("c%1").arg(Column), 1);
     };
     addIndex(QStringLiteral("pk_") + Table.Name(), itPrimary, 0);
@@ -258,6 +269,8 @@ TMeasure MeasureScript(int Tables, int Runs, int DiffEvery, qsizetype& Length)
             throw std::runtime_error("the generated pair gave no script");
         }
         Length = text.size();
+        if (qEnvironmentVariableIsSet("COMPARE_BENCH_SCRIPT"))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
         if (run == 0 || ms < best.Ms) {
             best.Ms = ms;
         }
@@ -408,6 +421,8 @@ int RunAll(int Tables, int Runs)
     PrintRatioGoal("compare to script text within 0.5x of the dump", scriptToDump, 0.5, 3);
     PrintRatioGoal(perTables("script of %1 tables at most 6x the time of %2"), scriptScaling, 6.0);
     PrintRatioGoal(perTables("script heap per table at %1 within 1.3x of %2"), scriptMemory, 1.3);
+    const double quarterToDump = BenchRatio(double(quarterScripts.Ms), double(dump));
+    PrintRatioGoal("script with a quarter of the tables differing within 0.5x of the dump", quarterToDump, 0.5, 3);
     return 0;
 }
 
