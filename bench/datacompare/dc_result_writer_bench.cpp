@@ -1,3 +1,4 @@
+#include "bench_goal.h"
 #include "bench_peak.h"
 #include "datacompare/dc_index_records.h"
 #include "datacompare/dc_result_writer.h"
@@ -115,5 +116,8 @@ void BM_ResultWriterAgainstStream(benchmark::State& State)
     State.counters["peak_MB"] = peakMB;
 }
 BENCHMARK(BM_ResultWriterAgainstStream)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_ResultWriterAgainstStream", "", "ratio", true, 1.25, "result writer within 1.25x plain streams");
+BENCH_GOAL("BM_ResultWriterAgainstStream", "", "peak_MB", true, 8.0,
+           "result writer peak memory at most 8 MiB, whatever the row count");
 
 } // namespace

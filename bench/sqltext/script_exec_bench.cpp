@@ -1,3 +1,4 @@
+#include "bench_goal.h"
 #include "bench_peak.h"
 #include "sqltext/buffered_lex.h"
 #include "sqltext/mem_file_stream.h"
@@ -135,5 +136,7 @@ BENCHMARK(BM_SplitInsertScript)
     ->Args({int(ltMySQL), 50})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_SplitInsertScript", "", "ratio", true, 3.0, "script split within 3x a bare lexer pass");
+BENCH_GOAL("BM_SplitInsertScript", "", "peak_MB", true, 8.0, "script split peak memory at most 8 MiB, whatever the size");
 
 } // namespace
