@@ -254,6 +254,8 @@ void BM_DependencyReaderSQLServer(benchmark::State& State)
     ReadBodies<TDependencyExtract2>(State, SQLServer(), ctSqlSvr);
 }
 BENCHMARK(BM_DependencyReaderSQLServer)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_DependencyReaderSQLServer", "", "bytes_per_second", false, 100.0,
+           "SQL Server dependency reader at least 100 MiB/s");
 
 void BM_DependencyBarePassMySQL(benchmark::State& State)
 {

@@ -1,3 +1,4 @@
+#include "bench_goal.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
 #include "varied_words.h"
@@ -81,6 +82,7 @@ void BM_TokenizeScript(benchmark::State& State)
     TokenizeScript(State, [](const TSQLTokenizer&) { return qint64(1); });
 }
 BENCHMARK(BM_TokenizeScript)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_TokenizeScript", "", "bytes_per_second", false, 100.0, "tokenizer at least 100 MiB/s");
 
 // As most callers do: every token's text is taken.
 void BM_TokenizeScriptWithTexts(benchmark::State& State)
@@ -88,6 +90,8 @@ void BM_TokenizeScriptWithTexts(benchmark::State& State)
     TokenizeScript(State, [](TSQLTokenizer& Lex) { return qint64(Lex.TokenString().size()); });
 }
 BENCHMARK(BM_TokenizeScriptWithTexts)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_TokenizeScriptWithTexts", "", "bytes_per_second", false, 200.0,
+           "tokenizer taking every token's text at least 200 MiB/s");
 
 // Callers that only look at a token's text can do without copies.
 void BM_TokenizeScriptWithViews(benchmark::State& State)
