@@ -23,24 +23,19 @@
 
 namespace {
 
-// The words of batch N: %1 is N, %2 to %9 names and literals of its own.
-#define BENCH_WORDS(N)                                                                                            \
-    QString::number(N), BenchWord(N, 0), BenchWord(N, 1), BenchWord(N, 2), BenchWord(N, 3), BenchWord(N, 4),    \
-        BenchWord(N, 5), BenchWord(N, 6), BenchWord(N, 7)
-
 QStringList SQLServerBodies(int N)
 {
     return {
-        QStringLiteral(
+        BenchFill(QStringLiteral(
             "CREATE VIEW sales.%2Summary_%1 AS\r\n"
             "SELECT o.%3ID, c.%4Name, SUM(l.Quantity * l.%5Price) AS Total\r\n"
             "FROM (sales.%2_%1 AS o\r\n"
             "      INNER JOIN sales.%6 AS c ON c.%6ID = o.%6ID)\r\n"
             "     LEFT JOIN sales.%2Lines_%1 l WITH (NOLOCK) ON l.%3ID = o.%3ID\r\n"
             "WHERE o.%7Date >= DATEADD(month, -12, GETDATE()) AND o.Note <> N'%8 %1'\r\n"
-            "GROUP BY o.%3ID, c.%4Name\r\n")
-            .arg(BENCH_WORDS(N)),
-        QStringLiteral(
+            "GROUP BY o.%3ID, c.%4Name\r\n"),
+                  N),
+        BenchFill(QStringLiteral(
             "CREATE PROCEDURE dbo.Archive%2_%1 @Before date, @%3 AS dbo.%4IdList READONLY AS\r\n"
             "BEGIN\r\n"
             "  SET NOCOUNT ON;\r\n"
@@ -60,18 +55,18 @@ QStringList SQLServerBodies(int N)
             "  CLOSE old_%6;\r\n"
             "  DEALLOCATE old_%6;\r\n"
             "  EXEC dbo.LogEvent N'%9', @Before;\r\n"
-            "END\r\n")
-            .arg(BENCH_WORDS(N)),
-        QStringLiteral(
+            "END\r\n"),
+                  N),
+        BenchFill(QStringLiteral(
             "CREATE VIEW dbo.%2Tags_%1 AS\r\n"
             "SELECT c.%2ID, c.[%3],\r\n"
             "       STUFF((SELECT ', ' + t.%4Name\r\n"
             "              FROM dbo.%2%5Links AS l JOIN dbo.%5 AS t ON t.%5ID = l.%5ID\r\n"
             "              WHERE l.%2ID = c.%2ID\r\n"
             "              FOR XML PATH(''), TYPE).value('.', 'nvarchar(max)'), 1, 2, '') AS %6\r\n"
-            "FROM dbo.%2_%1 AS c\r\n")
-            .arg(BENCH_WORDS(N)),
-        QStringLiteral(
+            "FROM dbo.%2_%1 AS c\r\n"),
+                  N),
+        BenchFill(QStringLiteral(
             "CREATE TRIGGER sales.tr%2Audit_%1 ON sales.%2_%1 AFTER UPDATE, DELETE AS\r\n"
             "BEGIN\r\n"
             "  SET NOCOUNT ON;\r\n"
@@ -79,23 +74,23 @@ QStringList SQLServerBodies(int N)
             "    INSERT INTO audit.%2Changes (%3ID, Old%4, New%4, ChangedAt, ChangedBy)\r\n"
             "    SELECT d.%3ID, d.%4, i.%4, SYSDATETIME(), SUSER_SNAME()\r\n"
             "    FROM deleted d LEFT JOIN inserted i ON i.%3ID = d.%3ID;\r\n"
-            "END\r\n")
-            .arg(BENCH_WORDS(N)),
+            "END\r\n"),
+                  N),
     };
 }
 
 QStringList MySQLBodies(int N)
 {
     return {
-        QStringLiteral(
+        BenchFill(QStringLiteral(
             "CREATE ALGORITHM=UNDEFINED DEFINER=`app`@`%` SQL SECURITY DEFINER VIEW `shop`.`%2_totals_%1` AS "
             "select `o`.`id` AS `id`,`c`.`%3` AS `%3`,sum((`l`.`%4` * `l`.`%5`)) AS `total`,"
             "date_format(`o`.`%6`,'%Y-%m') AS `month` "
             "from ((`shop`.`%2_%1` `o` join `shop`.`%7` `c` on((`c`.`id` = `o`.`%7_id`))) "
             "left join `shop`.`%2_lines` `l` on((`l`.`%2_id` = `o`.`id`))) where `o`.`note` <> '%8 %1' "
-            "group by `o`.`id`,`c`.`%3`\n")
-            .arg(BENCH_WORDS(N)),
-        QStringLiteral(
+            "group by `o`.`id`,`c`.`%3`\n"),
+                  N),
+        BenchFill(QStringLiteral(
             "CREATE DEFINER=`app`@`%` PROCEDURE `shop`.`close_%2_%1`(IN p_%3 DATE, OUT p_count INT)\n"
             "    MODIFIES SQL DATA\n"
             "BEGIN\n"
@@ -112,24 +107,24 @@ QStringList MySQLBodies(int N)
             "    CALL shop.write_%7(v_%4, '%8');\n"
             "  END LOOP;\n"
             "  CLOSE cur;\n"
-            "END\n")
-            .arg(BENCH_WORDS(N)),
-        QStringLiteral(
+            "END\n"),
+                  N),
+        BenchFill(QStringLiteral(
             "CREATE DEFINER=`app`@`localhost` TRIGGER `shop`.`%2_bi_%1` BEFORE INSERT ON `shop`.`%2_%1`\n"
             "FOR EACH ROW\n"
             "BEGIN\n"
             "  SET NEW.%3_at = NOW();\n"
             "  IF NEW.%4 IS NULL THEN SET NEW.%4 = '%5'; END IF;\n"
             "  INSERT INTO `shop`.`%2_log` (%2_ref, %6) VALUES (NEW.ref, '%7 %1');\n"
-            "END\n")
-            .arg(BENCH_WORDS(N)),
+            "END\n"),
+                  N),
     };
 }
 
 QStringList OracleBodies(int N)
 {
     return {
-        QStringLiteral(
+        BenchFill(QStringLiteral(
             "CREATE OR REPLACE TRIGGER hr.%2_bi_%1 BEFORE INSERT ON hr.%2_%1 FOR EACH ROW\n"
             "BEGIN\n"
             "  IF :NEW.%3_id IS NULL THEN\n"
@@ -137,9 +132,9 @@ QStringList OracleBodies(int N)
             "  END IF;\n"
             "  check_%4_hours;\n"
             "  log_change('%5', :NEW.%3_id);\n"
-            "END;\n")
-            .arg(BENCH_WORDS(N)),
-        QStringLiteral(
+            "END;\n"),
+                  N),
+        BenchFill(QStringLiteral(
             "CREATE OR REPLACE PROCEDURE hr.report_%2_%1 (p_%3 IN NUMBER, p_out OUT SYS_REFCURSOR) IS\n"
             "  v_count NUMBER;\n"
             "BEGIN\n"
@@ -152,19 +147,17 @@ QStringList OracleBodies(int N)
             "     WHERE e.note <> '%7 %1'\n"
             "     GROUP BY d.%4_name;\n"
             "  add_%8_history(p_%3, SYSDATE);\n"
-            "END report_%2_%1;\n")
-            .arg(BENCH_WORDS(N)),
-        QStringLiteral(
+            "END report_%2_%1;\n"),
+                  N),
+        BenchFill(QStringLiteral(
             "CREATE OR REPLACE FORCE VIEW hr.%2_details_%1 AS\n"
             "SELECT e.%3_id, e.%4, d.%5_name, l.%6, NVL(e.%7_pct, 0) AS pct\n"
             "  FROM hr.%2_%1 e, hr.%5 d, hr.%8 l\n"
             " WHERE e.%5_id = d.%5_id(+)\n"
-            "   AND d.%8_id = l.%8_id(+)\n")
-            .arg(BENCH_WORDS(N)),
+            "   AND d.%8_id = l.%8_id(+)\n"),
+                  N),
     };
 }
-
-#undef BENCH_WORDS
 
 // About 8 MB of bodies of one dialect.
 template <class TMake>

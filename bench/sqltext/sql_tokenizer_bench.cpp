@@ -15,7 +15,7 @@ namespace {
 // real schema do.
 QString ScriptBatch(int N)
 {
-    return QStringLiteral(
+    return BenchFill(QStringLiteral(
                "-- Table %1 holds the %2 of one %3 group\r\n"
                "CREATE TABLE [dbo].[%2_%1] (\r\n"
                "    [%2ID] int IDENTITY(1,1) NOT NULL,\r\n"
@@ -37,9 +37,8 @@ QString ScriptBatch(int N)
                "    END\r\n"
                "    ELSE\r\n"
                "        PRINT 'Nothing to read for ' + @%7;\r\n"
-               "END\r\nGO\r\n\r\n")
-        .arg(QString::number(N), BenchWord(N, 0), BenchWord(N, 1), BenchWord(N, 2), BenchWord(N, 3),
-             BenchWord(N, 4), BenchWord(N, 5), BenchWord(N, 6), BenchWord(N, 7));
+               "END\r\nGO\r\n\r\n"),
+                     N);
 }
 
 const QString& Script()

@@ -32,3 +32,13 @@ inline QString BenchWord(int N, int K)
 {
     return BenchWord(quint32(N) * 16u + quint32(K));
 }
+
+// Pattern with %1 replaced by N and %2 to %9 by words of batch N; unlike
+// QString::arg, a pattern may leave some of them out.
+inline QString BenchFill(QString Pattern, int N)
+{
+    for (int k = 9; k >= 2; --k) {
+        Pattern.replace(QLatin1Char('%') + QString::number(k), BenchWord(N, k - 2));
+    }
+    return Pattern.replace(QLatin1String("%1"), QString::number(N));
+}
