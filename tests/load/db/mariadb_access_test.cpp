@@ -114,7 +114,7 @@ TEST_F(MariaDbAccessTest, QuickIntegerAndDateTimeReadsGiveTheValue)
     OpenKinds(Query);
     int Rows = 0;
     for (; !Query.Eof(); Query.Next(), ++Rows) {
-        for (const QString Name : {QStringLiteral("id"), QStringLiteral("i"), QStringLiteral("big")}) {
+        for (const QString& Name : {QStringLiteral("id"), QStringLiteral("i"), QStringLiteral("big")}) {
             const DbField Field = Query.FieldByName(Name);
             EXPECT_EQ(Field.AsLargeInt(), Field.IsNull() ? 0 : Field.Value().toLongLong()) << Name.toStdString();
         }
