@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A over B; 0 when B is no positive measurement (nothing to compare with).
 inline double BenchRatio(double A, double B)
@@ -63,3 +65,36 @@ inline void PrintDeferredGoals()
         PrintRatioGoal(what, BenchRatio(goal.BestA, goal.BestB), goal.Limit);
     }
 }
+
+// A goal on a counter of a Google Benchmark run, checked after the runs by
+// bench_main on the best of the benchmark's repetitions (the lowest figure
+// for a limit from above, the highest for one from below): declared beside
+// the benchmark with BENCH_GOAL, so that each run ends with its goal lines
+// as the stand-alone benchmarks do.
+
+struct TBenchGoal {
+    std::string Benchmark;   // the function's name, as BENCHMARK registered it
+    std::string Args;        // the run's arguments ("100000", "lang:0/MB:5"); empty for every run
+    std::string Counter;     // bytes_per_second counts in MiB (2^20 bytes), as the table shows it
+    bool AtMost = true;
+    double Limit = 0;
+    std::string What;
+};
+
+inline std::vector<TBenchGoal>& BenchGoals()
+{
+    static std::vector<TBenchGoal> goals;
+    return goals;
+}
+
+inline bool AddBenchGoal(TBenchGoal Goal)
+{
+    BenchGoals().push_back(std::move(Goal));
+    return true;
+}
+
+#define BENCH_GOAL_JOIN2(A, B) A##B
+#define BENCH_GOAL_JOIN(A, B) BENCH_GOAL_JOIN2(A, B)
+// BENCH_GOAL("BM_X", "", "ratio", true, 3.0, "X within 3x of Y");
+#define BENCH_GOAL(...) \
+    [[maybe_unused]] static const bool BENCH_GOAL_JOIN(BenchGoalAdded, __COUNTER__) = AddBenchGoal(TBenchGoal{__VA_ARGS__})

@@ -1,13 +1,16 @@
 // Schema comparison of two generated SQL Server 2019 schemas: tables of 20
 // columns with a primary key, two indexes and a foreign key each, and one
-// view for every ten tables; the target differs in about 5% of its objects.
-// Measured at 1,000 and 5,000 tables (time and heap kept per table), against
-// `mariadb-dump --no-data` of the same schema shape on the MariaDB test
-// server that tools/bench starts. The same pair is also taken all the way to
-// a synchronisation script: compare, plan with the SQL Server engine,
-// assemble and read the script text.
+// view with its definition for every ten tables; the target differs in
+// about 5% of its objects. Measured at 1,000 and 5,000 tables (time and heap
+// kept per table), against `mariadb-dump --no-data` of the same schema shape
+// on the MariaDB test server that tools/bench starts. The same pair is also
+// taken all the way to a synchronisation script: compare, plan with the SQL
+// Server engine, write every statement through the SQL Server script
+// manager, assemble and read the script text; and once more with a quarter
+// of the tables differing, where the script is most of the work.
 //
 //   compare_bench [--tables N] [--runs N]
+//   COMPARE_BENCH_SCRIPT=1 writes every script made to the standard error.
 
 #include "bench_goal.h"
 #include "compare/compare_engine.h"
@@ -20,6 +23,7 @@
 #include "model/column.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
+#include "model/general_definition.h"
 #include "model/index.h"
 #include "model/model_classes.h"
 #include "model/schema.h"
@@ -27,8 +31,8 @@
 #include "project/persist/persist_classes.h"
 #include "project/project.h"
 #include "project/project_layer_classes.h"
+#include "project/system_settings.h"
 #include "script/script_layer_classes.h"
-#include "script/script_manager.h"
 #include "script/script_steps.h"
 #include "script/sqlserver/sql_planning.h"
 #include "sqltext/sqltext_classes.h"
@@ -83,31 +87,41 @@ QString TableName(int Table)
     return QStringLiteral("t%1").arg(Table, 5, 10, QLatin1Char('0'));
 }
 
-// Every twentieth table and view of the target differs: a column of
-// another type, or a view missing.
-bool Differs(int Index, bool Target)
+// One table or view of every DiffEvery of the target differs: a table with
+// a column of another type and one column fewer, a view missing or a view
+// of another definition.
+bool Differs(int Index, bool Target, int DiffEvery)
 {
-    return Target && Index % 20 == 7;
+    return Target && Index % DiffEvery == 7 % DiffEvery;
 }
 
-void FillTable(TBaseTable& Table, int Index, bool Target)
+void FillTable(TBaseTable& Table, int Index, bool Target, int DiffEvery)
 {
-    for (int c = 0; c < ColumnsPerTable; ++c) {
+    const bool differs = Differs(Index, Target, DiffEvery);
+    // A differing table of the target lacks the last column.
+    const int columns = differs ? ColumnsPerTable - 1 : ColumnsPerTable;
+    for (int c = 0; c < columns; ++c) {
         auto* column = AddItem<TColumn>(Table.Columns());
+        // Bound to its table as a loader binds it.
+        column->InTable = &Table;
         column->SetColName(QStringLiteral("c%1").arg(c));
         column->SetColPos(c + 1);
         const bool number = IsNumberColumn(c);
         column->DataType = number ? QStringLiteral("int") : QStringLiteral("varchar");
-        column->SetRawSize(number ? 4 : 50);
-        column->Nullable = c != 0;
-        if (c == 5 && Differs(Index, Target)) {
+        if (c == 5 && differs) {
             column->DataType = QStringLiteral("nvarchar");
         }
+        // The loaders read the base type beside the declared one, and the
+        // size text follows the base type.
+        column->BaseType = column->DataType;
+        column->SetRawSize(number ? 4 : 50);
+        column->Nullable = c != 0;
     }
     const auto addIndex = [&](const QString& Name, TIndexType Type, int Column) {
         auto* index = AddItem<TIndex>(Table.Indexes());
         index->SetIndexName(Name);
         index->IndexType = Type;
+        index->InTableView = &Table;
         AddKeyColumn(index->Columns(), QStringLiteral("c%1").arg(Column), 1);
     };
     addIndex(QStringLiteral("pk_") + Table.Name(), itPrimary, 0);
@@ -121,7 +135,7 @@ void FillTable(TBaseTable& Table, int Index, bool Target)
     AddKeyColumn(key->References(), QStringLiteral("c0"), 1);
 }
 
-std::unique_ptr<TSchema> MakeSchema(int Tables, bool Target)
+std::unique_ptr<TSchema> MakeSchema(int Tables, bool Target, int DiffEvery)
 {
     std::unique_ptr<TPersistent> made = CreateInstance(u"TSQL2019Schema");
     auto* schema = dynamic_cast<TBaseSchema*>(made.get());
@@ -135,15 +149,20 @@ std::unique_ptr<TSchema> MakeSchema(int Tables, bool Target)
         table->SetName(TableName(t));
         table->SetOwner(QStringLiteral("dbo"));
         table->SetID(t + 100);
-        FillTable(*table, t, Target);
+        FillTable(*table, t, Target, DiffEvery);
     }
     for (int v = 0; v < Tables / 10; ++v) {
-        if (Differs(v, Target)) {
+        const bool differs = Differs(v, Target, DiffEvery);
+        if (differs && v / DiffEvery % 2 == 0) {
             continue;
         }
-        auto* view = AddItem<TBaseObject>(schema->Views());
-        view->SetName(QStringLiteral("v%1").arg(v, 5, 10, QLatin1Char('0')));
+        auto* view = AddItem<TGeneralDefinition>(schema->Views());
+        const QString name = QStringLiteral("v%1").arg(v, 5, 10, QLatin1Char('0'));
+        view->SetName(name);
         view->SetOwner(QStringLiteral("dbo"));
+        view->SetDefinition(QStringLiteral("CREATE VIEW dbo.%1 AS\r\nSELECT c0, c1 FROM dbo.%2 WHERE c2 <> '%3'")
+                                .arg(name, TableName(v), differs ? QStringLiteral("open") : QStringLiteral("closed")));
+        view->SetHasExtDef(true);
     }
     return owned;
 }
@@ -158,6 +177,9 @@ struct TMeasure {
     double BytesPerTable = 0;
 };
 
+// The share of differing objects of the plain runs: one in twenty.
+constexpr int FewDiffer = 20;
+
 TMeasure MeasureCompare(int Tables, int Runs)
 {
     TMeasure best;
@@ -167,8 +189,8 @@ TMeasure MeasureCompare(int Tables, int Runs)
         project.SetSourceType(QStringLiteral("TSQLConnection"));
         project.SetTargetType(QStringLiteral("TSQLConnection"));
         project.CreateOptions();
-        project.SetSourceSchema(MakeSchema(Tables, false).release(), false);
-        project.SetTargetSchema(MakeSchema(Tables, true).release(), false);
+        project.SetSourceSchema(MakeSchema(Tables, false, FewDiffer).release(), false);
+        project.SetTargetSchema(MakeSchema(Tables, true, FewDiffer).release(), false);
         TCompareEngine engine(&project);
         const size_t before = HeapInUse();
         QElapsedTimer timer;
@@ -185,40 +207,6 @@ TMeasure MeasureCompare(int Tables, int Runs)
     }
     return best;
 }
-
-// Until the SQL Server script writers are complete, the script's text is
-// one line per written half, as the tests' recording manager writes it:
-// the planning and the assembly are what is measured.
-class TLineScriptManager : public TScriptManager {
-public:
-    using TScriptManager::TScriptManager;
-    using TScriptManager::Describe;
-
-    QString Describe(TDependItem* DependItem, bool IsDrop) override
-    {
-        const TDescription step = IsDrop ? DependItem->DropAction : DependItem->CreateAction;
-        if (step == tdNone) {
-            return {};
-        }
-        const QString line = DescriptionKey(step) + u' ' + DependItem->DisplayName(IsDrop);
-        FScript.Add(line);
-        return line;
-    }
-    void DescribeTableItems(TBaseList* Alter, TBaseObject* SourceTable, TBaseObject*) override
-    {
-        FScript.Add(QStringLiteral("TABLE ITEMS %1 %2")
-                        .arg(SourceTable ? SourceTable->DisplayName() : QString())
-                        .arg(Alter ? Alter->Count() : 0));
-    }
-};
-
-class TBenchScriptEngine : public TSQLSvr_MakeScriptEngine {
-protected:
-    std::unique_ptr<TScriptManager> NewScriptManager() override
-    {
-        return std::make_unique<TLineScriptManager>(FSourceSchema, FTargetSchema, false);
-    }
-};
 
 // Every difference the comparison selected, offered to the script as the
 // script tab offers it.
@@ -245,7 +233,7 @@ std::vector<std::unique_ptr<TResult>> StartList(const TSchemaCompareProject& Pro
     return rows;
 }
 
-TMeasure MeasureScript(int Tables, int Runs)
+TMeasure MeasureScript(int Tables, int Runs, int DiffEvery, qsizetype& Length)
 {
     TMeasure best;
     for (int run = 0; run < Runs; ++run) {
@@ -254,8 +242,8 @@ TMeasure MeasureScript(int Tables, int Runs)
         project.SetSourceType(QStringLiteral("TSQLConnection"));
         project.SetTargetType(QStringLiteral("TSQLConnection"));
         project.CreateOptions();
-        project.SetSourceSchema(MakeSchema(Tables, false).release(), false);
-        project.SetTargetSchema(MakeSchema(Tables, true).release(), false);
+        project.SetSourceSchema(MakeSchema(Tables, false, DiffEvery).release(), false);
+        project.SetTargetSchema(MakeSchema(Tables, true, DiffEvery).release(), false);
         const size_t before = HeapInUse();
         QElapsedTimer timer;
         timer.start();
@@ -268,7 +256,7 @@ TMeasure MeasureScript(int Tables, int Runs)
         for (const auto& row : rows) {
             start.push_back(row.get());
         }
-        TBenchScriptEngine engine;
+        TSQLSvr_MakeScriptEngine engine;
         engine.SetProject(&project, false);
         engine.SetDependencyLists();
         engine.SetStartResultList(&start);
@@ -280,6 +268,9 @@ TMeasure MeasureScript(int Tables, int Runs)
         if (rows.empty() || text.isEmpty()) {
             throw std::runtime_error("the generated pair gave no script");
         }
+        Length = text.size();
+        if (qEnvironmentVariableIsSet("COMPARE_BENCH_SCRIPT"))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
         if (run == 0 || ms < best.Ms) {
             best.Ms = ms;
         }
@@ -383,6 +374,9 @@ qint64 MeasureDump(int Tables, int Runs)
 
 int RunAll(int Tables, int Runs)
 {
+    TSystemSettings settings;
+    TSystemSettings* previous = GlobalSystemSettings();
+    SetGlobalSystemSettings(&settings);
     const int small = std::max(1, Tables / 5);
     const TMeasure few = MeasureCompare(small, Runs);
     const TMeasure many = MeasureCompare(Tables, Runs);
@@ -392,12 +386,23 @@ int RunAll(int Tables, int Runs)
                 static_cast<long long>(few.Ms), few.BytesPerTable);
     std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("CompareSchemas, %1 tables").arg(Tables)),
                 static_cast<long long>(many.Ms), many.BytesPerTable);
-    const TMeasure fewScripts = MeasureScript(small, Runs);
-    const TMeasure manyScripts = MeasureScript(Tables, Runs);
-    std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("compare to script text, %1 tables").arg(small)),
-                static_cast<long long>(fewScripts.Ms), fewScripts.BytesPerTable);
-    std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("compare to script text, %1 tables").arg(Tables)),
-                static_cast<long long>(manyScripts.Ms), manyScripts.BytesPerTable);
+    qsizetype fewLength = 0;
+    qsizetype manyLength = 0;
+    qsizetype quarterLength = 0;
+    const TMeasure fewScripts = MeasureScript(small, Runs, FewDiffer, fewLength);
+    const TMeasure manyScripts = MeasureScript(Tables, Runs, FewDiffer, manyLength);
+    const TMeasure quarterScripts = MeasureScript(Tables, Runs, 4, quarterLength);
+    SetGlobalSystemSettings(previous);
+    std::printf("%-40s %10lld %16.0f %12lld characters\n",
+                qPrintable(QStringLiteral("compare to script text, %1 tables").arg(small)),
+                static_cast<long long>(fewScripts.Ms), fewScripts.BytesPerTable, static_cast<long long>(fewLength));
+    std::printf("%-40s %10lld %16.0f %12lld characters\n",
+                qPrintable(QStringLiteral("compare to script text, %1 tables").arg(Tables)),
+                static_cast<long long>(manyScripts.Ms), manyScripts.BytesPerTable, static_cast<long long>(manyLength));
+    std::printf("%-40s %10lld %16.0f %12lld characters\n",
+                qPrintable(QStringLiteral("same, a quarter differing, %1 tables").arg(Tables)),
+                static_cast<long long>(quarterScripts.Ms), quarterScripts.BytesPerTable,
+                static_cast<long long>(quarterLength));
     std::fflush(stdout);
     const qint64 dump = MeasureDump(Tables, Runs);
     std::printf("%-40s %10lld\n", qPrintable(QStringLiteral("mariadb-dump --no-data, %1 tables").arg(Tables)),
@@ -416,6 +421,8 @@ int RunAll(int Tables, int Runs)
     PrintRatioGoal("compare to script text within 0.5x of the dump", scriptToDump, 0.5, 3);
     PrintRatioGoal(perTables("script of %1 tables at most 6x the time of %2"), scriptScaling, 6.0);
     PrintRatioGoal(perTables("script heap per table at %1 within 1.3x of %2"), scriptMemory, 1.3);
+    const double quarterToDump = BenchRatio(double(quarterScripts.Ms), double(dump));
+    PrintRatioGoal("script with a quarter of the tables differing within 0.5x of the dump", quarterToDump, 0.5, 3);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 //   counts and scrolls to the middle (goal: under 64 MB), printed beside the
 //   rise for a bare QsciScintilla::setText of a 20 MB slice for scale.
 #include "bench_goal.h"
+#include "bench_peak.h"
 
 #include "ui/controls/sql_editor.h"
 #include "ui/controls/virtual_string_list.h"
@@ -17,11 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -32,36 +30,6 @@ double VlBenchSeconds(TClock::time_point Start)
 {
     return std::chrono::duration<double>(TClock::now() - Start).count();
 }
-
-double VlBenchStatusMB(const char* Field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(Field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(key.size())) / 1024.0;
-    return 0;
-}
-
-// Starts a new peak at the current resident size; -1 rises where the kernel
-// does not allow it.
-class VlBenchPeak {
-public:
-    VlBenchPeak()
-    {
-        malloc_trim(0);
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-        FReset = bool(clear);
-        FBase = VlBenchStatusMB("VmRSS");
-    }
-    double RiseMB() const { return FReset ? VlBenchStatusMB("VmHWM") - FBase : -1; }
-
-private:
-    bool FReset = false;
-    double FBase = 0;
-};
 
 QString VlBenchWriteScript(const QString& Path, qint64 Bytes)
 {
@@ -115,7 +83,7 @@ int main(int argc, char** argv)
     double peakMB = 0;
     int storeRows = 0;
     {
-        const VlBenchPeak peak;
+        const TBenchPeakMeter peak;
         TVirtualStringList store;
         store.SetFilename(path);
         start = TClock::now();
@@ -143,7 +111,7 @@ int main(int argc, char** argv)
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         const QByteArray slice = file.read(20 * 1000 * 1000);
-        const VlBenchPeak peak;
+        const TBenchPeakMeter peak;
         QsciScintilla bare;
         bare.setUtf8(true);
         bare.setText(QString::fromUtf8(slice));

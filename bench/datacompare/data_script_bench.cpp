@@ -6,6 +6,7 @@
 //
 //   data_script_bench [--rows N]   (N defaults to 1,000,000)
 
+#include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "core/sql_literals.h"
@@ -193,6 +194,11 @@ int main(int argc, char** argv)
                     small.Seconds, static_cast<long long>(Rows), large.Seconds, static_cast<double>(large.Bytes) / 1e6,
                     static_cast<double>(large.Bytes) / 1e6 / large.Seconds, static_cast<double>(small.PeakKiB) / 1024.0,
                     static_cast<double>(large.PeakKiB) / 1024.0, growth, AllowedGrowthMiB);
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "+%.1f MiB", growth);
+        PrintGoal("data script peak memory at " + std::to_string(Rows) + " rows at most " +
+                      std::to_string(int(AllowedGrowthMiB)) + " MiB over 10000 rows",
+                  growth <= AllowedGrowthMiB, figure);
         return growth <= AllowedGrowthMiB ? 0 : 1;
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "data_script_bench: %s\n", Error.what());

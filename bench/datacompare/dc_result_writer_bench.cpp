@@ -1,3 +1,5 @@
+#include "bench_goal.h"
+#include "bench_peak.h"
 #include "datacompare/dc_index_records.h"
 #include "datacompare/dc_result_writer.h"
 #include "model/alert_list.h"
@@ -8,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -89,33 +91,33 @@ double StoreAsStreams(const QString& Folder, qint64 Rows, const std::vector<TZar
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long PeakRssKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Storing rows against writing the same bytes as plain streams, in the same
 // run: the goal is a ratio of at most 1.25, and a peak memory that does not
-// grow with the row count.
+// grow with the row count (peak_MB: the highest rise of the peak while the
+// writer stores, started anew before each store).
 void BM_ResultWriterAgainstStream(benchmark::State& State)
 {
     const qint64 rows = State.range(0);
     const std::vector<TZarvoData> cells = SampleRow();
     double writer = 0;
     double stream = 0;
+    double peakMB = 0;
     for (auto _ : State) {
         QTemporaryDir dir;
         stream += StoreAsStreams(dir.path(), rows, cells);
+        const TBenchPeakMeter peak;
         const double time = StoreWithWriter(dir.path(), rows, cells);
+        peakMB = std::max(peakMB, peak.RiseMB());
         writer += time;
         State.SetIterationTime(time);
     }
     State.counters["stream_s"] = benchmark::Counter(stream, benchmark::Counter::kAvgIterations);
     State.counters["ratio"] = writer / stream;
-    State.counters["peak_rss_KiB"] = static_cast<double>(PeakRssKiB());
+    State.counters["peak_MB"] = peakMB;
 }
 BENCHMARK(BM_ResultWriterAgainstStream)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_ResultWriterAgainstStream", "", "ratio", true, 1.25, "result writer within 1.25x plain streams");
+BENCH_GOAL("BM_ResultWriterAgainstStream", "", "peak_MB", true, 8.0,
+           "result writer peak memory at most 8 MiB, whatever the row count");
 
 } // namespace

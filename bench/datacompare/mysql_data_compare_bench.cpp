@@ -10,11 +10,14 @@
 // SQLQRX_MARIADB_* variables of its environment file.
 //
 //   mysql_data_compare_bench [--rows N] [--runs N]
-//   mysql_data_compare_bench --run reference|reader|compare|compare-serial|compare-all --rows N
+//   mysql_data_compare_bench --run reference|reader|compare|compare-serial|compare-threads|compare-all --rows N
 //
-// compare-serial reads both sides on the merging thread, one row at a time
-// (the engine's ParallelRead off): set beside compare, it shows what the
-// reading threads and their hand-over cost or save.
+// compare runs as the program does; the server is on this machine, so the
+// engine reads both sides on the merging thread. compare-serial forces that
+// (the engine's ParallelRead off) and compare-threads forces a reading
+// thread per side (ThreadsForLocalServers): set side by side, they show
+// what the reading threads and their hand-over cost or save, and the goal
+// is that the default is no slower than the quicker of the two.
 
 #include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
@@ -231,7 +234,9 @@ qint64 ReadThroughReader(int Rows)
 // The comparison of the pair through the engine, both sides streamed in
 // parallel, the rows of every status but identical stored (identical too
 // with StoreIdentical) and both result files written; the rows counted.
-qint64 Compare(int Rows, bool StoreIdentical, bool Parallel = true)
+enum class TReadMode { Default, Serial, Threads };
+
+qint64 Compare(int Rows, bool StoreIdentical, TReadMode Mode = TReadMode::Default)
 {
     QTemporaryDir Temp;
     TSystemSettings Settings;
@@ -253,7 +258,8 @@ qint64 Compare(int Rows, bool StoreIdentical, bool Parallel = true)
     Target->SetConnection(TgtInfo.get());
     TBaseDCEngine Engine;
     Engine.StoreIdenticalData = StoreIdentical;
-    Engine.ParallelRead = Parallel;
+    Engine.ParallelRead = Mode != TReadMode::Serial;
+    Engine.ThreadsForLocalServers = Mode == TReadMode::Threads;
     // SQLQRX_DC_READ_AHEAD tries another ring size (rows each side reads
     // ahead) while tuning.
     if (const int ReadAhead = qEnvironmentVariableIntValue("SQLQRX_DC_READ_AHEAD"); ReadAhead > 0)
@@ -285,7 +291,9 @@ int RunOne(const QString& Name, int Rows)
     else if (Name == QLatin1String("compare"))
         Check = Compare(Rows, false);
     else if (Name == QLatin1String("compare-serial"))
-        Check = Compare(Rows, false, false);
+        Check = Compare(Rows, false, TReadMode::Serial);
+    else if (Name == QLatin1String("compare-threads"))
+        Check = Compare(Rows, false, TReadMode::Threads);
     else if (Name == QLatin1String("compare-all"))
         Check = Compare(Rows, true);
     else
@@ -356,12 +364,13 @@ int RunAll(int Rows, int Rounds)
     Fill(Small);
     // One read first so that every run finds the tables in the buffer pool.
     RunChild(QStringLiteral("reference"), Rows);
-    Measure Reference, Reader, Comparison, Serial, WithIdentical, SmallComparison;
+    Measure Reference, Reader, Comparison, Serial, Threads, WithIdentical, SmallComparison;
     for (int Round = 0; Round < Rounds; ++Round) {
         Reference.Keep(RunChild(QStringLiteral("reference"), Rows));
         Reader.Keep(RunChild(QStringLiteral("reader"), Rows));
         Comparison.Keep(RunChild(QStringLiteral("compare"), Rows));
         Serial.Keep(RunChild(QStringLiteral("compare-serial"), Rows));
+        Threads.Keep(RunChild(QStringLiteral("compare-threads"), Rows));
         WithIdentical.Keep(RunChild(QStringLiteral("compare-all"), Rows));
         SmallComparison.Keep(RunChild(QStringLiteral("compare"), Small));
     }
@@ -380,16 +389,21 @@ int RunAll(int Rows, int Rounds)
     Line("comparison (identical rows not stored)", Comparison);
     Line("comparison (identical rows stored)", WithIdentical);
     Line("comparison, both sides read on one thread", Serial);
+    Line("comparison, a reading thread per side", Threads);
     std::printf("%-44s %13.1f\n", QStringLiteral("comparison peak at %1 rows").arg(Small).toLatin1().constData(),
         double(SmallComparison.PeakKb) / 1024.0);
     if (Peer >= 0)
         std::printf("%-44s %9lld\n", "pt-table-sync --print", static_cast<long long>(Peer));
     else
         std::printf("pt-table-sync: skipped (not on the PATH; Debian package percona-toolkit)\n");
-    if (Comparison.Check != WithIdentical.Check || Comparison.Check != Serial.Check)
+    if (Comparison.Check != WithIdentical.Check || Comparison.Check != Serial.Check || Comparison.Check != Threads.Check)
         std::printf("the two comparisons counted different rows\n");
     const double Wall = Ratio(Comparison.Ms, Reference.Ms);
     PrintRatioGoal("comparison within 1.5x the reference", Wall, 1.5);
+    // The runs' best times move by some percent from run to run: the
+    // default may exceed the quicker mode by that much.
+    const double ToQuicker = Ratio(Comparison.Ms, std::min(Serial.Ms, Threads.Ms));
+    PrintRatioGoal("comparison within 1.1x the quicker of one reading thread and one per side", ToQuicker, 1.1);
     if (Peer >= 0) {
         const double Faster = Ratio(Peer, Comparison.Ms);
         PrintGoal("at least 10x faster than pt-table-sync", Faster >= 10, QString::asprintf("%.1fx", Faster).toStdString());

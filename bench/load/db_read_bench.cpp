@@ -285,6 +285,8 @@ int RunAll(int Rows, int Rounds)
     char Figure[64];
     std::snprintf(Figure, sizeof Figure, "%.2fx wall, %.2fx cpu", Wall, Ratio(Layer.CpuMs, Client.CpuMs));
     PrintGoal("access layer at most 1.5x the client", Wall <= 1.5, Figure);
+    // The wall clock hides the layer's own work behind the server's.
+    PrintRatioGoal("access layer's processor time at most 1.3x the client's", Ratio(Layer.CpuMs, Client.CpuMs), 1.3);
     return 0;
 }
 

@@ -1,11 +1,12 @@
 // The whole load of a SQL Server 2019 database on the replay driver:
-// 20,000 tables of 20 columns and two indexes each, loaded by LoadSchema
-// with every loader that exists (the kinds without one answer at once; a
-// loader that joins later finds its statements answered empty).
-// Measured once against a bare read of the same rows through the same
-// driver; the goal guards against a look-up per row in any loader.
+// 20,000 tables of 20 columns, two indexes and a foreign key each, loaded
+// by LoadSchema with every loader that exists (the kinds without one answer
+// at once; a loader that joins later finds its statements answered empty).
+// Measured against a bare read of the same rows through the same driver,
+// the best of several runs of each, the two taking turns; the goal guards
+// against a look-up per row in any loader.
 //
-//   schema_load_bench [--tables N]
+//   schema_load_bench [--tables N] [--runs N]
 //   SCHEMA_LOAD_BENCH_TRACE=1 shows the statements answered empty.
 //
 // The statements are found by running the load: every statement the
@@ -39,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -85,6 +87,7 @@ public:
         , FTableRow(Template("tables_sv19.rows"))
         , FColumnRow(Template("columns_sv19.rows"))
         , FIndexRow(Template("indexes_sv19.rows"))
+        , FKeyRow(Template("foreign_keys_sv10.rows"))
     {
         FClock.Advance(100000);
         FInfo.SetServerName(QStringLiteral("bench"));
@@ -136,8 +139,8 @@ public:
         throw std::runtime_error("the load keeps asking new statements");
     }
 
-    // Loaded: tables, columns and indexes of the loaded schema.
-    qint64 LoadMs(int& Loaded, int& Columns, int& Indexes)
+    // Loaded: tables, columns, indexes and foreign keys of the loaded schema.
+    qint64 LoadMs(int& Loaded, int& Columns, int& Indexes, int& Keys)
     {
         BenchLoad Loader(&FConnect);
         Loader.SetLoadOptions(&FOptions);
@@ -152,6 +155,7 @@ public:
             const auto* Table = Tables.ItemAs<TBaseTable>(Index);
             Columns += Table->Columns()->Count();
             Indexes += Table->Indexes()->Count();
+            Keys += Table->ForeignKeys()->Count();
         }
         return Ms;
     }
@@ -213,10 +217,12 @@ private:
         Loader.SetSchema(std::move(Schema));
         if (qEnvironmentVariableIsSet("SCHEMA_LOAD_BENCH_TRACE"))
             std::fprintf(stderr, "table query: %s\n----\n", qPrintable(Text(Loader.TableQuery())));
-        FBig = {Text(Loader.TableQuery()), Text(Loader.ColumnQuery(0, 0, 0)), Text(Loader.IndexQuery())};
+        FBig = {Text(Loader.TableQuery()), Text(Loader.ColumnQuery(0, 0, 0)), Text(Loader.IndexQuery()),
+                Text(Loader.ForeignKeyQuery())};
         std::vector<std::vector<QVariant>> TableRows;
         std::vector<std::vector<QVariant>> ColumnRows;
         std::vector<std::vector<QVariant>> IndexRows;
+        std::vector<std::vector<QVariant>> KeyRows;
         for (int Table = 0; Table < Tables; ++Table) {
             const int ID = 1000 + Table;
             auto Row = FTableRow.Rows[0];
@@ -246,10 +252,27 @@ private:
                 Cells[23] = Int(Index + 2);
                 IndexRows.push_back(std::move(Cells));
             }
+            KeyRows.push_back(KeyRow(ID, 1000 + (Table * 7 + 1) % Tables, Table));
         }
         Answer(FBig[0], FTableRow.Columns, std::move(TableRows));
         Answer(FBig[1], FColumnRow.Columns, std::move(ColumnRows));
         Answer(FBig[2], FIndexRow.Columns, std::move(IndexRows));
+        Answer(FBig[3], FKeyRow.Columns, std::move(KeyRows));
+    }
+
+    // A one-column key from column 2 of the table onto column 1 of the
+    // referenced one, which its first index covers.
+    std::vector<QVariant> KeyRow(int ID, int RefID, int Table) const
+    {
+        auto Cells = FKeyRow.Rows[0];
+        Cells[0] = Int(ID);
+        Cells[1] = Int(RefID);
+        Cells[2] = QStringLiteral("FK_%1").arg(Table);
+        Cells[3] = Int(2);
+        Cells[4] = Int(1);
+        Cells[5] = Int(1);
+        Cells[6] = QStringLiteral("IX_%1_0").arg(RefID - 1000);
+        return Cells;
     }
 
     int FTables;
@@ -262,25 +285,37 @@ private:
     DbFixtureStatement FTableRow;
     DbFixtureStatement FColumnRow;
     DbFixtureStatement FIndexRow;
+    DbFixtureStatement FKeyRow;
     QStringList FBig;
 };
 
-int Run(int Tables)
+int Run(int Tables, int Runs)
 {
     Bench Setup(Tables);
     Setup.Prepare();
-    const qint64 Bare = Setup.BareReadMs();
-    int Loaded = 0;
-    int Columns = 0;
-    int Indexes = 0;
-    const qint64 Load = Setup.LoadMs(Loaded, Columns, Indexes);
-    if (Loaded != Tables || Columns != 20 * Tables || Indexes != 2 * Tables) {
-        std::fprintf(stderr, "schema_load_bench: %d tables, %d columns and %d indexes loaded for %d tables\n",
-                     Loaded, Columns, Indexes, Tables);
-        return 1;
+    qint64 Bare = -1;
+    qint64 Load = -1;
+    for (int Round = 0; Round < Runs; ++Round) {
+        const qint64 BareMs = Setup.BareReadMs();
+        int Loaded = 0;
+        int Columns = 0;
+        int Indexes = 0;
+        int Keys = 0;
+        const qint64 LoadMs = Setup.LoadMs(Loaded, Columns, Indexes, Keys);
+        if (Loaded != Tables || Columns != 20 * Tables || Indexes != 2 * Tables || Keys != Tables) {
+            std::fprintf(stderr,
+                         "schema_load_bench: %d tables, %d columns, %d indexes and %d foreign keys loaded for %d "
+                         "tables\n",
+                         Loaded, Columns, Indexes, Keys, Tables);
+            return 1;
+        }
+        Bare = Bare < 0 ? BareMs : std::min(Bare, BareMs);
+        Load = Load < 0 ? LoadMs : std::min(Load, LoadMs);
     }
     const double Ratio = BenchRatio(double(Load), double(Bare));
-    std::printf("\nWhole SQL Server 2019 load on the replay driver, %d tables of 20 columns and 2 indexes\n", Tables);
+    std::printf("\nWhole SQL Server 2019 load on the replay driver, %d tables of 20 columns, 2 indexes and a "
+                "foreign key, best of %d runs\n",
+                Tables, Runs);
     std::printf("%-40s %10lld\n", "bare read of the rows, ms", static_cast<long long>(Bare));
     std::printf("%-40s %10lld\n", "LoadSchema, ms", static_cast<long long>(Load));
     PrintRatioGoal("the load within 5x the bare read", Ratio, 5.0);
@@ -302,7 +337,9 @@ int main(int argc, char** argv)
     try {
         const qsizetype TablesAt = Args.indexOf(QStringLiteral("--tables"));
         const int Tables = TablesAt > 0 && TablesAt + 1 < Args.size() ? Args[TablesAt + 1].toInt() : 20000;
-        return Run(std::max(10, Tables));
+        const qsizetype RunsAt = Args.indexOf(QStringLiteral("--runs"));
+        const int Runs = RunsAt > 0 && RunsAt + 1 < Args.size() ? Args[RunsAt + 1].toInt() : 3;
+        return Run(std::max(10, Tables), std::max(1, Runs));
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "schema_load_bench: %s\n", Error.what());
         return 1;

@@ -1,7 +1,9 @@
+#include "bench_goal.h"
 #include "sqltext/dependency_extract2.h"
 #include "sqltext/ora_dependency_extract.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
+#include "varied_words.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,143 +17,145 @@
 // dependency analysis reads them: a fresh reader for every object. Each
 // dialect's run is reported next to a bare tokenizer pass over the same
 // texts. Throughput counts the texts as files of one byte per character.
+// The names and literals differ from object to object (BenchWord), and
+// tools/bench runs each reader in a process of its own, so that no earlier
+// run leaves its texts in the readers' caches.
 
 namespace {
 
 QStringList SQLServerBodies(int N)
 {
-    const QString n = QString::number(N);
     return {
-        QStringLiteral(
-            "CREATE VIEW sales.OrderSummary_%1 AS\r\n"
-            "SELECT o.OrderID, c.CompanyName, SUM(l.Quantity * l.UnitPrice) AS Total\r\n"
-            "FROM (sales.Orders_%1 AS o\r\n"
-            "      INNER JOIN sales.Customers AS c ON c.CustomerID = o.CustomerID)\r\n"
-            "     LEFT JOIN sales.OrderLines_%1 l WITH (NOLOCK) ON l.OrderID = o.OrderID\r\n"
-            "WHERE o.OrderDate >= DATEADD(month, -12, GETDATE())\r\n"
-            "GROUP BY o.OrderID, c.CompanyName\r\n")
-            .arg(n),
-        QStringLiteral(
-            "CREATE PROCEDURE dbo.ArchiveOrders_%1 @Before date, @Batch AS dbo.OrderIdList READONLY AS\r\n"
+        BenchFill(QStringLiteral(
+            "CREATE VIEW sales.%2Summary_%1 AS\r\n"
+            "SELECT o.%3ID, c.%4Name, SUM(l.Quantity * l.%5Price) AS Total\r\n"
+            "FROM (sales.%2_%1 AS o\r\n"
+            "      INNER JOIN sales.%6 AS c ON c.%6ID = o.%6ID)\r\n"
+            "     LEFT JOIN sales.%2Lines_%1 l WITH (NOLOCK) ON l.%3ID = o.%3ID\r\n"
+            "WHERE o.%7Date >= DATEADD(month, -12, GETDATE()) AND o.Note <> N'%8 %1'\r\n"
+            "GROUP BY o.%3ID, c.%4Name\r\n"),
+                  N),
+        BenchFill(QStringLiteral(
+            "CREATE PROCEDURE dbo.Archive%2_%1 @Before date, @%3 AS dbo.%4IdList READONLY AS\r\n"
             "BEGIN\r\n"
             "  SET NOCOUNT ON;\r\n"
-            "  DECLARE @id int, @note AS nvarchar(200);\r\n"
-            "  -- Old orders go one by one, so that the log keeps each of them.\r\n"
-            "  DECLARE old_orders CURSOR LOCAL FAST_FORWARD FOR\r\n"
-            "    SELECT OrderID FROM dbo.Orders_%1 WHERE OrderDate < @Before;\r\n"
-            "  OPEN old_orders;\r\n"
-            "  FETCH NEXT FROM old_orders INTO @id;\r\n"
+            "  DECLARE @id int, @%5 AS nvarchar(200);\r\n"
+            "  -- Old %2 rows go one by one, so that the log keeps each of them.\r\n"
+            "  DECLARE old_%6 CURSOR LOCAL FAST_FORWARD FOR\r\n"
+            "    SELECT %2ID FROM dbo.%2_%1 WHERE %7Date < @Before;\r\n"
+            "  OPEN old_%6;\r\n"
+            "  FETCH NEXT FROM old_%6 INTO @id;\r\n"
             "  WHILE @@FETCH_STATUS = 0\r\n"
             "  BEGIN\r\n"
-            "    INSERT INTO archive.Orders (OrderID, Note)\r\n"
-            "      SELECT OrderID, dbo.OrderNote(OrderID) FROM dbo.Orders_%1 WHERE OrderID = @id;\r\n"
-            "    DELETE FROM dbo.Orders_%1 WHERE OrderID = @id;\r\n"
-            "    FETCH NEXT FROM old_orders INTO @id;\r\n"
+            "    INSERT INTO archive.%2 (%2ID, %5)\r\n"
+            "      SELECT %2ID, dbo.%8Note(%2ID) FROM dbo.%2_%1 WHERE %2ID = @id;\r\n"
+            "    DELETE FROM dbo.%2_%1 WHERE %2ID = @id;\r\n"
+            "    FETCH NEXT FROM old_%6 INTO @id;\r\n"
             "  END\r\n"
-            "  CLOSE old_orders;\r\n"
-            "  DEALLOCATE old_orders;\r\n"
-            "  EXEC dbo.LogEvent N'archive', @Before;\r\n"
-            "END\r\n")
-            .arg(n),
-        QStringLiteral(
-            "CREATE VIEW dbo.CustomerTags_%1 AS\r\n"
-            "SELECT c.CustomerID, c.[Name],\r\n"
-            "       STUFF((SELECT ', ' + t.TagName\r\n"
-            "              FROM dbo.CustomerTagLinks AS l JOIN dbo.Tags AS t ON t.TagID = l.TagID\r\n"
-            "              WHERE l.CustomerID = c.CustomerID\r\n"
-            "              FOR XML PATH(''), TYPE).value('.', 'nvarchar(max)'), 1, 2, '') AS Tags\r\n"
-            "FROM dbo.Customers_%1 AS c\r\n")
-            .arg(n),
-        QStringLiteral(
-            "CREATE TRIGGER sales.trOrderAudit_%1 ON sales.Orders_%1 AFTER UPDATE, DELETE AS\r\n"
+            "  CLOSE old_%6;\r\n"
+            "  DEALLOCATE old_%6;\r\n"
+            "  EXEC dbo.LogEvent N'%9', @Before;\r\n"
+            "END\r\n"),
+                  N),
+        BenchFill(QStringLiteral(
+            "CREATE VIEW dbo.%2Tags_%1 AS\r\n"
+            "SELECT c.%2ID, c.[%3],\r\n"
+            "       STUFF((SELECT ', ' + t.%4Name\r\n"
+            "              FROM dbo.%2%5Links AS l JOIN dbo.%5 AS t ON t.%5ID = l.%5ID\r\n"
+            "              WHERE l.%2ID = c.%2ID\r\n"
+            "              FOR XML PATH(''), TYPE).value('.', 'nvarchar(max)'), 1, 2, '') AS %6\r\n"
+            "FROM dbo.%2_%1 AS c\r\n"),
+                  N),
+        BenchFill(QStringLiteral(
+            "CREATE TRIGGER sales.tr%2Audit_%1 ON sales.%2_%1 AFTER UPDATE, DELETE AS\r\n"
             "BEGIN\r\n"
             "  SET NOCOUNT ON;\r\n"
-            "  IF EXISTS (SELECT 1 FROM deleted d JOIN inserted i ON i.OrderID = d.OrderID WHERE i.Total <> d.Total)\r\n"
-            "    INSERT INTO audit.OrderChanges (OrderID, OldTotal, NewTotal, ChangedAt, ChangedBy)\r\n"
-            "    SELECT d.OrderID, d.Total, i.Total, SYSDATETIME(), SUSER_SNAME()\r\n"
-            "    FROM deleted d LEFT JOIN inserted i ON i.OrderID = d.OrderID;\r\n"
-            "END\r\n")
-            .arg(n),
+            "  IF EXISTS (SELECT 1 FROM deleted d JOIN inserted i ON i.%3ID = d.%3ID WHERE i.%4 <> d.%4)\r\n"
+            "    INSERT INTO audit.%2Changes (%3ID, Old%4, New%4, ChangedAt, ChangedBy)\r\n"
+            "    SELECT d.%3ID, d.%4, i.%4, SYSDATETIME(), SUSER_SNAME()\r\n"
+            "    FROM deleted d LEFT JOIN inserted i ON i.%3ID = d.%3ID;\r\n"
+            "END\r\n"),
+                  N),
     };
 }
 
 QStringList MySQLBodies(int N)
 {
-    const QString n = QString::number(N);
     return {
-        QStringLiteral(
-            "CREATE ALGORITHM=UNDEFINED DEFINER=`app`@`%` SQL SECURITY DEFINER VIEW `shop`.`order_totals_%1` AS "
-            "select `o`.`id` AS `id`,`c`.`name` AS `name`,sum((`l`.`qty` * `l`.`price`)) AS `total`,"
-            "date_format(`o`.`created`,'%Y-%m') AS `month` "
-            "from ((`shop`.`orders_%1` `o` join `shop`.`customers` `c` on((`c`.`id` = `o`.`customer_id`))) "
-            "left join `shop`.`order_lines` `l` on((`l`.`order_id` = `o`.`id`))) group by `o`.`id`,`c`.`name`\n")
-            .arg(n),
-        QStringLiteral(
-            "CREATE DEFINER=`app`@`%` PROCEDURE `shop`.`close_month_%1`(IN p_month DATE, OUT p_count INT)\n"
+        BenchFill(QStringLiteral(
+            "CREATE ALGORITHM=UNDEFINED DEFINER=`app`@`%` SQL SECURITY DEFINER VIEW `shop`.`%2_totals_%1` AS "
+            "select `o`.`id` AS `id`,`c`.`%3` AS `%3`,sum((`l`.`%4` * `l`.`%5`)) AS `total`,"
+            "date_format(`o`.`%6`,'%Y-%m') AS `month` "
+            "from ((`shop`.`%2_%1` `o` join `shop`.`%7` `c` on((`c`.`id` = `o`.`%7_id`))) "
+            "left join `shop`.`%2_lines` `l` on((`l`.`%2_id` = `o`.`id`))) where `o`.`note` <> '%8 %1' "
+            "group by `o`.`id`,`c`.`%3`\n"),
+                  N),
+        BenchFill(QStringLiteral(
+            "CREATE DEFINER=`app`@`%` PROCEDURE `shop`.`close_%2_%1`(IN p_%3 DATE, OUT p_count INT)\n"
             "    MODIFIES SQL DATA\n"
             "BEGIN\n"
             "  DECLARE v_done INT DEFAULT 0;\n"
-            "  DECLARE v_id BIGINT;\n"
-            "  DECLARE cur CURSOR FOR SELECT id FROM shop.orders_%1 WHERE order_month = p_month AND closed = 0;\n"
+            "  DECLARE v_%4 BIGINT;\n"
+            "  DECLARE cur CURSOR FOR SELECT id FROM shop.%2_%1 WHERE %5_%3 = p_%3 AND %6 = 0;\n"
             "  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_done = 1;\n"
-            "  SELECT COUNT(*) INTO p_count FROM shop.orders_%1 WHERE order_month = p_month;\n"
+            "  SELECT COUNT(*) INTO p_count FROM shop.%2_%1 WHERE %5_%3 = p_%3;\n"
             "  OPEN cur;\n"
             "  read_loop: LOOP\n"
-            "    FETCH cur INTO v_id;\n"
+            "    FETCH cur INTO v_%4;\n"
             "    IF v_done THEN LEAVE read_loop; END IF;\n"
-            "    UPDATE shop.orders_%1 SET closed = 1 WHERE id = v_id;\n"
-            "    CALL shop.write_audit(v_id, 'closed');\n"
+            "    UPDATE shop.%2_%1 SET %6 = 1 WHERE id = v_%4;\n"
+            "    CALL shop.write_%7(v_%4, '%8');\n"
             "  END LOOP;\n"
             "  CLOSE cur;\n"
-            "END\n")
-            .arg(n),
-        QStringLiteral(
-            "CREATE DEFINER=`app`@`localhost` TRIGGER `shop`.`orders_bi_%1` BEFORE INSERT ON `shop`.`orders_%1`\n"
+            "END\n"),
+                  N),
+        BenchFill(QStringLiteral(
+            "CREATE DEFINER=`app`@`localhost` TRIGGER `shop`.`%2_bi_%1` BEFORE INSERT ON `shop`.`%2_%1`\n"
             "FOR EACH ROW\n"
             "BEGIN\n"
-            "  SET NEW.created_at = NOW();\n"
-            "  IF NEW.status IS NULL THEN SET NEW.status = 'new'; END IF;\n"
-            "  INSERT INTO `shop`.`order_log` (order_ref, action) VALUES (NEW.ref, 'insert');\n"
-            "END\n")
-            .arg(n),
+            "  SET NEW.%3_at = NOW();\n"
+            "  IF NEW.%4 IS NULL THEN SET NEW.%4 = '%5'; END IF;\n"
+            "  INSERT INTO `shop`.`%2_log` (%2_ref, %6) VALUES (NEW.ref, '%7 %1');\n"
+            "END\n"),
+                  N),
     };
 }
 
 QStringList OracleBodies(int N)
 {
-    const QString n = QString::number(N);
     return {
-        QStringLiteral(
-            "CREATE OR REPLACE TRIGGER hr.emp_bi_%1 BEFORE INSERT ON hr.employees_%1 FOR EACH ROW\n"
+        BenchFill(QStringLiteral(
+            "CREATE OR REPLACE TRIGGER hr.%2_bi_%1 BEFORE INSERT ON hr.%2_%1 FOR EACH ROW\n"
             "BEGIN\n"
-            "  IF :NEW.employee_id IS NULL THEN\n"
-            "    SELECT hr.employees_seq.NEXTVAL INTO :NEW.employee_id FROM DUAL;\n"
+            "  IF :NEW.%3_id IS NULL THEN\n"
+            "    SELECT hr.%2_seq.NEXTVAL INTO :NEW.%3_id FROM DUAL;\n"
             "  END IF;\n"
-            "  check_work_hours;\n"
-            "  log_change('INSERT', :NEW.employee_id);\n"
-            "END;\n")
-            .arg(n),
-        QStringLiteral(
-            "CREATE OR REPLACE PROCEDURE hr.report_departments_%1 (p_region IN NUMBER, p_out OUT SYS_REFCURSOR) IS\n"
+            "  check_%4_hours;\n"
+            "  log_change('%5', :NEW.%3_id);\n"
+            "END;\n"),
+                  N),
+        BenchFill(QStringLiteral(
+            "CREATE OR REPLACE PROCEDURE hr.report_%2_%1 (p_%3 IN NUMBER, p_out OUT SYS_REFCURSOR) IS\n"
             "  v_count NUMBER;\n"
             "BEGIN\n"
-            "  SELECT COUNT(*) INTO v_count FROM hr.departments d, hr.locations l\n"
-            "   WHERE d.location_id = l.location_id(+) AND l.region_id = p_region;\n"
+            "  SELECT COUNT(*) INTO v_count FROM hr.%4 d, hr.%5 l\n"
+            "   WHERE d.%5_id = l.%5_id(+) AND l.%3_id = p_%3;\n"
             "  OPEN p_out FOR\n"
-            "    SELECT d.department_name,\n"
-            "           LISTAGG(e.last_name, ', ') WITHIN GROUP (ORDER BY e.last_name) AS staff\n"
-            "      FROM hr.departments d JOIN hr.employees_%1 e ON e.department_id = d.department_id\n"
-            "     GROUP BY d.department_name;\n"
-            "  add_job_history(p_region, SYSDATE);\n"
-            "END report_departments_%1;\n")
-            .arg(n),
-        QStringLiteral(
-            "CREATE OR REPLACE FORCE VIEW hr.emp_details_%1 AS\n"
-            "SELECT e.employee_id, e.last_name, d.department_name, l.city, NVL(e.commission_pct, 0) AS pct\n"
-            "  FROM hr.employees_%1 e, hr.departments d, hr.locations l\n"
-            " WHERE e.department_id = d.department_id(+)\n"
-            "   AND d.location_id = l.location_id(+)\n")
-            .arg(n),
+            "    SELECT d.%4_name,\n"
+            "           LISTAGG(e.%6, ', ') WITHIN GROUP (ORDER BY e.%6) AS staff\n"
+            "      FROM hr.%4 d JOIN hr.%2_%1 e ON e.%4_id = d.%4_id\n"
+            "     WHERE e.note <> '%7 %1'\n"
+            "     GROUP BY d.%4_name;\n"
+            "  add_%8_history(p_%3, SYSDATE);\n"
+            "END report_%2_%1;\n"),
+                  N),
+        BenchFill(QStringLiteral(
+            "CREATE OR REPLACE FORCE VIEW hr.%2_details_%1 AS\n"
+            "SELECT e.%3_id, e.%4, d.%5_name, l.%6, NVL(e.%7_pct, 0) AS pct\n"
+            "  FROM hr.%2_%1 e, hr.%5 d, hr.%8 l\n"
+            " WHERE e.%5_id = d.%5_id(+)\n"
+            "   AND d.%8_id = l.%8_id(+)\n"),
+                  N),
     };
 }
 
@@ -243,6 +247,8 @@ void BM_DependencyReaderSQLServer(benchmark::State& State)
     ReadBodies<TDependencyExtract2>(State, SQLServer(), ctSqlSvr);
 }
 BENCHMARK(BM_DependencyReaderSQLServer)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_DependencyReaderSQLServer", "", "bytes_per_second", false, 100.0,
+           "SQL Server dependency reader at least 100 MiB/s");
 
 void BM_DependencyBarePassMySQL(benchmark::State& State)
 {
@@ -255,6 +261,8 @@ void BM_DependencyReaderMySQL(benchmark::State& State)
     ReadBodies<TDependencyExtract2>(State, MySQL(), ctMySQL);
 }
 BENCHMARK(BM_DependencyReaderMySQL)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_DependencyReaderMySQL", "", "bytes_per_second", false, 100.0,
+           "MySQL dependency reader at least 100 MiB/s");
 
 void BM_DependencyBarePassOracle(benchmark::State& State)
 {
@@ -267,5 +275,7 @@ void BM_DependencyReaderOracle(benchmark::State& State)
     ReadBodies<TOraDependencyExtract>(State, Oracle(), ctOracle);
 }
 BENCHMARK(BM_DependencyReaderOracle)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_DependencyReaderOracle", "", "bytes_per_second", false, 100.0,
+           "Oracle dependency reader at least 100 MiB/s");
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "bench_goal.h"
+#include "bench_peak.h"
 #include "sqltext/buffered_lex.h"
 #include "sqltext/mem_file_stream.h"
 #include "sqltext/script_exec.h"
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
@@ -63,19 +64,6 @@ QString ScriptFile(TLoadType Lang, int MegaBytes)
     return path;
 }
 
-double ResidentMegaBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return double(resident) * 4096.0 / (1024.0 * 1024.0);
-}
-
 double Seconds(std::chrono::steady_clock::time_point Start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
@@ -96,24 +84,24 @@ double LexPass(const QString& Path, TLoadType Lang)
     return Seconds(start);
 }
 
-// The handler samples the process's memory every so many batches: the
-// split must not grow with the script.
+// The rise of the peak memory during the split, started anew before it:
+// the split must not grow with the script.
 double SplitPass(const QString& Path, TLoadType Lang, qint64& Batches, double& PeakMegaBytes)
 {
+    const TBenchPeakMeter peak;
     const auto start = std::chrono::steady_clock::now();
     TScriptExec2 exec;
     exec.SetLang(Lang);
     exec.OnRunScript = [&](TScriptExec2*, const QString& Script, bool, bool&, int, QString&) {
         benchmark::DoNotOptimize(Script.size());
-        if (++Batches % 256 == 0) {
-            PeakMegaBytes = std::max(PeakMegaBytes, ResidentMegaBytes());
-        }
+        ++Batches;
     };
     exec.LoadFromFile(Path);
     exec.ProcessScript();
-    PeakMegaBytes = std::max(PeakMegaBytes, ResidentMegaBytes());
     exec.Finish();
-    return Seconds(start);
+    const double seconds = Seconds(start);
+    PeakMegaBytes = std::max(PeakMegaBytes, peak.RiseMB());
+    return seconds;
 }
 
 // Splitting against a bare pass of the lexer over the same file, both in
@@ -138,7 +126,7 @@ void BM_SplitInsertScript(benchmark::State& State)
     State.counters["lex_s"] = lexTotal / double(State.iterations());
     State.counters["ratio"] = splitTotal / lexTotal;
     State.counters["batches"] = double(batches) / double(State.iterations());
-    State.counters["peak_rss_MB"] = peak;
+    State.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_SplitInsertScript)
     ->ArgNames({"lang", "MB"})
@@ -148,5 +136,7 @@ BENCHMARK(BM_SplitInsertScript)
     ->Args({int(ltMySQL), 50})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_SplitInsertScript", "", "ratio", true, 3.0, "script split within 3x a bare lexer pass");
+BENCH_GOAL("BM_SplitInsertScript", "", "peak_MB", true, 8.0, "script split peak memory at most 8 MiB, whatever the size");
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "project/options/data_options.h"
 #include "project/options/options.h"
 
+#include <QSysInfo>
+
 namespace {
 
 const QString AlertHeader = QStringLiteral("Data Compare");
@@ -21,9 +23,41 @@ const TBaseDataCompareOptions* CompareOptionsOf(const TOptions* Options)
     return Options != nullptr ? Options->GetDataCompareOptions() : nullptr;
 }
 
+// The host of a server name: "host\instance", "host,port",
+// "host:port/service", "tcp:host" and "[v6 address]:port" give their host; a
+// bare IPv6 address is its own host.
+QString DcReaderHostOf(const QString& ServerName)
+{
+    QString Name = ServerName.trimmed();
+    if (Name.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
+        Name = Name.mid(4);
+    if (Name.startsWith(u'[')) {
+        const qsizetype End = Name.indexOf(u']');
+        return End > 0 ? Name.mid(1, End - 1) : Name.mid(1);
+    }
+    if (Name.count(u':') > 1)
+        return Name;
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        const QChar C = Name.at(I);
+        if (C == u'\\' || C == u',' || C == u':' || C == u'/')
+            return Name.left(I);
+    }
+    return Name;
+}
+
 } // namespace
 
 TBaseDataReader::TBaseDataReader() = default;
+
+bool TBaseDataReader::ServerOnThisMachine() const
+{
+    if (!ReadsFromServer() || !FConnection)
+        return false;
+    const QString Host = DcReaderHostOf(FConnection->ServerName());
+    return Host.isEmpty() || Host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || Host == QLatin1String("(local)") || Host == QLatin1String(".") || Host.startsWith(QLatin1String("127."))
+        || Host == QLatin1String("::1") || Host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
 
 TBaseDataReader::~TBaseDataReader() = default;
 

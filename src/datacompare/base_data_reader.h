@@ -76,6 +76,11 @@ public:
     // Rows made in memory are read quicker on the merging thread, since
     // handing a row to another thread costs more than making it.
     virtual bool ReadsFromServer() const { return FPhysConnect != nullptr; }
+    // Whether that server runs on this machine (its name is empty, this
+    // machine's, or a loopback address): its threads then share the
+    // processors with the comparison, and they, not the reading, set the
+    // pace.
+    virtual bool ServerOnThisMachine() const;
     // Adds an alert of Msg and State, keeps Msg as the last error; 0.
     qint64 ErrorResponse(const QString& Msg, TErrorState State, qint64 CurRec);
     // The data compare options of the project; false without them.

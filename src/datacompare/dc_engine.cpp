@@ -610,7 +610,10 @@ void TBaseDCEngine::StartReading()
 {
     // Reading ahead hides a server's waits, and a side without them pays
     // for each row it hands over: both sides have a thread, or neither.
-    if (!ParallelRead || (!FSrcReader->ReadsFromServer() && !FTgtReader->ReadsFromServer()))
+    const auto Threaded = [this](const TBaseDataReader& Reader) {
+        return Reader.ReadsFromServer() && (ThreadsForLocalServers || !Reader.ServerOnThisMachine());
+    };
+    if (!ParallelRead || (!Threaded(*FSrcReader) && !Threaded(*FTgtReader)))
         return;
     for (const int Side : {0, 1}) {
         TBaseDataReader& Reader = Side == 0 ? *FSrcReader : *FTgtReader;

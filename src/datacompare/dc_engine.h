@@ -127,9 +127,14 @@ public:
     void SetClock(TickClock* Clock) { FClock = Clock; }
     // Each reader reads ahead on a thread of its own (its connection opened
     // there) while the merge runs, when either reads from a server
-    // (ReadsFromServer); off, or for two readers that make their rows in
-    // memory, both read on the calling thread.
+    // (ReadsFromServer) on another machine; off, for two readers that make
+    // their rows in memory, or for servers on this machine, both read on the
+    // calling thread. A server on this machine streams its rows no quicker
+    // than one thread takes both sides, so reading threads only add the
+    // hand-over and compete with the server for the processors.
     bool ParallelRead = true;
+    // Reading threads for servers on this machine too.
+    bool ThreadsForLocalServers = false;
     // Rows each side may read ahead.
     int ReadAhead = 1024;
     std::function<qint64(const QString& Folder)> FreeBytes;

@@ -7,8 +7,10 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/options/options.h"
+#include "project/server_connections.h"
 #include "project/system_settings.h"
 
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -265,6 +267,104 @@ TEST(EngineReadThreads, ReadAheadWhereASideReadsFromAServer)
         Engine.SetSysSettings(&Settings);
         Engine.SetMappedTables(&Tables);
         Engine.ParallelRead = Case.Parallel;
+        ASSERT_TRUE(Engine.Compare());
+        EXPECT_EQ(SrcRead.ReadOn != std::this_thread::get_id(), Case.Threaded);
+        EXPECT_EQ(TgtRead.ReadOn != std::this_thread::get_id(), Case.Threaded);
+        const TDC_Result& Result = *Engine.DataResults()[0];
+        EXPECT_EQ(Result.Identical, 1);
+        EXPECT_EQ(Result.Different, 1);
+        EXPECT_EQ(Result.InTarget, 1);
+        EXPECT_TRUE(Result.Completed);
+    }
+}
+
+// A server is on this machine by its host: empty, localhost, this
+// machine's name or a loopback address, whatever instance, port or service
+// follows it.
+TEST(EngineReadThreads, ServerOnThisMachineByItsHost)
+{
+    struct TCase {
+        QString ServerName;
+        bool Local;
+    };
+    const TCase Cases[] = {
+        {QString(), true},
+        {QStringLiteral("localhost"), true},
+        {QStringLiteral("LocalHost\\SQLEXPRESS"), true},
+        {QStringLiteral("127.0.0.1,1433"), true},
+        {QStringLiteral("tcp:127.0.0.1"), true},
+        {QStringLiteral("localhost:1521/XE"), true},
+        {QStringLiteral("[::1]:3306"), true},
+        {QStringLiteral("::1"), true},
+        {QStringLiteral("(local)"), true},
+        {QStringLiteral("."), true},
+        {QSysInfo::machineHostName(), true},
+        {QStringLiteral("db.example.com"), false},
+        {QStringLiteral("10.0.0.5:1521/XE"), false},
+        {QStringLiteral("tcp:dbhost,1433"), false},
+        {QStringLiteral("dbhost\\localhost"), false},
+        {QStringLiteral("2001:db8::1"), false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.ServerName.toStdString());
+        TMySQLConnection Connection;
+        Connection.SetServerName(Case.ServerName);
+        TFakeReader Reader;
+        Reader.SetConnection(&Connection);
+        EXPECT_EQ(Reader.ServerOnThisMachine(), Case.Local);
+        // Rows made in memory come from no server at all.
+        Reader.ServerLike = false;
+        EXPECT_FALSE(Reader.ServerOnThisMachine());
+    }
+}
+
+// A server on this machine sets the pace itself: both sides read on the
+// merging thread unless a side reads from another machine, or threads are
+// asked for servers on this machine too. The rows compare the same either way.
+TEST(EngineReadThreads, ServersOnThisMachineAreReadOnTheMergingThread)
+{
+    struct TCase {
+        const char* SrcServer;
+        const char* TgtServer;
+        bool ThreadsForLocal;
+        bool Threaded;
+    };
+    const TCase Cases[] = {
+        {"localhost", "127.0.0.1", false, false},
+        {"localhost", "127.0.0.1", true, true},
+        {"localhost", "db.example.com", false, true},
+        {"db.example.com", "localhost", false, true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(::testing::Message() << Case.SrcServer << " / " << Case.TgtServer << ", threads for local "
+                                          << Case.ThreadsForLocal);
+        QTemporaryDir Temp;
+        TOptions Options;
+        Options.SetOptionsType(otSSDataComp);
+        TSystemSettings Settings;
+        Settings.Tempfolder = Temp.path();
+        TDC_Tables Tables;
+        AddTestTable(Tables, QStringLiteral("Item"));
+        TMySQLConnection SrcConnection;
+        SrcConnection.SetServerName(QString::fromLatin1(Case.SrcServer));
+        TMySQLConnection TgtConnection;
+        TgtConnection.SetServerName(QString::fromLatin1(Case.TgtServer));
+        auto Src = std::make_unique<TFakeReader>();
+        auto Tgt = std::make_unique<TFakeReader>();
+        Tgt->SetIsTgt(true);
+        Src->SetConnection(&SrcConnection);
+        Tgt->SetConnection(&TgtConnection);
+        Src->Rows = {Row(1, "a"), Row(2, "b")};
+        Tgt->Rows = {Row(1, "a"), Row(2, "x"), Row(3, "c")};
+        const TFakeReader& SrcRead = *Src;
+        const TFakeReader& TgtRead = *Tgt;
+        TBaseDCEngine Engine;
+        Engine.SetSrcReader(std::move(Src));
+        Engine.SetTgtReader(std::move(Tgt));
+        Engine.SetLoadOptions(&Options);
+        Engine.SetSysSettings(&Settings);
+        Engine.SetMappedTables(&Tables);
+        Engine.ThreadsForLocalServers = Case.ThreadsForLocal;
         ASSERT_TRUE(Engine.Compare());
         EXPECT_EQ(SrcRead.ReadOn != std::this_thread::get_id(), Case.Threaded);
         EXPECT_EQ(TgtRead.ReadOn != std::this_thread::get_id(), Case.Threaded);

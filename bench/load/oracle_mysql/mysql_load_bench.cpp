@@ -9,6 +9,7 @@
 //
 //   mysql_load_bench [--tables N] [Google Benchmark options]
 
+#include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "load/load_layer_classes.h"
@@ -223,9 +224,11 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (BestLoadMs < std::numeric_limits<double>::max() && BestDumpMs < std::numeric_limits<double>::max()) {
         const double Ratio = BestDumpMs / std::max(BestLoadMs, 0.001);
-        std::printf("LoadSchema %.0f ms, mariadb-dump --no-data %.0f ms: the load is %.1fx as fast; goal at least "
-                    "10x: %s\n",
-            BestLoadMs, BestDumpMs, Ratio, Ratio >= 10.0 ? "met" : "MISSED");
+        std::printf("LoadSchema %.0f ms, mariadb-dump --no-data %.0f ms: the load is %.1fx as fast\n", BestLoadMs,
+            BestDumpMs, Ratio);
+        char Figure[32];
+        std::snprintf(Figure, sizeof Figure, "%.1fx", Ratio);
+        PrintGoal("MySQL catalog load at least 10x as fast as mariadb-dump --no-data", Ratio >= 10.0, Figure);
     }
     return 0;
 }

@@ -1,3 +1,5 @@
+#include "bench_goal.h"
+#include "bench_peak.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
 #include "core/class_registry.h"
@@ -16,11 +18,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <chrono>
-#include <fstream>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -30,8 +29,8 @@
 // it: 5,000 tables of 20 columns, each with a primary key, two indexes and a
 // foreign key, and 500 views, through the snapshot file object and the fast
 // object XML writer and reader. The read is measured against a bare
-// QXmlStreamReader pass over the same file in the same run
-// (ratio_to_bare; the goal is at most 3). The write keeps no tree, so the
+// QXmlStreamReader pass over the same file in the same run, the best of six
+// samples of each (ratio_to_bare; the goal is at most 3). The write keeps no tree, so the
 // rise of the process's peak memory while writing (peak_MB, read from
 // /proc/self/status after resetting the peak through /proc/self/clear_refs)
 // must not grow with the schema: compare the sizes of BM_SnapshotWrite.
@@ -42,41 +41,6 @@ namespace {
 constexpr int TableCount = 5000;
 constexpr int ViewCount = 500;
 constexpr int ColumnCount = 20;
-
-using TClock = std::chrono::steady_clock;
-
-double StatusMB(const char* Field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(Field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stod(line.substr(key.size())) / 1024.0;
-        }
-    }
-    return 0;
-}
-
-// Starts a new peak at the current resident size; false where the kernel
-// does not allow it.
-bool ResetPeak()
-{
-    malloc_trim(0);
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
-}
-
-class TPeakMeter {
-public:
-    TPeakMeter() : FPeakReset(ResetPeak()), FBase(StatusMB("VmRSS")) {}
-    double RiseMB() const { return FPeakReset ? StatusMB("VmHWM") - FBase : -1; }
-
-private:
-    bool FPeakReset;
-    double FBase;
-};
 
 // A new item of the class List holds, appended as a loader appends it.
 template <class T>
@@ -211,16 +175,20 @@ qint64 BareStreamReaderPass(const QString& Path)
     return elements;
 }
 
-double SecondsOf(TClock::duration Span)
+// The processor time of the calling thread: on a busy machine the wall
+// clock also counts the waits for a processor, which neither pass causes.
+double ThreadSeconds()
 {
-    return std::chrono::duration<double>(Span).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 void BM_SnapshotWrite(benchmark::State& State)
 {
     const TBaseSchema& schema = Schema(int(State.range(0)));
     TSnapshotFile target;
-    TPeakMeter peak;
+    TBenchPeakMeter peak;
     for (auto _ : State) {
         if (!SaveSnapshot(schema, target.Path)) {
             State.SkipWithError("the snapshot could not be written");
@@ -234,35 +202,40 @@ void BM_SnapshotWrite(benchmark::State& State)
 BENCHMARK(BM_SnapshotWrite)->Arg(TableCount / 5)->Arg(TableCount)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The read and the bare pass alternate in every iteration, so that both see
-// the same state of the machine; the ratio is of their sums.
+// the same state of the machine; each is sampled several times, in the
+// thread's processor time, and the ratio is of their best samples, the ones
+// least disturbed by other work.
 void BM_SnapshotRead(benchmark::State& State)
 {
     const QString path = SnapshotFile().Path;
     double bare = 0;
     double read = 0;
     for (auto _ : State) {
-        TClock::time_point start = TClock::now();
+        double start = ThreadSeconds();
         benchmark::DoNotOptimize(BareStreamReaderPass(path));
-        bare += SecondsOf(TClock::now() - start);
+        const double bareSample = ThreadSeconds() - start;
 
         auto loaded = std::make_unique<TFileSchema>();
-        start = TClock::now();
+        start = ThreadSeconds();
         if (!loaded->Load(path)) {
             State.SkipWithError(qPrintable(loaded->FErrorMsg));
             return;
         }
-        read += SecondsOf(TClock::now() - start);
+        const double readSample = ThreadSeconds() - start;
+        bare = bare > 0 ? std::min(bare, bareSample) : bareSample;
+        read = read > 0 ? std::min(read, readSample) : readSample;
         // Freeing the schema is no part of reading it.
         State.PauseTiming();
         loaded.reset();
         State.ResumeTiming();
     }
-    State.counters["read_ms"] = read * 1000 / double(State.iterations());
-    State.counters["bare_ms"] = bare * 1000 / double(State.iterations());
+    State.counters["read_ms"] = read * 1000;
+    State.counters["bare_ms"] = bare * 1000;
     State.counters["ratio_to_bare"] = read / bare;
     State.SetBytesProcessed(State.iterations() * QFileInfo(path).size());
 }
-BENCHMARK(BM_SnapshotRead)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SnapshotRead)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCH_GOAL("BM_SnapshotRead", "", "ratio_to_bare", true, 3.0, "snapshot read within 3x a bare QXmlStreamReader pass");
 
 // The light element tree alone, without filling any object: the part of the
 // read that the tokenizer and the tree records cost.

@@ -182,6 +182,8 @@ qint64 DbField::AsLargeInt() const
 {
     if (IsNull())
         return 0;
+    if (qint64 Quick = 0; FQuery->FResult->LargeInt(FIndex, Quick))
+        return Quick;
     const QVariant V = Value();
     bool Ok = false;
     if (V.typeId() == QMetaType::Bool)
@@ -255,6 +257,8 @@ QDateTime DbField::AsDateTime() const
 {
     if (IsNull())
         return QDateTime();
+    if (QDateTime Quick; FQuery->FResult->DateTimeValue(FIndex, Quick))
+        return Quick;
     const QVariant V = Value();
     switch (V.typeId()) {
     case QMetaType::QDateTime: return V.toDateTime();

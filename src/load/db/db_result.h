@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -37,6 +38,12 @@ public:
     virtual bool IsNull(int Index) const = 0;
     // The value as the column's type (a null QVariant of that type for NULL).
     virtual QVariant Value(int Index) const = 0;
+    // The value of an integer or date-time column without a QVariant between:
+    // the same number or date-time that Value holds. False where the driver
+    // has no such quick way, for another kind of column and for NULL; then
+    // Value tells the value.
+    virtual bool LargeInt(int /*Index*/, qint64& /*Out*/) const { return false; }
+    virtual bool DateTimeValue(int /*Index*/, QDateTime& /*Out*/) const { return false; }
     // The value as text with all the precision the server gave: decimals and
     // date-times with every fraction digit where the driver keeps the text.
     virtual QString Text(int Index) const;

@@ -159,6 +159,31 @@ public:
         return QVariant();
     }
 
+    bool LargeInt(int Index, qint64& Out) const override
+    {
+        const char* Text = FRow[Index];
+        if (!Text)
+            return false;
+        const QByteArray Raw = QByteArray::fromRawData(Text, static_cast<qsizetype>(FLengths[Index]));
+        switch (FKinds[static_cast<size_t>(Index)]) {
+        case Kind::Int: Out = Raw.toInt(); return true;
+        case Kind::LongLong: Out = Raw.toLongLong(); return true;
+        default: return false;
+        }
+    }
+
+    bool DateTimeValue(int Index, QDateTime& Out) const override
+    {
+        const char* Text = FRow[Index];
+        if (!Text)
+            return false;
+        switch (FKinds[static_cast<size_t>(Index)]) {
+        case Kind::DateTime: Out = ParseDateTime(Text, FLengths[Index]); return true;
+        case Kind::Date: Out = QDateTime(ParseDate(Text, FLengths[Index]), QTime(0, 0), Qt::UTC); return true;
+        default: return false;
+        }
+    }
+
     QString Text(int Index) const override
     {
         const char* Text = FRow[Index];

@@ -223,7 +223,6 @@ void TLoadXML::DoTag(QStringView Text, bool IsClosed)
     if (NewNode) {
         if (parts.Name == NewNode->NodeName) {
             NewNode->IsClosed = true;
-            NewNode->NodeCloseAttr = parts.Attr.toString();
             LastNode = NewNode->Parent;
             NewNode = nullptr;
         }
@@ -249,7 +248,9 @@ void TLoadXML::DoNodeContent(const QString& AContent)
 TXMLItem& TLoadXML::NewItem()
 {
     if (FBlocks.empty() || FBlockUsed == ItemsPerBlock) {
-        FBlocks.push_back(std::make_unique<TXMLItem[]>(ItemsPerBlock));
+        // Default-initialised: each record sets its own fields, and zeroing
+        // the block first would write every one of its pages twice.
+        FBlocks.push_back(std::make_unique_for_overwrite<TXMLItem[]>(ItemsPerBlock));
         FBlockUsed = 0;
     }
     return FBlocks.back()[FBlockUsed++];

@@ -16,7 +16,6 @@ struct TXMLItem {
     QString NodeName;
     QString NodeContent;
     QString NodeAttr;
-    QString NodeCloseAttr;
     bool IsClosed = false;
     TXMLItem* Parent = nullptr;
     TXMLItem* Child = nullptr;   // first child

@@ -104,6 +104,28 @@ TEST_F(MariaDbAccessTest, EveryKindComesBackAsWritten)
     EXPECT_TRUE(Query.Eof());
 }
 
+// Integers and date-times are read without a QVariant between: each row
+// gives what the field's value holds, NULL included.
+TEST_F(MariaDbAccessTest, QuickIntegerAndDateTimeReadsGiveTheValue)
+{
+    MakeKinds();
+    DbConnection Connection(Params());
+    DbQuery Query(Connection);
+    OpenKinds(Query);
+    int Rows = 0;
+    for (; !Query.Eof(); Query.Next(), ++Rows) {
+        for (const QString& Name : {QStringLiteral("id"), QStringLiteral("i"), QStringLiteral("big")}) {
+            const DbField Field = Query.FieldByName(Name);
+            EXPECT_EQ(Field.AsLargeInt(), Field.IsNull() ? 0 : Field.Value().toLongLong()) << Name.toStdString();
+        }
+        const DbField Stamp = Query.FieldByName(QStringLiteral("dt"));
+        EXPECT_EQ(Stamp.AsDateTime(), Stamp.IsNull() ? QDateTime() : Stamp.Value().toDateTime());
+        const DbField Day = Query.FieldByName(QStringLiteral("d"));
+        EXPECT_EQ(Day.AsDateTime(), Day.IsNull() ? QDateTime() : QDateTime(Day.Value().toDate(), QTime(0, 0), Qt::UTC));
+    }
+    EXPECT_EQ(Rows, 3);
+}
+
 TEST_F(MariaDbAccessTest, RawRowGivesTheSentBytesAndTellsNullFromEmpty)
 {
     MakeKinds();

@@ -165,6 +165,29 @@ TEST_F(ColumnStepsTest, AdditionsShareOneStatementInColumnOrderAndQueueTheirProp
     EXPECT_EQ(Changes.Count(), 0);
 }
 
+// The changes of several tables wait in one list, and more may join it
+// between two tables: each table's statement lists its columns in their
+// order, whatever order they joined in.
+TEST_F(ColumnStepsTest, EachTablesAdditionsComeInColumnOrderWhateverTheyJoinedIn)
+{
+    auto* first = Table(QStringLiteral("First"));
+    auto* second = Table(QStringLiteral("Second"));
+    Change(1, Column(second, QStringLiteral("Y"), QStringLiteral("int"), 2), nullptr);
+    Change(1, Column(first, QStringLiteral("B"), QStringLiteral("int"), 2), nullptr);
+    Change(1, Column(first, QStringLiteral("A"), QStringLiteral("int"), 1), nullptr);
+
+    Manager->DescribeTableItems(&Changes, first, nullptr);
+    EXPECT_EQ(Text(), Lines({"PRINT N'Altering Table dbo.First'", "GO", "ALTER TABLE [dbo].[First] ADD",
+                             "       [A] [int] NULL,", "       [B] [int] NULL", "GO"}));
+    EXPECT_EQ(Pending(), QStringList{QStringLiteral("Y")});
+
+    Change(1, Column(second, QStringLiteral("X"), QStringLiteral("int"), 1), nullptr);
+    Manager->DescribeTableItems(&Changes, second, nullptr);
+    EXPECT_EQ(Text(), Lines({"PRINT N'Altering Table dbo.Second'", "GO", "ALTER TABLE [dbo].[Second] ADD",
+                             "       [X] [int] NULL,", "       [Y] [int] NULL", "GO"}));
+    EXPECT_EQ(Changes.Count(), 0);
+}
+
 TEST_F(ColumnStepsTest, IndividualAdditionsPutTheComputedColumnLastAndQueueNothing)
 {
     Fx.ScriptOptions().ScriptColumnsIndividually = true;
