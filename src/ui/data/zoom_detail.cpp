@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,7 +125,7 @@ void TfZoomDetail::SetData()
     TScopedValue<bool> changing(fSizeChanging, true);
     ZoomSetEditorText(FEditor, QString());
     FEditor->SetWordWrap(fGoWrapWord);
-    ZoomPrepareEditor(FEditor, TZoomHeader::FontSizeOf(FHeader->TB->value()));
+    ZoomPrepareEditor(FEditor);
     if (fGoHex) {
         GenSourceAsHex();
         ZoomSetEditorText(FEditor, fSourceHex);
@@ -153,7 +154,7 @@ void TfZoomDetail::SyncButtons()
 
 void TfZoomDetail::SetFontSize(int Position)
 {
-    QFont font = FEditor->font();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(TZoomHeader::FontSizeOf(Position));
     FEditor->SetEditorFont(font);
 }
@@ -221,7 +222,9 @@ void TfZoomDetail::DoFind(bool Forwards)
         index = selected ? (Forwards ? indexTo : indexFrom) : caretIndex;
     }
     fInit = false;
-    const bool found = FEditor->findFirst(text, true, cbCase->isChecked(), cbWholeWords->isChecked(), false,
+    // Plain text: the editor ignores "whole words" in a regular-expression
+    // search, and brackets or dots in a value must match themselves.
+    const bool found = FEditor->findFirst(text, false, cbCase->isChecked(), cbWholeWords->isChecked(), false,
                                           Forwards, line, index);
     if (!found) {
         FEditor->setCursorPosition(caretLine, caretIndex);

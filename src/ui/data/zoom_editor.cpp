@@ -22,16 +22,13 @@ int ZoomEditorTextChars(TSQLEditor* Editor, int LessWidth)
     return ZoomFitChars(Editor->viewport()->width() - gutter - LessWidth, charWidth);
 }
 
-void ZoomPrepareEditor(TSQLEditor* Editor, int FontSize)
+void ZoomPrepareEditor(TSQLEditor* Editor)
 {
     Editor->setPaper(Qt::white);
     if (QsciLexer* lexer = Editor->lexer()) {
         lexer->setDefaultPaper(Qt::white);
         lexer->setPaper(Qt::white, -1);
     }
-    QFont font = Editor->font();
-    font.setPointSize(FontSize);
-    Editor->SetEditorFont(font);
     const TSystemSettings* settings = GlobalSystemSettings();
     if (settings != nullptr && settings->TabStops > 0)
         Editor->setTabWidth(settings->TabStops);

@@ -100,6 +100,16 @@ QString ZoomSizeLabel(qsizetype SourceLength, qsizetype TargetLength)
     return QStringLiteral("Source Size: %1 bytes Target Size: %2 bytes").arg(SourceLength).arg(TargetLength);
 }
 
+QStringList ZoomSplitLines(const QString& Text)
+{
+    QStringList lines = Text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
 int ZoomFirstDiffLine(QStringView Source, QStringView Target)
 {
     const qsizetype common = std::min(Source.size(), Target.size());

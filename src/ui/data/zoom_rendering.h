@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The renderings of the value zoom dialogs, without a window: the dialogs
@@ -34,6 +35,9 @@ QString ZoomSizeLabel(qsizetype Length);
 // The same for a source and a target value; kilobytes for both when either
 // is longer than 1024.
 QString ZoomSizeLabel(qsizetype SourceLength, qsizetype TargetLength);
+
+// The lines of Text, split at LF or CR LF.
+QStringList ZoomSplitLines(const QString& Text);
 
 // The 1-based line of the first character where the two values differ, or
 // where the shorter one ends: the line feeds passed before it, plus one.
