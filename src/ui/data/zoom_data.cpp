@@ -140,6 +140,8 @@ void TfZoomData::SetData()
     TScopedValue<bool> changing(fSizeChanging, true);
     FInCmd = false;
     FPanel->Clear();
+    // Hexadecimal codes are no SQL: colouring would pick out stray numbers.
+    FPanel->SetShowSyntaxColor(!fGoHex);
     for (TSQLEditor* editor : {FPanel->SynEditLeft(), FPanel->SynEditRight()}) {
         editor->SetWordWrap(fGoWrapWord);
         ZoomPrepareEditor(editor);
@@ -276,6 +278,8 @@ void TfZoomData::closeEvent(QCloseEvent* Event)
 {
     FClosing = true;
     FPanel->Clear();
+    // Hexadecimal codes are no SQL: colouring would pick out stray numbers.
+    FPanel->SetShowSyntaxColor(!fGoHex);
     QWidget::closeEvent(Event);
 }
 

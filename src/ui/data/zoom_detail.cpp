@@ -125,6 +125,8 @@ void TfZoomDetail::SetData()
     TScopedValue<bool> changing(fSizeChanging, true);
     ZoomSetEditorText(FEditor, QString());
     FEditor->SetWordWrap(fGoWrapWord);
+    // Hexadecimal codes are no SQL: colouring would pick out stray numbers.
+    FEditor->SetHighlighting(!fGoHex);
     ZoomPrepareEditor(FEditor);
     if (fGoHex) {
         GenSourceAsHex();
@@ -143,7 +145,9 @@ void TfZoomDetail::GenSourceAsHex()
 
 int TfZoomDetail::HexCharsPerLine() const
 {
-    return std::max(1, (ZoomEditorTextChars(FEditor, 0) + 2) / 2);
+    // Two digits a code: half the characters that fit, so that no line runs
+    // past the editor's edge.
+    return std::max(1, ZoomEditorTextChars(FEditor, 0) / 2);
 }
 
 void TfZoomDetail::SyncButtons()

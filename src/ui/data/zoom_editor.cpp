@@ -9,6 +9,11 @@
 namespace {
 
 constexpr int ZoomEditorMarginCount = 5;
+// The style plain text is drawn in, with or without syntax colouring; the
+// editor's default style keeps its first font once a lexer is set.
+constexpr unsigned long ZoomEditorTextStyle = 0;
+const char* const ZoomEditorMeasureRun = "0000000000000000000000000000000000000000";
+constexpr int ZoomEditorMeasureLength = 40;
 
 } // namespace
 
@@ -17,9 +22,14 @@ int ZoomEditorTextChars(TSQLEditor* Editor, int LessWidth)
     int gutter = 0;
     for (int margin = 0; margin < ZoomEditorMarginCount; ++margin)
         gutter += Editor->marginWidth(margin);
-    const int charWidth =
-        static_cast<int>(Editor->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, "0"));
-    return ZoomFitChars(Editor->viewport()->width() - gutter - LessWidth, charWidth);
+    // Characters may be a fraction of a pixel wide: measured over a run of
+    // them, so that the rounding does not add up along a line.
+    const int runWidth = static_cast<int>(
+        Editor->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, ZoomEditorTextStyle, ZoomEditorMeasureRun));
+    const int textWidth = Editor->viewport()->width() - gutter - LessWidth;
+    if (runWidth <= 0)
+        return ZoomFitChars(textWidth, 0);
+    return ZoomFitChars(textWidth * ZoomEditorMeasureLength, runWidth);
 }
 
 void ZoomPrepareEditor(TSQLEditor* Editor)

@@ -1,6 +1,7 @@
 #include "ui/data/zoom_detail.h"
 
 #include "ui/controls/sql_editor.h"
+#include "ui/data/zoom_editor.h"
 #include "ui/data/zoom_header.h"
 
 #include <QApplication>
@@ -88,6 +89,10 @@ TEST_F(ZoomDetailTest, WrappedHexadecimalLinesFitTheEditor)
     const int secondLength = editor->text(1).trimmed().size();
     EXPECT_EQ(editor->text(0).trimmed().size() + 2, secondLength);
     EXPECT_EQ(editor->text(2).trimmed().size(), secondLength);
+    // Every line fits the editor's width, with room for less than one more code.
+    const int fits = ZoomEditorTextChars(editor, 0);
+    EXPECT_LE(secondLength, fits);
+    EXPECT_GT(secondLength + 2, fits);
 }
 
 TEST_F(ZoomDetailTest, FunctionKeysSwitchTheFlags)
