@@ -146,14 +146,20 @@ void TfZoomData::SetData()
         editor->SetWordWrap(fGoWrapWord);
         ZoomPrepareEditor(editor);
     }
-    if (fGoHex ? !IsZoomHexLiteral(fSource) : IsZoomHexLiteral(fSource))
-        fGoHex ? GenSourceAsHex() : GenSourceAsStr();
-    else
+    // A literal already is the hexadecimal display, any other value already
+    // the text display.
+    if (IsZoomHexLiteral(fSource) == fGoHex)
         fSourceHex = fSource;
-    if (fGoHex ? !IsZoomHexLiteral(fTarget) : IsZoomHexLiteral(fTarget))
-        fGoHex ? GenTargetAsHex() : GenTargetAsStr();
+    else if (fGoHex)
+        GenSourceAsHex();
     else
+        GenSourceAsStr();
+    if (IsZoomHexLiteral(fTarget) == fGoHex)
         fTargetHex = fTarget;
+    else if (fGoHex)
+        GenTargetAsHex();
+    else
+        GenTargetAsStr();
     FRenderedPerLine = HexCharsPerLine();
     FPanel->SetLeftText(ZoomSplitLines(fSourceHex));
     FPanel->SetRightText(ZoomSplitLines(fTargetHex));

@@ -83,8 +83,6 @@ private:
     void CreateActionsMenu();
     QAction* AddMenuToggle(const QString& Caption, bool Checked, std::function<void(bool)> Apply);
     void ShowSpecialChars(bool Show);
-    // The text shown for one side, its rendering left in Rendering.
-    QString SideText(const QString& Value, bool IsUtf, QString& Rendering) const;
     int HexCharsPerLine() const;
     // Renders again when the editors' new width changes the rendering.
     void PanelResized();
