@@ -218,7 +218,9 @@ void TfZoomData::GenTargetAsStr()
 
 void TfZoomData::NextDiff()
 {
-    FPanel->SynEditLeft()->GotoLineAndCenter(ZoomFirstDiffLine(fSource, fTarget));
+    // The lines as shown: a value shown as hexadecimal codes cut into lines,
+    // or a literal shown as text, has other lines than the raw value.
+    FPanel->SynEditLeft()->GotoLineAndCenter(ZoomFirstDiffLine(fSourceHex, fTargetHex));
 }
 
 void TfZoomData::WrapButtonClicked()

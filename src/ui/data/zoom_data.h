@@ -66,7 +66,7 @@ public:
     const QString& TargetHex() const { return fTargetHex; }
     void SaveLeft();
     void SaveRight();
-    // Moves the left editor to the line of the first difference.
+    // Moves the left editor to the line of the first difference shown.
     void NextDiff();
 
     TZarvoCmpPanel* ComparePanel() const { return FPanel; }

@@ -91,6 +91,20 @@ TEST_F(ZoomDataTest, NextDiffGoesToTheFirstDifferingLine)
     EXPECT_EQ(CaretLine(Left()), 2);
 }
 
+TEST_F(ZoomDataTest, NextDiffFindsTheLineOfTheShownHexadecimalCodes)
+{
+    Dialog->SetGoHex(true);
+    Dialog->SetGoWrap(true);
+    QString target(3000, u'A');
+    target[2500] = u'B';
+    ShowValues(QString(3000, u'A'), target);
+    Dialog->NextDiff();
+    const int line = CaretLine(Left());
+    EXPECT_GT(line, 0);
+    EXPECT_NE(Left()->text(line), Right()->text(line));
+    EXPECT_EQ(Left()->text(line - 1), Right()->text(line - 1));
+}
+
 TEST_F(ZoomDataTest, HexadecimalLiteralsShowAsTextOrUnchanged)
 {
     const struct {
