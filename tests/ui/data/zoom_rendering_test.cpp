@@ -118,6 +118,15 @@ TEST(ZoomFirstDiffLineTest, CountsTheLineFeedsBeforeTheFirstDifference)
             << c.Source << " / " << c.Target;
 }
 
+TEST(ZoomSplitLinesTest, SplitsAtLineFeedsAndDropsTheCarriageReturns)
+{
+    EXPECT_EQ(ZoomSplitLines(QStringLiteral("a\r\nb\nc")), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(ZoomSplitLines(QStringLiteral("a\n")), QStringList({"a", ""}));
+    // A carriage return inside a line stays.
+    EXPECT_EQ(ZoomSplitLines(QStringLiteral("a\rb")), QStringList({"a\rb"}));
+    EXPECT_EQ(ZoomSplitLines(QString()), QStringList({""}));
+}
+
 TEST(SaveZoomValueTest, WritesUtf16LittleEndianWithByteOrderMark)
 {
     QTemporaryDir dir;
