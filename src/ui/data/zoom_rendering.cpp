@@ -21,6 +21,11 @@ int ZoomHexDigitValue(char16_t Digit)
     return -1;
 }
 
+int ZoomCodeDigits(char16_t Code)
+{
+    return Code > 0xFFF ? 4 : Code > 0xFF ? 3 : 2;
+}
+
 // Writes the code's digits at Out and returns the position after them.
 char16_t* ZoomWriteCode(char16_t* Out, char16_t Code)
 {
@@ -55,9 +60,12 @@ QString ZoomHexRendering(QStringView Value, int PerLine, bool Wrap, QStringView 
 {
     const qsizetype perLine = std::max(1, PerLine);
     const qsizetype breaks = Wrap ? Value.size() / perLine : 0;
-    // Four digits is the most one code unit takes; the string is cut to what
-    // was written at the end.
-    QString result(Value.size() * 4 + breaks * LineBreak.size(), Qt::Uninitialized);
+    // The exact length first: a value may be megabytes long, and room for
+    // four digits a code would double the memory of the usual bytes.
+    qsizetype digits = 0;
+    for (const QChar ch : Value)
+        digits += ZoomCodeDigits(ch.unicode());
+    QString result(digits + breaks * LineBreak.size(), Qt::Uninitialized);
     char16_t* const start = reinterpret_cast<char16_t*>(result.data());
     char16_t* out = start;
     for (qsizetype i = 0; i < Value.size(); ++i) {
@@ -65,7 +73,7 @@ QString ZoomHexRendering(QStringView Value, int PerLine, bool Wrap, QStringView 
             out = std::copy(LineBreak.utf16(), LineBreak.utf16() + LineBreak.size(), out);
         out = ZoomWriteCode(out, Value[i].unicode());
     }
-    result.truncate(out - start);
+    Q_ASSERT(out - start == result.size());
     return result;
 }
 
