@@ -6,16 +6,15 @@
 #include "ui/data/zoom_editor.h"
 #include "ui/data/zoom_header.h"
 #include "ui/data/zoom_rendering.h"
+#include "ui/data/zoom_save.h"
 #include "ui/schema/zarvo_cmp_panel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSlider>
 #include <QTimer>
@@ -254,17 +253,7 @@ void TfZoomData::SaveRight()
 
 void TfZoomData::SaveValue(const QString& Value)
 {
-    const QString name = AskSaveFileName ? AskSaveFileName()
-                                         : QFileDialog::getSaveFileName(this, tr("Save Text"));
-    if (name.isEmpty())
-        return;
-    if (SaveZoomValue(name, Value))
-        return;
-    // A failed save is said, not swallowed: the user believes the value kept.
-    if (OnSaveFailed)
-        OnSaveFailed(name);
-    else
-        QMessageBox::warning(this, tr("Save Text"), tr("Could not write the file %1.").arg(name));
+    SaveZoomValueAs(this, Value, AskSaveFileName, OnSaveFailed);
 }
 
 void TfZoomData::ReportResult()

@@ -5,15 +5,14 @@
 #include "ui/data/zoom_editor.h"
 #include "ui/data/zoom_header.h"
 #include "ui/data/zoom_rendering.h"
+#include "ui/data/zoom_save.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
 #include <QSlider>
@@ -165,17 +164,7 @@ void TfZoomDetail::SetFontSize(int Position)
 
 void TfZoomDetail::SaveLeft()
 {
-    const QString name = AskSaveFileName ? AskSaveFileName()
-                                         : QFileDialog::getSaveFileName(this, tr("Save Text"));
-    if (name.isEmpty())
-        return;
-    if (SaveZoomValue(name, fSource))
-        return;
-    // A failed save is said, not swallowed: the user believes the value kept.
-    if (OnSaveFailed)
-        OnSaveFailed(name);
-    else
-        QMessageBox::warning(this, tr("Save Text"), tr("Could not write the file %1.").arg(name));
+    SaveZoomValueAs(this, fSource, AskSaveFileName, OnSaveFailed);
 }
 
 void TfZoomDetail::ShowFindBar(bool Show)
