@@ -185,6 +185,17 @@ TEST_F(ZoomDetailTest, RepeatedFindMovesOnAndFindPreviousGoesBack)
     EXPECT_EQ(Selection(), std::make_pair(11, 16));
 }
 
+TEST_F(ZoomDetailTest, AFirstSearchBackwardsStartsAtTheEnd)
+{
+    ShowValue(QStringLiteral("alpha beta alpha"));
+    Dialog->ShowFindBar(true);
+    Dialog->FindBox()->setText(QStringLiteral("alpha"));
+    Dialog->DoFind(false);
+    EXPECT_EQ(Selection(), std::make_pair(11, 16));
+    Dialog->DoFind(false);
+    EXPECT_EQ(Selection(), std::make_pair(0, 5));
+}
+
 TEST_F(ZoomDetailTest, FindOptionsAndANotFoundSearch)
 {
     ShowValue(QStringLiteral("Alphabet alpha"));
