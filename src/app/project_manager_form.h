@@ -55,6 +55,8 @@ public:
     // The search box's text filter ("/s" sources only, "/t" targets only).
     void SetTextFilter(const QString& FilterText);
     void RefreshProjectList();
+    // A new untitled project in the project editor.
+    void NewProject();
     void FocusNode(TProjectListItem* Item);
     void LocateLastActive();
     void UpdateVisibleRows(TProjectListItem* Item);
