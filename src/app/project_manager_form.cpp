@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -33,6 +34,7 @@ namespace {
 constexpr int ProjectManagerRunTimerMs = 500;
 constexpr int ProjectManagerSaveTimerMs = 5000;
 constexpr int ProjectManagerNoteMs = 10000;
+constexpr int ProjectManagerNameWidth = 320;
 
 QToolButton* MakeProjectFilterButton(QWidget* Parent, const char* Name, const QString& Text, const QString& Hint)
 {
@@ -93,6 +95,9 @@ void TfProjectManager::BuildControls()
     vEd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vEd->setUniformRowHeights(false);
     vEd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vEd->setAlternatingRowColors(true);
+    vEd->header()->setStretchLastSection(true);
+    vEd->setColumnWidth(0, ProjectManagerNameWidth);
     layout->addWidget(vEd, 1);
 
     connect(FModel, &TProjectTreeModel::FilterApplied, this, &TfProjectManager::ApplyHiddenRows);
@@ -157,9 +162,11 @@ QWidget* TfProjectManager::BuildHeaderPanel()
     auto* project = new QLabel(QStringLiteral("Project"), panel);
     lDetail = new QLabel(QStringLiteral("Project Details"), panel);
     lDetail->setObjectName(QStringLiteral("lDetail"));
+    // The labels stand over the tree's two columns.
+    project->setFixedWidth(ProjectManagerNameWidth - 10);
     row->addWidget(project);
-    row->addStretch();
     row->addWidget(lDetail);
+    row->addStretch();
     return panel;
 }
 

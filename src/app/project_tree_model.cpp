@@ -4,10 +4,16 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include <QFont>
 #include <QLocale>
+#include <QSize>
 #include <QRegularExpression>
 
 namespace {
+
+// The name, and the details beneath the header's "Project Details".
+constexpr int ProjectTreeColumns = 2;
+constexpr int ProjectTreeRowHeight = 26;
 
 // Removes a switch of the text filter, with the blank before it first.
 bool TakeProjectFilterSwitch(QString& Text, const QString& Switch)
@@ -310,17 +316,17 @@ QString TProjectTreeModel::HeaderCaption() const
 
 QModelIndex TProjectTreeModel::index(int Row, int Column, const QModelIndex& Parent) const
 {
-    if (Column != 0 || Row < 0) {
+    if (Column < 0 || Column >= ProjectTreeColumns || Row < 0) {
         return {};
     }
     if (!Parent.isValid()) {
-        return Row < static_cast<int>(FRoots.size()) ? createIndex(Row, 0, quintptr(0)) : QModelIndex();
+        return Row < static_cast<int>(FRoots.size()) ? createIndex(Row, Column, quintptr(0)) : QModelIndex();
     }
     if (Parent.internalId() != 0) {
         return {};
     }
     const TRootRow& root = FRoots[static_cast<size_t>(Parent.row())];
-    return Row < static_cast<int>(root.Children.size()) ? createIndex(Row, 0, quintptr(Parent.row() + 1))
+    return Row < static_cast<int>(root.Children.size()) ? createIndex(Row, Column, quintptr(Parent.row() + 1))
                                                         : QModelIndex();
 }
 
@@ -345,15 +351,26 @@ int TProjectTreeModel::rowCount(const QModelIndex& Parent) const
 
 int TProjectTreeModel::columnCount(const QModelIndex& /*Parent*/) const
 {
-    return 1;
+    return ProjectTreeColumns;
 }
 
 QVariant TProjectTreeModel::data(const QModelIndex& Index, int Role) const
 {
+    if (Role == Qt::SizeHintRole) {
+        return QSize(-1, ProjectTreeRowHeight);
+    }
+    if (Index.column() == 1 && Role == Qt::DisplayRole) {
+        return data(Index.siblingAtColumn(0), DetailRole);
+    }
     if (const TProjectGroup* group = GroupAt(Index)) {
         switch (Role) {
         case Qt::DisplayRole:
             return group->GroupName;
+        case Qt::FontRole: {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         case Qt::ToolTipRole:
         case DetailRole:
             return group->Description;
@@ -372,8 +389,13 @@ QVariant TProjectTreeModel::data(const QModelIndex& Index, int Role) const
         return item->ProjectName;
     case Qt::ToolTipRole:
     case DetailRole:
-        return QStringLiteral("%1: %2").arg(item->ProjectTypeText(), item->SourceAndTarget());
+        return QStringLiteral("%1:  %2").arg(item->ProjectTypeText(), item->ProjectType == ptSchemaView
+                                                                           ? item->Source
+                                                                           : item->SourceAndTarget());
     case Qt::CheckStateRole:
+        if (Index.column() != 0) {
+            return {};
+        }
         return item->Selected ? Qt::Checked : Qt::Unchecked;
     case ItemIDRole:
         return item->ID;
