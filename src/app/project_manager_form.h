@@ -151,4 +151,5 @@ private:
     bool FLoadingSettings = false;
     // The IDs of the command-line run's items still running.
     std::set<int> FCmdRunIDs;
+    bool FStartingCmdLine = false;
 };

@@ -109,7 +109,10 @@ bool TfProjectManager::RunProject(const QModelIndex& Node, TProjectListItem* Ite
             item->PreventOnComp = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
         }
         TProjectListItem* focused = FocusedItem();
-        const bool checkPassword = (!Node.isValid() || AllSelected) && focused;
+        // A command-line run has nobody to type a password: the run itself
+        // reports the missing one.
+        const bool checkPassword =
+            (!Node.isValid() || AllSelected) && focused && !FCmdRunIDs.contains(item->ID);
         if (checkPassword && !WantedToRun && (!item->HasSourcePassword() || !item->HasTargetPassword())) {
             // The row's password editor takes the password; accepting it runs
             // the project again.
@@ -131,11 +134,16 @@ void TfProjectManager::RunFromCommandLine(TProjectListItem& Item, const QModelIn
     AddAutoRunItem(&Item);
     Item.DoDefaultLog = true;
     ++CmdRunOutcome().ProjectsRun;
+    bool accepted = false;
     if (ByName) {
         Item.AsHistory = CmdLineState().CmdAsHistory;
-        RunProject(QModelIndex(), &Item, false, true);
+        accepted = RunProject(QModelIndex(), &Item, false, true);
     } else {
-        RunProject(Node, nullptr, false, false);
+        accepted = RunProject(Node, nullptr, false, false);
+    }
+    // A run the tab manager refused never reports back.
+    if (!accepted) {
+        FailCommandLineItem(&Item);
     }
 }
 
@@ -148,6 +156,9 @@ void TfProjectManager::GoCmdLine()
         (entry.contains(QStringLiteral(".rqx"), Qt::CaseInsensitive) ? files : unmatched) << entry;
     }
     bool started = false;
+    // Items refused while the run starts must not end it before the rest
+    // have started.
+    FStartingCmdLine = true;
     for (const QModelIndex& row : FModel->ProjectRows()) {
         TProjectListItem* item = FModel->ItemAt(row);
         if (!item || item->Running) {
@@ -176,8 +187,11 @@ void TfProjectManager::GoCmdLine()
             unmatched << file;
         }
     }
+    FStartingCmdLine = false;
     ReportUnmatched(unmatched);
-    if (!started) {
+    if (started) {
+        EndCommandLineRunIfDone();
+    } else {
         // A quiet run that found nothing ends with the code saying so.
         if (QuietMode.load() && EndQuietRun) {
             EndQuietRun();
@@ -220,7 +234,9 @@ bool TfProjectManager::StartCommandLineFile(const QString& FileName)
     AddAutoRunItem(item);
     item->DoDefaultLog = true;
     ++CmdRunOutcome().ProjectsRun;
-    SendCommand(item->GetTabType(), item);
+    if (!SendCommand(item->GetTabType(), item)) {
+        FailCommandLineItem(item);
+    }
     return true;
 }
 
@@ -325,7 +341,7 @@ void TfProjectManager::FailCommandLineItem(TProjectListItem* Item)
 
 void TfProjectManager::EndCommandLineRunIfDone()
 {
-    if (!RunRequested.load() || !FCmdRunIDs.empty()) {
+    if (FStartingCmdLine || !RunRequested.load() || !FCmdRunIDs.empty()) {
         return;
     }
     if (!QuietMode.load()) {

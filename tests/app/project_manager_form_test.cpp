@@ -61,13 +61,14 @@ public:
     bool Command(TTabType Cmd, TProjectListItem* ProjectItem, TBaseProject*, const TProjectElements&) override
     {
         Commands.push_back({Cmd, ProjectItem});
-        return true;
+        return Accept;
     }
     void PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem* Next, int) override
     {
         Steps.push_back({ProjectItem, Next});
     }
 
+    bool Accept = true;
     std::vector<TCall> Commands;
     std::vector<std::pair<TProjectListItem*, TCompleteItem*>> Steps;
 };
@@ -364,6 +365,21 @@ TEST_F(ProjectManagerFormTest, FailingCommandLineItemLeavesTheRunWithAFailure)
 
     TMessage failed = MakeMessage(WM_RUN_FAILED, 0, audit->ID);
     SendToProjectManager(failed);
+    EXPECT_TRUE(Form->CommandLineRunIDs().empty());
+    EXPECT_EQ(QuietEnds, 1);
+    EXPECT_EQ(CmdLineExitCode(CmdRunOutcome()), ecProjectFailed);
+}
+
+TEST_F(ProjectManagerFormTest, RefusedCommandLineRunsFailOnceEveryItemStarted)
+{
+    WriteListFile(false);
+    OpenForm();
+    Tabs.Accept = false;
+    RunRequested = true;
+    QuietMode = true;
+    CmdLineState().CmdProjects = {QStringLiteral("sales sync"), QStringLiteral("audit compare")};
+    Form->GoCmdLine();
+    EXPECT_EQ(Tabs.Commands.size(), 2U);
     EXPECT_TRUE(Form->CommandLineRunIDs().empty());
     EXPECT_EQ(QuietEnds, 1);
     EXPECT_EQ(CmdLineExitCode(CmdRunOutcome()), ecProjectFailed);
