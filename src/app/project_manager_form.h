@@ -132,6 +132,10 @@ private:
     bool SendCommand(TTabType Cmd, TProjectListItem* Item);
     void RunFromCommandLine(TProjectListItem& Item, const QModelIndex& Node, bool ByName);
     void ReportUnmatched(const QStringList& Entries) const;
+    void FocusFirstRow();
+    void CloseProjectTabs(TProjectListItem& Item, qintptr How);
+    void EditProject(TProjectListItem& Item);
+    void JumpToTab(TProjectListItem& Item, qintptr Value);
 
     TBaseTabManager* FTabMgr;
     std::unique_ptr<TProjectList> FProjectList;

@@ -11,15 +11,21 @@
 #include "project/oncompletion.h"
 #include "project/project.h"
 #include "project/project_files.h"
+#include "project/project_groups.h"
+#include "project/system_settings.h"
 #include "project/project_list.h"
 #include "project/save_queue.h"
 #include "project/window_messages.h"
+#include "ui/controls/clear_panel.h"
+#include "ui/controls/tab_bar_painter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QImage>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include <algorithm>
@@ -441,6 +447,24 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         SaveProjectSettings();
         return;
     }
+    if (Msg == WM_GROUP_SORT_CHANGED) {
+        if (const TSystemSettings* settings = GlobalSystemSettings()) {
+            FProjectGroups->CaseSensitive = !settings->PGIgnoreCaseSort;
+        }
+        FProjectGroups->Sort(gssFavName, true);
+        RefreshProjectList();
+        return;
+    }
+    if (Msg == WM_TAB_SELECTED) {
+        FocusFirstRow();
+        return;
+    }
+    if (Msg == WM_OPEN_HELP_TAB) {
+        if (FTabMgr) {
+            FTabMgr->OpenHelpTab(nullptr, nullptr, static_cast<int>(LParam));
+        }
+        return;
+    }
     TProjectListItem* item = FProjectList->FindByID(static_cast<int>(LParam));
     if (Msg == WM_PROJECT_SAVED) {
         SaveProjectStuff(!item, !item || WParam == 1);
@@ -453,12 +477,22 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
     case WM_RUN_PROJECT:
         FProjectList->ProjectSettings()->LastActive = item->ID;
         RunProject(QModelIndex(), item, false, false);
+        if (WParam == 1) {
+            QCoreApplication::postEvent(this, new TWindowMessageEvent(MakeMessage(WM_JUMP_TO_TAB, 4, item->ID)));
+        }
         return;
     case WM_PROJECT_STATUS: HandleProjectStatus(item); return;
     case WM_RUN_FAILED: HandleRunFailed(item); return;
     case WM_EMAIL_DONE: item->Emailing = false; return;
     case WM_REFRESH_REQUEST: SendCommand(item->GetTabType(), item); return;
     case WM_OPEN_REPORT_TAB: SendCommand(ttPrint, item); return;
+    case WM_OPEN_SCRIPT_TAB:
+        item->SOC = WParam == -1 ? socNone : static_cast<TSyncOnComp>(WParam);
+        SendCommand(WParam == -1 ? ttSingleScript : ttScript, item);
+        return;
+    case WM_CLOSE_PROJECT_TABS: CloseProjectTabs(*item, WParam); return;
+    case WM_EDIT_PROJECT: EditProject(*item); return;
+    case WM_JUMP_TO_TAB: JumpToTab(*item, WParam); return;
     case WM_PROJECT_TAB_CLOSED:
         if (item->AsHistory && RunRequested.load()) {
             item->AsCmdDone = true;
@@ -466,5 +500,73 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         item->AsHistory = false;
         return;
     default: return;
+    }
+}
+
+void TfProjectManager::FocusFirstRow()
+{
+    if (!isVisible()) {
+        return;
+    }
+    if (!FModel->ItemAt(vEd->currentIndex())) {
+        for (const QModelIndex& row : FModel->ProjectRows()) {
+            if (!FModel->IsRowHidden(row)) {
+                vEd->setCurrentIndex(row);
+                break;
+            }
+        }
+    }
+    if (vEd->currentIndex().isValid()) {
+        vEd->setFocus();
+    } else {
+        bFind->setFocus();
+    }
+}
+
+void TfProjectManager::CloseProjectTabs(TProjectListItem& Item, qintptr How)
+{
+    if (!FTabMgr) {
+        return;
+    }
+    switch (How) {
+    case 1: FTabMgr->CloseAllRunning(&Item, false, false); break;
+    case 2: FTabMgr->CloseAllRunning(&Item, true, false); break;
+    case 3: {
+        const int selected = FTabMgr->Master ? FTabMgr->TabIDAt(FTabMgr->Master->currentIndex()) : -1;
+        if (selected > 0) {
+            FTabMgr->CloseTab(selected);
+        }
+        break;
+    }
+    case 4: FTabMgr->CloseAllRunning(&Item, true, true); break;
+    default: FTabMgr->CloseAll(&Item); break;
+    }
+}
+
+void TfProjectManager::EditProject(TProjectListItem& Item)
+{
+    if (Item.IsTemporary) {
+        ShowNote(this,
+                 QStringLiteral("This project was imported for command line processing and cannot be edited in this "
+                                "session."),
+                 QImage(), 10000);
+        return;
+    }
+    FProjectList->ProjectSettings()->LastActive = Item.ID;
+    if (FTabMgr) {
+        FTabMgr->Command(ttProjectEdit, &Item, nullptr, MakeProjectElements(FProjectGroups.get(), FServerList.get()));
+    }
+}
+
+void TfProjectManager::JumpToTab(TProjectListItem& Item, qintptr Value)
+{
+    if (!FTabMgr) {
+        return;
+    }
+    const qintptr target = Value == -99 ? -static_cast<qintptr>(Item.GetTabType()) : Value;
+    if (target < 0) {
+        FTabMgr->JumpTab(&Item, static_cast<TTabType>(-target));
+    } else if (FTabMgr->Master) {
+        FTabMgr->GotoAssociate(FTabMgr->TabIDAt(FTabMgr->Master->currentIndex()), static_cast<TTabType>(target));
     }
 }

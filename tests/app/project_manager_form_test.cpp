@@ -385,6 +385,37 @@ TEST_F(ProjectManagerFormTest, RefusedCommandLineRunsFailOnceEveryItemStarted)
     EXPECT_EQ(CmdLineExitCode(CmdRunOutcome()), ecProjectFailed);
 }
 
+TEST_F(ProjectManagerFormTest, MessagesNamingAProjectReachTheTabManager)
+{
+    WriteListFile(false);
+    OpenForm();
+    TProjectListItem* orders = Form->ProjectList().FindByName(QStringLiteral("Orders Data"));
+    TMessage run = MakeMessage(WM_RUN_PROJECT, 0, orders->ID);
+    SendToProjectManager(run);
+    ASSERT_EQ(Tabs.Commands.size(), 1U);
+    EXPECT_EQ(Tabs.Commands[0].Cmd, ttDataCompare);
+    EXPECT_EQ(Form->ProjectList().ProjectSettings()->LastActive, orders->ID);
+
+    TMessage script = MakeMessage(WM_OPEN_SCRIPT_TAB, -1, orders->ID);
+    SendToProjectManager(script);
+    ASSERT_EQ(Tabs.Commands.size(), 2U);
+    EXPECT_EQ(Tabs.Commands[1].Cmd, ttSingleScript);
+    EXPECT_EQ(orders->SOC, socNone);
+
+    TMessage edit = MakeMessage(WM_EDIT_PROJECT, 0, orders->ID);
+    SendToProjectManager(edit);
+    ASSERT_EQ(Tabs.Commands.size(), 3U);
+    EXPECT_EQ(Tabs.Commands[2].Cmd, ttProjectEdit);
+
+    orders->IsTemporary = true;
+    SendToProjectManager(edit);
+    EXPECT_EQ(Tabs.Commands.size(), 3U);
+
+    TMessage unknown = MakeMessage(WM_RUN_PROJECT, 0, 999);
+    SendToProjectManager(unknown);
+    EXPECT_EQ(Tabs.Commands.size(), 3U);
+}
+
 class ProjectManagerOnCompletionTest : public ProjectManagerFormTest {
 protected:
     // Runs "Sales Sync" from the command line with a run project whose
