@@ -54,12 +54,12 @@ bool ProjectItemIdle(const TProjectListItem& Item)
 }
 
 // A command-line password beginning with "!" is stored enciphered.
-QString CommandLinePassword(const QString& Value)
+QString ProjectManagerCmdPassword(const QString& Value)
 {
     return Value.startsWith(QLatin1Char('!')) ? DecodeStoredPassword(QStringView(Value).mid(1)) : Value;
 }
 
-void ApplyCommandLineSide(TBaseConnection& Connection, const QString& Server, const QString& User,
+void ProjectManagerApplyCmdSide(TBaseConnection& Connection, const QString& Server, const QString& User,
                           const QString& Password, const QString& Database)
 {
     if (!Server.isEmpty()) {
@@ -69,7 +69,7 @@ void ApplyCommandLineSide(TBaseConnection& Connection, const QString& Server, co
         Connection.SetUserName(User);
     }
     if (!Password.isEmpty()) {
-        Connection.Password = CommandLinePassword(Password);
+        Connection.Password = ProjectManagerCmdPassword(Password);
     }
     if (!Database.isEmpty()) {
         Connection.SetDatabase(Database);
@@ -252,14 +252,14 @@ void TfProjectManager::ApplyCommandLineConnections(TProjectListItem& Item, TBase
 {
     const TCLI_Data& cli = CLIData();
     if (TBaseConnection* source = Project.SourceConnection()) {
-        ApplyCommandLineSide(*source, cli.SrcServer, cli.SrcUser, cli.SrcPass, cli.SrcDB);
+        ProjectManagerApplyCmdSide(*source, cli.SrcServer, cli.SrcUser, cli.SrcPass, cli.SrcDB);
         Item.Source = source->DisplayName();
     }
     if (Item.ProjectType != ptSchemaCompare && Item.ProjectType != ptDataCompare) {
         return;
     }
     if (auto* compare = dynamic_cast<TSchemaCompareProject*>(&Project); compare && compare->TargetConnection()) {
-        ApplyCommandLineSide(*compare->TargetConnection(), cli.TgtServer, cli.TgtUser, cli.TgtPass, cli.TgtDB);
+        ProjectManagerApplyCmdSide(*compare->TargetConnection(), cli.TgtServer, cli.TgtUser, cli.TgtPass, cli.TgtDB);
         Item.Target = compare->TargetConnection()->DisplayName();
     }
 }
@@ -308,7 +308,10 @@ void TfProjectManager::NextOnCompletion(qintptr FromTabType, qintptr ItemID)
     TOnCompletion* onCompletion = project->OnCompletion();
     const bool listActive = onCompletion && onCompletion->Active && !item->PreventOnComp;
     if (listActive) {
-        if (TCompleteItem* next = onCompletion->NextOnCompletion()) {
+        if (!project->OnCompletionRunning()) {
+            project->BeginOnCompletion();
+        }
+        if (TCompleteItem* next = project->NextOnCompletion()) {
             if (FTabMgr) {
                 FTabMgr->PerformOnComplete(item, next, static_cast<int>(FromTabType));
             }
@@ -326,6 +329,9 @@ void TfProjectManager::NextOnCompletion(qintptr FromTabType, qintptr ItemID)
 void TfProjectManager::OnCompletionDone(TProjectListItem& Item)
 {
     const bool ofCommandLine = FCmdRunIDs.erase(Item.ID) > 0;
+    if (Item.RunProject()) {
+        Item.RunProject()->EndOnCompletion();
+    }
     if (ofCommandLine && Item.RunProject() && Item.RunProject()->OnCompletion()) {
         RecordProjectOutcome(CmdRunOutcome(), *Item.RunProject()->OnCompletion());
     }
