@@ -91,7 +91,7 @@ public:
     QString HeaderCaption() const;
     bool DisplayWithGroups() const;
     bool SaverRunning() const { return ProjectSaver != nullptr; }
-    const std::set<int>& CommandLineRunIDs() const { return FCmdRunIDs; }
+    const std::multiset<int>& CommandLineRunIDs() const { return FCmdRunIDs; }
     TBaseTabManager* TabMgr() const { return FTabMgr; }
 
     QString ProjectListFilename;
@@ -153,7 +153,10 @@ private:
     QToolButton* bShowChecked = nullptr;
     QToolButton* bHideGroups = nullptr;
     bool FLoadingSettings = false;
-    // The IDs of the command-line run's items still running.
-    std::set<int> FCmdRunIDs;
+    // The IDs of the command-line run's items still running, once per start:
+    // a project named and given by path runs twice.
+    std::multiset<int> FCmdRunIDs;
+    // Takes one start of ID off the run; false when it had none.
+    bool TakeCmdRunID(int ID);
     bool FStartingCmdLine = false;
 };

@@ -225,8 +225,17 @@ bool TfProjectManager::StartCommandLineFile(const QString& FileName)
         return false;
     }
     std::unique_ptr<TBaseProject> project;
-    item->ItemStatus = static_cast<TItemStatus>(OpenProjectFile(nullptr, item->ProjectFilename, item->ProjectType,
-                                                                project));
+    try {
+        item->ItemStatus = static_cast<TItemStatus>(
+            OpenProjectFile(nullptr, item->ProjectFilename, item->ProjectType, project));
+    } catch (const std::runtime_error& error) {
+        // A project file that cannot be read is a failed project of the run.
+        std::fputs(QStringLiteral("%1: %2\n").arg(FileName, QString::fromUtf8(error.what())).toLocal8Bit().constData(),
+                   stderr);
+        item->ItemStatus = psLoadFailed;
+        CmdRunOutcome().ProjectFailed = true;
+        return true;
+    }
     if (project) {
         project->SetProjectName(item->ProjectName);
         project->SetFullFileName(item->ProjectFilename);
@@ -328,7 +337,7 @@ void TfProjectManager::NextOnCompletion(qintptr FromTabType, qintptr ItemID)
 
 void TfProjectManager::OnCompletionDone(TProjectListItem& Item)
 {
-    const bool ofCommandLine = FCmdRunIDs.erase(Item.ID) > 0;
+    const bool ofCommandLine = TakeCmdRunID(Item.ID);
     if (Item.RunProject()) {
         Item.RunProject()->EndOnCompletion();
     }
@@ -337,16 +346,30 @@ void TfProjectManager::OnCompletionDone(TProjectListItem& Item)
     }
     TMessage done = MakeMessage(WM_ON_COMPLETION_DONE, 0, Item.ID);
     BroadcastMessage(done, true);
-    RemoveAutoRunItem(&Item);
+    if (!FCmdRunIDs.contains(Item.ID)) {
+        RemoveAutoRunItem(&Item);
+    }
     EndCommandLineRunIfDone();
+}
+
+bool TfProjectManager::TakeCmdRunID(int ID)
+{
+    const auto found = FCmdRunIDs.find(ID);
+    if (found == FCmdRunIDs.end()) {
+        return false;
+    }
+    FCmdRunIDs.erase(found);
+    return true;
 }
 
 void TfProjectManager::FailCommandLineItem(TProjectListItem* Item)
 {
-    if (!Item || FCmdRunIDs.erase(Item->ID) == 0) {
+    if (!Item || !TakeCmdRunID(Item->ID)) {
         return;
     }
-    RemoveAutoRunItem(Item);
+    if (!FCmdRunIDs.contains(Item->ID)) {
+        RemoveAutoRunItem(Item);
+    }
     CmdRunOutcome().ProjectFailed = true;
     EndCommandLineRunIfDone();
 }

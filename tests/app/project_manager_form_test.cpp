@@ -344,6 +344,64 @@ TEST_F(ProjectManagerFormTest, ProjectFileIsImportedWithTheCommandLineConnection
     EXPECT_EQ(CmdRunOutcome().ProjectsRun, 2);
 }
 
+TEST_F(ProjectManagerFormTest, AProjectNamedAndGivenByPathRunsTwice)
+{
+    WriteListFile(false);
+    OpenForm();
+    TProjectListItem* sales = Form->ProjectList().FindByName(QStringLiteral("Sales Sync"));
+    {
+        std::unique_ptr<TBaseProject> project;
+        ASSERT_EQ(CreateProjectOfType(nullptr, ptSchemaCompare, project), ProjectOpened);
+        project->SetProjectName(sales->ProjectName);
+        project->SetSourceType(QStringLiteral("TSQLConnection"));
+        dynamic_cast<TSchemaCompareProject&>(*project).SetTargetType(QStringLiteral("TSQLConnection"));
+        project->SetFullFileName(sales->ProjectFilename);
+        ASSERT_TRUE(project->SaveProject());
+    }
+    RunRequested = true;
+    QuietMode = true;
+    CmdLineState().CmdProjects = {QStringLiteral("Sales Sync"), sales->ProjectFilename};
+    Form->GoCmdLine();
+    ASSERT_EQ(Tabs.Commands.size(), 2U);
+    EXPECT_EQ(Tabs.Commands[0].Item, sales);
+    EXPECT_EQ(Tabs.Commands[1].Item, sales);
+    EXPECT_EQ(Form->CommandLineRunIDs().count(sales->ID), 2U);
+
+    // The first run's end leaves the second running.
+    TMessage next = MakeMessage(WM_NEXT_ON_COMPLETION, ttSchemaCompare, sales->ID);
+    SendToProjectManager(next);
+    EXPECT_EQ(Form->CommandLineRunIDs().count(sales->ID), 1U);
+    EXPECT_TRUE(IsAutoRunItem(sales));
+    EXPECT_EQ(QuietEnds, 0);
+    SendToProjectManager(next);
+    EXPECT_EQ(QuietEnds, 1);
+    EXPECT_FALSE(IsAutoRunItem(sales));
+}
+
+TEST_F(ProjectManagerFormTest, AnUnreadableProjectFileFailsTheQuietRun)
+{
+    WriteListFile(false);
+    OpenForm();
+    // A project saved without its connection kinds cannot be loaded.
+    const QString path = Home.Path() + QStringLiteral("Odd.rqx");
+    {
+        std::unique_ptr<TBaseProject> project;
+        ASSERT_EQ(CreateProjectOfType(nullptr, ptSchemaCompare, project), ProjectOpened);
+        project->SetProjectName(QStringLiteral("Odd"));
+        project->SetFullFileName(path);
+        ASSERT_TRUE(project->SaveProject());
+    }
+    RunRequested = true;
+    QuietMode = true;
+    CmdLineState().CmdProjects = {path};
+    testing::internal::CaptureStderr();
+    Form->GoCmdLine();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(QuietEnds, 1);
+    EXPECT_EQ(CmdLineExitCode(CmdRunOutcome()), ecProjectFailed) << errors;
+    EXPECT_TRUE(Tabs.Commands.empty());
+}
+
 TEST_F(ProjectManagerFormTest, FailingCommandLineItemLeavesTheRunWithAFailure)
 {
     WriteListFile(false);
