@@ -135,6 +135,10 @@ void TTabManagerShell::SaveProjectManagerState()
 {
     if (TfProjectManager* form = ProjectManager()) {
         form->CloseQuery();
+        const TSystemSettings* settings = GlobalSystemSettings();
+        if (settings && settings->SaveProjLog) {
+            form->WriteProjectLog();
+        }
         form->SaveProjectStuff(false, true);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "app/base_tab_manager.h"
 #include "app/project_tree_model.h"
+#include "app/tab_manager_shell.h"
+#include "ui/controls/tab_bar_painter.h"
 #include "app/window_message_router.h"
 #include "core/run_control.h"
 #include "project/command_line_outcome.h"
@@ -203,6 +205,26 @@ TEST_F(ProjectManagerFormTest, ListsTheProjectsByGroupAndFlat)
     EXPECT_FALSE(Form->DisplayWithGroups());
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(VisibleNames(), (QStringList{"Audit Compare", "Orders Data", "Sales Sync", "Stock View"}));
+}
+
+TEST_F(ProjectManagerFormTest, TheFirstTabIsTheProjectManagerOfTheSettingsList)
+{
+    WriteListFile(true);
+    QWidget basePanel;
+    TJvTabBarZarvoPainter bar;
+    TTabManagerShell shell;
+    shell.SetSettings(&Settings);
+    shell.SetTabBar(&bar);
+    shell.CreateProjectManager(&basePanel, {});
+    TfProjectManager* form = shell.ProjectManager();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ProjectList().Count(), 4);
+    EXPECT_FALSE(shell.ProjectListEmpty());
+
+    // A closing tab that left a project to the save queue starts the saver's timer.
+    ASSERT_TRUE(shell.Manager().StartSaveTimer);
+    shell.Manager().StartSaveTimer();
+    EXPECT_TRUE(form->SaveTimer.isActive());
 }
 
 TEST_F(ProjectManagerFormTest, SearchBoxHidesRowsAndSetsTheHeader)
