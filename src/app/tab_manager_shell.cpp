@@ -1,22 +1,61 @@
 #include "app/tab_manager_shell.h"
 
-#include "app/stub_tab_manager.h"
+#include "app/project_manager_form.h"
 #include "app/tab_item.h"
 #include "app/tab_manager.h"
 #include "ui/controls/tab_bar_painter.h"
 
+#include "project/project_list.h"
+#include "project/system_settings.h"
+#include "project/window_messages.h"
+
 #include <QTabBar>
 #include <QWidget>
+
+namespace {
+
+// The project list file of the settings' project folder.
+QString ShellProjectListFile()
+{
+    const TSystemSettings* settings = GlobalSystemSettings();
+    return settings ? settings->ProjectFolder + settings->ProjectListFilename : QString();
+}
+
+} // namespace
 
 TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     : FManager(Manager ? std::move(Manager) : std::make_unique<TTabManager>())
 {
     FManager->RegisterTabGenerator(ttProjectMgr, [](TBaseTabManager& Tabs, TTabItem& Item, TProjectListItem*,
                                                     const TProjectElements&, int) {
-        Item.Form = MakeProjectManagerPlaceholder(Tabs.BasePanel);
+        auto* form = new TfProjectManager(&Tabs, Tabs.BasePanel);
+        Item.Form = form;
+        try {
+            form->LoadList(ShellProjectListFile());
+        } catch (const std::runtime_error& error) {
+            Tabs.AddAlert(QString::fromUtf8(error.what()), atStartup);
+        }
+        Tabs.MasterProjectList = &form->ProjectList();
         Tabs.SetCaption(QStringLiteral("Project Manager"),
                         QStringLiteral("Showing SQL Zarvo Projects (Quick switch with Alt+0)"), &Item);
     });
+    FManager->StartSaveTimer = [this] {
+        if (TfProjectManager* form = ProjectManager()) {
+            form->SaveTimer.start();
+        }
+    };
+    FManager->DeleteNewProjectItem = [this](TProjectListItem& ProjectItem) {
+        if (TfProjectManager* form = ProjectManager()) {
+            form->ProjectList().Delete(ProjectItem.Index());
+            form->RefreshProjectList();
+        }
+    };
+}
+
+TfProjectManager* TTabManagerShell::ProjectManager() const
+{
+    const TTabItem* item = FManager->GetTab(0);
+    return item ? qobject_cast<TfProjectManager*>(item->Form.data()) : nullptr;
 }
 
 TTabManagerShell::~TTabManagerShell() = default;
@@ -67,17 +106,49 @@ bool TTabManagerShell::ProjectManagerExists() const
 
 bool TTabManagerShell::ProjectListEmpty() const
 {
-    return true;
+    const TfProjectManager* form = ProjectManager();
+    return !form || form->ProjectList().Count() == 0;
 }
 
 void TTabManagerShell::StartCommandLineRun()
 {
-    EndCommandLineRunWithoutProjects();
+    if (TfProjectManager* form = ProjectManager()) {
+        form->GoCmdLine();
+    }
 }
 
-void TTabManagerShell::OpenNewProject() {}
+void TTabManagerShell::OpenNewProject()
+{
+    if (TfProjectManager* form = ProjectManager()) {
+        form->NewProject();
+    }
+}
 
-void TTabManagerShell::SelectLastActiveProject() {}
+void TTabManagerShell::SelectLastActiveProject()
+{
+    if (TfProjectManager* form = ProjectManager()) {
+        form->LocateLastActive();
+    }
+}
+
+void TTabManagerShell::SaveProjectManagerState()
+{
+    if (TfProjectManager* form = ProjectManager()) {
+        form->CloseQuery();
+        const TSystemSettings* settings = GlobalSystemSettings();
+        if (settings && settings->SaveProjLog) {
+            form->WriteProjectLog();
+        }
+        form->SaveProjectStuff(false, true);
+    }
+}
+
+void TTabManagerShell::RepointProjects()
+{
+    if (TfProjectManager* form = ProjectManager()) {
+        form->ChangePathforProjectList();
+    }
+}
 
 bool TTabManagerShell::RequestCloseTab(int Index)
 {

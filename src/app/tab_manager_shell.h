@@ -5,10 +5,11 @@
 
 #include <memory>
 
+class TfProjectManager;
 
 // The tab manager as the main window sees it: the window speaks of bar
-// positions, the manager of TabIDs. The project manager's tab shows a
-// placeholder until the project manager window is built.
+// positions, the manager of TabIDs. The first tab is the project manager
+// window (TfProjectManager), made with the tab manager's first tab.
 class TTabManagerShell : public TShellTabManager {
 public:
     // A manager of the program's own when Manager is nullptr.
@@ -36,6 +37,11 @@ public:
     bool IsSchemaCompareTab(int Index) const override;
     void SetTabCloser(std::function<bool(int Index)> Closer) override;
     void ClearActiveKill() override;
+    void SaveProjectManagerState() override;
+    void RepointProjects() override;
+
+    // The window of the first tab; nullptr before it is made.
+    TfProjectManager* ProjectManager() const;
 
 private:
     std::unique_ptr<TTabManager> FManager;

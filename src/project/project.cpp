@@ -310,6 +310,32 @@ bool TBaseProject::WriteProjectFile()
     return FNewProject->SaveObjectToFile(QStringLiteral("Project"), GetFullFileName(), this);
 }
 
+bool TBaseProject::BeginOnCompletion()
+{
+    if (FOnCompletionRunning || !FOnCompletion || !FOnCompletion->Active) {
+        return false;
+    }
+    RefreshCompletionProject();
+    FOnCompletion->ResetDoneList();
+    FOnCompletionRunning = true;
+    return true;
+}
+
+TCompleteItem* TBaseProject::NextOnCompletion()
+{
+    return FOnCompletionRunning ? FOnCompletion->NextOnCompletion() : nullptr;
+}
+
+int TBaseProject::NextOnCompleteID() const
+{
+    return FOnCompletionRunning ? FOnCompletion->NextOnCompleteID() : -1;
+}
+
+void TBaseProject::EndOnCompletion()
+{
+    FOnCompletionRunning = false;
+}
+
 void TBaseProject::RefreshCompletionProject()
 {
     FCompletionProject.Name = FProjectName;

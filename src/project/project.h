@@ -18,6 +18,7 @@ class QObject;
 class TBaseConnection;
 class TCompareResults;
 class TMapList;
+class TCompleteItem;
 class TOnCompletion;
 class TOptions;
 class TPFXML;
@@ -89,6 +90,16 @@ public:
     void AdoptOptions(TOptions* Value);
     TMapList* MapList() const { return FMapList.get(); }
     TOnCompletion* OnCompletion() const { return FOnCompletion.get(); }
+    // The on-completion run of the project: Begin starts it from the first
+    // action, with the list's project description filled from the project
+    // (false while one runs or when the list is not active); the Next calls
+    // take the actions in run order (none without a run); End finishes it,
+    // so that the next run of the project can begin its own.
+    bool BeginOnCompletion();
+    TCompleteItem* NextOnCompletion();
+    int NextOnCompleteID() const;
+    void EndOnCompletion();
+    bool OnCompletionRunning() const { return FOnCompletionRunning; }
 
     const QString& ObjectLoadFilter() const { return FObjectLoadFilter; }
     void SetObjectLoadFilter(const QString& Value) { FObjectLoadFilter = Value; }
@@ -166,6 +177,7 @@ private:
     QString FObjectLoadFilter;
     TCompletionProject FCompletionProject;
     std::unique_ptr<TOnCompletion> FOnCompletion;
+    bool FOnCompletionRunning = false;
     bool FProjectNameChanged = false;
     std::vector<std::unique_ptr<TUnsavedSecretsHold>> FHeldSecrets;
     std::unique_ptr<TPFXML> FNewProject;

@@ -5,6 +5,7 @@
 #include "project/compare_results.h"
 #include "project/connection.h"
 #include "project/dc_project.h"
+#include "project/oncompletion.h"
 #include "project/options/options.h"
 #include "project/project_files.h"
 #include "project/server_connections.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +381,35 @@ TEST_F(ProjectFolderTest, ACorruptFileIsALoadFailure)
         EXPECT_FALSE(project->IsLoaded());
         EXPECT_FALSE(project->ProcessError().isEmpty());
     }
+}
+
+TEST(ProjectOnCompletionTest, RunTakesClosingActionsLastAndBeginsOncePerRun)
+{
+    TSchemaCompareProject project;
+    project.SetProjectName(QStringLiteral("Nightly"));
+    TOnCompletion& list = *project.OnCompletion();
+    // Close the tab (13) and end all (20) come after the others.
+    for (const int action : {13, 4, 20, 7}) {
+        list.Add()->ActionID = action;
+    }
+    EXPECT_FALSE(project.BeginOnCompletion());
+    EXPECT_EQ(project.NextOnCompletion(), nullptr);
+    EXPECT_EQ(project.NextOnCompleteID(), -1);
+
+    list.Active = true;
+    ASSERT_TRUE(project.BeginOnCompletion());
+    EXPECT_EQ(list.ParentProject()->Name, QStringLiteral("Nightly"));
+    EXPECT_FALSE(project.BeginOnCompletion());
+    std::vector<int> order;
+    while (TCompleteItem* next = project.NextOnCompletion()) {
+        order.push_back(next->ActionID);
+    }
+    EXPECT_EQ(order, (std::vector<int>{4, 7, 13, 20}));
+    EXPECT_EQ(project.NextOnCompleteID(), -1);
+
+    project.EndOnCompletion();
+    ASSERT_TRUE(project.BeginOnCompletion());
+    EXPECT_EQ(project.NextOnCompleteID(), 4);
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "project/project_list_item.h"
+
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QTreeView;
+class TBaseProject;
+class TBaseTabManager;
+class TProjectGroups;
+class TProjectList;
+class TProjectSaver;
+class TProjectTreeModel;
+class TServerList;
+class TXMLProjectList;
+
+// Posted to the project manager by its background saver's finished-handler.
+constexpr quint32 WM_SAVER_FINISHED = 11105;
+
+// The project manager, the window of the main window's first tab: the
+// projects as a tree of groups or as a flat list, filtered and sorted as the
+// list's display settings say. It owns the project list, the groups and the
+// remembered servers, loads them once and writes them back after changes.
+// It decides what to run (the user's choice, the command line, requests of
+// other windows) and hands every run to the tab manager; it continues the
+// runs' on-completion steps and starts the background saver of queued
+// projects. Main thread only.
+class TfProjectManager : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfProjectManager(TBaseTabManager* TabMgr, QWidget* Parent = nullptr);
+    ~TfProjectManager() override;
+
+    // Reads the groups, servers and projects of FileName; a missing file
+    // gives the one default group. Throws when FileName is empty.
+    void LoadList(const QString& FileName);
+    // Applies the grouping setting and rebuilds the tree.
+    void SetDisplayWithGroups(bool Initial);
+    void RebuildTree(bool SortGroups);
+    // The type and check filters, then the text filter; updates the header.
+    void FilterProjectListByStyle();
+    // The search box's text filter ("/s" sources only, "/t" targets only).
+    void SetTextFilter(const QString& FilterText);
+    void RefreshProjectList();
+    // A new untitled project in the project editor.
+    void NewProject();
+    void FocusNode(TProjectListItem* Item);
+    void LocateLastActive();
+    void UpdateVisibleRows(TProjectListItem* Item);
+    // Copies a loaded project's name, file, type and connections into Item.
+    void UpdateProItem(TProjectListItem& Item, const TBaseProject& Project);
+
+    // Runs Item, else the node's item, else the focused row's; with
+    // AllSelected every selected row. The tab manager's answer for the last.
+    bool RunProject(const QModelIndex& Node, TProjectListItem* Item, bool AllSelected, bool AsHistory);
+    // Runs the projects the command line named, or the checked ones.
+    void GoCmdLine();
+    // The step after an on-completion action (WM_NEXT_ON_COMPLETION).
+    void NextOnCompletion(qintptr FromTabType, qintptr ItemID);
+
+    // Writes the layout, and the list file (with NoList, the projects as
+    // last saved); false after reporting a failure.
+    bool SaveProjectStuff(bool NoList, bool NoRefresh);
+    void SaveProjectSettings();
+    void ChangePathforProjectList();
+    // One tick of the background saver's timer.
+    void SaveTimerStep();
+    // What the main window's close query asks: queued projects are saved.
+    bool CloseQuery();
+    // The project log of the settings' project folder; its file name.
+    QString WriteProjectLog() const;
+
+    TProjectList& ProjectList() const { return *FProjectList; }
+    TProjectGroups& ProjectGroups() const { return *FProjectGroups; }
+    TServerList& ServerList() const { return *FServerList; }
+    TProjectTreeModel& TreeModel() const { return *FModel; }
+    QTreeView* Tree() const { return vEd; }
+    QString HeaderCaption() const;
+    bool DisplayWithGroups() const;
+    bool SaverRunning() const { return ProjectSaver != nullptr; }
+    const std::multiset<int>& CommandLineRunIDs() const { return FCmdRunIDs; }
+    TBaseTabManager* TabMgr() const { return FTabMgr; }
+
+    QString ProjectListFilename;
+    bool WantedToRun = false;
+    QTimer Runtimer;
+    QTimer SaveTimer;
+    // How a quiet run ends once nothing is left to run; the command-line
+    // run's end by default. Tests record the call instead.
+    std::function<void()> EndQuietRun;
+    // How long a quiet run waits for its projects to become idle.
+    int IdleWaitMSecs = 120000;
+
+protected:
+    bool event(QEvent* Event) override;
+
+private:
+    void BuildControls();
+    QWidget* BuildToolPanel();
+    QWidget* BuildHeaderPanel();
+    void ApplyHiddenRows();
+    void ApplyExpansion();
+    void FilterButtonToggled();
+    void LoadFileContents();
+    void ApplyStoredSettings();
+    TProjectListItem* FocusedItem() const;
+    void RunTimerTick();
+    void HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam);
+    void HandleProjectStatus(TProjectListItem* Item);
+    void HandleRunFailed(TProjectListItem* Item);
+    // A command-line item that failed leaves the run; the run goes on.
+    void FailCommandLineItem(TProjectListItem* Item);
+    void OnCompletionDone(TProjectListItem& Item);
+    // Ends a command-line run once its list is empty.
+    void EndCommandLineRunIfDone();
+    bool WaitUntilRunIdle();
+    bool StartCommandLineFile(const QString& FileName);
+    void ApplyCommandLineConnections(TProjectListItem& Item, TBaseProject& Project);
+    bool SendCommand(TTabType Cmd, TProjectListItem* Item);
+    void RunFromCommandLine(TProjectListItem& Item, const QModelIndex& Node, bool ByName);
+    void ReportUnmatched(const QStringList& Entries) const;
+    void FocusFirstRow();
+    void CloseProjectTabs(TProjectListItem& Item, qintptr How);
+    void EditProject(TProjectListItem& Item);
+    void JumpToTab(TProjectListItem& Item, qintptr Value);
+
+    TBaseTabManager* FTabMgr;
+    std::unique_ptr<TProjectList> FProjectList;
+    std::unique_ptr<TProjectGroups> FProjectGroups;
+    std::unique_ptr<TServerList> FServerList;
+    std::unique_ptr<TXMLProjectList> FXMLProjectList;
+    std::unique_ptr<TProjectSaver> ProjectSaver;
+    TProjectTreeModel* FModel = nullptr;
+    QTreeView* vEd = nullptr;
+    QLineEdit* bFind = nullptr;
+    QLabel* lDetail = nullptr;
+    QToolButton* bHideCompare = nullptr;
+    QToolButton* bHideSchemaView = nullptr;
+    QToolButton* bHideData = nullptr;
+    QToolButton* bShowChecked = nullptr;
+    QToolButton* bHideGroups = nullptr;
+    bool FLoadingSettings = false;
+    // The IDs of the command-line run's items still running, once per start:
+    // a project named and given by path runs twice.
+    std::multiset<int> FCmdRunIDs;
+    // Takes one start of ID off the run; false when it had none.
+    bool TakeCmdRunID(int ID);
+    bool FStartingCmdLine = false;
+};

@@ -1,0 +1,601 @@
+#include "app/project_manager_form.h"
+
+#include "app/base_tab_manager.h"
+#include "app/command_line_run.h"
+#include "app/project_tree_model.h"
+#include "core/run_control.h"
+#include "core/stored_password.h"
+#include "project/command_line_outcome.h"
+#include "project/command_line_state.h"
+#include "project/connection.h"
+#include "project/oncompletion.h"
+#include "project/project.h"
+#include "project/project_files.h"
+#include "project/project_groups.h"
+#include "project/system_settings.h"
+#include "project/project_list.h"
+#include "project/save_queue.h"
+#include "project/window_messages.h"
+#include "ui/controls/clear_panel.h"
+#include "ui/controls/tab_bar_painter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QImage>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool ProjectItemFailed(const TProjectListItem& Item)
+{
+    switch (Item.ItemStatus) {
+    case psMissing:
+    case psLoadFailed:
+    case psCntFailed:
+    case psInternalFail:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Nothing of the item's run is still going on, its mail included.
+bool ProjectItemIdle(const TProjectListItem& Item)
+{
+    return !Item.Running && !Item.DataRunning && !Item.Scripting && !Item.DataScripting && !Item.GeneratingScript &&
+           !Item.Printing && !Item.Emailing;
+}
+
+// A command-line password beginning with "!" is stored enciphered.
+QString ProjectManagerCmdPassword(const QString& Value)
+{
+    return Value.startsWith(QLatin1Char('!')) ? DecodeStoredPassword(QStringView(Value).mid(1)) : Value;
+}
+
+void ProjectManagerApplyCmdSide(TBaseConnection& Connection, const QString& Server, const QString& User,
+                          const QString& Password, const QString& Database)
+{
+    if (!Server.isEmpty()) {
+        Connection.SetServerName(Server);
+    }
+    if (!User.isEmpty()) {
+        Connection.SetUserName(User);
+    }
+    if (!Password.isEmpty()) {
+        Connection.Password = ProjectManagerCmdPassword(Password);
+    }
+    if (!Database.isEmpty()) {
+        Connection.SetDatabase(Database);
+    }
+}
+
+} // namespace
+
+bool TfProjectManager::SendCommand(TTabType Cmd, TProjectListItem* Item)
+{
+    return FTabMgr && FTabMgr->Command(Cmd, Item, nullptr, TProjectElements{});
+}
+
+void TfProjectManager::NewProject()
+{
+    TProjectListItem* item = FProjectList->Add();
+    // An item whose editor never opened would stay in the list unnamed.
+    if (!FTabMgr ||
+        !FTabMgr->Command(ttProjectEdit, item, nullptr, MakeProjectElements(FProjectGroups.get(), FServerList.get()))) {
+        FProjectList->Delete(item->Index());
+    }
+}
+
+bool TfProjectManager::RunProject(const QModelIndex& Node, TProjectListItem* Item, bool AllSelected, bool AsHistory)
+{
+    std::vector<QModelIndex> nodes;
+    if (AllSelected) {
+        const std::vector<QModelIndex> rows = FModel->ProjectRows();
+        const QModelIndexList selected = vEd->selectionModel()->selectedRows();
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(nodes),
+                     [&selected](const QModelIndex& Row) { return selected.contains(Row); });
+    } else {
+        nodes.push_back(Node);
+    }
+    bool answer = false;
+    for (const QModelIndex& node : nodes) {
+        TProjectListItem* item = (Item && !AllSelected) ? Item : FModel->ItemAt(node.isValid() ? node : vEd->currentIndex());
+        if (!item) {
+            continue;
+        }
+        if (!AsHistory) {
+            item->AsHistory = false;
+            item->PreventOnComp = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+        }
+        TProjectListItem* focused = FocusedItem();
+        // A command-line run has nobody to type a password: the run itself
+        // reports the missing one.
+        const bool checkPassword =
+            (!Node.isValid() || AllSelected) && focused && !FCmdRunIDs.contains(item->ID);
+        if (checkPassword && !WantedToRun && (!item->HasSourcePassword() || !item->HasTargetPassword())) {
+            // The row's password editor takes the password; accepting it runs
+            // the project again.
+            WantedToRun = true;
+            focused->ItemStatus = psNeedPass;
+            UpdateVisibleRows(focused);
+            return false;
+        }
+        FProjectList->ProjectSettings()->LastActive = item->ID;
+        answer = SendCommand(item->GetTabType(), item);
+        WantedToRun = false;
+    }
+    return answer;
+}
+
+void TfProjectManager::RunFromCommandLine(TProjectListItem& Item, const QModelIndex& Node, bool ByName)
+{
+    FCmdRunIDs.insert(Item.ID);
+    AddAutoRunItem(&Item);
+    Item.DoDefaultLog = true;
+    ++CmdRunOutcome().ProjectsRun;
+    bool accepted = false;
+    if (ByName) {
+        Item.AsHistory = CmdLineState().CmdAsHistory;
+        accepted = RunProject(QModelIndex(), &Item, false, true);
+    } else {
+        accepted = RunProject(Node, nullptr, false, false);
+    }
+    // A run the tab manager refused never reports back.
+    if (!accepted) {
+        FailCommandLineItem(&Item);
+    }
+}
+
+void TfProjectManager::GoCmdLine()
+{
+    const TCmdLineState& state = CmdLineState();
+    QStringList files;
+    QStringList unmatched;
+    for (const QString& entry : state.CmdProjects) {
+        (entry.contains(QStringLiteral(".rqx"), Qt::CaseInsensitive) ? files : unmatched) << entry;
+    }
+    bool started = false;
+    // Items refused while the run starts must not end it before the rest
+    // have started.
+    FStartingCmdLine = true;
+    for (const QModelIndex& row : FModel->ProjectRows()) {
+        TProjectListItem* item = FModel->ItemAt(row);
+        if (!item || item->Running) {
+            continue;
+        }
+        if (state.CmdRunAll && item->Selected) {
+            RunFromCommandLine(*item, row, false);
+            started = true;
+            continue;
+        }
+        const auto named = std::find_if(state.CmdProjects.begin(), state.CmdProjects.end(), [item](const QString& E) {
+            return E.compare(item->ProjectName, Qt::CaseInsensitive) == 0;
+        });
+        if (named == state.CmdProjects.end()) {
+            continue;
+        }
+        files.removeIf([&named](const QString& F) { return F.compare(*named, Qt::CaseInsensitive) == 0; });
+        unmatched.removeIf([&named](const QString& U) { return U.compare(*named, Qt::CaseInsensitive) == 0; });
+        RunFromCommandLine(*item, row, true);
+        started = true;
+    }
+    for (const QString& file : std::as_const(files)) {
+        if (StartCommandLineFile(file)) {
+            started = true;
+        } else {
+            unmatched << file;
+        }
+    }
+    FStartingCmdLine = false;
+    ReportUnmatched(unmatched);
+    if (started) {
+        EndCommandLineRunIfDone();
+    } else {
+        // A quiet run that found nothing ends with the code saying so.
+        if (QuietMode.load() && EndQuietRun) {
+            EndQuietRun();
+        } else {
+            FinishCommandLineRun();
+        }
+    }
+}
+
+void TfProjectManager::ReportUnmatched(const QStringList& Entries) const
+{
+    for (const QString& entry : Entries) {
+        const QString line = QStringLiteral("Project not found: %1\n").arg(entry);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+    std::fflush(stderr);
+}
+
+bool TfProjectManager::StartCommandLineFile(const QString& FileName)
+{
+    TProjectListItem* item = nullptr;
+    QString error;
+    if (!FProjectList->ImportV6Project(QFileInfo(FileName).absoluteFilePath(), item, error, false) || !item) {
+        std::fputs(QStringLiteral("%1: %2\n").arg(FileName, error).toLocal8Bit().constData(), stderr);
+        return false;
+    }
+    std::unique_ptr<TBaseProject> project;
+    try {
+        item->ItemStatus = static_cast<TItemStatus>(
+            OpenProjectFile(nullptr, item->ProjectFilename, item->ProjectType, project));
+    } catch (const std::runtime_error& error) {
+        // A project file that cannot be read is a failed project of the run.
+        std::fputs(QStringLiteral("%1: %2\n").arg(FileName, QString::fromUtf8(error.what())).toLocal8Bit().constData(),
+                   stderr);
+        item->ItemStatus = psLoadFailed;
+        CmdRunOutcome().ProjectFailed = true;
+        return true;
+    }
+    if (project) {
+        project->SetProjectName(item->ProjectName);
+        project->SetFullFileName(item->ProjectFilename);
+        UpdateProItem(*item, *project);
+        if (item->IsTemporary) {
+            ApplyCommandLineConnections(*item, *project);
+        }
+        item->SetRunProject(std::move(project));
+    }
+    FCmdRunIDs.insert(item->ID);
+    AddAutoRunItem(item);
+    item->DoDefaultLog = true;
+    ++CmdRunOutcome().ProjectsRun;
+    if (!SendCommand(item->GetTabType(), item)) {
+        FailCommandLineItem(item);
+    }
+    return true;
+}
+
+// The command line's connection values serve only the items imported for
+// this run, never a project of the list.
+void TfProjectManager::ApplyCommandLineConnections(TProjectListItem& Item, TBaseProject& Project)
+{
+    const TCLI_Data& cli = CLIData();
+    if (TBaseConnection* source = Project.SourceConnection()) {
+        ProjectManagerApplyCmdSide(*source, cli.SrcServer, cli.SrcUser, cli.SrcPass, cli.SrcDB);
+        Item.Source = source->DisplayName();
+    }
+    if (Item.ProjectType != ptSchemaCompare && Item.ProjectType != ptDataCompare) {
+        return;
+    }
+    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(&Project); compare && compare->TargetConnection()) {
+        ProjectManagerApplyCmdSide(*compare->TargetConnection(), cli.TgtServer, cli.TgtUser, cli.TgtPass, cli.TgtDB);
+        Item.Target = compare->TargetConnection()->DisplayName();
+    }
+}
+
+void TfProjectManager::UpdateProItem(TProjectListItem& Item, const TBaseProject& Project)
+{
+    Item.ProjectName = Project.ProjectName();
+    Item.ProjectFilename = Project.GetFullFileName();
+    if (const TBaseConnection* source = Project.SourceConnection()) {
+        Item.SetAskSrcPassword(source->GetNeedsPassword());
+        Item.SourcePassword = source->Password;
+        Item.Source = source->DisplayName();
+    }
+    Item.HasOnCompletion = Project.OnCompletion() && Project.OnCompletion()->Active;
+    if (const auto* compare = dynamic_cast<const TSchemaCompareProject*>(&Project)) {
+        if (const TBaseConnection* target = compare->TargetConnection()) {
+            Item.Target = target->DisplayName();
+            Item.TargetPassword = target->Password;
+            Item.SetAskTgtPassword(target->GetNeedsPassword());
+        }
+    }
+}
+
+void TfProjectManager::NextOnCompletion(qintptr FromTabType, qintptr ItemID)
+{
+    if (ItemID == -1) {
+        EndCommandLineRunIfDone();
+        return;
+    }
+    TProjectListItem* item = FProjectList->FindByID(static_cast<int>(ItemID));
+    if (!item) {
+        return;
+    }
+    TBaseProject* project = item->RunProject();
+    if (!project) {
+        if (item->EnditAll() && FTabMgr) {
+            FTabMgr->PerformOnComplete(item, nullptr, static_cast<int>(FromTabType));
+            return;
+        }
+        OnCompletionDone(*item);
+        return;
+    }
+    if (item->PreventOnComp && !FCmdRunIDs.contains(item->ID)) {
+        return;
+    }
+    TOnCompletion* onCompletion = project->OnCompletion();
+    const bool listActive = onCompletion && onCompletion->Active && !item->PreventOnComp;
+    if (listActive) {
+        if (!project->OnCompletionRunning()) {
+            project->BeginOnCompletion();
+        }
+        if (TCompleteItem* next = project->NextOnCompletion()) {
+            if (FTabMgr) {
+                FTabMgr->PerformOnComplete(item, next, static_cast<int>(FromTabType));
+            }
+            return;
+        }
+    }
+    // A command-line item ends its run here even without on-completion
+    // steps, or the run would never end.
+    if ((item->AsHistory || !listActive) && !FCmdRunIDs.contains(item->ID)) {
+        return;
+    }
+    OnCompletionDone(*item);
+}
+
+void TfProjectManager::OnCompletionDone(TProjectListItem& Item)
+{
+    const bool ofCommandLine = TakeCmdRunID(Item.ID);
+    if (Item.RunProject()) {
+        Item.RunProject()->EndOnCompletion();
+    }
+    if (ofCommandLine && Item.RunProject() && Item.RunProject()->OnCompletion()) {
+        RecordProjectOutcome(CmdRunOutcome(), *Item.RunProject()->OnCompletion());
+    }
+    TMessage done = MakeMessage(WM_ON_COMPLETION_DONE, 0, Item.ID);
+    BroadcastMessage(done, true);
+    if (!FCmdRunIDs.contains(Item.ID)) {
+        RemoveAutoRunItem(&Item);
+    }
+    EndCommandLineRunIfDone();
+}
+
+bool TfProjectManager::TakeCmdRunID(int ID)
+{
+    const auto found = FCmdRunIDs.find(ID);
+    if (found == FCmdRunIDs.end()) {
+        return false;
+    }
+    FCmdRunIDs.erase(found);
+    return true;
+}
+
+void TfProjectManager::FailCommandLineItem(TProjectListItem* Item)
+{
+    if (!Item || !TakeCmdRunID(Item->ID)) {
+        return;
+    }
+    if (!FCmdRunIDs.contains(Item->ID)) {
+        RemoveAutoRunItem(Item);
+    }
+    CmdRunOutcome().ProjectFailed = true;
+    EndCommandLineRunIfDone();
+}
+
+void TfProjectManager::EndCommandLineRunIfDone()
+{
+    if (FStartingCmdLine || !RunRequested.load() || !FCmdRunIDs.empty()) {
+        return;
+    }
+    if (!QuietMode.load()) {
+        FinishCommandLineRun();
+        return;
+    }
+    if (!WaitUntilRunIdle()) {
+        CmdRunOutcome().ErrorsCounted = true;
+        std::fputs("The run's projects did not become idle in time.\n", stderr);
+    }
+    if (EndQuietRun) {
+        EndQuietRun();
+    } else {
+        FinishCommandLineRun();
+    }
+}
+
+// A mail or script of the run may still be going when its last step is
+// done; ending now would lose it and report success.
+bool TfProjectManager::WaitUntilRunIdle()
+{
+    const auto allIdle = [this] {
+        for (int i = 0; i < FProjectList->Count(); ++i) {
+            if (!ProjectItemIdle(*FProjectList->GetItem(i))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!allIdle()) {
+        if (clock.elapsed() >= IdleWaitMSecs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+void TfProjectManager::HandleProjectStatus(TProjectListItem* Item)
+{
+    const bool running = Item->Running || Item->DataRunning;
+    if (!running && Runtimer.isActive()) {
+        Runtimer.stop();
+    } else if (running && !Runtimer.isActive()) {
+        Runtimer.start();
+    }
+    UpdateVisibleRows(Item);
+    if (!running && ProjectItemFailed(*Item)) {
+        FailCommandLineItem(Item);
+    }
+}
+
+void TfProjectManager::HandleRunFailed(TProjectListItem* Item)
+{
+    if (FTabMgr) {
+        FTabMgr->CloseAllRunning(Item, false, false);
+    }
+    if (!Item->Running && !Item->DataRunning && Runtimer.isActive()) {
+        Runtimer.stop();
+    }
+    UpdateVisibleRows(Item);
+    FailCommandLineItem(Item);
+}
+
+bool TfProjectManager::event(QEvent* Event)
+{
+    const auto type = static_cast<quint32>(Event->type());
+    if (type < WM_FIRST_MESSAGE || type > WM_GROUP_SORT_CHANGED) {
+        return QWidget::event(Event);
+    }
+    auto* message = static_cast<TWindowMessageEvent*>(Event);
+    try {
+        HandleMessage(type, message->Message.WParam, message->Message.LParam);
+    } catch (const std::runtime_error& error) {
+        ReportErrorSilent(QStringLiteral("Project manager message %1").arg(type), &error, teReport);
+    }
+    return true;
+}
+
+void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam)
+{
+    if (Msg == WM_SAVER_FINISHED) {
+        ProjectSaver.reset();
+        return;
+    }
+    if (Msg == WM_NEXT_ON_COMPLETION) {
+        NextOnCompletion(WParam, LParam);
+        return;
+    }
+    if (Msg == WM_SAVE_PROJECT_LIST) {
+        SaveProjectStuff(false, true);
+        return;
+    }
+    if (Msg == WM_LIST_SETTINGS_CHANGED) {
+        SaveProjectSettings();
+        return;
+    }
+    if (Msg == WM_GROUP_SORT_CHANGED) {
+        if (const TSystemSettings* settings = GlobalSystemSettings()) {
+            FProjectGroups->CaseSensitive = !settings->PGIgnoreCaseSort;
+        }
+        FProjectGroups->Sort(gssFavName, true);
+        RefreshProjectList();
+        return;
+    }
+    if (Msg == WM_TAB_SELECTED) {
+        FocusFirstRow();
+        return;
+    }
+    if (Msg == WM_OPEN_HELP_TAB) {
+        if (FTabMgr) {
+            FTabMgr->OpenHelpTab(nullptr, nullptr, static_cast<int>(LParam));
+        }
+        return;
+    }
+    TProjectListItem* item = FProjectList->FindByID(static_cast<int>(LParam));
+    if (Msg == WM_PROJECT_SAVED) {
+        SaveProjectStuff(!item, !item || WParam == 1);
+        return;
+    }
+    if (!item || AppClosing.load()) {
+        return;
+    }
+    switch (Msg) {
+    case WM_RUN_PROJECT:
+        FProjectList->ProjectSettings()->LastActive = item->ID;
+        RunProject(QModelIndex(), item, false, false);
+        if (WParam == 1) {
+            QCoreApplication::postEvent(this, new TWindowMessageEvent(MakeMessage(WM_JUMP_TO_TAB, 4, item->ID)));
+        }
+        return;
+    case WM_PROJECT_STATUS: HandleProjectStatus(item); return;
+    case WM_RUN_FAILED: HandleRunFailed(item); return;
+    case WM_EMAIL_DONE: item->Emailing = false; return;
+    case WM_REFRESH_REQUEST: SendCommand(item->GetTabType(), item); return;
+    case WM_OPEN_REPORT_TAB: SendCommand(ttPrint, item); return;
+    case WM_OPEN_SCRIPT_TAB:
+        item->SOC = WParam == -1 ? socNone : static_cast<TSyncOnComp>(WParam);
+        SendCommand(WParam == -1 ? ttSingleScript : ttScript, item);
+        return;
+    case WM_CLOSE_PROJECT_TABS: CloseProjectTabs(*item, WParam); return;
+    case WM_EDIT_PROJECT: EditProject(*item); return;
+    case WM_JUMP_TO_TAB: JumpToTab(*item, WParam); return;
+    case WM_PROJECT_TAB_CLOSED:
+        if (item->AsHistory && RunRequested.load()) {
+            item->AsCmdDone = true;
+        }
+        item->AsHistory = false;
+        return;
+    default: return;
+    }
+}
+
+void TfProjectManager::FocusFirstRow()
+{
+    if (!isVisible()) {
+        return;
+    }
+    if (!FModel->ItemAt(vEd->currentIndex())) {
+        for (const QModelIndex& row : FModel->ProjectRows()) {
+            if (!FModel->IsRowHidden(row)) {
+                vEd->setCurrentIndex(row);
+                break;
+            }
+        }
+    }
+    if (vEd->currentIndex().isValid()) {
+        vEd->setFocus();
+    } else {
+        bFind->setFocus();
+    }
+}
+
+void TfProjectManager::CloseProjectTabs(TProjectListItem& Item, qintptr How)
+{
+    if (!FTabMgr) {
+        return;
+    }
+    switch (How) {
+    case 1: FTabMgr->CloseAllRunning(&Item, false, false); break;
+    case 2: FTabMgr->CloseAllRunning(&Item, true, false); break;
+    case 3: {
+        const int selected = FTabMgr->Master ? FTabMgr->TabIDAt(FTabMgr->Master->currentIndex()) : -1;
+        if (selected > 0) {
+            FTabMgr->CloseTab(selected);
+        }
+        break;
+    }
+    case 4: FTabMgr->CloseAllRunning(&Item, true, true); break;
+    default: FTabMgr->CloseAll(&Item); break;
+    }
+}
+
+void TfProjectManager::EditProject(TProjectListItem& Item)
+{
+    if (Item.IsTemporary) {
+        ShowNote(this,
+                 QStringLiteral("This project was imported for command line processing and cannot be edited in this "
+                                "session."),
+                 QImage(), 10000);
+        return;
+    }
+    FProjectList->ProjectSettings()->LastActive = Item.ID;
+    if (FTabMgr) {
+        FTabMgr->Command(ttProjectEdit, &Item, nullptr, MakeProjectElements(FProjectGroups.get(), FServerList.get()));
+    }
+}
+
+void TfProjectManager::JumpToTab(TProjectListItem& Item, qintptr Value)
+{
+    if (!FTabMgr) {
+        return;
+    }
+    const qintptr target = Value == -99 ? -static_cast<qintptr>(Item.GetTabType()) : Value;
+    if (target < 0) {
+        FTabMgr->JumpTab(&Item, static_cast<TTabType>(-target));
+    } else if (FTabMgr->Master) {
+        FTabMgr->GotoAssociate(FTabMgr->TabIDAt(FTabMgr->Master->currentIndex()), static_cast<TTabType>(target));
+    }
+}
