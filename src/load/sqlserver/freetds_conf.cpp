@@ -7,6 +7,9 @@
 namespace {
 
 const QString FreeTdsCaFileKey = QStringLiteral("ca file");
+// The certificate authority value that makes FreeTDS use the system's
+// trust store.
+const QString FreeTdsSystemTrust = QStringLiteral("system");
 
 bool IsGlobalSection(const TIniSection& Section)
 {
@@ -101,13 +104,8 @@ TFreeTdsTlsSection FreeTdsTlsSection(
     }
     Section.CaFile = Section.Entries.value(FreeTdsCaFileKey);
     if (Section.CaFile.isEmpty())
-        Section.CaFile = FreeTdsSystemTrust();
+        Section.CaFile = FreeTdsSystemTrust;
     Section.Entries.insert(FreeTdsCaFileKey, Section.CaFile);
     Section.Entries.insert(QStringLiteral("check certificate hostname"), QStringLiteral("yes"));
     return Section;
-}
-
-QString FreeTdsSystemTrust()
-{
-    return QStringLiteral("system");
 }

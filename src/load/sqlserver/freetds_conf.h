@@ -45,7 +45,3 @@ struct TFreeTdsTlsSection {
 };
 TFreeTdsTlsSection FreeTdsTlsSection(
     const QString& Server, bool TrustServerCertificate, const TFreeTdsConfFiles& Files);
-
-// The certificate authority value that makes FreeTDS use the system's
-// trust store.
-QString FreeTdsSystemTrust();

@@ -56,12 +56,6 @@ void TFreeTdsSession::InstallLocked()
     FInstalled = true;
 }
 
-bool TFreeTdsSession::Installed() const
-{
-    std::lock_guard<std::mutex> Guard(FLock);
-    return FInstalled;
-}
-
 TFreeTdsConfFiles TFreeTdsSession::UserFiles() const
 {
     std::lock_guard<std::mutex> Guard(FLock);

@@ -34,7 +34,6 @@ public:
     // environment races with threads that read it; later calls do nothing.
     // Throws ESqlqrxError when the file cannot be made.
     void Install();
-    bool Installed() const;
     // The user's files as the environment named them before Install.
     TFreeTdsConfFiles UserFiles() const;
     // This session's file; empty before Install.
