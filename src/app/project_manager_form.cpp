@@ -4,6 +4,7 @@
 #include "app/project_tree_model.h"
 #include "app/window_message_router.h"
 #include "core/sqlqrx_error.h"
+#include "project/history_list.h"
 #include "project/layouts.h"
 #include "project/project_groups.h"
 #include "project/project_list.h"
@@ -55,7 +56,8 @@ TfProjectManager::TfProjectManager(TBaseTabManager* TabMgr, QWidget* Parent)
       FProjectList(std::make_unique<TProjectList>()),
       FProjectGroups(std::make_unique<TProjectGroups>()),
       FServerList(std::make_unique<TServerList>()),
-      FXMLProjectList(std::make_unique<TXMLProjectList>())
+      FXMLProjectList(std::make_unique<TXMLProjectList>()),
+      FHistoryList(std::make_unique<THistoryList>())
 {
     setObjectName(QStringLiteral("fProjectManager"));
     if (const TSystemSettings* settings = GlobalSystemSettings()) {
@@ -220,6 +222,7 @@ void TfProjectManager::LoadFileContents()
             FProjectList->SysLayout()->Load(layoutFile);
         }
     }
+    LoadHistory();
     ApplyStoredSettings();
     FProjectList->SetActiveGroups(FProjectGroups.get());
 }
@@ -371,6 +374,7 @@ bool TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh)
                 FProjectList->SysLayout()->Save(settings->ProjectFolder + settings->SysCfgFilename);
             }
         }
+        SaveHistory();
         saved = FXMLProjectList->Save(NoList ? nullptr : FProjectList.get(), FProjectGroups.get(),
                                       FServerList.get());
         if (!saved) {

@@ -19,15 +19,13 @@ class QToolButton;
 class QTreeView;
 class TBaseProject;
 class TBaseTabManager;
+class THistoryList;
 class TProjectGroups;
 class TProjectList;
 class TProjectSaver;
 class TProjectTreeModel;
 class TServerList;
 class TXMLProjectList;
-
-// Posted to the project manager by its background saver's finished-handler.
-constexpr quint32 WM_SAVER_FINISHED = 11105;
 
 // The project manager, the window of the main window's first tab: the
 // projects as a tree of groups or as a flat list, filtered and sorted as the
@@ -82,6 +80,16 @@ public:
     bool CloseQuery();
     // The project log of the settings' project folder; its file name.
     QString WriteProjectLog() const;
+
+    // The run history: an entry per project run, with its last use and
+    // how often it ran; kept in the settings' history file.
+    THistoryList& HistoryList() const;
+    void AddHistory(const TProjectListItem& Item);
+    void UpdateHistoryFreq(const TProjectListItem& Item);
+    // Drops the entries of projects no longer listed.
+    void CheckHistory();
+    void LoadHistory();
+    void SaveHistory();
 
     TProjectList& ProjectList() const { return *FProjectList; }
     TProjectGroups& ProjectGroups() const { return *FProjectGroups; }
@@ -142,6 +150,7 @@ private:
     std::unique_ptr<TProjectGroups> FProjectGroups;
     std::unique_ptr<TServerList> FServerList;
     std::unique_ptr<TXMLProjectList> FXMLProjectList;
+    std::unique_ptr<THistoryList> FHistoryList;
     std::unique_ptr<TProjectSaver> ProjectSaver;
     TProjectTreeModel* FModel = nullptr;
     QTreeView* vEd = nullptr;

@@ -111,6 +111,7 @@ bool TfProjectManager::RunProject(const QModelIndex& Node, TProjectListItem* Ite
             continue;
         }
         if (!AsHistory) {
+            AddHistory(*item);
             item->AsHistory = false;
             item->PreventOnComp = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
         }
@@ -128,6 +129,7 @@ bool TfProjectManager::RunProject(const QModelIndex& Node, TProjectListItem* Ite
             return false;
         }
         FProjectList->ProjectSettings()->LastActive = item->ID;
+        UpdateHistoryFreq(*item);
         answer = SendCommand(item->GetTabType(), item);
         WantedToRun = false;
     }
@@ -496,6 +498,11 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
     }
     TProjectListItem* item = FProjectList->FindByID(static_cast<int>(LParam));
     if (Msg == WM_PROJECT_SAVED) {
+        // While the application closes tab by tab, each closing editor would
+        // write the list again; the close query writes it once.
+        if (AppClosing.load() && FTabMgr && FTabMgr->Master && FTabMgr->Master->count() > 1) {
+            return;
+        }
         SaveProjectStuff(!item, !item || WParam == 1);
         return;
     }

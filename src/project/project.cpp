@@ -56,6 +56,7 @@ void TBaseProject::Assign(const TPersistent* Source)
     FRunAsCmdLine = source->FRunAsCmdLine;
     FRunAction = source->FRunAction;
     FFilePath = source->FFilePath;
+    FFileExtSpelling = source->FFileExtSpelling;
     RefreshCompletionProject();
 }
 
@@ -70,7 +71,7 @@ QString TBaseProject::ProjectTypeText() const
 
 QString TBaseProject::GetFullFileName() const
 {
-    return FFilePath + FFilename + GetFileExt();
+    return FFilePath + FFilename + (FFileExtSpelling.isEmpty() ? GetFileExt() : FFileExtSpelling);
 }
 
 void TBaseProject::SetFullFileName(const QString& Path)
@@ -80,6 +81,10 @@ void TBaseProject::SetFullFileName(const QString& Path)
     const QString name = info.fileName();
     const int dot = name.lastIndexOf(u'.');
     SetFilename(dot > 0 ? name.left(dot) : name);
+    // A file named "X.RQX" is found again under its own spelling: file
+    // names are case-sensitive here.
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    FFileExtSpelling = extension.compare(GetFileExt(), Qt::CaseInsensitive) == 0 ? extension : QString();
 }
 
 void TBaseProject::SetFilePath(const QString& Value)
@@ -93,6 +98,7 @@ void TBaseProject::SetFilename(const QString& Value)
     const QString name = Value.trimmed();
     if (name != FFilename) {
         FFilename = name;
+        FFileExtSpelling.clear();
         MarkNameChanged();
         RefreshCompletionProject();
     }
@@ -250,6 +256,7 @@ std::unique_ptr<TBaseProject> TBaseProject::FreshCopyForLoad() const
     result->FOwner = FOwner;
     result->FFilePath = FFilePath;
     result->FFilename = FFilename;
+    result->FFileExtSpelling = FFileExtSpelling;
     result->FLastRun = FLastRun;
     result->FProjectID = FProjectID;
     result->FRunAsCmdLine = FRunAsCmdLine;

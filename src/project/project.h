@@ -165,6 +165,9 @@ private:
 
     QPointer<QObject> FOwner;
     QString FFilename;
+    // The extension as the file was named, when it differs from
+    // GetFileExt() in letter case only; empty otherwise.
+    QString FFileExtSpelling;
     QString FProjectName;
     bool FIsLoaded = false;
     TProjectType FProjectType = TProjectType::ptNone;

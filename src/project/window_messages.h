@@ -69,6 +69,8 @@ enum : quint32 {
     WM_SWITCH_ACTIVE_PROJECT = 11100,
     // Second a pointer to an object kind's singular display name.
     WM_FOCUS_OBJECT_TYPE = 11103,
+    // Posted to the project manager when its background saver has ended.
+    WM_SAVER_FINISHED = 11105,
     // First the tab kind, second the item.
     WM_PROJECT_TAB_CLOSED = 11106,
     // First the item, second the TEmail, freed by the sender after the send.

@@ -9,6 +9,7 @@
 #include "project/command_line_outcome.h"
 #include "project/command_line_state.h"
 #include "project/connection.h"
+#include "project/history_list.h"
 #include "project/oncompletion.h"
 #include "project/project.h"
 #include "project/project_files.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -494,6 +496,66 @@ TEST_F(ProjectManagerFormTest, MessagesNamingAProjectReachTheTabManager)
     TMessage unknown = MakeMessage(WM_RUN_PROJECT, 0, 999);
     SendToProjectManager(unknown);
     EXPECT_EQ(Tabs.Commands.size(), 3U);
+}
+
+TEST_F(ProjectManagerFormTest, RunsAreRecordedInTheHistoryWhichIsKeptWithTheList)
+{
+    WriteListFile(false);
+    OpenForm();
+    TProjectListItem* orders = Form->ProjectList().FindByName(QStringLiteral("Orders Data"));
+    const int ordersID = orders->ID;
+    TMessage run = MakeMessage(WM_RUN_PROJECT, 0, ordersID);
+    SendToProjectManager(run);
+    SendToProjectManager(run);
+    ASSERT_EQ(Form->HistoryList().Count(), 1);
+    THistoryItem* entry = Form->HistoryList().FindByID(ordersID);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->HistoryName, QStringLiteral("Orders Data"));
+    EXPECT_EQ(entry->ProjectType, static_cast<int>(ptDataCompare));
+    EXPECT_EQ(entry->ProjectDesc, orders->SourceAndTarget());
+    EXPECT_EQ(entry->Frequency, 2);
+    EXPECT_GT(entry->LastUsed.Value, 0);
+
+    // A run from the history counts, but leaves the entry as it was.
+    entry->LastUsed = TDateTime{1000.0};
+    Form->RunProject(QModelIndex(), orders, false, true);
+    EXPECT_EQ(entry->Frequency, 3);
+    EXPECT_EQ(entry->LastUsed.Value, 1000.0);
+
+    // An entry whose project left the list is dropped when the history is read.
+    Form->HistoryList().Add()->PID = 999;
+    ASSERT_TRUE(Form->SaveProjectStuff(false, true));
+    OpenForm();
+    ASSERT_EQ(Form->HistoryList().Count(), 1);
+    EXPECT_EQ(Form->HistoryList().FindByID(ordersID)->Frequency, 3);
+}
+
+TEST_F(ProjectManagerFormTest, WhileClosingWithSeveralTabsASavedProjectLeavesTheListToTheCloseQuery)
+{
+    WriteListFile(false);
+    OpenForm();
+    TJvTabBarZarvoPainter bar;
+    bar.addTab(QStringLiteral("Projects"));
+    bar.addTab(QStringLiteral("Sales Sync"));
+    Tabs.SetMaster(&bar);
+    const int id = Form->ProjectList().FindByName(QStringLiteral("Sales Sync"))->ID;
+    ASSERT_TRUE(QFile::remove(ListFile()));
+
+    // Straight to the window: the router itself stops messages while closing.
+    const auto sendSaved = [&] {
+        TWindowMessageEvent saved(MakeMessage(WM_PROJECT_SAVED, 0, id));
+        QCoreApplication::sendEvent(Form.get(), &saved);
+    };
+    AppClosing.store(true);
+    sendSaved();
+    const bool writtenWithTwoTabs = QFileInfo::exists(ListFile());
+    bar.removeTab(1);
+    sendSaved();
+    AppClosing.store(false);
+    Tabs.SetMaster(nullptr);
+
+    EXPECT_FALSE(writtenWithTwoTabs);
+    EXPECT_TRUE(QFileInfo::exists(ListFile()));
 }
 
 class ProjectManagerOnCompletionTest : public ProjectManagerFormTest {

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -308,6 +309,24 @@ TEST_F(ProjectFolderTest, OpeningFindsTheFileTheUnderscoredNameOrNothing)
     EXPECT_EQ(OpenProjectFile(nullptr, Path(QStringLiteral("daily_check.rqx")), ptHelpBuilder, project),
               ProjectTypeUnsupported);
     EXPECT_EQ(project, nullptr);
+}
+
+TEST_F(ProjectFolderTest, AnUpperCaseExtensionIsKeptForReadingAndWriting)
+{
+    SavedProject(QStringLiteral("nightly"));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("nightly.rqx")), Path(QStringLiteral("nightly.RQX"))));
+    std::unique_ptr<TBaseProject> project;
+    ASSERT_EQ(OpenProjectFile(nullptr, Path(QStringLiteral("nightly.RQX")), ptSchemaView, project), ProjectOpened);
+    EXPECT_EQ(project->GetFullFileName(), Path(QStringLiteral("nightly.RQX")));
+    project->ColumnLoadFilter = QStringLiteral("changed");
+    ASSERT_TRUE(project->SaveProject()) << project->ProcessError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("nightly.rqx"))));
+
+    // A new name takes the usual extension again.
+    project->SetFilename(QStringLiteral("weekly"));
+    EXPECT_EQ(project->GetFullFileName(), Path(QStringLiteral("weekly.rqx")));
+    project->SetFullFileName(Path(QStringLiteral("other.txt")));
+    EXPECT_EQ(project->GetFullFileName(), Path(QStringLiteral("other.rqx")));
 }
 
 TEST_F(ProjectFolderTest, AWaitingCopyIsPreferredToTheFile)
