@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSignalSpy>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -120,6 +120,21 @@ TEST_F(SqlEditorTest, VirtualSearchSelectsAHitOrLeavesTheWindowAtTheTopLine)
     EXPECT_EQ(FEditor.VirtualSearchReplace("NEEDLE", "", ssoMatchCase | ssoEntireScope), 0);
 }
 
+// The counts each VirtualReplaceRefused told, while it lives.
+class TRefusedReplaces {
+public:
+    explicit TRefusedReplaces(TSQLEditor* Editor)
+    {
+        QObject::connect(Editor, &TSQLEditor::VirtualReplaceRefused, &FContext,
+                         [this](int Occurrences) { Counts.push_back(Occurrences); });
+    }
+
+    std::vector<int> Counts;
+
+private:
+    QObject FContext;
+};
+
 // A script with "-- the needle" rows after the rows given, in a window of
 // its own so that the replace prompt has a parent.
 class SqlEditorReplaceTest : public ::testing::Test {
@@ -183,19 +198,14 @@ TEST_P(SqlEditorReplaceActionTest, EachAnswerDecidesHowTheReplaceGoesOn)
         asked.emplace_back(Line, Column);
         return c.Answers.at(asked.size() - 1);
     };
-    QSignalSpy refused(FEditor, &TSQLEditor::VirtualReplaceRefused);
+    TRefusedReplaces refused(FEditor);
     EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "pin", c.Options), c.Found);
     EXPECT_EQ(static_cast<int>(asked.size()), c.Asked);
     // The prompt names each occurrence by its row and column, both 1-based.
     const std::pair<int, int> rows[] = {{7, 8}, {50003, 8}, {70004, 8}};
     for (size_t i = 0; i < asked.size(); ++i)
         EXPECT_EQ(asked[i], rows[i]);
-    if (c.Refused == 0) {
-        EXPECT_EQ(refused.count(), 0);
-    } else {
-        ASSERT_EQ(refused.count(), 1);
-        EXPECT_EQ(refused.at(0).at(0).toInt(), c.Refused);
-    }
+    EXPECT_EQ(refused.Counts, c.Refused == 0 ? std::vector<int>() : std::vector<int>{c.Refused});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,21 +234,20 @@ TEST_F(SqlEditorReplaceTest, ThePromptIsTheDialogLayersBoxAndItsButtonsAnswer)
             WhenDialogShows(&FWindow, answer);
     };
     WhenDialogShows(&FWindow, answer);
-    QSignalSpy refused(FEditor, &TSQLEditor::VirtualReplaceRefused);
+    TRefusedReplaces refused(FEditor);
     EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "pin", ssoReplaceAll | ssoPrompt), 3);
     EXPECT_EQ(messages, QStringList(2, QStringLiteral("Found needle\nReplace with pin ?")));
     EXPECT_EQ(titles, QList<QString>(2, QStringLiteral("Confirm")));
-    ASSERT_EQ(refused.count(), 1);
-    EXPECT_EQ(refused.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(refused.Counts, std::vector<int>{2});
 }
 
 TEST_F(SqlEditorReplaceTest, CancellingThePromptReplacesNothing)
 {
     FEditor->UseReplacePrompt(QStringLiteral("RepPromptScript"));
     WhenDialogShows(&FWindow, [](TfMsgDialog* Dialog) { ClickButtonCaptioned(Dialog, QStringLiteral("&Cancel")); });
-    QSignalSpy refused(FEditor, &TSQLEditor::VirtualReplaceRefused);
+    TRefusedReplaces refused(FEditor);
     EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "pin", ssoReplaceAll | ssoPrompt), 1);
-    EXPECT_EQ(refused.count(), 0);
+    EXPECT_TRUE(refused.Counts.empty());
 }
 
 TEST_F(SqlEditorReplaceTest, BackwardsFindsTheOccurrencesLastToFirst)
@@ -417,7 +426,9 @@ TEST_F(SqlEditorRowEventTest, SpecialRowsAndGutterTextsAreAskedForTheRowsOnScree
     const long blue = (0xFF << 16) | QsciScintilla::SC_INDICVALUEBIT;
     EXPECT_EQ(FEditor.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TSQLEditor::kLineForegroundIndicator, row1),
               blue);
-    EXPECT_EQ(FEditor.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TSQLEditor::kLineForegroundIndicator, 0), 0);
+    const long row0 = 0;
+    EXPECT_EQ(FEditor.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TSQLEditor::kLineForegroundIndicator, row0),
+              0);
 
     // Painted: the special row's background shows right of its text.
     const QImage image = GrabbedImage(*FEditor.viewport());

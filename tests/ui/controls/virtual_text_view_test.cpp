@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,8 @@ TEST_P(VirtualTextViewDragTest, PressAndDragSelectAndCopyCopiesTheSelection)
     EXPECT_EQ(FView.CaretColumn(), c.Release.Char);
     EXPECT_EQ(FView.SelectedText(), c.Selected);
     QApplication::clipboard()->clear();
-    QTest::keySequence(&FView, QKeySequence::Copy);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QApplication::sendEvent(&FView, &copy);
     EXPECT_EQ(QApplication::clipboard()->text(), c.Selected);
 }
 
