@@ -177,7 +177,10 @@ TVTextPos TVirtualTextView::PositionAt(QPoint Point)
 {
     if (!FStore || FStore->Count() == 0)
         return {};
-    const int row = qBound(0, FTopLine + Point.y() / LineHeight(), FStore->Count() - 1);
+    // Rounded down, so that a point just above the view is the row above it.
+    const int lineHeight = LineHeight();
+    const int rowsDown = Point.y() >= 0 ? Point.y() / lineHeight : (Point.y() - lineHeight + 1) / lineHeight;
+    const int row = qBound(0, FTopLine + rowsDown, FStore->Count() - 1);
     return {row, ColumnAt(FStore->Strings(row), Point.x() - TextLeft())};
 }
 

@@ -118,13 +118,19 @@ TEST_F(VirtualTextViewTest, ShiftClickExtendsTheSelectionFromItsAnchor)
     EXPECT_EQ(FView.SelectedText(), QStringLiteral("1\tval"));
 }
 
-TEST_F(VirtualTextViewTest, DraggingBelowTheViewScrollsItAlong)
+TEST_F(VirtualTextViewTest, DraggingPastTheViewScrollsItAlong)
 {
-    SendMouse(Viewport(), QEvent::MouseButtonPress, AtBoundary({0, 0}));
-    SendMouse(Viewport(), QEvent::MouseMove, QPoint(40, Viewport().height() + 5));
-    EXPECT_GT(FView.TopLine(), 0);
-    EXPECT_LT(FView.CaretRow(), FView.TopLine() + FView.LinesInWindow());
-    EXPECT_TRUE(FView.HasSelection());
+    FView.SetTopLine(100);
+    SendMouse(Viewport(), QEvent::MouseButtonPress, AtBoundary({110, 0}));
+    // The first row below the last whole row on screen.
+    SendMouse(Viewport(), QEvent::MouseMove, QPoint(40, FView.LinesInWindow() * FView.fontMetrics().lineSpacing() + 1));
+    EXPECT_EQ(FView.TopLine(), 101);
+    EXPECT_EQ(FView.CaretRow(), 100 + FView.LinesInWindow());
+    // Just above the top edge is the row above the view.
+    SendMouse(Viewport(), QEvent::MouseMove, QPoint(40, -2));
+    EXPECT_EQ(FView.CaretRow(), 100);
+    EXPECT_EQ(FView.TopLine(), 100);
+    EXPECT_EQ(FView.SelectionEnd().Line, 110);
 }
 
 TEST_F(VirtualTextViewTest, ASelectionOverManyPagesCopiesEveryRowAndKeepsTheWindowOnScreen)
