@@ -379,22 +379,26 @@ int TSQLEditor::SearchRows(const QString& ASearch, const QString& AReplace, TSyn
     return found;
 }
 
+QPoint TSQLEditor::PointBelowOccurrence(int Row, int Column, QWidget* Parent) const
+{
+    if (VirtualMode()) {
+        const QPoint at = FVirtualView->PointOf({Row, Column});
+        return FVirtualView->viewport()->mapTo(Parent, at + QPoint(0, FVirtualView->fontMetrics().lineSpacing()));
+    }
+    const long position = positionFromLineIndex(Row, Column);
+    const QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0, position)),
+                    static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0, position)
+                                     + SendScintilla(SCI_TEXTHEIGHT, Row)));
+    return viewport()->mapTo(Parent, at);
+}
+
 void TSQLEditor::UseReplacePrompt(const QString& DialogName)
 {
     OnReplaceText = [this, DialogName](const QString& ASearch, const QString& AReplace, int Line, int Column) {
         QWidget* parent = parentWidget() ? parentWidget() : this;
-        QPoint at;
-        if (VirtualMode()) {
-            at = FVirtualView->viewport()->mapTo(parent, FVirtualView->PointOf({Line - 1, Column - 1}));
-        } else {
-            const long position = positionFromLineIndex(Line - 1, Column - 1);
-            at = viewport()->mapTo(parent, QPoint(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0, position)),
-                                                  static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0, position))));
-        }
         // Just below the occurrence, so that the box does not hide it.
-        at.ry() += FVirtualView ? FVirtualView->fontMetrics().lineSpacing()
-                                : static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, Line - 1));
-        return AskReplaceOccurrence(DialogName, parent, ASearch, AReplace, at);
+        return AskReplaceOccurrence(DialogName, parent, ASearch, AReplace,
+                                    PointBelowOccurrence(Line - 1, Column - 1, parent));
     };
 }
 

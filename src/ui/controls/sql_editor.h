@@ -151,6 +151,8 @@ private:
     // The action for one counted occurrence of a replace.
     TSynReplaceAction ReplaceAction(const QString& ASearch, const QString& AReplace, TVTextPos Found,
                                     bool Prompt);
+    // Where a prompt about the occurrence at Row, Column (0-based) goes, in Parent.
+    QPoint PointBelowOccurrence(int Row, int Column, QWidget* Parent) const;
     void ConnectVirtualView();
     void ApplyLineEvents();
     void ApplySpecialLineColors(int Line);

@@ -227,6 +227,14 @@ TEST_F(SqlEditorReplaceTest, ThePromptIsTheDialogLayersBoxAndItsButtonsAnswer)
     const QStringList clicks{QStringLiteral("&Skip"), QStringLiteral("Replace &All")};
     int click = 0;
     std::function<void(TfMsgDialog*)> answer = [&](TfMsgDialog* Dialog) {
+        if (click == 0) {
+            // Just below the first occurrence: row 7, column 8 (1-based).
+            TVirtualTextView* view = FEditor->VirtualView();
+            const QPoint hit = view->viewport()->mapTo(&FWindow, view->PointOf({6, 7}));
+            EXPECT_GT(Dialog->y(), hit.y());
+            EXPECT_LT(Dialog->y(), hit.y() + 3 * view->fontMetrics().lineSpacing());
+            EXPECT_EQ(Dialog->x(), hit.x());
+        }
         messages.append(Dialog->lMsgDlgInfo->toPlainText());
         titles.append(Dialog->lTitle->text());
         ClickButtonCaptioned(Dialog, clicks.at(click++));
