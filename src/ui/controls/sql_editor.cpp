@@ -6,6 +6,7 @@
 
 #include <Qsci/qscilexersql.h>
 
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -20,6 +21,17 @@ constexpr int kSqlEditorSearchTextIndicator = 10;
 bool SqlEditorIsWordChar(QChar C)
 {
     return C.isLetterOrNumber() || C == QLatin1Char('_');
+}
+
+// Scintilla takes colours as blue, green, red, lowest byte red.
+long SqlEditorBgr(const QColor& Color)
+{
+    return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
+}
+
+bool SqlEditorBefore(TVTextPos A, TVTextPos B)
+{
+    return A.Line < B.Line || (A.Line == B.Line && A.Char < B.Char);
 }
 
 } // namespace
@@ -56,20 +68,32 @@ TSQLEditor::TSQLEditor(QWidget* Parent)
     setIndicatorForegroundColor(FWrongColor, kWrongIndicator);
     SetHighlightBG(FHighlightBG);
     SetHighlightFG(FHighlightFG);
+    // A special row's text colour is the value each row's range carries.
+    indicatorDefine(TextColorIndicator, kLineForegroundIndicator);
+    SendScintilla(SCI_INDICSETFLAGS, kLineForegroundIndicator, SC_INDICFLAG_VALUEBEFORE);
 
     connect(this, &QsciScintilla::cursorPositionChanged, this, &TSQLEditor::PaintMatchingBrackets);
     connect(this, &QsciScintilla::textChanged, this, [this] {
         ApplySearchHighlights();
         emit OnCommandProcessed();
     });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { emit OnScroll(firstVisibleLine()); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        ApplyLineEvents();
+        emit OnScroll(firstVisibleLine());
+    });
+    // Rows coming on screen, and rows whose text changed, are asked again.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int Updated) {
+        if (Updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL))
+            ApplyLineEvents();
+    });
 }
 
 TSQLEditor::~TSQLEditor()
 {
     // The viewer reads the store: it goes first.
     delete FVirtualView;
+    FVirtualView = nullptr;
+    FVirtualLines.reset();
 }
 
 void TSQLEditor::SetVirtualMode(bool Value)
@@ -87,10 +111,7 @@ void TSQLEditor::SetVirtualMode(bool Value)
         FVirtualView->setGeometry(rect());
         FVirtualView->show();
         FVirtualView->raise();
-        connect(FVirtualLines.get(), &TVirtualStringList::RowsCalcComplete, FVirtualView,
-                &TVirtualTextView::UpdateScrollRange);
-        connect(FVirtualView, &TVirtualTextView::TopLineChanged, this,
-                [this](int, int NewValue) { emit OnScroll(NewValue); });
+        ConnectVirtualView();
         setReadOnly(true);
     } else {
         delete FVirtualView;
@@ -98,6 +119,26 @@ void TSQLEditor::SetVirtualMode(bool Value)
         FVirtualLines.reset();
         setReadOnly(readOnly);
     }
+}
+
+void TSQLEditor::ConnectVirtualView()
+{
+    connect(FVirtualLines.get(), &TVirtualStringList::RowsCalcComplete, FVirtualView,
+            &TVirtualTextView::UpdateScrollRange);
+    connect(FVirtualView, &TVirtualTextView::TopLineChanged, this,
+            [this](int, int NewValue) { emit OnScroll(NewValue); });
+    // The editor's handlers may be set or changed after the viewer exists.
+    FVirtualView->OnSpecialLineColors = [this](int Line, QColor& Foreground, QColor& Background) {
+        return OnSpecialLineColors && OnSpecialLineColors(Line, Foreground, Background);
+    };
+    FVirtualView->OnGutterGetText = [this](int Line, QString& Text) {
+        if (OnGutterGetText)
+            OnGutterGetText(Line, Text);
+    };
+    FVirtualView->OnMouseCursor = [this](int Line, int Column, Qt::CursorShape& Cursor) {
+        if (OnMouseCursor)
+            OnMouseCursor(Line, Column, Cursor);
+    };
 }
 
 QString TSQLEditor::VirtualFileName() const
@@ -131,67 +172,234 @@ void TSQLEditor::resizeEvent(QResizeEvent* Event)
     QsciScintilla::resizeEvent(Event);
     if (FVirtualView)
         FVirtualView->setGeometry(rect());
+    ApplyLineEvents();
+}
+
+void TSQLEditor::mouseMoveEvent(QMouseEvent* Event)
+{
+    // Scintilla sets its own pointer first; the handler has the last word.
+    QsciScintilla::mouseMoveEvent(Event);
+    if (!OnMouseCursor)
+        return;
+    const QPoint point = Event->position().toPoint();
+    const long position = SendScintilla(SCI_POSITIONFROMPOINT, point.x(), point.y());
+    const int line = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const int column = static_cast<int>(SendScintilla(SCI_COUNTCHARACTERS, lineStart, position));
+    Qt::CursorShape cursor = viewport()->cursor().shape();
+    OnMouseCursor(line + 1, column + 1, cursor);
+    viewport()->setCursor(cursor);
+}
+
+void TSQLEditor::InvalidateLines()
+{
+    ApplyLineEvents();
+}
+
+void TSQLEditor::ApplyLineEvents()
+{
+    if (VirtualMode()) {
+        if (FVirtualView)
+            FVirtualView->viewport()->update();
+        return;
+    }
+    if (!OnSpecialLineColors && FLineColorMarkerMask == 0 && !OnGutterGetText && !FGutterTextShown)
+        return;
+    if (OnGutterGetText != nullptr) {
+        if (!FGutterTextShown)
+            setMarginType(0, TextMarginRightJustified);
+        FGutterTextShown = true;
+    } else if (FGutterTextShown) {
+        clearMarginText();
+        setMarginType(0, NumberMargin);
+        FGutterTextShown = false;
+    }
+    const int firstShown = firstVisibleLine();
+    const int shown = static_cast<int>(SendScintilla(SCI_LINESONSCREEN)) + 1;
+    const int first = static_cast<int>(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstShown));
+    const int last = qMin(lines() - 1, static_cast<int>(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstShown + shown)));
+    for (int line = first; line <= last; ++line) {
+        ApplySpecialLineColors(line);
+        ApplyGutterText(line);
+    }
+}
+
+int TSQLEditor::LineColorMarker(const QColor& Color)
+{
+    const auto known = FLineColorMarkers.constFind(Color.rgb());
+    if (known != FLineColorMarkers.constEnd())
+        return *known;
+    // Markers are few: a colour past the last free one keeps the row plain.
+    const int marker = markerDefine(QsciScintilla::Background);
+    if (marker < 0)
+        return -1;
+    setMarkerBackgroundColor(Color, marker);
+    FLineColorMarkers.insert(Color.rgb(), marker);
+    FLineColorMarkerMask |= 1u << marker;
+    return marker;
+}
+
+void TSQLEditor::ApplySpecialLineColors(int Line)
+{
+    QColor foreground;
+    QColor background;
+    if (!OnSpecialLineColors || !OnSpecialLineColors(Line + 1, foreground, background))
+        foreground = background = QColor();
+    const int marker = background.isValid() ? LineColorMarker(background) : -1;
+    const unsigned wanted = marker >= 0 ? 1u << marker : 0u;
+    const unsigned present = static_cast<unsigned>(SendScintilla(SCI_MARKERGET, Line)) & FLineColorMarkerMask;
+    // Only what changed is touched: each change repaints.
+    if (present != wanted) {
+        for (int m = 0; m < 32; ++m) {
+            if (present & (1u << m))
+                SendScintilla(SCI_MARKERDELETE, Line, m);
+        }
+        if (marker >= 0)
+            SendScintilla(SCI_MARKERADD, Line, marker);
+    }
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, Line);
+    const long length = SendScintilla(SCI_GETLINEENDPOSITION, Line) - start;
+    if (length <= 0)
+        return;
+    const long value = foreground.isValid() ? (SqlEditorBgr(foreground) | SC_INDICVALUEBIT) : 0;
+    if (SendScintilla(SCI_INDICATORVALUEAT, kLineForegroundIndicator, start) == value
+        && SendScintilla(SCI_INDICATOREND, kLineForegroundIndicator, start) >= start + length)
+        return;
+    SendScintilla(SCI_SETINDICATORCURRENT, kLineForegroundIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, start, length);
+    if (value != 0) {
+        SendScintilla(SCI_SETINDICATORVALUE, value);
+        SendScintilla(SCI_INDICATORFILLRANGE, start, length);
+    }
+}
+
+void TSQLEditor::ApplyGutterText(int Line)
+{
+    if (!FGutterTextShown)
+        return;
+    QString text = QString::number(Line + 1);
+    OnGutterGetText(Line + 1, text);
+    const QByteArray wanted = text.toUtf8();
+    const auto line = static_cast<unsigned long>(Line);
+    const long size = SendScintilla(SCI_MARGINGETTEXT, line, static_cast<void*>(nullptr));
+    QByteArray present(static_cast<qsizetype>(qMax(0L, size)), '\0');
+    if (size > 0)
+        SendScintilla(SCI_MARGINGETTEXT, line, static_cast<void*>(present.data()));
+    if (present != wanted)
+        setMarginText(Line, text, STYLE_LINENUMBER);
 }
 
 int TSQLEditor::VirtualSearchReplace(const QString& ASearch, const QString& AReplace,
                                      TSynSearchOptions AOptions)
 {
-    Q_UNUSED(AReplace);
     if (!VirtualMode() || ASearch.isEmpty())
         return 0;
     if (!FVirtualView->HasSelection())
         AOptions &= ~TSynSearchOptions(ssoSelectedOnly);
-    const int found = SearchRows(ASearch, AOptions);
+    const int found = SearchRows(ASearch, AReplace, AOptions);
     if (found == 0)
         FVirtualLines->TopLineChanged(FVirtualView->LinesInWindow(), FVirtualView->TopLine(),
                                       FVirtualView->TopLine());
     return found;
 }
 
-int TSQLEditor::SearchRows(const QString& ASearch, TSynSearchOptions AOptions)
+TSQLEditor::TSearchRange TSQLEditor::VirtualSearchRange(TSynSearchOptions AOptions) const
+{
+    if (AOptions.testFlag(ssoSelectedOnly))
+        return {FVirtualView->SelectionBegin(), FVirtualView->SelectionEnd()};
+    TSearchRange range{{0, 0}, {qMax(0, FVirtualLines->Count() - 1), std::numeric_limits<int>::max()}};
+    // After a hit the caret sits past it (before it backwards): the next
+    // search goes on from there.
+    const TVTextPos caret{FVirtualView->CaretRow(), FVirtualView->CaretColumn()};
+    if (!AOptions.testFlag(ssoEntireScope)) {
+        if (AOptions.testFlag(ssoBackwards))
+            range.To = caret;
+        else
+            range.From = caret;
+    }
+    return range;
+}
+
+TSynReplaceAction TSQLEditor::ReplaceAction(const QString& ASearch, const QString& AReplace, TVTextPos Found,
+                                            bool Prompt)
+{
+    if (!Prompt || !OnReplaceText)
+        return raReplace;
+    return OnReplaceText(ASearch, AReplace, Found.Line + 1, Found.Char + 1);
+}
+
+int TSQLEditor::SearchRows(const QString& ASearch, const QString& AReplace, TSynSearchOptions AOptions)
 {
     const THighlightTerm term{ASearch,
                               AOptions.testFlag(ssoWholeWord) ? THighlightOperator::hoWholeWord
                                                               : THighlightOperator::hoText,
                               !AOptions.testFlag(ssoMatchCase)};
     const bool backwards = AOptions.testFlag(ssoBackwards);
-    const bool all = AOptions.testFlag(ssoReplace) || AOptions.testFlag(ssoReplaceAll);
-    const int rows = FVirtualLines->Count();
-    int firstRow = 0;
-    int lastRow = rows - 1;
-    int fromColumn = 0;
-    int toColumn = std::numeric_limits<int>::max();
-    const int caretRow = FVirtualView->CaretRow();
-    const int caretColumn = FVirtualView->CaretColumn();
-    if (AOptions.testFlag(ssoSelectedOnly)) {
-        firstRow = lastRow = caretRow;
-        fromColumn = caretColumn;
-        toColumn = caretColumn + 1;
-    } else if (!AOptions.testFlag(ssoEntireScope)) {
-        if (backwards) {
-            lastRow = caretRow;
-            toColumn = caretColumn;
-        } else {
-            firstRow = caretRow;
-            fromColumn = caretColumn + (FVirtualView->HasSelection() ? 1 : 0);
-        }
-    }
+    const bool replacing = AOptions.testFlag(ssoReplace) || AOptions.testFlag(ssoReplaceAll);
+    bool replaceAll = AOptions.testFlag(ssoReplaceAll);
+    bool prompt = AOptions.testFlag(ssoPrompt);
+    const TSearchRange range = VirtualSearchRange(AOptions);
     int found = 0;
-    for (int i = 0; i <= lastRow - firstRow; ++i) {
-        const int row = backwards ? lastRow - i : firstRow + i;
+    int refused = 0;
+    bool stop = false;
+    for (int i = 0; !stop && i <= range.To.Line - range.From.Line; ++i) {
+        const int row = backwards ? range.To.Line - i : range.From.Line + i;
         TRegExMatches matches = FindInLine(FVirtualLines->Strings(row), term);
         if (backwards)
             std::reverse(matches.begin(), matches.end());
         for (const auto& [offset, length] : matches) {
-            if ((row == firstRow && offset < fromColumn) || (row == lastRow && offset >= toColumn))
+            const TVTextPos start{row, offset};
+            const TVTextPos end{row, offset + length};
+            if (SqlEditorBefore(start, range.From) || SqlEditorBefore(range.To, end))
                 continue;
             ++found;
-            FVirtualView->SelectMatch(row, offset, length);
-            if (!all)
-                return found;
+            FVirtualView->SelectMatch(row, offset, length, backwards);
+            if (!replacing) {
+                stop = true;
+                break;
+            }
+            const TSynReplaceAction action = ReplaceAction(ASearch, AReplace, start, prompt);
+            if (action == raCancel) {
+                stop = true;
+                break;
+            }
+            if (action == raReplaceAll)
+                replaceAll = true, prompt = false;
+            // The viewer shows the file read-only: the occurrence stays.
+            if (action != raSkip)
+                ++refused;
+            if (!replaceAll) {
+                stop = true;
+                break;
+            }
         }
     }
+    if (refused > 0)
+        emit VirtualReplaceRefused(refused);
     return found;
+}
+
+QPoint TSQLEditor::PointBelowOccurrence(int Row, int Column, QWidget* Parent) const
+{
+    if (VirtualMode()) {
+        const QPoint at = FVirtualView->PointOf({Row, Column});
+        return FVirtualView->viewport()->mapTo(Parent, at + QPoint(0, FVirtualView->fontMetrics().lineSpacing()));
+    }
+    const long position = positionFromLineIndex(Row, Column);
+    const QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0, position)),
+                    static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0, position)
+                                     + SendScintilla(SCI_TEXTHEIGHT, Row)));
+    return viewport()->mapTo(Parent, at);
+}
+
+void TSQLEditor::UseReplacePrompt(const QString& DialogName)
+{
+    OnReplaceText = [this, DialogName](const QString& ASearch, const QString& AReplace, int Line, int Column) {
+        QWidget* parent = parentWidget() ? parentWidget() : this;
+        // Just below the occurrence, so that the box does not hide it.
+        return AskReplaceOccurrence(DialogName, parent, ASearch, AReplace,
+                                    PointBelowOccurrence(Line - 1, Column - 1, parent));
+    };
 }
 
 void TSQLEditor::EnsureStyled(int Position)

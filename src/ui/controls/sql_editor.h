@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ui/controls/replace_prompt.h"
+#include "ui/controls/virtual_text_view.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QColor>
 #include <QFont>
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -14,8 +18,6 @@
 
 class QsciLexerSQL;
 struct TWordDiff;
-class TVirtualStringList;
-class TVirtualTextView;
 
 enum TSynSearchOption {
     ssoMatchCase = 0x01,
@@ -58,9 +60,14 @@ public:
     // In virtual mode the store reloads with the page size that suits wrap.
     void SetWordWrap(bool Value);
     // Searches the virtual store row by row; returns the occurrences found.
-    // The store is read-only, so the replace options only count.
+    // With ssoPrompt each occurrence to replace is put to OnReplaceText. The
+    // store shows its file read-only: occurrences to replace stay as they
+    // are, and VirtualReplaceRefused tells how many.
     int VirtualSearchReplace(const QString& ASearch, const QString& AReplace,
                              TSynSearchOptions AOptions);
+    // Asks each prompted replacement in the dialog layer's box named
+    // DialogName, over the editor's parent at the occurrence.
+    void UseReplacePrompt(const QString& DialogName);
 
     // Marks the bracket at the caret and its partner: ( ) { } < >, outside
     // strings and comments.
@@ -93,21 +100,34 @@ public:
     void SetWrongColor(const QColor& Value);
 
     std::function<TRegExMatches(const QString& LineText, const QString& Pattern)> OnRegEx;
+    // Asked before each prompted replacement with the row and column
+    // (1-based) of the occurrence; without it every occurrence is replaced.
+    std::function<TSynReplaceAction(const QString& ASearch, const QString& AReplace, int Line, int Column)>
+        OnReplaceText;
+    // Asked for every row as it comes on screen, in both modes; a handler
+    // whose answers change calls InvalidateLines.
+    TSpecialLineColorsEvent OnSpecialLineColors;
+    TGutterGetTextEvent OnGutterGetText;
+    // Asked as the mouse moves over the text, in both modes.
+    TMouseCursorEvent OnMouseCursor;
+    // Asks the row handlers again for the rows on screen.
+    void InvalidateLines();
 
     static constexpr int kBracketIndicator = 8;
     static constexpr int kSearchIndicator = 9;
     static constexpr int kWrongIndicator = 11;
+    static constexpr int kLineForegroundIndicator = 12;
 
 signals:
     void OnPaintTransient();
     void OnScroll(int TopLine);
     void OnCommandProcessed();
-    void OnSpecialLineColors(int Line);
-    void OnGutterGetText(int Line);
-    void OnMouseCursor(int Line, int Column);
+    // Occurrences a replace in virtual mode was asked to change and could not.
+    void VirtualReplaceRefused(int Occurrences);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
     struct THighlightTerm {
@@ -122,7 +142,22 @@ private:
     void ApplySearchHighlights();
     void ApplyWrongList();
     TRegExMatches FindInLine(const QString& LineText, const THighlightTerm& Term) const;
-    int SearchRows(const QString& ASearch, TSynSearchOptions AOptions);
+    struct TSearchRange {
+        TVTextPos From;
+        TVTextPos To;
+    };
+    TSearchRange VirtualSearchRange(TSynSearchOptions AOptions) const;
+    int SearchRows(const QString& ASearch, const QString& AReplace, TSynSearchOptions AOptions);
+    // The action for one counted occurrence of a replace.
+    TSynReplaceAction ReplaceAction(const QString& ASearch, const QString& AReplace, TVTextPos Found,
+                                    bool Prompt);
+    // Where a prompt about the occurrence at Row, Column (0-based) goes, in Parent.
+    QPoint PointBelowOccurrence(int Row, int Column, QWidget* Parent) const;
+    void ConnectVirtualView();
+    void ApplyLineEvents();
+    void ApplySpecialLineColors(int Line);
+    void ApplyGutterText(int Line);
+    int LineColorMarker(const QColor& Color);
 
     QsciLexerSQL* FLexer;
     std::unique_ptr<TVirtualStringList> FVirtualLines;
@@ -134,4 +169,8 @@ private:
     int FSide = 1;
     const std::vector<TWordDiff>* FWrongList = nullptr;
     QColor FWrongColor = QColor(0x9C, 0xE0, 0x9C);
+    // The background markers of special rows, one per colour.
+    QHash<QRgb, int> FLineColorMarkers;
+    unsigned FLineColorMarkerMask = 0;
+    bool FGutterTextShown = false;
 };

@@ -183,6 +183,16 @@ void TVirtualEditTree::ForgetGraphicPositions()
     }
 }
 
+QStringList TVirtualEditTree::PickListFor(const QModelIndex& Node)
+{
+    const TVirtualEditableColumn* column = FindColumn(Node.column());
+    QStringList items = column != nullptr ? column->PickList : QStringList();
+    if (OnGetPickList) {
+        OnGetPickList(this, Node, Node.column(), items);
+    }
+    return items;
+}
+
 QRect TVirtualEditTree::GraphicHitRect(const QModelIndex& Node) const
 {
     const TVirtualEditableColumn* column = FindColumn(Node.column());
@@ -278,9 +288,28 @@ QWidget* TVirtualEditDelegate::createEditor(QWidget* Parent, const QStyleOptionV
                                             const QModelIndex& Index) const
 {
     if (QWidget* editor = CreateEditLinkEditor(FTree->LinkNameFor(Index.column()), Parent)) {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->addItems(FTree->PickListFor(Index));
+        }
         return editor;
     }
     return QStyledItemDelegate::createEditor(Parent, Option, Index);
+}
+
+void TVirtualEditDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
+{
+    auto* combo = qobject_cast<QComboBox*>(Editor);
+    if (combo == nullptr) {
+        QStyledItemDelegate::setEditorData(Editor, Index);
+        return;
+    }
+    const QString text = Index.data(Qt::EditRole).toString();
+    const int item = combo->findText(text);
+    if (item >= 0) {
+        combo->setCurrentIndex(item);
+    } else if (combo->isEditable()) {
+        combo->setEditText(text);
+    }
 }
 
 void TVirtualEditDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,

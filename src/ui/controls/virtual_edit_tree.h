@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -36,6 +37,10 @@ QString CheckBoxResourceFor(const QString& CellText);
 using TVTGetImageEvent =
     std::function<void(const QModelIndex& Node, int Column, QImage& Graphic, bool& Active)>;
 using TVTColClick = std::function<void(TVirtualEditTree* Sender, const QModelIndex& Node, int Column)>;
+// The items of a "Combo" cell's list: Items comes holding the column's
+// PickList and may be changed for the row of Node.
+using TVTGetPickListEvent =
+    std::function<void(TVirtualEditTree* Sender, const QModelIndex& Node, int Column, QStringList& Items)>;
 using TVSTGetNonTextEvent =
     std::function<void(TVirtualEditTree* Sender, const QModelIndex& Node, int Column, const QRect& CellRect,
                        QString& CellText)>;
@@ -48,6 +53,8 @@ public:
     TVTGetImageEvent OnGetImage;
     TVTColClick OnClick;
     QImage Graphic;
+    // The items a "Combo" editor of this column offers.
+    QStringList PickList;
     // Where the graphic was last drawn, from the cell's top-left; unknown
     // until painted and again after a column resize.
     std::optional<QPoint> FGraphicTopLeft;
@@ -100,6 +107,7 @@ public:
     const TVirtualEditableColumn* FindColumn(int Index) const;
 
     TVSTGetNonTextEvent OnGetNonText;
+    TVTGetPickListEvent OnGetPickList;
     TClickInfo NodeClicked;
     TClickInfo ActualClick;
     bool DoingClick = false;
@@ -108,6 +116,9 @@ public:
     // The editor link name for a cell of Column (the header's without
     // column settings).
     QString LinkNameFor(int ColumnIndex) const;
+    // The items of a combo editor on Node: the column's pick list as the
+    // tree's OnGetPickList leaves it.
+    QStringList PickListFor(const QModelIndex& Node);
     // The rectangle of Column's graphic in the cell of Node, one pixel
     // larger on every side; empty when it was not drawn since the last
     // column resize.
@@ -138,6 +149,8 @@ public:
 
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
                           const QModelIndex& Index) const override;
+    // A combo editor shows its pick list with the cell's text chosen or typed.
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     // Rows are tall enough for a check box, so that no box reaches into the
     // next row.

@@ -60,6 +60,9 @@ public:
     QString Strings(int Row);
     QString ExpandedStrings(int Row);
     int ExpandedStringLengths(int Row);
+    // Text with its tabs expanded as the rows are: the prefix of a row
+    // expands to the prefix of the row's expanded text.
+    QString ExpandText(const QString& Text) const { return Expand(Text); }
     int TabWidth() const { return FTabWidth; }
     void SetTabWidth(int Value);
     int LengthOfLongestLine() const;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/controls/form_placement.h"
+#include "ui/controls/msg_dialog.h"
+#include "ui/controls/new_button.h"
 
 #include <QApplication>
 #include <QColor>
@@ -11,9 +13,12 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 // The smallest rectangle of Area holding every pixel of Image that differs
 // from Background; empty when none does.
@@ -134,11 +139,12 @@ inline void SendLeave(QWidget& Widget)
     QApplication::sendEvent(&Widget, &leave);
 }
 
-inline void SendMouse(QWidget& Widget, QEvent::Type Type, const QPoint& Position)
+inline void SendMouse(QWidget& Widget, QEvent::Type Type, const QPoint& Position,
+                      Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
 {
     const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(Type, QPointF(Position), Widget.mapToGlobal(QPointF(Position)), button, held, Qt::NoModifier);
+    QMouseEvent event(Type, QPointF(Position), Widget.mapToGlobal(QPointF(Position)), button, held, Modifiers);
     QApplication::sendEvent(&Widget, &event);
 }
 
@@ -153,3 +159,34 @@ public:
     TFakeMonitors(const TFakeMonitors&) = delete;
     TFakeMonitors& operator=(const TFakeMonitors&) = delete;
 };
+
+// Waits, from inside the dialog's own loop, for the newest dialog over
+// Area to show, then hands it to Act.
+inline void WhenDialogShows(QWidget* Area, std::function<void(TfMsgDialog*)> Act)
+{
+    QTimer::singleShot(5, Area, [Area, Act] {
+        const auto dialogs = Area->findChildren<TfMsgDialog*>();
+        TfMsgDialog* shown = nullptr;
+        for (TfMsgDialog* dialog : dialogs) {
+            if (dialog->isVisible() && !dialog->Closing() && !dialog->HaveResult) {
+                shown = dialog;
+            }
+        }
+        if (shown == nullptr) {
+            WhenDialogShows(Area, Act);
+            return;
+        }
+        Act(shown);
+    });
+}
+
+inline void ClickButtonCaptioned(TfMsgDialog* Dialog, const QString& Caption)
+{
+    for (TNewButton* button : Dialog->findChildren<TNewButton*>()) {
+        if (button->isVisible() && button->text() == Caption) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << Caption.toStdString();
+}

@@ -25,37 +25,6 @@ namespace msg_dialog_test {
 
 namespace {
 
-// Waits, from inside the dialog's own loop, for the newest dialog over
-// Area to show, then hands it to Act.
-void WhenDialogShows(QWidget* Area, std::function<void(TfMsgDialog*)> Act)
-{
-    QTimer::singleShot(5, Area, [Area, Act] {
-        const auto dialogs = Area->findChildren<TfMsgDialog*>();
-        TfMsgDialog* shown = nullptr;
-        for (TfMsgDialog* dialog : dialogs) {
-            if (dialog->isVisible() && !dialog->Closing() && !dialog->HaveResult) {
-                shown = dialog;
-            }
-        }
-        if (shown == nullptr) {
-            WhenDialogShows(Area, Act);
-            return;
-        }
-        Act(shown);
-    });
-}
-
-void ClickButtonCaptioned(TfMsgDialog* Dialog, const QString& Caption)
-{
-    for (TNewButton* button : Dialog->findChildren<TNewButton*>()) {
-        if (button->isVisible() && button->text() == Caption) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << Caption.toStdString();
-}
-
 class MsgDialogTest : public ::testing::Test {
 protected:
     void SetUp() override

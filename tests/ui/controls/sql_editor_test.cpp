@@ -1,12 +1,15 @@
 #include "ui/controls/sql_editor.h"
 
 #include "compare/text_compare.h"
+#include "ui/controls/control_test_support.h"
 #include "ui/controls/virtual_string_list.h"
 #include "ui/controls/virtual_text_view.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -105,12 +108,176 @@ TEST_F(SqlEditorTest, VirtualSearchSelectsAHitOrLeavesTheWindowAtTheTopLine)
     EXPECT_LT(view->TopLine(), lines->PageRowEnd());
 
     EXPECT_EQ(FEditor.VirtualSearchReplace("NEEDLE", "", {}), 1);
-    EXPECT_EQ(view->CaretRow(), needleRow + 1);
-    EXPECT_EQ(view->CaretColumn(), 7);
+    EXPECT_EQ(view->SelectionBegin().Line, needleRow + 1);
+    EXPECT_EQ(view->SelectionBegin().Char, 7);
+    EXPECT_EQ(view->SelectedText(), "needle");
+    // The caret after the hit: searching on finds nothing more.
+    EXPECT_EQ(view->CaretColumn(), 13);
+    EXPECT_EQ(FEditor.VirtualSearchReplace("NEEDLE", "", {}), 0);
     EXPECT_LE(view->TopLine(), needleRow + 1);
     EXPECT_LT(needleRow + 1, view->TopLine() + view->LinesInWindow());
     EXPECT_LE(lines->PageRowStart(), view->TopLine());
     EXPECT_EQ(FEditor.VirtualSearchReplace("NEEDLE", "", ssoMatchCase | ssoEntireScope), 0);
+}
+
+// The counts each VirtualReplaceRefused told, while it lives.
+class TRefusedReplaces {
+public:
+    explicit TRefusedReplaces(TSQLEditor* Editor)
+    {
+        QObject::connect(Editor, &TSQLEditor::VirtualReplaceRefused, &FContext,
+                         [this](int Occurrences) { Counts.push_back(Occurrences); });
+    }
+
+    std::vector<int> Counts;
+
+private:
+    QObject FContext;
+};
+
+// A script with "-- the needle" rows after the rows given, in a window of
+// its own so that the replace prompt has a parent.
+class SqlEditorReplaceTest : public ::testing::Test {
+protected:
+    static constexpr int kRows = 80000;
+
+    void SetUp() override
+    {
+        QByteArray bytes;
+        for (int r = 0; r < kRows; ++r) {
+            bytes += "INSERT INTO t (id, name) VALUES (" + QByteArray::number(r) + ", 'row');\n";
+            if (r == 5 || r == 50000 || r == 70000)
+                bytes += "-- the needle\n";
+        }
+        const QString path = FDir.filePath(QStringLiteral("script.sql"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        FWindow.resize(800, 600);
+        FEditor = new TSQLEditor(&FWindow);
+        FEditor->resize(800, 600);
+        FWindow.show();
+        FEditor->SetVirtualMode(true);
+        FEditor->VirtualLoadFromFile(path);
+        while (FEditor->VirtualLines()->Counting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QTemporaryDir FDir;
+    QWidget FWindow;
+    TSQLEditor* FEditor = nullptr;
+};
+
+struct ReplaceCase {
+    const char* Name;
+    TSynSearchOptions Options;
+    std::vector<TSynReplaceAction> Answers;
+    int Found;
+    int Asked;
+    int Refused;
+};
+
+void PrintTo(const ReplaceCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class SqlEditorReplaceActionTest : public SqlEditorReplaceTest,
+                                   public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(SqlEditorReplaceActionTest, EachAnswerDecidesHowTheReplaceGoesOn)
+{
+    const ReplaceCase& c = GetParam();
+    std::vector<std::pair<int, int>> asked;
+    FEditor->OnReplaceText = [&](const QString& ASearch, const QString& AReplace, int Line, int Column) {
+        EXPECT_EQ(ASearch, "needle");
+        EXPECT_EQ(AReplace, "pin");
+        asked.emplace_back(Line, Column);
+        return c.Answers.at(asked.size() - 1);
+    };
+    TRefusedReplaces refused(FEditor);
+    EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "pin", c.Options), c.Found);
+    EXPECT_EQ(static_cast<int>(asked.size()), c.Asked);
+    // The prompt names each occurrence by its row and column, both 1-based.
+    const std::pair<int, int> rows[] = {{7, 8}, {50003, 8}, {70004, 8}};
+    for (size_t i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(asked[i], rows[i]);
+    EXPECT_EQ(refused.Counts, c.Refused == 0 ? std::vector<int>() : std::vector<int>{c.Refused});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SqlEditorReplaceActionTest,
+    ::testing::Values(
+        ReplaceCase{"ReplaceOneAsksOnce", ssoReplace | ssoPrompt, {raReplace}, 1, 1, 1},
+        ReplaceCase{"SkipsAreNotReplaced", ssoReplaceAll | ssoPrompt, {raSkip, raReplace, raSkip}, 3, 3, 1},
+        ReplaceCase{"ReplaceAllStopsAsking", ssoReplaceAll | ssoPrompt, {raSkip, raReplaceAll}, 3, 2, 2},
+        ReplaceCase{"CancelStops", ssoReplaceAll | ssoPrompt, {raCancel}, 1, 1, 0},
+        ReplaceCase{"WithoutPromptNothingIsAsked", TSynSearchOptions(ssoReplaceAll), {}, 3, 0, 3},
+        ReplaceCase{"ASearchAsksNothing", TSynSearchOptions(ssoPrompt), {}, 1, 0, 0}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& Info) { return Info.param.Name; });
+
+TEST_F(SqlEditorReplaceTest, ThePromptIsTheDialogLayersBoxAndItsButtonsAnswer)
+{
+    FEditor->UseReplacePrompt(QStringLiteral("RepPromptScript"));
+    QStringList messages;
+    QList<QString> titles;
+    const QStringList clicks{QStringLiteral("&Skip"), QStringLiteral("Replace &All")};
+    int click = 0;
+    std::function<void(TfMsgDialog*)> answer = [&](TfMsgDialog* Dialog) {
+        if (click == 0) {
+            // Just below the first occurrence: row 7, column 8 (1-based).
+            TVirtualTextView* view = FEditor->VirtualView();
+            const QPoint hit = view->viewport()->mapTo(&FWindow, view->PointOf({6, 7}));
+            EXPECT_GT(Dialog->y(), hit.y());
+            EXPECT_LT(Dialog->y(), hit.y() + 3 * view->fontMetrics().lineSpacing());
+            EXPECT_EQ(Dialog->x(), hit.x());
+        }
+        messages.append(Dialog->lMsgDlgInfo->toPlainText());
+        titles.append(Dialog->lTitle->text());
+        ClickButtonCaptioned(Dialog, clicks.at(click++));
+        if (click < clicks.size())
+            WhenDialogShows(&FWindow, answer);
+    };
+    WhenDialogShows(&FWindow, answer);
+    TRefusedReplaces refused(FEditor);
+    EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "pin", ssoReplaceAll | ssoPrompt), 3);
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Found needle\nReplace with pin ?")));
+    EXPECT_EQ(titles, QList<QString>(2, QStringLiteral("Confirm")));
+    EXPECT_EQ(refused.Counts, std::vector<int>{2});
+}
+
+TEST_F(SqlEditorReplaceTest, CancellingThePromptReplacesNothing)
+{
+    FEditor->UseReplacePrompt(QStringLiteral("RepPromptScript"));
+    WhenDialogShows(&FWindow, [](TfMsgDialog* Dialog) { ClickButtonCaptioned(Dialog, QStringLiteral("&Cancel")); });
+    TRefusedReplaces refused(FEditor);
+    EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "pin", ssoReplaceAll | ssoPrompt), 1);
+    EXPECT_TRUE(refused.Counts.empty());
+}
+
+TEST_F(SqlEditorReplaceTest, BackwardsFindsTheOccurrencesLastToFirst)
+{
+    FEditor->VirtualView()->SetSelection({kRows, 0}, {kRows, 0});
+    std::vector<int> lines;
+    FEditor->OnReplaceText = [&](const QString&, const QString&, int Line, int) {
+        lines.push_back(Line);
+        return raSkip;
+    };
+    EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "pin", ssoBackwards | ssoReplaceAll | ssoPrompt), 3);
+    EXPECT_EQ(lines, (std::vector<int>{70004, 50003, 7}));
+    // Backwards the caret stays before the last hit.
+    EXPECT_EQ(FEditor->VirtualView()->CaretRow(), 6);
+    EXPECT_EQ(FEditor->VirtualView()->CaretColumn(), 7);
+}
+
+TEST_F(SqlEditorReplaceTest, SelectedOnlySearchesInsideTheSelection)
+{
+    FEditor->VirtualView()->SetSelection({40000, 0}, {60000, 0});
+    EXPECT_EQ(FEditor->VirtualSearchReplace("needle", "", ssoSelectedOnly | ssoReplaceAll), 1);
+    EXPECT_EQ(FEditor->VirtualView()->CaretRow(), 50002);
 }
 
 struct BracketCase {
@@ -214,6 +381,142 @@ TEST_F(SqlEditorTest, GotoLineAndCenterPutsTheLineInTheMiddle)
     int index = 0;
     FEditor.getCursorPosition(&line, &index);
     EXPECT_EQ(line, 4999);
+}
+
+// Rows 2 and 4 (1-based) are special, row 3 goes unnumbered.
+class SqlEditorRowEventTest : public SqlEditorTest {
+protected:
+    SqlEditorRowEventTest()
+    {
+        FEditor.OnSpecialLineColors = [this](int Line, QColor& Foreground, QColor& Background) {
+            if (Line != 2 && Line != FSecondSpecial)
+                return false;
+            Foreground = Qt::blue;
+            Background = SqlEditorRowEventTest::Background();
+            return true;
+        };
+        FEditor.OnGutterGetText = [](int Line, QString& Text) {
+            if (Line == 3)
+                Text.clear();
+        };
+        FEditor.show();
+    }
+
+    bool HasBackground(int Row)
+    {
+        return FEditor.SendScintilla(QsciScintilla::SCI_MARKERGET, Row) != 0;
+    }
+
+    QString GutterText(int Row)
+    {
+        const auto row = static_cast<unsigned long>(Row);
+        const long size = FEditor.SendScintilla(QsciScintilla::SCI_MARGINGETTEXT, row, static_cast<void*>(nullptr));
+        QByteArray text(qMax(0L, size), '\0');
+        FEditor.SendScintilla(QsciScintilla::SCI_MARGINGETTEXT, row, static_cast<void*>(text.data()));
+        return QString::fromUtf8(text);
+    }
+
+    static QColor Background() { return {0xFF, 0xE0, 0xE0}; }
+    int FSecondSpecial = 4;
+};
+
+TEST_F(SqlEditorRowEventTest, SpecialRowsAndGutterTextsAreAskedForTheRowsOnScreen)
+{
+    FEditor.setText("SELECT 1;\nSELECT 2;\nSELECT 3;\nSELECT 4;\nSELECT 5;\n");
+    SettleEvents();
+    const std::vector<bool> special{false, true, false, true, false};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(HasBackground(row), special[static_cast<size_t>(row)]) << "row " << row;
+    EXPECT_EQ(GutterText(0), "1");
+    EXPECT_EQ(GutterText(2), "");
+    EXPECT_EQ(GutterText(3), "4");
+    const int row1 = static_cast<int>(FEditor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1));
+    const long blue = (0xFF << 16) | QsciScintilla::SC_INDICVALUEBIT;
+    EXPECT_EQ(FEditor.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TSQLEditor::kLineForegroundIndicator, row1),
+              blue);
+    const long row0 = 0;
+    EXPECT_EQ(FEditor.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TSQLEditor::kLineForegroundIndicator, row0),
+              0);
+
+    // Painted: the special row's background shows right of its text.
+    const QImage image = GrabbedImage(*FEditor.viewport());
+    const int lineHeight = static_cast<int>(FEditor.SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0));
+    EXPECT_EQ(RgbAt(image, image.width() - 30, lineHeight + lineHeight / 2), Background().rgb());
+    EXPECT_NE(RgbAt(image, image.width() - 30, lineHeight / 2), Background().rgb());
+
+    // A handler whose answers change has the rows asked again.
+    FSecondSpecial = 5;
+    FEditor.InvalidateLines();
+    EXPECT_FALSE(HasBackground(3));
+    EXPECT_TRUE(HasBackground(4));
+}
+
+TEST_F(SqlEditorRowEventTest, RowsScrolledIntoViewAreAsked)
+{
+    QString text;
+    for (int r = 1; r <= 2000; ++r)
+        text += QStringLiteral("SELECT %1;\n").arg(r);
+    FSecondSpecial = 1500;
+    FEditor.setText(text);
+    SettleEvents();
+    EXPECT_FALSE(HasBackground(1499));
+    FEditor.GotoLineAndCenter(1500);
+    SettleEvents();
+    EXPECT_TRUE(HasBackground(1499));
+    EXPECT_EQ(GutterText(1500), "1501");
+}
+
+TEST_F(SqlEditorRowEventTest, WithoutHandlersTheGutterNumbersTheRowsAgain)
+{
+    FEditor.setText("SELECT 1;\nSELECT 2;\n");
+    SettleEvents();
+    EXPECT_EQ(FEditor.marginType(0), QsciScintilla::TextMarginRightJustified);
+    FEditor.OnGutterGetText = nullptr;
+    FEditor.OnSpecialLineColors = nullptr;
+    FEditor.InvalidateLines();
+    EXPECT_EQ(FEditor.marginType(0), QsciScintilla::NumberMargin);
+    EXPECT_FALSE(HasBackground(1));
+}
+
+TEST_F(SqlEditorRowEventTest, VirtualRowsAskTheEditorsHandlers)
+{
+    FEditor.SetVirtualMode(true);
+    FEditor.VirtualLoadFromFile(WriteScript(10));
+    WaitForCount();
+    TVirtualTextView* view = FEditor.VirtualView();
+    QColor foreground;
+    QColor background;
+    ASSERT_TRUE(view->OnSpecialLineColors);
+    EXPECT_TRUE(view->OnSpecialLineColors(2, foreground, background));
+    EXPECT_EQ(background, Background());
+    EXPECT_FALSE(view->OnSpecialLineColors(3, foreground, background));
+    QString number = QStringLiteral("3");
+    view->OnGutterGetText(3, number);
+    EXPECT_TRUE(number.isEmpty());
+}
+
+TEST_F(SqlEditorTest, TheMouseCursorHandlerHasTheLastWordOverTheText)
+{
+    FEditor.show();
+    FEditor.setText("SELECT 1;\nSELECT naïve, 2;\n");
+    SettleEvents();
+    int line = 0;
+    int column = 0;
+    FEditor.OnMouseCursor = [&](int Line, int Column, Qt::CursorShape& Cursor) {
+        line = Line;
+        column = Column;
+        Cursor = Qt::PointingHandCursor;
+    };
+    // Just left of the comma after "naïve": the 13th character of row 2.
+    const long position = FEditor.positionFromLineIndex(1, 12);
+    const QPoint point(static_cast<int>(FEditor.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, position)) + 1,
+                       static_cast<int>(FEditor.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position)) + 3);
+    QMouseEvent move(QEvent::MouseMove, QPointF(point), FEditor.viewport()->mapToGlobal(QPointF(point)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(FEditor.viewport(), &move);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(column, 13);
+    EXPECT_EQ(FEditor.viewport()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 } // namespace

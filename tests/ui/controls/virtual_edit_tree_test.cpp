@@ -227,4 +227,64 @@ TEST_F(VirtualEditTreePaintTest, ResizingAColumnForgetsGraphicPositionsUntilPain
     EXPECT_EQ(FTree.NodeClicked.Node, Cell(0, 2));
 }
 
+// The column's pick list, adjusted per row by the tree's event.
+class VirtualEditTreeComboTest : public VirtualEditTreeTest {
+protected:
+    VirtualEditTreeComboTest()
+    {
+        FTree.Column(1).SetEditLinkName("Combo");
+        FTree.Column(1).PickList = {QStringLiteral("old 1"), QStringLiteral("new")};
+        FTree.OnGetPickList = [](TVirtualEditTree*, const QModelIndex& Node, int, QStringList& Items) {
+            if (Node.row() == 2) {
+                Items.append(QStringLiteral("only on row 2"));
+            }
+        };
+    }
+
+    QComboBox* OpenCombo(int Row)
+    {
+        static_cast<QAbstractItemView&>(FTree).edit(Cell(Row, 1));
+        SettleEvents();
+        return qobject_cast<QComboBox*>(EditorOf(Cell(Row, 1)));
+    }
+
+    static QStringList Items(const QComboBox* Combo)
+    {
+        QStringList items;
+        for (int i = 0; i < Combo->count(); ++i) {
+            items.append(Combo->itemText(i));
+        }
+        return items;
+    }
+};
+
+TEST_F(VirtualEditTreeComboTest, TheComboOffersThePickListWithTheCellsTextChosen)
+{
+    QComboBox* combo = OpenCombo(1);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(Items(combo), (QStringList{"old 1", "new"}));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    FTree.closePersistentEditor(Cell(1, 1));
+}
+
+TEST_F(VirtualEditTreeComboTest, TheEventFeedsItemsForItsRowAndACellTextOutsideTheListIsKept)
+{
+    QComboBox* combo = OpenCombo(2);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(Items(combo), (QStringList{"old 1", "new", "only on row 2"}));
+    EXPECT_EQ(combo->currentText(), "old 2");
+}
+
+TEST_F(VirtualEditTreeComboTest, ChoosingAnItemWritesItToTheCell)
+{
+    QComboBox* combo = OpenCombo(0);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo, &enter);
+    SettleEvents();
+    EXPECT_EQ(FModel.item(0, 1)->text(), "new");
+    EXPECT_EQ(EditorOf(Cell(0, 1)), nullptr);
+}
+
 } // namespace virtual_edit_tree_test
