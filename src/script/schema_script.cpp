@@ -114,6 +114,11 @@ QString InternalScriptErrorText()
     return QStringLiteral("Internal Script Error\r\n\r\nPlease contact support");
 }
 
+TSchemaScript::TSchemaScript()
+    : FFactory(NewSchemaMakeScriptEngine)
+{
+}
+
 TSchemaScript::TSchemaScript(TEngineFactory Factory)
     : FFactory(std::move(Factory))
 {

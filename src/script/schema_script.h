@@ -44,7 +44,9 @@ class TSchemaScript {
 public:
     using TEngineFactory = std::function<std::unique_ptr<TMakeScriptEngine>(TLoadType TargetType)>;
 
-    explicit TSchemaScript(TEngineFactory Factory = NewSchemaMakeScriptEngine);
+    // The engines of NewSchemaMakeScriptEngine, or those Factory makes.
+    TSchemaScript();
+    explicit TSchemaScript(TEngineFactory Factory);
     ~TSchemaScript();
     TSchemaScript(const TSchemaScript&) = delete;
     TSchemaScript& operator=(const TSchemaScript&) = delete;
