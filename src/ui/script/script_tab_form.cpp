@@ -83,15 +83,26 @@ void TfSvrSync::ShowScript()
     }
 }
 
+QString TfSvrSync::SideName(bool Source) const
+{
+    const auto* project = dynamic_cast<const TSchemaCompareProject*>(FCurPMItem->RunProject());
+    const TBaseConnection* connection =
+        project ? (Source ? project->SourceConnection() : project->TargetConnection()) : nullptr;
+    if (connection && !connection->DisplayName().isEmpty()) {
+        return connection->DisplayName();
+    }
+    return Source ? FCurPMItem->Source : FCurPMItem->Target;
+}
+
 void TfSvrSync::FinalizeDisplay()
 {
     const bool switched = FCurPMItem->SwitchActive();
-    const QString changer = switched ? FCurPMItem->Target : FCurPMItem->Source;
-    const QString changed = switched ? FCurPMItem->Source : FCurPMItem->Target;
     FServerLabel->setText(
-        ScriptTabSideLabel(switched ? QStringLiteral("Using %1 : TARGET") : QStringLiteral("Using %1 : SOURCE"), changer));
+        ScriptTabSideLabel(switched ? QStringLiteral("Using %1 : TARGET") : QStringLiteral("Using %1 : SOURCE"),
+                           SideName(!switched)));
     FDatabaseLabel->setText(ScriptTabSideLabel(
-        switched ? QStringLiteral("To Update %1 :  SOURCE") : QStringLiteral("To Update %1 :  TARGET"), changed));
+        switched ? QStringLiteral("To Update %1 :  SOURCE") : QStringLiteral("To Update %1 :  TARGET"),
+        SideName(switched)));
     setWindowTitle(QStringLiteral("Scripting %1").arg(FCurPMItem->ProjectName));
 }
 

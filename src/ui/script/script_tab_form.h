@@ -53,6 +53,8 @@ public:
 private:
     void ShowScript();
     void FinalizeDisplay();
+    // The display name of a side's connection, else the item's text of it.
+    QString SideName(bool Source) const;
     void PerformOnCompletion();
     // The side the script changes: the source when the item is switched.
     TBaseConnection* ChangedSide() const;
