@@ -20,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -58,7 +59,8 @@ public:
 };
 
 // A project item whose run project compares two databases of the test
-// server: the source's `items` has a wider column than the target's.
+// server: the source's `items` has a wider column than the target's, and
+// the target has a table of its own, which the script drops.
 class ScriptTabFormTest : public MariaDbSuite {
 protected:
     void SetUp() override
@@ -68,7 +70,8 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         Source = Make(QStringLiteral("fs"), {QStringLiteral("CREATE TABLE %1.items (id INT PRIMARY KEY, qty BIGINT)")});
         Target = Make(QStringLiteral("ft"), {QStringLiteral("CREATE TABLE %1.items (id INT PRIMARY KEY, qty INT)"),
-                                            QStringLiteral("INSERT INTO %1.items VALUES (1, 5), (2, NULL)")});
+                                            QStringLiteral("INSERT INTO %1.items VALUES (1, 5), (2, NULL)"),
+                                            QStringLiteral("CREATE TABLE %1.old_notes (id INT PRIMARY KEY)")});
         auto project = std::make_unique<TSchemaCompareProject>();
         project->SetProjectType(ptSchemaCompare);
         project->SetSourceType(QStringLiteral("TMySQLConnection"));
@@ -266,7 +269,16 @@ TEST_F(ScriptTabFormTest, RunningDeploysOnTheTargetAndReportsNoErrors)
     EXPECT_EQ(ScriptDoneErrors(), std::vector<qintptr>{0});
     EXPECT_EQ(NextStepRequests(), 1);
     EXPECT_EQ(FailedSteps(), 0);
-    EXPECT_TRUE(RunLog().contains(QStringLiteral("Starting Deployment Script execution at "))) << RunLog().toStdString();
+    const QString log = RunLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Starting Deployment Script execution at "))) << log.toStdString();
+    // An unattended run names every object it drops.
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("Deployment Script drops Table \\S*old_notes"))))
+        << log.toStdString();
+    QSqlQuery query(Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'")
+                               .arg(Target)) &&
+                query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1);
 }
 
 TEST_F(ScriptTabFormTest, AFailingStatementCountsOneErrorAndStillEndsTheStep)
