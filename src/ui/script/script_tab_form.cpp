@@ -173,6 +173,11 @@ void TfSvrSync::SaveSchemaScript()
     if (!step || step->GetSaveName(false).isEmpty()) {
         return;
     }
+    // An error text in place of a script is no deployment script.
+    if (!ScriptReady()) {
+        CountFailedStep(QStringLiteral("Deployment Script could not be generated; nothing was saved"));
+        return;
+    }
     const QString fileName = step->GetFullSaveName(QStringLiteral("sql"));
     // Written whole before it replaces a file of that name.
     QSaveFile file(fileName);
@@ -198,6 +203,11 @@ void TfSvrSync::PrintSchemaScript()
     CountFailedStep(QStringLiteral("Print of the Deployment Script not available"));
 }
 
+bool TfSvrSync::ScriptReady() const
+{
+    return FScript && FScript->Engine() && !FScript->GenerationFailed() && !FScript->Text().isEmpty();
+}
+
 TBaseConnection* TfSvrSync::ChangedSide() const
 {
     auto* project = FCurPMItem ? dynamic_cast<TSchemaCompareProject*>(FCurPMItem->RunProject()) : nullptr;
@@ -210,8 +220,7 @@ TBaseConnection* TfSvrSync::ChangedSide() const
 bool TfSvrSync::StartScriptRun()
 {
     TBaseConnection* side = ChangedSide();
-    const bool runnable = side && ControlUnitCommand && FScript && !FScript->GenerationFailed() &&
-                          !FScript->Text().isEmpty();
+    const bool runnable = side && ControlUnitCommand && ScriptReady();
     FRunErrors = 0;
     if (!runnable) {
         FRunErrors = 1;

@@ -58,6 +58,8 @@ private:
     void PerformOnCompletion();
     // The side the script changes: the source when the item is switched.
     TBaseConnection* ChangedSide() const;
+    // A script was made (not an error text in its place).
+    bool ScriptReady() const;
     TOnCompletion* OnCompletion() const;
     bool RunLogActive() const;
     void WriteRunLog(const QStringList& Lines) const;

@@ -9,6 +9,7 @@
 #include "model/alert_list.h"
 #include "model/mysql/mysql_schema.h"
 #include "project/compare_results.h"
+#include "project/dc_project.h"
 #include "project/oncompletion.h"
 #include "project/options/options.h"
 #include "project/project.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -306,6 +309,47 @@ TEST_F(ScriptTabFormTest, PrintingIsNotAvailableAndCountsAFailedStep)
     EXPECT_TRUE(RunLog().contains(QStringLiteral("not available"))) << RunLog().toStdString();
     EXPECT_EQ(NextStepRequests(), 1);
 }
+
+// A run project that is no schema comparison gives no script: a step that
+// would save or deploy it fails and still ends, and nothing is written.
+class ScriptTabFormWithoutScriptTest : public ::testing::TestWithParam<TSyncOnComp> {};
+
+TEST_P(ScriptTabFormWithoutScriptTest, TheStepCountsAsFailedAndEnds)
+{
+    TRecordingRouter router;
+    SetWindowMessageRouter(&router);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TProjectListItem item;
+    item.ID = 4;
+    item.SOC = GetParam();
+    item.SetRunProject(std::make_unique<TDataCompareProject>());
+    TOnCompletion* list = item.RunProject()->OnCompletion();
+    ASSERT_NE(list, nullptr);
+    TCompletionEnvironment environment;
+    environment.ScriptFolder = folder.path() + u'/';
+    list->SetEnvironment(environment);
+    TCompleteItem* step = list->Add();
+    step->ItemName = QStringLiteral("deploy");
+    item.SetNextOnCom(step);
+    {
+        TfSvrSync form;
+        form.Load(&item);
+        EXPECT_EQ(form.ScriptText(), QStringLiteral("Unknown Schema Project Type in Script Generation"));
+    }
+    SetWindowMessageRouter(nullptr);
+    EXPECT_EQ(list->FLastErrorCount, 1);
+    EXPECT_FALSE(item.Scripting);
+    EXPECT_TRUE(step->FActualFileName.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    const auto ends = std::count_if(router.ToProjectManager.begin(), router.ToProjectManager.end(),
+                                    [](const TMessage& Message) {
+                                        return Message.Msg == WM_NEXT_ON_COMPLETION && Message.LParam == 4;
+                                    });
+    EXPECT_EQ(ends, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ScriptTabFormWithoutScriptTest, ::testing::Values(socSave, socRun));
 
 } // namespace
 
