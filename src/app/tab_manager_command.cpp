@@ -152,9 +152,11 @@ void TTabManager::CommandNewTab(TTabType Cmd, TProjectListItem* ProjectItem, TBa
         return;
     }
     TTabItem* item = nullptr;
-    NewTab(Cmd, ProjectItem, ProjElements, item, 0);
+    const int index = NewTab(Cmd, ProjectItem, ProjElements, item, 0);
     ResizeTabs();
-    if (item && !TabFailed && !CancelTabShow) {
+    // The project manager's tab is the bar's first, selected from the start:
+    // selecting it again would run the main window's switch twice.
+    if (item && !TabFailed && !CancelTabShow && !(IsPM(Cmd) && Master && Master->currentIndex() == index)) {
         SelectTab(item->TabID);
     }
 }

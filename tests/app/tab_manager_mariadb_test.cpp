@@ -2,6 +2,7 @@
 
 #include "app/run/control_unit.h"
 #include "app/run/load_thread.h"
+#include "app/run/worker_factory.h"
 #include "mariadb_test_database.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
@@ -15,18 +16,60 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace tab_manager_mariadb_test {
 namespace {
 
 using sqlqrx::test::MariaDbTestDatabase;
 
+// The real workers, noting what each schema load was given as it starts.
+class TNotingFactory : public TWorkerFactory {
+public:
+    struct TSeen {
+        TCUAction Action;
+        bool IsTarget;
+        QString ObjFilter;
+        const TMapList* MapList;
+        int MapCount;
+        bool MapActive;
+    };
+
+    int LoadSchema(TLoadThread& Worker) override
+    {
+        {
+            const std::lock_guard lock(FLock);
+            const TMapList* maps = Worker.MapList();
+            FSeen.push_back(TSeen{Worker.Thread_Action(), Worker.IsTarget(), Worker.FObjFilter, maps,
+                                  maps ? maps->Count() : -1, maps && maps->Active()});
+        }
+        return TWorkerFactory::LoadSchema(Worker);
+    }
+
+    std::vector<TSeen> Seen() const
+    {
+        const std::lock_guard lock(FLock);
+        return FSeen;
+    }
+
+private:
+    mutable std::mutex FLock;
+    std::vector<TSeen> FSeen;
+};
+
 // A project run of the tab manager comparing two databases of the test
 // server, on the run control's real workers with the real MySQL loader.
 class TabRunMariaDbTest : public tab_run_fixture::TabRunTest {
 protected:
     TabRunMariaDbTest()
-        : TabRunTest(nullptr)
+        : TabRunMariaDbTest(std::make_shared<TNotingFactory>())
+    {
+    }
+
+    explicit TabRunMariaDbTest(const std::shared_ptr<TNotingFactory>& Made)
+        : TabRunTest(Made)
+        , Noting(Made)
     {
     }
 
@@ -78,6 +121,7 @@ protected:
         return names;
     }
 
+    std::shared_ptr<TNotingFactory> Noting;
     static std::unique_ptr<MariaDbTestDatabase> Source;
     static std::unique_ptr<MariaDbTestDatabase> Target;
     static QString Error;
@@ -98,21 +142,28 @@ TEST_F(TabRunMariaDbTest, EachSideLoadsItsSchemaWithTheProjectsFiltersAndItsOwnM
 
     ASSERT_TRUE(Tabs->Command(ttSchemaCompare, &item, nullptr, TProjectElements{}));
 
-    const auto& workers = Tabs->ControlUnit->LoadList();
-    ASSERT_EQ(workers.size(), 2U) << item.AlertMsg.toStdString();
+    ASSERT_EQ(Tabs->ControlUnit->LoadList().size(), 2U) << item.AlertMsg.toStdString();
     const TBaseProject* runProject = item.RunProject();
     ASSERT_NE(runProject, nullptr);
     ASSERT_NE(runProject->MapList(), nullptr);
-    for (const auto& worker : workers) {
-        EXPECT_EQ(worker->Thread_Action(), taLoadSchema);
-        EXPECT_EQ(worker->FObjFilter, QStringLiteral("skip%"));
-        ASSERT_NE(worker->MapList(), nullptr);
-        EXPECT_NE(worker->MapList(), runProject->MapList());
-        EXPECT_EQ(worker->MapList()->Count(), runProject->MapList()->Count());
-        EXPECT_EQ(worker->MapList()->Active(), !worker->IsTarget());
-    }
-    EXPECT_NE(workers[0]->IsTarget(), workers[1]->IsTarget());
+    const int projectMaps = runProject->MapList()->Count();
+    EXPECT_GT(projectMaps, 0);
     ASSERT_TRUE(WorkersDone());
+
+    const std::vector<TNotingFactory::TSeen> seen = Noting->Seen();
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_NE(seen[0].IsTarget, seen[1].IsTarget);
+    for (const TNotingFactory::TSeen& side : seen) {
+        EXPECT_EQ(side.Action, taLoadSchema);
+        EXPECT_EQ(side.ObjFilter, QStringLiteral("skip%"));
+        EXPECT_NE(side.MapList, nullptr);
+        EXPECT_NE(side.MapList, runProject->MapList());
+        // The names are mapped once, as the source side loads; the target
+        // side's copy is switched off, which empties it.
+        EXPECT_EQ(side.MapCount, side.IsTarget ? 0 : projectMaps);
+        EXPECT_EQ(side.MapActive, !side.IsTarget);
+    }
+    EXPECT_NE(seen[0].MapList, seen[1].MapList);
 
     const auto* compare = dynamic_cast<const TSchemaCompareProject*>(item.RunProject());
     ASSERT_NE(compare, nullptr);

@@ -182,6 +182,14 @@ protected:
         Master->resize(900, 500);
         Master->show();
         ASSERT_TRUE(PumpUntil([this] { return Shell->ProjectManagerExists() && !Master->TabListTimer()->isActive(); }));
+        // An empty project list opens a new project's editor at start-up;
+        // the cases here start from the project manager alone.
+        while (Bar()->count() > 1) {
+            ASSERT_EQ(Tabs().TabItemAt(1)->TabType, ttProjectEdit);
+            Tabs().TabClosed(Tabs().TabIDAt(1));
+        }
+        RunTabSwitch();
+        FListener.Heard.clear();
         FListener.setObjectName(QStringLiteral("fListener"));
         RegisterForm(&FListener);
     }
