@@ -136,8 +136,10 @@ void TabGenImport(TBaseTabManager& Manager, TTabItem& TabItem, TProjectListItem*
             TabItem.ProjectItem = nullptr;
             Manager.CancelTabShow = true;
             Manager.TabFailed = true;
+            if (Manager.MasterProjectList) {
+                Manager.MasterProjectList->Delete(ProjectItem->Index());
+            }
             if (TfProjectManager* projectManager = TabGenProjectManager(Manager)) {
-                projectManager->ProjectList().Delete(ProjectItem->Index());
                 projectManager->RefreshProjectList();
             }
             return;

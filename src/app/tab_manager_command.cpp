@@ -151,6 +151,11 @@ void TTabManager::CommandNewTab(TTabType Cmd, TProjectListItem* ProjectItem, TBa
     if (Project && Project->FRunAsCmdLine) {
         return;
     }
+    // There is one project manager window.
+    if (IsPM(Cmd) && GetTab(0)) {
+        SelectTab(0);
+        return;
+    }
     TTabItem* item = nullptr;
     const int index = NewTab(Cmd, ProjectItem, ProjElements, item, 0);
     ResizeTabs();

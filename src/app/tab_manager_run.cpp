@@ -392,6 +392,9 @@ bool TTabManager::RunHandOver(TProjectListItem& Item, bool Refreshed)
                                         MakeEventRec(etiLoadMessage, QStringLiteral("LoadMessage"))},
                                        nullptr, this, static_cast<TBaseProject*>(nullptr));
     } else {
+        // No kind of run for this tab type: the item must not stay running.
+        ResetRunState(&Item, true);
+        TabRunPostStatus(rscStatusChanged, Item);
         return false;
     }
     if (started) {

@@ -6,10 +6,12 @@
 #include "app/tab_stand_ins.h"
 #include "ui/controls/tab_bar_painter.h"
 
+#include "project/project_files.h"
 #include "project/project_list.h"
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTabBar>
 #include <QWidget>
@@ -36,7 +38,16 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
 {
     FManager->RegisterTabGenerator(ttProjectMgr, [](TBaseTabManager& Tabs, TTabItem& Item, TProjectListItem*,
                                                     const TProjectElements&, int) {
-        auto* form = new TfProjectManager(&Tabs, Tabs.BasePanel);
+        TfProjectManager* form = nullptr;
+        try {
+            form = new TfProjectManager(&Tabs, Tabs.BasePanel);
+        } catch (const std::runtime_error& error) {
+            // Nothing works without the project manager.
+            ReportError(QStringLiteral("The project manager create process failed. Try rebooting your computer"),
+                        &error, teReport);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
+        }
         Item.Form = form;
         Tabs.MasterProjectList = &form->ProjectList();
         Tabs.SetCaption(QStringLiteral("Project Manager"),

@@ -175,6 +175,44 @@ INSTANTIATE_TEST_SUITE_P(
                       TEditHintCase{"NeverSaved", QDateTime(), "Project never saved"}),
     [](const ::testing::TestParamInfo<TEditHintCase>& Info) { return std::string(Info.param.Name); });
 
+TEST_F(TabRunTest, ADuplicateIsANewUnsavedItemEditedInItsOwnTab)
+{
+    TProjectListItem& original = AddItem(QStringLiteral("Billing"));
+    original.SetLastSaved(DateTimeFrom(Clock));
+    original.LastRun = DateTimeFrom(Clock);
+
+    EXPECT_TRUE(Tabs->Command(ttProjectDup, &original, nullptr, TProjectElements{}));
+
+    ASSERT_EQ(List.Count(), 2);
+    TProjectListItem* copy = List.GetItem(1);
+    EXPECT_TRUE(copy->IsDup);
+    EXPECT_NE(copy->ID, original.ID);
+    EXPECT_EQ(copy->LastRun.Value, 0);
+    EXPECT_FALSE(copy->Saved());
+    const TTabItem* tab = Tabs->GetTab(CurrentTabID());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->TabType, ttProjectEdit);
+    EXPECT_EQ(tab->ProjectItem, copy);
+    EXPECT_EQ(tab->TabHint, QStringLiteral("Creating duplicate of Billing"));
+    EXPECT_EQ(Tabs->FindTab(copy, ttProjectEdit), tab->TabID);
+}
+
+TEST_F(TabRunTest, AnAbandonedImportDropsItsItemAndOpensNoTab)
+{
+    Tabs->RegisterTabGenerator(ttProjectImport, TabViewGenerator(ttProjectImport, [](QWidget* Parent) -> QWidget* {
+                                   auto* editor = new TStandInTabView(ttProjectImport, Parent);
+                                   editor->ImportAnswer = false;
+                                   return editor;
+                               }));
+    TProjectListItem& item = AddItem(QStringLiteral("Old Format"));
+
+    Tabs->Command(ttProjectImport, &item, nullptr, TProjectElements{});
+
+    EXPECT_EQ(List.Count(), 0);
+    EXPECT_EQ(TabCount(), 1);
+    EXPECT_TRUE(Tabs->UnseenTabItems.empty());
+}
+
 TEST_F(TabRunTest, ShowProjectManagerSelectsItsTab)
 {
     TProjectListItem& item = AddItem(QStringLiteral("Any"));
