@@ -179,6 +179,8 @@ bool TTabManager::RunCloseEarlierRun(TProjectListItem& Item)
     if (Item.RunStyle == rsNormal) {
         CloseAllRunning(&Item, false, false);
     }
+    // Workers of the earlier run would hand their results to this one.
+    ControlUnit->StopThreadforProject(Item.ID, true);
     // A temporary item's project was prepared for this run.
     if (!Item.IsTemporary) {
         FreeRunProject(Item);

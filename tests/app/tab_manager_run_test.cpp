@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 namespace tab_manager_run_test {
 namespace {
@@ -261,6 +263,45 @@ TEST_F(TabRunTest, AnExistingCompareTabIsOnlySelectedUnlessTheRunRefreshesIt)
     EXPECT_TRUE(Tabs->GetTab(compareTab)->Pending);
     EXPECT_EQ(Tabs->ControlUnit->LoadList().size(), 4U);
     EXPECT_TRUE(item.Running);
+}
+
+// Schema loads that go on until their worker is told to stop.
+class TEndlessLoadFactory : public tab_run_fixture::TQuickFactory {
+public:
+    int LoadSchema(TLoadThread& Worker) override
+    {
+        while (!Worker.Terminated()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return 0;
+    }
+};
+
+class TabRunRestartTest : public TabRunTest {
+protected:
+    TabRunRestartTest()
+        : TabRunTest(std::make_shared<TEndlessLoadFactory>())
+    {
+    }
+};
+
+TEST_F(TabRunRestartTest, ANewRunStopsTheWorkersOfTheEarlierOne)
+{
+    TProjectListItem& item = AddItem(QStringLiteral("Slow"));
+    WriteProject(item, *MySqlProject(item.ProjectName));
+    ASSERT_TRUE(Tabs->Command(ttSchemaCompare, &item, nullptr, TProjectElements{}));
+    const auto& workers = Tabs->ControlUnit->LoadList();
+    ASSERT_EQ(workers.size(), 2U);
+
+    item.RunStyle = rsRefreshSchema;
+    ASSERT_TRUE(Tabs->Command(ttSchemaCompare, &item, nullptr, TProjectElements{}));
+
+    ASSERT_EQ(workers.size(), 4U);
+    EXPECT_TRUE(workers[0]->Terminated());
+    EXPECT_TRUE(workers[1]->Terminated());
+    EXPECT_FALSE(workers[2]->Terminated());
+    EXPECT_FALSE(workers[3]->Terminated());
+    Tabs->ControlUnit->StopThreadforProject(item.ID, true);
 }
 
 } // namespace
