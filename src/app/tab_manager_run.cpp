@@ -167,7 +167,7 @@ bool TTabManager::RunProjectItem(TTabType /*Cmd*/, TProjectListItem* ProjectItem
     }
 }
 
-// Step 1: a new run replaces what an earlier run of the item left.
+// A new run replaces what an earlier run of the item left.
 bool TTabManager::RunCloseEarlierRun(TProjectListItem& Item)
 {
     Item.StartedRun = DateTimeNow();
@@ -188,7 +188,7 @@ bool TTabManager::RunCloseEarlierRun(TProjectListItem& Item)
     return true;
 }
 
-// Steps 2 to 5: the item's run project, read from its file (or the copy
+// The item's run project, read from its file (or the copy
 // waiting in the save queue) unless the item brings one.
 bool TTabManager::RunLoadProject(TProjectListItem& Item)
 {
@@ -259,7 +259,7 @@ bool TTabManager::RunLoadProject(TProjectListItem& Item)
     return true;
 }
 
-// Steps 6 to 8: the source connection is complete and has its password.
+// The source connection is complete and has its password.
 bool TTabManager::RunCheckSource(TProjectListItem& Item)
 {
     TBaseProject& project = *Item.RunProject();
@@ -290,7 +290,8 @@ bool TTabManager::RunCheckSource(TProjectListItem& Item)
     return true;
 }
 
-// Step 9: the same for a compare project's target; then step 10.
+// The same for a compare project's target; then the project learns its
+// item and starts its on-completion actions afresh.
 bool TTabManager::RunCheckTarget(TProjectListItem& Item)
 {
     TBaseProject& project = *Item.RunProject();
@@ -333,7 +334,7 @@ bool TTabManager::RunCheckTarget(TProjectListItem& Item)
     return true;
 }
 
-// Steps 11 and 12: the item's result tab, new or back to pending.
+// The item's result tab, new or back to pending.
 bool TTabManager::RunOpenTab(TProjectListItem& Item, bool& Refreshed)
 {
     TTabItem* tabItem = nullptr;
@@ -358,7 +359,7 @@ bool TTabManager::RunOpenTab(TProjectListItem& Item, bool& Refreshed)
     return false;
 }
 
-// Steps 13 and 14: the run goes to the run control.
+// The run goes to the run control.
 bool TTabManager::RunHandOver(TProjectListItem& Item, bool Refreshed)
 {
     const TTabType kind = Item.TabType();
