@@ -265,6 +265,23 @@ TEST_F(TabRunTest, AnExistingCompareTabIsOnlySelectedUnlessTheRunRefreshesIt)
     EXPECT_TRUE(item.Running);
 }
 
+TEST_F(TabRunTest, ARefreshWithoutItsTabEndsTheRunInsteadOfLeavingItRunning)
+{
+    TProjectListItem& item = AddItem(QStringLiteral("Gone"));
+    WriteProject(item, *MySqlProject(item.ProjectName));
+    item.RunStyle = rsRefreshSchema;
+
+    Tabs->Command(ttSchemaCompare, &item, nullptr, TProjectElements{});
+
+    EXPECT_TRUE(Tabs->ControlUnit->LoadList().empty());
+    EXPECT_EQ(item.RunStyle, rsNormal);
+    EXPECT_FALSE(item.Running);
+    EXPECT_EQ(item.RunProject(), nullptr);
+    ASSERT_FALSE(Router.StatusCodes(item.ID).empty());
+    EXPECT_EQ(Router.StatusCodes(item.ID).back(), rscStatusChanged);
+    EXPECT_EQ(TabCount(), 1);
+}
+
 // Schema loads that go on until their worker is told to stop.
 class TEndlessLoadFactory : public tab_run_fixture::TQuickFactory {
 public:
