@@ -172,8 +172,10 @@ public:
     bool RunningScript = false;
     bool RunHasError = false;
 
-protected:
+    // A note over the base panel for Milliseconds.
     void ShowTabNote(const QString& Text, int Milliseconds);
+
+protected:
     // Hides and frees the tab's window, without asking it.
     void CloseTabWindow(TTabItem& TabItem);
     // Frees the tab item of TabID and clears its bar item's data.

@@ -3,6 +3,7 @@
 #include "app/base_tab_manager.h"
 #include "app/command_line_run.h"
 #include "app/project_tree_model.h"
+#include "app/tab_manager.h"
 #include "core/run_control.h"
 #include "core/stored_password.h"
 #include "project/command_line_outcome.h"
@@ -528,6 +529,12 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         return;
     case WM_CLOSE_PROJECT_TABS: CloseProjectTabs(*item, WParam); return;
     case WM_EDIT_PROJECT: EditProject(*item); return;
+    case WM_EDIT_FORM_CHANGED:
+        // An editor changed or saved its project: its tab shows the new name.
+        if (auto* tabs = qobject_cast<TTabManager*>(FTabMgr)) {
+            tabs->DoEditFormChanged(item->ID, WParam != 0);
+        }
+        return;
     case WM_JUMP_TO_TAB: JumpToTab(*item, WParam); return;
     case WM_PROJECT_TAB_CLOSED:
         if (item->AsHistory && RunRequested.load()) {

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "app/base_tab_manager.h"
+#include "project/window_messages.h"
+
+#include <QDateTime>
 
 #include <functional>
 #include <map>
+
+class TPersistent;
 
 // Builds the window of a new tab of one kind into TabItem (its Form, caption
 // and hint), or sets the manager's CancelTabShow (out of sight) or TabFailed.
 using TTabGenerator = std::function<void(TBaseTabManager& Manager, TTabItem& TabItem,
                                          TProjectListItem* ProjectItem, const TProjectElements& ProjElements,
                                          int Other)>;
+
+// The editor tab's hint: when the item's project was last saved.
+QString EditTabHint(const TProjectListItem& Item);
 
 // The application's tab manager: the tabs of projects and their runs. It
 // receives the run control's callbacks, so it tells the run control to
@@ -20,6 +28,41 @@ class TTabManager : public TBaseTabManager {
 public:
     using TBaseTabManager::TBaseTabManager;
     ~TTabManager() override;
+
+    // Selects a fitting tab, builds a new one, or starts a run. False only
+    // when the tab limit refused it.
+    bool Command(TTabType Cmd, TProjectListItem* ProjectItem, TBaseProject* Project,
+                 const TProjectElements& ProjElements) override;
+    // Loads and checks the item's project, opens its tab pending and hands
+    // the run to the run control; true once the run control took it. Every
+    // failure leaves an alert on the item and posts its status.
+    bool RunProjectItem(TTabType Cmd, TProjectListItem* ProjectItem) override;
+    // A run needs a project list item to report through: refused with an
+    // error report.
+    void RunProjectDirect(TTabType Cmd, TBaseProject* Project) override;
+    void ResetRunState(TProjectListItem* ProjectItem, bool EndRun) override;
+    // Switches the item's own result tab back to pending; false without one.
+    bool RefreshTab(TTabType TabType, TProjectListItem* ProjectItem) override;
+    int NewTab(TTabType TabType, TProjectListItem* ProjectItem, const TProjectElements& ProjElements,
+               TTabItem*& TabItem, int InsertPos) override;
+    int GetImgIndex(TTabType TabType) const override;
+    void CreateProjectManager(QWidget* PMParent) override;
+    void ShowProjectManager() override;
+    // The caption and hint of the item's editor tab after a change or save.
+    void DoEditFormChanged(int PID, bool Saved);
+
+    // The schema run's callbacks: a loaded schema joins the item's run
+    // project.
+    Q_INVOKABLE void LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side,
+                                       TRunStatus Status, const QString& Msg, TErrorState ErrorState);
+    Q_INVOKABLE void LoadMessage(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg,
+                                 int CurPos, int Total);
+
+    // The time the tab limit's quiet period is measured by.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // A schema run (data run) was stopped before its result was shown.
+    bool CancelRun = false;
+    bool DataCancelRun = false;
 
     void SelectAssociate(int TabID) override;
     // Also tag 21 for a running script, and with the settings'
@@ -49,6 +92,26 @@ public:
     std::function<void(TProjectListItem& ProjectItem)> DeleteNewProjectItem;
 
 private:
+    // The tab limit: false (with the note, unless given within the quiet
+    // period) when no further tab may open.
+    bool TabLimitAllows();
+    void CommandNewTab(TTabType Cmd, TProjectListItem* ProjectItem, TBaseProject* Project,
+                       const TProjectElements& ProjElements);
+    void CommandScriptTab(TTabType Cmd, TProjectListItem* ProjectItem, const TProjectElements& ProjElements);
+    void CommandDataScript(TProjectListItem* ProjectItem, const TProjectElements& ProjElements);
+    // The run routine's steps; each false stops the run.
+    bool RunCloseEarlierRun(TProjectListItem& Item);
+    bool RunLoadProject(TProjectListItem& Item);
+    bool RunCheckSource(TProjectListItem& Item);
+    bool RunCheckTarget(TProjectListItem& Item);
+    bool RunOpenTab(TProjectListItem& Item, bool& Refreshed);
+    bool RunHandOver(TProjectListItem& Item, bool Refreshed);
+    // A failed run step: the alert, both item statuses, the status code.
+    void RunFails(TProjectListItem& Item, const QString& Alert, TItemStatus Status, int Code);
+    void FreeRunProject(TProjectListItem& Item);
+    void RequestProjectEdit(TProjectListItem& Item);
+    TProjectListItem* ItemByID(int ProjectItemID) const;
+
     void EndEditProject(TProjectListItem& Item);
     void EndRunProject(TProjectListItem& Item, TTabType Kind, bool EndRun);
     void EndScript(TProjectListItem& Item);

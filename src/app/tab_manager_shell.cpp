@@ -3,16 +3,26 @@
 #include "app/project_manager_form.h"
 #include "app/tab_item.h"
 #include "app/tab_manager.h"
+#include "app/tab_stand_ins.h"
 #include "ui/controls/tab_bar_painter.h"
 
+#include "project/project_files.h"
 #include "project/project_list.h"
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QWidget>
 
 namespace {
+
+const QString ShellNoProjectFolderNote = QStringLiteral(
+    "It looks like your settings are corrupt or undefined. That or your project folder has been deleted. SQL Zarvo "
+    "will not work without a project folder so please reinstall or try click the above System Options and "
+    "Preferences.");
+constexpr int ShellNoProjectFolderNoteMs = 20000;
 
 // The project list file of the settings' project folder.
 QString ShellProjectListFile()
@@ -28,17 +38,32 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
 {
     FManager->RegisterTabGenerator(ttProjectMgr, [](TBaseTabManager& Tabs, TTabItem& Item, TProjectListItem*,
                                                     const TProjectElements&, int) {
-        auto* form = new TfProjectManager(&Tabs, Tabs.BasePanel);
+        TfProjectManager* form = nullptr;
+        try {
+            form = new TfProjectManager(&Tabs, Tabs.BasePanel);
+        } catch (const std::runtime_error& error) {
+            // Nothing works without the project manager.
+            ReportError(QStringLiteral("The project manager create process failed. Try rebooting your computer"),
+                        &error, teReport);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
+        }
         Item.Form = form;
+        Tabs.MasterProjectList = &form->ProjectList();
+        Tabs.SetCaption(QStringLiteral("Project Manager"),
+                        QStringLiteral("Showing SQL Zarvo Projects (Quick switch with Alt+0)"), &Item);
+        const TSystemSettings* settings = GlobalSystemSettings();
+        if (!settings || !QFileInfo(settings->ProjectFolder).isDir()) {
+            Tabs.ShowTabNote(ShellNoProjectFolderNote, ShellNoProjectFolderNoteMs);
+        }
+        // Without its file the list still gets its default group.
         try {
             form->LoadList(ShellProjectListFile());
         } catch (const std::runtime_error& error) {
             Tabs.AddAlert(QString::fromUtf8(error.what()), atStartup);
         }
-        Tabs.MasterProjectList = &form->ProjectList();
-        Tabs.SetCaption(QStringLiteral("Project Manager"),
-                        QStringLiteral("Showing SQL Zarvo Projects (Quick switch with Alt+0)"), &Item);
     });
+    RegisterStandInTabs(*FManager);
     FManager->StartSaveTimer = [this] {
         if (TfProjectManager* form = ProjectManager()) {
             form->SaveTimer.start();
@@ -91,9 +116,8 @@ void TTabManagerShell::CreateProjectManager(QWidget* BasePanel, const QList<QAct
     if (FManager->Master && FManager->Master->count() == 0) {
         FManager->Master->addTab(QString());
     }
-    TTabItem* item = nullptr;
-    FManager->NewTab(ttProjectMgr, nullptr, TProjectElements{}, item, 0);
-    if (item) {
+    FManager->CreateProjectManager(BasePanel);
+    if (FManager->GetTab(0)) {
         FManager->UpdateTabDetail(-1, 0);
     }
 }

@@ -129,6 +129,14 @@ bool TGlobalSaveList::CopyQueuedProject(const QString& FullFileName, TBaseProjec
     return false;
 }
 
+bool TGlobalSaveList::FindQueuedProject(const QString& FullFileName) const
+{
+    const QMutexLocker lock(&FLock);
+    return std::any_of(FItems.begin(), FItems.end(), [&](const auto& Item) {
+        return Item->Project && !Item->Hidden && Item->Project->GetFullFileName() == FullFileName;
+    });
+}
+
 bool TGlobalSaveList::ReleaseQueuedProject(const QString& FullFileName)
 {
     const QMutexLocker lock(&FLock);

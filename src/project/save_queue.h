@@ -55,6 +55,8 @@ public:
     // Fills Target from the first visible queued project saved to
     // FullFileName; false when none waits.
     bool CopyQueuedProject(const QString& FullFileName, TBaseProject& Target) const;
+    // Whether a visible queued project waits to be saved to FullFileName.
+    bool FindQueuedProject(const QString& FullFileName) const;
     // Hides the first visible queued project saved to FullFileName; false
     // when none waits.
     bool ReleaseQueuedProject(const QString& FullFileName);

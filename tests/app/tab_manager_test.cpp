@@ -1,6 +1,7 @@
 #include "app/tab_manager.h"
 
 #include "app/master_form.h"
+#include "app/project_manager_form.h"
 #include "app/run/control_unit.h"
 #include "app/run/load_thread.h"
 #include "app/run/worker_factory.h"
@@ -182,6 +183,14 @@ protected:
         Master->resize(900, 500);
         Master->show();
         ASSERT_TRUE(PumpUntil([this] { return Shell->ProjectManagerExists() && !Master->TabListTimer()->isActive(); }));
+        // An empty project list opens a new project's editor at start-up;
+        // the cases here start from the project manager alone.
+        while (Bar()->count() > 1) {
+            ASSERT_EQ(Tabs().TabItemAt(1)->TabType, ttProjectEdit);
+            Tabs().TabClosed(Tabs().TabIDAt(1));
+        }
+        RunTabSwitch();
+        FListener.Heard.clear();
         FListener.setObjectName(QStringLiteral("fListener"));
         RegisterForm(&FListener);
     }
@@ -711,6 +720,20 @@ INSTANTIATE_TEST_SUITE_P(Queue, TabEditCloseTest,
                          [](const ::testing::TestParamInfo<TEditCloseCase>& Info) {
                              return std::string(Info.param.Name);
                          });
+
+TEST_F(TabManagerTest, AnEditorsChangeReachesItsTabThroughTheProjectManager)
+{
+    TProjectListItem* item = Shell->ProjectManager()->ProjectList().Add();
+    item->ProjectName = QStringLiteral("Stock");
+    const int edit = Open(ttProjectEdit, item, QStringLiteral("Editing"));
+    item->ProjectName = QStringLiteral("Stock Renamed");
+
+    TMessage changed = MakeMessage(WM_EDIT_FORM_CHANGED, 1, item->ID);
+    SendToProjectManager(changed);
+
+    EXPECT_EQ(Bar()->tabText(IndexOf(edit)), QStringLiteral("Edit Stock Renamed"));
+    EXPECT_EQ(Bar()->tabToolTip(IndexOf(edit)), QStringLiteral("Project never saved"));
+}
 
 TEST_F(TabManagerTest, StartUpAlertsAppearAsOneNote)
 {

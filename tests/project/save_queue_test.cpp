@@ -73,9 +73,12 @@ TEST_F(SaveQueueTest, OpeningTakesTheQueuedVersionUntilItIsReleased)
     std::unique_ptr<TBaseProject> opened;
     ASSERT_EQ(OpenProjectFile(nullptr, project->GetFullFileName(), ptSchemaView, opened), ProjectOpened);
     EXPECT_EQ(opened->ColumnLoadFilter, QStringLiteral("newer"));
+    EXPECT_TRUE(FList.FindQueuedProject(project->GetFullFileName()));
+    EXPECT_FALSE(FList.FindQueuedProject(project->GetFullFileName() + QStringLiteral(".other")));
 
     EXPECT_TRUE(FList.ReleaseQueuedProject(project->GetFullFileName()));
     EXPECT_FALSE(FList.ReleaseQueuedProject(project->GetFullFileName()));
+    EXPECT_FALSE(FList.FindQueuedProject(project->GetFullFileName()));
     ASSERT_EQ(OpenProjectFile(nullptr, project->GetFullFileName(), ptSchemaView, opened), ProjectOpened);
     EXPECT_TRUE(opened->ColumnLoadFilter.isEmpty());
 

@@ -1,0 +1,176 @@
+#include "app/tab_manager.h"
+
+#include "app/run/control_unit.h"
+#include "app/run/load_thread.h"
+#include "app/run/worker_factory.h"
+#include "mariadb_test_database.h"
+#include "model/base_list.h"
+#include "model/base_object.h"
+#include "model/base_schema.h"
+#include "project/connection.h"
+#include "project/map_list.h"
+#include "project/project.h"
+#include "project/server_connections.h"
+#include "tab_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tab_manager_mariadb_test {
+namespace {
+
+using sqlqrx::test::MariaDbTestDatabase;
+
+// The real workers, noting what each schema load was given as it starts.
+class TNotingFactory : public TWorkerFactory {
+public:
+    struct TSeen {
+        TCUAction Action;
+        bool IsTarget;
+        QString ObjFilter;
+        const TMapList* MapList;
+        int MapCount;
+        bool MapActive;
+    };
+
+    int LoadSchema(TLoadThread& Worker) override
+    {
+        {
+            const std::lock_guard lock(FLock);
+            const TMapList* maps = Worker.MapList();
+            FSeen.push_back(TSeen{Worker.Thread_Action(), Worker.IsTarget(), Worker.FObjFilter, maps,
+                                  maps ? maps->Count() : -1, maps && maps->Active()});
+        }
+        return TWorkerFactory::LoadSchema(Worker);
+    }
+
+    std::vector<TSeen> Seen() const
+    {
+        const std::lock_guard lock(FLock);
+        return FSeen;
+    }
+
+private:
+    mutable std::mutex FLock;
+    std::vector<TSeen> FSeen;
+};
+
+// A project run of the tab manager comparing two databases of the test
+// server, on the run control's real workers with the real MySQL loader.
+class TabRunMariaDbTest : public tab_run_fixture::TabRunTest {
+protected:
+    TabRunMariaDbTest()
+        : TabRunMariaDbTest(std::make_shared<TNotingFactory>())
+    {
+    }
+
+    explicit TabRunMariaDbTest(const std::shared_ptr<TNotingFactory>& Made)
+        : TabRunTest(Made)
+        , Noting(Made)
+    {
+    }
+
+    static void SetUpTestSuite()
+    {
+        try {
+            Source = std::make_unique<MariaDbTestDatabase>(QStringLiteral("TabRunSource"));
+            Target = std::make_unique<MariaDbTestDatabase>(QStringLiteral("TabRunTarget"));
+            for (MariaDbTestDatabase* side : {Source.get(), Target.get()}) {
+                side->Exec(QStringLiteral("CREATE TABLE keep_me (id INT PRIMARY KEY)"));
+                side->Exec(QStringLiteral("CREATE TABLE skip_me (id INT PRIMARY KEY)"));
+            }
+        } catch (const std::runtime_error& error) {
+            Error = QString::fromUtf8(error.what());
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        Target.reset();
+        Source.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+        TabRunTest::SetUp();
+    }
+
+    static void PointAt(TBaseConnection& Connection, const MariaDbTestDatabase& Database)
+    {
+        Connection.SetServerName(Database.Server().Host);
+        Connection.SetUserName(Database.Server().User);
+        Connection.Password = Database.Server().Password;
+        Connection.SetDatabase(Database.Name());
+        Connection.ConnectionTimeOut = 10;
+        if (auto* mysql = dynamic_cast<TMySQLConnection*>(&Connection)) {
+            mysql->Port = Database.Server().Port;
+        }
+    }
+
+    static QStringList TableNames(const TSchema* Schema)
+    {
+        QStringList names;
+        const auto* schema = dynamic_cast<const TBaseSchema*>(Schema);
+        for (int index = 0; schema && index < schema->Tables()->Count(); ++index) {
+            names << schema->Tables()->ItemAs<TBaseObject>(index)->Name();
+        }
+        return names;
+    }
+
+    std::shared_ptr<TNotingFactory> Noting;
+    static std::unique_ptr<MariaDbTestDatabase> Source;
+    static std::unique_ptr<MariaDbTestDatabase> Target;
+    static QString Error;
+};
+
+std::unique_ptr<MariaDbTestDatabase> TabRunMariaDbTest::Source;
+std::unique_ptr<MariaDbTestDatabase> TabRunMariaDbTest::Target;
+QString TabRunMariaDbTest::Error;
+
+TEST_F(TabRunMariaDbTest, EachSideLoadsItsSchemaWithTheProjectsFiltersAndItsOwnMapList)
+{
+    TProjectListItem& item = AddItem(QStringLiteral("Warehouse"));
+    std::unique_ptr<TSchemaCompareProject> project = MySqlProject(item.ProjectName);
+    PointAt(*project->SourceConnection(), *Source);
+    PointAt(*project->TargetConnection(), *Target);
+    project->SetObjectLoadFilter(QStringLiteral("skip%"));
+    WriteProject(item, *project);
+
+    ASSERT_TRUE(Tabs->Command(ttSchemaCompare, &item, nullptr, TProjectElements{}));
+
+    ASSERT_EQ(Tabs->ControlUnit->LoadList().size(), 2U) << item.AlertMsg.toStdString();
+    const TBaseProject* runProject = item.RunProject();
+    ASSERT_NE(runProject, nullptr);
+    ASSERT_NE(runProject->MapList(), nullptr);
+    const int projectMaps = runProject->MapList()->Count();
+    EXPECT_GT(projectMaps, 0);
+    ASSERT_TRUE(WorkersDone());
+
+    const std::vector<TNotingFactory::TSeen> seen = Noting->Seen();
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_NE(seen[0].IsTarget, seen[1].IsTarget);
+    for (const TNotingFactory::TSeen& side : seen) {
+        EXPECT_EQ(side.Action, taLoadSchema);
+        EXPECT_EQ(side.ObjFilter, QStringLiteral("skip%"));
+        EXPECT_NE(side.MapList, nullptr);
+        EXPECT_NE(side.MapList, runProject->MapList());
+        // The names are mapped once, as the source side loads; the target
+        // side's copy is switched off, which empties it.
+        EXPECT_EQ(side.MapCount, side.IsTarget ? 0 : projectMaps);
+        EXPECT_EQ(side.MapActive, !side.IsTarget);
+    }
+    EXPECT_NE(seen[0].MapList, seen[1].MapList);
+
+    const auto* compare = dynamic_cast<const TSchemaCompareProject*>(item.RunProject());
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(TableNames(compare->SourceSchema()), QStringList{QStringLiteral("keep_me")}) << item.AlertMsg.toStdString();
+    EXPECT_EQ(TableNames(compare->TargetSchema()), QStringList{QStringLiteral("keep_me")}) << item.AlertMsg.toStdString();
+    EXPECT_FALSE(item.UpdateMsg.isEmpty());
+}
+
+} // namespace
+} // namespace tab_manager_mariadb_test
