@@ -50,6 +50,8 @@ enum : quint32 {
     WM_SEND_FEEDBACK = 11048,
     WM_OPEN_HELP_TAB = 11049,
     WM_SHOW_ALERTS = 11062,
+    // Second the item: stop its running script (the script tab ends it).
+    WM_STOP_SCRIPT = 11064,
     WM_HANDLE_ERROR = 11073,
     WM_NEXT_ON_COMPLETION = 11075,
     // First negative: the item's tab of that tab kind (-99 its own kind).
