@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <vector>
+
 namespace {
 
 constexpr int kCompareDelegateGap = 3;

@@ -8,6 +8,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -104,7 +105,7 @@ QString AutoMapHint(const TBaseTable& Table, bool Stopped)
             if (!hint.isEmpty()) {
                 hint += QStringLiteral("\r\n");
             }
-            hint += QStringLiteral("%1 maps to %2").arg(column->Name(), column->ReverseName);
+            hint += QStringLiteral("%1 maps to %2").arg(column->ColName(), column->ReverseName);
         }
     }
     return hint + (Stopped ? QStringLiteral("\r\nClick to enable") : QStringLiteral("\r\nClick to disable"));

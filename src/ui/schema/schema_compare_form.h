@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/layouts.h"
+#include "ui/controls/dimmer.h"
 #include "ui/schema/compare_rows.h"
 
 #include <QPointer>
@@ -21,7 +22,6 @@ class TFilterList;
 class TProjectListItem;
 class TSchemaCompareProject;
 class TScriptManager;
-class TfDimmer;
 
 // The tab that shows the outcome of one schema comparison: the grid of
 // result rows (flat, or grouped by object kind or by kind of difference),

@@ -4,6 +4,7 @@
 #include "ui/schema/compare_rows.h"
 
 #include <QPersistentModelIndex>
+#include <QSize>
 
 #include <gtest/gtest.h>
 

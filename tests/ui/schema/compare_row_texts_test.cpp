@@ -73,7 +73,7 @@ TEST(CompareRowTextsTest, AutoMapHintListsMappedColumnsUntilARecreatedOne)
     TBaseTable table;
     const auto addColumn = [&table](const QString& Name, const QString& MappedFrom, bool Recreate) {
         auto column = std::make_unique<TColumn>();
-        column->SetName(Name);
+        column->SetColName(Name);
         column->IsSchemaMapped = !MappedFrom.isEmpty();
         column->ReverseName = MappedFrom;
         column->IsRecreate = Recreate;

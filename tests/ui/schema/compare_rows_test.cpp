@@ -22,8 +22,9 @@ std::unique_ptr<TCompareResults> MixedResults(bool WithNotSupported)
         {QStringLiteral("Views"), otView, {osModified, osSame}},
     };
     if (WithNotSupported) {
-        groups.insert(groups.begin() + 1, {QStringLiteral("Synonyms"), otSynonym, {osDeleted, osDeleted, osAdded}, true});
-        groups.push_back({QStringLiteral("Sequences"), otSequence, {osDeleted, osModified}, true});
+        groups.insert(groups.begin() + 1,
+                      TGroupSpec{QStringLiteral("Synonyms"), otSynonym, {osDeleted, osDeleted, osAdded}, true});
+        groups.push_back(TGroupSpec{QStringLiteral("Sequences"), otSequence, {osDeleted, osModified}, true});
     }
     return BuildResults(groups);
 }
