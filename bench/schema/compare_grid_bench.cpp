@@ -182,8 +182,8 @@ double GridBenchExpandAll(int Objects)
         rows.BuildResultRows(results.get(), gsObjects);
         TCompareResultsModel model;
         model.SetRows(&rows);
-        QTreeView view;
         TCompareResultsDelegate delegate;
+        QTreeView view;
         view.setItemDelegate(&delegate);
         view.setUniformRowHeights(false);
         view.resize(1200, 700);

@@ -202,10 +202,10 @@ bool SavedSortDescending(int Saved)
 int CompareResultRows(const TResult& A, const TResult& B, int Column, int ActiveSortItem, bool ShowModDate,
                       const TCompareKindText& KindText)
 {
-    if (Column == ccSourceName && ActiveSortItem == csiSourceModified) {
+    if (Column == ccSourceName && ActiveSortItem == cmsSourceModified) {
         return CompareRowNumbers(A.SrcModified.Value, B.SrcModified.Value);
     }
-    if (Column == ccTargetName && ActiveSortItem == csiTargetModified) {
+    if (Column == ccTargetName && ActiveSortItem == cmsTargetModified) {
         return CompareRowNumbers(A.TgtModified.Value, B.TgtModified.Value);
     }
     if (Column == ccState) {

@@ -19,8 +19,8 @@ enum TCompareColumn {
 // The sort items of the display panel's list: "Default" 0 to "Target
 // Modified" 9.
 enum TCompareSortItem {
-    csiDefault, csiType, csiSourceOwner, csiSourceName, csiDifferenceState, csiSelected, csiTargetOwner,
-    csiTargetName, csiSourceModified, csiTargetModified
+    cmsDefault, cmsType, cmsSourceOwner, cmsSourceName, cmsDifferenceState, cmsSelected, cmsTargetOwner,
+    cmsTargetName, cmsSourceModified, cmsTargetModified
 };
 
 // The object kind's name of a row, from the schemas' own conversion.

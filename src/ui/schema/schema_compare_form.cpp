@@ -24,6 +24,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 QToolButton* SchemaCompareButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
@@ -42,6 +44,18 @@ QLabel* SchemaCompareLabel(QWidget* Parent, const char* Name, const QString& Cap
     label->setObjectName(QString::fromLatin1(Name));
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// The hint of a side's icon: the kind of its connection ("MySQL Source");
+// empty for a kind without a name.
+QString SchemaCompareSideHint(TConnectType Type, bool SourceSide)
+{
+    static const char* const kinds[] = {"SQL Server", "Oracle", "MySQL", "Snapshot", "Backup", "Folder"};
+    const int index = static_cast<int>(Type);
+    if (index < 0 || index >= static_cast<int>(std::size(kinds))) {
+        return {};
+    }
+    return QString::fromLatin1(kinds[index]) + (SourceSide ? QStringLiteral(" Source") : QStringLiteral(" Target"));
 }
 
 // The grid's header: a click sorts only with Ctrl held, which the window
@@ -73,9 +87,8 @@ TfSchemaCompare::TfSchemaCompare(QWidget* Parent)
 TfSchemaCompare::~TfSchemaCompare()
 {
     FDestroying = true;
-    FocusTimer.stop();
     // The model reads the rows in place: it lets go of them before they go.
-    FModel->SetRows(nullptr);
+    CloseTab();
 }
 
 void TfSchemaCompare::BuildControls()
@@ -182,6 +195,8 @@ QWidget* TfSchemaCompare::BuildInfoBar()
     gpInfo->setObjectName(QStringLiteral("gpInfo"));
     auto* bar = new QHBoxLayout(gpInfo);
     bar->setContentsMargins(4, 2, 4, 2);
+    iSource = SchemaCompareLabel(gpInfo, "iSource", QStringLiteral("\u25A0"));
+    iTarget = SchemaCompareLabel(gpInfo, "iTarget", QStringLiteral("\u25A0"));
     lSource = SchemaCompareLabel(gpInfo, "lSource");
     lTarget = SchemaCompareLabel(gpInfo, "lTarget");
     lProject = SchemaCompareLabel(gpInfo, "lProject");
@@ -197,8 +212,10 @@ QWidget* TfSchemaCompare::BuildInfoBar()
         CompareLayout->ExpandAll = !CompareLayout->ExpandAll;
     });
     bar->addWidget(bExpandContract);
+    bar->addWidget(iSource);
     bar->addWidget(lSource);
     bar->addWidget(direction);
+    bar->addWidget(iTarget);
     bar->addWidget(lTarget);
     bar->addStretch(1);
     bar->addWidget(lSelected);
@@ -272,6 +289,8 @@ void TfSchemaCompare::SetInfoLayout()
     const TSchema* targetSchema = Project ? Project->TargetSchema() : nullptr;
     lSource->setToolTip(sourceSchema ? QStringLiteral("Actual Version: %1").arg(sourceSchema->ServerVersion) : QString());
     lTarget->setToolTip(targetSchema ? QStringLiteral("Actual Version: %1").arg(targetSchema->ServerVersion) : QString());
+    iSource->setToolTip(SchemaCompareSideHint(CurPMItem->SourceType, true));
+    iTarget->setToolTip(SchemaCompareSideHint(CurPMItem->TargetType, false));
     lProject->setText(QStringLiteral("Schema Compare: %1").arg(CurPMItem->ProjectName));
 }
 

@@ -94,6 +94,8 @@ public:
     // Controls, named as the tests and the neighbouring parts find them.
     QLabel* pResultsCaption = nullptr;
     QLabel* pDetails = nullptr;
+    QLabel* iSource = nullptr;
+    QLabel* iTarget = nullptr;
     QLabel* lSource = nullptr;
     QLabel* lTarget = nullptr;
     QLabel* lProject = nullptr;

@@ -291,6 +291,9 @@ void TfSchemaCompare::BuildResultRows()
     for (int column : {ccState, ccSelect}) {
         vtResults->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
+    for (int column : {ccSourceOwner, ccSourceName, ccTargetOwner, ccTargetName}) {
+        vtResults->header()->setSectionResizeMode(column, QHeaderView::Stretch);
+    }
     vtResults->header()->resizeSection(ccType, FSessionColZeroSize > 0 ? FSessionColZeroSize : 80);
     vtResults->header()->resizeSection(ccState, 32);
     vtResults->header()->resizeSection(ccSelect, 45);

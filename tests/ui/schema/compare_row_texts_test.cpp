@@ -146,14 +146,14 @@ TEST(CompareRowTextsTest, NamesShowTheirModificationDateOnASecondLine)
 
 TEST(CompareRowTextsTest, SavedSortsKeepItemAndDirection)
 {
-    EXPECT_EQ(SavedSortValue(csiSourceModified, true), -9);
-    EXPECT_EQ(SavedSortValue(csiDefault, false), 1);
-    EXPECT_EQ(SavedSortItem(-9), csiSourceModified);
+    EXPECT_EQ(SavedSortValue(cmsSourceModified, true), -9);
+    EXPECT_EQ(SavedSortValue(cmsDefault, false), 1);
+    EXPECT_EQ(SavedSortItem(-9), cmsSourceModified);
     EXPECT_TRUE(SavedSortDescending(-9));
     EXPECT_FALSE(SavedSortDescending(4));
     const int columns[] = {ccType, ccType, ccSourceOwner, ccSourceName, ccState, ccSelect,
                            ccTargetOwner, ccTargetName, ccSourceName, ccTargetName};
-    for (int item = csiDefault; item <= csiTargetModified; ++item) {
+    for (int item = cmsDefault; item <= cmsTargetModified; ++item) {
         EXPECT_EQ(SortItemColumn(item), columns[item]) << item;
     }
 }
@@ -166,14 +166,14 @@ TEST(CompareRowTextsTest, NameColumnsCompareByDateOnlyWhileADateSortIsActive)
     TResult newer;
     newer.SourceName = QStringLiteral("A");
     newer.SrcModified = Day(2023, 1, 1);
-    EXPECT_LT(CompareResultRows(older, newer, ccSourceName, csiSourceModified, false, {}), 0);
-    EXPECT_GT(CompareResultRows(older, newer, ccSourceName, csiSourceName, false, {}), 0);   // "b" after "A"
+    EXPECT_LT(CompareResultRows(older, newer, ccSourceName, cmsSourceModified, false, {}), 0);
+    EXPECT_GT(CompareResultRows(older, newer, ccSourceName, cmsSourceName, false, {}), 0);   // "b" after "A"
     older.Selected = true;
-    EXPECT_GT(CompareResultRows(older, newer, ccSelect, csiSelected, false, {}), 0);        // "Yes" after "No"
+    EXPECT_GT(CompareResultRows(older, newer, ccSelect, cmsSelected, false, {}), 0);        // "Yes" after "No"
     older.StateImgID = 3;
     newer.StateImgID = 10;
     // The state column compares the numbers as texts.
-    EXPECT_GT(CompareResultRows(older, newer, ccState, csiDifferenceState, false, {}), 0);
+    EXPECT_GT(CompareResultRows(older, newer, ccState, cmsDifferenceState, false, {}), 0);
 }
 
 } // namespace

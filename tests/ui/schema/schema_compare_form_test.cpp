@@ -159,7 +159,7 @@ TEST_F(SchemaCompareFormTest, PendingOverlayFollowsTheProgressTexts)
     FForm.show();
     FForm.Pending(false);
     ASSERT_NE(FForm.DimForm(), nullptr);
-    EXPECT_EQ(FForm.DimForm()->WaitMsg(), QStringLiteral("Waiting for compare results..."));
+    EXPECT_EQ(FForm.DimForm()->WaitLabel()->text(), QStringLiteral("Waiting for compare results..."));
     EXPECT_FALSE(FForm.Grid()->isVisible());
     EXPECT_FALSE(FForm.iSum->isVisible());
 
@@ -180,7 +180,7 @@ TEST_F(SchemaCompareFormTest, PendingOverlayFollowsTheProgressTexts)
         FItem->UpdateMsg = c.UpdateMsg;
         TWindowMessageEvent status(MakeMessage(WM_PROJECT_STATUS, 0, c.ItemID));
         QCoreApplication::sendEvent(&FForm, &status);
-        EXPECT_EQ(FForm.DimForm()->WaitMsg(), c.Shown) << c.UpdateMsg.toStdString();
+        EXPECT_EQ(FForm.DimForm()->WaitLabel()->text(), c.Shown) << c.UpdateMsg.toStdString();
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(SchemaCompareFormTest, RefreshEmptiesTheGridAndWaits)
     EXPECT_EQ(FForm.Project, nullptr);
     EXPECT_TRUE(FForm.WaitingRefresh());
     ASSERT_NE(FForm.DimForm(), nullptr);
-    EXPECT_EQ(FForm.DimForm()->WaitMsg(), QStringLiteral("Refreshing Compare..."));
+    EXPECT_EQ(FForm.DimForm()->WaitLabel()->text(), QStringLiteral("Refreshing Compare..."));
     // The next result arrives as a fresh load.
     FForm.Load();
     EXPECT_EQ(FForm.Model()->rowCount(), 2);
@@ -399,6 +399,8 @@ TEST_F(SchemaCompareFormMariaDbTest, ShowsTheComparisonOfTwoDatabases)
     item->ProjectName = QStringLiteral("MariaDB pair");
     item->Source = FSource->Name();
     item->Target = FTarget->Name();
+    item->SourceType = TConnectType::ctMySQL;
+    item->TargetType = TConnectType::ctMySQL;
     auto project = std::make_unique<TSchemaCompareProject>();
     project->SetProjectType(ptSchemaCompare);
     project->SetSourceType(QStringLiteral("TMySQLConnection"));
@@ -432,6 +434,8 @@ TEST_F(SchemaCompareFormMariaDbTest, ShowsTheComparisonOfTwoDatabases)
     EXPECT_EQ(form.iSum->text(), QStringLiteral(" 1"));      // both_same
     EXPECT_EQ(form.lSource->text(), FSource->Name());
     EXPECT_EQ(form.lTarget->text(), FTarget->Name());
+    EXPECT_EQ(form.iSource->toolTip(), QStringLiteral("MySQL Source"));
+    EXPECT_EQ(form.iTarget->toolTip(), QStringLiteral("MySQL Target"));
     EXPECT_EQ(form.TabCaption(), QStringLiteral("SC: %1 - %2").arg(FSource->Name(), FTarget->Name()));
     // The focused row's definitions reach the details after the debounce.
     ProcessEventsFor(200);
