@@ -8,6 +8,8 @@
 #include "project/window_messages.h"
 #include "script/script_manager.h"
 #include "ui/controls/dimmer.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/img_mgr.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
@@ -17,6 +19,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -173,6 +177,13 @@ QWidget* TfSchemaCompare::BuildToolBar()
                                   QStringLiteral("Number of objects not in the source\r\nClick to filter and hide this "
                                                  "difference type.\r\nNot In Source objects will be dropped from the "
                                                  "target when scripting source to target."));
+    // Each counter shows the state image of the rows it counts.
+    const std::pair<QToolButton*, TObjectStatus> counters[] = {
+        {iSum, osSame}, {iAdded, osDeleted}, {iDiff, osModified}, {iDelete, osAdded}};
+    for (const auto& [counter, status] : counters) {
+        counter->setIcon(QIcon(QPixmap::fromImage(ImgMgr().plSmall()->Image(static_cast<int>(status)))));
+        counter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     eFind = new QLineEdit(PM);
     eFind->setObjectName(QStringLiteral("eFind"));
     eFind->setToolTip(QStringLiteral("Find/Filter (Ctrl + F)"));
