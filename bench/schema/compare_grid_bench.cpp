@@ -11,6 +11,7 @@
 #include "bench_goal.h"
 #include "bench_peak.h"
 
+#include "app/layer_registration.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "project/compare_results.h"
@@ -39,6 +40,8 @@ constexpr int kGridBenchKinds = 20;
 constexpr int kGridBenchObjects = 50000;
 constexpr int kGridBenchSmall = 20000;
 constexpr int kGridBenchRuns = 3;
+// The row initialisation takes milliseconds: more runs steady its best.
+constexpr int kGridBenchExpandRuns = 7;
 
 double GridBenchSeconds(TClock::time_point Start)
 {
@@ -172,12 +175,13 @@ TGridBenchFigures GridBenchTab()
 }
 
 // Every row of the grid initialised: all groups expanded and the view
-// scrolled to the last row.
+// scrolled to the last row (the paint of the rows in sight is left out: it
+// does not depend on the number of rows).
 double GridBenchExpandAll(int Objects)
 {
     std::unique_ptr<TCompareResults> results = GridBenchResults(Objects);
     double best = 1e9;
-    for (int run = 0; run < kGridBenchRuns; ++run) {
+    for (int run = 0; run < kGridBenchExpandRuns; ++run) {
         TCompareRows rows;
         rows.BuildResultRows(results.get(), gsObjects);
         TCompareResultsModel model;
@@ -192,7 +196,6 @@ double GridBenchExpandAll(int Objects)
         const TClock::time_point start = TClock::now();
         view.expandAll();
         view.scrollToBottom();
-        view.grab();
         best = std::min(best, GridBenchSeconds(start));
         view.setModel(nullptr);
     }
@@ -205,6 +208,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterAllLayerClasses();
     std::unique_ptr<TCompareResults> results = GridBenchResults(kGridBenchObjects);
     int rows = 0;
     for (int g = 0; g < results->ResultGroups()->Count(); ++g) {
