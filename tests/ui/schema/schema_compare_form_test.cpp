@@ -5,7 +5,12 @@
 #include "load/oracle_mysql/mysql_load.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "mariadb_test_database.h"
+#include "model/base_table.h"
+#include "model/column.h"
 #include "model/schema.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_tables.h"
+#include "project/options/table_options.h"
 #include "project/options/options.h"
 #include "project/project.h"
 #include "project/project_list.h"
@@ -333,6 +338,74 @@ TEST_F(SchemaCompareFormTest, ClosingWhileTheItemScriptsAsksAndYesStopsTheScript
     TRecordingRouter router;
     EXPECT_TRUE(FForm.TabCloseQuery());
     EXPECT_TRUE(router.Sent.empty());
+}
+
+// Definitions of SQL Server objects through the tab's script managers.
+class SchemaCompareDefinitionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FItem = FList.Add();
+        FItem->ID = 9;
+        auto project = std::make_unique<TSchemaCompareProject>();
+        project->SetSourceType(QStringLiteral("TSQLConnection"));
+        project->SetTargetType(QStringLiteral("TSQLConnection"));
+        project->CreateOptions();
+        project->SetSourceSchema(new TSQL2008Schema, false);
+        project->SetTargetSchema(new TSQL2008Schema, false);
+        auto results = std::make_unique<TCompareResults>();
+        TCompareResultGroup& tables = AddGroup(*results, QStringLiteral("Tables"), otTable);
+        AddResult(tables, osSame, Table(), Table());
+        TCompareResultGroup& columns = AddGroup(*results, QStringLiteral("Columns"), otColumnKey);
+        auto column = std::make_unique<TColumn>();
+        column->SetColName(QStringLiteral("id"));
+        AddResult(columns, osDeleted, std::move(column), nullptr);
+        project->SetCompareResults(std::move(results));
+        FProject = project.get();
+        FItem->SetRunProject(std::move(project));
+        Layout().GroupStyle = gsNone;
+        FForm.CurPMItem = FItem;
+        FForm.resize(1100, 700);
+        FForm.show();
+        FForm.Pending(false);
+        FForm.Load();
+    }
+
+    static std::unique_ptr<TSQL2008Table> Table()
+    {
+        auto table = std::make_unique<TSQL2008Table>();
+        table->SetOwner(QStringLiteral("dbo"));
+        table->SetName(QStringLiteral("Orders"));
+        table->LockEscalation = leTable;
+        return table;
+    }
+
+    TCompareLayout& Layout() { return *FList.SysLayout()->CompareLayoutsList()->GetProjectLayout(FItem->ID); }
+    TBaseTableOptions& TableOptions() { return *FProject->Options()->GetTableOptions(); }
+    const TResult& Row(int Index) { return *FForm.Rows().ResultList().at(static_cast<std::size_t>(Index)); }
+
+    TProjectList FList;
+    TProjectListItem* FItem = nullptr;
+    TSchemaCompareProject* FProject = nullptr;
+    TfSchemaCompare FForm;
+};
+
+TEST_F(SchemaCompareDefinitionTest, TablesAreDescribedWithTheLockEscalationOptionRestoredAfterwards)
+{
+    for (bool ignoring : {false, true}) {
+        TableOptions().IgnoreLockEscalation = ignoring;
+        const QString definition = FForm.ObjectDefinition(Row(0), true);
+        EXPECT_TRUE(definition.contains(QStringLiteral("CREATE TABLE"), Qt::CaseInsensitive)) << definition.toStdString();
+        EXPECT_EQ(TableOptions().IgnoreLockEscalation, ignoring);
+    }
+}
+
+TEST_F(SchemaCompareDefinitionTest, ObjectsOutsideTheNamedObjectsGiveTheInternalErrorText)
+{
+    EXPECT_EQ(FForm.ObjectDefinition(Row(1), true),
+              QStringLiteral("Internal Error: Cannot calculate the schema definition for this object type"));
+    // The side without an object has no definition.
+    EXPECT_TRUE(FForm.ObjectDefinition(Row(1), false).isEmpty());
 }
 
 // The view of a comparison of two databases on the MariaDB test server,
