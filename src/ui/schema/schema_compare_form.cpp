@@ -127,6 +127,12 @@ void TfSchemaCompare::BuildControls()
     connect(vtResults->header(), &QHeaderView::sectionClicked, this,
             [this](int Column) { HeaderClicked(Column, QGuiApplication::keyboardModifiers()); });
     connect(vtResults->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { FocusChanged(); });
+    // A wide grid remembers the width the user gives the Type column.
+    connect(vtResults->header(), &QHeaderView::sectionResized, this, [this](int Column, int, int NewSize) {
+        if (Column == ccType && vtResults->viewport()->width() > TCompareResultsDelegate::TypeTextMinWidth) {
+            FSessionColZeroSize = NewSize;
+        }
+    });
 
     pDetails = SchemaCompareLabel(this, "pDetails", QStringLiteral("Nothing Selected"));
     pDetails->setAlignment(Qt::AlignCenter);

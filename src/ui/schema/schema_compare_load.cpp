@@ -130,8 +130,10 @@ void TfSchemaCompare::Load()
         if (FDestroying || AppClosing.load()) {
             return;
         }
-        if (!Project) {
-            Project = dynamic_cast<TSchemaCompareProject*>(CurPMItem->RunProject());
+        // The item's run copy is the one compared; a copy taken earlier may
+        // have been replaced by the run since.
+        if (auto* running = dynamic_cast<TSchemaCompareProject*>(CurPMItem->RunProject())) {
+            Project = running;
         }
         if (!Project) {
             return;
