@@ -207,6 +207,20 @@ TEST_F(SchemaCompareFormTest, LoadShowsGridCountersAndCaption)
     EXPECT_EQ(FForm.Grid()->currentIndex().parent(), FForm.Model()->index(0, 0));
 }
 
+TEST_F(SchemaCompareFormTest, SelectingTheTabFocusesTheFirstRowWhenNoneHasTheFocus)
+{
+    LoadShown();
+    FForm.Grid()->setCurrentIndex(QModelIndex());
+    TWindowMessageEvent selected(MakeMessage(WM_TAB_SELECTED, 0, FItem->ID));
+    QCoreApplication::sendEvent(&FForm, &selected);
+    EXPECT_EQ(FForm.Grid()->currentIndex(), FForm.Model()->FirstResultIndex());
+    // A focused row keeps the focus.
+    const QModelIndex second = FForm.Model()->index(1, 0, FForm.Model()->index(0, 0));
+    FForm.Grid()->setCurrentIndex(second);
+    QCoreApplication::sendEvent(&FForm, &selected);
+    EXPECT_EQ(FForm.Grid()->currentIndex(), second);
+}
+
 TEST_F(SchemaCompareFormTest, ProjectWithoutResultsShowsNoGrid)
 {
     dynamic_cast<TSchemaCompareProject*>(FItem->RunProject())->SetCompareResults(nullptr);
