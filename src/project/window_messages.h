@@ -50,6 +50,8 @@ enum : quint32 {
     WM_SEND_FEEDBACK = 11048,
     WM_OPEN_HELP_TAB = 11049,
     WM_SHOW_ALERTS = 11062,
+    // Second the item: stop its running script (the script tab ends it).
+    WM_STOP_SCRIPT = 11064,
     // A script run ended: first the number of failed statements, second the
     // item.
     WM_SCRIPT_DONE = 11066,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/date_time.h"
 #include "core/persistent.h"
 #include "core/string_list.h"
 #include "project/compare_result_enums.h"
@@ -52,6 +53,26 @@ struct TResult {
     bool FromDepend = false;           // marked by the dependent selection
     TObjectStatus Status = osSame;
     bool ForceRecreate = false;
+    TBaseList* PropertyList = nullptr;  // the result's sub-results; not owned
+    TDateTime SrcModified;             // 0 when the side has no object
+    TDateTime TgtModified;
+    int Special = 0;                   // 1: a temporal-table difference
+};
+
+// A group row of the compare results view: the results of one object kind
+// or of one kind of difference, with their counts.
+struct TResultGroup {
+    int GroupID = 0;          // position in the view's group list
+    QString GroupName;
+    int GroupType = 0;        // 0 an object-kind group, 1 a difference group
+    int Total = 0;
+    int NotInSource = 0;
+    int NotInTarget = 0;
+    int Different = 0;
+    int Same = 0;
+    int Children = 0;         // result rows under it
+    int GroupObjectType = -1; // the object kind of its results; -1 until known
+    bool NotSupported = false;
 };
 
 // The kind of a make item whose result is not a named schema object.

@@ -1,0 +1,239 @@
+// The schema compare tab over a generated comparison of 50,000 objects of
+// 20 kinds, about 5 % of them differing, on the offscreen platform:
+// - the tab's load (the rows built by BuildResultRows, the grid filled and
+//   every group expanded) and its first paint, against a bare QTreeView over
+//   a QStandardItemModel holding the same texts, built, expanded and painted
+//   in the same run; the best of three runs each (goal: at most 2x);
+// - the rise of the peak memory per row (peak_MB / rows) of the tab against
+//   that of the bare view (goal: at most 1x);
+// - the initialisation of every row (expand all, scrolled to the last row)
+//   at 50,000 objects against 20,000 (goal: at most 2.5x, so linear).
+#include "bench_goal.h"
+#include "bench_peak.h"
+
+#include "app/layer_registration.h"
+#include "model/base_list.h"
+#include "model/base_object.h"
+#include "project/compare_results.h"
+#include "project/project.h"
+#include "project/project_list.h"
+#include "project/project_list_item.h"
+#include "ui/schema/compare_results_delegate.h"
+#include "ui/schema/compare_results_model.h"
+#include "ui/schema/compare_rows.h"
+#include "ui/schema/schema_compare_form.h"
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int kGridBenchKinds = 20;
+constexpr int kGridBenchObjects = 50000;
+constexpr int kGridBenchSmall = 20000;
+constexpr int kGridBenchRuns = 3;
+// The row initialisation takes milliseconds: more runs steady its best.
+constexpr int kGridBenchExpandRuns = 7;
+
+double GridBenchSeconds(TClock::time_point Start)
+{
+    return std::chrono::duration<double>(TClock::now() - Start).count();
+}
+
+QString GridBenchKind(int Kind)
+{
+    return QStringLiteral("Kind %1").arg(Kind);
+}
+
+// Every twentieth object differs: modified, only in the source or only in
+// the target in turn.
+TObjectStatus GridBenchStatus(int Index)
+{
+    if (Index % 20 != 7) {
+        return osSame;
+    }
+    static const TObjectStatus differing[] = {osModified, osDeleted, osAdded};
+    return differing[(Index / 20) % 3];
+}
+
+std::unique_ptr<TBaseObject> GridBenchObject(int Kind, int Index)
+{
+    auto object = std::make_unique<TBaseObject>();
+    object->SetName(QStringLiteral("object_%1_%2").arg(Kind).arg(Index));
+    object->SetOwner(QStringLiteral("owner%1").arg(Index % 7));
+    object->SetObjectType(static_cast<TObjectType>(Kind));
+    return object;
+}
+
+std::unique_ptr<TCompareResults> GridBenchResults(int Objects)
+{
+    auto results = std::make_unique<TCompareResults>();
+    for (int kind = 0; kind < kGridBenchKinds; ++kind) {
+        auto group = std::make_unique<TCompareResultGroup>();
+        group->ObjectType = GridBenchKind(kind);
+        group->ObjectTypeID = kind;
+        for (int i = kind; i < Objects; i += kGridBenchKinds) {
+            auto result = std::make_unique<TCompareResult>();
+            result->Status = GridBenchStatus(i);
+            if (result->Status != osAdded) {
+                result->AdoptSource(GridBenchObject(kind, i).release());
+            }
+            if (result->Status != osDeleted) {
+                result->AdoptTarget(GridBenchObject(kind, i).release());
+            }
+            group->Results()->Add(std::move(result));
+        }
+        results->ResultGroups()->Add(std::move(group));
+    }
+    return results;
+}
+
+// The same texts in a plain item model, one group item per kind.
+std::unique_ptr<QStandardItemModel> GridBenchBareModel(const TCompareResults& Results)
+{
+    auto model = std::make_unique<QStandardItemModel>(0, 7);
+    for (int g = 0; g < Results.ResultGroups()->Count(); ++g) {
+        const TCompareResultGroup* group = Results.Group(g);
+        auto* groupItem = new QStandardItem(group->ObjectType);
+        for (int r = 0; r < group->Results()->Count(); ++r) {
+            const TCompareResult* result = group->Result(r);
+            const auto* source = dynamic_cast<const TBaseObject*>(result->Source());
+            const auto* target = dynamic_cast<const TBaseObject*>(result->Target());
+            QList<QStandardItem*> row;
+            row << new QStandardItem(group->ObjectType) << new QStandardItem(source ? source->Owner() : QString())
+                << new QStandardItem(source ? source->Name() : QString()) << new QStandardItem()
+                << new QStandardItem() << new QStandardItem(target ? target->Owner() : QString())
+                << new QStandardItem(target ? target->Name() : QString());
+            groupItem->appendRow(row);
+        }
+        model->appendRow(groupItem);
+    }
+    return model;
+}
+
+struct TGridBenchFigures {
+    double Seconds = 1e9;
+    double PeakMB = 0;
+};
+
+TGridBenchFigures GridBenchBare(const TCompareResults& Results)
+{
+    TGridBenchFigures figures;
+    for (int run = 0; run < kGridBenchRuns; ++run) {
+        const TBenchPeakMeter peak;
+        const TClock::time_point start = TClock::now();
+        {
+            std::unique_ptr<QStandardItemModel> model = GridBenchBareModel(Results);
+            QTreeView view;
+            view.resize(1200, 700);
+            view.setModel(model.get());
+            view.expandAll();
+            view.grab();
+            figures.Seconds = std::min(figures.Seconds, GridBenchSeconds(start));
+            figures.PeakMB = std::max(figures.PeakMB, peak.RiseMB());
+        }
+    }
+    return figures;
+}
+
+TGridBenchFigures GridBenchTab()
+{
+    TGridBenchFigures figures;
+    TProjectList list;
+    TProjectListItem* item = list.Add();
+    item->ID = 1;
+    auto project = std::make_unique<TSchemaCompareProject>();
+    TSchemaCompareProject* shown = project.get();
+    item->SetRunProject(std::move(project));
+    for (int run = 0; run < kGridBenchRuns; ++run) {
+        // The project owns the results the tab shows; they are made before
+        // the measurement, as the bare view's are.
+        shown->SetCompareResults(GridBenchResults(kGridBenchObjects));
+        const TBenchPeakMeter peak;
+        const TClock::time_point start = TClock::now();
+        {
+            TfSchemaCompare form;
+            form.CurPMItem = item;
+            form.resize(1200, 800);
+            form.Pending(false);
+            form.Load();
+            form.grab();
+            figures.Seconds = std::min(figures.Seconds, GridBenchSeconds(start));
+            figures.PeakMB = std::max(figures.PeakMB, peak.RiseMB());
+        }
+        shown->SetCompareResults(nullptr);
+    }
+    return figures;
+}
+
+// Every row of the grid initialised: all groups expanded and the view
+// scrolled to the last row (the paint of the rows in sight is left out: it
+// does not depend on the number of rows).
+double GridBenchExpandAll(int Objects)
+{
+    std::unique_ptr<TCompareResults> results = GridBenchResults(Objects);
+    double best = 1e9;
+    for (int run = 0; run < kGridBenchExpandRuns; ++run) {
+        TCompareRows rows;
+        rows.BuildResultRows(results.get(), gsObjects);
+        TCompareResultsModel model;
+        model.SetRows(&rows);
+        TCompareResultsDelegate delegate;
+        QTreeView view;
+        view.setItemDelegate(&delegate);
+        view.setUniformRowHeights(false);
+        view.resize(1200, 700);
+        view.setModel(&model);
+        view.grab();
+        const TClock::time_point start = TClock::now();
+        view.expandAll();
+        view.scrollToBottom();
+        best = std::min(best, GridBenchSeconds(start));
+        view.setModel(nullptr);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterAllLayerClasses();
+    std::unique_ptr<TCompareResults> results = GridBenchResults(kGridBenchObjects);
+    int rows = 0;
+    for (int g = 0; g < results->ResultGroups()->Count(); ++g) {
+        rows += results->Group(g)->Results()->Count();
+    }
+    // Fonts, images and the offscreen backing store are set up once.
+    {
+        QTreeView warmUp;
+        warmUp.grab();
+    }
+    const TGridBenchFigures bare = GridBenchBare(*results);
+    const TGridBenchFigures tab = GridBenchTab();
+    const double small = GridBenchExpandAll(kGridBenchSmall);
+    const double large = GridBenchExpandAll(kGridBenchObjects);
+
+    std::printf("rows %d in %d kinds\n", rows, kGridBenchKinds);
+    std::printf("load and first paint: bare view %.3f s, compare tab %.3f s\n", bare.Seconds, tab.Seconds);
+    std::printf("peak_MB: bare view %.1f (%.2f kB/row), compare tab %.1f (%.2f kB/row)\n", bare.PeakMB,
+                bare.PeakMB * 1024 / rows, tab.PeakMB, tab.PeakMB * 1024 / rows);
+    std::printf("expand all: %d objects %.4f s, %d objects %.4f s\n", kGridBenchSmall, small, kGridBenchObjects,
+                large);
+    PrintRatioGoal("compare tab load and first paint against a bare QTreeView, at most 2x",
+                   BenchRatio(tab.Seconds, bare.Seconds), 2.0);
+    PrintRatioGoal("compare tab memory per row against a bare QTreeView, at most 1x",
+                   BenchRatio(tab.PeakMB, bare.PeakMB), 1.0);
+    PrintRatioGoal("expand all of 50,000 objects against 20,000, at most 2.5x", BenchRatio(large, small), 2.5);
+    return 0;
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "project/layouts.h"
+#include "ui/controls/dimmer.h"
+#include "ui/schema/compare_rows.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QToolButton;
+class QTreeView;
+class TBaseObject;
+class TCompareResultsDelegate;
+class TCompareResultsModel;
+class TFilterList;
+class TProjectListItem;
+class TSchemaCompareProject;
+class TScriptManager;
+
+// The tab that shows the outcome of one schema comparison: the grid of
+// result rows (flat, or grouped by object kind or by kind of difference),
+// the counters per kind of difference, the info bar naming both sides and
+// a details panel under the grid. The tab manager calls Pending while the
+// schemas load and compare and Load when the results are ready. The window
+// owns its row records and script managers; the results are the project's.
+class TfSchemaCompare : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfSchemaCompare(QWidget* Parent = nullptr);
+    ~TfSchemaCompare() override;
+
+    // The project whose results are shown (nullptr while a refresh waits)
+    // and its entry in the project list; not owned.
+    TSchemaCompareProject* Project = nullptr;
+    TProjectListItem* CurPMItem = nullptr;
+    TCompareLayout* CompareLayout = nullptr;
+    TFilterList* CompareFilter = nullptr;
+
+    // Fonts for the screen's pixel density.
+    void ConfigPageSize();
+    // Waits for results: the grid and its tools are hidden under an overlay;
+    // a refresh also forgets the rows and the project.
+    void Pending(bool AsRefresh);
+    // Shows the current project item's results; throws "No project item"
+    // without one.
+    void Load();
+    // "SC: ..." from the settings' tab naming; "SC" when that fails.
+    QString TabCaption() const { return FTabCaption; }
+    QString TabHint() const { return FTabHint; }
+    void SetTabCaption();
+    // Whether the tab may close now; asks while the item's script runs.
+    bool TabCloseQuery();
+
+    // 0, 1, 2: the group styles; 20 the default layout, 21 and 22 the
+    // version-6 and version-5 looks. The rows are rebuilt.
+    void ChangeGroupStyle(int NewStyle);
+    // 0 expands every group row, 1 collapses them, 2 toggles each.
+    void ExpandContract(int Style);
+    // Sorts by a header column (FromClick) or a sort item of the display
+    // panel; the layout keeps the sort.
+    void GoSort(int HitCol, bool Desc, bool FromClick);
+    // Focuses the first visible result row unless the focused row is
+    // visible and Force is false.
+    void MakeFirstFocusNode(bool Force);
+    // The definition text of one side of a result.
+    QString ObjectDefinition(const TResult& Row, bool SourceSide);
+    void DisplayCompare(const QString& DefSource, const QString& DefTarget, const TResult* CR);
+
+    // The counters' captions and the direction button's state.
+    void SetStatus(int Modified, int Same, int NotInTarget, int NotInSource);
+    void SetInfoLayout();
+
+    const TCompareRows& Rows() const { return FRows; }
+    TCompareResultsModel* Model() const { return FModel; }
+    QTreeView* Grid() const { return vtResults; }
+    TfDimmer* DimForm() const { return FDimForm; }
+    bool IsPending() const { return FPending; }
+    bool WaitingRefresh() const { return FWaitingRefresh; }
+    int ActiveSortItem() const { return ActiveSortCol; }
+    bool SortDescending() const { return ActiveSortDir == 1; }
+    // The texts the detail display was last given.
+    QString ShownSourceDefinition() const { return FShownSource; }
+    QString ShownTargetDefinition() const { return FShownTarget; }
+    // Header clicks: Ctrl sorts, a plain click does nothing.
+    void HeaderClicked(int Column, Qt::KeyboardModifiers Modifiers);
+
+    // Controls, named as the tests and the neighbouring parts find them.
+    QLabel* pResultsCaption = nullptr;
+    QLabel* pDetails = nullptr;
+    QLabel* iSource = nullptr;
+    QLabel* iTarget = nullptr;
+    QLabel* lSource = nullptr;
+    QLabel* lTarget = nullptr;
+    QLabel* lProject = nullptr;
+    QLabel* lSelected = nullptr;
+    QToolButton* iSum = nullptr;
+    QToolButton* iAdded = nullptr;
+    QToolButton* iDiff = nullptr;
+    QToolButton* iDelete = nullptr;
+    QToolButton* bSync = nullptr;
+    QToolButton* bSingleScript = nullptr;
+    QToolButton* bRefresh = nullptr;
+    QToolButton* bDisplayOptions = nullptr;
+    QToolButton* bFilter = nullptr;
+    QToolButton* bApplyFilter = nullptr;
+    QToolButton* bAlerts = nullptr;
+    QToolButton* bLog = nullptr;
+    QToolButton* bRegEx = nullptr;
+    QToolButton* bIgnoreDep = nullptr;
+    QToolButton* bExpandContract = nullptr;
+    QLineEdit* eFind = nullptr;
+
+protected:
+    bool event(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void BuildControls();
+    QWidget* BuildToolBar();
+    QWidget* BuildInfoBar();
+    void ShowWaitState(const QString& Message);
+    void ShowResultControls(bool Visible);
+    void PrepareFilters();
+    void PrepareAlerts();
+    void MakeScriptManagers();
+    void ApplyProjectLayout();
+    void BuildResultRows();
+    void PlanModifiedTables();
+    void ApplySavedSort();
+    void FinishLoad();
+    void DisposeRows();
+    void CloseTab();
+    void FocusChanged();
+    void FocusTick();
+    void ShowNodeCompare(const QModelIndex& Index);
+    void ProjectStatus(int ItemID);
+    bool Blocked() const;
+    QString SideLabel(bool SourceSide) const;
+
+    TCompareRows FRows;
+    TCompareResultsModel* FModel = nullptr;
+    TCompareResultsDelegate* FDelegate = nullptr;
+    QTreeView* vtResults = nullptr;
+    QWidget* pResults = nullptr;
+    QWidget* PM = nullptr;
+    QWidget* gpInfo = nullptr;
+    QSplitter* MainSplit = nullptr;
+    QPointer<TfDimmer> FDimForm;
+    std::unique_ptr<TScriptManager> SMSource;
+    std::unique_ptr<TScriptManager> SMTarget;
+    std::unique_ptr<TCompareLayout> FOwnLayout;   // the layout when the list has none
+    QTimer FocusTimer;
+    QString FTabCaption = QStringLiteral("SC");
+    QString FTabHint;
+    QString FShownSource;
+    QString FShownTarget;
+
+    int Total = 0;
+    int TotalSame = 0;
+    int TotalDiff = 0;
+    int TotalNIS = 0;
+    int TotalNIT = 0;
+    int FTotalFiltered = 0;
+    int CurrentTotalSelected = 0;
+    int ActiveSortCol = 0;
+    int ActiveSortDir = 0;
+    int FCurDirIndex = 2;
+    int FSessionColZeroSize = 0;
+    int FLastKnownWidth = 0;
+    int FLastKnownFormHeight = 0;
+    bool FPending = false;
+    bool FWaitingRefresh = false;
+    bool FSaveLayoutOff = true;
+    bool NoSync = false;
+    bool IsOnCompletion = false;
+    bool DispOnComp = false;
+    bool GrayOwners = false;
+    bool Filtering = false;
+    bool FActiveSearch = false;
+    bool ChangingFocus = false;
+    bool ReFocus = false;
+    bool ShowLockEscalation = false;
+    bool FDestroying = false;
+    bool FClosed = false;
+    bool FCompareItemMade = false;
+};

@@ -1,0 +1,47 @@
+#include "app/schema_compare_tab.h"
+
+#include "app/tab_item.h"
+#include "app/tab_manager.h"
+#include "project/project.h"
+#include "project/project_list.h"
+#include "project/project_list_item.h"
+#include "project/server_connections.h"
+#include "ui/schema/schema_compare_form.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace schema_compare_tab_test {
+
+namespace {
+
+TEST(SchemaCompareTabTest, GeneratedTabWaitsForTheItemsResults)
+{
+    QWidget base;
+    TTabManager manager;
+    manager.BasePanel = &base;
+    RegisterSchemaCompareTab(manager);
+
+    TProjectListItem projectItem;
+    auto project = std::make_unique<TSchemaCompareProject>();
+    project->SetSourceType(QStringLiteral("TMySQLConnection"));
+    project->SetTargetType(QStringLiteral("TMySQLConnection"));
+    dynamic_cast<TMySQLConnection*>(project->SourceConnection())->SetDatabase(QStringLiteral("sales"));
+    dynamic_cast<TMySQLConnection*>(project->TargetConnection())->SetDatabase(QStringLiteral("sales_copy"));
+    projectItem.SetRunProject(std::move(project));
+    TTabItem item(ttSchemaCompare);
+    manager.GenTab(ttSchemaCompare, &item, &projectItem, TProjectElements{}, 0);
+
+    auto* form = qobject_cast<TfSchemaCompare*>(item.Form.data());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parentWidget(), &base);
+    EXPECT_EQ(form->CurPMItem, &projectItem);
+    EXPECT_TRUE(form->IsPending());
+    EXPECT_EQ(item.TabCaption, QStringLiteral("SC: sales - sales_copy"));
+    delete form;
+}
+
+} // namespace
+
+} // namespace schema_compare_tab_test
