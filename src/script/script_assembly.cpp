@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -183,19 +184,21 @@ void TScriptManager::AssembleItems()
         SortInPhases(*CreateList, false);
     }
     auto sortFKs = [this](bool ByTarget) {
-        FDependFKs->CustomSort([ByTarget](const TPersistent* A, const TPersistent* B) {
-            auto key = [ByTarget](const TPersistent* Entry) {
-                const auto* item = dynamic_cast<const TDependItem*>(Entry);
-                if (!item) {
-                    return QString();
-                }
-                QString name = SortingName(ByTarget ? item->TgtDepend : item->SrcDepend);
-                if (ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
-                    name += QStringLiteral("zzz");
-                }
-                return name;
-            };
-            return QString::compare(key(A), key(B), Qt::CaseInsensitive);
+        // Each key's name is worked out once: made at every comparison, the
+        // names and their casts were most of the sort.
+        std::unordered_map<const TPersistent*, QString> names;
+        names.reserve(static_cast<size_t>(FDependFKs->Count()));
+        for (int i = 0; i < FDependFKs->Count(); ++i) {
+            const TPersistent* entry = FDependFKs->Items(i);
+            const auto* item = dynamic_cast<const TDependItem*>(entry);
+            QString name = item ? SortingName(ByTarget ? item->TgtDepend : item->SrcDepend) : QString();
+            if (item && ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
+                name += QStringLiteral("zzz");
+            }
+            names.emplace(entry, std::move(name));
+        }
+        FDependFKs->CustomSort([&names](const TPersistent* A, const TPersistent* B) {
+            return QString::compare(names.at(A), names.at(B), Qt::CaseInsensitive);
         });
     };
     sortFKs(true);
