@@ -2,7 +2,6 @@
 
 #include "model/base_list.h"
 #include "model/base_object.h"
-#include "model/column.h"
 
 #include <stdexcept>
 
