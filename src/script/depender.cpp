@@ -484,7 +484,7 @@ void TDepender::SortUsingDependencies(TBaseList& AList, bool IsDrop)
     if (DependerHoldsOnlyItems(AList)) {
         AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
             return DependerCompareSteps(*static_cast<const TDependItem*>(A), *static_cast<const TDependItem*>(B),
-                                      IsDrop);
+                                        IsDrop);
         });
     } else {
         AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {

@@ -141,11 +141,8 @@ const TWriterTable<TStepWriter>& CreateWriters()
             m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction);
         });
         t.Add({tdRecreateTable}, [](M& m, I& i) { m.DescribeRecreateTable(i.SrcDepend, i.TgtDepend); });
-        t.Add({tdCreateColumn},
-              [](M& m, I& i) { m.ColumnUpdate(i, 1); });
-        t.Add({tdAlterColumn}, [](M& m, I& i) {
-            m.ColumnUpdate(i, 2);
-        });
+        t.Add({tdCreateColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 1); });
+        t.Add({tdAlterColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 2); });
         t.Add({tdUpdateTableCreates, tdUpdateTableDrops},
               [](M& m, I& i) { m.DescribeTableItems(m.AlterList(), CreateParent(i), i.TgtTable); });
         t.Add({tdAlterTableItem, tdAlterTableItemEx, tdAlterAutoInc, tdAlterCharset, tdAlterCollat, tdAlterAllThree,

@@ -107,11 +107,8 @@ const TWriterTable<TStepWriter>& CreateWriters()
         t.Add({tdAlterAssembly, tdAlterObjectItem}, [](M& m, I& i) {
             m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sAlter, i.CreateAction);
         });
-        t.Add({tdCreateColumn},
-              [](M& m, I& i) { m.ColumnUpdate(i, 1); });
-        t.Add({tdAlterColumn}, [](M& m, I& i) {
-            m.ColumnUpdate(i, 2);
-        });
+        t.Add({tdCreateColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 1); });
+        t.Add({tdAlterColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 2); });
         t.Add({tdRetColsForDropCollect}, [](M& m, I& i) { m.Describe_AlterXML(i.SrcDepend, i.SrcTable, true); });
         t.Add({tdUpdateTableCreates, tdUpdateTableDrops},
               [](M& m, I& i) { m.DescribeTableItems(m.AlterList(), CreateParent(i), i.TgtTable); });
