@@ -6,6 +6,7 @@
 #include "model/base_object.h"
 #include "model/base_table.h"
 #include "model/extended_property.h"
+#include "model/foreign_key.h"
 #include "model/index.h"
 #include "model/list_helpers.h"
 #include "model/model_classes.h"
@@ -43,9 +44,9 @@ public:
     }
 };
 
-// A run of Count tables, each with an index dropped and re-created, a
-// column change, a permission and an extended property; every tenth table
-// is dropped for good. The parts are objects of their own classes, as a
+// A run of Count tables, each with an index and a foreign key dropped and
+// re-created, a column change, a permission and an extended property;
+// every tenth table is dropped for good. The parts are objects of their own classes, as a
 // comparison hands them over.
 struct TRun {
     std::vector<std::unique_ptr<TBasicObject>> Objects;
@@ -88,6 +89,10 @@ struct TRun {
             auto property = std::make_unique<TExtendedProperty>();
             property->SetPropName(QStringLiteral("E%1").arg(i));
             Manager.NewScript(changed, source, changed, table, tdDropIndex, tdCreateTableItem, false);
+            auto key = std::make_unique<TForeignKey>();
+            key->KeyName = QStringLiteral("FK%1").arg(i);
+            TForeignKey* changedKey = Kept(std::move(key));
+            Manager.NewScript(changedKey, source, changedKey, table, tdDropRefFK, tdCreateRefFK, false);
             Manager.NewScript(nullptr, source, nullptr, table, tdNone, tdUpdateTableCreates, false);
             Manager.NewScript(Kept(std::move(permission)), source, nullptr, nullptr, tdNone, tdCreatePerm, false);
             Manager.NewDropScript(Kept(std::move(property)), table, tdDropProperty);
@@ -118,7 +123,7 @@ void BM_GoMakeScripts(benchmark::State& State)
     for (auto _ : State) {
         State.SetIterationTime(SecondsToAssemble(count));
     }
-    State.SetItemsProcessed(State.iterations() * count * 4);
+    State.SetItemsProcessed(State.iterations() * count * 5);
     State.SetComplexityN(count);
 }
 BENCHMARK(BM_GoMakeScripts)

@@ -451,21 +451,51 @@ void TDepender::ClearAlerts()
     }
 }
 
+namespace {
+
+// Items by step of the side, then by ID.
+int DependerCompareSteps(const TDependItem& A, const TDependItem& B, bool IsDrop)
+{
+    const int stepA = IsDrop ? A.DropAction : A.CreateAction;
+    const int stepB = IsDrop ? B.DropAction : B.CreateAction;
+    if (stepA != stepB) {
+        return stepA < stepB ? -1 : 1;
+    }
+    return A.ID < B.ID ? -1 : (A.ID > B.ID ? 1 : 0);
+}
+
+bool DependerHoldsOnlyItems(const TBaseList& AList)
+{
+    for (int i = 0; i < AList.Count(); ++i) {
+        if (!dynamic_cast<const TDependItem*>(AList.Items(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void TDepender::SortUsingDependencies(TBaseList& AList, bool IsDrop)
 {
-    AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
-        const auto* itemA = dynamic_cast<const TDependItem*>(A);
-        const auto* itemB = dynamic_cast<const TDependItem*>(B);
-        if (!itemA || !itemB) {
-            return itemA ? 1 : (itemB ? -1 : 0);
-        }
-        const int stepA = IsDrop ? itemA->DropAction : itemA->CreateAction;
-        const int stepB = IsDrop ? itemB->DropAction : itemB->CreateAction;
-        if (stepA != stepB) {
-            return stepA < stepB ? -1 : 1;
-        }
-        return itemA->ID < itemB->ID ? -1 : (itemA->ID > itemB->ID ? 1 : 0);
-    });
+    // Each entry's class is checked once, not at every comparison, where
+    // two casts dominated the sort of a big run; entries that are no items
+    // (which no run makes) go first.
+    if (DependerHoldsOnlyItems(AList)) {
+        AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
+            return DependerCompareSteps(*static_cast<const TDependItem*>(A), *static_cast<const TDependItem*>(B),
+                                        IsDrop);
+        });
+    } else {
+        AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
+            const auto* itemA = dynamic_cast<const TDependItem*>(A);
+            const auto* itemB = dynamic_cast<const TDependItem*>(B);
+            if (!itemA || !itemB) {
+                return itemA ? 1 : (itemB ? -1 : 0);
+            }
+            return DependerCompareSteps(*itemA, *itemB, IsDrop);
+        });
+    }
     SortDependencyIDList(IsDrop ? FTargetDependents : FSourceDependents);
 }
 

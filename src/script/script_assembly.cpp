@@ -20,9 +20,13 @@
 #include "script/script_item_index.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -53,19 +57,58 @@ QString KeyNameOf(const TBasicObject* AObject)
     return key ? key->KeyName : QString();
 }
 
-// Mirror lists take entries at a place by being rebuilt.
-void InsertRef(TBaseList& List, int Index, TPersistent* Item)
+// Mirror lists take entries at a place by being rebuilt, so a run of
+// entries goes in at once: one rebuild, not one per entry.
+void InsertRefs(TBaseList& List, int Index, const std::vector<TPersistent*>& Items)
 {
+    if (Items.empty()) {
+        return;
+    }
     std::vector<TPersistent*> entries;
+    entries.reserve(static_cast<size_t>(List.Count()) + Items.size());
     for (int i = 0; i < List.Count(); ++i) {
         entries.push_back(List.Items(i));
     }
     Index = std::clamp(Index, 0, static_cast<int>(entries.size()));
-    entries.insert(entries.begin() + Index, Item);
+    entries.insert(entries.begin() + Index, Items.begin(), Items.end());
     List.Clear();
     for (TPersistent* entry : entries) {
         List.AddRef(entry);
     }
+}
+
+void InsertRef(TBaseList& List, int Index, TPersistent* Item)
+{
+    InsertRefs(List, Index, {Item});
+}
+
+// Items that each went in at one place in turn stand there last first.
+std::vector<TPersistent*> PlacedLastFirst(const std::vector<TDependItem*>& Items)
+{
+    return {Items.rbegin(), Items.rend()};
+}
+
+// For each key of a list sorted by name, the nearest other key in the
+// direction Step (1 forward, -1 backward, never below Floor) that Passes,
+// reached over keys of the same name only; -1 when there is none. Worked
+// out for all keys in one pass from the far end, so that a long run of one
+// name is not searched again from each of its keys.
+template <class NameOf, class Wanted>
+std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor, NameOf&& Name, Wanted&& Passes)
+{
+    const int count = Keys.Count();
+    std::vector<int> nearest(static_cast<size_t>(count), -1);
+    const int first = Step > 0 ? count - 1 : 0;
+    for (int i = first; i >= 0 && i < count; i -= Step) {
+        const int j = i + Step;
+        const auto* item = Keys.ItemAs<TDependItem>(i);
+        const auto* next = j >= Floor && j < count ? Keys.ItemAs<TDependItem>(j) : nullptr;
+        if (!item || !next || Name(next) != Name(item)) {
+            continue;
+        }
+        nearest[static_cast<size_t>(i)] = Passes(next) ? j : nearest[static_cast<size_t>(j)];
+    }
+    return nearest;
 }
 
 void MoveRef(TBaseList& List, int From, int To)
@@ -141,19 +184,21 @@ void TScriptManager::AssembleItems()
         SortInPhases(*CreateList, false);
     }
     auto sortFKs = [this](bool ByTarget) {
-        FDependFKs->CustomSort([ByTarget](const TPersistent* A, const TPersistent* B) {
-            auto key = [ByTarget](const TPersistent* Entry) {
-                const auto* item = dynamic_cast<const TDependItem*>(Entry);
-                if (!item) {
-                    return QString();
-                }
-                QString name = SortingName(ByTarget ? item->TgtDepend : item->SrcDepend);
-                if (ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
-                    name += QStringLiteral("zzz");
-                }
-                return name;
-            };
-            return QString::compare(key(A), key(B), Qt::CaseInsensitive);
+        // Each key's name is worked out once: made at every comparison, the
+        // names and their casts were most of the sort.
+        std::unordered_map<const TPersistent*, QString> names;
+        names.reserve(static_cast<size_t>(FDependFKs->Count()));
+        for (int i = 0; i < FDependFKs->Count(); ++i) {
+            const TPersistent* entry = FDependFKs->Items(i);
+            const auto* item = dynamic_cast<const TDependItem*>(entry);
+            QString name = item ? SortingName(ByTarget ? item->TgtDepend : item->SrcDepend) : QString();
+            if (item && ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
+                name += QStringLiteral("zzz");
+            }
+            names.emplace(entry, std::move(name));
+        }
+        FDependFKs->CustomSort([&names](const TPersistent* A, const TPersistent* B) {
+            return QString::compare(names.at(A), names.at(B), Qt::CaseInsensitive);
         });
     };
     sortFKs(true);
@@ -456,47 +501,44 @@ void TScriptManager::AlertDataLoss(TDependItem* Item)
 
 void TScriptManager::PlaceCatalogItems()
 {
-    int dropAt = -1;
+    std::vector<TDependItem*> drops;
+    std::vector<TDependItem*> creates;
     for (int i = 0; i < FDependCats->Count(); ++i) {
         auto* item = FDependCats->ItemAs<TDependItem>(i);
-        if (!item) {
-            continue;
+        if (item && item->DropAction != tdNone) {
+            drops.push_back(item);
         }
-        if (item->DropAction != tdNone) {
-            if (dropAt < 0) {
-                // One after the last full-text index drop, which the catalog
-                // needs gone first.
-                int lastFullText = 0;
-                for (int j = 0; j < DropList->Count(); ++j) {
-                    const auto* drop = DropList->ItemAs<TDependItem>(j);
-                    if (drop && (drop->DropAction == tdDropFullTextVIndex || drop->DropAction == tdDropFullTextIndex ||
-                                 drop->DropAction == tdDropFullTextIndexCol)) {
-                        lastFullText = j;
-                    }
-                }
-                dropAt = lastFullText + 1 > DropList->Count() ? lastFullText : lastFullText + 1;
-            }
-            InsertRef(*DropList, dropAt, item);
-        }
-        if (item->CreateAction != tdNone) {
-            InsertRef(*CreateList, 0, item);
+        if (item && item->CreateAction != tdNone) {
+            creates.push_back(item);
         }
     }
+    if (!drops.empty()) {
+        // One after the last full-text index drop, which the catalogs need
+        // gone first.
+        int lastFullText = 0;
+        for (int j = 0; j < DropList->Count(); ++j) {
+            const auto* drop = DropList->ItemAs<TDependItem>(j);
+            if (drop && (drop->DropAction == tdDropFullTextVIndex || drop->DropAction == tdDropFullTextIndex ||
+                         drop->DropAction == tdDropFullTextIndexCol)) {
+                lastFullText = j;
+            }
+        }
+        const int dropAt = lastFullText + 1 > DropList->Count() ? lastFullText : lastFullText + 1;
+        InsertRefs(*DropList, dropAt, PlacedLastFirst(drops));
+    }
+    InsertRefs(*CreateList, 0, PlacedLastFirst(creates));
 }
 
 void TScriptManager::PlaceForeignKeyDrops()
 {
     TBaseList& keys = *FDependFKs;
+    // The first drop of a key is its only one.
+    std::unordered_set<const TBasicObject*> droppedKeys;
     for (int i = 0; i < keys.Count(); ++i) {
         auto* item = keys.ItemAs<TDependItem>(i);
-        if (!item || item->DropAction == tdNone || !IsForeignKey(item->TgtDepend)) {
-            continue;
-        }
-        for (int j = 0; j < keys.Count(); ++j) {
-            auto* other = keys.ItemAs<TDependItem>(j);
-            if (other && other != item && other->TgtDepend == item->TgtDepend) {
-                other->DropAction = tdNone;
-            }
+        if (item && item->DropAction != tdNone && IsForeignKey(item->TgtDepend) &&
+            !droppedKeys.insert(item->TgtDepend).second) {
+            item->DropAction = tdNone;
         }
     }
     // Behind the extended-property drops when there are any, else first.
@@ -522,74 +564,62 @@ void TScriptManager::PlaceForeignKeyDrops()
             afterProperty = afterProperty || isProperty;
         }
     }
+    // A key both dropped and made again is dropped by the drop-only item of
+    // the same name that follows it, when there is one.
+    const std::vector<int> dropOnly = NearestKeyInNameRun(
+        keys, 1, 0, [](const TDependItem* Key) { return KeyNameOf(Key->TgtDepend); },
+        [](const TDependItem* Key) { return Key->CreateAction == tdNone; });
+    std::vector<TDependItem*> placed;
     QString lastInserted;
-    bool inserted = false;
     for (int i = 0; i < keys.Count(); ++i) {
         auto* item = keys.ItemAs<TDependItem>(i);
         if (!item || item->DropAction == tdNone || !IsForeignKey(item->TgtDepend)) {
             continue;
         }
-        if (item->CreateAction != tdNone) {
-            const QString keyName = KeyNameOf(item->TgtDepend);
-            for (int j = i + 1; j < keys.Count(); ++j) {
-                auto* next = keys.ItemAs<TDependItem>(j);
-                if (!next || KeyNameOf(next->TgtDepend) != keyName) {
-                    break;
-                }
-                if (next->CreateAction == tdNone) {
-                    i = j;
-                    item = next;
-                    break;
-                }
-            }
+        if (item->CreateAction != tdNone && dropOnly[static_cast<size_t>(i)] >= 0) {
+            i = dropOnly[static_cast<size_t>(i)];
+            item = keys.ItemAs<TDependItem>(i);
         }
         const QString name = item->TgtDepend->DisplayName();
-        if (!inserted || name != lastInserted) {
-            InsertRef(*DropList, insertAt, item);
+        if (placed.empty() || name != lastInserted) {
+            placed.push_back(item);
             lastInserted = name;
-            inserted = true;
         }
     }
+    InsertRefs(*DropList, insertAt, PlacedLastFirst(placed));
 }
 
 void TScriptManager::PlaceForeignKeyCreates()
 {
     TBaseList& keys = *FDependFKs;
-    auto tableDroppedOutright = [this](const TBaseObject* Table) {
-        for (int i = 0; Table && i < DropList->Count(); ++i) {
-            const auto* drop = DropList->ItemAs<TDependItem>(i);
-            if (drop && drop->DropAction != tdNone && drop->CreateAction == tdNone && drop->TgtDepend == Table) {
-                return true;
-            }
+    // The tables dropped and not made again: their keys are not made.
+    std::unordered_set<const TBasicObject*> droppedTables;
+    for (int i = 0; i < DropList->Count(); ++i) {
+        const auto* drop = DropList->ItemAs<TDependItem>(i);
+        if (drop && drop->DropAction != tdNone && drop->CreateAction == tdNone && drop->TgtDepend) {
+            droppedTables.insert(drop->TgtDepend);
         }
-        return false;
-    };
+    }
+    // A key both dropped and made again is made by the create-only item of
+    // the same name before it, when there is one (the first key is never
+    // taken for it).
+    const std::vector<int> createOnly = NearestKeyInNameRun(
+        keys, -1, 1, [](const TDependItem* Key) { return KeyNameOf(Key->SrcDepend); },
+        [](const TDependItem* Key) { return Key->DropAction == tdNone; });
     std::vector<TDependItem*> remembered;
     QString lastAppended;
-    bool appended = false;
     for (int i = keys.Count() - 1; i >= 0; --i) {
         auto* item = keys.ItemAs<TDependItem>(i);
-        if (!item || item->CreateAction == tdNone || tableDroppedOutright(item->TgtTable)) {
+        if (!item || item->CreateAction == tdNone || (item->TgtTable && droppedTables.count(item->TgtTable) > 0)) {
             continue;
         }
-        if (item->DropAction != tdNone && IsForeignKey(item->SrcDepend)) {
-            const QString keyName = KeyNameOf(item->SrcDepend);
-            for (int j = i - 1; j >= 1; --j) {
-                auto* previous = keys.ItemAs<TDependItem>(j);
-                if (!previous || KeyNameOf(previous->SrcDepend) != keyName) {
-                    break;
-                }
-                if (previous->DropAction == tdNone) {
-                    i = j;
-                    item = previous;
-                    break;
-                }
-            }
+        if (item->DropAction != tdNone && IsForeignKey(item->SrcDepend) && createOnly[static_cast<size_t>(i)] >= 0) {
+            i = createOnly[static_cast<size_t>(i)];
+            item = keys.ItemAs<TDependItem>(i);
         }
-        if (IsForeignKey(item->SrcDepend) && (!appended || item->SrcDepend->DisplayName() != lastAppended)) {
+        if (IsForeignKey(item->SrcDepend) && (remembered.empty() || item->SrcDepend->DisplayName() != lastAppended)) {
             CreateList->AddRef(item);
             lastAppended = item->SrcDepend->DisplayName();
-            appended = true;
             remembered.push_back(item);
         }
     }
@@ -598,18 +628,21 @@ void TScriptManager::PlaceForeignKeyCreates()
         const auto* table = dynamic_cast<const TBaseTable*>(Item->SrcTable);
         return table && Item->SrcDepend ? table->GetExtendedProperty(Item->SrcDepend->DisplayName()) : nullptr;
     };
-    for (int i = 0; i < CreateList->Count(); ++i) {
+    QHash<const TBaseObject*, QSet<QString>> keyProperties;
+    for (const TDependItem* key : remembered) {
+        if (const TExtendedProperty* property = ownerOfProperty(key)) {
+            keyProperties[key->SrcTable].insert(property->OwnerName());
+        }
+    }
+    for (int i = 0; !keyProperties.isEmpty() && i < CreateList->Count(); ++i) {
         auto* item = CreateList->ItemAs<TDependItem>(i);
         if (!item || item->CreateAction != tdCreateExtProps || !IsForeignKey(item->SrcDepend)) {
             continue;
         }
         const TExtendedProperty* own = ownerOfProperty(item);
-        for (const TDependItem* key : remembered) {
-            const TExtendedProperty* other = key->SrcTable == item->SrcTable ? ownerOfProperty(key) : nullptr;
-            if (own && other && own->OwnerName() == other->OwnerName()) {
-                item->CreateAction = tdNone;
-                break;
-            }
+        const auto found = keyProperties.constFind(item->SrcTable);
+        if (own && found != keyProperties.constEnd() && found->contains(own->OwnerName())) {
+            item->CreateAction = tdNone;
         }
     }
 }

@@ -336,15 +336,45 @@ QString TScriptManager::AllScriptsAsText() const
            FPostNoTransScript.Text();
 }
 
-void TScriptManager::ColumnUpdate(TColumn* Source, TColumn* Target, int Action)
+namespace {
+
+TBaseTable* ColumnUpdateTableOf(const TColumn* Column, TBaseObject* StepTable)
+{
+    if (!Column) {
+        return nullptr;
+    }
+    return Column->InTable ? Column->InTable : dynamic_cast<TBaseTable*>(StepTable);
+}
+
+} // namespace
+
+void TScriptManager::ColumnUpdate(TColumn* Source, TColumn* Target, int Action, TBaseObject* SourceTable,
+                                  TBaseObject* TargetTable)
 {
     auto change = std::make_unique<TChangeItem>();
     change->SrcItem = Source;
     change->TgtItem = Target;
-    change->SrcTable = Source ? Source->InTable : nullptr;
-    change->TgtTable = Target ? Target->InTable : nullptr;
+    change->SrcTable = ColumnUpdateTableOf(Source, SourceTable);
+    change->TgtTable = ColumnUpdateTableOf(Target, TargetTable);
     change->Action = Action;
+    // Drops are written with the target's table, additions and alterations
+    // with the source's: a change without that table belongs to no group.
+    if (!(Action == 3 ? change->TgtTable : change->SrcTable)) {
+        const TColumn* column = Action == 3 ? Target : Source;
+        const QString name = column ? column->ColName() : QString();
+        AddAlert(esBad, QStringLiteral("Column Change Not Scripted"),
+                 QStringLiteral("The change of column %1 is not scripted: it belongs to no table").arg(name), -1,
+                 name, Action == 3);
+        return;
+    }
     FAlterList->Add(std::move(change));
+}
+
+void TScriptManager::ColumnUpdate(const TDependItem& Step, int Action)
+{
+    auto* source = Action == 3 ? nullptr : dynamic_cast<TColumn*>(Step.CreateSourceItem());
+    auto* target = Action == 1 ? nullptr : dynamic_cast<TColumn*>(Step.TgtDepend);
+    ColumnUpdate(source, target, Action, Step.CreateSourceTable(), Step.TgtTable);
 }
 
 // ---------------------------------------------------------------------------

@@ -129,7 +129,14 @@ public:
     TMapList* MapList() const { return FMapList.get(); }
     // The five sections joined in script order.
     QString AllScriptsAsText() const;
-    void ColumnUpdate(TColumn* Source, TColumn* Target, int Action);
+    // Queues a column change (1 add, 2 alter, 3 drop) for its table's group.
+    // A column bound to no table takes the table of its step; a change left
+    // without the table it is grouped by is not queued but alerted, since no
+    // group would ever write it.
+    void ColumnUpdate(TColumn* Source, TColumn* Target, int Action, TBaseObject* SourceTable = nullptr,
+                      TBaseObject* TargetTable = nullptr);
+    // The change a column step stands for, with the step's tables.
+    void ColumnUpdate(const TDependItem& Step, int Action);
     // Adds the text that begins a transaction to AddTo when there is one.
     void StartTrans(TStringList& AddTo);
     // Moves one item's text from the output sections into the assembly

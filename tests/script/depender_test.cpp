@@ -2,6 +2,7 @@
 
 #include "core/qstring_printer.h"
 #include "model/alert_list.h"
+#include "model/base_object.h"
 #include "model/base_table.h"
 #include "model/index.h"
 #include "model/list_helpers.h"
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 namespace depender_test {
 
@@ -156,6 +159,59 @@ TEST_F(DependerTest, SortUsingDependenciesOrdersByStepThenID)
     EXPECT_EQ(Item(0)->ID, 1);
     EXPECT_EQ(Item(1)->ID, 0);
     EXPECT_EQ(Item(2)->ID, 2);
+}
+
+// The drop side sorts by the drop step, the create side by the create step,
+// ties by ID whatever the list order; entries that are no items, in a list
+// that has them, stay in front in their own order.
+TEST_F(DependerTest, SortUsingDependenciesOrdersEitherSideAndPutsNonItemsFirst)
+{
+    struct TSpec {
+        TDescription Drop;
+        TDescription Create;
+        int ID;
+    };
+    const std::vector<TSpec> specs{{tdDropView, tdCreateSchema, 4}, {tdDropTable, tdCreateView, 2},
+                                   {tdDropView, tdCreateView, 1},   {tdDropTable, tdCreateSchema, 3}};
+    std::vector<std::unique_ptr<TDependItem>> items;
+    for (const TSpec& spec : specs) {
+        items.push_back(std::make_unique<TDependItem>());
+        items.back()->DropAction = spec.Drop;
+        items.back()->CreateAction = spec.Create;
+        items.back()->ID = spec.ID;
+    }
+    TBaseObject stranger;
+    for (const bool withStrangers : {false, true}) {
+        TBaseList list(QStringLiteral("Mirror"), nullptr, false);
+        if (withStrangers) {
+            list.AddRef(&stranger);
+        }
+        for (const auto& item : items) {
+            list.AddRef(item.get());
+            if (withStrangers && item->ID == 2) {
+                list.AddRef(nullptr);
+            }
+        }
+        const auto ids = [&list] {
+            std::vector<int> order;
+            for (int i = 0; i < list.Count(); ++i) {
+                const auto* item = dynamic_cast<const TDependItem*>(list.Items(i));
+                order.push_back(item ? item->ID : (list.Items(i) ? -1 : -2));
+            }
+            return order;
+        };
+        const std::vector<int> front = withStrangers ? std::vector<int>{-1, -2} : std::vector<int>{};
+        const auto after = [&front](std::vector<int> Rest) {
+            std::vector<int> order = front;
+            order.insert(order.end(), Rest.begin(), Rest.end());
+            return order;
+        };
+        // Views drop before tables; schemas are made before views.
+        Collector.SortUsingDependencies(list, true);
+        EXPECT_EQ(ids(), after({1, 4, 2, 3})) << withStrangers;
+        Collector.SortUsingDependencies(list, false);
+        EXPECT_EQ(ids(), after({3, 4, 1, 2})) << withStrangers;
+    }
 }
 
 TEST_F(DependerTest, AlertsReachTheAlertListOnce)

@@ -2,7 +2,6 @@
 
 #include "model/base_list.h"
 #include "model/base_object.h"
-#include "model/column.h"
 
 #include <stdexcept>
 
@@ -34,10 +33,8 @@ QString TRecordingManager::Describe(TDependItem* DependItem, bool IsDrop)
         SetIsMemType(1);
     }
     if (!IsDrop) {
-        auto* source = dynamic_cast<TColumn*>(DependItem->SrcDepend);
-        auto* target = dynamic_cast<TColumn*>(DependItem->TgtDepend);
         if (step == tdCreateColumn || step == tdAlterColumn || step == tdDropColumn) {
-            ColumnUpdate(source, target, step == tdCreateColumn ? 1 : (step == tdAlterColumn ? 2 : 3));
+            ColumnUpdate(*DependItem, step == tdCreateColumn ? 1 : (step == tdAlterColumn ? 2 : 3));
         }
     }
     const QString line = DescriptionKey(step) + u' ' + name;

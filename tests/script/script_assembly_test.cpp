@@ -351,6 +351,49 @@ TEST_F(AssemblyTest, ForeignKeyDropsFollowThePropertyDrops)
     EXPECT_EQ(written, (QStringList{"tdDropProperty dbo.p", "tdDropRefFK dbo.t", "tdDropTable dbo.a"}));
 }
 
+// Many keys keep the order they have always had: drops behind the property
+// drops, the later key first; a key dropped twice is dropped once; creates
+// from the last key back; a key whose table goes for good is not made.
+TEST_F(AssemblyTest, ManyForeignKeysKeepTheirPlacesAndOrder)
+{
+    Manager.WithTransactions = false;
+    const QStringList written = Assemble({
+        DropOf("EP:e", tdDropProperty, "T:p"),
+        DropOf("T:a", tdDropTable),
+        DropOf("FK:k1", tdDropRefFK, "T:t1"),
+        DropOf("FK:k3", tdDropRefFK, "T:t3"),
+        DropOf("FK:k2", tdDropRefFK, "T:t2"),
+        DropOf("FK:k2", tdDropRefFK, "T:t2b"),
+        DropOf("T:s2", tdDropTable),
+        CreateOf("V:v", tdCreateView),
+        CreateOf("FK:n1", tdCreateRefFK, "T:s1"),
+        ItemSpec{"FK:n2@t", "T:s2", tdDropRefFK, "FK:n2", "T:s2x", tdCreateRefFK},
+        CreateOf("FK:n3", tdCreateRefFK, "T:s3"),
+        CreateOf("FK:n4", tdCreateRefFK, "T:s4"),
+    });
+    EXPECT_EQ(written, (QStringList{"tdDropProperty dbo.p", "tdDropRefFK dbo.t3", "tdDropRefFK dbo.t2",
+                                    "tdDropRefFK dbo.t1", "tdDropTable dbo.a", "tdDropTable dbo.s2",
+                                    "tdCreateView dbo.v", "tdCreateRefFK dbo.s4", "tdCreateRefFK dbo.s3",
+                                    "tdCreateRefFK dbo.s1"}));
+}
+
+TEST_F(AssemblyTest, ManyCatalogsKeepTheirPlacesAndOrder)
+{
+    Manager.WithTransactions = false;
+    const QStringList written = Assemble({
+        DropOf("T:y", tdDropTable),
+        DropOf("CAT:c1", tdDropCatalog),
+        DropOf("X:x", tdDropFullTextIndex),
+        DropOf("CAT:c2", tdDropCatalog),
+        CreateOf("V:v", tdCreateView),
+        CreateOf("CAT:c1@s", tdCreateCatalog),
+        CreateOf("CAT:c2@s", tdCreateCatalog),
+    });
+    EXPECT_EQ(written, (QStringList{"tdDropFullTextIndex dbo.x", "tdDropTable dbo.y", "tdDropCatalog dbo.c2",
+                                    "tdDropCatalog dbo.c1", "tdCreateView dbo.v", "tdCreateCatalog dbo.c2",
+                                    "tdCreateCatalog dbo.c1"}));
+}
+
 TEST_F(AssemblyTest, CatalogItemsAreWrittenInTheirPhase)
 {
     Manager.WithTransactions = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/base_column.h"
+#include "model/base_list.h"
 #include "script/depender.h"
 
 // The order and grouping of the column changes of an alter list, shared by
@@ -32,4 +33,24 @@ inline int CompareColumnChanges(const TPersistent* A, const TPersistent* B)
         return sa->ColPos() < sb->ColPos() ? -1 : 1;
     }
     return 0;
+}
+
+// Whether the changes already stand in their script order, so that a
+// stable sort would leave the list as it is and can be skipped: after the
+// first table it usually does. An addition or alteration without a source
+// column compares equal to every change of its action, so neighbours in
+// order prove nothing about such a list and it counts as unsorted.
+inline bool ColumnChangesInOrder(const TBaseList& Alter)
+{
+    for (int i = 0; i < Alter.Count(); ++i) {
+        const auto* item = dynamic_cast<const TChangeItem*>(Alter.Items(i));
+        if (!item ||
+            ((item->Action == 1 || item->Action == 2) && !dynamic_cast<const TBaseColumn*>(item->SrcItem))) {
+            return false;
+        }
+        if (i > 0 && CompareColumnChanges(Alter.Items(i - 1), item) > 0) {
+            return false;
+        }
+    }
+    return true;
 }

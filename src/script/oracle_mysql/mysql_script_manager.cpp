@@ -136,16 +136,13 @@ const TWriterTable<TStepWriter>& CreateWriters()
             m.DescribeRawTableItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction,
                                          Redo(i));
         });
-        t.Add({tdDropColumn}, [](M& m, I& i) { m.ColumnUpdate(nullptr, dynamic_cast<TColumn*>(i.TgtDepend), 3); });
+        t.Add({tdDropColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 3); });
         t.Add({tdDropObjectItem}, [](M& m, I& i) {
             m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction);
         });
         t.Add({tdRecreateTable}, [](M& m, I& i) { m.DescribeRecreateTable(i.SrcDepend, i.TgtDepend); });
-        t.Add({tdCreateColumn},
-              [](M& m, I& i) { m.ColumnUpdate(dynamic_cast<TColumn*>(CreateSource(i)), nullptr, 1); });
-        t.Add({tdAlterColumn}, [](M& m, I& i) {
-            m.ColumnUpdate(dynamic_cast<TColumn*>(CreateSource(i)), dynamic_cast<TColumn*>(i.TgtDepend), 2);
-        });
+        t.Add({tdCreateColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 1); });
+        t.Add({tdAlterColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 2); });
         t.Add({tdUpdateTableCreates, tdUpdateTableDrops},
               [](M& m, I& i) { m.DescribeTableItems(m.AlterList(), CreateParent(i), i.TgtTable); });
         t.Add({tdAlterTableItem, tdAlterTableItemEx, tdAlterAutoInc, tdAlterCharset, tdAlterCollat, tdAlterAllThree,

@@ -406,7 +406,9 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* /*So
         return;
     }
     // A stable sort: one plan always gives one script.
-    Alter->CustomSort(&CompareColumnChanges);
+    if (!ColumnChangesInOrder(*Alter)) {
+        Alter->CustomSort(&CompareColumnChanges);
+    }
     ClearAllScripts();
     while (Alter->Count() > 0) {
         DescribeTableItemGroup(*Alter);

@@ -353,7 +353,9 @@ void TOracleScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* /*S
         return;
     }
     // A stable sort: one plan always gives one script.
-    Alter->CustomSort(&CompareColumnChanges);
+    if (!ColumnChangesInOrder(*Alter)) {
+        Alter->CustomSort(&CompareColumnChanges);
+    }
     ClearAllScripts();
     while (Alter->Count() > 0) {
         DescribeTableItemGroup(*Alter);

@@ -100,18 +100,15 @@ const TWriterTable<TStepWriter>& CreateWriters()
             m.DescribeRawTableItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction,
                                          Redo(i));
         });
-        t.Add({tdDropColumn}, [](M& m, I& i) { m.ColumnUpdate(nullptr, dynamic_cast<TColumn*>(i.TgtDepend), 3); });
+        t.Add({tdDropColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 3); });
         t.Add({tdDropObjectItem}, [](M& m, I& i) {
             m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sDrop, i.DropAction);
         });
         t.Add({tdAlterAssembly, tdAlterObjectItem}, [](M& m, I& i) {
             m.DescribeRawObjectItemScript(i.SrcDepend, i.TgtDepend, i.SrcTable, i.TgtTable, sAlter, i.CreateAction);
         });
-        t.Add({tdCreateColumn},
-              [](M& m, I& i) { m.ColumnUpdate(dynamic_cast<TColumn*>(CreateSource(i)), nullptr, 1); });
-        t.Add({tdAlterColumn}, [](M& m, I& i) {
-            m.ColumnUpdate(dynamic_cast<TColumn*>(CreateSource(i)), dynamic_cast<TColumn*>(i.TgtDepend), 2);
-        });
+        t.Add({tdCreateColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 1); });
+        t.Add({tdAlterColumn}, [](M& m, I& i) { m.ColumnUpdate(i, 2); });
         t.Add({tdRetColsForDropCollect}, [](M& m, I& i) { m.Describe_AlterXML(i.SrcDepend, i.SrcTable, true); });
         t.Add({tdUpdateTableCreates, tdUpdateTableDrops},
               [](M& m, I& i) { m.DescribeTableItems(m.AlterList(), CreateParent(i), i.TgtTable); });

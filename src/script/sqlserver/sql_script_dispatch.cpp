@@ -158,7 +158,7 @@ const TWriterTable<TStepWriter>& CreateWriters()
             return QString();
         });
         t.Add({tdDropColumn}, [](M& m, I& i) {
-            m.ColumnUpdate(nullptr, dynamic_cast<TColumn*>(i.TgtDepend), 3);
+            m.ColumnUpdate(i, 3);
             return QString();
         });
         t.Add({tdSetFileStream}, [](M& m, I& i) {
@@ -182,11 +182,11 @@ const TWriterTable<TStepWriter>& CreateWriters()
             return QString();
         });
         t.Add({tdCreateColumn}, [](M& m, I& i) {
-            m.ColumnUpdate(dynamic_cast<TColumn*>(Source(i)), nullptr, 1);
+            m.ColumnUpdate(i, 1);
             return QString();
         });
         t.Add({tdAlterColumn}, [](M& m, I& i) {
-            m.ColumnUpdate(dynamic_cast<TColumn*>(Source(i)), dynamic_cast<TColumn*>(i.TgtDepend), 2);
+            m.ColumnUpdate(i, 2);
             return QString();
         });
         t.Add({tdRetColsForDropCollect}, [](M& m, I& i) {

@@ -61,27 +61,6 @@ TBaseTable* GroupTable(const TChangeItem& Item)
     return Item.Action == 3 ? Item.SrcTable : Item.TgtTable;
 }
 
-// Whether the changes already stand in their script order, so that a
-// stable sort would leave the list as it is: after the first table it
-// usually does, and each table then costs one pass instead of a sort of
-// every pending change. An addition or alteration without a source column
-// compares equal to every change of its action, which orders nothing, so
-// such a list is always sorted.
-bool SqlColumnChangesInOrder(const TBaseList& Alter)
-{
-    for (int i = 0; i < Alter.Count(); ++i) {
-        const auto* item = dynamic_cast<const TChangeItem*>(Alter.Items(i));
-        if (!item ||
-            ((item->Action == 1 || item->Action == 2) && !dynamic_cast<const TBaseColumn*>(item->SrcItem))) {
-            return false;
-        }
-        if (i > 0 && CompareColumnChanges(Alter.Items(i - 1), item) > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsComputedChange(const TChangeItem& Item)
 {
     const auto* column = dynamic_cast<const TColumn*>(Item.SrcItem);
@@ -221,7 +200,7 @@ void TSQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* Source
         return;
     }
     // A stable sort: one plan always gives one script.
-    if (!SqlColumnChangesInOrder(*Alter)) {
+    if (!ColumnChangesInOrder(*Alter)) {
         Alter->CustomSort(&CompareColumnChanges);
     }
     ClearAllScripts();

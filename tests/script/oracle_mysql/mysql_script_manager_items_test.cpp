@@ -184,6 +184,38 @@ TEST_F(MySQLGroupedColumnsTest, AdditionsOfATableAreOneStatementAfterTheDropsOfA
     EXPECT_EQ(rows, expected);
 }
 
+// A column bound to no table is written with the table of its step; with
+// no table at all the change is refused aloud instead of being written
+// against no table.
+TEST_F(MySQLGroupedColumnsTest, AnUnboundColumnTakesTheTableOfItsStepOrIsAlerted)
+{
+    TMySQLColumn& added = Add(Source, QStringLiteral("c1"), 3);
+    added.InTable = nullptr;
+    TDependItem add(&added, &Source.Table, nullptr, nullptr, false);
+    add.CreateAction = tdCreateColumn;
+    TDependItem update(nullptr, &Source.Table, nullptr, nullptr, false);
+    update.CreateAction = tdUpdateTableCreates;
+    Manager.Describe(&add, false);
+    Manager.Describe(&update, false);
+    const QStringList rows = Manager.Script().ToStringList();
+    const QStringList expected{
+        QStringLiteral("\r\nSELECT 'Altering Table shop.t';"),
+        QStringLiteral("ALTER TABLE `t`"),
+        // Its place among the columns is read from its table: unknown here,
+        // so it goes last.
+        QStringLiteral("   ADD COLUMN `c1` int DEFAULT NULL;"),
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Alerts.Count(), 0);
+
+    TDependItem orphan(&added, nullptr, nullptr, nullptr, false);
+    orphan.CreateAction = tdCreateColumn;
+    Manager.Describe(&orphan, false);
+    EXPECT_EQ(Manager.AlterList()->Count(), 0);
+    ASSERT_EQ(Alerts.Count(), 1);
+    EXPECT_TRUE(Alerts.Items(0)->Msg.contains(QStringLiteral("c1"))) << Alerts.Items(0)->Msg.toStdString();
+}
+
 TEST_F(MySQLGroupedColumnsTest, ComputedColumnsComeLast)
 {
     TMySQLColumn& computed = Add(Source, QStringLiteral("total"), 1);

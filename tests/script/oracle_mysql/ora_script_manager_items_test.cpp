@@ -263,6 +263,41 @@ TEST_F(OracleItemsTest, AdditionsOfATableAreOneStatementAfterTheDropsOfAnother)
     EXPECT_LT(text.indexOf("C2"), text.indexOf("C3")) << text.toStdString();
 }
 
+// A column bound to no table is written with the table of its step; with
+// no table at all the change is refused aloud instead of being written
+// against no table.
+TEST_F(OracleItemsTest, AnUnboundColumnTakesTheTableOfItsStepOrIsAlerted)
+{
+    TOracleColumn* dropped = AddColumn(Target, QStringLiteral("OLD"), true);
+    dropped->InTable = nullptr;
+    TDependItem drop(nullptr, nullptr, dropped, &Target, false);
+    drop.CreateAction = tdDropColumn;
+    TDependItem update(nullptr, nullptr, nullptr, &Target, false);
+    update.CreateAction = tdUpdateTableDrops;
+    Manager.Describe(&drop, false);
+    Manager.Describe(&update, false);
+    const QString text = Manager.Script().Text();
+    EXPECT_GE(text.indexOf("REM Altering Table " + Target.DisplayName()), 0) << text.toStdString();
+    EXPECT_TRUE(text.contains("ALTER TABLE \"SCOTT\".\"EMP\" DROP COLUMN \"OLD\"")) << text.toStdString();
+    const auto notScripted = [this] {
+        QStringList texts;
+        for (int i = 0; i < Alerts.Count(); ++i) {
+            if (Alerts.Items(i)->Header == u"Column Change Not Scripted") {
+                texts << Alerts.Items(i)->Msg;
+            }
+        }
+        return texts;
+    };
+    EXPECT_TRUE(notScripted().isEmpty());
+
+    TDependItem orphan(nullptr, nullptr, dropped, nullptr, false);
+    orphan.CreateAction = tdDropColumn;
+    Manager.Describe(&orphan, false);
+    EXPECT_EQ(Manager.AlterList()->Count(), 0);
+    ASSERT_EQ(notScripted().size(), 1);
+    EXPECT_TRUE(notScripted().first().contains(QStringLiteral("OLD"))) << notScripted().first().toStdString();
+}
+
 TEST_F(OracleItemsTest, AlterationsFollowTheSourceColumnPositions)
 {
     TOracleColumn* empno = Col(Source, 0);

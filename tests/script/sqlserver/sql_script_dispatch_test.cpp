@@ -6,6 +6,7 @@
 
 #include "core/qstring_printer.h"
 #include "model/base_object.h"
+#include "model/base_table.h"
 #include "model/column.h"
 #include "model/sqlserver/sql_schema.h"
 #include "script/depender.h"
@@ -169,8 +170,9 @@ public:
     TSQL2016Schema Schema;
     TColumn S;
     TColumn T;
-    TBaseObject SP;
-    TBaseObject TP;
+    // Tables, so that a column step may stand in for its unbound column.
+    TBaseTable SP;
+    TBaseTable TP;
     TSpyManager Manager;
 };
 
@@ -371,11 +373,13 @@ TEST(CreateDispatchTest, ColumnStepsQueueColumnChanges)
     EXPECT_EQ(add->Action, 1);
     EXPECT_EQ(add->SrcItem, &fx.S);
     EXPECT_EQ(add->TgtItem, nullptr);
+    EXPECT_EQ(add->SrcTable, &fx.SP);
     EXPECT_EQ(alter->Action, 2);
     EXPECT_EQ(alter->TgtItem, &fx.T);
     EXPECT_EQ(drop->Action, 3);
     EXPECT_EQ(drop->SrcItem, nullptr);
     EXPECT_EQ(drop->TgtItem, &fx.T);
+    EXPECT_EQ(drop->TgtTable, &fx.TP);
     EXPECT_TRUE(fx.Manager.Calls.isEmpty());
 }
 

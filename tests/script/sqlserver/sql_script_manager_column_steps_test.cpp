@@ -141,6 +141,32 @@ TEST_F(ColumnStepsTest, OnlyTheAskedTablesChangesAreWrittenAndTakenOff)
                              "       [Note] [varchar] (20) NULL", "GO"}));
 }
 
+// A column bound to no table is written with the table of its step; with
+// no table at all the change is refused aloud instead of waiting for a
+// group that never comes.
+TEST_F(ColumnStepsTest, AnUnboundColumnTakesTheTableOfItsStepOrIsAlerted)
+{
+    auto* orders = Table(QStringLiteral("Orders"));
+    auto* note = Column(orders, QStringLiteral("Note"), QStringLiteral("varchar"));
+    note->InTable = nullptr;
+    TDependItem add(note, orders, nullptr, nullptr, false);
+    add.CreateAction = tdCreateColumn;
+    TDependItem update(nullptr, orders, nullptr, nullptr, false);
+    update.CreateAction = tdUpdateTableCreates;
+    Manager->Describe(&add, false);
+    Manager->Describe(&update, false);
+    EXPECT_EQ(Text(), Lines({"PRINT N'Altering Table dbo.Orders'", "GO", "ALTER TABLE [dbo].[Orders] ADD",
+                             "       [Note] [varchar] (20) NULL", "GO"}));
+    EXPECT_TRUE(AlertTexts().isEmpty()) << AlertTexts().join(u'\n').toStdString();
+
+    TDependItem orphan(note, nullptr, nullptr, nullptr, false);
+    orphan.CreateAction = tdCreateColumn;
+    Manager->Describe(&orphan, false);
+    EXPECT_EQ(Manager->AlterList()->Count(), 0);
+    ASSERT_EQ(AlertTexts().size(), 1);
+    EXPECT_TRUE(AlertTexts().first().contains(QStringLiteral("Note"))) << AlertTexts().first().toStdString();
+}
+
 TEST_F(ColumnStepsTest, AdditionsShareOneStatementInColumnOrderAndQueueTheirProperties)
 {
     auto* table = Table(QStringLiteral("T"));
