@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/project_list_item.h"
+#include "ui/controls/tab_view.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,13 +35,4 @@ public:
     // The report kind of a print tab.
     int ReportType = -1;
     QString TabHint;
-};
-
-// What the tab manager asks of a tab's window. A window that does not
-// implement it may always close.
-class TTabWindow {
-public:
-    virtual ~TTabWindow() = default;
-    // Whether the window may close now; it may ask the user.
-    virtual bool TabCloseQuery() = 0;
 };

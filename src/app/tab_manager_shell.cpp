@@ -1,6 +1,8 @@
 #include "app/tab_manager_shell.h"
 
 #include "app/project_manager_form.h"
+#include "app/schema_compare_tab.h"
+#include "app/script_tab.h"
 #include "app/tab_item.h"
 #include "app/tab_manager.h"
 #include "app/tab_stand_ins.h"
@@ -63,7 +65,10 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
             Tabs.AddAlert(QString::fromUtf8(error.what()), atStartup);
         }
     });
+    // The windows that exist replace their stand-ins.
     RegisterStandInTabs(*FManager);
+    RegisterSchemaCompareTab(*FManager);
+    RegisterScriptTab(*FManager);
     FManager->StartSaveTimer = [this] {
         if (TfProjectManager* form = ProjectManager()) {
             form->SaveTimer.start();

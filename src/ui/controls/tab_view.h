@@ -7,6 +7,15 @@ class TProjectGroups;
 class TProjectListItem;
 class TServerList;
 
+// What the tab manager asks of a tab's window before it closes. A window
+// that does not implement it may always close.
+class TTabWindow {
+public:
+    virtual ~TTabWindow() = default;
+    // Whether the window may close now; it may ask the user.
+    virtual bool TabCloseQuery() = 0;
+};
+
 // How the tab manager loads a project tab's window.
 struct TTabViewLoad {
     int ProjectType = 0;        // the editor: the project type of a new project

@@ -2,6 +2,7 @@
 
 #include "project/layouts.h"
 #include "ui/controls/dimmer.h"
+#include "ui/controls/tab_view.h"
 #include "ui/schema/compare_rows.h"
 
 #include <QPointer>
@@ -29,7 +30,7 @@ class TScriptManager;
 // a details panel under the grid. The tab manager calls Pending while the
 // schemas load and compare and Load when the results are ready. The window
 // owns its row records and script managers; the results are the project's.
-class TfSchemaCompare : public QWidget {
+class TfSchemaCompare : public QWidget, public TTabView, public TTabWindow {
     Q_OBJECT
 
 public:
@@ -44,7 +45,7 @@ public:
     TFilterList* CompareFilter = nullptr;
 
     // Fonts for the screen's pixel density.
-    void ConfigPageSize();
+    void ConfigPageSize() override;
     // Waits for results: the grid and its tools are hidden under an overlay;
     // a refresh also forgets the rows and the project.
     void Pending(bool AsRefresh);
@@ -56,7 +57,15 @@ public:
     QString TabHint() const { return FTabHint; }
     void SetTabCaption();
     // Whether the tab may close now; asks while the item's script runs.
-    bool TabCloseQuery();
+    bool TabCloseQuery() override;
+
+    // The tab manager's calls. The first Pending waits for the first run's
+    // results, a later one for a refresh's; Load shows the item's results.
+    void SetTabContext(int TabID, TProjectListItem* Item) override;
+    void Pending(TProjectListItem* Item) override;
+    void Load(TProjectListItem* Item, const TTabViewLoad& How) override;
+    QString ViewCaption() const override { return TabCaption(); }
+    int TabID() const { return FTabID; }
 
     // 0, 1, 2: the group styles; 20 the default layout, 21 and 22 the
     // version-6 and version-5 looks. The rows are rebuilt.
@@ -176,6 +185,8 @@ private:
     int FLastKnownWidth = 0;
     int FLastKnownFormHeight = 0;
     bool FPending = false;
+    bool FPendedOnce = false;
+    int FTabID = -1;
     bool FWaitingRefresh = false;
     bool FSaveLayoutOff = true;
     bool NoSync = false;

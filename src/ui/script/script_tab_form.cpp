@@ -67,6 +67,19 @@ void TfSvrSync::Load(TProjectListItem* ACurPMItem)
     PerformOnCompletion();
 }
 
+void TfSvrSync::SetTabContext(int TabID, TProjectListItem* Item)
+{
+    FTabID = TabID;
+    if (Item) {
+        FCurPMItem = Item;
+    }
+}
+
+void TfSvrSync::Load(TProjectListItem* Item, const TTabViewLoad& /*How*/)
+{
+    Load(Item);
+}
+
 QString TfSvrSync::ScriptText() const
 {
     return FScriptView ? FScriptView->toPlainText() : QString();

@@ -2,6 +2,7 @@
 
 #include "project/project_list_item.h"
 #include "sqltext/model_enums.h"
+#include "ui/controls/tab_view.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,7 @@ class TSchemaScript;
 // the item's on-completion script step (show, save, deploy, print). The run
 // of a deployment goes to the run control's query worker on the side the
 // script changes; the tab counts the failed statements and reports the end.
-class TfSvrSync : public QWidget {
+class TfSvrSync : public QWidget, public TTabView {
     Q_OBJECT
 
 public:
@@ -30,6 +31,14 @@ public:
     // Makes and shows the item's script, then acts on its on-completion
     // step (the item's SOC). A nil item does nothing.
     void Load(TProjectListItem* ACurPMItem);
+
+    // The tab manager's calls: a script tab shows its script at once and
+    // never waits for a run.
+    void SetTabContext(int TabID, TProjectListItem* Item) override;
+    void Pending(TProjectListItem* /*Item*/) override {}
+    void Load(TProjectListItem* Item, const TTabViewLoad& How) override;
+    QString ViewCaption() const override { return windowTitle(); }
+    int TabID() const { return FTabID; }
 
     TProjectListItem* CurPMItem() const { return FCurPMItem; }
     // The script as shown.
@@ -72,6 +81,7 @@ private:
     QLabel* FDatabaseLabel = nullptr;
     QPlainTextEdit* FScriptView = nullptr;
     TProjectListItem* FCurPMItem = nullptr;
+    int FTabID = -1;
     std::unique_ptr<TSchemaScript> FScript;
     bool FRunning = false;
     int FRunErrors = 0;
