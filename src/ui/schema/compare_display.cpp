@@ -257,9 +257,9 @@ QWidget* TfCompareDisplay::CreateGridPage()
         grid->horizontalHeader()->setStyleSheet(
             QStringLiteral("QHeaderView::section { background: #e6f7ff; border: none;"
                            " border-bottom: 1px solid #b4e4fe; border-right: 1px solid #b4e4fe; padding: 2px; }"));
-        grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"
-                                           " QTableView::item { border-bottom: 1px solid #eeeeee; }"));
+        grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
         grid->setItemDelegate(new TCompareCheckDelegate(grid));
+        grid->viewport()->installEventFilter(this);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, grid](const QPoint& At) { FOptionsMenu->popup(grid->viewport()->mapToGlobal(At)); });
@@ -702,6 +702,11 @@ void TfCompareDisplay::DoCommandProcessed(TSQLEditor* Sender)
 
 bool TfCompareDisplay::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The columns share the width the grid has once it is laid out.
+    if (Event->type() == QEvent::Resize && (Watched == FGridSrc->viewport() || Watched == FGridTgt->viewport())) {
+        ResizeCols();
+        FCenterCol->update();
+    }
     for (TSQLEditor* editor : {FPanel->SynEditLeft(), FPanel->SynEditRight()}) {
         if (Event->type() == QEvent::MouseButtonRelease && Watched == editor->viewport()) {
             UpdateCursorPos(editor);
