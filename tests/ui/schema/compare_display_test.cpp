@@ -1,5 +1,8 @@
 #include "ui/schema/compare_display.h"
 
+#include "compare/compare_engine.h"
+#include "core/class_registry.h"
+#include "model/base_schema.h"
 #include "model/base_table.h"
 #include "model/column.h"
 #include "model/constraint_col.h"
@@ -11,6 +14,7 @@
 #include "project/options/compare_options.h"
 #include "project/options/options.h"
 #include "project/options/table_options.h"
+#include "project/project.h"
 #include "ui/schema/compare_display_grid.h"
 #include "ui/schema/zarvo_cmp_panel.h"
 
@@ -433,6 +437,82 @@ TEST_F(CompareDisplayTest, OptionsAreKeptInTheLayout)
     Layout.HideTitle = true;
     Display->Load(QString(), QString(), &result);
     EXPECT_FALSE(Display->pTitle()->isVisible());
+}
+
+// Two MySQL schemas compared by the compare engine, as a run leaves them.
+class CompareDisplayEngineTest : public CompareDisplayTest {
+protected:
+    static TBaseTable* AddOrdersTable(TSchema& Schema, const QString& StatusDefault)
+    {
+        auto& base = dynamic_cast<TBaseSchema&>(Schema);
+        std::unique_ptr<TPersistent> made = base.Tables()->StoreClass()->CreateInstance();
+        auto* table = dynamic_cast<TBaseTable*>(made.get());
+        table->SetName(QStringLiteral("orders"));
+        base.Tables()->Add(std::move(made));
+        const QStringList names{QStringLiteral("id"), QStringLiteral("status"), QStringLiteral("total")};
+        for (const QString& name : names) {
+            std::unique_ptr<TPersistent> item = table->Columns()->StoreClass()->CreateInstance();
+            auto* column = dynamic_cast<TColumn*>(item.get());
+            column->SetColName(name);
+            column->SetColPos(table->Columns()->Count() + 1);
+            column->DataType = QStringLiteral("int");
+            if (name == u"status")
+                column->DefaultValue = StatusDefault;
+            table->Columns()->Add(std::move(item));
+        }
+        return table;
+    }
+
+    static std::unique_ptr<TSchema> MakeMySqlSchema()
+    {
+        std::unique_ptr<TPersistent> made = CreateInstance(QStringLiteral("TMySQLSchema"));
+        auto* schema = dynamic_cast<TSchema*>(made.get());
+        made.release();
+        return std::unique_ptr<TSchema>(schema);
+    }
+};
+
+TEST_F(CompareDisplayEngineTest, ChangedColumnShowsOnOneAlignedRowWithItsCellMarked)
+{
+    TSchemaCompareProject project;
+    project.SetProjectType(ptSchemaCompare);
+    project.SetSourceType(QStringLiteral("TMySQLConnection"));
+    project.SetTargetType(QStringLiteral("TMySQLConnection"));
+    project.CreateOptions();
+    std::unique_ptr<TSchema> source = MakeMySqlSchema();
+    std::unique_ptr<TSchema> target = MakeMySqlSchema();
+    AddOrdersTable(*source, QStringLiteral("1"));
+    AddOrdersTable(*target, QStringLiteral("2"));
+    project.SetSourceSchema(source.release(), false);
+    project.SetTargetSchema(target.release(), false);
+    TCompareEngine engine(&project);
+    ASSERT_TRUE(engine.CompareSchemas());
+
+    const TCompareResult* orders = nullptr;
+    TBaseList* groups = project.CompareResults()->ResultGroups();
+    for (int i = 0; i < groups->Count() && !orders; ++i) {
+        const auto* group = groups->ItemAs<TCompareResultGroup>(i);
+        for (int j = 0; j < group->GetResultCount(); ++j) {
+            if (dynamic_cast<const TBaseTable*>(group->Result(j)->Source()))
+                orders = group->Result(j);
+        }
+    }
+    ASSERT_NE(orders, nullptr);
+    Display->SetTabsMode(tmoMySQL);
+    Display->Load(QString(), QString(), orders);
+    SelectTab(TfCompareDisplay::tabColumns);
+
+    const QAbstractItemModel* left = Display->gridColumnsSrc()->model();
+    const QAbstractItemModel* right = Display->gridColumnsTgt()->model();
+    ASSERT_EQ(left->rowCount(), 3);
+    EXPECT_EQ(Display->TabBar()->tabText(Display->GetTabItem(TfCompareDisplay::tabColumns)),
+              QStringLiteral("Columns (1)"));
+    EXPECT_EQ(left->index(1, 0).data().toString(), QStringLiteral("status"));
+    EXPECT_EQ(right->index(1, 0).data().toString(), QStringLiteral("status"));
+    EXPECT_EQ(Model(Display->gridColumnsSrc())->Rows()->RowStatus(1), 3);
+    EXPECT_TRUE(right->index(1, 3).data(TCompareGridModel::CellDiffersRole).toBool());
+    EXPECT_FALSE(right->index(1, 0).data(TCompareGridModel::CellDiffersRole).toBool());
+    EXPECT_EQ(Model(Display->gridColumnsSrc())->Rows()->RowStatus(0), 0);
 }
 
 } // namespace
