@@ -18,6 +18,7 @@
 #include "ui/schema/compare_display_grid.h"
 #include "ui/schema/zarvo_cmp_panel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -513,6 +514,30 @@ TEST_F(CompareDisplayEngineTest, ChangedColumnShowsOnOneAlignedRowWithItsCellMar
     EXPECT_TRUE(right->index(1, 3).data(TCompareGridModel::CellDiffersRole).toBool());
     EXPECT_FALSE(right->index(1, 0).data(TCompareGridModel::CellDiffersRole).toBool());
     EXPECT_EQ(Model(Display->gridColumnsSrc())->Rows()->RowStatus(0), 0);
+}
+
+TEST_F(CompareDisplayTest, CaretMovesBothEditorsToTheRowAndShowsItsLines)
+{
+    TCompareResult result;
+    auto view = std::make_unique<TBaseView>();
+    result.SetSource(view.get());
+    Display->Load(QStringLiteral("a\nleft b\nc"), QStringLiteral("a\nright b\nc"), &result);
+    TSQLEditor* left = Display->defCompare()->SynEditLeft();
+    TSQLEditor* right = Display->defCompare()->SynEditRight();
+    left->setCursorPosition(1, 2);
+    QCoreApplication::processEvents();
+    int line = 0;
+    int index = 0;
+    right->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(Display->eExtSource()->text(), QStringLiteral("left b"));
+    EXPECT_EQ(Display->eExtTarget()->text(), QStringLiteral("right b"));
+
+    // The queued refresh shows the caret rows once the events run.
+    Display->eExtSource()->clear();
+    QCoreApplication::postEvent(Display.get(), new QEvent(static_cast<QEvent::Type>(TfCompareDisplay::WM_SHOW_EXT_TEXT)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Display->eExtSource()->text(), QStringLiteral("left b"));
 }
 
 } // namespace
