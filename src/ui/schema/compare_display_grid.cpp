@@ -12,7 +12,7 @@
 
 namespace {
 
-const QColor& GridDifferTextColor()
+const QColor& CompareGridDifferTextColor()
 {
     static const QColor color = QColorFromBgr(0x0013FF);
     return color;
@@ -79,7 +79,7 @@ QVariant TCompareGridModel::data(const QModelIndex& Index, int Role) const
         return text == u"1" ? Qt::Checked : Qt::Unchecked;
     }
     case Qt::ForegroundRole:
-        return FRows->CellDiffers(row, column) ? QVariant(GridDifferTextColor()) : QVariant();
+        return FRows->CellDiffers(row, column) ? QVariant(CompareGridDifferTextColor()) : QVariant();
     case Qt::BackgroundRole: {
         const QColor color = RowColor(row);
         return color.isValid() ? QVariant(color) : QVariant();
