@@ -438,6 +438,13 @@ TEST_F(CompareDisplayTest, OptionsAreKeptInTheLayout)
     Layout.HideTitle = true;
     Display->Load(QString(), QString(), &result);
     EXPECT_FALSE(Display->pTitle()->isVisible());
+
+    // The text options stay off the menu while the grids show.
+    QAction* find = Display->popOptions()->actions().at(0);
+    SelectTab(TfCompareDisplay::tabColumns);
+    EXPECT_FALSE(find->isVisible());
+    SelectTab(TfCompareDisplay::tabSQL);
+    EXPECT_TRUE(find->isVisible());
 }
 
 // Two MySQL schemas compared by the compare engine, as a run leaves them.
