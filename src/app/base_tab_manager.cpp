@@ -446,9 +446,9 @@ void TBaseTabManager::ShowAlerts(TAlertType /*AlertType*/)
     ShowTabNote(texts.join(QStringLiteral("\\n")), BaseTabAlertNoteMs);
 }
 
-void TBaseTabManager::ResumeDataCompare(TProjectListItem* /*ProjectItem*/, const QStringList& DataList)
+void TBaseTabManager::ResumeDataCompare(TProjectListItem* /*ProjectItem*/, const TBreakTables& Tables)
 {
-    SkipList = DataList;
+    SkipList = Tables;
     ControlUnit->RestartThread();
 }
 

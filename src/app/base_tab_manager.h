@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell_tab_manager.h"
+#include "datacompare/dc_engine.h"
 #include "project/project_list.h"
 #include "project/project_list_item.h"
 
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -125,7 +127,9 @@ public:
     void ResetAlerts();
     // Every alert text in one note.
     void ShowAlerts(TAlertType AlertType);
-    void ResumeDataCompare(TProjectListItem* ProjectItem, const QStringList& DataList);
+    // The paused data comparison goes on without the tables Tables names
+    // (each with its new state), which the next pause question answers.
+    void ResumeDataCompare(TProjectListItem* ProjectItem, const TBreakTables& Tables);
     void SetSystemSettings(TSystemSettings* Settings);
 
     // What the bar runs once a tab's close query let it go: the associated
@@ -167,7 +171,8 @@ public:
     TSystemSettings* SystemSettings = nullptr;
     TProjectList* MasterProjectList = nullptr;
     bool TabFailed = false;
-    QStringList SkipList;
+    // The answer of the next pause question, until it is given.
+    std::optional<TBreakTables> SkipList;
     bool ExecLogging = false;
     bool RunningScript = false;
     bool RunHasError = false;

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "app/base_tab_manager.h"
+#include "datacompare/dc_engine.h"
 #include "project/window_messages.h"
 
 #include <QDateTime>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class TPersistent;
+class TSchema;
+class TSchemaCompareProject;
 
 // Builds the window of a new tab of one kind into TabItem (its Form, caption
 // and hint), or sets the manager's CancelTabShow (out of sight) or TabFailed.
@@ -51,12 +55,40 @@ public:
     // The caption and hint of the item's editor tab after a change or save.
     void DoEditFormChanged(int PID, bool Saved);
 
-    // The schema run's callbacks: a loaded schema joins the item's run
-    // project.
+    // The run control's callbacks, found by name and called on the main
+    // thread while the worker waits. What arrives with rsOK (a schema, data
+    // results, a table map) is this manager's from then on; an alert list
+    // (esPassingAlerts) and a data script's notes stay the worker's.
     Q_INVOKABLE void LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side,
                                        TRunStatus Status, const QString& Msg, TErrorState ErrorState);
     Q_INVOKABLE void LoadMessage(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg,
                                  int CurPos, int Total);
+    Q_INVOKABLE void LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,
+                                     TPersistent* NewSchema, TConnectSide Side, TRunStatus Status,
+                                     const QString& Msg, TErrorState ErrorState);
+    // A data comparison's progress and pause hand-shake: Msg, Status and
+    // Tables are answered back to the worker.
+    Q_INVOKABLE void DCMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int RowsProcessed,
+                                int ProjectItemID, TBreakTables& Tables);
+    Q_INVOKABLE void GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side,
+                                          TRunStatus Status, const QString& Msg, TErrorState ErrorState);
+    Q_INVOKABLE void LoadScriptMessage(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg,
+                                       int CurPos, int Total);
+
+    // Loads the finished run into the item's tab, gives the completion
+    // signal and starts the on-completion steps.
+    void ShowRunResult(TProjectListItem* Item);
+    // Exchanges source and target of the item's compared project and
+    // compares again.
+    void SwitchActiveProject(TProjectListItem* Item);
+    // The start of the item's on-completion steps; until they exist a quiet
+    // run is told that this run is over.
+    virtual void StartOnCompletion(TProjectListItem& Item);
+
+    // One beep of the completion signal (QApplication::beep when unset).
+    std::function<void()> Beep;
+    // Shows the tables a paused data comparison still has to compare.
+    std::function<void(TProjectListItem& Item, const TBreakTables& Tables)> ShowSkipList;
 
     // The time the tab limit's quiet period is measured by.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -111,6 +143,15 @@ private:
     void FreeRunProject(TProjectListItem& Item);
     void RequestProjectEdit(TProjectListItem& Item);
     TProjectListItem* ItemByID(int ProjectItemID) const;
+    // The callbacks' steps.
+    void SchemaRunLost(TProjectListItem& Item);
+    void SchemaSideFailed(TProjectListItem& Item, TConnectSide Side, const QString& Text);
+    void SchemaSideUndefined(TProjectListItem& Item, TConnectSide Side);
+    void StoreLoadedSchema(TProjectListItem& Item, TConnectSide Side, std::unique_ptr<TSchema> Schema);
+    bool CompareRunSchemas(TProjectListItem& Item, TSchemaCompareProject& Project);
+    void DataRunFails(TProjectListItem& Item, const QString& Alert);
+    void ShowDataScript(TProjectListItem& Item, const TPersistent* Notes, const QString& FileName);
+    void SoundCompletion();
 
     void EndEditProject(TProjectListItem& Item);
     void EndRunProject(TProjectListItem& Item, TTabType Kind, bool EndRun);

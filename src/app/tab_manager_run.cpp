@@ -418,35 +418,3 @@ bool TTabManager::RunHandOver(TProjectListItem& Item, bool Refreshed)
     PostToAllForms(MakeMessage(WM_CLEAR_ERROR_TAB, 0, 0));
     return false;
 }
-
-void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
-                                    const QString& Msg, TErrorState /*ErrorState*/)
-{
-    // What arrives with rsOK is this receiver's to keep or free.
-    std::unique_ptr<TPersistent> owned(Status == rsOK ? NewItem : nullptr);
-    TProjectListItem* item = ItemByID(ProjectItemID);
-    TBaseProject* project = item ? item->RunProject() : nullptr;
-    auto* schema = dynamic_cast<TSchema*>(owned.get());
-    auto* compare = dynamic_cast<TSchemaCompareProject*>(project);
-    if (!schema || !project || (Side == csiTarget && !compare)) {
-        if (item && Status != rsOK && !Msg.isEmpty()) {
-            item->SetAlertMsg(Msg);
-        }
-        return;
-    }
-    // The project owns the schema from here on.
-    owned.release();
-    if (Side == csiTarget) {
-        compare->SetTargetSchema(schema, false);
-    } else {
-        project->SetSourceSchema(schema, false);
-    }
-}
-
-void TTabManager::LoadMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus /*Status*/, const QString& Msg,
-                              int /*CurPos*/, int /*Total*/)
-{
-    if (TProjectListItem* item = ItemByID(ProjectItemID)) {
-        item->UpdateMsg = Msg;
-    }
-}

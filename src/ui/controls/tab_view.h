@@ -45,6 +45,8 @@ public:
     virtual void Load(TProjectListItem* Item, const TTabViewLoad& How) = 0;
     // The caption of the window's tab.
     virtual QString ViewCaption() const = 0;
+    // The hint of the window's tab; empty when it has none.
+    virtual QString ViewHint() const { return {}; }
     // The script tab: runs the loaded script from its temporary file;
     // whether it ran without error.
     virtual bool RunFromTmp() { return true; }

@@ -65,6 +65,7 @@ public:
     void Pending(TProjectListItem* Item) override;
     void Load(TProjectListItem* Item, const TTabViewLoad& How) override;
     QString ViewCaption() const override { return TabCaption(); }
+    QString ViewHint() const override { return TabHint(); }
     int TabID() const { return FTabID; }
 
     // 0, 1, 2: the group styles; 20 the default layout, 21 and 22 the
