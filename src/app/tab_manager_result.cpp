@@ -76,6 +76,10 @@ bool TTabManager::CompareRunSchemas(TProjectListItem& Item, TSchemaCompareProjec
     if (TabResultClosing()) {
         return false;
     }
+    // The run is over either way; the status message below reports it so.
+    Item.Comparing = false;
+    Item.Running = false;
+    Item.LastRun = DateTimeNow();
     if (compared) {
         ChangeTabState(&Item, false, ttSchemaCompare);
         Item.SetAlertMsg(QStringLiteral("Schema Compare Complete"));
@@ -90,9 +94,6 @@ bool TTabManager::CompareRunSchemas(TProjectListItem& Item, TSchemaCompareProjec
         KillTab(&Item, ttSchemaCompare);
         TabResultPostFailed(Item);
     }
-    Item.Comparing = false;
-    Item.Running = false;
-    Item.LastRun = DateTimeNow();
     return compared;
 }
 

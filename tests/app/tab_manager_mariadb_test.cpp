@@ -7,14 +7,21 @@
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_schema.h"
+#include "app/schema_compare_tab.h"
+#include "app/tab_item.h"
+#include "model/basic_object.h"
+#include "project/compare_results.h"
 #include "project/connection.h"
 #include "project/map_list.h"
 #include "project/project.h"
 #include "project/server_connections.h"
 #include "tab_run_fixture.h"
+#include "ui/schema/schema_compare_form.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -170,6 +177,110 @@ TEST_F(TabRunMariaDbTest, EachSideLoadsItsSchemaWithTheProjectsFiltersAndItsOwnM
     EXPECT_EQ(TableNames(compare->SourceSchema()), QStringList{QStringLiteral("keep_me")}) << item.AlertMsg.toStdString();
     EXPECT_EQ(TableNames(compare->TargetSchema()), QStringList{QStringLiteral("keep_me")}) << item.AlertMsg.toStdString();
     EXPECT_FALSE(item.UpdateMsg.isEmpty());
+}
+
+// Two databases that differ in three ways: a table only in the source, a
+// column changed, a view only in the target.
+class TabRunCompareMariaDbTest : public TabRunMariaDbTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            CmpSource = std::make_unique<MariaDbTestDatabase>(QStringLiteral("TabCmpSource"));
+            CmpTarget = std::make_unique<MariaDbTestDatabase>(QStringLiteral("TabCmpTarget"));
+            CmpSource->Exec(QStringLiteral("CREATE TABLE only_source (id INT PRIMARY KEY)"));
+            CmpSource->Exec(QStringLiteral("CREATE TABLE customer (id INT PRIMARY KEY, name VARCHAR(20))"));
+            CmpTarget->Exec(QStringLiteral("CREATE TABLE customer (id INT PRIMARY KEY, name VARCHAR(60))"));
+            CmpTarget->Exec(QStringLiteral("CREATE VIEW only_target AS SELECT id FROM customer"));
+        } catch (const std::runtime_error& error) {
+            Error = QString::fromUtf8(error.what());
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        CmpTarget.reset();
+        CmpSource.reset();
+    }
+
+    // The status of every result that differs, by the object's name.
+    static std::map<QString, TObjectStatus> Differences(const TCompareResults& Results)
+    {
+        std::map<QString, TObjectStatus> found;
+        for (int group = 0; group < Results.ResultGroups()->Count(); ++group) {
+            const TCompareResultGroup* results = Results.Group(group);
+            for (int index = 0; index < results->GetResultCount(); ++index) {
+                const TCompareResult* result = results->Result(index);
+                const TBasicObject* object = result->Source() ? result->Source() : result->Target();
+                if (object && result->Status != osSame) {
+                    found[object->DisplayName()] = result->Status;
+                }
+            }
+        }
+        return found;
+    }
+
+    static std::unique_ptr<MariaDbTestDatabase> CmpSource;
+    static std::unique_ptr<MariaDbTestDatabase> CmpTarget;
+};
+
+std::unique_ptr<MariaDbTestDatabase> TabRunCompareMariaDbTest::CmpSource;
+std::unique_ptr<MariaDbTestDatabase> TabRunCompareMariaDbTest::CmpTarget;
+
+TEST_F(TabRunCompareMariaDbTest, ARunLoadsBothSidesComparesAndHandsTheResultsToTheCompareWindow)
+{
+    RegisterSchemaCompareTab(*Tabs);
+    TProjectListItem& item = AddItem(QStringLiteral("Customers"));
+    std::unique_ptr<TSchemaCompareProject> project = MySqlProject(item.ProjectName);
+    PointAt(*project->SourceConnection(), *CmpSource);
+    PointAt(*project->TargetConnection(), *CmpTarget);
+    WriteProject(item, *project);
+    // What the item shows at each status message while its tab waits.
+    QStringList pendingTexts;
+    std::vector<std::pair<bool, bool>> runningComparing;
+    Router.OnBroadcast = [&](const TMessage& Message) {
+        if (Message.Msg != WM_PROJECT_STATUS || Message.LParam != item.ID) {
+            return;
+        }
+        const int tab = Tabs->FindTab(&item, ttSchemaCompare);
+        if (tab >= 0 && Tabs->GetTab(tab)->Pending && !item.UpdateMsg.isEmpty() &&
+            (pendingTexts.isEmpty() || pendingTexts.back() != item.UpdateMsg)) {
+            pendingTexts << item.UpdateMsg;
+        }
+        runningComparing.emplace_back(item.Running, item.Comparing);
+    };
+
+    ASSERT_TRUE(Tabs->Command(ttSchemaCompare, &item, nullptr, TProjectElements{}));
+    ASSERT_TRUE(WorkersDone());
+    Router.OnBroadcast = nullptr;
+
+    EXPECT_EQ(item.AlertMsg, QStringLiteral("Schema Compare Complete"));
+    EXPECT_FALSE(item.Running);
+    const QString texts = pendingTexts.join(u'|');
+    EXPECT_TRUE(texts.contains(QStringLiteral("Connecting to "))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Starting Schema Load..."))) << texts.toStdString();
+    EXPECT_TRUE(pendingTexts.contains(QStringLiteral("Source Load Complete")) ||
+                pendingTexts.contains(QStringLiteral("Target Load Complete")))
+        << texts.toStdString();
+    // The states the status messages report (running, comparing), each
+    // change once: idle before, loading, comparing, idle at the end.
+    runningComparing.erase(std::unique(runningComparing.begin(), runningComparing.end()), runningComparing.end());
+    const std::vector<std::pair<bool, bool>> sequence = {{false, false}, {true, false}, {true, true}, {false, false}};
+    EXPECT_EQ(runningComparing, sequence);
+
+    const TTabItem* tabItem = Tabs->GetTab(Tabs->FindTab(&item, ttSchemaCompare));
+    ASSERT_NE(tabItem, nullptr);
+    EXPECT_FALSE(tabItem->Pending);
+    auto* window = qobject_cast<TfSchemaCompare*>(tabItem->Form.data());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsPending());
+    ASSERT_EQ(window->Project, item.RunProject());
+    ASSERT_NE(window->Project->CompareResults(), nullptr);
+    const std::map<QString, TObjectStatus> expected = {{QStringLiteral("only_source"), osDeleted},
+                                                       {QStringLiteral("customer"), osModified},
+                                                       {QStringLiteral("only_target"), osAdded}};
+    EXPECT_EQ(Differences(*window->Project->CompareResults()), expected);
+    EXPECT_EQ(tabItem->TabCaption, window->ViewCaption());
 }
 
 } // namespace

@@ -40,6 +40,9 @@ void FixtureMySqlSide(TBaseConnection& Connection, const QString& Database)
 int TRecordingRouter::Broadcast(TMessage& Message, bool /*Post*/)
 {
     Broadcasts.push_back(Message);
+    if (OnBroadcast) {
+        OnBroadcast(Message);
+    }
     return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     bool EditRequested(int ItemID) const;
 
     std::vector<TMessage> Broadcasts;
+    // Watches each message as it goes out, while its sender's state holds.
+    std::function<void(const TMessage& Message)> OnBroadcast;
     std::vector<TMessage> ToProjectManager;
 };
 
