@@ -9,9 +9,14 @@
 #include "model/base_schema.h"
 #include "app/schema_compare_tab.h"
 #include "app/tab_item.h"
+#include "app/tab_stand_ins.h"
 #include "model/basic_object.h"
 #include "project/compare_results.h"
 #include "project/connection.h"
+#include "project/dc_project.h"
+#include "project/dc_result.h"
+#include "project/options/options.h"
+#include "project/project_files.h"
 #include "project/map_list.h"
 #include "project/project.h"
 #include "project/server_connections.h"
@@ -281,6 +286,90 @@ TEST_F(TabRunCompareMariaDbTest, ARunLoadsBothSidesComparesAndHandsTheResultsToT
                                                        {QStringLiteral("only_target"), osAdded}};
     EXPECT_EQ(Differences(*window->Project->CompareResults()), expected);
     EXPECT_EQ(tabItem->TabCaption, window->ViewCaption());
+}
+
+TEST_F(TabRunCompareMariaDbTest, TheServersLoginRefusalClearsThatSidesTypedPassword)
+{
+    TProjectListItem& item = AddItem(QStringLiteral("Refused"));
+    std::unique_ptr<TSchemaCompareProject> project = MySqlProject(item.ProjectName);
+    PointAt(*project->SourceConnection(), *CmpSource);
+    PointAt(*project->TargetConnection(), *CmpTarget);
+    WriteProject(item, *project);
+    item.SourcePassword = QStringLiteral("not-the-password-4711");
+
+    ASSERT_TRUE(Tabs->Command(ttSchemaCompare, &item, nullptr, TProjectElements{}));
+    ASSERT_TRUE(WorkersDone());
+
+    EXPECT_TRUE(item.AlertMsg.startsWith(QStringLiteral("In Source: "))) << item.AlertMsg.toStdString();
+    EXPECT_TRUE(item.AlertMsg.contains(QStringLiteral("Access denied for user"))) << item.AlertMsg.toStdString();
+    EXPECT_TRUE(item.SourcePassword.isEmpty());
+    EXPECT_EQ(item.ItemStatus, psLoadFailed);
+    EXPECT_FALSE(item.Running);
+}
+
+// A data comparison run from the project list: the real engine compares
+// on the run control's workers and the tab manager takes the results.
+TEST_F(TabRunCompareMariaDbTest, ADataCompareRunHandsItsResultsToTheProjectAndItsTab)
+{
+    // The table leaves with the test, so that the schema comparisons of
+    // this suite find the databases as they were made.
+    struct TDropItem {
+        ~TDropItem()
+        {
+            for (const MariaDbTestDatabase* side : {CmpSource.get(), CmpTarget.get()}) {
+                side->Exec(QStringLiteral("DROP TABLE IF EXISTS item"));
+            }
+        }
+    } dropItem;
+    for (const MariaDbTestDatabase* side : {CmpSource.get(), CmpTarget.get()}) {
+        side->Exec(QStringLiteral("CREATE TABLE item (id INT PRIMARY KEY, name VARCHAR(20))"));
+    }
+    CmpSource->Exec(QStringLiteral("INSERT INTO item VALUES (1, 'one'), (2, 'two'), (3, 'three')"));
+    CmpTarget->Exec(QStringLiteral("INSERT INTO item VALUES (2, 'two'), (3, 'old'), (4, 'four')"));
+    Settings.Tempfolder = Home.Path();
+    Settings.Scriptfolder = Home.Path();
+    TProjectListItem& item = AddItem(QStringLiteral("Rows"), ptDataCompare);
+    std::unique_ptr<TBaseProject> made;
+    ASSERT_EQ(CreateProjectOfType(nullptr, ptDataCompare, made), ProjectOpened);
+    auto* project = dynamic_cast<TDataCompareProject*>(made.get());
+    ASSERT_NE(project, nullptr);
+    project->SetProjectName(item.ProjectName);
+    project->SetSourceType(QStringLiteral("TMySQLConnection"));
+    project->SetTargetType(QStringLiteral("TMySQLConnection"));
+    PointAt(*project->SourceConnection(), *CmpSource);
+    PointAt(*project->TargetConnection(), *CmpTarget);
+    project->SourceConnection()->SavePassword = true;
+    project->TargetConnection()->SavePassword = true;
+    project->CreateOptions();
+    project->Options()->DataMapOptions()->IncludeViews = false;
+    WriteProject(item, *project);
+
+    ASSERT_TRUE(Tabs->Command(ttDataCompare, &item, nullptr, TProjectElements{})) << item.AlertMsg.toStdString();
+    ASSERT_TRUE(WorkersDone());
+
+    EXPECT_EQ(item.AlertMsg, QStringLiteral("Data Compare complete"));
+    EXPECT_EQ(item.DataItemStatus, psDataCompareDone);
+    EXPECT_FALSE(item.DataRunning);
+    const auto* run = dynamic_cast<const TDataCompareProject*>(item.RunProject());
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->DataCompareResults(), nullptr);
+    // The item table differs; the customer table is empty on both sides.
+    std::map<QString, std::vector<qint64>> counts;
+    for (int index = 0; index < run->DataCompareResults()->Count(); ++index) {
+        const auto* result = dynamic_cast<const TDC_Result*>(run->DataCompareResults()->Items(index));
+        ASSERT_NE(result, nullptr);
+        counts[result->SrcName] = {result->InSource, result->InTarget, result->Different};
+    }
+    const std::map<QString, std::vector<qint64>> expected = {{QStringLiteral("customer"), {0, 0, 0}},
+                                                             {QStringLiteral("item"), {1, 1, 1}}};
+    EXPECT_EQ(counts, expected);
+    EXPECT_NE(run->TargetDataSchema(), nullptr);
+    EXPECT_NE(run->MappedTables(), nullptr);
+    const int tab = Tabs->FindTab(&item, ttDataCompare);
+    ASSERT_GE(tab, 0);
+    EXPECT_FALSE(Tabs->GetTab(tab)->Pending);
+    ASSERT_NE(StandIn(tab), nullptr);
+    EXPECT_EQ(StandIn(tab)->LoadCount, 1);
 }
 
 } // namespace
