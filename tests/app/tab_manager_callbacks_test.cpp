@@ -3,6 +3,7 @@
 #include "app/run/callback_invoke.h"
 #include "app/tab_item.h"
 #include "app/tab_stand_ins.h"
+#include "core/run_control.h"
 #include "core/string_list.h"
 #include "model/alert_list.h"
 #include "model/mysql/mysql_schema.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace tab_manager_callbacks_test {
@@ -378,6 +380,77 @@ TEST_F(TabCallbackTest, AMissingScriptFileKillsTheDataScriptTab)
     EXPECT_FALSE(item.GeneratingScript);
     ASSERT_FALSE(Notes.empty());
     EXPECT_EQ(Notes.back().first, item.AlertMsg);
+}
+
+struct TQuietCase {
+    const char* Name;
+    bool Quiet;
+    TRunStyle Style;
+    bool AsCmdDone;
+    bool Continues;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TQuietCase& Case)
+{
+    return Out << Case.Name;
+}
+
+class TabCallbackQuietTest : public TabCallbackTest, public ::testing::WithParamInterface<TQuietCase> {
+protected:
+    void TearDown() override
+    {
+        QuietMode = false;
+        RunRequested = false;
+        TabCallbackTest::TearDown();
+    }
+};
+
+TEST_P(TabCallbackQuietTest, AShownResultTellsAQuietRunThatThisRunIsOver)
+{
+    const TQuietCase& run = GetParam();
+    QuietMode = run.Quiet;
+    RunRequested = true;
+    TProjectListItem& item = StartRun();
+    item.RunStyle = run.Style;
+    item.AsCmdDone = run.AsCmdDone;
+
+    Loaded(item, csiSource);
+    Loaded(item, csiTarget);
+
+    const auto next = std::count_if(Router.ToProjectManager.begin(), Router.ToProjectManager.end(),
+                                    [](const TMessage& Message) {
+                                        return Message.Msg == WM_NEXT_ON_COMPLETION && Message.LParam == -1;
+                                    });
+    EXPECT_EQ(next, run.Continues ? 1 : 0);
+    EXPECT_EQ(item.RunStyle, rsNormal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TabCallbackQuietTest,
+    ::testing::Values(TQuietCase{"QuietRun", true, rsNormal, false, true},
+                      TQuietCase{"QuietRefreshOfACommand", true, rsRefreshSchema, true, true},
+                      TQuietCase{"QuietRefresh", true, rsRefreshSchema, false, false},
+                      TQuietCase{"ShownRun", false, rsNormal, false, false}),
+    [](const ::testing::TestParamInfo<TQuietCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(TabCallbackTest, SwitchingSidesComparesAgainAndReloadsTheView)
+{
+    TProjectListItem& item = StartRun();
+    Loaded(item, csiSource);
+    Loaded(item, csiTarget);
+    auto* project = dynamic_cast<TSchemaCompareProject*>(item.RunProject());
+    ASSERT_NE(project, nullptr);
+    const TSchema* source = project->SourceSchema();
+    const TSchema* target = project->TargetSchema();
+    ASSERT_EQ(View()->LoadCount, 1);
+
+    Tabs->SwitchActiveProject(&item);
+
+    EXPECT_EQ(project->SourceSchema(), target);
+    EXPECT_EQ(project->TargetSchema(), source);
+    EXPECT_NE(project->CompareResults(), nullptr);
+    EXPECT_EQ(View()->LoadCount, 2);
+    EXPECT_FALSE(TabKilled());
 }
 
 } // namespace
