@@ -142,7 +142,7 @@ void TfSchemaCompare::SingleScript()
 void TfSchemaCompare::NothingToScript(bool ShowTheNote)
 {
     if (ShowTheNote) {
-        ShowNote(bSync, QStringLiteral("Please select one or more objects to script"), QImage(),
+        ShowNote(this, QStringLiteral("Please select one or more objects to script"), QImage(),
                  kSchemaCommandsNoteTime);
     }
     GenerateNoScriptLog();

@@ -167,7 +167,7 @@ bool TfSchemaCompare::SaveSnapshot(bool TargetSide, const QString& FileName, boo
         }
     }
     if (Notify) {
-        ShowNote(bSnapshot,
+        ShowNote(this,
                  (saved ? QStringLiteral("Snapshot file %1 saved") : QStringLiteral("Snapshot file %1 failed to save"))
                      .arg(fileName),
                  QImage(), kSchemaOutputsSnapshotNoteTime);

@@ -2,6 +2,7 @@
 
 #include "compare_results_builder.h"
 #include "compare/compare_engine.h"
+#include "core/string_list.h"
 #include "load/oracle_mysql/mysql_load.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "mariadb_test_database.h"
@@ -114,6 +115,14 @@ QStringList SqueezedLines(const QString& Text)
     return lines;
 }
 
+void ClearNotes()
+{
+    const std::vector<TClearPanel*> notes = ShownNotes();
+    for (TClearPanel* note : notes) {
+        delete note;
+    }
+}
+
 bool NoteShown(const QString& Text)
 {
     for (const TClearPanel* note : ShownNotes()) {
@@ -155,6 +164,7 @@ protected:
         project->SetSourceType(QStringLiteral("TMySQLConnection"));
         project->SetTargetType(QStringLiteral("TMySQLConnection"));
         project->CreateOptions();
+        PrepareProject(*project);
         auto results = BuildResults({{QStringLiteral("Tables"), otTable, {osModified, osSame, osDeleted, osModified}},
                                      {QStringLiteral("Views"), otView, {osAdded}}});
         project->SetCompareResults(std::move(results));
@@ -171,6 +181,8 @@ protected:
         FForm.Pending(false);
         FForm.Load();
     }
+
+    virtual void PrepareProject(TSchemaCompareProject& /*Project*/) {}
 
     TOnCompletion& List() { return *FProject->OnCompletion(); }
     TCompareResult& Result(int Group, int Row) { return *FProject->CompareResults()->Group(Group)->Result(Row); }
@@ -250,10 +262,7 @@ TEST_F(SchemaCompareCommandsTest, ScriptRequestsFollowTheItemAndTheSelection)
         EXPECT_EQ(NoteShown(QStringLiteral("Please select one or more objects to script")), c.Note);
         EXPECT_EQ(RunLog().contains(QStringLiteral("Schema Compare Project: Nightly has nothing to script")),
                   c.NothingLogged);
-        for (TClearPanel* note : ShownNotes()) {
-            note->deleteLater();
-        }
-        QCoreApplication::processEvents();
+        ClearNotes();
     }
 }
 
@@ -486,14 +495,18 @@ TEST_F(SchemaCompareCommandsTest, CompareLogIsWrittenAfterALoadWhenAskedFor)
 // characters a file name may not hold.
 class SchemaCompareSnapshotTest : public SchemaCompareCommandsTest {
 protected:
-    void SetUp() override
+    void PrepareProject(TSchemaCompareProject& Project) override
     {
-        SchemaCompareCommandsTest::SetUp();
         auto* schema = new TMySQLSchema();
         schema->ServerName = QStringLiteral("host\\inst");
         schema->DatabaseName = QStringLiteral("a/b");
         schema->ServerVersion = QStringLiteral("10.11.6");
-        FProject->SetSourceSchema(schema, false);
+        Project.SetSourceSchema(schema, false);
+    }
+
+    void SetUp() override
+    {
+        SchemaCompareCommandsTest::SetUp();
         FForm.AskSaveFileName = [this](const QString&, const QString& Filter, const QString& Proposed) {
             Filters.append(Filter);
             Proposals.append(Proposed);
@@ -531,7 +544,9 @@ TEST_F(SchemaCompareSnapshotTest, SavedSnapshotReadsBackAndTheProposedNameIsAFil
 
 TEST_F(SchemaCompareSnapshotTest, CancelledDialogsSaveNothingAndEachOffersItsOwnFilter)
 {
-    FProject->CompareResults()->LogFile()->Add(QStringLiteral("compared 5 objects"));
+    auto log = std::make_unique<TStringList>();
+    log->Add(QStringLiteral("compared 5 objects"));
+    FProject->CompareResults()->SetLogFile(std::move(log));
     FForm.SaveCompareLog();
     EXPECT_FALSE(FForm.SaveSnapshot(false, {}, true));
     EXPECT_EQ(Filters, (QStringList{QStringLiteral("Txt|*.txt"), QStringLiteral("XML|*.xml")}));
@@ -559,10 +574,7 @@ TEST_F(SchemaCompareSnapshotTest, OnCompletionSnapshotStepsSaveAnXmlFileAndAlway
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.Name.toStdString());
-        for (TClearPanel* note : ShownNotes()) {
-            note->deleteLater();
-        }
-        QCoreApplication::processEvents();
+        ClearNotes();
         TCommandsRouter router;
         const QStringList before = QDir(FFolder.path()).entryList(QDir::Files);
         Step(c.Name);
