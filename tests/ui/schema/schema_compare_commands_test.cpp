@@ -1,7 +1,9 @@
 #include "ui/schema/schema_compare_form.h"
 
 #include "compare_results_builder.h"
+#include "app/run/snapshot_load.h"
 #include "compare/compare_engine.h"
+#include "script/oracle_mysql/mysql_script_manager.h"
 #include "core/string_list.h"
 #include "load/oracle_mysql/mysql_load.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
@@ -741,15 +743,29 @@ TEST_F(SchemaCompareCommandsMariaDbTest, SnapshotOfTheSourceReadsBackEqual)
     ASSERT_TRUE(read.Load(fileName)) << read.FErrorMsg.toStdString();
     EXPECT_EQ(read.LoadType, ltMySQL);
     EXPECT_EQ(read.DatabaseName, FSource->Name());
-    // The source database compared with its snapshot: every object equal.
-    const std::unique_ptr<TSchemaCompareProject> again = Compared(read.ReleaseSchema());
+    // Completed as the snapshot loader completes a file's schema, then
+    // matched with the source database: every object on both sides, with
+    // the same definition up to its layout.
+    std::unique_ptr<TSchema> snapshot = read.ReleaseSchema();
+    QString failure;
+    TSchemaCompareProject options;
+    options.CreateOptions();
+    ASSERT_TRUE(SortSnapshotSchema(*snapshot, ltMySQL, options.Options(), nullptr, failure)) << failure.toStdString();
+    const std::unique_ptr<TSchemaCompareProject> again = Compared(std::move(snapshot));
+    TMySQLScriptManager describe(again->SourceSchema(), again->TargetSchema(), false);
+    describe.SetOptions(again->Options());
     const TCompareResults* results = again->CompareResults();
     int compared = 0;
     for (int g = 0; g < results->ResultGroups()->Count(); ++g) {
         for (int r = 0; r < results->Group(g)->GetResultCount(); ++r) {
             const TCompareResult* result = results->Group(g)->Result(r);
             ++compared;
-            EXPECT_EQ(result->Status, osSame) << results->Group(g)->ObjectType.toStdString();
+            ASSERT_NE(result->Source(), nullptr) << results->Group(g)->ObjectType.toStdString();
+            ASSERT_NE(result->Target(), nullptr) << results->Group(g)->ObjectType.toStdString();
+            // A view's text is laid out again as a snapshot is completed.
+            const QRegularExpression space(QStringLiteral("\\s+"));
+            EXPECT_EQ(describe.Describe(result->Source()).remove(space),
+                      describe.Describe(result->Target()).remove(space));
         }
     }
     EXPECT_GE(compared, 3);
