@@ -49,6 +49,8 @@ enum : quint32 {
     // The feedback window's unsent entries are to be posted.
     WM_SEND_FEEDBACK = 11048,
     WM_OPEN_HELP_TAB = 11049,
+    // Sent by the script tab as it closes; second the item.
+    WM_SCRIPT_TAB_CLOSED = 11059,
     WM_SHOW_ALERTS = 11062,
     // Second the item: stop its running script (the script tab ends it).
     WM_STOP_SCRIPT = 11064,
@@ -83,7 +85,8 @@ enum : quint32 {
     WM_TOGGLE_FILTER_PANEL = 11108,
     WM_TOGGLE_DISPLAY_PANEL = 11109,
     WM_EDIT_FORM_CHANGED = 11110,
-    // First a step text the item's view takes over, second the item.
+    // A step text for the item's view: a TTextMessageEvent, whose second
+    // parameter points to the text, so the first names the item.
     WM_RUNNING_SCRIPT = 11111,
     WM_REPORT_THREAD_DONE = 11113,
     // The services' own messages, from 12024 upward. The dimmer's and the

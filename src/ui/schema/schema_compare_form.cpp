@@ -86,6 +86,7 @@ TfSchemaCompare::TfSchemaCompare(QWidget* Parent)
     FocusTimer.setSingleShot(false);
     connect(&FocusTimer, &QTimer::timeout, this, &TfSchemaCompare::FocusTick);
     BuildControls();
+    BuildCommandControls();
 }
 
 TfSchemaCompare::~TfSchemaCompare()
@@ -333,7 +334,7 @@ bool TfSchemaCompare::event(QEvent* Event)
             MakeFirstFocusNode(false);
         }
         return true;
-    default: return QWidget::event(Event);
+    default: return HandleCommandMessage(Event, message->Message) || QWidget::event(Event);
     }
 }
 
@@ -386,6 +387,7 @@ void TfSchemaCompare::CloseTab()
     }
     FClosed = true;
     FocusTimer.stop();
+    ReleaseDisplay();
     FModel->SetRows(nullptr);
     SMSource.reset();
     SMTarget.reset();

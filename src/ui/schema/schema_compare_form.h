@@ -1,6 +1,8 @@
 #pragma once
 
 #include "project/layouts.h"
+#include "project/project_list_item.h"
+#include "project/window_messages.h"
 #include "ui/controls/dimmer.h"
 #include "ui/controls/tab_view.h"
 #include "ui/schema/compare_rows.h"
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -23,6 +26,7 @@ class TFilterList;
 class TProjectListItem;
 class TSchemaCompareProject;
 class TScriptManager;
+class TfCompareDisplay;
 
 // The tab that shows the outcome of one schema comparison: the grid of
 // result rows (flat, or grouped by object kind or by kind of difference),
@@ -101,6 +105,40 @@ public:
     // Header clicks: Ctrl sorts, a plain click does nothing.
     void HeaderClicked(int Column, Qt::KeyboardModifiers Modifiers);
 
+    // The tab's commands (schema_compare_commands.cpp). DoSync asks for the
+    // script (socNone from the Script button, the others as on-completion
+    // steps); GenSync sends the request; SingleScript scripts the focused
+    // object alone.
+    void DoSync(TSyncOnComp OnComp);
+    void GenSync(TSyncOnComp OnComp);
+    void SingleScript();
+    // Locks the commands while on-completion steps run; DoRelease unlocks.
+    void LockForOmComp(bool DoRelease);
+    // Reloads and compares both schemas again; ByUser closes the item's
+    // other run tabs first.
+    void Refresh(bool ByUser);
+    void EditProject();
+    // The reports; each answers whether it was built.
+    bool PrintSchemaCompare(const TResult* Node);
+    bool PrintSchemaCompareSummary(const TResult* Node);
+    bool PrintSchemaExecSummary();
+    bool PrintSchemaTree(bool UseTarget);
+    // Saves one side's schema as a snapshot file; an empty FileName asks for
+    // one. Answers whether a file was written.
+    bool SaveSnapshot(bool TargetSide, const QString& FileName, bool Notify);
+    // The on-completion run log's lines after a load, and when there is
+    // nothing to script.
+    void GenerateLog();
+    void GenerateNoScriptLog();
+    // Saves the comparison's log lines to a text file the user names.
+    void SaveCompareLog();
+    // Asks for the file to save to (title, filter "Name|*.ext", proposed
+    // name); empty when cancelled. A file dialog unless replaced.
+    std::function<QString(const QString&, const QString&, const QString&)> AskSaveFileName;
+    bool OnCompletionLocked() const { return DispOnComp; }
+    bool ScriptRequested() const { return NoSync; }
+    TfCompareDisplay* CompareDisplay() const { return FDisplay; }
+
     // Controls, named as the tests and the neighbouring parts find them.
     QLabel* pResultsCaption = nullptr;
     QLabel* pDetails = nullptr;
@@ -126,6 +164,9 @@ public:
     QToolButton* bIgnoreDep = nullptr;
     QToolButton* bExpandContract = nullptr;
     QLineEdit* eFind = nullptr;
+    QToolButton* bSnapshot = nullptr;
+    QToolButton* bEditProject = nullptr;
+    QLabel* lOnCompNotice = nullptr;
 
 protected:
     bool event(QEvent* Event) override;
@@ -152,6 +193,25 @@ private:
     void ShowNodeCompare(const QModelIndex& Index);
     void ProjectStatus(int ItemID);
     bool Blocked() const;
+    // Command parts (schema_compare_commands*.cpp).
+    void BuildCommandControls();
+    bool HandleCommandMessage(QEvent* Event, const TMessage& Message);
+    bool IsOwnItem(qintptr ItemID) const;
+    bool HasSelectedRows() const;
+    bool ConfirmHiddenSelection();
+    void NothingToScript(bool ShowTheNote);
+    void ScriptTabClosed();
+    void OnCompletionDone();
+    void OnCompletionReport(quint32 Msg, qintptr WParam);
+    void OnCompletionSnapshot(bool Notify);
+    void ShowOnCompletionNotice(const QString& Text);
+    bool ReportNotAvailable(int PrintType);
+    // Gives the detail display no result before the rows, results or script
+    // managers it points into go.
+    void ReleaseDisplay();
+    void FinishLoadCommands();
+    TfCompareDisplay* FDisplay = nullptr;
+    bool FDisplayReady = false;
     QString SideLabel(bool SourceSide) const;
 
     TCompareRows FRows;

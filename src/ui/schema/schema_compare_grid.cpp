@@ -146,20 +146,6 @@ QString TfSchemaCompare::ObjectDefinition(const TResult& Row, bool SourceSide)
     return manager->Describe(object);
 }
 
-void TfSchemaCompare::DisplayCompare(const QString& DefSource, const QString& DefTarget, const TResult* CR)
-{
-    if (FPending || FDestroying || AppClosing.load()) {
-        ChangingFocus = false;
-        return;
-    }
-    // The side-by-side display takes these texts; until it exists the
-    // details panel stays empty.
-    FShownSource = DefSource;
-    FShownTarget = DefTarget;
-    Q_UNUSED(CR);
-    ChangingFocus = false;
-}
-
 void TfSchemaCompare::MakeFirstFocusNode(bool Force)
 {
     const QModelIndex current = vtResults->currentIndex();

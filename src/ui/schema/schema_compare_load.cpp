@@ -93,6 +93,7 @@ void TfSchemaCompare::Pending(bool AsRefresh)
             return;
         }
         FocusTimer.stop();
+        ReleaseDisplay();
         DisposeRows();
         SMSource.reset();
         SMTarget.reset();
@@ -115,6 +116,7 @@ void TfSchemaCompare::Pending(bool AsRefresh)
 
 void TfSchemaCompare::DisposeRows()
 {
+    ReleaseDisplay();
     FModel->SetRows(nullptr);
     FRows.Clear();
     Total = TotalSame = TotalDiff = TotalNIS = TotalNIT = 0;
@@ -214,6 +216,7 @@ void TfSchemaCompare::PrepareAlerts()
 
 void TfSchemaCompare::MakeScriptManagers()
 {
+    ReleaseDisplay();
     SMSource.reset();
     SMTarget.reset();
     TSchema* source = Project->SourceSchema();
@@ -261,6 +264,7 @@ void TfSchemaCompare::ApplyProjectLayout()
 
 void TfSchemaCompare::BuildResultRows()
 {
+    ReleaseDisplay();
     FModel->SetRows(nullptr);
     FModel->SetShowModDate(CompareLayout->ShowModDate);
     TSchema* source = Project->SourceSchema();
@@ -349,6 +353,7 @@ void TfSchemaCompare::FinishLoad()
     bSync->setEnabled(true);
     bSingleScript->setEnabled(true);
     FWaitingRefresh = false;
+    FinishLoadCommands();
     const bool commandLineDone = CurPMItem->RunStyle == rsRefreshSchema && CurPMItem->AsCmdDone;
     if (commandLineDone) {
         PostToProjectManager(MakeMessage(WM_CLOSE_PROJECT_TABS, 1, CurPMItem->ID));

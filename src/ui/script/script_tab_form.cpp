@@ -54,6 +54,10 @@ TfSvrSync::~TfSvrSync()
     if (FRunning && FCurPMItem) {
         FCurPMItem->Scripting = false;
     }
+    // The compare tab gives its script commands back.
+    if (FCurPMItem && !AppClosing.load()) {
+        PostToAllForms(MakeMessage(WM_SCRIPT_TAB_CLOSED, 0, FCurPMItem->ID));
+    }
 }
 
 void TfSvrSync::Load(TProjectListItem* ACurPMItem)
@@ -281,6 +285,8 @@ void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status,
     if (Status == dsError) {
         ++FRunErrors;
     } else if (Status == dsDone || Status == dsStopped) {
+        // The script ran on the database: the comparison is out of date.
+        FCurPMItem->Updated = true;
         EndRun();
     }
 }

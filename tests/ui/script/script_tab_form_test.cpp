@@ -231,13 +231,23 @@ protected:
 TEST_F(ScriptTabFormTest, ShowingTheScriptEndsTheStepWithNothingRun)
 {
     Item.SOC = socShow;
-    TfSvrSync form;
-    form.Load(&Item);
-    EXPECT_TRUE(form.ScriptView()->isReadOnly());
-    EXPECT_TRUE(form.ScriptText().contains(QStringLiteral("MODIFY COLUMN `qty` bigint"))) << form.ScriptText().toStdString();
-    EXPECT_EQ(NextStepRequests(), 1);
-    EXPECT_EQ(ColumnType(), QStringLiteral("int"));
-    EXPECT_EQ(FailedSteps(), 0);
+    {
+        TfSvrSync form;
+        form.Load(&Item);
+        EXPECT_TRUE(form.ScriptView()->isReadOnly());
+        EXPECT_TRUE(form.ScriptText().contains(QStringLiteral("MODIFY COLUMN `qty` bigint")))
+            << form.ScriptText().toStdString();
+        EXPECT_EQ(NextStepRequests(), 1);
+        EXPECT_EQ(ColumnType(), QStringLiteral("int"));
+        EXPECT_EQ(FailedSteps(), 0);
+    }
+    // Nothing ran, so the comparison still holds; the compare tab hears
+    // that the script tab closed.
+    EXPECT_FALSE(Item.Updated);
+    const auto closed = std::count_if(Router.Broadcasts.begin(), Router.Broadcasts.end(), [this](const TMessage& M) {
+        return M.Msg == WM_SCRIPT_TAB_CLOSED && M.LParam == Item.ID;
+    });
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(ScriptTabFormTest, SavingWritesUtf16WithAByteOrderMarkAndKeepsTheNameOnTheStep)
@@ -269,6 +279,8 @@ TEST_F(ScriptTabFormTest, RunningDeploysOnTheTargetAndReportsNoErrors)
     form.Load(&Item);
     ASSERT_TRUE(WaitForTheRun());
     EXPECT_EQ(ColumnType(), QStringLiteral("bigint"));
+    // The target changed: the comparison is out of date.
+    EXPECT_TRUE(Item.Updated);
     EXPECT_EQ(ScriptDoneErrors(), std::vector<qintptr>{0});
     EXPECT_EQ(NextStepRequests(), 1);
     EXPECT_EQ(FailedSteps(), 0);
