@@ -162,6 +162,7 @@ bool TSchemaScript::Make(const TProjectListItem& Item)
         return false;
     }
     FEngine->SetAsSingleScript(Item.AsSingleScript);
+    FEngine->SetAllowDrops(Item.AllowDependDrops);
     try {
         FEngine->SetProject(project, Item.SwitchActive());
         GenStartResultList(*FEngine, project->CompareResults(), Item.IgnoreDependents, FStartList);

@@ -83,6 +83,12 @@ const std::vector<TImgDef>& ImgSmall()
         {42, TImgGlyph::Disc, ImgGrey, "."},      {54, TImgGlyph::Box, ImgGreen, "-"},
         {55, TImgGlyph::Arrow, ImgGrey, "^"},     {56, TImgGlyph::Arrow, ImgGrey, "v"},
         {60, TImgGlyph::Triangle, ImgAmber, "!"}, {76, TImgGlyph::Disc, ImgBlue, "i"},
+        // The switched direction, the automatic column mapping marks and
+        // the temporal-table state of the schema compare grid.
+        {79, TImgGlyph::Arrow, ImgRed, "<"},      {80, TImgGlyph::Arrow, ImgRed, ">"},
+        {81, TImgGlyph::Arrow, ImgRed, ">"},      {82, TImgGlyph::Arrow, ImgGrey, ">"},
+        {87, TImgGlyph::Disc, ImgTeal, "m"},      {89, TImgGlyph::Disc, ImgGrey, "m"},
+        {90, TImgGlyph::Badge, ImgPurple, "t"},
     };
     return defs;
 }

@@ -144,6 +144,7 @@ void TfSchemaCompare::BuildControls()
     MainSplit->setStretchFactor(0, 3);
     MainSplit->setStretchFactor(1, 1);
     layout->addWidget(MainSplit, 1);
+    BuildSelectionControls();
 }
 
 QWidget* TfSchemaCompare::BuildToolBar()
@@ -288,6 +289,7 @@ void TfSchemaCompare::SetStatus(int Modified, int Same, int NotInTarget, int Not
         counter->adjustSize();
         counter->show();
     }
+    SetDirectionState(Modified + NotInTarget + NotInSource > 0);
 }
 
 QString TfSchemaCompare::SideLabel(bool SourceSide) const

@@ -168,6 +168,38 @@ public:
     QToolButton* bEditProject = nullptr;
     QLabel* lOnCompNotice = nullptr;
 
+    // Selection for scripting, dependent drops and the direction switch
+    // (schema_compare_selection.cpp, schema_compare_switch.cpp).
+    void WantCheckRow(TResult* Node, int Column, int Action);
+    void CheckSelectedRows(int Action, int GroupID = -1);
+    void ReinstateUnSelected();
+    void DisplayTotalChecked();
+    int TotalSelected() const { return CurrentTotalSelected; }
+    // A click on the selection column's header at X (header coordinates).
+    void SelectHeaderClicked(int X, Qt::KeyboardModifiers Modifiers);
+    void CellClicked(const QModelIndex& Index);
+    void SelectButtonClicked(bool Select);
+    void DependClicked();
+    void AllowDropsClicked();
+    // Asks the project manager to switch the item's sides; FromButton also
+    // closes the item's other run tabs first.
+    void bDirectionClick(bool FromButton = true);
+    void DoneSwitch();
+    void SetSwitchDisplay();
+    int DirectionImage() const { return FDirImage; }
+    int SwitchedDirectionImage() const { return FSDirImage; }
+    QToolButton* bCheck = nullptr;
+    QToolButton* bUnCheck = nullptr;
+    QToolButton* bAllowDrops = nullptr;
+    QToolButton* bDirection = nullptr;
+    QToolButton* bSDirection = nullptr;
+    QLabel* iSSource = nullptr;
+    QLabel* iSTarget = nullptr;
+    QLabel* lSSource = nullptr;
+    QLabel* lSTarget = nullptr;
+    QLabel* lWarnSwitch = nullptr;
+    QLabel* ISWarn = nullptr;
+
 protected:
     bool event(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
@@ -213,6 +245,11 @@ private:
     TfCompareDisplay* FDisplay = nullptr;
     bool FDisplayReady = false;
     QString SideLabel(bool SourceSide) const;
+    void BuildSelectionControls();
+    void BuildSwitchControls();
+    void SetDirectionState(bool Differences);
+    void SetDirectionImage(QToolButton* Button, int& Shown, int Image);
+    bool SelectionBlocked() const;
 
     TCompareRows FRows;
     TCompareResultsModel* FModel = nullptr;
@@ -242,6 +279,9 @@ private:
     int ActiveSortCol = 0;
     int ActiveSortDir = 0;
     int FCurDirIndex = 2;
+    int FDirImage = 2;
+    int FSDirImage = 81;
+    QWidget* gpSwitch = nullptr;   // the info bar's second row while switched
     int FSessionColZeroSize = 0;
     int FLastKnownWidth = 0;
     int FLastKnownFormHeight = 0;

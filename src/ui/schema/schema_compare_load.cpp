@@ -23,6 +23,7 @@
 #include "ui/controls/dimmer.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
+#include "ui/schema/compare_selection.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -108,6 +109,8 @@ void TfSchemaCompare::Pending(bool AsRefresh)
         FCurDirIndex = 2;
     }
     ShowResultControls(false);
+    SetDirectionImage(bDirection, FDirImage, FCurDirIndex);
+    gpSwitch->hide();
     pResultsCaption->show();
     pResultsCaption->setText(QStringLiteral("Waiting for results..."));
     ShowWaitState(AsRefresh ? QStringLiteral("Refreshing Compare...") : QStringLiteral("Waiting for compare results..."));
@@ -157,6 +160,11 @@ void TfSchemaCompare::Load()
         Filtering = false;
         IsOnCompletion = false;
         DispOnComp = false;
+        // A refresh of a switched item runs unswitched; it asks again.
+        if (CurPMItem->DidSwitch && !CurPMItem->SwitchActive()) {
+            bDirectionClick(false);
+            return;
+        }
         PrepareAlerts();
         if (FSessionColZeroSize < vtResults->viewport()->width()) {
             FSessionColZeroSize = 140;
@@ -164,12 +172,21 @@ void TfSchemaCompare::Load()
         ShowResultControls(true);
         bApplyFilter->hide();
         bIgnoreDep->setChecked(CurPMItem->IgnoreDependents);
+        bAllowDrops->setChecked(CurPMItem->AllowDependDrops);
+        DependClicked();
+        AllowDropsClicked();
         eFind->clear();
         MakeScriptManagers();
         SetTabCaption();
         ApplyProjectLayout();
         BuildResultRows();
         PlanModifiedTables();
+        // The results carry the selection the script reads; the item
+        // remembers what the user took out in earlier runs.
+        ApplyRowSelectionToResults(FRows);
+        ReinstateUnSelected();
+        DisplayTotalChecked();
+        SetSwitchDisplay();
         FinishLoad();
     } catch (const std::exception& error) {
         PostToProjectManager(MakeMessage(WM_CLOSE_PROJECT_TABS, 1, CurPMItem->ID));
@@ -267,6 +284,7 @@ void TfSchemaCompare::BuildResultRows()
     ReleaseDisplay();
     FModel->SetRows(nullptr);
     FModel->SetShowModDate(CompareLayout->ShowModDate);
+    FModel->SetSwitched(CurPMItem && CurPMItem->SwitchActive());
     TSchema* source = Project->SourceSchema();
     TSchema* target = Project->TargetSchema();
     FModel->SetKindText([source, target](TObjectType Kind) {
@@ -387,6 +405,8 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle)
     FShownTarget.clear();
     DisposeRows();
     BuildResultRows();
+    ApplyResultSelectionToRows(FRows);
+    DisplayTotalChecked();
     if (CompareLayout->ExpandAll) {
         ExpandContract(0);
     }

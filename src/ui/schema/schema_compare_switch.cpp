@@ -1,0 +1,183 @@
+#include "ui/schema/schema_compare_form.h"
+
+#include "project/project_list_item.h"
+#include "project/window_messages.h"
+#include "script/script_manager.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/img_mgr.h"
+#include "ui/controls/msg_dialog.h"
+#include "ui/schema/compare_results_model.h"
+
+#include <QBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+// The direction button's images: equal schemas, normal, switched, and the
+// switched row's button with and without differences.
+enum TSchemaCompareDirectionImage {
+    scdNothingToScript = 0, scdNormal = 2, scdSwitched = 80, scdSwitchedRow = 81, scdSwitchedRowEqual = 82
+};
+
+const char* const kSchemaCompareSwitchHint =
+    "Compare and Script direction has been reversed and changes will deploy to original Source Database";
+
+QLabel* SchemaCompareSwitchLabel(QWidget* Parent, const char* Name, const QString& Caption = {})
+{
+    auto* label = new QLabel(Caption, Parent);
+    label->setObjectName(QString::fromLatin1(Name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QToolButton* SchemaCompareDirectionButton(QWidget* Parent, const char* Name)
+{
+    auto* button = new QToolButton(Parent);
+    button->setObjectName(QString::fromLatin1(Name));
+    button->setToolTip(QStringLiteral("Change script direction"));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString SchemaCompareNotInSourceHint(bool Switched)
+{
+    const QString hint = QStringLiteral("Number of objects not in the source\r\nClick to filter and hide this "
+                                        "difference type.\r\nNot In Source objects will be dropped from the target.");
+    return Switched ? hint + QStringLiteral("\r\nDon't forget Source is the database that will be changed!!") : hint;
+}
+
+} // namespace
+
+void TfSchemaCompare::BuildSwitchControls()
+{
+    // The direction button takes the place of the info bar's arrow.
+    bDirection = SchemaCompareDirectionButton(gpInfo, "bDirection");
+    if (auto* arrow = gpInfo->findChild<QLabel*>(QStringLiteral("lDirection"))) {
+        delete gpInfo->layout()->replaceWidget(arrow, bDirection);
+        delete arrow;
+    }
+    connect(bDirection, &QToolButton::clicked, this, [this] { bDirectionClick(true); });
+
+    gpSwitch = new QWidget(this);
+    gpSwitch->setObjectName(QStringLiteral("gpSwitch"));
+    auto* row = new QHBoxLayout(gpSwitch);
+    row->setContentsMargins(4, 0, 4, 2);
+    iSSource = SchemaCompareSwitchLabel(gpSwitch, "iSSource");
+    lSSource = SchemaCompareSwitchLabel(gpSwitch, "lSSource");
+    bSDirection = SchemaCompareDirectionButton(gpSwitch, "bSDirection");
+    connect(bSDirection, &QToolButton::clicked, this, [this] { bDirectionClick(true); });
+    lSTarget = SchemaCompareSwitchLabel(gpSwitch, "lSTarget");
+    iSTarget = SchemaCompareSwitchLabel(gpSwitch, "iSTarget");
+    ISWarn = SchemaCompareSwitchLabel(gpSwitch, "ISWarn");
+    ISWarn->setPixmap(QPixmap::fromImage(ImgMgr().plSmall()->Image(scdSwitched)));
+    lWarnSwitch = SchemaCompareSwitchLabel(gpSwitch, "lWarnSwitch", QStringLiteral("Deploying changes affects Source DB"));
+    for (QLabel* warning : {ISWarn, lWarnSwitch}) {
+        warning->setToolTip(QString::fromLatin1(kSchemaCompareSwitchHint));
+    }
+    lWarnSwitch->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
+    for (QWidget* control : std::initializer_list<QWidget*>{iSSource, lSSource, bSDirection, lSTarget, iSTarget}) {
+        row->addWidget(control);
+    }
+    row->addSpacing(16);
+    row->addWidget(ISWarn);
+    row->addWidget(lWarnSwitch);
+    row->addStretch(1);
+    auto* form = qobject_cast<QBoxLayout*>(layout());
+    form->insertWidget(form->indexOf(gpInfo) + 1, gpSwitch);
+    gpSwitch->hide();
+    SetDirectionImage(bDirection, FDirImage, scdNormal);
+    SetDirectionImage(bSDirection, FSDirImage, scdSwitchedRow);
+}
+
+void TfSchemaCompare::SetDirectionImage(QToolButton* Button, int& Shown, int Image)
+{
+    Shown = Image;
+    Button->setIcon(QIcon(QPixmap::fromImage(ImgMgr().plSmall()->Image(Image))));
+}
+
+void TfSchemaCompare::SetDirectionState(bool Differences)
+{
+    const bool switched = CurPMItem && CurPMItem->SwitchActive();
+    if (Differences) {
+        SetDirectionImage(bDirection, FDirImage, FCurDirIndex);
+        bDirection->setToolTip(QStringLiteral("Change compare and scripting direction"));
+        SetDirectionImage(bSDirection, FSDirImage, scdSwitchedRow);
+        return;
+    }
+    SetDirectionImage(bDirection, FDirImage, scdNothingToScript);
+    bDirection->setToolTip(QStringLiteral("Schema equal - Nothing to script"));
+    if (switched) {
+        SetDirectionImage(bSDirection, FSDirImage, scdSwitchedRowEqual);
+    }
+}
+
+void TfSchemaCompare::bDirectionClick(bool FromButton)
+{
+    if (FDestroying || !CurPMItem || CurPMItem->Updated || FPending || AppClosing.load()) {
+        return;
+    }
+    // A load that re-requests an earlier switch does so whatever the
+    // buttons show: the grid is empty until the switched run arrives.
+    if (FromButton && (!bRefresh->isEnabled() || FDirImage == scdNothingToScript)) {
+        return;
+    }
+    if (CurPMItem->Scripting) {
+        ShowMsgOK(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
+                  QStringLiteral("A script is currently executing and refreshing the project at this time may not "
+                                 "read all of the updated details. Either wait for the script to complete or "
+                                 "terminate the active script"));
+        return;
+    }
+    FShownSource.clear();
+    FShownTarget.clear();
+    DisposeRows();
+    SMSource.reset();
+    SMTarget.reset();
+    if (FromButton) {
+        TMessage close = MakeMessage(WM_CLOSE_PROJECT_TABS, 2, CurPMItem->ID);
+        BroadcastMessage(close, false);
+    }
+    TMessage request = MakeMessage(WM_SWITCH_ACTIVE_PROJECT, 0, CurPMItem->ID);
+    BroadcastMessage(request, false);
+}
+
+void TfSchemaCompare::DoneSwitch()
+{
+    if (!CurPMItem) {
+        return;
+    }
+    if (FDirImage == scdNormal) {
+        FCurDirIndex = scdSwitched;
+        CurPMItem->SetSwitchActive(true);
+    } else {
+        FCurDirIndex = scdNormal;
+        CurPMItem->SetSwitchActive(false);
+        CurPMItem->DidSwitch = false;
+    }
+    Load();
+    SetSwitchDisplay();
+}
+
+void TfSchemaCompare::SetSwitchDisplay()
+{
+    const bool switched = CurPMItem && CurPMItem->SwitchActive();
+    if (switched) {
+        iSSource->setText(iSource->text());
+        iSSource->setToolTip(iSource->toolTip());
+        iSTarget->setText(iTarget->text());
+        iSTarget->setToolTip(iTarget->toolTip());
+        lSSource->setText(SideLabel(true));
+        lSTarget->setText(SideLabel(false));
+    }
+    for (QWidget* normal : std::initializer_list<QWidget*>{iSource, lSource, bDirection, iTarget, lTarget}) {
+        normal->setVisible(!switched);
+    }
+    gpSwitch->setVisible(switched);
+    iDelete->setToolTip(SchemaCompareNotInSourceHint(switched));
+    iAdded->setToolTip(QStringLiteral("Number of objects not in the target\r\nClick to filter and hide this "
+                                      "difference type.\r\nNot In Target objects will be added to the target."));
+}
