@@ -21,7 +21,18 @@
 #include "project/project.h"
 #include "project/server_connections.h"
 #include "tab_run_fixture.h"
+#include "script/engine/make_script_engine.h"
+#include "ui/schema/compare_display.h"
+#include "ui/schema/compare_display_grid.h"
+#include "ui/schema/compare_results_model.h"
 #include "ui/schema/schema_compare_form.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +236,27 @@ protected:
         return found;
     }
 
+    // The grid row of the result whose source object is Name.
+    static QModelIndex ResultRowNamed(const TfSchemaCompare& Window, const QString& Name)
+    {
+        const TCompareResultsModel& model = *Window.Model();
+        std::vector<QModelIndex> pending = {QModelIndex()};
+        while (!pending.empty()) {
+            const QModelIndex parent = pending.back();
+            pending.pop_back();
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex index = model.index(row, 0, parent);
+                const TResult* record = model.NodeRecord(index);
+                if (record && record->CResult && record->CResult->Source() &&
+                    record->CResult->Source()->DisplayName() == Name) {
+                    return index;
+                }
+                pending.push_back(index);
+            }
+        }
+        return {};
+    }
+
     static std::unique_ptr<MariaDbTestDatabase> CmpSource;
     static std::unique_ptr<MariaDbTestDatabase> CmpTarget;
 };
@@ -286,6 +318,36 @@ TEST_F(TabRunCompareMariaDbTest, ARunLoadsBothSidesComparesAndHandsTheResultsToT
                                                        {QStringLiteral("only_target"), osAdded}};
     EXPECT_EQ(Differences(*window->Project->CompareResults()), expected);
     EXPECT_EQ(tabItem->TabCaption, window->ViewCaption());
+
+    // Focusing the changed table shows it in the details: its changed column
+    // on one aligned row, only the differing cell marked.
+    const QModelIndex customer = ResultRowNamed(*window, QStringLiteral("customer"));
+    ASSERT_TRUE(customer.isValid());
+    window->Grid()->setCurrentIndex(customer);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    TfCompareDisplay* display = window->CompareDisplay();
+    ASSERT_NE(display, nullptr);
+    display->TabBar()->setCurrentIndex(display->GetTabItem(TfCompareDisplay::tabColumns));
+    const QAbstractItemModel* left = display->gridColumnsSrc()->model();
+    const QAbstractItemModel* right = display->gridColumnsTgt()->model();
+    ASSERT_EQ(left->rowCount(), 2);
+    ASSERT_EQ(right->rowCount(), 2);
+    EXPECT_EQ(left->index(1, 0).data().toString(), QStringLiteral("name"));
+    EXPECT_EQ(right->index(1, 0).data().toString(), QStringLiteral("name"));
+    QList<int> differing;
+    for (int column = 0; column < right->columnCount(); ++column) {
+        EXPECT_FALSE(right->index(0, column).data(TCompareGridModel::CellDiffersRole).toBool()) << column;
+        if (right->index(1, column).data(TCompareGridModel::CellDiffersRole).toBool()) {
+            differing << column;
+        }
+    }
+    ASSERT_EQ(differing.size(), 1);
+    EXPECT_TRUE(left->index(1, differing[0]).data().toString().contains(QStringLiteral("20")));
+    EXPECT_TRUE(right->index(1, differing[0]).data().toString().contains(QStringLiteral("60")));
 }
 
 TEST_F(TabRunCompareMariaDbTest, TheServersLoginRefusalClearsThatSidesTypedPassword)
