@@ -182,9 +182,21 @@ protected:
         FForm.show();
         FForm.Pending(false);
         FForm.Load();
+        // A load selects every difference; the cases choose their own.
+        SelectNone();
     }
 
     virtual void PrepareProject(TSchemaCompareProject& /*Project*/) {}
+
+    void SelectNone()
+    {
+        TCompareResults& results = *FProject->CompareResults();
+        for (int group = 0; group < results.ResultGroups()->Count(); ++group) {
+            for (int row = 0; row < results.Group(group)->GetResultCount(); ++row) {
+                results.Group(group)->Result(row)->SetSelected(false);
+            }
+        }
+    }
 
     TOnCompletion& List() { return *FProject->OnCompletion(); }
     TCompareResult& Result(int Group, int Row) { return *FProject->CompareResults()->Group(Group)->Result(Row); }
@@ -487,6 +499,7 @@ TEST_F(SchemaCompareCommandsTest, CompareLogIsWrittenAfterALoadWhenAskedFor)
     }
     EXPECT_EQ(List().FLastCompError, 4);
     // The nothing-to-script lines follow in the same file.
+    SelectNone();
     List().ActiveLog = true;
     FForm.DoSync(socShow);
     EXPECT_TRUE(RunLog().startsWith(log));
