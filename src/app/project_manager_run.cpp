@@ -529,6 +529,12 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         return;
     case WM_CLOSE_PROJECT_TABS: CloseProjectTabs(*item, WParam); return;
     case WM_EDIT_PROJECT: EditProject(*item); return;
+    case WM_SWITCH_ACTIVE_PROJECT:
+        // The compare tab's direction switch: compare again the other way.
+        if (auto* tabs = qobject_cast<TTabManager*>(FTabMgr)) {
+            tabs->SwitchActiveProject(item);
+        }
+        return;
     case WM_EDIT_FORM_CHANGED:
         // An editor changed or saved its project: its tab shows the new name.
         if (auto* tabs = qobject_cast<TTabManager*>(FTabMgr)) {

@@ -191,7 +191,7 @@ void TTabManager::SwitchActiveProject(TProjectListItem* Item)
         // The view shows the switched results.
         const TTabItem* tabItem = GetTab(FindTab(Item, ttSchemaCompare));
         if (auto* view = tabItem ? dynamic_cast<TTabView*>(tabItem->Form.data()) : nullptr) {
-            view->Load(Item, TTabViewLoad{});
+            view->DoneSwitch(Item);
         }
     } catch (const std::exception& error) {
         ReportError(QStringLiteral("Switch Active Project"), &error, teReport);

@@ -47,6 +47,9 @@ public:
     virtual QString ViewCaption() const = 0;
     // The hint of the window's tab; empty when it has none.
     virtual QString ViewHint() const { return {}; }
+    // The item's sides were switched and compared again: show the switched
+    // results.
+    virtual void DoneSwitch(TProjectListItem* Item) { Load(Item, TTabViewLoad{}); }
     // The script tab: runs the loaded script from its temporary file;
     // whether it ran without error.
     virtual bool RunFromTmp() { return true; }

@@ -185,6 +185,7 @@ public:
     // closes the item's other run tabs first.
     void bDirectionClick(bool FromButton = true);
     void DoneSwitch();
+    void DoneSwitch(TProjectListItem* Item) override;
     void SetSwitchDisplay();
     int DirectionImage() const { return FDirImage; }
     int SwitchedDirectionImage() const { return FSDirImage; }

@@ -162,6 +162,14 @@ void TfSchemaCompare::DoneSwitch()
     SetSwitchDisplay();
 }
 
+void TfSchemaCompare::DoneSwitch(TProjectListItem* Item)
+{
+    if (Item) {
+        CurPMItem = Item;
+    }
+    DoneSwitch();
+}
+
 void TfSchemaCompare::SetSwitchDisplay()
 {
     const bool switched = CurPMItem && CurPMItem->SwitchActive();
