@@ -15,6 +15,8 @@
 #include "project/project_groups.h"
 #include "project/system_settings.h"
 #include "project/project_list.h"
+#include "project/reg_details.h"
+#include "project/server_system_settings.h"
 #include "project/save_queue.h"
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
@@ -446,6 +448,30 @@ void TfProjectManager::HandleRunFailed(TProjectListItem* Item)
     FailCommandLineItem(Item);
 }
 
+bool TfProjectManager::HandOverMail(int ItemID, qintptr Email)
+{
+    const auto* email = reinterpret_cast<const TEmail*>(Email);
+    if (!email) {
+        return false;
+    }
+    FMailItemIDs.append(ItemID);
+    TRegDetails().SendEmail(this, *email, GlobalSystemSettings());
+    return true;
+}
+
+void TfProjectManager::MailDone(qintptr WParam)
+{
+    TProjectListItem* item = FMailItemIDs.isEmpty() ? nullptr : FProjectList->FindByID(FMailItemIDs.takeFirst());
+    if (!item) {
+        return;
+    }
+    item->Emailing = false;
+    TOnCompletion* list = item->RunProject() ? item->RunProject()->OnCompletion() : nullptr;
+    if (WParam < 0 && list) {
+        ++list->FLastErrorCount;
+    }
+}
+
 bool TfProjectManager::event(QEvent* Event)
 {
     const auto type = static_cast<quint32>(Event->type());
@@ -453,6 +479,10 @@ bool TfProjectManager::event(QEvent* Event)
         return QWidget::event(Event);
     }
     auto* message = static_cast<TWindowMessageEvent*>(Event);
+    if (type == WM_SEND_EMAIL) {
+        message->Message.Result = HandOverMail(static_cast<int>(message->Message.WParam), message->Message.LParam);
+        return true;
+    }
     try {
         HandleMessage(type, message->Message.WParam, message->Message.LParam);
     } catch (const std::runtime_error& error) {
@@ -497,6 +527,10 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         }
         return;
     }
+    if (Msg == WM_EMAIL_DONE) {
+        MailDone(WParam);
+        return;
+    }
     TProjectListItem* item = FProjectList->FindByID(static_cast<int>(LParam));
     if (Msg == WM_PROJECT_SAVED) {
         // While the application closes tab by tab, each closing editor would
@@ -520,7 +554,6 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         return;
     case WM_PROJECT_STATUS: HandleProjectStatus(item); return;
     case WM_RUN_FAILED: HandleRunFailed(item); return;
-    case WM_EMAIL_DONE: item->Emailing = false; return;
     case WM_REFRESH_REQUEST: SendCommand(item->GetTabType(), item); return;
     case WM_OPEN_REPORT_TAB: SendCommand(ttPrint, item); return;
     case WM_OPEN_SCRIPT_TAB:

@@ -68,6 +68,7 @@ public:
     void PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem* Next, int FromTabType) override;
     void RunNextProject(TProjectListItem& ProjectItem, TCompleteItem& Next, bool Run);
     void ExecOnCompScript(TProjectListItem* ProjectItem, TCompleteItem* Next);
+    void SendOnCompEmail(int ProjectItemID);
     Q_INVOKABLE void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
     // Milliseconds on a monotonic clock, the script wait's tick, and the
     // longest any on-completion wait may last before it fails the step.

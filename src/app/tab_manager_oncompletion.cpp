@@ -193,10 +193,7 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
             return;
         }
         if (action == 6 || action == 7) {
-            // Mail goes out once the web access sender exists; until then
-            // the step is counted as failed so no quiet run hides it.
-            OnCompFailStep(list, QStringLiteral("On Completion: Sending Email is not available"));
-            OnCompPostNext(*ProjectItem);
+            SendOnCompEmail(ProjectItem->ID);
             return;
         }
         if (action == TCompleteItem::ExecScriptAction) {
