@@ -167,6 +167,9 @@ void TfProjectManager::GoCmdLine()
         (entry.contains(QStringLiteral(".rqx"), Qt::CaseInsensitive) ? files : unmatched) << entry;
     }
     bool started = false;
+    // The run list keeps the command line's items, and only they take its
+    // passwords; it stays empty until the run is marked as one.
+    SetCLIRun(true);
     // Items refused while the run starts must not end it before the rest
     // have started.
     FStartingCmdLine = true;
@@ -374,6 +377,11 @@ void TfProjectManager::FailCommandLineItem(TProjectListItem* Item)
     }
     if (!FCmdRunIDs.contains(Item->ID)) {
         RemoveAutoRunItem(Item);
+    }
+    // A quiet run has no window: the reason goes where its caller sees it.
+    if (QuietMode.load()) {
+        const QString reason = Item->AlertMsg.isEmpty() ? QStringLiteral("no reason given") : Item->AlertMsg;
+        std::fputs(qPrintable(QStringLiteral("The project %1 failed: %2\n").arg(Item->ProjectName, reason)), stderr);
     }
     CmdRunOutcome().ProjectFailed = true;
     EndCommandLineRunIfDone();
