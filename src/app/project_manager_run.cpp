@@ -230,6 +230,9 @@ bool TfProjectManager::StartCommandLineFile(const QString& FileName)
     QString error;
     if (!FProjectList->ImportV6Project(QFileInfo(FileName).absoluteFilePath(), item, error, false) || !item) {
         std::fputs(QStringLiteral("%1: %2\n").arg(FileName, error).toLocal8Bit().constData(), stderr);
+        // A file named on the command line that cannot be read is a failed
+        // project, not one that was never asked for.
+        CmdRunOutcome().ProjectFailed = true;
         return false;
     }
     std::unique_ptr<TBaseProject> project;
