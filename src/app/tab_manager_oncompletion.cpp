@@ -3,6 +3,7 @@
 #include "app/tab_item.h"
 #include "core/completion_log.h"
 #include "core/run_control.h"
+#include "project/command_line_outcome.h"
 #include "project/command_line_state.h"
 #include "project/oncompletion.h"
 #include "project/project.h"
@@ -171,7 +172,13 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
             if (!OnCompWaitIdle(*ProjectItem, OnCompWaitMaxMSecs)) {
                 OnCompFailStep(list, QStringLiteral("On Completion: the project did not become idle in time"));
             }
-            ProjectItem->SetNextOnCom(ProjectItem->RunProject()->NextOnCompletion());
+            // Closing the tab frees the run project with its counters: a
+            // command-line run keeps them first. The next action is left
+            // to the project manager, which takes it from the list.
+            if (IsAutoRunItem(ProjectItem)) {
+                RecordProjectOutcome(CmdRunOutcome(), *list);
+            }
+            ProjectItem->SetNextOnCom(nullptr);
             CloseTab(tabID);
             ProjectItem->ScriptFilename.clear();
             RemoveAutoRunItem(ProjectItem);

@@ -4,6 +4,7 @@
 #include "app/tab_item.h"
 #include "app/tab_stand_ins.h"
 #include "core/run_control.h"
+#include "project/command_line_outcome.h"
 #include "project/oncompletion.h"
 #include "project/project.h"
 #include "tab_run_fixture.h"
@@ -286,6 +287,24 @@ TEST_F(OnCompletionTest, EndAllWaitsForTheBusyItemAtMostTheLongestWait)
     item.RunProject()->OnCompletion()->FLastErrorCount = 0;
     Tabs->PerformOnComplete(&item, &Action(item, TCompleteItem::CloseAppAction), 0);
     EXPECT_EQ(item.RunProject()->OnCompletion()->FLastErrorCount, 1);
+}
+
+TEST_F(OnCompletionTest, CloseTabClosesTheTabAndKeepsACommandLineRunsCounters)
+{
+    TProjectListItem& item = RunItem(ttSchemaCompare);
+    SetCLIRun(true);
+    AddAutoRunItem(&item);
+    ResetCmdRunOutcome();
+    item.RunProject()->OnCompletion()->FLastErrorCount = 2;
+    const int tabs = TabCount();
+
+    Tabs->PerformOnComplete(&item, &Action(item, TCompleteItem::CloseTabAction), 0);
+
+    EXPECT_EQ(TabCount(), tabs - 1);
+    EXPECT_EQ(NextPosts(item), 1);
+    EXPECT_TRUE(CmdRunOutcome().ErrorsCounted);
+    EXPECT_FALSE(IsAutoRunItem(&item));
+    ResetCmdRunOutcome();
 }
 
 TEST_F(OnCompletionTest, StartPostsTheFirstStepOnlyForAnActiveList)
