@@ -230,9 +230,11 @@ bool TfProjectManager::StartCommandLineFile(const QString& FileName)
     QString error;
     if (!FProjectList->ImportV6Project(QFileInfo(FileName).absoluteFilePath(), item, error, false) || !item) {
         std::fputs(QStringLiteral("%1: %2\n").arg(FileName, error).toLocal8Bit().constData(), stderr);
-        // A file named on the command line that cannot be read is a failed
-        // project, not one that was never asked for.
-        CmdRunOutcome().ProjectFailed = true;
+        // A file named on the command line that exists but cannot be read
+        // is a failed project; a missing one was never found.
+        if (QFileInfo::exists(FileName)) {
+            CmdRunOutcome().ProjectFailed = true;
+        }
         return false;
     }
     std::unique_ptr<TBaseProject> project;
