@@ -129,6 +129,11 @@ private:
     void HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam);
     void HandleProjectStatus(TProjectListItem* Item);
     void HandleRunFailed(TProjectListItem* Item);
+    // An on-completion mail goes to the mail sender; its end (failed: one
+    // more error of the item's run) clears the item's Emailing.
+    bool HandOverMail(int ItemID, qintptr Email);
+    void MailDone(qintptr WParam);
+    QList<int> FMailItemIDs;
     // A command-line item that failed leaves the run; the run goes on.
     void FailCommandLineItem(TProjectListItem* Item);
     void OnCompletionDone(TProjectListItem& Item);

@@ -15,6 +15,8 @@
 #include "project/project_groups.h"
 #include "project/system_settings.h"
 #include "project/project_list.h"
+#include "project/reg_details.h"
+#include "project/server_system_settings.h"
 #include "project/save_queue.h"
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
@@ -165,6 +167,9 @@ void TfProjectManager::GoCmdLine()
         (entry.contains(QStringLiteral(".rqx"), Qt::CaseInsensitive) ? files : unmatched) << entry;
     }
     bool started = false;
+    // The run list keeps the command line's items, and only they take its
+    // passwords; it stays empty until the run is marked as one.
+    SetCLIRun(true);
     // Items refused while the run starts must not end it before the rest
     // have started.
     FStartingCmdLine = true;
@@ -225,6 +230,11 @@ bool TfProjectManager::StartCommandLineFile(const QString& FileName)
     QString error;
     if (!FProjectList->ImportV6Project(QFileInfo(FileName).absoluteFilePath(), item, error, false) || !item) {
         std::fputs(QStringLiteral("%1: %2\n").arg(FileName, error).toLocal8Bit().constData(), stderr);
+        // A file named on the command line that exists but cannot be read
+        // is a failed project; a missing one was never found.
+        if (QFileInfo::exists(FileName)) {
+            CmdRunOutcome().ProjectFailed = true;
+        }
         return false;
     }
     std::unique_ptr<TBaseProject> project;
@@ -373,6 +383,11 @@ void TfProjectManager::FailCommandLineItem(TProjectListItem* Item)
     if (!FCmdRunIDs.contains(Item->ID)) {
         RemoveAutoRunItem(Item);
     }
+    // A quiet run has no window: the reason goes where its caller sees it.
+    if (QuietMode.load()) {
+        const QString reason = Item->AlertMsg.isEmpty() ? QStringLiteral("no reason given") : Item->AlertMsg;
+        std::fputs(qPrintable(QStringLiteral("The project %1 failed: %2\n").arg(Item->ProjectName, reason)), stderr);
+    }
     CmdRunOutcome().ProjectFailed = true;
     EndCommandLineRunIfDone();
 }
@@ -446,6 +461,30 @@ void TfProjectManager::HandleRunFailed(TProjectListItem* Item)
     FailCommandLineItem(Item);
 }
 
+bool TfProjectManager::HandOverMail(int ItemID, qintptr Email)
+{
+    const auto* email = reinterpret_cast<const TEmail*>(Email);
+    if (!email) {
+        return false;
+    }
+    FMailItemIDs.append(ItemID);
+    TRegDetails().SendEmail(this, *email, GlobalSystemSettings());
+    return true;
+}
+
+void TfProjectManager::MailDone(qintptr WParam)
+{
+    TProjectListItem* item = FMailItemIDs.isEmpty() ? nullptr : FProjectList->FindByID(FMailItemIDs.takeFirst());
+    if (!item) {
+        return;
+    }
+    item->Emailing = false;
+    TOnCompletion* list = item->RunProject() ? item->RunProject()->OnCompletion() : nullptr;
+    if (WParam < 0 && list) {
+        ++list->FLastErrorCount;
+    }
+}
+
 bool TfProjectManager::event(QEvent* Event)
 {
     const auto type = static_cast<quint32>(Event->type());
@@ -453,6 +492,10 @@ bool TfProjectManager::event(QEvent* Event)
         return QWidget::event(Event);
     }
     auto* message = static_cast<TWindowMessageEvent*>(Event);
+    if (type == WM_SEND_EMAIL) {
+        message->Message.Result = HandOverMail(static_cast<int>(message->Message.WParam), message->Message.LParam);
+        return true;
+    }
     try {
         HandleMessage(type, message->Message.WParam, message->Message.LParam);
     } catch (const std::runtime_error& error) {
@@ -497,6 +540,10 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         }
         return;
     }
+    if (Msg == WM_EMAIL_DONE) {
+        MailDone(WParam);
+        return;
+    }
     TProjectListItem* item = FProjectList->FindByID(static_cast<int>(LParam));
     if (Msg == WM_PROJECT_SAVED) {
         // While the application closes tab by tab, each closing editor would
@@ -520,7 +567,6 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         return;
     case WM_PROJECT_STATUS: HandleProjectStatus(item); return;
     case WM_RUN_FAILED: HandleRunFailed(item); return;
-    case WM_EMAIL_DONE: item->Emailing = false; return;
     case WM_REFRESH_REQUEST: SendCommand(item->GetTabType(), item); return;
     case WM_OPEN_REPORT_TAB: SendCommand(ttPrint, item); return;
     case WM_OPEN_SCRIPT_TAB:

@@ -5,12 +5,16 @@
 #include "project/window_messages.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <functional>
 #include <map>
 #include <memory>
 
 class TPersistent;
+class TCompleteItem;
+class TOnCompletion;
+class TTabItem;
 class TSchema;
 class TSchemaCompareProject;
 
@@ -81,14 +85,32 @@ public:
     // Exchanges source and target of the item's compared project and
     // compares again.
     void SwitchActiveProject(TProjectListItem* Item);
-    // The start of the item's on-completion steps; until they exist a quiet
-    // run is told that this run is over.
+    // The start of the item's on-completion steps once its result shows in
+    // its tab's window.
     virtual void StartOnCompletion(TProjectListItem& Item);
 
     // One beep of the completion signal (QApplication::beep when unset).
     std::function<void()> Beep;
     // Shows the tables a paused data comparison still has to compare.
     std::function<void(TProjectListItem& Item, const TBreakTables& Tables)> ShowSkipList;
+
+    // On-completion steps (tab_manager_oncompletion*.cpp). Start posts the
+    // first 11075 once a run's result is shown; each step ends with 11075.
+    void StartOnCompletion(TProjectListItem* ProjectItem, QObject* View);
+    void PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem* Next, int FromTabType) override;
+    void RunNextProject(TProjectListItem& ProjectItem, TCompleteItem& Next, bool Run);
+    void ExecOnCompScript(TProjectListItem* ProjectItem, TCompleteItem* Next);
+    void SendOnCompEmail(int ProjectItemID);
+    Q_INVOKABLE void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
+    // Milliseconds on a monotonic clock, the script wait's tick, and the
+    // longest any on-completion wait may last before it fails the step.
+    std::function<qint64()> OnCompClock;
+    int OnCompTickMSecs = 1000;
+    int OnCompWaitMaxMSecs = 300000;
+    // How a further project is run (the project manager's run), and how the
+    // main window is closed by an end-all step.
+    std::function<void(TProjectListItem& Item)> RunListProject;
+    std::function<void()> CloseMainWindow;
 
     // The time the tab limit's quiet period is measured by.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -158,4 +180,14 @@ private:
     void EndScript(TProjectListItem& Item);
 
     std::map<TTabType, TTabGenerator> FGenerators;
+    // The script step's wait: its item, when it began, and its ticking.
+    void OnCompScriptTick();
+    void EndOnCompScript(TProjectListItem* Item, const QString& FailLine);
+    // The table of tab-type actions: step texts, view calls and messages.
+    void PerformTabAction(TProjectListItem& Item, TCompleteItem& Next, TTabItem& Tab, TOnCompletion& List);
+    int FScriptItemID = -1;
+    qint64 FScriptWaitStart = 0;
+    int FScriptWaitSecs = 0;
+    int FScriptWorkerGoneTicks = 0;
+    QTimer* FScriptTimer = nullptr;
 };

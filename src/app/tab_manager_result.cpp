@@ -154,13 +154,10 @@ void TTabManager::SoundCompletion()
     QTimer::singleShot(TabResultSecondBeepMs, this, beep);
 }
 
-void TTabManager::StartOnCompletion(TProjectListItem& /*Item*/)
+void TTabManager::StartOnCompletion(TProjectListItem& Item)
 {
-    // Without on-completion steps a quiet run only learns that this run
-    // has ended.
-    if (QuietMode.load() && RunRequested.load()) {
-        PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 0, -1));
-    }
+    const TTabItem* tabItem = GetTab(FindTab(&Item, Item.TabType()));
+    StartOnCompletion(&Item, tabItem ? tabItem->Form.data() : nullptr);
 }
 
 void TTabManager::SwitchActiveProject(TProjectListItem* Item)

@@ -74,6 +74,16 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
             form->SaveTimer.start();
         }
     };
+    FManager->RunListProject = [this](TProjectListItem& Item) {
+        if (TfProjectManager* form = ProjectManager()) {
+            form->RunProject(QModelIndex(), &Item, false, false);
+        }
+    };
+    FManager->CloseMainWindow = [this] {
+        if (FManager->BasePanel) {
+            FManager->BasePanel->window()->close();
+        }
+    };
     FManager->DeleteNewProjectItem = [this](TProjectListItem& ProjectItem) {
         if (TfProjectManager* form = ProjectManager()) {
             form->ProjectList().Delete(ProjectItem.Index());

@@ -53,6 +53,9 @@ public:
     // The script tab: runs the loaded script from its temporary file;
     // whether it ran without error.
     virtual bool RunFromTmp() { return true; }
+    // A result view: shows, saves or deploys its script as an on-completion
+    // step and posts 11075 when done; false when it cannot (the step fails).
+    virtual bool SyncOnCompletion(int /*How*/) { return false; }
 };
 
 // The project editor's part beyond loading an item.
