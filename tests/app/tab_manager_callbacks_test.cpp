@@ -384,7 +384,7 @@ TEST_F(TabCallbackTest, AMissingScriptFileKillsTheDataScriptTab)
 
 struct TQuietCase {
     const char* Name;
-    bool Quiet;
+    bool OnCommandLineRun;
     TRunStyle Style;
     bool AsCmdDone;
     bool Continues;
@@ -401,16 +401,25 @@ protected:
     {
         QuietMode = false;
         RunRequested = false;
+        ClearAutoRunItems();
+        SetCLIRun(false);
         TabCallbackTest::TearDown();
     }
 };
 
-TEST_P(TabCallbackQuietTest, AShownResultTellsAQuietRunThatThisRunIsOver)
+// A command-line item without on-completion steps: its shown result tells
+// the project manager that the item's run is over, so the command line goes
+// on; an interactive run and a refresh the user asked for do not.
+TEST_P(TabCallbackQuietTest, AShownResultTellsACommandLineRunThatThisRunIsOver)
 {
     const TQuietCase& run = GetParam();
-    QuietMode = run.Quiet;
+    QuietMode = true;
     RunRequested = true;
     TProjectListItem& item = StartRun();
+    if (run.OnCommandLineRun) {
+        SetCLIRun(true);
+        AddAutoRunItem(&item);
+    }
     item.RunStyle = run.Style;
     item.AsCmdDone = run.AsCmdDone;
 
@@ -418,8 +427,8 @@ TEST_P(TabCallbackQuietTest, AShownResultTellsAQuietRunThatThisRunIsOver)
     Loaded(item, csiTarget);
 
     const auto next = std::count_if(Router.ToProjectManager.begin(), Router.ToProjectManager.end(),
-                                    [](const TMessage& Message) {
-                                        return Message.Msg == WM_NEXT_ON_COMPLETION && Message.LParam == -1;
+                                    [&item](const TMessage& Message) {
+                                        return Message.Msg == WM_NEXT_ON_COMPLETION && Message.LParam == item.ID;
                                     });
     EXPECT_EQ(next, run.Continues ? 1 : 0);
     EXPECT_EQ(item.RunStyle, rsNormal);
@@ -427,10 +436,10 @@ TEST_P(TabCallbackQuietTest, AShownResultTellsAQuietRunThatThisRunIsOver)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, TabCallbackQuietTest,
-    ::testing::Values(TQuietCase{"QuietRun", true, rsNormal, false, true},
-                      TQuietCase{"QuietRefreshOfACommand", true, rsRefreshSchema, true, true},
-                      TQuietCase{"QuietRefresh", true, rsRefreshSchema, false, false},
-                      TQuietCase{"ShownRun", false, rsNormal, false, false}),
+    ::testing::Values(TQuietCase{"CommandLineRun", true, rsNormal, false, true},
+                      TQuietCase{"RefreshOfACommand", true, rsRefreshSchema, true, true},
+                      TQuietCase{"RefreshAskedFor", true, rsRefreshSchema, false, false},
+                      TQuietCase{"InteractiveRun", false, rsNormal, false, false}),
     [](const ::testing::TestParamInfo<TQuietCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TabCallbackTest, SwitchingSidesComparesAgainAndReloadsTheView)
