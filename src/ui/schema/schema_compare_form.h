@@ -186,6 +186,8 @@ public:
     void bDirectionClick(bool FromButton = true);
     void DoneSwitch();
     void DoneSwitch(TProjectListItem* Item) override;
+    // An on-completion script step: shows, saves or deploys the script.
+    bool SyncOnCompletion(int How) override;
     void SetSwitchDisplay();
     int DirectionImage() const { return FDirImage; }
     int SwitchedDirectionImage() const { return FSDirImage; }

@@ -28,3 +28,9 @@ void TfSchemaCompare::Load(TProjectListItem* Item, const TTabViewLoad& /*How*/)
     }
     Load();
 }
+
+bool TfSchemaCompare::SyncOnCompletion(int How)
+{
+    DoSync(static_cast<TSyncOnComp>(How));
+    return true;
+}
