@@ -246,7 +246,9 @@ void TMySQLColumn::SetRawSize(int Value)
             size = QString::number(Precision);
         }
     } else if (BaseType.contains(QLatin1String("int"))) {
-        // int(11): the display width is the size MySQL shows.
+        // int(11): the display width is the size MySQL shows. Size and
+        // RawSize both hold it, so that a column read back from a snapshot
+        // (where only RawSize is stored) has the size the loader gave it.
         const qsizetype open = DataType.indexOf(QLatin1Char('('));
         const qsizetype close = open < 0 ? -1 : DataType.indexOf(QLatin1Char(')'), open);
         if (close > open) {
@@ -254,6 +256,7 @@ void TMySQLColumn::SetRawSize(int Value)
             const int width = DataType.mid(open + 1, close - open - 1).trimmed().toInt(&ok);
             if (ok) {
                 SetRawSizeValue(width);
+                size = QString::number(width);
             }
         }
     } else {

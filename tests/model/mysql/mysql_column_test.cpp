@@ -148,7 +148,7 @@ struct SizeCase {
 TEST(MySQLColumnSize, SizeTextPerType)
 {
     const SizeCase Cases[] = {
-        {"int(11)", "int", -1, -1, 4, "4", 11},   // display width kept as the raw size
+        {"int(11)", "int", -1, -1, 4, "11", 11},   // the display width is the size and the raw size
         {"int", "int", -1, -1, 4, "4", 4},
         {"decimal", "decimal", 10, 2, 9, "10, 2", 9},
         {"float", "float", 7, -1, 4, "7", 4},
@@ -165,6 +165,15 @@ TEST(MySQLColumnSize, SizeTextPerType)
         EXPECT_EQ(column.Size(), QString::fromLatin1(c.Size)) << c.DataType;
         EXPECT_EQ(column.BaseSize(), column.Size()) << c.DataType;
         EXPECT_EQ(column.RawSize(), c.RawSize) << c.DataType;
+        // A snapshot stores the raw size alone; the column read back from
+        // it must have the same size text.
+        TMySQLColumn readBack;
+        readBack.DataType = column.DataType;
+        readBack.BaseType = column.BaseType;
+        readBack.Precision = column.Precision;
+        readBack.Scale = column.Scale;
+        readBack.SetRawSize(column.RawSize());
+        EXPECT_EQ(readBack.Size(), column.Size()) << c.DataType;
     }
 }
 
