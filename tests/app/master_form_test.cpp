@@ -156,6 +156,12 @@ protected:
     void TearDown() override
     {
         Master.reset();
+        // The key events sent here leave Qt's record of the held modifier
+        // keys behind (Ctrl+Shift after a Ctrl+Shift+Tab), which later
+        // tests read as keys still held: let them go.
+        QWidget idle;
+        SendKey(&idle, QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        SendKey(&idle, QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
         QuietMode = false;
         AppClosing = false;
         AppCloseRequested = false;
