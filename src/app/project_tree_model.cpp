@@ -26,17 +26,9 @@ bool TakeProjectFilterSwitch(QString& Text, const QString& Switch)
     return true;
 }
 
-QDateTime ProjectRunDateMoment(TDateTime Moment)
-{
-    constexpr double MSecsPerDay = 86400000.0;
-    const auto days = static_cast<qint64>(Moment.Value);
-    const auto msecs = static_cast<qint64>((Moment.Value - static_cast<double>(days)) * MSecsPerDay + 0.5);
-    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0)).addMSecs(msecs);
-}
-
 QString ProjectRunDateText(TDateTime LastRun)
 {
-    return QLocale().toString(ProjectRunDateMoment(LastRun), QStringLiteral("yyyy/MMM/dd/hh'#'mm")).toLower();
+    return QLocale().toString(QDateTimeFrom(LastRun), QStringLiteral("yyyy/MMM/dd/hh'#'mm")).toLower();
 }
 
 } // namespace

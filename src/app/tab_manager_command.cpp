@@ -2,6 +2,7 @@
 
 #include "app/run/control_unit.h"
 #include "app/tab_item.h"
+#include "core/date_time.h"
 #include "project/project.h"
 #include "project/project_files.h"
 #include "project/project_list.h"
@@ -38,14 +39,6 @@ constexpr std::array<std::pair<TTabType, int>, 13> TabCmdImages{{
     {ttProjectImport, -1},
 }};
 
-QDateTime TabCmdMoment(TDateTime Moment)
-{
-    constexpr double MSecsPerDay = 86400000.0;
-    const auto days = static_cast<qint64>(Moment.Value);
-    const auto msecs = static_cast<qint64>((Moment.Value - static_cast<double>(days)) * MSecsPerDay + 0.5);
-    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0)).addMSecs(msecs);
-}
-
 // The busy cursor for as long as a command runs.
 class TTabCmdBusyCursor {
 public:
@@ -70,7 +63,7 @@ QString EditTabHint(const TProjectListItem& Item)
         return QStringLiteral("Project never saved");
     }
     return QStringLiteral("Project Last Changed ") +
-           QLocale::c().toString(TabCmdMoment(Item.LastSaved()), QStringLiteral("dd-MMM-yyyy hh:mm ap"));
+           QLocale::c().toString(QDateTimeFrom(Item.LastSaved()), QStringLiteral("dd-MMM-yyyy hh:mm ap"));
 }
 
 int TTabManager::GetImgIndex(TTabType TabType) const
@@ -90,7 +83,7 @@ bool TTabManager::TabLimitAllows()
     }
     const QDateTime now = Now();
     const bool quiet = SystemSettings->HitMaxTabs &&
-                       TabCmdMoment(SystemSettings->LastMaxTabs).secsTo(now) < TabCmdQuietSecs;
+                       QDateTimeFrom(SystemSettings->LastMaxTabs).secsTo(now) < TabCmdQuietSecs;
     if (!quiet) {
         ShowTabNote(QStringLiteral("You have reached the limit of Tabs that can be open at one time."), TabCmdNoteMs);
         // The quiet period runs from the note the user saw.

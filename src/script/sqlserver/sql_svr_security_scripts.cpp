@@ -51,13 +51,7 @@ const QString CertificateBlockClose = QStringLiteral("**************************
 // people, nothing parses them. Empty when the value is no date.
 QString CommentDate(const TDateTime& Value)
 {
-    if (!std::isfinite(Value.Value) || std::fabs(Value.Value) > 3.0e6) {
-        return {};
-    }
-    const double days = std::floor(Value.Value);
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    const auto msecs = static_cast<int>(std::llround((Value.Value - days) * 86400000.0));
-    const QDateTime moment(date, QTime::fromMSecsSinceStartOfDay(std::min(msecs, 86399999)));
+    const QDateTime moment = QDateTimeFrom(Value);
     return moment.isValid() ? QLocale().toString(moment, QLocale::ShortFormat) : QString();
 }
 
