@@ -1,7 +1,7 @@
 #include "compare/compare_engine.h"
 #include "load/oracle_mysql/mysql_load.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
-#include "mariadb_test_database.h"
+#include "mariadb_mysql_load.h"
 #include "model/base_column.h"
 #include "model/base_object.h"
 #include "project/compare_results.h"
@@ -44,25 +44,6 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(FError.isEmpty()) << FError.toStdString(); }
 
-    static void Describe(TMySQLConnection& Connection)
-    {
-        Connection.SetServerName(FDb->Server().Host);
-        Connection.Port = FDb->Server().Port;
-        Connection.SetUserName(FDb->Server().User);
-        Connection.Password = FDb->Server().Password;
-        Connection.SetDatabase(FDb->Name());
-        Connection.ConnectionTimeOut = 10;
-    }
-
-    static std::unique_ptr<TSchema> LoadLive(TMySQLConnection& Connection, TOptions& Options)
-    {
-        TMySQLPhysicalConnect connect;
-        connect.SetConnection(&Connection);
-        TMySQLLoad load(&connect);
-        load.SetLoadOptions(&Options);
-        EXPECT_TRUE(load.LoadSchema()) << load.ErrorMsg().toStdString();
-        return load.TakeSchema();
-    }
 
     // Saved, read back, and sorted and completed by the loader on no
     // connection, as a snapshot is before a comparison.
@@ -145,10 +126,10 @@ TEST_F(MySqlSnapshotCompareTest, SnapshotOfADatabaseComparesEqualWithIt)
     project.CreateOptions();
     auto& source = dynamic_cast<TMySQLConnection&>(*project.SourceConnection());
     auto& target = dynamic_cast<TMySQLConnection&>(*project.TargetConnection());
-    Describe(source);
-    Describe(target);
-    project.SetSourceSchema(LoadLive(source, *project.Options()).release(), false);
-    std::unique_ptr<TSchema> snapshot = RoundTrip(LoadLive(target, *project.Options()), *project.Options());
+    sqlqrx::test::PointAtMariaDb(source, *FDb);
+    sqlqrx::test::PointAtMariaDb(target, *FDb);
+    project.SetSourceSchema(sqlqrx::test::LoadMariaDbSchema(source, *project.Options()).release(), false);
+    std::unique_ptr<TSchema> snapshot = RoundTrip(sqlqrx::test::LoadMariaDbSchema(target, *project.Options()), *project.Options());
     ASSERT_NE(snapshot, nullptr);
     project.SetTargetSchema(snapshot.release(), false);
     project.SetCompareResults(std::make_unique<TCompareResults>());

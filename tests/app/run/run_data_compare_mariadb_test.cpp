@@ -1,7 +1,7 @@
 #include "app/run/control_unit.h"
 
 #include "app/run/load_thread.h"
-#include "mariadb_test_database.h"
+#include "mariadb_mysql_load.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "project/dc_project.h"
@@ -66,8 +66,8 @@ protected:
         SetGlobalSystemSettings(&Settings);
         Project.SetSourceType(QStringLiteral("TMySQLConnection"));
         Project.SetTargetType(QStringLiteral("TMySQLConnection"));
-        Describe(*static_cast<TMySQLConnection*>(Project.SourceConnection()), Db().Name());
-        Describe(*static_cast<TMySQLConnection*>(Project.TargetConnection()), FTarget->Name());
+        sqlqrx::test::PointAtMariaDb(*static_cast<TMySQLConnection*>(Project.SourceConnection()), Db().Server(), Db().Name());
+        sqlqrx::test::PointAtMariaDb(*static_cast<TMySQLConnection*>(Project.TargetConnection()), Db().Server(), FTarget->Name());
         Project.CreateOptions();
         Project.Options()->DataMapOptions()->IncludeViews = false;
         Item.ID = 21;
@@ -75,16 +75,6 @@ protected:
 
     void TearDown() override { SetGlobalSystemSettings(nullptr); }
 
-    static void Describe(TMySQLConnection& Connection, const QString& Database)
-    {
-        const sqlqrx::test::MariaDbServer& Server = Db().Server();
-        Connection.SetServerName(Server.Host);
-        Connection.Port = Server.Port;
-        Connection.SetUserName(Server.User);
-        Connection.Password = Server.Password;
-        Connection.SetDatabase(Database);
-        Connection.ConnectionTimeOut = 10;
-    }
 
     // Runs the comparison and gives the project what the receiver got, as
     // the data compare tab does; the status of the hand-back.
@@ -149,7 +139,7 @@ protected:
     QStringList RunScript(const QString& Filename)
     {
         TMySQLConnection Target;
-        Describe(Target, FTarget->Name());
+        sqlqrx::test::PointAtMariaDb(Target, *FTarget);
         Target.FExecScriptAction = esaRunQryFile;
         Target.FQueryFileName = Filename;
         Receiver.Calls.clear();

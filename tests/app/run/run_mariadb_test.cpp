@@ -7,7 +7,7 @@
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_schema.h"
-#include "mariadb_test_database.h"
+#include "mariadb_mysql_load.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
 #include "run_test_support.h"
@@ -40,12 +40,7 @@ protected:
     void SetUp() override
     {
         MariaDbSuite::SetUp();
-        Connection.SetServerName(Db().Server().Host);
-        Connection.Port = Db().Server().Port;
-        Connection.SetUserName(Db().Server().User);
-        Connection.Password = Db().Server().Password;
-        Connection.SetDatabase(Db().Name());
-        Connection.ConnectionTimeOut = 10;
+        sqlqrx::test::PointAtMariaDb(Connection, Db());
         Item.ID = 3;
     }
 

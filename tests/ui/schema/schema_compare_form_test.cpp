@@ -4,7 +4,7 @@
 #include "compare/compare_engine.h"
 #include "load/oracle_mysql/mysql_load.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
-#include "mariadb_test_database.h"
+#include "mariadb_mysql_load.h"
 #include "model/base_table.h"
 #include "model/column.h"
 #include "model/schema.h"
@@ -449,25 +449,6 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(FError.isEmpty()) << FError.toStdString(); }
 
-    static void Describe(TMySQLConnection& Connection, const sqlqrx::test::MariaDbTestDatabase& Db)
-    {
-        Connection.SetServerName(Db.Server().Host);
-        Connection.Port = Db.Server().Port;
-        Connection.SetUserName(Db.Server().User);
-        Connection.Password = Db.Server().Password;
-        Connection.SetDatabase(Db.Name());
-        Connection.ConnectionTimeOut = 10;
-    }
-
-    static std::unique_ptr<TSchema> LoadSchema(TMySQLConnection& Connection, TOptions& Options)
-    {
-        TMySQLPhysicalConnect connect;
-        connect.SetConnection(&Connection);
-        TMySQLLoad load(&connect);
-        load.SetLoadOptions(&Options);
-        EXPECT_TRUE(load.LoadSchema());
-        return load.TakeSchema();
-    }
 
     static std::unique_ptr<sqlqrx::test::MariaDbTestDatabase> FSource;
     static std::unique_ptr<sqlqrx::test::MariaDbTestDatabase> FTarget;
@@ -495,10 +476,10 @@ TEST_F(SchemaCompareFormMariaDbTest, ShowsTheComparisonOfTwoDatabases)
     project->CreateOptions();
     auto& source = dynamic_cast<TMySQLConnection&>(*project->SourceConnection());
     auto& target = dynamic_cast<TMySQLConnection&>(*project->TargetConnection());
-    Describe(source, *FSource);
-    Describe(target, *FTarget);
-    project->SetSourceSchema(LoadSchema(source, *project->Options()).release(), false);
-    project->SetTargetSchema(LoadSchema(target, *project->Options()).release(), false);
+    sqlqrx::test::PointAtMariaDb(source, *FSource);
+    sqlqrx::test::PointAtMariaDb(target, *FTarget);
+    project->SetSourceSchema(sqlqrx::test::LoadMariaDbSchema(source, *project->Options()).release(), false);
+    project->SetTargetSchema(sqlqrx::test::LoadMariaDbSchema(target, *project->Options()).release(), false);
     project->SetCompareResults(std::make_unique<TCompareResults>());
     {
         TCompareEngine compare(project.get());

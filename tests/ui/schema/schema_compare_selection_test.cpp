@@ -3,7 +3,7 @@
 #include "compare/compare_engine.h"
 #include "load/oracle_mysql/mysql_load.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
-#include "mariadb_test_database.h"
+#include "mariadb_mysql_load.h"
 #include "model/dependency.h"
 #include "model/schema.h"
 #include "project/options/options.h"
@@ -242,25 +242,6 @@ protected:
         SchemaCompareTabTest::SetUp();
     }
 
-    static void Describe(TMySQLConnection& Connection, const sqlqrx::test::MariaDbTestDatabase& Db)
-    {
-        Connection.SetServerName(Db.Server().Host);
-        Connection.Port = Db.Server().Port;
-        Connection.SetUserName(Db.Server().User);
-        Connection.Password = Db.Server().Password;
-        Connection.SetDatabase(Db.Name());
-        Connection.ConnectionTimeOut = 10;
-    }
-
-    static std::unique_ptr<TSchema> LoadSchema(TMySQLConnection& Connection, TOptions& Options)
-    {
-        TMySQLPhysicalConnect connect;
-        connect.SetConnection(&Connection);
-        TMySQLLoad load(&connect);
-        load.SetLoadOptions(&Options);
-        EXPECT_TRUE(load.LoadSchema());
-        return load.TakeSchema();
-    }
 
     static const TBaseObject* TargetNamed(TCompareResults& Results, const QString& Name)
     {
@@ -287,10 +268,10 @@ protected:
         project->CreateOptions();
         auto& source = dynamic_cast<TMySQLConnection&>(*project->SourceConnection());
         auto& target = dynamic_cast<TMySQLConnection&>(*project->TargetConnection());
-        Describe(source, *FSource);
-        Describe(target, *FTarget);
-        project->SetSourceSchema(LoadSchema(source, *project->Options()).release(), false);
-        project->SetTargetSchema(LoadSchema(target, *project->Options()).release(), false);
+        sqlqrx::test::PointAtMariaDb(source, *FSource);
+        sqlqrx::test::PointAtMariaDb(target, *FTarget);
+        project->SetSourceSchema(sqlqrx::test::LoadMariaDbSchema(source, *project->Options()).release(), false);
+        project->SetTargetSchema(sqlqrx::test::LoadMariaDbSchema(target, *project->Options()).release(), false);
         project->SetCompareResults(std::make_unique<TCompareResults>());
         {
             TCompareEngine compare(project.get());
