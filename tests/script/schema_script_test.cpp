@@ -18,6 +18,7 @@
 #include "project/project_list_item.h"
 #include "script/base_script.h"
 #include "script/engine/make_script_engine.h"
+#include "engine/engine_test_support.h"
 #include "script/oracle_mysql/mysql_make_script_engine.h"
 #include "script/oracle_mysql/ora_make_script_engine.h"
 #include "script/sqlserver/sql_planning.h"
@@ -130,30 +131,7 @@ public:
     TCompareResult* Result(TObjectStatus Status, TBasicObject* From, TBasicObject* To, bool Selected,
                            bool NotSupportedGroup = false)
     {
-        const TBasicObject* object = From ? From : To;
-        const QString kind = QString::fromLatin1(object->metaObject()->className()) +
-                             (NotSupportedGroup ? QStringLiteral(" not supported") : QString());
-        TBaseList* groups = Project->CompareResults()->ResultGroups();
-        TCompareResultGroup* group = nullptr;
-        for (int i = 0; i < groups->Count() && !group; ++i) {
-            auto* candidate = groups->ItemAs<TCompareResultGroup>(i);
-            group = candidate->ObjectType == kind ? candidate : nullptr;
-        }
-        if (!group) {
-            auto made = std::make_unique<TCompareResultGroup>();
-            group = made.get();
-            group->ObjectType = kind;
-            group->NotSupportedGroup = NotSupportedGroup;
-            groups->Add(std::move(made));
-        }
-        auto result = std::make_unique<TCompareResult>();
-        result->Status = Status;
-        result->SetSource(From);
-        result->SetTarget(To);
-        result->SetSelected(Selected);
-        TCompareResult* made = result.get();
-        group->Results()->Add(std::move(result));
-        return made;
+        return AddGroupedResult(*Project->CompareResults(), Status, From, To, Selected, NotSupportedGroup);
     }
 
     const TResult* RowOf(const TSchemaScript& Script, const TCompareResult* Result) const

@@ -214,12 +214,13 @@ void TEngineFixture::Depends(TBaseSchema& Schema, int ReferencingID, int Referen
     Schema.ComplexDependencyList()->Add(std::move(record));
 }
 
-TCompareResult* TEngineFixture::Result(TObjectStatus Status, TBasicObject* Source, TBasicObject* Target,
-                                       bool Selected)
+TCompareResult* AddGroupedResult(TCompareResults& Results, TObjectStatus Status, TBasicObject* Source,
+                                 TBasicObject* Target, bool Selected, bool NotSupportedGroup)
 {
     const TBasicObject* object = Source ? Source : Target;
-    const QString kind = object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("none");
-    TBaseList* groups = FProject->CompareResults()->ResultGroups();
+    const QString kind = (object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("none")) +
+                         (NotSupportedGroup ? QStringLiteral(" not supported") : QString());
+    TBaseList* groups = Results.ResultGroups();
     TCompareResultGroup* group = nullptr;
     for (int i = 0; i < groups->Count() && !group; ++i) {
         auto* candidate = groups->ItemAs<TCompareResultGroup>(i);
@@ -229,6 +230,7 @@ TCompareResult* TEngineFixture::Result(TObjectStatus Status, TBasicObject* Sourc
         auto made = std::make_unique<TCompareResultGroup>();
         group = made.get();
         group->ObjectType = kind;
+        group->NotSupportedGroup = NotSupportedGroup;
         groups->Add(std::move(made));
     }
     auto result = std::make_unique<TCompareResult>();
@@ -239,6 +241,12 @@ TCompareResult* TEngineFixture::Result(TObjectStatus Status, TBasicObject* Sourc
     TCompareResult* made = result.get();
     group->Results()->Add(std::move(result));
     return made;
+}
+
+TCompareResult* TEngineFixture::Result(TObjectStatus Status, TBasicObject* Source, TBasicObject* Target,
+                                       bool Selected)
+{
+    return AddGroupedResult(*FProject->CompareResults(), Status, Source, Target, Selected);
 }
 
 TCompareResult* TEngineFixture::SubResult(TCompareResult& Parent, const QString& Group, TObjectStatus Status,

@@ -52,6 +52,12 @@ public:
     QStringList Copies;
 };
 
+// A top-level result of Results in the group of its object kind (the kind
+// followed by " not supported" for a not-supported group), the group made
+// when missing; owned by Results.
+TCompareResult* AddGroupedResult(TCompareResults& Results, TObjectStatus Status, TBasicObject* Source,
+                                 TBasicObject* Target, bool Selected, bool NotSupportedGroup = false);
+
 // A schema compare project of two SQL Server schemas built in memory, the
 // results of a comparison made by hand, the start list of a script run,
 // and an engine bound to the project.
