@@ -210,10 +210,25 @@ TfMaster::~TfMaster()
     SetUnhandledErrorHandler({});
     qApp->removeEventFilter(this);
     FTabListTimer->stop();
+    ReleaseWorkTabWindows();
     // The queue is emptied before it goes: a project queued now is written.
     FSaveList->SaveAll();
     if (GlobalSaveList() == FSaveList.get()) {
         SetGlobalSaveList(nullptr);
+    }
+}
+
+// A work tab's window holds an item of the project manager's list, which
+// goes with the project manager's window, the first of the base panel's
+// children: the work tabs' windows go before it, the last tab first. A quiet
+// run ends with its tabs still open.
+void TfMaster::ReleaseWorkTabWindows()
+{
+    if (!FTabManager) {
+        return;
+    }
+    for (int index = FTabBar->count() - 1; index > 0; --index) {
+        delete FTabManager->TabWindow(index);
     }
 }
 

@@ -139,6 +139,7 @@ private:
     void CloseRequestedTab(int Index);
     bool CloseFormWork(QCloseEvent* Event);
     void FormClose();
+    void ReleaseWorkTabWindows();
     void ShowMasterNote(const QString& Text, int Milliseconds);
     bool AskMaster(const QString& Text);
     void OptionsClick();

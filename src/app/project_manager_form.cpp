@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QImage>
@@ -30,12 +32,16 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ProjectManagerRunTimerMs = 500;
 constexpr int ProjectManagerSaveTimerMs = 5000;
 constexpr int ProjectManagerNoteMs = 10000;
 constexpr int ProjectManagerNameWidth = 320;
+// Room above and below the text of a plain row.
+constexpr int ProjectManagerRowPadding = 8;
 
 QToolButton* MakeProjectFilterButton(QWidget* Parent, const char* Name, const QString& Text, const QString& Hint)
 {
@@ -122,6 +128,38 @@ void TfProjectManager::BuildControls()
     });
     connect(vEd, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& Index) { RunProject(Index, nullptr, false, false); });
+    ApplyCaptionRowHeight();
+    vEd->installEventFilter(this);
+}
+
+bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == vEd && (Event->type() == QEvent::Resize || Event->type() == QEvent::Move)) {
+        CheckTreeBounds();
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+// Only a real change of the bounds lays the rows out again: a tree event
+// that leaves them alone costs nothing.
+void TfProjectManager::CheckTreeBounds()
+{
+    const QRect bounds = vEd->geometry();
+    if (bounds == LastBoundsRect) {
+        return;
+    }
+    LastBoundsRect = bounds;
+    emit TreeBoundsChanged(bounds);
+}
+
+// The project rows grow with the screen's caption font, leaving room for
+// the lines of their details; a font larger than the sizes they know keeps
+// them as tall as the tree's own text needs, as the group rows are.
+void TfProjectManager::ApplyCaptionRowHeight()
+{
+    const int captionPixels = QFontInfo(QFontDatabase::systemFont(QFontDatabase::TitleFont)).pixelSize();
+    const int textRow = std::max(FModel->GroupRowHeight(), vEd->fontMetrics().height() + ProjectManagerRowPadding);
+    FModel->SetRowHeights(textRow, ProjectTreeDefaultRowHeight(captionPixels, textRow));
 }
 
 QWidget* TfProjectManager::BuildToolPanel()

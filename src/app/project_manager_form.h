@@ -4,6 +4,7 @@
 
 #include <QModelIndex>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -112,11 +113,22 @@ public:
     // How long a quiet run waits for its projects to become idle.
     int IdleWaitMSecs = 120000;
 
+    // The tree's bounds when the rows last took its size; empty until the
+    // tree is first laid out.
+    QRect LastBoundsRect;
+
+signals:
+    // The tree took new bounds; the rows lay themselves out for its width.
+    void TreeBoundsChanged(const QRect& Bounds);
+
 protected:
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void BuildControls();
+    void ApplyCaptionRowHeight();
+    void CheckTreeBounds();
     QWidget* BuildToolPanel();
     QWidget* BuildHeaderPanel();
     void ApplyHiddenRows();

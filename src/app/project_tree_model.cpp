@@ -73,9 +73,41 @@ QString ProjectFilterSubject(const TProjectListItem& Item, const TProjectTextFil
     return subject;
 }
 
-TProjectTreeModel::TProjectTreeModel(TProjectList* ProjectList, TProjectGroups* ProjectGroups, QObject* Parent)
-    : QAbstractItemModel(Parent), FProjectList(ProjectList), FProjectGroups(ProjectGroups)
+int ProjectTreeDefaultRowHeight(int CaptionFontPixels, int Unchanged)
 {
+    struct TCaptionRowHeight {
+        int MaxPixels;
+        int RowHeight;
+    };
+    static constexpr TCaptionRowHeight Heights[] = {{11, 65}, {16, 85}, {18, 120}};
+    for (const TCaptionRowHeight& height : Heights) {
+        if (CaptionFontPixels <= height.MaxPixels) {
+            return height.RowHeight;
+        }
+    }
+    return Unchanged;
+}
+
+TProjectTreeModel::TProjectTreeModel(TProjectList* ProjectList, TProjectGroups* ProjectGroups, QObject* Parent)
+    : QAbstractItemModel(Parent),
+      FProjectList(ProjectList),
+      FProjectGroups(ProjectGroups),
+      FGroupRowHeight(ProjectTreeRowHeight),
+      FProjectRowHeight(ProjectTreeRowHeight)
+{
+}
+
+void TProjectTreeModel::SetRowHeights(int GroupRowHeight, int ProjectRowHeight)
+{
+    if (GroupRowHeight == FGroupRowHeight && ProjectRowHeight == FProjectRowHeight) {
+        return;
+    }
+    // Qt has no signal for a changed size hint of every row: the layout
+    // change makes the view measure the rows again.
+    emit layoutAboutToBeChanged();
+    FGroupRowHeight = GroupRowHeight;
+    FProjectRowHeight = ProjectRowHeight;
+    emit layoutChanged();
 }
 
 void TProjectTreeModel::Rebuild(bool SortGroups)
@@ -349,7 +381,7 @@ int TProjectTreeModel::columnCount(const QModelIndex& /*Parent*/) const
 QVariant TProjectTreeModel::data(const QModelIndex& Index, int Role) const
 {
     if (Role == Qt::SizeHintRole) {
-        return QSize(-1, ProjectTreeRowHeight);
+        return QSize(-1, GroupAt(Index) ? FGroupRowHeight : FProjectRowHeight);
     }
     if (Index.column() == 1 && Role == Qt::DisplayRole) {
         return data(Index.siblingAtColumn(0), DetailRole);

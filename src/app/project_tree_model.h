@@ -29,6 +29,11 @@ TProjectTextFilter ParseProjectTextFilter(const QString& FilterText);
 // What the text filter matches an item against.
 QString ProjectFilterSubject(const TProjectListItem& Item, const TProjectTextFilter& Filter);
 
+// The tree's default row height for the pixel size of the screen's caption
+// font (its character height): taller rows for larger fonts, and Unchanged
+// above the sizes the table knows.
+int ProjectTreeDefaultRowHeight(int CaptionFontPixels, int Unchanged);
+
 // The project manager's tree, without widgets: the groups as root rows with
 // their projects as children, or the projects as root rows, and which
 // project rows the display and text filters hide. Groups are named by
@@ -53,6 +58,12 @@ public:
     // Grouping as the user chose it; groups are shown only when some exist.
     void SetGroupsWanted(bool Wanted) { FGroupsWanted = Wanted; }
     bool DisplayWithGroups() const { return FDisplayWithGroups; }
+
+    // The heights the rows ask of the view until each row is measured by
+    // what it shows.
+    void SetRowHeights(int GroupRowHeight, int ProjectRowHeight);
+    int GroupRowHeight() const { return FGroupRowHeight; }
+    int ProjectRowHeight() const { return FProjectRowHeight; }
 
     bool IsRowHidden(const QModelIndex& Index) const;
     TProjectListItem* ItemAt(const QModelIndex& Index) const;
@@ -104,4 +115,6 @@ private:
     QString FTextFilter;
     bool FGroupsWanted = false;
     bool FDisplayWithGroups = false;
+    int FGroupRowHeight;
+    int FProjectRowHeight;
 };

@@ -337,6 +337,26 @@ TEST_F(MasterFormTest, AQuietRunClosesOverARefusingTabAndCountsTheStoppedWork)
     EXPECT_TRUE(CmdRunOutcome().ErrorsCounted);
 }
 
+// A quiet run ends with its tabs open: their windows, which hold items of
+// the project manager's list, go before the project manager's window.
+TEST_F(MasterFormTest, AWindowEndingWithOpenTabsFreesTheirWindowsBeforeTheProjectManagers)
+{
+    QStringList gone;
+    const auto record = [&gone](QObject* Window) {
+        QObject::connect(Window, &QObject::destroyed, [&gone, name = Window->objectName()] { gone << name; });
+    };
+    QWidget* projectManager = Tabs.TabWindow(0);
+    ASSERT_NE(projectManager, nullptr);
+    projectManager->setObjectName(QStringLiteral("fProjectManager"));
+    record(projectManager);
+    for (TStubTabWindow* window : Tabs.Windows) {
+        record(window);
+    }
+    Master.reset();
+    EXPECT_EQ(gone, QStringList({QStringLiteral("fTabThree"), QStringLiteral("fTabTwo"), QStringLiteral("fTabOne"),
+                                 QStringLiteral("fProjectManager")}));
+}
+
 struct TFolderCase {
     const char* Name;
     int Which;

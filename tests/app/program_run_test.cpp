@@ -1,3 +1,7 @@
+#include "mariadb_test_database.h"
+#include "project/oncompletion.h"
+#include "project/project.h"
+#include "project/project_files.h"
 #include "project/project_groups.h"
 #include "project/project_list.h"
 #include "project/server_list.h"
@@ -5,11 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace program_run_test {
 
@@ -27,6 +37,41 @@ protected:
         FEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), FHome.path() + QStringLiteral("/.local/share"));
         FEnvironment.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), FHome.path() + QStringLiteral("/Documents"));
         FEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A sanitizer stopping the program ends it with 1 unless told
+        // otherwise, which would pass for "differences found".
+        for (const QString& options : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
+            const QString held = FEnvironment.value(options);
+            FEnvironment.insert(options, (held.isEmpty() ? QString() : held + u':') + QStringLiteral("exitcode=86"));
+        }
+    }
+
+    // A project file of the example job in the home folder: the template's
+    // "@NAME@" placeholders filled from Values.
+    QString WriteExampleProject(const QString& Template, const QMap<QString, QString>& Values, const QString& Name)
+    {
+        QFile source(QStringLiteral(SQLQRX_EXAMPLES "/sync/") + Template);
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << Template.toStdString();
+        QString text = QString::fromUtf8(source.readAll());
+        for (auto value = Values.cbegin(); value != Values.cend(); ++value) {
+            text.replace(u'@' + value.key() + u'@', value.value());
+        }
+        EXPECT_FALSE(text.contains(u'@')) << "a placeholder is left in " << Template.toStdString();
+        const QString fileName = FHome.path() + u'/' + Name;
+        QFile project(fileName);
+        EXPECT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write(text.toUtf8());
+        return fileName;
+    }
+
+    // A file only its owner may read, holding Password.
+    QString WritePasswordFile(const QString& Password)
+    {
+        const QString fileName = FHome.path() + QStringLiteral("/password");
+        QFile file(fileName);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(Password.toUtf8() + '\n');
+        return fileName;
     }
 
     // A list whose one project's file is missing, in the folder the program
@@ -109,26 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
 // stops at the target's.
 TEST_F(ProgramRunTest, TheCommandLinesPasswordsReachTheRun)
 {
-    QFile source(QStringLiteral(SQLQRX_EXAMPLES "/sync/check.rqx.in"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(source.readAll());
-    text.replace(QStringLiteral("@HOST@"), QStringLiteral("127.0.0.1"))
-        .replace(QStringLiteral("@PORT@"), QStringLiteral("1"))
-        .replace(QStringLiteral("@USER@"), QStringLiteral("nobody"))
-        .replace(QStringLiteral("@SOURCE_DB@"), QStringLiteral("a"))
-        .replace(QStringLiteral("@TARGET_DB@"), QStringLiteral("b"))
-        .replace(QStringLiteral("@OUTPUT@"), FHome.path());
-    const QString projectFile = FHome.path() + QStringLiteral("/closed-port.rqx");
-    QFile project(projectFile);
-    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
-    project.write(text.toUtf8());
-    project.close();
-    const QString passwordFile = FHome.path() + QStringLiteral("/password");
-    QFile password(passwordFile);
-    ASSERT_TRUE(password.open(QIODevice::WriteOnly));
-    password.write("secret\n");
-    password.close();
-    password.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString projectFile = WriteExampleProject(
+        QStringLiteral("check.rqx.in"),
+        {{QStringLiteral("HOST"), QStringLiteral("127.0.0.1")}, {QStringLiteral("PORT"), QStringLiteral("1")},
+         {QStringLiteral("USER"), QStringLiteral("nobody")}, {QStringLiteral("SOURCE_DB"), QStringLiteral("a")},
+         {QStringLiteral("TARGET_DB"), QStringLiteral("b")}, {QStringLiteral("OUTPUT"), FHome.path()}},
+        QStringLiteral("closed-port.rqx"));
+    const QString passwordFile = WritePasswordFile(QStringLiteral("secret"));
     // The refused run's project is freed on a worker that the quick end of
     // the quiet run leaves behind; the leak checker would turn that into the
     // exit code.
@@ -138,6 +170,102 @@ TEST_F(ProgramRunTest, TheCommandLinesPasswordsReachTheRun)
         << FErr.toStdString();
     EXPECT_FALSE(FErr.contains(QStringLiteral("Source Password missing"))) << FErr.toStdString();
     EXPECT_TRUE(FErr.contains(QStringLiteral("Target Password missing"))) << FErr.toStdString();
+}
+
+// The program on two databases of the test server made from the example's
+// SQL files. Each row runs it once, on what the rows before left.
+struct TServerRunCase {
+    const char* Name;
+    const char* Template;        // of examples/sync
+    const char* FailingScript;   // an on-completion script step added, or null
+    int ExitCode;
+    const char* Written;         // a file of the output folder the run writes, or null
+    const char* Log;             // the run log in the output folder
+    const char* Logged;          // a line of it
+};
+
+const TServerRunCase kServerRuns[] = {
+    {"DifferingDatabasesSaveAndDeployTheScript", "sync.rqx.in", nullptr, 1, "sync.sql", "sync-log.txt",
+     "Deployment Script execution ended with 0 error(s)"},
+    {"TheDeployedDatabasesCompareEqual", "check.rqx.in", nullptr, 0, nullptr, "check-log.txt", " 0 Different"},
+    {"AFailingScriptStepCountsAsAnError", "check.rqx.in", "INSERT INTO no_such_table VALUES (1)", 10, nullptr,
+     "check-log.txt", "Executing script failed"},
+};
+
+class ProgramServerRunTest : public ProgramRunTest {
+protected:
+    // A database of the test server filled from an example SQL file.
+    static std::unique_ptr<sqlqrx::test::MariaDbTestDatabase> ExampleDatabase(const QString& Purpose,
+                                                                              const QString& SqlFile)
+    {
+        auto database = std::make_unique<sqlqrx::test::MariaDbTestDatabase>(Purpose);
+        QFile file(QStringLiteral(SQLQRX_EXAMPLES "/sync/") + SqlFile);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << SqlFile.toStdString();
+        static const QRegularExpression statementEnd(QStringLiteral(";\\s*(?:\\n|$)"));
+        for (const QString& statement : QString::fromUtf8(file.readAll()).split(statementEnd, Qt::SkipEmptyParts)) {
+            database->Exec(statement);
+        }
+        return database;
+    }
+
+    // Adds a script step to the project file that runs Script on the
+    // target, unchecked, as the last step.
+    static void AddScriptStep(const QString& ProjectFile, const QString& Script)
+    {
+        std::unique_ptr<TBaseProject> project;
+        ASSERT_EQ(OpenProjectFile(nullptr, ProjectFile, ptSchemaCompare, project), ProjectOpened);
+        TCompleteItem* step = project->OnCompletion()->Add();
+        step->ActionID = TCompleteItem::ExecScriptAction;
+        step->ExecScript = Script;
+        step->ExecScriptState = 1;
+        step->ExecScriptWait = 30;
+        project->SetFullFileName(ProjectFile);
+        ASSERT_TRUE(project->SaveProject()) << project->ProcessError().toStdString();
+    }
+
+    QString OutputText(const QString& Name) const
+    {
+        QFile file(FHome.path() + QStringLiteral("/out/") + Name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return QString();
+        }
+        // The program writes its logs and scripts in UTF-16.
+        QStringDecoder decode(QStringDecoder::Utf16);
+        return decode(file.readAll());
+    }
+};
+
+TEST_F(ProgramServerRunTest, ExitCodesFollowTheDatabasesAndTheSteps)
+{
+    const auto source = ExampleDatabase(QStringLiteral("ProgramRunSource"), QStringLiteral("source.sql"));
+    const auto target = ExampleDatabase(QStringLiteral("ProgramRunTarget"), QStringLiteral("target.sql"));
+    const sqlqrx::test::MariaDbServer& server = source->Server();
+    ASSERT_TRUE(QDir().mkpath(FHome.path() + QStringLiteral("/out")));
+    const QStringList passwords{QStringLiteral("--source-password-file=") + WritePasswordFile(server.Password),
+                                QStringLiteral("--target-password-file=") + FHome.path() + QStringLiteral("/password")};
+    for (const TServerRunCase& run : kServerRuns) {
+        SCOPED_TRACE(run.Name);
+        const QString projectFile = WriteExampleProject(
+            QString::fromUtf8(run.Template),
+            {{QStringLiteral("HOST"), server.Host}, {QStringLiteral("PORT"), QString::number(server.Port)},
+             {QStringLiteral("USER"), server.User}, {QStringLiteral("SOURCE_DB"), source->Name()},
+             {QStringLiteral("TARGET_DB"), target->Name()}, {QStringLiteral("OUTPUT"), FHome.path() + QStringLiteral("/out")}},
+            QString::fromUtf8(run.Name) + QStringLiteral(".rqx"));
+        if (run.FailingScript) {
+            AddScriptStep(projectFile, QString::fromUtf8(run.FailingScript));
+        }
+        EXPECT_EQ(Run(passwords + QStringList{QStringLiteral("/Q"), projectFile}), run.ExitCode) << FErr.toStdString();
+        if (run.Written) {
+            EXPECT_FALSE(OutputText(QString::fromUtf8(run.Written)).trimmed().isEmpty()) << run.Written;
+        }
+        const QString log = OutputText(QString::fromUtf8(run.Log));
+        EXPECT_TRUE(log.contains(QString::fromUtf8(run.Logged))) << log.toStdString();
+    }
+    // The deployment changed the target's tables and kept their rows.
+    QSqlQuery count(target->Database());
+    ASSERT_TRUE(count.exec(QStringLiteral("SELECT COUNT(*) FROM customer")));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 4);
 }
 
 } // namespace

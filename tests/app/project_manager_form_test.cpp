@@ -262,6 +262,35 @@ TEST_F(ProjectManagerFormTest, GroupExpansionSurvivesARebuildAndASave)
     EXPECT_TRUE(Form->Tree()->isExpanded(Form->TreeModel().index(2, 0)));
 }
 
+// The rows are told of new tree bounds once per change, not for every event
+// of the tree.
+TEST_F(ProjectManagerFormTest, TheTreesNewBoundsAreRememberedAndAnnouncedOnce)
+{
+    WriteListFile(true);
+    OpenForm();
+    EXPECT_TRUE(Form->LastBoundsRect.isEmpty());
+    std::vector<QRect> announced;
+    QObject::connect(Form.get(), &TfProjectManager::TreeBoundsChanged,
+                     [&announced](const QRect& Bounds) { announced.push_back(Bounds); });
+    Form->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(Form->LastBoundsRect, Form->Tree()->geometry());
+
+    announced.clear();
+    Form->resize(900, 500);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(announced.size(), 1U);
+    EXPECT_EQ(announced.front(), Form->Tree()->geometry());
+    EXPECT_EQ(Form->LastBoundsRect.width(), Form->Tree()->width());
+
+    announced.clear();
+    Form->resize(900, 500);
+    Form->Tree()->update();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(announced.empty());
+}
+
 TEST_F(ProjectManagerFormTest, WithoutAListFileOneDefaultGroupAndANewProject)
 {
     OpenForm();

@@ -3,7 +3,9 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,47 @@ TEST(ProjectTreeModelTest, RowsKeepTheirProjectsWhenTheListIsResorted)
 
     EXPECT_TRUE(tree.Model.setData(before, Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(ledger->Selected);
+}
+
+struct TCaptionRowCase {
+    int CaptionPixels;
+    int RowHeight;
+};
+
+class ProjectTreeCaptionRowTest : public ::testing::TestWithParam<TCaptionRowCase> {};
+
+// The rows grow in steps with the caption font; a font above the steps
+// keeps the height the tree had.
+TEST_P(ProjectTreeCaptionRowTest, RowsGrowInStepsWithTheCaptionFont)
+{
+    EXPECT_EQ(ProjectTreeDefaultRowHeight(GetParam().CaptionPixels, 31), GetParam().RowHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProjectTreeCaptionRowTest,
+                         ::testing::Values(TCaptionRowCase{8, 65}, TCaptionRowCase{11, 65}, TCaptionRowCase{12, 85},
+                                           TCaptionRowCase{16, 85}, TCaptionRowCase{17, 120},
+                                           TCaptionRowCase{18, 120}, TCaptionRowCase{19, 31},
+                                           TCaptionRowCase{40, 31}));
+
+TEST(ProjectTreeModelTest, TheViewTakesNewRowHeightsForGroupAndProjectRows)
+{
+    ProjectTreeFixture tree;
+    tree.Show(true);
+    QTreeView view;
+    view.setUniformRowHeights(false);
+    view.setModel(&tree.Model);
+    view.expandAll();
+    view.resize(400, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    const QModelIndex group = tree.Model.index(0, 0);
+    const QModelIndex project = tree.Model.index(0, 0, group);
+    ASSERT_NE(view.visualRect(project).height(), 85);
+    tree.Model.SetRowHeights(30, 85);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.visualRect(group).height(), 30);
+    EXPECT_EQ(view.visualRect(project).height(), 85);
+    EXPECT_EQ(view.visualRect(tree.Model.index(1, 0, group)).height(), 85);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/tab_manager.h"
 
+#include "app/project_manager_form.h"
 #include "app/run/callback_invoke.h"
 #include "app/tab_item.h"
 #include "app/tab_stand_ins.h"
@@ -14,6 +15,7 @@
 #include "project/window_messages.h"
 #include "tab_run_fixture.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -34,7 +36,11 @@ protected:
     // An item whose run is under way: its run project, its pending tab.
     TProjectListItem& StartRun(TProjectType Type = ptSchemaCompare)
     {
-        TProjectListItem& item = AddItem(QStringLiteral("Orders"), Type);
+        return StartRunOf(AddItem(QStringLiteral("Orders"), Type), Type);
+    }
+
+    TProjectListItem& StartRunOf(TProjectListItem& item, TProjectType Type)
+    {
         std::unique_ptr<TBaseProject> project;
         if (Type == ptSchemaCompare) {
             project = MySqlProject(item.ProjectName);
@@ -460,6 +466,41 @@ TEST_F(TabCallbackTest, SwitchingSidesComparesAgainAndReloadsTheView)
     EXPECT_NE(project->CompareResults(), nullptr);
     EXPECT_EQ(View()->LoadCount, 2);
     EXPECT_FALSE(TabKilled());
+}
+
+// The compare tab's switch goes to the project manager, which finds the
+// item in its own list by the message's identifier and hands it on.
+TEST_F(TabCallbackTest, TheProjectManagerHandsTheSwitchOfItsItemToTheTabManager)
+{
+    TfProjectManager manager(Tabs.get());
+    Tabs->MasterProjectList = &manager.ProjectList();
+    TProjectListItem& item = *manager.ProjectList().Add();
+    item.ProjectName = QStringLiteral("Orders");
+    item.ProjectType = ptSchemaCompare;
+    item.ProjectFilename = Home.Path() + QStringLiteral("Orders.rqx");
+    StartRunOf(item, ptSchemaCompare);
+    Loaded(item, csiSource);
+    Loaded(item, csiTarget);
+    auto* project = dynamic_cast<TSchemaCompareProject*>(item.RunProject());
+    ASSERT_NE(project, nullptr);
+    const TSchema* source = project->SourceSchema();
+    const TSchema* target = project->TargetSchema();
+
+    TWindowMessageEvent other(MakeMessage(WM_SWITCH_ACTIVE_PROJECT, 0, item.ID + 1));
+    QCoreApplication::sendEvent(&manager, &other);
+    EXPECT_EQ(project->SourceSchema(), source);
+    EXPECT_EQ(View()->LoadCount, 1);
+
+    TWindowMessageEvent mine(MakeMessage(WM_SWITCH_ACTIVE_PROJECT, 0, item.ID));
+    QCoreApplication::sendEvent(&manager, &mine);
+    EXPECT_EQ(project->SourceSchema(), target);
+    EXPECT_EQ(project->TargetSchema(), source);
+    EXPECT_EQ(View()->LoadCount, 2);
+    EXPECT_FALSE(TabKilled());
+
+    // The tab lets go of the item before the manager's list goes.
+    Tabs->CloseAll(&item);
+    Tabs->MasterProjectList = &List;
 }
 
 } // namespace
