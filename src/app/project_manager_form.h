@@ -140,6 +140,8 @@ private:
     void RunTimerTick();
     void HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam);
     void HandleProjectStatus(TProjectListItem* Item);
+    // A script run of Item started or ended: its tab and row show it.
+    void ScriptStateChanged(TProjectListItem* Item);
     void HandleRunFailed(TProjectListItem* Item);
     // An on-completion mail goes to the mail sender; its end (failed: one
     // more error of the item's run) clears the item's Emailing.

@@ -552,6 +552,9 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
             return;
         }
         SaveProjectStuff(!item, !item || WParam == 1);
+        if (auto* tabs = qobject_cast<TTabManager*>(FTabMgr); item && tabs) {
+            tabs->DoEditFormChanged(item->ID, true);
+        }
         return;
     }
     if (!item || AppClosing.load()) {
@@ -573,6 +576,12 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         item->SOC = WParam == -1 ? socNone : static_cast<TSyncOnComp>(WParam);
         SendCommand(WParam == -1 ? ttSingleScript : ttScript, item);
         return;
+    case WM_OPEN_NEW_DB_TAB: SendCommand(ttNewDB, item); return;
+    case WM_OPEN_DATA_SCRIPT_TAB:
+        item->SOC = static_cast<TSyncOnComp>(WParam & 0xFF);
+        SendCommand(ttDataScript, item);
+        return;
+    case WM_SCRIPT_STATE_CHANGED: ScriptStateChanged(item); return;
     case WM_CLOSE_PROJECT_TABS: CloseProjectTabs(*item, WParam); return;
     case WM_EDIT_PROJECT: EditProject(*item); return;
     case WM_SWITCH_ACTIVE_PROJECT:
@@ -596,6 +605,19 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
         return;
     default: return;
     }
+}
+
+void TfProjectManager::ScriptStateChanged(TProjectListItem* Item)
+{
+    try {
+        if (FTabMgr) {
+            const bool data = Item->ProjectType == ptDataCompare;
+            FTabMgr->ChangeTabState(Item, data ? Item->DataScripting : Item->Scripting, data ? ttDataScript : ttScript);
+        }
+    } catch (const std::runtime_error& error) {
+        ReportErrorSilent(QStringLiteral("AST %1").arg(QString::fromUtf8(error.what())), &error, teReport);
+    }
+    HandleProjectStatus(Item);
 }
 
 void TfProjectManager::FocusFirstRow()

@@ -45,15 +45,21 @@ enum : quint32 {
     // First 0 all tabs of the item, 1, 2 or 4 its running tabs, 3 the
     // current tab; second the item.
     WM_CLOSE_PROJECT_TABS = 11043,
+    // The new-database dialog's script is to be shown; second the item.
+    WM_OPEN_NEW_DB_TAB = 11044,
     WM_EDIT_PROJECT = 11046,
     // The feedback window's unsent entries are to be posted.
     WM_SEND_FEEDBACK = 11048,
     WM_OPEN_HELP_TAB = 11049,
+    // First's low byte the sync-on-completion choice, second the item.
+    WM_OPEN_DATA_SCRIPT_TAB = 11057,
     // Sent by the script tab as it closes; second the item.
     WM_SCRIPT_TAB_CLOSED = 11059,
     WM_SHOW_ALERTS = 11062,
     // Second the item: stop its running script (the script tab ends it).
     WM_STOP_SCRIPT = 11064,
+    // A script or query run of the item (second) started or ended.
+    WM_SCRIPT_STATE_CHANGED = 11065,
     // A script run ended: first the number of failed statements, second the
     // item.
     WM_SCRIPT_DONE = 11066,

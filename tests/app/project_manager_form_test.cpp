@@ -71,10 +71,20 @@ public:
     {
         Steps.push_back({ProjectItem, Next});
     }
+    void ChangeTabState(TProjectListItem* ProjectItem, bool Active, TTabType TabType) override
+    {
+        States.push_back({ProjectItem, Active, TabType});
+    }
 
     bool Accept = true;
     std::vector<TCall> Commands;
     std::vector<std::pair<TProjectListItem*, TCompleteItem*>> Steps;
+    struct TState {
+        TProjectListItem* Item;
+        bool Active;
+        TTabType Tab;
+    };
+    std::vector<TState> States;
 };
 
 // A window that counts the on-completion ends it is told of.
@@ -525,6 +535,41 @@ TEST_F(ProjectManagerFormTest, MessagesNamingAProjectReachTheTabManager)
     TMessage unknown = MakeMessage(WM_RUN_PROJECT, 0, 999);
     SendToProjectManager(unknown);
     EXPECT_EQ(Tabs.Commands.size(), 3U);
+}
+
+TEST_F(ProjectManagerFormTest, ScriptMessagesOpenTheirTabsAndShowTheRunState)
+{
+    WriteListFile(false);
+    OpenForm();
+    TProjectListItem* orders = Form->ProjectList().FindByName(QStringLiteral("Orders Data"));
+    TProjectListItem* sales = Form->ProjectList().FindByName(QStringLiteral("Sales Sync"));
+
+    TMessage newDb = MakeMessage(WM_OPEN_NEW_DB_TAB, 0, sales->ID);
+    SendToProjectManager(newDb);
+    // Only the low byte of the first parameter is the choice.
+    TMessage dataScript = MakeMessage(WM_OPEN_DATA_SCRIPT_TAB, 0x100 | socSave, orders->ID);
+    SendToProjectManager(dataScript);
+    ASSERT_EQ(Tabs.Commands.size(), 2U);
+    EXPECT_EQ(Tabs.Commands[0].Cmd, ttNewDB);
+    EXPECT_EQ(Tabs.Commands[0].Item, sales);
+    EXPECT_EQ(Tabs.Commands[1].Cmd, ttDataScript);
+    EXPECT_EQ(orders->SOC, socSave);
+
+    // A data compare project's tab follows its data script run, others their script run.
+    orders->DataScripting = true;
+    orders->Scripting = false;
+    sales->Scripting = true;
+    for (TProjectListItem* item : {orders, sales}) {
+        TMessage state = MakeMessage(WM_SCRIPT_STATE_CHANGED, 0, item->ID);
+        SendToProjectManager(state);
+    }
+    ASSERT_EQ(Tabs.States.size(), 2U);
+    EXPECT_EQ(Tabs.States[0].Item, orders);
+    EXPECT_TRUE(Tabs.States[0].Active);
+    EXPECT_EQ(Tabs.States[0].Tab, ttDataScript);
+    EXPECT_EQ(Tabs.States[1].Item, sales);
+    EXPECT_TRUE(Tabs.States[1].Active);
+    EXPECT_EQ(Tabs.States[1].Tab, ttScript);
 }
 
 TEST_F(ProjectManagerFormTest, RunsAreRecordedInTheHistoryWhichIsKeptWithTheList)

@@ -733,6 +733,12 @@ TEST_F(TabManagerTest, AnEditorsChangeReachesItsTabThroughTheProjectManager)
 
     EXPECT_EQ(Bar()->tabText(IndexOf(edit)), QStringLiteral("Edit Stock Renamed"));
     EXPECT_EQ(Bar()->tabToolTip(IndexOf(edit)), QStringLiteral("Project never saved"));
+
+    // Saving the project renames its tab the same way.
+    item->ProjectName = QStringLiteral("Stock Saved");
+    TMessage saved = MakeMessage(WM_PROJECT_SAVED, 1, item->ID);
+    SendToProjectManager(saved);
+    EXPECT_EQ(Bar()->tabText(IndexOf(edit)), QStringLiteral("Edit Stock Saved"));
 }
 
 TEST_F(TabManagerTest, StartUpAlertsAppearAsOneNote)
