@@ -90,7 +90,7 @@ bool TfConnectForm::AddMapItem(const QString& Value, bool IsTarget)
     if (mapList == nullptr) {
         return false;
     }
-    TMapItem* item = mapList->GetItem(0);
+    TMapItem* item = mapList->Count() > 0 ? mapList->GetItem(0) : nullptr;
     if (item == nullptr) {
         item = mapList->Add();
         item->IsDefaultItem = true;

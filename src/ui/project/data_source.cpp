@@ -38,6 +38,7 @@ TfDataSource::TfDataSource(QWidget* Parent)
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pBody, 1);
     FInsertItemHeight = DataSourceBodyBaseHeight + pTypeBar->sizeHint().height();
+    ConfigDropDown();
     Recolour();
 }
 
@@ -114,6 +115,25 @@ void TfDataSource::ConfigDropDown()
     FUpdatingType = wasUpdating;
 }
 
+void TfDataSource::OfferStoredFileType(TConnectType Type)
+{
+    // Backups and script folders are not offered, since nothing reads them
+    // yet; a project that stores one still opens in its frame.
+    QString caption;
+    if (Type == TConnectType::ctBackup) {
+        caption = QStringLiteral("Backup");
+    } else if (Type == TConnectType::ctFolder) {
+        caption = QStringLiteral("Source Control");
+    }
+    if (caption.isEmpty() || cbType->findData(int(Type)) >= 0) {
+        return;
+    }
+    const bool wasUpdating = FUpdatingType;
+    FUpdatingType = true;
+    cbType->addItem(caption, int(Type));
+    FUpdatingType = wasUpdating;
+}
+
 void TfDataSource::Load(TDSMode Mode, TConnectType ZarvoConnectType)
 {
     SetDataSourceMode(Mode);
@@ -124,6 +144,7 @@ void TfDataSource::Load(TDSMode Mode, TConnectType ZarvoConnectType)
     if (FProject != nullptr) {
         ConfigDropDown();
     }
+    OfferStoredFileType(ZarvoConnectType);
     SetConnectType(ZarvoConnectType);
 }
 

@@ -103,6 +103,7 @@ protected:
 private:
     void CreateTypeBar();
     void ConfigDropDown();
+    void OfferStoredFileType(TConnectType Type);
     void cbTypeChange(int Index);
     // Step by step, what SetConnectType does.
     TConnectType SelectOfferedType(TConnectType Type);
