@@ -211,6 +211,23 @@ TEST_F(DataSourceTest, ChoosingTheShownTypeRecreatesNeitherConnectionNorFrame)
     EXPECT_FALSE(FPanel->ConnectForm(TConnectType::ctMySQL)->isVisible() && FPanel->isVisible());
 }
 
+TEST_F(DataSourceTest, HooksDriveTheActiveFrame)
+{
+    FPanel->Load(dsmSource, TConnectType::ctSQLServer);
+    Frame()->cbServer->setText(QStringLiteral("db3"));
+    FPanel->ActiveUpdate();
+    EXPECT_EQ(FPanel->DSConnect()->ServerName(), QStringLiteral("db3"));
+    Choose(TConnectType::ctMySQL);
+    const int refreshed = Frame()->Refreshed;
+    FPanel->ActiveRefresh();
+    EXPECT_EQ(Frame()->Refreshed, refreshed + 1);
+    FPanel->ActiveSvrConnect();
+    EXPECT_EQ(FServers.Count(), 0);
+    Frame()->cbServer->setText(QStringLiteral("my1"));
+    FPanel->ActiveSvrConnect();
+    EXPECT_GE(FServers.IndexOf(QStringLiteral("my1"), scMySQL, false), 0);
+}
+
 struct PasswordCase {
     TDSMode Mode;
     bool SavePassword;
