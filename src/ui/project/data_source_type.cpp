@@ -4,6 +4,7 @@
 #include "project/project.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
+#include "project/file_schema.h"
 #include "project/snapshot_connections.h"
 #include "project/system_settings.h"
 #include "ui/controls/clear_panel.h"
@@ -195,6 +196,14 @@ void TfDataSource::TakeOriginalValues()
         return;
     }
     FDSConnect->Assign(FOriginalConnect);
+    // The snapshot's details show at once; its frame reports a failure.
+    // Backups and folders are no snapshot files.
+    auto* snapshot = typeid(working) == typeid(TSnapshotConnection)
+        ? static_cast<TSnapshotConnection*>(FDSConnect.get())
+        : nullptr;
+    if (snapshot != nullptr && snapshot->FileSchema() != nullptr && !snapshot->Filename.isEmpty()) {
+        snapshot->FileSchema()->Load(snapshot->Filename);
+    }
 }
 
 void TfDataSource::TakeItemPassword()
