@@ -16,7 +16,7 @@
 
 namespace {
 
-// The body's gradient runs from white to the type's colour.
+// The height the panel wants for its frame, besides the type bar.
 constexpr int DataSourceBodyBaseHeight = 250;
 
 } // namespace

@@ -285,6 +285,7 @@ void TfSnapshotConnect::LocateSnapshot()
         }
     }
     pSnapSource->setTitle(SnapshotDetailsCaption());
+    // The dialog, not a field, changed the file.
     DetailsHaveChanged();
 }
 
@@ -303,9 +304,9 @@ void TfSnapshotConnect::ChooseListed(int Index)
     if (file == snapshot->Filename && loaded != nullptr && loaded->FIsLoaded) {
         return;
     }
+    // The combo has the focus: its change watch reports the new file.
     snapshot->Filename = file;
     LoadSnapshot();
-    DetailsHaveChanged();
 }
 
 void TfSnapshotConnect::ReloadSnapshot()

@@ -8,6 +8,8 @@
 #include "project/snapshot_connections.h"
 #include "project/system_settings.h"
 #include "ui/controls/clear_panel.h"
+#include "connect_test_support.h"
+#include "ui/project/connect_messages.h"
 #include "ui/project/data_source.h"
 
 #include <QComboBox>
@@ -126,7 +128,9 @@ TEST_F(SnapshotConnectTest, PickingAFileShowsWhatItHolds)
     const QString file = WriteSnapshot(QStringLiteral("sales.xml"), QStringLiteral("db1"));
     Bind();
     EXPECT_TRUE(ShowsNothingLoaded());
+    connect_test_support::TMessageRecorder messages;
     Pick(file);
+    EXPECT_EQ(messages.Count(WM_CONNECT_DETAILS_CHANGED), 1);
 
     EXPECT_EQ(FFrame->lDBType->text(), QStringLiteral("Database Type: 10.11.6-MariaDB"));
     EXPECT_EQ(FFrame->lSnapServer->text(), QStringLiteral("Server: db1"));
