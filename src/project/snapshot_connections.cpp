@@ -104,6 +104,14 @@ bool TBackupConnection::Validate(bool Full) const
     return true;
 }
 
+void TFoldersConnection::Assign(const TPersistent* Source)
+{
+    TSnapshotConnection::Assign(Source);
+    if (const auto* source = dynamic_cast<const TFoldersConnection*>(Source)) {
+        FolderName = source->FolderName;
+    }
+}
+
 QString TFoldersConnection::DisplayName() const
 {
     const QString server = ProperServerName();

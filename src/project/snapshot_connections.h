@@ -78,6 +78,8 @@ class TFoldersConnection : public TSnapshotConnection {
     Q_PROPERTY(QString FolderName MEMBER FolderName)
 
 public:
+    // The snapshot settings and FolderName of another folder source.
+    void Assign(const TPersistent* Source) override;
     QString DisplayName() const override;
     QString ShortDisplayName() const override { return ServerName(); }
     bool Validate(bool Full) const override;

@@ -83,6 +83,17 @@ TEST(SnapshotConnectionTest, ValidationOfFileSources)
     EXPECT_FALSE(folders.GetNeedsPassword());
 }
 
+TEST(SnapshotConnectionTest, FolderSourceCopiesItsFolderName)
+{
+    TFoldersConnection stored;
+    stored.FolderName = QStringLiteral("/work/scripts");
+    stored.Filename = QStringLiteral("/work/scripts/a.sql");
+    TFoldersConnection working;
+    working.Assign(&stored);
+    EXPECT_EQ(working.FolderName, QStringLiteral("/work/scripts"));
+    EXPECT_EQ(working.Filename, QStringLiteral("/work/scripts/a.sql"));
+}
+
 TEST(SnapshotConnectionTest, AnotherOwnerReplacesTheFileObject)
 {
     QObject first;

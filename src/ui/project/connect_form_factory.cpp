@@ -1,0 +1,23 @@
+#include "ui/project/connect_form_factory.h"
+
+#include "ui/project/connect_form.h"
+#include "ui/project/file_source_connect.h"
+#include "ui/project/snapshot_connect.h"
+
+TfConnectForm* CreateConnectForm(TConnectType Type, QWidget* Parent)
+{
+    switch (Type) {
+    case TConnectType::ctSnapshot:
+        return new TfSnapshotConnect(Parent);
+    case TConnectType::ctBackup:
+        return new TfBackupConnect(Parent);
+    case TConnectType::ctFolder:
+        return new TfFolderConnect(Parent);
+    case TConnectType::ctSQLServer:
+    case TConnectType::ctOracle:
+    case TConnectType::ctMySQL:
+        break;
+    }
+    // The server frames are not part of the program yet.
+    return nullptr;
+}
