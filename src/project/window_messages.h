@@ -26,6 +26,8 @@ enum : quint32 {
     WM_DROP_REPAINT = 1911,
     WM_DROP_CLOSE = 1912,
     WM_FIRST_MESSAGE = 11024,
+    // Lay the receiving project editor or connection panel out again.
+    WM_RELAYOUT = 11024,
     // Second the item (1 from the project scanner); first 1: no tree refresh.
     WM_PROJECT_SAVED = 11026,
     WM_RUN_PROJECT = 11028,
@@ -48,6 +50,9 @@ enum : quint32 {
     // The new-database dialog's script is to be shown; second the item.
     WM_OPEN_NEW_DB_TAB = 11044,
     WM_EDIT_PROJECT = 11046,
+    // A connection test of the item ended: first 1 for the target side, 0
+    // for the source; second the item.
+    WM_TEST_CONNECT_DONE = 11056,
     // The feedback window's unsent entries are to be posted.
     WM_SEND_FEEDBACK = 11048,
     WM_OPEN_HELP_TAB = 11049,
@@ -55,6 +60,8 @@ enum : quint32 {
     WM_OPEN_DATA_SCRIPT_TAB = 11057,
     // Sent by the script tab as it closes; second the item.
     WM_SCRIPT_TAB_CLOSED = 11059,
+    // A connection frame of the item changed its details; second the item.
+    WM_CONNECT_DETAILS_CHANGED = 11060,
     WM_SHOW_ALERTS = 11062,
     // Second the item: stop its running script (the script tab ends it).
     WM_STOP_SCRIPT = 11064,

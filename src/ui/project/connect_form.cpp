@@ -7,7 +7,7 @@
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
 #include "ui/project/connect_change_watch.h"
-#include "ui/project/connect_messages.h"
+#include "project/window_messages.h"
 
 #include <QLabel>
 #include <QTimer>

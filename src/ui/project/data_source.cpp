@@ -8,7 +8,7 @@
 #include "ui/controls/grad_panel.h"
 #include "ui/controls/new_combo.h"
 #include "ui/project/connect_form_factory.h"
-#include "ui/project/connect_messages.h"
+#include "project/window_messages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -21,7 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -38,19 +37,10 @@ QString SnapshotProjectFolder()
     return settings != nullptr ? settings->ProjectFolder : QString();
 }
 
-// The wall-clock moment a day count stands for.
-QDateTime SnapshotMoment(TDateTime Value)
-{
-    constexpr double msecsPerDay = 86400000.0;
-    const auto days = static_cast<qint64>(std::floor(Value.Value));
-    const auto msecs = static_cast<qint64>(std::llround((Value.Value - double(days)) * msecsPerDay));
-    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0)).addMSecs(msecs);
-}
-
 // Short date and long time, as the user's locale writes them.
 QString SnapshotCreatedText(TDateTime Created)
 {
-    const QDateTime moment = SnapshotMoment(Created);
+    const QDateTime moment = QDateTimeFrom(Created);
     const QLocale locale;
     return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(moment.time(), QLocale::LongFormat);

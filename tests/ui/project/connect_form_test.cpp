@@ -9,7 +9,7 @@
 #include "project/project_list.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
-#include "ui/project/connect_messages.h"
+#include "project/window_messages.h"
 #include "ui/schema/db_list_info.h"
 
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "ui/controls/dimmer.h"
 #include "ui/controls/grad_panel.h"
 #include "ui/controls/new_combo.h"
-#include "ui/project/connect_messages.h"
+#include "project/window_messages.h"
 
 #include <QCoreApplication>
 

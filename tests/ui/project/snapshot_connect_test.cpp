@@ -9,7 +9,7 @@
 #include "project/system_settings.h"
 #include "ui/controls/clear_panel.h"
 #include "connect_test_support.h"
-#include "ui/project/connect_messages.h"
+#include "project/window_messages.h"
 #include "ui/project/data_source.h"
 
 #include <QComboBox>
