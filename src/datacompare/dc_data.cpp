@@ -117,6 +117,11 @@ bool TDC_Data::ReadEntry(qint64 Number, TIndexData& Entry)
     return true;
 }
 
+bool TDC_Data::GetEntry(qint64 Number, TIndexData& Entry)
+{
+    return FActive && Number >= 0 && Number < TotalRows() && ReadEntry(Number, Entry);
+}
+
 bool TDC_Data::StatusMatchesRestriction(int Status) const
 {
     if (Status == StatusDiffTarget && !IgnoreTargetDiff) {
@@ -321,11 +326,19 @@ bool TDC_Data::GetSideBySideRow(const TIndexData& PN, TDCRecord& DataList, int O
     }
     TDCRecord other;
     if (PN.Status == StatusDiffSource) {
-        // Forced: a restricted walk goes on from the target half.
+        // The target half is the very next entry, read directly: a search
+        // would skip to another entry when identical rows are excluded or
+        // the entry is not accepted. A restricted walk goes on from it.
         TIndexData target;
-        if (GetIndex(static_cast<qint64>(PN.ID) + 1, &target, true, true) && !FEOF &&
-            target.Status == StatusDiffTarget) {
-            GetRow(target.Start, target.BlockLength(), other);
+        const qint64 targetRow = static_cast<qint64>(PN.ID) + 1;
+        if (GetEntry(targetRow, target)) {
+            FEOF = false;
+            FFoundRow = targetRow;
+            FLastIndexRow = targetRow;
+            FLastRequestedRow = targetRow;
+            if (target.Status == StatusDiffTarget) {
+                GetRow(target.Start, target.BlockLength(), other);
+            }
         }
         if (other.size() != DataList.size() || Offset < 0 || static_cast<std::size_t>(Offset) >= DataList.size()) {
             return true;
