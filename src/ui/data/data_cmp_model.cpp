@@ -14,9 +14,6 @@
 #include <climits>
 #include <exception>
 
-using namespace CompareResultEnums;
-using namespace DataCompareIndex;
-
 namespace {
 
 constexpr int DataCmpCellLimit = 256;
@@ -29,28 +26,28 @@ QString DataCmpIndexFileOf(const QString& RowFile)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".zex"));
 }
 
-bool DataCmpReadHeader(const QString& RowFile, TDataHeader& Header)
+bool DataCmpReadHeader(const QString& RowFile, DataCompareIndex::TDataHeader& Header)
 {
     QFile index(DataCmpIndexFileOf(RowFile));
     if (!index.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QByteArray bytes = index.read(TDataHeader::Size);
-    if (bytes.size() != TDataHeader::Size) {
+    const QByteArray bytes = index.read(DataCompareIndex::TDataHeader::Size);
+    if (bytes.size() != DataCompareIndex::TDataHeader::Size) {
         return false;
     }
-    Header = TDataHeader::Parse(bytes.constData());
+    Header = DataCompareIndex::TDataHeader::Parse(bytes.constData());
     return true;
 }
 
 int DataCmpStatusPicture(int Status)
 {
     switch (Status) {
-    case StatusIdentical:
+    case DataCompareIndex::StatusIdentical:
         return 14;
-    case StatusInSource:
+    case DataCompareIndex::StatusInSource:
         return 12;
-    case StatusInTarget:
+    case DataCompareIndex::StatusInTarget:
         return 11;
     default:
         return 13;
@@ -60,12 +57,12 @@ int DataCmpStatusPicture(int Status)
 QString DataCmpStatusHint(int Status)
 {
     switch (Status) {
-    case StatusInSource:
+    case DataCompareIndex::StatusInSource:
         return QStringLiteral("The differences will be added");
-    case StatusInTarget:
+    case DataCompareIndex::StatusInTarget:
         return QStringLiteral("The differences will be deleted");
-    case StatusDiffSource:
-    case StatusDiffTarget:
+    case DataCompareIndex::StatusDiffSource:
+    case DataCompareIndex::StatusDiffTarget:
         return QStringLiteral("The differences will be updated");
     default:
         return {};
@@ -107,7 +104,7 @@ void TDataCmpModel::SetFileName(const QString& Value)
 {
     FFileName = Value;
     CloseData();
-    FDataHeader = TDataHeader::Incomplete();
+    FDataHeader = DataCompareIndex::TDataHeader::Incomplete();
     if (!Value.isEmpty()) {
         DataCmpReadHeader(Value, FDataHeader);
     }
@@ -138,7 +135,10 @@ void TDataCmpModel::Load()
 {
     FLoadError.clear();
     try {
+        beginResetModel();
         StandardHeaderList(FHeaderList);
+        SetupColumns();
+        endResetModel();
         AllowAllData = false;
         const QString rowFile = CurrentResult ? CurrentResult->Filename : QString();
         const QString tmpLocation = rowFile.isEmpty() ? QString() : QFileInfo(rowFile).absolutePath();
@@ -287,13 +287,13 @@ void TDataCmpModel::Restrict(TCalcStyle Style)
     FDCData->RestrictToType = Style != csAll;
     switch (Style) {
     case csDiff:
-        FDCData->RestrictValue = StatusDiffSource;
+        FDCData->RestrictValue = DataCompareIndex::StatusDiffSource;
         break;
     case csMissing:
-        FDCData->RestrictValue = StatusInSource;
+        FDCData->RestrictValue = DataCompareIndex::StatusInSource;
         break;
     case csAdded:
-        FDCData->RestrictValue = StatusInTarget;
+        FDCData->RestrictValue = DataCompareIndex::StatusInTarget;
         break;
     case csAllNoEqual:
         FDCData->RestrictValue = 9;
@@ -336,7 +336,7 @@ qint64 TDataCmpModel::RowsOfStyle(TCalcStyle Style) const
 void TDataCmpModel::BuildRowEntries()
 {
     FRowEntries.reserve(static_cast<std::size_t>(std::min<qint64>(FRowCount, DataCmpRowReserveLimit)));
-    TIndexData entry;
+    DataCompareIndex::TIndexData entry;
     for (int row = 0; row < FRowCount; ++row) {
         if (!FDCData->GetIndex(row, &entry, false, false) || FDCData->IsEOF()) {
             break;
@@ -368,7 +368,7 @@ void TDataCmpModel::ClearHeaderList(THeadInfoList& HeadList)
 
 void TDataCmpModel::SetupColumns()
 {
-    const TDataHeader& header = FDCData && FDCData->Active() ? FDCData->DataHeader() : FDataHeader;
+    const DataCompareIndex::TDataHeader& header = FDCData && FDCData->Active() ? FDCData->DataHeader() : FDataHeader;
     FColumns.assign(FHeaderList.size(), {});
     for (std::size_t i = 0; i < FHeaderList.size(); ++i) {
         const THeadInfo& info = FHeaderList[i].Info;
@@ -387,7 +387,7 @@ void TDataCmpModel::SetupColumns()
             if (info.CompDiff) {
                 column.FontColour = QColor(84, 120, 7);
             }
-            if (header.Info[0] == InfoHasDifferences && index > 2) {
+            if (header.Info[0] == DataCompareIndex::InfoHasDifferences && index > 2) {
                 if (header.DiffBit(info.SbsOriginalPos)) {
                     column.HasPicture = true;
                     column.Tag = info.TgtCol ? 2 : 1;
@@ -425,7 +425,7 @@ void TDataCmpModel::PrepareMerge()
     }
 }
 
-bool TDataCmpModel::RowEntry(int Row, TIndexData& Entry)
+bool TDataCmpModel::RowEntry(int Row, DataCompareIndex::TIndexData& Entry)
 {
     if (Row < 0 || Row >= FRowCount || !FDCData || !FDCData->Active()) {
         return false;
@@ -449,7 +449,7 @@ bool TDataCmpModel::LoadRow(int Row)
     FLastRow = Row;
     FLastRowRead = false;
     FFieldList.clear();
-    TIndexData entry;
+    DataCompareIndex::TIndexData entry;
     if (!RowEntry(Row, entry)) {
         return false;
     }
@@ -499,7 +499,7 @@ void TDataCmpModel::MergeTwoFieldColumns(std::size_t Leading, std::size_t Step)
 // cell repeats the source text.
 void TDataCmpModel::CopySourceToEmptyTargets()
 {
-    const TDataHeader& header = FDCData->DataHeader();
+    const DataCompareIndex::TDataHeader& header = FDCData->DataHeader();
     for (std::size_t source = 2; source + 1 < FFieldList.size(); source += 2) {
         const std::size_t shown = (source - 2) / 2;
         const int stored = shown < FStoredOfShown.size() ? FStoredOfShown[shown] : static_cast<int>(shown);
@@ -534,32 +534,32 @@ QString TDataCmpModel::CutText(const QString& Text) const
 
 bool TDataCmpModel::IsRowHidden(int Row)
 {
-    TIndexData entry;
-    return FViewMode == vmSideBySide && RowEntry(Row, entry) && entry.Status == StatusDiffTarget;
+    DataCompareIndex::TIndexData entry;
+    return FViewMode == vmSideBySide && RowEntry(Row, entry) && entry.Status == DataCompareIndex::StatusDiffTarget;
 }
 
 bool TDataCmpModel::HasCheckBox(int Row)
 {
-    TIndexData entry;
+    DataCompareIndex::TIndexData entry;
     if (!RowEntry(Row, entry)) {
         return false;
     }
-    return FViewMode == vmSideBySide ? entry.Status != StatusDiffTarget : entry.Status != StatusIdentical;
+    return FViewMode == vmSideBySide ? entry.Status != DataCompareIndex::StatusDiffTarget : entry.Status != DataCompareIndex::StatusIdentical;
 }
 
-Qt::CheckState TDataCmpModel::NodeCheckState(const TIndexData& Entry) const
+Qt::CheckState TDataCmpModel::NodeCheckState(const DataCompareIndex::TIndexData& Entry) const
 {
-    if (Entry.Status == StatusIdentical || CurrentResult == nullptr) {
+    if (Entry.Status == DataCompareIndex::StatusIdentical || CurrentResult == nullptr) {
         return Entry.Selected ? Qt::Checked : Qt::Unchecked;
     }
     int state = TDC_Result::NoneSelected;
     bool kindSelected = false;
     switch (Entry.Status) {
-    case StatusInSource:
+    case DataCompareIndex::StatusInSource:
         state = CurrentResult->InSrcSelState;
         kindSelected = CurrentResult->InSourceSel();
         break;
-    case StatusInTarget:
+    case DataCompareIndex::StatusInTarget:
         state = CurrentResult->InTgtSelState;
         kindSelected = CurrentResult->InTargetSel();
         break;
@@ -580,17 +580,17 @@ Qt::CheckState TDataCmpModel::NodeCheckState(const TIndexData& Entry) const
 
 QString TDataCmpModel::CellText(int Row, int Column)
 {
-    TIndexData entry;
+    DataCompareIndex::TIndexData entry;
     if (!RowEntry(Row, entry)) {
         return {};
     }
     if (FViewMode == vmStandard && Column == 1) {
         switch (entry.Status) {
-        case StatusInSource:
-        case StatusDiffSource:
+        case DataCompareIndex::StatusInSource:
+        case DataCompareIndex::StatusDiffSource:
             return QStringLiteral("A");
-        case StatusInTarget:
-        case StatusDiffTarget:
+        case DataCompareIndex::StatusInTarget:
+        case DataCompareIndex::StatusDiffTarget:
             return QStringLiteral("B");
         default:
             return {};
@@ -606,7 +606,7 @@ QString TDataCmpModel::CellText(int Row, int Column)
 
 int TDataCmpModel::StatusPicture(int Row, int Column)
 {
-    TIndexData entry;
+    DataCompareIndex::TIndexData entry;
     const int statusColumn = FViewMode == vmSideBySide ? 1 : 2;
     if (Column != statusColumn || !RowEntry(Row, entry)) {
         return -1;
@@ -616,12 +616,12 @@ int TDataCmpModel::StatusPicture(int Row, int Column)
 
 TDataCmpModel::TDataCmpHint TDataCmpModel::Hint(int Row, int Column)
 {
-    TIndexData entry;
+    DataCompareIndex::TIndexData entry;
     if (!RowEntry(Row, entry)) {
         return {};
     }
     LoadRow(Row);
-    if (Column == 0 && entry.Status != StatusIdentical) {
+    if (Column == 0 && entry.Status != DataCompareIndex::StatusIdentical) {
         return {QStringLiteral("Select to include this row in script")};
     }
     if (FViewMode == vmStandard && Column == 1) {
@@ -633,7 +633,7 @@ TDataCmpModel::TDataCmpHint TDataCmpModel::Hint(int Row, int Column)
         }
     }
     const int statusColumn = FViewMode == vmSideBySide ? 1 : 2;
-    if (Column == statusColumn && entry.Status != StatusIdentical) {
+    if (Column == statusColumn && entry.Status != DataCompareIndex::StatusIdentical) {
         return {DataCmpStatusHint(entry.Status)};
     }
     const QString value = CellText(Row, Column).left(DataCmpHintLimit);
@@ -660,7 +660,7 @@ QString TDataCmpModel::CappedRowsNote() const
 TDataCellPaint TDataCmpModel::CellPaint(int Row, int Column, const TDataCellPaintInput& View)
 {
     TDataCellPaintInput cell = View;
-    TIndexData entry;
+    DataCompareIndex::TIndexData entry;
     if (RowEntry(Row, entry)) {
         cell.Status = entry.Status;
         LoadRow(Row);
@@ -726,7 +726,7 @@ QVariant TDataCmpModel::data(const QModelIndex& Index, int Role) const
     const int column = Index.column();
     // A damaged file leaves the cell as it was read: empty.
     try {
-        TIndexData entry;
+        DataCompareIndex::TIndexData entry;
         switch (Role) {
         case Qt::DisplayRole:
             return self->CellText(row, column);
@@ -744,7 +744,7 @@ QVariant TDataCmpModel::data(const QModelIndex& Index, int Role) const
         case Qt::ForegroundRole:
             return self->CellPaint(row, column).Text;
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(FColumns[static_cast<std::size_t>(column)].Alignment);
+            return static_cast<int>(FColumns[static_cast<std::size_t>(column)].Alignment);
         case StatusPictureRole: {
             const int picture = self->StatusPicture(row, column);
             return picture < 0 ? QVariant() : QVariant(picture);
@@ -779,7 +779,7 @@ QVariant TDataCmpModel::headerData(int Section, Qt::Orientation Orientation, int
     case Qt::ForegroundRole:
         return FColumns[at].FontColour;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(FColumns[at].Alignment);
+        return static_cast<int>(FColumns[at].Alignment);
     case HeaderPictureRole:
         return FColumns[at].HasPicture ? QVariant(0) : QVariant();
     case ColumnTagRole:

@@ -17,8 +17,6 @@ class TDCTable;
 class TDC_Result;
 class TDataCompareProject;
 
-using CompareResultEnums::TCalcStyle;
-
 // The rows of one compared table pair as a table: one row per index entry
 // of the page shown, its texts read from the result files only when asked
 // for (the last row read is kept). Needs no window: the row view's grid
@@ -101,6 +99,9 @@ public:
     static void ClearHeaderList(THeadInfoList& HeadList);
     const THeadInfoList& HeaderList() const { return FHeaderList; }
     const std::vector<TDataCmpColumn>& Columns() const { return FColumns; }
+    // The columns' tags, visibility, fonts and hints from the header list
+    // and the index header's difference bitmap.
+    void SetupColumns();
 
     // The entries of the page, summed in 64 bits; the model shows at most
     // the first INT_MAX of them.
@@ -143,7 +144,6 @@ private:
     void Restrict(TCalcStyle Style);
     qint64 RowsOfStyle(TCalcStyle Style) const;
     void BuildRowEntries();
-    void SetupColumns();
     void PrepareMerge();
     void MergeTwoFieldColumns(std::size_t Leading, std::size_t Step);
     void CopySourceToEmptyTargets();

@@ -435,6 +435,9 @@ TEST_F(DataCmpModelTest, MissingIndexFileIsReportedByWhetherItsFolderExists)
     Model.Load();
     EXPECT_EQ(Model.LoadError(), QStringLiteral("Cannot find the data file."));
     EXPECT_EQ(Model.rowCount(), 0);
+    // The columns of the empty view still have their setup.
+    ASSERT_EQ(Model.Columns().size(), Model.HeaderList().size());
+    EXPECT_EQ(Model.headerData(Model.columnCount() - 1, Qt::Horizontal).toString(), QStringLiteral("D"));
     Result->Filename = Dir.filePath(QStringLiteral("gone/T.Tmp"));
     Model.Load();
     EXPECT_EQ(Model.LoadError(), QStringLiteral("Cannot find the data file or its folder - please ensure Tmp "
