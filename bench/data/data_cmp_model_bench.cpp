@@ -59,19 +59,20 @@ std::vector<TZarvoData> DataCmpBenchCells(qint32 Key, bool Differs)
     return cells;
 }
 
-// Stored rows: of every hundred, one difference (its source and target
-// halves), the rest identical; 1 % of the entries are in the Diff chain.
+// Stored rows: of every two hundred, one difference (its source and target
+// halves), the rest identical: 1 % of the entries (10,000 of 1,000,000) are
+// in the Diff chain.
 QString DataCmpBenchWrite(const QString& Folder, const QString& Name, qint64 Rows)
 {
     TAlertList alerts;
     TDCResultWriter writer(&alerts);
     const QString rowFile = writer.CreateFiles(Folder, Name);
     for (qint64 row = 0; row < Rows; ++row) {
-        const qint64 place = row % 100;
-        const int status = place == 98   ? DataCompareIndex::StatusDiffSource
-                           : place == 99 ? DataCompareIndex::StatusDiffTarget
-                                         : DataCompareIndex::StatusIdentical;
-        writer.StoreRow(DataCmpBenchCells(static_cast<qint32>(row), place >= 98), status);
+        const qint64 place = row % 200;
+        const int status = place == 198   ? DataCompareIndex::StatusDiffSource
+                           : place == 199 ? DataCompareIndex::StatusDiffTarget
+                                          : DataCompareIndex::StatusIdentical;
+        writer.StoreRow(DataCmpBenchCells(static_cast<qint32>(row), place >= 198), status);
     }
     writer.SetDiffBit(DataCmpBenchDiffColumn);
     TDC_Result result;
