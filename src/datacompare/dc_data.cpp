@@ -3,6 +3,7 @@
 #include "core/class_registry.h"
 #include "core/sqlqrx_error.h"
 #include "core/string_list.h"
+#include "project/dc_result.h"
 
 #include <QFile>
 
@@ -12,13 +13,6 @@
 using namespace DataCompareIndex;
 
 namespace {
-
-QString IndexNameOf(const QString& RowFile)
-{
-    const qsizetype slash = RowFile.lastIndexOf(u'/');
-    const qsizetype dot = RowFile.lastIndexOf(u'.');
-    return (dot > slash + 1 ? RowFile.left(dot) : RowFile) + QStringLiteral(".zex");
-}
 
 qint64 FileSize(int Fd)
 {
@@ -49,7 +43,7 @@ bool TDC_Data::Open(const QString& Filename, bool ReadOnly)
     }
     const int mode = (ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     TUniqueFd rows(::open(QFile::encodeName(Filename).constData(), mode));
-    TUniqueFd index(::open(QFile::encodeName(IndexNameOf(Filename)).constData(), mode));
+    TUniqueFd index(::open(QFile::encodeName(TDC_Result::IndexFilenameOf(Filename)).constData(), mode));
     if (!rows.IsOpen() || !index.IsOpen()) {
         return false;
     }

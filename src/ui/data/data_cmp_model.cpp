@@ -6,7 +6,6 @@
 #include "project/dc_tables.h"
 #include "ui/data/data_cmp_headers.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,15 +19,9 @@ constexpr int DataCmpCellLimit = 256;
 constexpr int DataCmpHintLimit = 128;
 constexpr qint64 DataCmpRowReserveLimit = 1 << 20;
 
-QString DataCmpIndexFileOf(const QString& RowFile)
-{
-    const QFileInfo info(RowFile);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".zex"));
-}
-
 bool DataCmpReadHeader(const QString& RowFile, DataCompareIndex::TDataHeader& Header)
 {
-    QFile index(DataCmpIndexFileOf(RowFile));
+    QFile index(TDC_Result::IndexFilenameOf(RowFile));
     if (!index.open(QIODevice::ReadOnly)) {
         return false;
     }
@@ -142,7 +135,9 @@ void TDataCmpModel::Load()
         AllowAllData = false;
         const QString rowFile = CurrentResult ? CurrentResult->Filename : QString();
         const QString tmpLocation = rowFile.isEmpty() ? QString() : QFileInfo(rowFile).absolutePath();
-        if (rowFile.isEmpty() || !QFileInfo::exists(rowFile) || !QFileInfo::exists(DataCmpIndexFileOf(rowFile))) {
+        const bool filesExist = !rowFile.isEmpty() && QFileInfo::exists(rowFile) &&
+                                QFileInfo::exists(TDC_Result::IndexFilenameOf(rowFile));
+        if (!filesExist) {
             CloseData();
             FLoadError = !tmpLocation.isEmpty() && QFileInfo(tmpLocation).isDir()
                              ? QStringLiteral("Cannot find the data file.")
@@ -544,7 +539,10 @@ bool TDataCmpModel::HasCheckBox(int Row)
     if (!RowEntry(Row, entry)) {
         return false;
     }
-    return FViewMode == vmSideBySide ? entry.Status != DataCompareIndex::StatusDiffTarget : entry.Status != DataCompareIndex::StatusIdentical;
+    if (FViewMode == vmSideBySide) {
+        return entry.Status != DataCompareIndex::StatusDiffTarget;
+    }
+    return entry.Status != DataCompareIndex::StatusIdentical;
 }
 
 Qt::CheckState TDataCmpModel::NodeCheckState(const DataCompareIndex::TIndexData& Entry) const

@@ -470,7 +470,8 @@ TEST_F(DataCmpModelTest, DamagedChainGivesTheReadersErrorText)
     index.close();
     Model.CurPageIndex = 1;
     Model.Load();
-    EXPECT_TRUE(Model.LoadError().contains(QStringLiteral("links rows out of order"))) << Model.LoadError().toStdString();
+    EXPECT_TRUE(Model.LoadError().contains(QStringLiteral("links rows out of order")))
+        << Model.LoadError().toStdString();
     EXPECT_EQ(Model.rowCount(), 0);
 }
 
