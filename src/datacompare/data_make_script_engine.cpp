@@ -37,11 +37,6 @@ bool IsNullCode(int Code)
     return Code == DisplayNull || Code == DisplayNullDiffers;
 }
 
-bool IsDiffCode(int Code)
-{
-    return Code == DisplayValueDiffers || Code == DisplayNullDiffers || IsVariantCode(Code, true);
-}
-
 qint64 SteadyMs()
 {
     using namespace std::chrono;
@@ -852,7 +847,7 @@ QString TData_MakeScriptEngine::UpdateSetList(TDC_Result* DR, const TDCRecord& D
         }
         // The compared field says whether the column differs; the value
         // written is the column's own one.
-        if (!IsDiffCode(DataList[static_cast<std::size_t>(column.Compare)].Code)) {
+        if (!IsDifferenceCode(DataList[static_cast<std::size_t>(column.Compare)].Code)) {
             continue;
         }
         const TDCText& field = DataList[static_cast<std::size_t>(column.Value)];
@@ -900,7 +895,7 @@ bool TData_MakeScriptEngine::IdentityValueChanged(TDC_Result* DR, const TDCRecor
         if (!column.Scriptable || column.Compare < 0 || column.Compare >= fields) {
             continue;
         }
-        if (column.TgtIdentity && IsDiffCode(DataList[static_cast<std::size_t>(column.Compare)].Code)) {
+        if (column.TgtIdentity && IsDifferenceCode(DataList[static_cast<std::size_t>(column.Compare)].Code)) {
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "core/class_registry.h"
 #include "core/sqlqrx_error.h"
 #include "core/string_list.h"
+#include "project/dc_result.h"
 
 #include <QFile>
 
@@ -12,13 +13,6 @@
 using namespace DataCompareIndex;
 
 namespace {
-
-QString IndexNameOf(const QString& RowFile)
-{
-    const qsizetype slash = RowFile.lastIndexOf(u'/');
-    const qsizetype dot = RowFile.lastIndexOf(u'.');
-    return (dot > slash + 1 ? RowFile.left(dot) : RowFile) + QStringLiteral(".zex");
-}
 
 qint64 FileSize(int Fd)
 {
@@ -49,7 +43,7 @@ bool TDC_Data::Open(const QString& Filename, bool ReadOnly)
     }
     const int mode = (ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     TUniqueFd rows(::open(QFile::encodeName(Filename).constData(), mode));
-    TUniqueFd index(::open(QFile::encodeName(IndexNameOf(Filename)).constData(), mode));
+    TUniqueFd index(::open(QFile::encodeName(TDC_Result::IndexFilenameOf(Filename)).constData(), mode));
     if (!rows.IsOpen() || !index.IsOpen()) {
         return false;
     }
@@ -115,6 +109,11 @@ bool TDC_Data::ReadEntry(qint64 Number, TIndexData& Entry)
     }
     Entry = TIndexData::Parse(bytes);
     return true;
+}
+
+bool TDC_Data::GetEntry(qint64 Number, TIndexData& Entry)
+{
+    return FActive && Number >= 0 && Number < TotalRows() && ReadEntry(Number, Entry);
 }
 
 bool TDC_Data::StatusMatchesRestriction(int Status) const
@@ -321,11 +320,19 @@ bool TDC_Data::GetSideBySideRow(const TIndexData& PN, TDCRecord& DataList, int O
     }
     TDCRecord other;
     if (PN.Status == StatusDiffSource) {
-        // Forced: a restricted walk goes on from the target half.
+        // The target half is the very next entry, read directly: a search
+        // would skip to another entry when identical rows are excluded or
+        // the entry is not accepted. A restricted walk goes on from it.
         TIndexData target;
-        if (GetIndex(static_cast<qint64>(PN.ID) + 1, &target, true, true) && !FEOF &&
-            target.Status == StatusDiffTarget) {
-            GetRow(target.Start, target.BlockLength(), other);
+        const qint64 targetRow = static_cast<qint64>(PN.ID) + 1;
+        if (GetEntry(targetRow, target)) {
+            FEOF = false;
+            FFoundRow = targetRow;
+            FLastIndexRow = targetRow;
+            FLastRequestedRow = targetRow;
+            if (target.Status == StatusDiffTarget) {
+                GetRow(target.Start, target.BlockLength(), other);
+            }
         }
         if (other.size() != DataList.size() || Offset < 0 || static_cast<std::size_t>(Offset) >= DataList.size()) {
             return true;

@@ -42,6 +42,12 @@ inline int VariantSubtypeOf(int Code)
     return IsVariantCode(Code, false) ? Code - DisplayVariant : -1;
 }
 
+// True for a display code of a value that differs from the other side's.
+inline bool IsDifferenceCode(int Code)
+{
+    return Code == DisplayValueDiffers || Code == DisplayNullDiffers || IsVariantCode(Code, true);
+}
+
 // One text of a row read for display, with its display code.
 struct TDCText {
     QString Text;
@@ -117,6 +123,10 @@ public:
     // PreventTypeRestrict searches without the kind restriction; Force
     // remembers the entry found even then.
     bool GetIndex(qint64 ARow, DataCompareIndex::TIndexData* PIdxData, bool PreventTypeRestrict, bool Force);
+    // Entry Number as stored, whatever the restriction, leaving the
+    // navigation of the restricted searches untouched; false outside the
+    // entries the header counts.
+    bool GetEntry(qint64 Number, DataCompareIndex::TIndexData& Entry);
     // The next entry of any kind but identical rows.
     bool GetIndexRestricted(qint64 ARow, DataCompareIndex::TIndexData* PIdxData, bool PreventTypeRestrict,
                             bool Force);

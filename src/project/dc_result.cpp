@@ -13,9 +13,14 @@ QString TDC_Result::DisplayTarget() const
 
 QString TDC_Result::IndexFilename() const
 {
-    const qsizetype slash = Filename.lastIndexOf(u'/');
-    const qsizetype dot = Filename.lastIndexOf(u'.');
-    const QString stem = dot > slash + 1 ? Filename.left(dot) : Filename;
+    return IndexFilenameOf(Filename);
+}
+
+QString TDC_Result::IndexFilenameOf(const QString& RowFile)
+{
+    const qsizetype slash = RowFile.lastIndexOf(u'/');
+    const qsizetype dot = RowFile.lastIndexOf(u'.');
+    const QString stem = dot > slash + 1 ? RowFile.left(dot) : RowFile;
     return stem + QStringLiteral(".zex");
 }
 

@@ -52,6 +52,8 @@ public:
     QString DisplayTarget() const;
     // The name of the row file's index.
     QString IndexFilename() const;
+    // The index of any row file: its extension replaced by ".zex".
+    static QString IndexFilenameOf(const QString& RowFile);
 
     // Selecting a category selects all its rows (state 1), deselecting none
     // (state 0); leaving a partial selection sets FHadManual.

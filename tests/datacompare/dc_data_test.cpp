@@ -223,6 +223,25 @@ TEST_F(TDC_DataTest, BuildsSideBySideRows)
     EXPECT_FALSE(FData.GetSideBySideRow(entry, row, 0));
 }
 
+// With identical rows excluded, a search goes on from the entry found last;
+// the target half of a difference is the very next entry all the same, and a
+// walk goes on after it.
+TEST_F(TDC_DataTest, FindsTheTargetHalfWhenIdenticalRowsAreExcluded)
+{
+    Open(MixedRows());
+    FData.RestrictToType = true;
+    FData.RestrictValue = 9;
+    EXPECT_EQ(Walk(), (std::vector<qint64>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
+    TIndexData entry;
+    ASSERT_TRUE(FData.GetEntry(7, entry));
+    TDCRecord row;
+    ASSERT_TRUE(FData.GetSideBySideRow(entry, row, 0));
+    EXPECT_EQ(row, (TDCRecord{{"7", 0}, {"8", 0}, {"row7", 0}, {"row8", 0}}));
+    EXPECT_EQ(FData.LastIndexRow(), 8);
+    EXPECT_FALSE(FData.GetEntry(11, entry));
+    EXPECT_FALSE(FData.GetEntry(-1, entry));
+}
+
 struct FilterCase {
     const char* Label;
     QString Pattern;

@@ -71,7 +71,8 @@ TZarvoData BytesCell(quint8 Kind, const QByteArray& Bytes, quint8 NumForm0, quin
     return cell;
 }
 
-QString WriteTestTable(const QString& Folder, const std::vector<TTestRow>& Rows, bool Complete)
+QString WriteTestTable(const QString& Folder, const std::vector<TTestRow>& Rows, bool Complete,
+                       const std::vector<int>& DiffBits)
 {
     TAlertList alerts;
     TDCResultWriter writer(&alerts);
@@ -79,6 +80,9 @@ QString WriteTestTable(const QString& Folder, const std::vector<TTestRow>& Rows,
     const QString rowFile = writer.CreateFiles(Folder, QStringLiteral("T"));
     for (const TTestRow& row : Rows) {
         EXPECT_TRUE(writer.StoreRow(row.second, row.first));
+    }
+    for (const int position : DiffBits) {
+        writer.SetDiffBit(position);
     }
     TDC_Result result;
     if (Complete) {

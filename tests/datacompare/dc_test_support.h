@@ -29,5 +29,7 @@ TZarvoData NullCell(quint8 Kind);
 TZarvoData BytesCell(quint8 Kind, const QByteArray& Bytes, quint8 NumForm0 = 0, quint8 NumForm1 = 0);
 // Writes a table pair's files in Folder through the writer (every kind
 // stored, rows of status 1 selected, the others not) and completes it unless
-// told not to; the row file's name.
-QString WriteTestTable(const QString& Folder, const std::vector<TTestRow>& Rows, bool Complete = true);
+// told not to, setting the difference bitmap's bits of DiffBits as the engine
+// does for a column that differs; the row file's name.
+QString WriteTestTable(const QString& Folder, const std::vector<TTestRow>& Rows, bool Complete = true,
+                       const std::vector<int>& DiffBits = {});
