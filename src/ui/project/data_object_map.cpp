@@ -50,6 +50,8 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent)
     auto* hint = new QLabel(QStringLiteral("Double Click Mapped object to Unmap"), this);
     hint->setEnabled(false);
     HeaderLayout()->addSpacing(12);
+    // A hint gives way to the filter and the combo on a narrow dialog.
+    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     HeaderLayout()->addWidget(hint);
 
     FMap = AddButton(QStringLiteral("Map"), QString());

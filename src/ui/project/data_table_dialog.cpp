@@ -90,15 +90,20 @@ TDataTableDialog::TDataTableDialog(std::vector<TPairColumn> Columns, const QStri
     body->addWidget(FMapView, 2);
     body->addWidget(CreateUnmapPanel(Texts), 1);
 
-    FWait = new QProgressBar(this);
+    // The wait display takes the place of the lists, centred in it.
+    FWaitPanel = new QWidget(this);
+    auto* waitLayout = new QVBoxLayout(FWaitPanel);
+    FWait = new QProgressBar(FWaitPanel);
     FWait->setRange(0, 0);
     FWait->setTextVisible(false);
-    FWait->setMaximumWidth(fontMetrics().averageCharWidth() * 30);
-    FLoadLabel = new QLabel(QStringLiteral("Loading Schema details..."), this);
+    FWait->setFixedWidth(fontMetrics().averageCharWidth() * 30);
+    FLoadLabel = new QLabel(QStringLiteral("Loading Schema details..."), FWaitPanel);
     FLoadLabel->setAlignment(Qt::AlignCenter);
-    body->addStretch(0);
-    body->addWidget(FWait, 0, Qt::AlignHCenter);
-    body->addWidget(FLoadLabel);
+    waitLayout->addStretch(1);
+    waitLayout->addWidget(FWait, 0, Qt::AlignHCenter);
+    waitLayout->addWidget(FLoadLabel);
+    waitLayout->addStretch(1);
+    body->addWidget(FWaitPanel, 1);
     outer->addLayout(body, 1);
 
     connect(FMapView, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
@@ -108,8 +113,7 @@ TDataTableDialog::TDataTableDialog(std::vector<TPairColumn> Columns, const QStri
     });
     connect(FMapView->header(), &QHeaderView::sectionClicked, this,
             [this](int Column) { HeaderClick(Column, QApplication::keyboardModifiers()); });
-    FWait->hide();
-    FLoadLabel->hide();
+    FWaitPanel->hide();
 }
 
 TDataTableDialog::~TDataTableDialog() = default;
@@ -155,6 +159,8 @@ QWidget* TDataTableDialog::CreateHeaderPanel()
     FOptions = new TNewZarvoCombo(FHeader);
     FOptions->setAccessibleName(QStringLiteral("New objects"));
     FOptions->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The combo keeps its text whole; the header's labels give way first.
+    FOptions->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     connect(FOptions, &QComboBox::activated, this, [this](int Index) { OptionChosen(Index); });
     layout->addWidget(FOptions);
 
@@ -223,6 +229,7 @@ void TDataTableDialog::ShowLists(bool Show)
     FHeader->setVisible(Show);
     FMapView->setVisible(Show);
     FUnmapPanel->setVisible(Show);
+    FWaitPanel->setVisible(!Show);
 }
 
 void TDataTableDialog::PreLoad()

@@ -148,6 +148,7 @@ private:
     QAction* FCaseSensitive = nullptr;
     TNewZarvoCombo* FOptions = nullptr;
     QPushButton* FDone = nullptr;
+    QWidget* FWaitPanel = nullptr;
     QProgressBar* FWait = nullptr;
     QLabel* FLoadLabel = nullptr;
     int FSortColumn = -1;

@@ -33,6 +33,8 @@ TfDataTblList::TfDataTblList(QWidget* Parent)
     palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     disabled->setPalette(palette);
     HeaderLayout()->addSpacing(12);
+    // A hint gives way to the filter and the combo on a narrow dialog.
+    disabled->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     HeaderLayout()->addWidget(disabled);
     FinishLayout();
     resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 40);
