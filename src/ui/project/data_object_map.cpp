@@ -57,7 +57,10 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent)
     FMap = AddButton(QStringLiteral("Map"), QString());
     FRemoveMap = AddButton(QStringLiteral("Remove Map"), QString());
     FClearAll = AddButton(QStringLiteral("Clear All"), QString());
-    FAutoFind = new QCheckBox(QStringLiteral("Auto Find Target"), this);
+    FAutoFind = new QCheckBox(QStringLiteral("Auto"), this);
+    // The dialog may narrow down to the short caption.
+    FAutoFind->setMinimumWidth(FAutoFind->sizeHint().width());
+    FAutoFind->setText(QStringLiteral("Auto Find Target"));
     FAutoFind->setChecked(true);
     FAutoFind->setToolTip(
         QStringLiteral("Automatically select target object when selecting a source of the same name"));

@@ -248,6 +248,13 @@ TEST(DataObjectMap, RemoveMapAndClearAllRefillTheOneSidedLists)
     EXPECT_EQ(RowTexts(*fixture.Dialog.lbTgt()),
               (QStringList{"sales.Orders", "arch.Archive", "dbo.Customers", "dbo.Regions"}));
 
+    // A double click on a pair unpairs the selected pairs too.
+    ASSERT_TRUE(fixture.ChoosePair("Products"));
+    emit fixture.Dialog.vtMap()->doubleClicked(fixture.Dialog.vtMap()->model()->index(0, 2));
+    EXPECT_EQ(fixture.Dialog.vtMap()->model()->rowCount(), 0);
+    fixture.Dialog.bAutoMap()->click();
+    ASSERT_EQ(fixture.Dialog.vtMap()->model()->rowCount(), 3);
+
     fixture.Dialog.bClearAll()->click();
     EXPECT_EQ(fixture.Dialog.vtMap()->model()->rowCount(), 0);
     EXPECT_EQ(fixture.Dialog.lbSrc()->model()->rowCount(), 5);
@@ -385,6 +392,18 @@ TEST(DataObjectMap, HeaderClicksSortAndAltReturnsToTheStoredOrder)
     fixture.Dialog.HeaderClick(2, Qt::AltModifier);
     EXPECT_EQ(fixture.Dialog.SortColumn(), -1);
     EXPECT_EQ(fixture.Sources(), (QStringList{"Customers", "Products", "Regions", "Orders"}));
+}
+
+TEST(DataObjectMap, AutoFindTargetShortensWhereTheButtonsLeaveNoRoom)
+{
+    ObjectMapFixture fixture;
+    fixture.Dialog.resize(1200, 700);
+    fixture.Dialog.show();
+    EXPECT_EQ(fixture.Dialog.cbAuto()->text(), QStringLiteral("Auto Find Target"));
+    fixture.Dialog.resize(420, 700);
+    EXPECT_EQ(fixture.Dialog.cbAuto()->text(), QStringLiteral("Auto"));
+    fixture.Dialog.resize(1200, 700);
+    EXPECT_EQ(fixture.Dialog.cbAuto()->text(), QStringLiteral("Auto Find Target"));
 }
 
 TEST(DataObjectMap, PlacesItselfInItsParent)
