@@ -69,6 +69,7 @@ TDataTableDialog::TDataTableDialog(std::vector<TPairColumn> Columns, const QStri
 {
     setAutoFillBackground(true);
     FMapModel = new TDataTablesModel(std::move(Columns), Captions, this);
+    FMapModel->SetOnCellError([this](const QString& Msg) { ShowCellError(Msg); });
     FSrcModel = new TUnmappedTablesModel(true, this);
     FTgtModel = new TUnmappedTablesModel(false, this);
 
@@ -223,6 +224,19 @@ void TDataTableDialog::FinishLayout()
 }
 
 TDC_Tables* TDataTableDialog::MappedTables() const { return Project ? Project->MappedTables() : nullptr; }
+
+void TDataTableDialog::ShowCellError(const QString& Msg)
+{
+    // Every repaint asks again; one note of a text is enough.
+    for (const TClearPanel* note : ShownNotes()) {
+        if (note->Msg() == Msg) {
+            return;
+        }
+    }
+    if (!ShowNote(nullptr, Msg, QImage(), 10000)) {
+        ShowNote(this, Msg, QImage(), 10000);
+    }
+}
 
 void TDataTableDialog::ShowLists(bool Show)
 {

@@ -126,6 +126,7 @@ private:
     QWidget* CreateHeaderPanel();
     QWidget* CreateUnmapPanel(const TDialogTexts& Texts);
     void ShowLists(bool Show);
+    void ShowCellError(const QString& Msg);
     void OptionChosen(int Index);
     bool AutoCheck() const;
     void AdjustInclusion();

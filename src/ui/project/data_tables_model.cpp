@@ -6,6 +6,8 @@
 
 #include <QPixmap>
 
+#include <exception>
+
 namespace {
 
 // The plain and the ticked box of plSmall.
@@ -96,8 +98,9 @@ TDCTable* TDataTablesModel::Table(int Row) const
 
 int TDataTablesModel::RowOf(const TDCTable* Table) const
 {
+    const int count = FTables ? FTables->Count() : 0;
     for (int row = 0; row < static_cast<int>(FRows.size()); ++row) {
-        if (FTables->GetItem(FRows[row]) == Table) {
+        if (FRows[row] < count && FTables->GetItem(FRows[row]) == Table) {
             return row;
         }
     }
@@ -143,28 +146,39 @@ QString TDataTablesModel::CellText(const TDCTable& Table, TPairColumn Kind) cons
 
 QVariant TDataTablesModel::data(const QModelIndex& Index, int Role) const
 {
-    const TDCTable* table = Index.isValid() ? Table(Index.row()) : nullptr;
-    if (!table || Index.column() >= columnCount()) {
+    if (!Index.isValid() || Index.column() >= columnCount()) {
         return {};
     }
-    const TPairColumn kind = FColumns[Index.column()];
+    try {
+        const TDCTable* table = Table(Index.row());
+        return table ? CellData(*table, FColumns[Index.column()], Role) : QVariant();
+    } catch (const std::exception& Error) {
+        if (FOnCellError && (Role == Qt::DisplayRole)) {
+            FOnCellError(QStringLiteral("Cannot display item ") + QString::fromUtf8(Error.what()));
+        }
+        return {};
+    }
+}
+
+QVariant TDataTablesModel::CellData(const TDCTable& Table, TPairColumn Kind, int Role) const
+{
     switch (Role) {
     case Qt::DisplayRole:
-        return CellText(*table, kind);
+        return CellText(Table, Kind);
     case Qt::DecorationRole:
-        if (kind == TPairColumn::Include) {
+        if (Kind == TPairColumn::Include) {
             return QPixmap::fromImage(
-                ImgMgr().plSmall()->Image(table->FInclude ? DataTablesCheckedImage : DataTablesUncheckedImage));
+                ImgMgr().plSmall()->Image(Table.FInclude ? DataTablesCheckedImage : DataTablesUncheckedImage));
         }
         return {};
     case Qt::AccessibleTextRole:
-        if (kind == TPairColumn::Include) {
-            return table->FInclude ? QStringLiteral("Included") : QStringLiteral("Not included");
+        if (Kind == TPairColumn::Include) {
+            return Table.FInclude ? QStringLiteral("Included") : QStringLiteral("Not included");
         }
-        return CellText(*table, kind);
+        return CellText(Table, Kind);
     case Qt::BackgroundRole:
-        if (table->FNewMap) {
-            return table->FInclude ? NewIncludedColor : NewExcludedColor;
+        if (Table.FNewMap) {
+            return Table.FInclude ? NewIncludedColor : NewExcludedColor;
         }
         return {};
     default:

@@ -33,6 +33,9 @@ public:
     void SetSourceText(TTextOf Value) { FSourceText = std::move(Value); }
     // The text the filter searches in.
     void SetSearchText(TTextOf Value) { FSearchText = std::move(Value); }
+    // Told "Cannot display item " and the error when a row cannot be read
+    // (the list changed under the rows); the cell stays empty.
+    void SetOnCellError(std::function<void(const QString&)> Value) { FOnCellError = std::move(Value); }
 
     // Every row again, in the list's order, the filter dropped.
     void ShowAll();
@@ -61,6 +64,7 @@ public:
 
 private:
     QString CellText(const TDCTable& Table, TPairColumn Kind) const;
+    QVariant CellData(const TDCTable& Table, TPairColumn Kind, int Role) const;
     void BuildRows();
 
     std::vector<TPairColumn> FColumns;
@@ -68,6 +72,7 @@ private:
     TDC_Tables* FTables = nullptr;
     TTextOf FSourceText;
     TTextOf FSearchText;
+    std::function<void(const QString&)> FOnCellError;
     std::vector<int> FRows;
     QString FFilterText;
     bool FFilterCase = false;
