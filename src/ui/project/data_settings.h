@@ -33,9 +33,6 @@ class TfDataSettings : public QWidget {
     Q_OBJECT
 
 public:
-    // The selection flags this dialog edits, each with its own box.
-    static constexpr int BoxFlags[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
-
     explicit TfDataSettings(QWidget* Parent = nullptr);
     ~TfDataSettings() override;
 
@@ -62,7 +59,7 @@ public:
     bool ForceReload() const { return FForceReload; }
     bool OtherChanged() const { return FOtherChanged; }
     bool StoreWarningShown() const;
-    // The box of selection flag N (one of BoxFlags), else nullptr.
+    // The box of selection flag N (3 to 13 and 15), else nullptr.
     QCheckBox* FlagBox(int N) const;
     QCheckBox* cbIncludeViews() const { return FIncludeViews; }
     QCheckBox* cbStoreIdentical() const { return FStoreIdentical; }
