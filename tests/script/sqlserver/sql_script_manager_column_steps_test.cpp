@@ -272,6 +272,45 @@ TEST_F(ColumnStepsTest, ManyTablesChangesAreWrittenTableByTableInTheirOrder)
     EXPECT_EQ(Pending(), QStringList{QStringLiteral("D3")});
 }
 
+// The manager keeps the pending changes filed by table between calls: a
+// list emptied and filled anew, whose new changes may take the places in
+// memory of freed ones, or another list, is followed all the same.
+TEST_F(ColumnStepsTest, ChangesFiledBetweenCallsFollowTheListWhateverHappensToIt)
+{
+    auto* first = Table(QStringLiteral("First"));
+    auto* second = Table(QStringLiteral("Second"));
+    const auto writtenColumns = [this](TBaseList& Alter, TBaseTable* Table) {
+        Manager->DescribeTableItems(&Alter, Table, nullptr);
+        const QRegularExpression column(QStringLiteral(R"(\[(\w+)\] \[int\])"));
+        QStringList names;
+        for (const QRegularExpressionMatch& match : column.globalMatch(Text())) {
+            names << match.captured(1);
+        }
+        return names;
+    };
+    Change(1, Column(first, QStringLiteral("A")), nullptr);
+    Change(1, Column(second, QStringLiteral("X")), nullptr);
+    EXPECT_EQ(writtenColumns(Changes, first), QStringList{QStringLiteral("A")});
+    for (int round = 0; round < 3; ++round) {
+        Changes.Clear();
+        Change(1, Column(second, QStringLiteral("Y%1").arg(round), QStringLiteral("int"), 2), nullptr);
+        Change(1, Column(first, QStringLiteral("B%1").arg(round)), nullptr);
+        Change(1, Column(second, QStringLiteral("X%1").arg(round), QStringLiteral("int"), 1), nullptr);
+        EXPECT_EQ(writtenColumns(Changes, second),
+                  (QStringList{QStringLiteral("X%1").arg(round), QStringLiteral("Y%1").arg(round)}));
+        EXPECT_EQ(Pending(), QStringList{QStringLiteral("B%1").arg(round)});
+    }
+    TBaseList other{QStringLiteral("Other changes")};
+    auto change = std::make_unique<TChangeItem>();
+    change->SrcItem = Column(first, QStringLiteral("C"));
+    change->SrcTable = first;
+    change->Action = 1;
+    other.Add(std::move(change));
+    EXPECT_EQ(writtenColumns(other, first), QStringList{QStringLiteral("C")});
+    EXPECT_EQ(writtenColumns(Changes, first), QStringList{QStringLiteral("B2")});
+    EXPECT_EQ(Changes.Count(), 0);
+}
+
 TEST_F(ColumnStepsTest, IndividualAdditionsPutTheComputedColumnLastAndQueueNothing)
 {
     Fx.ScriptOptions().ScriptColumnsIndividually = true;
