@@ -2,12 +2,13 @@
 // tables of 20 columns with a primary key on each side, mapped at design
 // time by one Map, for N and for 2N tables in the same run, the two sizes
 // alternating so that both see the same state of the machine. Twice the
-// tables may take at most 2.2 times as long (best of the runs of each); a
-// look-up that scans the schema or the unmapped list per table makes it
-// take about four times.
+// tables may take at most 2.2 times the processor time (best of the runs of
+// each); a look-up that scans the schema or the unmapped list per table
+// makes it take about four times.
 //
 //   dc_table_mapper_bench [--tables N]   (N defaults to 5,000)
 
+#include "bench_clock.h"
 #include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
@@ -29,7 +30,6 @@
 #include "sqltext/sqltext_classes.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,7 +70,8 @@ std::unique_ptr<TBaseSchema> GeneratedSchema(int Tables)
     return schema;
 }
 
-// Seconds for one Map of two schemas of Tables tables.
+// Processor seconds of this thread for one Map of two schemas of Tables
+// tables.
 double TimeMap(int Tables)
 {
     TDataCompareProject project;
@@ -80,12 +81,11 @@ double TimeMap(int Tables)
     project.SetSourceDataSchema(GeneratedSchema(Tables));
     project.SetTargetDataSchema(GeneratedSchema(Tables));
     TDC_DataMapper mapper(&project);
-    QElapsedTimer timer;
-    timer.start();
+    const double start = BenchThreadSeconds();
     if (!mapper.Map(true)) {
         throw std::runtime_error("Map failed");
     }
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const double seconds = BenchThreadSeconds() - start;
     if (project.MappedTables()->Count() != Tables) {
         throw std::runtime_error("not every table was paired");
     }
@@ -120,8 +120,9 @@ int main(int argc, char** argv)
             twice = run == 0 ? twiceRun : std::min(twice, twiceRun);
         }
         const double ratio = BenchRatio(twice, single);
-        std::printf("dc_table_mapper_bench: Map of %d tables %.3f s, of %d tables %.3f s, best of %d runs\n", Tables,
-                    single, 2 * Tables, twice, Runs);
+        std::printf("dc_table_mapper_bench: Map of %d tables %.3f s, of %d tables %.3f s (processor time), best of "
+                    "%d runs\n",
+                    Tables, single, 2 * Tables, twice, Runs);
         PrintRatioGoal("table mapper: " + std::to_string(2 * Tables) + " tables at most 2.2x the time of " +
                            std::to_string(Tables),
                        ratio, AllowedRatio);

@@ -2,11 +2,11 @@
 #include "model/base_table.h"
 #include "model/foreign_key.h"
 
+#include "bench_clock.h"
 #include "bench_goal.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -63,14 +63,14 @@ void EvictCaches()
 double SecondsToBind(TBaseSchema& Schema)
 {
     EvictCaches();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = BenchThreadSeconds();
     Schema.SetFK(nullptr);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return BenchThreadSeconds() - start;
 }
 
 // Twice the keys take at most 2.2 times as long: the two sizes alternate in
 // each iteration, so both see the same state of the machine, and the goal
-// compares their best times.
+// compares their best times, in the thread's processor time.
 void BM_SetFKGrowth(benchmark::State& State)
 {
     const bool byName = State.range(0) != 0;

@@ -1,3 +1,4 @@
+#include "bench_clock.h"
 #include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
@@ -21,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,16 +103,16 @@ struct TRun {
     }
 };
 
-// Seconds for one assembly of a run of Count tables; the planning is not
-// timed.
+// Processor seconds of this thread for one assembly of a run of Count
+// tables; the planning is not timed.
 double SecondsToAssemble(int Count)
 {
     auto run = std::make_unique<TRun>();
     auto manager = std::make_unique<TLineManager>();
     run->Plan(*manager, Count);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = BenchThreadSeconds();
     manager->GoMakeScripts();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = BenchThreadSeconds() - start;
     benchmark::DoNotOptimize(manager->Script().Count());
     return seconds;
 }

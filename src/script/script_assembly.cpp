@@ -57,6 +57,14 @@ QString KeyNameOf(const TBasicObject* AObject)
     return key ? key->KeyName : QString();
 }
 
+void RefillRefs(TBaseList& List, const std::vector<TPersistent*>& Entries)
+{
+    List.Clear();
+    for (TPersistent* entry : Entries) {
+        List.AddRef(entry);
+    }
+}
+
 // Mirror lists take entries at a place by being rebuilt, so a run of
 // entries goes in at once: one rebuild, not one per entry.
 void InsertRefs(TBaseList& List, int Index, const std::vector<TPersistent*>& Items)
@@ -71,15 +79,7 @@ void InsertRefs(TBaseList& List, int Index, const std::vector<TPersistent*>& Ite
     }
     Index = std::clamp(Index, 0, static_cast<int>(entries.size()));
     entries.insert(entries.begin() + Index, Items.begin(), Items.end());
-    List.Clear();
-    for (TPersistent* entry : entries) {
-        List.AddRef(entry);
-    }
-}
-
-void InsertRef(TBaseList& List, int Index, TPersistent* Item)
-{
-    InsertRefs(List, Index, {Item});
+    RefillRefs(List, entries);
 }
 
 // Items that each went in at one place in turn stand there last first.
@@ -109,13 +109,6 @@ std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor,
         nearest[static_cast<size_t>(i)] = Passes(next) ? j : nearest[static_cast<size_t>(j)];
     }
     return nearest;
-}
-
-void MoveRef(TBaseList& List, int From, int To)
-{
-    TPersistent* item = List.Items(From);
-    List.Delete(From);
-    InsertRef(List, To, item);
 }
 
 } // namespace
@@ -649,20 +642,59 @@ void TScriptManager::PlaceForeignKeyCreates()
 
 void TScriptManager::MoveIndexVersionStops()
 {
-    for (int i = 0; i < DropList->Count(); ++i) {
-        const auto* drop = DropList->ItemAs<TDependItem>(i);
-        if (!drop || drop->DropAction != tdDropComputedColumn) {
-            continue;
-        }
-        for (int j = i + 1; j < DropList->Count(); ++j) {
-            const auto* stop = DropList->ItemAs<TDependItem>(j);
-            if (stop && stop->DropAction == tdStopIndexVer && stop->TgtTable == drop->TgtTable) {
-                MoveRef(*DropList, j, i);
-                ++i;
-                break;
-            }
+    // Each computed column's drop, in list order, takes the first stop of
+    // its table still behind it and puts it in front of itself. As the
+    // drops come in order, a table's stops are taken in order too: one
+    // cursor per table over its stops' places finds them all in one pass,
+    // and the list is rebuilt once.
+    struct TTableStops {
+        std::vector<int> Places;
+        size_t Next = 0;
+    };
+    const int count = DropList->Count();
+    std::unordered_map<const TBaseObject*, TTableStops> stopsOfTable;
+    for (int i = 0; i < count; ++i) {
+        const auto* stop = DropList->ItemAs<TDependItem>(i);
+        if (stop && stop->DropAction == tdStopIndexVer) {
+            stopsOfTable[stop->TgtTable].Places.push_back(i);
         }
     }
+    std::vector<int> stopInFront(static_cast<size_t>(count), -1);
+    std::vector<bool> taken(static_cast<size_t>(count), false);
+    bool moves = false;
+    for (int i = 0; i < count && !stopsOfTable.empty(); ++i) {
+        const auto* drop = DropList->ItemAs<TDependItem>(i);
+        const auto stops = drop && drop->DropAction == tdDropComputedColumn ? stopsOfTable.find(drop->TgtTable)
+                                                                             : stopsOfTable.end();
+        if (stops == stopsOfTable.end()) {
+            continue;
+        }
+        TTableStops& table = stops->second;
+        while (table.Next < table.Places.size() && table.Places[table.Next] < i) {
+            ++table.Next;
+        }
+        if (table.Next < table.Places.size()) {
+            const int stop = table.Places[table.Next++];
+            stopInFront[static_cast<size_t>(i)] = stop;
+            taken[static_cast<size_t>(stop)] = true;
+            moves = true;
+        }
+    }
+    if (!moves) {
+        return;
+    }
+    std::vector<TPersistent*> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (taken[static_cast<size_t>(i)]) {
+            continue;
+        }
+        if (const int stop = stopInFront[static_cast<size_t>(i)]; stop >= 0) {
+            entries.push_back(DropList->Items(stop));
+        }
+        entries.push_back(DropList->Items(i));
+    }
+    RefillRefs(*DropList, entries);
 }
 
 // ---------------------------------------------------------------------------

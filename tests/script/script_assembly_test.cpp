@@ -394,6 +394,44 @@ TEST_F(AssemblyTest, ManyCatalogsKeepTheirPlacesAndOrder)
                                     "tdCreateCatalog dbo.c1"}));
 }
 
+// The phases put the computed columns' drops ahead of the stops of index
+// versions; each drop then takes the first stop of its table still behind
+// it in front of itself, and the stops left over keep their order.
+TEST_F(AssemblyTest, ManyIndexVersionStopsMoveInFrontOfTheirComputedColumnDrops)
+{
+    Manager.WithTransactions = false;
+    QStringList written;
+    Manager.OnDescribe = [this, &written](TDependItem& Item, bool IsDrop) {
+        if (Manager.AsFinalScript && IsDrop && Item.TgtDepend) {
+            written.append(DescriptionKey(Item.DropAction) + u' ' + Item.TgtDepend->DisplayName());
+        }
+    };
+    Assemble({
+        DropOf("IX:c0", tdStopIndexVer, "T:c"),
+        DropOf("C:a1", tdDropComputedColumn, "T:a"),
+        DropOf("C:b1", tdDropComputedColumn, "T:b"),
+        DropOf("IX:b1", tdStopIndexVer, "T:b"),
+        DropOf("C:a2", tdDropComputedColumn, "T:a"),
+        DropOf("IX:a1", tdStopIndexVer, "T:a"),
+        DropOf("C:c1", tdDropComputedColumn, "T:c"),
+        DropOf("IX:a2", tdStopIndexVer, "T:a"),
+        DropOf("IX:a3", tdStopIndexVer, "T:a"),
+        DropOf("C:a3", tdDropComputedColumn, "T:a"),
+        DropOf("IX:b2", tdStopIndexVer, "T:b"),
+        DropOf("C:d1", tdDropComputedColumn, "T:d"),
+        DropOf("IX:c1", tdStopIndexVer, "T:c"),
+        DropOf("C:b2", tdDropComputedColumn, "T:b"),
+        DropOf("IX:b3", tdStopIndexVer, "T:b"),
+        DropOf("IX:d1", tdStopIndexVer, "T:d"),
+    });
+    EXPECT_EQ(written, (QStringList{"tdStopIndexVer a1", "tdDropComputedColumn a1", "tdStopIndexVer b1",
+                                    "tdDropComputedColumn b1", "tdStopIndexVer a2", "tdDropComputedColumn a2",
+                                    "tdStopIndexVer c0", "tdDropComputedColumn c1", "tdStopIndexVer a3",
+                                    "tdDropComputedColumn a3", "tdStopIndexVer d1", "tdDropComputedColumn d1",
+                                    "tdStopIndexVer b2", "tdDropComputedColumn b2", "tdStopIndexVer c1",
+                                    "tdStopIndexVer b3"}));
+}
+
 TEST_F(AssemblyTest, CatalogItemsAreWrittenInTheirPhase)
 {
     Manager.WithTransactions = false;

@@ -1,3 +1,4 @@
+#include "bench_clock.h"
 #include "bench_goal.h"
 #include "bench_peak.h"
 #include "model/base_schema.h"
@@ -19,7 +20,6 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -175,15 +175,6 @@ qint64 BareStreamReaderPass(const QString& Path)
     return elements;
 }
 
-// The processor time of the calling thread: on a busy machine the wall
-// clock also counts the waits for a processor, which neither pass causes.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 void BM_SnapshotWrite(benchmark::State& State)
 {
     const TBaseSchema& schema = Schema(int(State.range(0)));
@@ -211,17 +202,17 @@ void BM_SnapshotRead(benchmark::State& State)
     double bare = 0;
     double read = 0;
     for (auto _ : State) {
-        double start = ThreadSeconds();
+        double start = BenchThreadSeconds();
         benchmark::DoNotOptimize(BareStreamReaderPass(path));
-        const double bareSample = ThreadSeconds() - start;
+        const double bareSample = BenchThreadSeconds() - start;
 
         auto loaded = std::make_unique<TFileSchema>();
-        start = ThreadSeconds();
+        start = BenchThreadSeconds();
         if (!loaded->Load(path)) {
             State.SkipWithError(qPrintable(loaded->FErrorMsg));
             return;
         }
-        const double readSample = ThreadSeconds() - start;
+        const double readSample = BenchThreadSeconds() - start;
         bare = bare > 0 ? std::min(bare, bareSample) : bareSample;
         read = read > 0 ? std::min(read, readSample) : readSample;
         // Freeing the schema is no part of reading it.

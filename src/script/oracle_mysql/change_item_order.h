@@ -4,6 +4,8 @@
 #include "model/base_list.h"
 #include "script/depender.h"
 
+#include <algorithm>
+
 // The order and grouping of the column changes of an alter list, shared by
 // the Oracle and MySQL managers.
 
@@ -39,10 +41,12 @@ inline int CompareColumnChanges(const TPersistent* A, const TPersistent* B)
 // stable sort would leave the list as it is and can be skipped: after the
 // first table it usually does. An addition or alteration without a source
 // column compares equal to every change of its action, so neighbours in
-// order prove nothing about such a list and it counts as unsorted.
-inline bool ColumnChangesInOrder(const TBaseList& Alter)
+// order prove nothing about such a list and it counts as unsorted. From
+// skips a front already known to be in order: only the changes from there
+// on are checked, the first of them against the one before it.
+inline bool ColumnChangesInOrder(const TBaseList& Alter, int From = 0)
 {
-    for (int i = 0; i < Alter.Count(); ++i) {
+    for (int i = std::max(From, 0); i < Alter.Count(); ++i) {
         const auto* item = dynamic_cast<const TChangeItem*>(Alter.Items(i));
         if (!item ||
             ((item->Action == 1 || item->Action == 2) && !dynamic_cast<const TBaseColumn*>(item->SrcItem))) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/dialect_manager.h"
+#include "script/sqlserver/column_change_index.h"
 
 #include <QDateTime>
 
@@ -270,9 +271,9 @@ private:
                              TDescription Action);
     void UnknownTableItem(TBasicObject* Item, TBaseObject* Table, TScriptMode Mode);
     // One group of DescribeTableItems: the changes of one action on one
-    // table, starting with the item at First. Printed tells whether the
-    // call's print has been written.
-    void DescribeColumnGroup(TBaseList& Alter, int First, bool& Printed);
+    // table, starting with First. Printed tells whether the call's print
+    // has been written.
+    void DescribeColumnGroup(TBaseList& Alter, const TChangeItem& First, bool& Printed);
     // Whether the planned steps rebuild the table.
     bool TableRebuilt(const TBasicObject* SourceTable, const TBasicObject* TargetTable) const;
     // The comment and alert of an object item no writer knows.
@@ -314,4 +315,7 @@ private:
     bool Planned(const TBasicObject* Object, bool AsDrop, std::initializer_list<TDescription> Steps) const;
     TSchemaBoundList FSourceSBList;
     TSchemaBoundList FTargetSBList;
+    // The pending column changes by table, kept over the calls of
+    // DescribeTableItems.
+    TColumnChangeIndex FChangeIndex;
 };

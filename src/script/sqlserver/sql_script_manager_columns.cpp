@@ -200,46 +200,47 @@ void TSQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseObject* Source
         return;
     }
     // A stable sort: one plan always gives one script.
-    if (!ColumnChangesInOrder(*Alter)) {
-        Alter->CustomSort(&CompareColumnChanges);
-    }
+    FChangeIndex.Update(*Alter, true);
     ClearAllScripts();
     bool printed = false;
     for (;;) {
-        int first = -1;
-        for (int i = 0; i < Alter->Count() && first < 0; ++i) {
-            const auto* item = Alter->ItemAs<TChangeItem>(i);
-            if (item && ((TargetTable && item->TgtTable == TargetTable) ||
-                         (SourceTable && item->SrcTable == SourceTable))) {
-                first = i;
-            }
-        }
-        if (first < 0) {
+        // Writing a group may queue further changes.
+        FChangeIndex.Update(*Alter, false);
+        const TChangeItem* first = FChangeIndex.FirstOf(SourceTable, TargetTable);
+        if (!first) {
             return;
         }
-        DescribeColumnGroup(*Alter, first, printed);
+        DescribeColumnGroup(*Alter, *first, printed);
     }
 }
 
-void TSQLScriptManager::DescribeColumnGroup(TBaseList& Alter, int First, bool& Printed)
+void TSQLScriptManager::DescribeColumnGroup(TBaseList& Alter, const TChangeItem& First, bool& Printed)
 {
     LogCheckpoint(cpColumnGroup);
-    const auto* first = Alter.ItemAs<TChangeItem>(First);
-    const int action = first->Action;
-    TBaseTable* table = GroupTable(*first);
+    const int action = First.Action;
+    TBaseTable* table = GroupTable(First);
 
+    std::vector<TChangeItem*> members;
+    for (TChangeItem* change : FChangeIndex.ChangesFrom(First, table)) {
+        if (change->Action == action && GroupTable(*change) == table) {
+            members.push_back(change);
+        }
+    }
     // The group leaves the list in its order; computed columns go last,
     // since they may read the others.
     std::vector<std::unique_ptr<TPersistent>> items;
     std::vector<std::unique_ptr<TPersistent>> computed;
-    for (int i = First; i < Alter.Count();) {
-        const auto* item = Alter.ItemAs<TChangeItem>(i);
-        if (!item || item->Action != action || GroupTable(*item) != table) {
+    std::vector<TChangeItem*> taken;
+    for (int i = Alter.IndexOf(&First); i >= 0 && i < Alter.Count() && taken.size() < members.size();) {
+        TChangeItem* member = members[taken.size()];
+        if (Alter.Items(i) != member) {
             ++i;
             continue;
         }
-        (IsComputedChange(*item) ? computed : items).push_back(Alter.Extract(i));
+        (IsComputedChange(*member) ? computed : items).push_back(Alter.Extract(i));
+        taken.push_back(member);
     }
+    FChangeIndex.Removed(taken, Alter);
     for (auto& item : computed) {
         items.push_back(std::move(item));
     }

@@ -83,6 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TInOrderCase{"ADropWithoutAColumn", {{3, 0}, {1, 1}}, true}),
     [](const ::testing::TestParamInfo<TInOrderCase>& Info) { return std::string(Info.param.Name); });
 
+// Checked from a place on, the check looks at the changes from there and
+// the one just before, and trusts the front.
+TEST(ColumnChangesInOrderFromTest, ChecksOnlyTheChangesFromThePlaceOn)
+{
+    std::vector<std::unique_ptr<TColumn>> columns;
+    TBaseList changes{QStringLiteral("Changes")};
+    for (const int position : {3, 1, 2, 4}) {
+        auto column = std::make_unique<TColumn>();
+        column->SetColPos(position);
+        auto change = std::make_unique<TChangeItem>();
+        change->Action = 1;
+        change->SrcItem = column.get();
+        columns.push_back(std::move(column));
+        changes.Add(std::move(change));
+    }
+    const struct {
+        int From;
+        bool InOrder;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, true}, {-1, false}};
+    for (const auto& check : cases) {
+        EXPECT_EQ(ColumnChangesInOrder(changes, check.From), check.InOrder) << check.From;
+    }
+}
+
 } // namespace
 
 } // namespace change_item_order_test

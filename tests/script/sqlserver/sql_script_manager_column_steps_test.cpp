@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 
@@ -211,6 +213,101 @@ TEST_F(ColumnStepsTest, EachTablesAdditionsComeInColumnOrderWhateverTheyJoinedIn
     Manager->DescribeTableItems(&Changes, second, nullptr);
     EXPECT_EQ(Text(), Lines({"PRINT N'Altering Table dbo.Second'", "GO", "ALTER TABLE [dbo].[Second] ADD",
                              "       [X] [int] NULL,", "       [Y] [int] NULL", "GO"}));
+    EXPECT_EQ(Changes.Count(), 0);
+}
+
+// Many tables' changes wait interleaved in one list, and some join it
+// between two tables: each table is written with its own changes only,
+// group by group in script order, and a change that joins after its table
+// was written stays pending.
+TEST_F(ColumnStepsTest, ManyTablesChangesAreWrittenTableByTableInTheirOrder)
+{
+    constexpr int TableCount = 6;
+    std::vector<TBaseTable*> sources;
+    std::vector<TBaseTable*> targets;
+    for (int k = 0; k < TableCount; ++k) {
+        sources.push_back(Table(QStringLiteral("T%1").arg(k)));
+        targets.push_back(Table(QStringLiteral("T%1").arg(k)));
+    }
+    const auto change = [this, &sources, &targets](int Kind, int K) {
+        const QString n = QString::number(K);
+        switch (Kind) {
+        case 0:
+            Change(1, Column(sources[K], QStringLiteral("A") + n, QStringLiteral("int"), 2), nullptr);
+            break;
+        case 1:
+            Change(3, nullptr, Column(targets[K], QStringLiteral("Old") + n));
+            break;
+        case 2:
+            Change(1, Column(sources[K], QStringLiteral("B") + n, QStringLiteral("int"), 1), nullptr);
+            break;
+        default:
+            Change(2, Column(sources[K], QStringLiteral("C") + n, QStringLiteral("int"), 3),
+                   Column(targets[K], QStringLiteral("C") + n, QStringLiteral("varchar")));
+            break;
+        }
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int k = 0; k < TableCount; ++k) {
+            change(kind, (k * 5 + kind) % TableCount);
+        }
+    }
+    // The tables and the columns of each call, in the order written.
+    const QRegularExpression written(QStringLiteral(R"(Altering Table dbo\.(T\d)|\[((?:A|B|C|D|Old)\d)\])"));
+    QStringList order;
+    for (const int k : {3, 0, 5, 1, 4, 2}) {
+        if (k == 4) {
+            Change(1, Column(sources[2], QStringLiteral("D2"), QStringLiteral("int"), 0), nullptr);
+            Change(1, Column(sources[3], QStringLiteral("D3"), QStringLiteral("int"), 0), nullptr);
+        }
+        Manager->DescribeTableItems(&Changes, sources[static_cast<size_t>(k)], targets[static_cast<size_t>(k)]);
+        QStringList names;
+        for (const QRegularExpressionMatch& match : written.globalMatch(Text())) {
+            names << (match.hasCaptured(1) ? match.captured(1) + u':' : match.captured(2));
+        }
+        order << names.join(u' ');
+    }
+    EXPECT_EQ(order, (QStringList{"T3: Old3 C3 B3 A3", "T0: Old0 C0 B0 A0", "T5: Old5 C5 B5 A5", "T1: Old1 C1 B1 A1",
+                                  "T4: Old4 C4 B4 A4", "T2: Old2 C2 D2 B2 A2"}));
+    EXPECT_EQ(Pending(), QStringList{QStringLiteral("D3")});
+}
+
+// The manager keeps the pending changes filed by table between calls: a
+// list emptied and filled anew, whose new changes may take the places in
+// memory of freed ones, or another list, is followed all the same.
+TEST_F(ColumnStepsTest, ChangesFiledBetweenCallsFollowTheListWhateverHappensToIt)
+{
+    auto* first = Table(QStringLiteral("First"));
+    auto* second = Table(QStringLiteral("Second"));
+    const auto writtenColumns = [this](TBaseList& Alter, TBaseTable* Table) {
+        Manager->DescribeTableItems(&Alter, Table, nullptr);
+        const QRegularExpression column(QStringLiteral(R"(\[(\w+)\] \[int\])"));
+        QStringList names;
+        for (const QRegularExpressionMatch& match : column.globalMatch(Text())) {
+            names << match.captured(1);
+        }
+        return names;
+    };
+    Change(1, Column(first, QStringLiteral("A")), nullptr);
+    Change(1, Column(second, QStringLiteral("X")), nullptr);
+    EXPECT_EQ(writtenColumns(Changes, first), QStringList{QStringLiteral("A")});
+    for (int round = 0; round < 3; ++round) {
+        Changes.Clear();
+        Change(1, Column(second, QStringLiteral("Y%1").arg(round), QStringLiteral("int"), 2), nullptr);
+        Change(1, Column(first, QStringLiteral("B%1").arg(round)), nullptr);
+        Change(1, Column(second, QStringLiteral("X%1").arg(round), QStringLiteral("int"), 1), nullptr);
+        EXPECT_EQ(writtenColumns(Changes, second),
+                  (QStringList{QStringLiteral("X%1").arg(round), QStringLiteral("Y%1").arg(round)}));
+        EXPECT_EQ(Pending(), QStringList{QStringLiteral("B%1").arg(round)});
+    }
+    TBaseList other{QStringLiteral("Other changes")};
+    auto change = std::make_unique<TChangeItem>();
+    change->SrcItem = Column(first, QStringLiteral("C"));
+    change->SrcTable = first;
+    change->Action = 1;
+    other.Add(std::move(change));
+    EXPECT_EQ(writtenColumns(other, first), QStringList{QStringLiteral("C")});
+    EXPECT_EQ(writtenColumns(Changes, first), QStringList{QStringLiteral("B2")});
     EXPECT_EQ(Changes.Count(), 0);
 }
 
