@@ -1,6 +1,5 @@
 #include "app/web/web_mail.h"
 
-#include "core/string_list.h"
 #include "project/server_system_settings.h"
 #include "project/system_settings.h"
 
@@ -192,14 +191,26 @@ TMailServerSettings MailServerSettingsFrom(const TSystemSettings& Settings)
 
 QStringList MailAttachmentFiles(const QString& Attachments)
 {
-    TStringList entries;
-    entries.SetDelimiter(QLatin1Char(','));
-    entries.SetQuoteChar(QLatin1Char('"'));
-    entries.SetStrictDelimiter(true);
-    entries.SetDelimitedText(QString(Attachments).replace(QLatin1Char(';'), QLatin1Char(',')));
+    // "," and ";" split outside double quotes; a doubled quote inside
+    // quotes stands for one.
+    QStringList entries(QString{});
+    bool quoted = false;
+    for (qsizetype i = 0; i < Attachments.size(); ++i) {
+        const QChar c = Attachments[i];
+        if (c == u'"' && quoted && i + 1 < Attachments.size() && Attachments[i + 1] == u'"') {
+            entries.last() += c;
+            ++i;
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == u',' || c == u';')) {
+            entries << QString();
+        } else {
+            entries.last() += c;
+        }
+    }
     QStringList files;
-    for (int i = 0; i < entries.Count(); ++i) {
-        const QString file = entries[i].trimmed();
+    for (const QString& entry : std::as_const(entries)) {
+        const QString file = entry.trimmed();
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
             files << file;
         }

@@ -15,8 +15,8 @@ extern const QString WebMailNotConfiguredText;
 // The mail server part of the system settings.
 TMailServerSettings MailServerSettingsFrom(const TSystemSettings& Settings);
 
-// The files a mail's attachment text names: every ";" counts as ",", the
-// text is split at commas (double quotes keep a comma in a name), each entry
+// The files a mail's attachment text names: the text is split at "," and
+// ";" outside double quotes (so a quoted name keeps both), each entry
 // trimmed; entries that name no existing file are left out.
 QStringList MailAttachmentFiles(const QString& Attachments);
 

@@ -192,7 +192,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
-        for (const char* name : {"a.txt", "b, with comma.txt", "c.txt"}) {
+        for (const char* name : {"a.txt", "b, with; \"odd\".txt", "c.txt"}) {
             QFile file(Folder.filePath(QLatin1String(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -201,11 +201,13 @@ protected:
     QTemporaryDir Folder;
 };
 
-TEST_F(MailAttachmentFilesTest, SplitsAtSemicolonsAndCommasHonouringQuotesAndSkipsMissingFiles)
+TEST_F(MailAttachmentFilesTest, SplitsAtSemicolonsAndCommasOutsideQuotesAndSkipsMissingFiles)
 {
-    const QString text = QStringLiteral(" %1 ;\"%2\",%3,%4;;").arg(Path("a.txt"), Path("b, with comma.txt"),
-                                                                   Path("gone.txt"), Path("c.txt"));
-    EXPECT_EQ(MailAttachmentFiles(text), QStringList({Path("a.txt"), Path("b, with comma.txt"), Path("c.txt")}));
+    const QString odd = Path("b, with; \"odd\".txt");
+    const QString text = QStringLiteral(" %1 ;\"%2\",%3,%4;;")
+                             .arg(Path("a.txt"), QString(odd).replace(QStringLiteral("\""), QStringLiteral("\"\"")),
+                                  Path("gone.txt"), Path("c.txt"));
+    EXPECT_EQ(MailAttachmentFiles(text), QStringList({Path("a.txt"), odd, Path("c.txt")}));
     EXPECT_TRUE(MailAttachmentFiles(QString()).isEmpty());
     EXPECT_TRUE(MailAttachmentFiles(Folder.path()).isEmpty());
 }
