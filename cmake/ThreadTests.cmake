@@ -19,7 +19,7 @@ set(SQLQRX_THREAD_TEST_MARKS
     SetWorkerSendTimeout TWidgetMessageRouter PostWindowMessage SendWindowMessage
     TControlUnit TLoadThread
     # the web requests' workers
-    TWebAccess TThreadWeb
+    TWebAccess TThreadWeb InstallWebMailSender
     # the virtual line store's row count
     TVirtualRowCalculator TVirtualStringList
 )

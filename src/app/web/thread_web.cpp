@@ -5,7 +5,7 @@
 #include "core/code_page.h"
 #include "project/server_system_settings.h"
 
-#include <exception>
+#include <stdexcept>
 
 TThreadWeb::TThreadWeb() = default;
 
@@ -13,6 +13,25 @@ TThreadWeb::~TThreadWeb()
 {
     CancelProcess();
     wait();
+    const std::lock_guard<std::mutex> ended(FResultLock);
+}
+
+bool TThreadWeb::DetectedZarvo() const
+{
+    const std::lock_guard<std::mutex> ended(FResultLock);
+    return FDetectedZarvo;
+}
+
+QString TThreadWeb::ReturnedPage() const
+{
+    const std::lock_guard<std::mutex> ended(FResultLock);
+    return FReturnedPage;
+}
+
+QString TThreadWeb::ErrorMsg() const
+{
+    const std::lock_guard<std::mutex> ended(FResultLock);
+    return FErrorMsg;
 }
 
 void TThreadWeb::SetSysSettings(const TSystemSettings& Settings)
@@ -37,9 +56,11 @@ void TThreadWeb::run()
         case waSendEmail: Mail(); break;
         case waGetAPage: break;
         }
-    } catch (const std::exception& error) {
+    } catch (const std::runtime_error& error) {
         FErrorMsg = QString::fromUtf8(error.what());
     }
+    // Released after every write of the request.
+    { const std::lock_guard<std::mutex> ended(FResultLock); }
     FStarted.store(false);
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class TEmail;
 class TSystemSettings;
@@ -36,9 +37,9 @@ public:
     QStringList WebData;
 
     // Results, valid after the thread finished.
-    bool DetectedZarvo() const { return FDetectedZarvo; }
-    const QString& ReturnedPage() const { return FReturnedPage; }
-    const QString& ErrorMsg() const { return FErrorMsg; }
+    bool DetectedZarvo() const;
+    QString ReturnedPage() const;
+    QString ErrorMsg() const;
 
 signals:
     void WebProgress(qint64 Total, qint64 Current);
@@ -55,6 +56,10 @@ private:
     std::unique_ptr<TMailServerSettings> FMailServer;
     std::atomic<bool> FCancel{false};
     std::atomic<bool> FStarted{false};
+    // Taken by the worker once its request has written everything, and by
+    // every reader after the finished signal, so that the hand-over is one
+    // the thread checker sees too (QThread's own is not instrumented).
+    mutable std::mutex FResultLock;
     bool FDetectedZarvo = false;
     QString FReturnedPage;
     QString FErrorMsg;

@@ -1,24 +1,52 @@
 #include "app/web/loopback_peers.h"
 
+#include "project/window_messages.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSslConfiguration>
 #include <QSslSocket>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace web_test_peers {
 
 namespace {
 
+// Through posix_spawn rather than QProcess, whose way of starting a child
+// ThreadSanitizer cannot follow. The output goes to openssl.log beside.
 bool RunOpenSsl(const QString& Folder, const QStringList& Arguments, QString& Error)
 {
-    QProcess openssl;
-    openssl.setWorkingDirectory(Folder);
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"), Arguments);
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
-        Error = QStringLiteral("openssl %1: %2").arg(Arguments.join(' '), QString::fromLocal8Bit(openssl.readAll()));
+    std::vector<QByteArray> words{QByteArrayLiteral("openssl")};
+    for (const QString& argument : Arguments) {
+        words.push_back(argument.toLocal8Bit());
+    }
+    std::vector<char*> argv;
+    for (QByteArray& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const QByteArray folder = Folder.toLocal8Bit();
+    const QByteArray log = folder + "/openssl.log";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int started = posix_spawnp(&child, "openssl", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (started != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        QFile output(QString::fromLocal8Bit(log));
+        output.open(QIODevice::ReadOnly);
+        Error = QStringLiteral("openssl %1 failed: %2").arg(Arguments.join(u' '), QString::fromLocal8Bit(output.readAll()));
         return false;
     }
     return true;
@@ -101,6 +129,17 @@ bool WaitUntil(const std::function<bool()>& Done)
     // Whatever else is queued (a second completion, say) arrives too.
     QCoreApplication::processEvents();
     return Done();
+}
+
+bool TMailDoneCatcher::event(QEvent* Event)
+{
+    if (static_cast<quint32>(Event->type()) != WM_EMAIL_DONE) {
+        return QObject::event(Event);
+    }
+    const auto* message = static_cast<TTextMessageEvent*>(Event);
+    Outcomes.append(message->Message.WParam);
+    Texts.append(message->Text);
+    return true;
 }
 
 quint16 RefusingPort()

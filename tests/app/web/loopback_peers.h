@@ -94,6 +94,14 @@ private:
     bool FInAuth = false;
 };
 
+// Keeps the WM_EMAIL_DONE answers to the mails it asked for.
+class TMailDoneCatcher : public QObject {
+public:
+    bool event(QEvent* Event) override;
+    QList<qintptr> Outcomes;
+    QStringList Texts;
+};
+
 // A port on 127.0.0.1 where nothing listens.
 quint16 RefusingPort();
 

@@ -4,32 +4,12 @@
 #include "project/reg_details.h"
 #include "project/server_system_settings.h"
 #include "project/system_settings.h"
-#include "project/window_messages.h"
-
-#include <QObject>
 
 #include <gtest/gtest.h>
 
 namespace web_mail_sender_test {
 
 using namespace web_test_peers;
-
-// Keeps the answers to its mails.
-class MailCaller : public QObject {
-public:
-    bool event(QEvent* Event) override
-    {
-        if (static_cast<quint32>(Event->type()) != WM_EMAIL_DONE) {
-            return QObject::event(Event);
-        }
-        const auto* message = static_cast<TTextMessageEvent*>(Event);
-        Outcomes.append(message->Message.WParam);
-        Texts.append(message->Text);
-        return true;
-    }
-    QList<qintptr> Outcomes;
-    QStringList Texts;
-};
 
 class WebMailSenderTest : public ::testing::Test {
 protected:
@@ -61,7 +41,7 @@ protected:
     TWebServiceSettings Defaults;
     TSystemSettings Settings;
     TEmail Mail;
-    MailCaller Caller;
+    TMailDoneCatcher Caller;
 };
 
 TEST_F(WebMailSenderTest, SendEmailGoesOutAndAnswersTheCallerOnceWithTheItem)
