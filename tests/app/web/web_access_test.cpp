@@ -2,6 +2,7 @@
 #include "app/web/web_access.h"
 #include "app/web/web_http.h"
 
+#include <QTcpServer>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,21 @@ TEST_F(WebAccessTest, AFrontRunsOneRequestOnly)
     EXPECT_TRUE(WaitUntil([] { return true; }));
     EXPECT_EQ(Completions, 1);
     EXPECT_EQ(peer.Requests.size(), 1);
+}
+
+// A server that takes the connection and never answers: only the cancel
+// ends the request.
+TEST_F(WebAccessTest, CancelEndsARequestTheServerNeverAnswers)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Front.Service.WebSite = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    Front.Service.RequestTimeoutSeconds = 600;
+    ASSERT_TRUE(Front.SendToClientSQLZarvo({QStringLiteral("Comment=x")}));
+    ASSERT_TRUE(WaitUntil([&] { return silent.hasPendingConnections(); }));
+    Front.CancelRequest();
+    WaitForCompletion();
+    EXPECT_TRUE(Front.HasError());
 }
 
 struct ProxyCase {
