@@ -18,6 +18,8 @@ set(SQLQRX_THREAD_TEST_MARKS
     TRowPipe TBaseDCEngine TIndexer SaveQueue TThreadSave GlobalSaveList
     SetWorkerSendTimeout TWidgetMessageRouter PostWindowMessage SendWindowMessage
     TControlUnit TLoadThread
+    # the web requests' workers
+    TWebAccess TThreadWeb InstallWebMailSender
     # the virtual line store's row count
     TVirtualRowCalculator TVirtualStringList
 )

@@ -5,6 +5,7 @@
 #include "app/master_form.h"
 #include "app/sqlqrx_application.h"
 #include "app/tab_manager_shell.h"
+#include "app/web/web_mail_sender.h"
 #include "app/window_message_router.h"
 #include "core/run_control.h"
 #include "core/sqlqrx_error.h"
@@ -13,6 +14,7 @@
 #include "project/command_line_outcome.h"
 #include "project/command_line_state.h"
 #include "project/options/global_options.h"
+#include "project/reg_details.h"
 #include "project/system_settings.h"
 
 #include <QApplication>
@@ -134,12 +136,14 @@ int SqlqrxMain(int argc, char** argv)
     RegisterAllLayerClasses();
     TWidgetMessageRouter router;
     SetWindowMessageRouter(&router);
+    InstallWebMailSender();
     int exitCode = 0;
     {
         TApplicationStart start;
         start.Start(line);
         exitCode = QApplication::exec();
     }
+    InstallMailSender(nullptr);
     SetWindowMessageRouter(nullptr);
     return exitCode;
 }

@@ -133,6 +133,16 @@ bool OnCompMailAllowed(TOnCompletion& List, const QString& File, const TSystemSe
     return false;
 }
 
+// A file name as the mail's attachment list takes it: quoted, with its
+// quotes doubled, when it holds a separator or a quote.
+QString OnCompMailQuotedFile(const QString& File)
+{
+    if (!File.contains(u',') && !File.contains(u';') && !File.contains(u'"')) {
+        return File;
+    }
+    return u'"' + QString(File).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
 } // namespace
 
 TOnCompAttachments OnCompMailAttachments(TOnCompletion& List, const TCompleteItem& Action,
@@ -155,7 +165,7 @@ TOnCompAttachments OnCompMailAttachments(TOnCompletion& List, const TCompleteIte
             }
         }
         if (OnCompMailAllowed(List, file, Settings, ProjectFolder)) {
-            attached << file;
+            attached << OnCompMailQuotedFile(file);
         } else {
             result.Skipped << file;
         }

@@ -12,7 +12,7 @@ class TSystemSettings;
 // the project's output folders are attached; any other existing file is
 // named in Skipped instead, so a project file cannot mail out what it likes.
 struct TOnCompAttachments {
-    QString Attachments;   // comma-separated, as the mail takes them
+    QString Attachments;   // comma-separated, as the mail takes them (quoted where a name holds ",", ";" or '"')
     QStringList Skipped;
 };
 

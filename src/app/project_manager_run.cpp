@@ -483,6 +483,11 @@ void TfProjectManager::MailDone(qintptr WParam)
     if (WParam < 0 && list) {
         ++list->FLastErrorCount;
     }
+    // The mail ends after the run's outcome was taken from its last step;
+    // a failed one still counts in the command line's exit code.
+    if (WParam < 0 && RunRequested.load()) {
+        CmdRunOutcome().ErrorsCounted = true;
+    }
 }
 
 bool TfProjectManager::event(QEvent* Event)

@@ -1,14 +1,19 @@
 #include "app/oncompletion_mail.h"
 #include "app/tab_manager.h"
+#include "app/web/loopback_peers.h"
+#include "app/web/web_mail_sender.h"
+#include "app/web/web_types.h"
 
 #include "project/oncompletion.h"
 #include "project/project.h"
+#include "project/reg_details.h"
 #include "project/server_system_settings.h"
 #include "project/system_settings.h"
 #include "tab_run_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,6 +175,49 @@ TEST_F(OnCompMailTest, TheMailGoesToTheSenderWithTheLogEncoded)
     EXPECT_TRUE(Item->Emailing);
     EXPECT_EQ(List->FLastErrorCount, 0);
     EXPECT_EQ(Mails.CountOf(WM_RUNNING_SCRIPT), 1);
+}
+
+// The mail as the project manager hands it on, through the web front, to
+// an SMTP server on this machine.
+TEST_F(OnCompMailTest, TheMailReachesTheServerWithTheLogAndTheAttachment)
+{
+    using namespace web_test_peers;
+    const TTestCertificates& certs = TestCertificates();
+    ASSERT_TRUE(certs.Error.isEmpty()) << certs.Error.toStdString();
+    TSmtpPeer peer(TPeerTls::StartTls, certs.ServerCert, certs.ServerKey);
+    const TWebServiceSettings defaults = WebServiceDefaults();
+    TWebServiceSettings trusting = defaults;
+    trusting.CAFile = certs.CAFile;
+    SetWebServiceDefaults(trusting);
+    InstallWebMailSender();
+    Settings.Email_Host = QStringLiteral("127.0.0.1");
+    Settings.Email_Port = peer.Port();
+    Settings.Email_User = QStringLiteral("mailer");
+    Settings.Email_password = QStringLiteral("pw");
+    Settings.Email_TLS = 2;
+    Settings.Email_Sender = QStringLiteral("runs@example.org");
+    Action->ActionID = 7;
+    Action->Body = QStringLiteral("<p>Log:</p><will insert log here>");
+    Action->AttachmentList = QStringLiteral("notes.csv");
+    List->ActiveLog = true;
+    MailTestWrite(OutputFolder(TSystemSettings::ProjectOutput) + QStringLiteral("notes.csv"), "id,name");
+    QStringEncoder utf16(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom);
+    MailTestWrite(List->GetLogFilename(), utf16(QStringLiteral("<b>step & done</b>")));
+
+    Tabs->SendOnCompEmail(Item->ID);
+    ASSERT_TRUE(Mails.Mail.has_value());
+    TMailDoneCatcher caller;
+    TRegDetails().SendEmail(&caller, *Mails.Mail, &Settings);
+    const bool answered = WaitUntil([&] { return !caller.Outcomes.isEmpty(); });
+    InstallMailSender(nullptr);
+    SetWebServiceDefaults(defaults);
+
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(caller.Outcomes, QList<qintptr>({Item->ID})) << caller.Texts.join(u'\n').toStdString();
+    EXPECT_TRUE(peer.Commands.contains(QStringLiteral("RCPT TO:<ops@example.org>")));
+    EXPECT_TRUE(peer.Message.contains("<p>Log:</p>&lt;b&gt;step &amp; done&lt;/b&gt;"));
+    EXPECT_TRUE(peer.Message.contains("filename=\"notes.csv\""));
+    EXPECT_TRUE(peer.Message.contains(QByteArray("id,name").toBase64()));
 }
 
 TEST_F(OnCompMailTest, AMailNobodyTookIsAnErrorAndTheListGoesOn)

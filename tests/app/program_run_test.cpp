@@ -5,6 +5,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 #include "project/server_list.h"
+#include "project/system_settings.h"
 #include "project/xml_project_list.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -178,6 +180,7 @@ struct TServerRunCase {
     const char* Name;
     const char* Template;        // of examples/sync
     const char* FailingScript;   // an on-completion script step added, or null
+    bool FailingMail;            // an on-completion mail step added, to a server that refuses it
     int ExitCode;
     const char* Written;         // a file of the output folder the run writes, or null
     const char* Log;             // the run log in the output folder
@@ -185,11 +188,13 @@ struct TServerRunCase {
 };
 
 const TServerRunCase kServerRuns[] = {
-    {"DifferingDatabasesSaveAndDeployTheScript", "sync.rqx.in", nullptr, 1, "sync.sql", "sync-log.txt",
+    {"DifferingDatabasesSaveAndDeployTheScript", "sync.rqx.in", nullptr, false, 1, "sync.sql", "sync-log.txt",
      "Deployment Script execution ended with 0 error(s)"},
-    {"TheDeployedDatabasesCompareEqual", "check.rqx.in", nullptr, 0, nullptr, "check-log.txt", " 0 Different"},
-    {"AFailingScriptStepCountsAsAnError", "check.rqx.in", "INSERT INTO no_such_table VALUES (1)", 10, nullptr,
+    {"TheDeployedDatabasesCompareEqual", "check.rqx.in", nullptr, false, 0, nullptr, "check-log.txt", " 0 Different"},
+    {"AFailingScriptStepCountsAsAnError", "check.rqx.in", "INSERT INTO no_such_table VALUES (1)", false, 10, nullptr,
      "check-log.txt", "Executing script failed"},
+    {"AFailedMailCountsAsAnError", "check.rqx.in", nullptr, true, 10, nullptr, "check-log.txt",
+     "Sending Email to: ops@example.org"},
 };
 
 class ProgramServerRunTest : public ProgramRunTest {
@@ -223,6 +228,35 @@ protected:
         ASSERT_TRUE(project->SaveProject()) << project->ProcessError().toStdString();
     }
 
+    // Adds a mail step to the project file and points the program's mail
+    // settings at a port of this machine where nothing listens.
+    void AddFailingMailStep(const QString& ProjectFile)
+    {
+        std::unique_ptr<TBaseProject> project;
+        ASSERT_EQ(OpenProjectFile(nullptr, ProjectFile, ptSchemaCompare, project), ProjectOpened);
+        TCompleteItem* step = project->OnCompletion()->Add();
+        step->ActionID = 6;
+        step->EmailTo = QStringLiteral("ops@example.org");
+        step->Subject = QStringLiteral("Nightly check");
+        project->SetFullFileName(ProjectFile);
+        ASSERT_TRUE(project->SaveProject()) << project->ProcessError().toStdString();
+
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        const quint16 closedPort = probe.serverPort();
+        probe.close();
+        const QString folder = FHome.path() + QStringLiteral("/Documents/SQL QRX/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        TSystemSettings settings;
+        settings.ProjectFolder = folder;
+        settings.Email_Host = QStringLiteral("127.0.0.1");
+        settings.Email_Port = closedPort;
+        settings.Email_User = QStringLiteral("mailer");
+        settings.Email_Sender = QStringLiteral("runs@example.org");
+        settings.SetMainForm(nullptr);
+        ASSERT_TRUE(settings.Save()) << settings.InternalErrors().toStdString();
+    }
+
     QString OutputText(const QString& Name) const
     {
         QFile file(FHome.path() + QStringLiteral("/out/") + Name);
@@ -253,6 +287,9 @@ TEST_F(ProgramServerRunTest, ExitCodesFollowTheDatabasesAndTheSteps)
             QString::fromUtf8(run.Name) + QStringLiteral(".rqx"));
         if (run.FailingScript) {
             AddScriptStep(projectFile, QString::fromUtf8(run.FailingScript));
+        }
+        if (run.FailingMail) {
+            AddFailingMailStep(projectFile);
         }
         EXPECT_EQ(Run(passwords + QStringList{QStringLiteral("/Q"), projectFile}), run.ExitCode) << FErr.toStdString();
         if (run.Written) {
