@@ -485,17 +485,17 @@ TEST(DataCmpModelCountTest, SumsCountersIn64BitsAndCapsTheRows)
     QFile rows(rowFile);
     ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
     rows.close();
-    TDataHeader header = TDataHeader::Incomplete();
+    DataCompareIndex::TDataHeader header = DataCompareIndex::TDataHeader::Incomplete();
     header.TotalRows[0] = 3'000'000'000LL;
     header.TotalRows[1] = 1'000'000'000LL;
     header.TotalRows[3] = 300'000'000LL;
     header.Info[0] = InfoHasDifferences;
     const qint64 total = 4'300'000'000LL;
-    char bytes[TDataHeader::Size];
+    char bytes[DataCompareIndex::TDataHeader::Size];
     header.Serialise(bytes);
     QFile index(dir.filePath(QStringLiteral("Big.zex")));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    ASSERT_EQ(index.write(bytes, sizeof bytes), TDataHeader::Size);
+    ASSERT_EQ(index.write(bytes, sizeof bytes), DataCompareIndex::TDataHeader::Size);
     if (!index.resize(EntryOffset(static_cast<quint64>(total)))) {
         GTEST_SKIP() << "no sparse file of that size here";
     }
