@@ -66,6 +66,7 @@ void MakeTable()
     for (const QString& Sql :
         {QStringLiteral("DROP DATABASE IF EXISTS %1").arg(ResultRowsBenchDatabase),
             QStringLiteral("CREATE DATABASE %1").arg(ResultRowsBenchDatabase),
+            QStringLiteral("USE %1").arg(ResultRowsBenchDatabase),
             QStringLiteral("CREATE TABLE %1.r (id INT PRIMARY KEY, name VARCHAR(40), amount DECIMAL(12,2), "
                            "made DATETIME, note VARCHAR(60))")
                 .arg(ResultRowsBenchDatabase),
