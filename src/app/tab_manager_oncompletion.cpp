@@ -277,7 +277,7 @@ void TTabManager::PerformTabAction(TProjectListItem& Item, TCompleteItem& Next, 
             return;
         case 8:
         case 9: nextProject(compFail + List.FLastDErrorCount); return;
-        case 14: postToView(QStringLiteral("On Completion: Running bulk export"), 11098, 5); return;
+        case 14: postToView(QStringLiteral("On Completion: Running bulk export"), WM_BULK_EXPORT_ON_COMPLETION, 5); return;
         default: return;
         }
     default: return;

@@ -257,6 +257,9 @@ public:
     QString PrintName;
     QString ScriptFilename;
     int PrintType = 0;
+    // The connection being edited (set by the new-database dialogs), for
+    // previews and runs without a project; not owned.
+    TBaseConnection* TmpConnect = nullptr;
     QString SourcePassword;   // typed for this run; never stored
     QString TargetPassword;
     bool DidSwitch = false;

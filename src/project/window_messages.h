@@ -32,6 +32,8 @@ enum : quint32 {
     WM_PROJECT_SAVED = 11026,
     WM_RUN_PROJECT = 11028,
     WM_SAVE_PROJECT_LIST = 11030,
+    // Second the item: its project editor selects its Map & Filter tab.
+    WM_SHOW_MAP_TAB = 11032,
     WM_PROJECT_STATUS = 11033,
     // First 0 save, 1 settings taken from a new project folder's file, 2
     // project folder changed, 99 save only the project list.
@@ -49,15 +51,22 @@ enum : quint32 {
     WM_CLOSE_PROJECT_TABS = 11043,
     // The new-database dialog's script is to be shown; second the item.
     WM_OPEN_NEW_DB_TAB = 11044,
+    // The item's create-database run ended: first the error text (0 for
+    // success), second the item.
+    WM_CREATE_DB_DONE = 11045,
     WM_EDIT_PROJECT = 11046,
-    // A connection test of the item ended: first 1 for the target side, 0
-    // for the source; second the item.
-    WM_TEST_CONNECT_DONE = 11056,
+    WM_CREATE_DB_STARTED = 11047,
     // The feedback window's unsent entries are to be posted.
     WM_SEND_FEEDBACK = 11048,
     WM_OPEN_HELP_TAB = 11049,
+    WM_CHECK_PROJECT_NAME = 11055,
+    // A connection test of the item ended: first 1 for the target side, 0
+    // for the source; second the item.
+    WM_TEST_CONNECT_DONE = 11056,
     // First's low byte the sync-on-completion choice, second the item.
     WM_OPEN_DATA_SCRIPT_TAB = 11057,
+    // First the export kind: the data compare tab exports the focused pair.
+    WM_EXPORT_DATA = 11058,
     // Sent by the script tab as it closes; second the item.
     WM_SCRIPT_TAB_CLOSED = 11059,
     // A connection frame of the item changed its details; second the item.
@@ -71,6 +80,9 @@ enum : quint32 {
     // item.
     WM_SCRIPT_DONE = 11066,
     WM_HANDLE_ERROR = 11073,
+    // The project editor selected its Map & Filter tab: the container shows
+    // its pages.
+    WM_MAP_TAB_SELECTED = 11074,
     WM_NEXT_ON_COMPLETION = 11075,
     // First negative: the item's tab of that tab kind (-99 its own kind).
     WM_JUMP_TO_TAB = 11078,
@@ -86,9 +98,14 @@ enum : quint32 {
     WM_ON_COMPLETION_DONE = 11089,
     WM_START_PROJECT_MANAGER = 11094,
     WM_CLEAR_ERROR_TAB = 11096,
+    WM_BULK_EXPORT_ON_COMPLETION = 11098,
     WM_SWITCH_ACTIVE_PROJECT = 11100,
+    WM_SHOW_NEW_DATABASE = 11101,
+    // Posted by the row view to itself: show its value zoom dialog.
+    WM_SHOW_ZOOM = 11102,
     // Second a pointer to an object kind's singular display name.
     WM_FOCUS_OBJECT_TYPE = 11103,
+    WM_COPY_SCRIPT = 11104,
     // Posted to the project manager when its background saver has ended.
     WM_SAVER_FINISHED = 11105,
     // First the tab kind, second the item.
@@ -101,6 +118,8 @@ enum : quint32 {
     // A step text for the item's view: a TTextMessageEvent, whose second
     // parameter points to the text, so the first names the item.
     WM_RUNNING_SCRIPT = 11111,
+    // The item's report tab closed with Auto Delete.
+    WM_PRINT_FILE_CLOSED = 11112,
     WM_REPORT_THREAD_DONE = 11113,
     // The services' own messages, from 12024 upward. The dimmer's and the
     // dialog's are sent to the dimmer or the dialog itself, never broadcast.
@@ -113,6 +132,9 @@ enum : quint32 {
     // Posted to the main window on every tab switch; second 1 for browser tabs.
     WM_TAB_APP_CHANGED = 12054,
     WM_GROUP_SORT_CHANGED = 12057,
+    // The main window was resized: dimmed dialogs capture their background
+    // again.
+    WM_MAIN_RESIZED = 31025,
 };
 
 // A message and its answer. The parameters are pointer-sized, so a message

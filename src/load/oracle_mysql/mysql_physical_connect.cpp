@@ -346,7 +346,9 @@ bool TMySQLPhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos)
             ScriptRowPos + 1, CRLF, MaskSecretLiterals(Statement).left(QuotedStatementLength));
         TDataStatus Status = dsError;
         SetExecRow(FErrorMsg, 1, 0, Status);
-        return false;
+        // The receiver decides, as on every server: a schema deployment
+        // goes on after an error, a run at its error limit ends here.
+        return Status != dsPleaseStop && Status != dsPause && Status != dsSuspendTable;
     }
     FDataLoadActive = false;
     TDataStatus Status = dsExecute;

@@ -77,6 +77,13 @@ bool AsksToStop(TDataStatus Status)
     return Status == dsPleaseStop || Status == dsPause;
 }
 
+// The answer to the error row of a failed statement: a stop, a pause, or
+// dsSuspendTable (the receiver's error limit) ends the script there.
+bool ErrorAnswerEndsScript(TDataStatus Status)
+{
+    return AsksToStop(Status) || Status == dsSuspendTable;
+}
+
 // A packet-size setting above this bounds the text of a joined DML batch to
 // nine tenths of the packet.
 constexpr int SmallestBoundingPacket = 1024;
@@ -222,8 +229,11 @@ void TBasePhysicalConnect::HandleRunScript(
     }
     ++FRunResult.Statements;
     if (Select) {
+        FSelectErrorEndsScript = false;
         if (!OpenQuery(Script))
             FSelects.clear();
+        if (FSelectErrorEndsScript)
+            Continue = false;
     } else {
         FErrorMsg.clear();
         Continue = ExecuteQuery(Script, RowsProcessed);
@@ -258,6 +268,12 @@ TScriptRunResult TBasePhysicalConnect::ProcessScriptFile(const QString& Filename
     if (!QFileInfo(Filename).isFile()) {
         FRunResult = TScriptRunResult();
         ReportRunFailure(FormatInvariant(QStringLiteral("Script File \"%s\" was not found"), Filename));
+        // A run that never started still ends, so that its receiver does
+        // not wait for it.
+        if (OnDataComplete) {
+            TDataStatus Status = dsDone;
+            OnDataComplete(this, 0, Status, nullptr);
+        }
         return FRunResult;
     }
     return RunScript([&Filename](TScriptExec2& Exec) { Exec.LoadFromFile(Filename); });
@@ -368,7 +384,7 @@ void TBasePhysicalConnect::HandleScriptError(
     Q_UNUSED(Statement);
     TDataStatus Status = dsError;
     SetExecRow(ErrorMsg, 1, RowsProcessed, Status);
-    Continue = !AsksToStop(Status);
+    Continue = !ErrorAnswerEndsScript(Status);
 }
 
 void TBasePhysicalConnect::SetConnection(TBaseConnection* Connect)
@@ -514,6 +530,7 @@ bool TBasePhysicalConnect::OpenQuery(const QString& Query)
         FErrorMsg = FormatInvariant(QStringLiteral("Query Failed%s%s"), CRLF, E.Message());
         bool Continue = true;
         HandleScriptError(this, FErrorMsg, Query, Continue, 0);
+        FSelectErrorEndsScript = !Continue;
         return false;
     }
     if (GetStopDataLoad()) {
@@ -553,6 +570,7 @@ bool TBasePhysicalConnect::DeliverRows(DbQuery& Select)
         FErrorMsg = FormatInvariant(QStringLiteral("Query Failed%s%s"), CRLF, E.Message());
         bool Continue = true;
         HandleScriptError(this, FErrorMsg, Select.SQL().Text(), Continue, Delivered);
+        FSelectErrorEndsScript = !Continue;
         return false;
     }
     return true;
@@ -585,7 +603,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos)
             MaskSecretLiterals(Query).left(QuotedStatementLength));
         TDataStatus Status = dsError;
         SetExecRow(FErrorMsg, 1, 0, Status);
-        return !AsksToStop(Status) && Status != dsSuspendTable;
+        return !ErrorAnswerEndsScript(Status);
     }
     TDataStatus Status = dsExecute;
     SetExecRow(QStringLiteral("Command executed"), 0, ScriptRowPos, Status);

@@ -126,7 +126,8 @@ public:
     virtual void HandlePrint(QObject* Sender, const QString& Statement, bool InIfBlock, bool& Continue,
         int RowsProcessed);
     // Reports a failed batch or select as an error row; Continue becomes
-    // false when the receiver asked to stop or pause.
+    // false when the receiver asked to stop or pause, or answered
+    // dsSuspendTable.
     virtual void HandleScriptError(QObject* Sender, const QString& ErrorMsg, const QString& Statement,
         bool& Continue, int RowsProcessed);
     virtual QString GetSchemaList() { return QString(); }
@@ -166,7 +167,8 @@ public:
     // stop or a failed value.
     virtual bool OpenQuery(const QString& Query);
     // Runs a command and reports it as a message row; a failure becomes an
-    // error row, and the answer is false only when the receiver stops.
+    // error row, and the answer is false only when the receiver answers it
+    // with a stop, a pause or dsSuspendTable.
     virtual bool ExecuteQuery(const QString& Query, int ScriptRowPos);
 
     virtual QString IsNullCmd() const { return QStringLiteral("ISNULL"); }
@@ -239,6 +241,8 @@ protected:
     std::unique_ptr<TStringList> FColFilterList;
     // What the running script has done so far.
     TScriptRunResult FRunResult;
+    // The receiver answered a failed select of the script with an end.
+    bool FSelectErrorEndsScript = false;
 
 private:
     // A script run once the splitter is made; Load puts the text into it.

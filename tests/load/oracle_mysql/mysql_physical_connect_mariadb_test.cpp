@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -209,16 +210,17 @@ TEST_F(MySQLPhysicalConnectTest, ExecuteQuerySendsNothingForBlanksAndReportsASuc
     EXPECT_EQ(Rows[0].Status, dsExecute);
 }
 
-TEST_F(MySQLPhysicalConnectTest, AFailedStatementAnswersFalseWithItsLineAndAMaskedCutQuote)
+TEST_F(MySQLPhysicalConnectTest, AFailedStatementGivesAnErrorRowWithItsLineAndAMaskedCutQuote)
 {
     Connect->SetConnection(&Settings);
     // A syntax error after the password: the server's message quotes the
     // statement from there.
     const QString Statement = QStringLiteral("CREATE USER 'exec_u'@'localhost' IDENTIFIED BY 'Pl4in-Secret' ")
         + QStringLiteral("WITH NONSENSE ") + QString(600, u'x');
-    // The receiver's answer does not turn the failure into a success.
+    // The answer says whether a script goes on: the receiver's own, which
+    // here asks for nothing; the failure itself is the error row.
     Answer = dsRow;
-    EXPECT_FALSE(Connect->ExecuteQuery(Statement, 7));
+    EXPECT_TRUE(Connect->ExecuteQuery(Statement, 7));
 
     const QString& Error = Connect->ErrorMsg();
     EXPECT_FALSE(Error.contains(QStringLiteral("Pl4in-Secret"))) << Error.toStdString();
@@ -243,21 +245,50 @@ TEST_F(MySQLPhysicalConnectTest, TheStopFlagRunsNothingAndSaysCancelledByUser)
     EXPECT_TRUE(Rows.empty());
 }
 
-TEST_F(MySQLPhysicalConnectTest, AScriptStopsAtItsFirstFailedStatement)
+// A script of four statements whose second fails (a command or a select),
+// and what the receiver answers to its error row: dsSuspendTable, a stop or
+// a pause end the script there; any other answer lets it run to its end.
+struct ScriptErrorAnswerCase {
+    const char* Name;
+    const char* Failing;
+    TDataStatus Answer;
+    bool GoesOn;
+};
+
+class MySQLScriptErrorAnswerTest : public MySQLPhysicalConnectTest,
+                                   public ::testing::WithParamInterface<ScriptErrorAnswerCase> {};
+
+TEST_P(MySQLScriptErrorAnswerTest, TheReceiversAnswerDecidesWhetherTheScriptGoesOn)
 {
     Connect->SetConnection(&Settings);
-    Exec(QStringLiteral("DROP TABLE IF EXISTS script_before, script_after"));
-    const TScriptRunResult Run = Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE script_before (a INT);\r\n"
-                                                                            "INSERT INTO no_such_table VALUES (1);\r\n"
-                                                                            "CREATE TABLE script_after (a INT);\r\n"));
-    EXPECT_FALSE(Run.Succeeded());
+    Exec(QStringLiteral("DROP TABLE IF EXISTS script_before, script_third, script_after"));
+    Answer = GetParam().Answer;
+    const TScriptRunResult Run = Connect->ProcessScriptBlock(QStringLiteral("CREATE TABLE script_before (a INT);\r\n")
+        + QString::fromLatin1(GetParam().Failing)
+        + QStringLiteral("\r\nCREATE TABLE script_third (a INT);\r\nCREATE TABLE script_after (a INT);\r\n"));
     EXPECT_EQ(Run.Failed, 1);
-    EXPECT_TRUE(Run.Stopped);
-    EXPECT_EQ(Run.Statements, 2);
+    EXPECT_FALSE(Run.Succeeded());
     EXPECT_TRUE(Run.FirstFailure.contains(QStringLiteral("no_such_table"))) << Run.FirstFailure.toStdString();
+    EXPECT_EQ(Run.Stopped, !GetParam().GoesOn);
+    EXPECT_EQ(Run.Statements, GetParam().GoesOn ? 4 : 2);
     EXPECT_TRUE(TableExists(QStringLiteral("script_before")));
-    EXPECT_FALSE(TableExists(QStringLiteral("script_after")));
+    EXPECT_EQ(TableExists(QStringLiteral("script_third")), GetParam().GoesOn);
+    EXPECT_EQ(TableExists(QStringLiteral("script_after")), GetParam().GoesOn);
+    const auto Errors = std::count_if(Rows.begin(), Rows.end(), [](const ExecRow& Row) { return Row.Status == dsError; });
+    EXPECT_EQ(Errors, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, MySQLScriptErrorAnswerTest,
+    ::testing::Values(
+        ScriptErrorAnswerCase{"CommandAnsweredError", "INSERT INTO no_such_table VALUES (1);", dsError, true},
+        ScriptErrorAnswerCase{"CommandAnsweredSuspendTable", "INSERT INTO no_such_table VALUES (1);", dsSuspendTable,
+            false},
+        ScriptErrorAnswerCase{"CommandAnsweredPleaseStop", "INSERT INTO no_such_table VALUES (1);", dsPleaseStop, false},
+        ScriptErrorAnswerCase{"CommandAnsweredPause", "INSERT INTO no_such_table VALUES (1);", dsPause, false},
+        ScriptErrorAnswerCase{"SelectAnsweredError", "SELECT a FROM no_such_table;", dsError, true},
+        ScriptErrorAnswerCase{"SelectAnsweredSuspendTable", "SELECT a FROM no_such_table;", dsSuspendTable, false},
+        ScriptErrorAnswerCase{"SelectAnsweredPleaseStop", "SELECT a FROM no_such_table;", dsPleaseStop, false}),
+    [](const ::testing::TestParamInfo<ScriptErrorAnswerCase>& Info) { return std::string(Info.param.Name); });
 
 // A script that changes the session's settings and then fails: whatever
 // the connection runs next runs under the settings it had before.

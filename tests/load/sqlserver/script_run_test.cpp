@@ -192,7 +192,7 @@ TEST_F(ScriptRunTest, ScriptFileRunsLikeItsText)
                               QStringLiteral("complete: dsDone")}));
 }
 
-TEST_F(ScriptRunTest, MissingFileIsAFailureWithAnErrorRow)
+TEST_F(ScriptRunTest, MissingFileIsAFailureWithAnErrorRowAndAnEnd)
 {
     QTemporaryDir Folder;
     const QString Path = Folder.filePath(QStringLiteral("missing.sql"));
@@ -202,7 +202,9 @@ TEST_F(ScriptRunTest, MissingFileIsAFailureWithAnErrorRow)
     EXPECT_EQ(Run.FirstFailure, Message);
     EXPECT_EQ(Run.Statements, 0);
     EXPECT_EQ(Connect.ErrorMsg(), Message);
-    EXPECT_EQ(Log.Events, (QStringList{QStringLiteral("message: %1|1 @0 dsError").arg(Message)}));
+    // The run still ends, so that a receiver waiting for its end is told.
+    EXPECT_EQ(Log.Events, (QStringList{QStringLiteral("message: %1|1 @0 dsError").arg(Message),
+                              QStringLiteral("complete: dsDone")}));
     EXPECT_FALSE(Connect.ProcessScriptFile(Folder.path()).Succeeded());
 }
 
