@@ -2,7 +2,7 @@
 // lines, 1 % of them changed (modified, added and removed), on the offscreen
 // platform:
 // - the whole comparison (hashing, alignment, rows, word differences)
-//   against TDiff alone over the same hash arrays, the best of five runs
+//   against TDiff alone over the same hash arrays, the best of fifteen runs
 //   each (goal: at most 3x);
 // - the compare panel loaded with them and painted, against two bare
 //   QsciScintilla editors given the same texts: the time to the first paint
@@ -28,7 +28,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr int kTcBenchLines = 50000;
-constexpr int kTcBenchRuns = 5;
+constexpr int kTcBenchRuns = 15;
 
 double TcBenchSeconds(TClock::time_point Start)
 {
@@ -66,9 +66,12 @@ private:
 };
 
 // A long procedure body, and its copy with every hundredth line changed:
-// modified, removed or followed by a new line in turn.
+// modified, removed or followed by a new line in turn. The copy's lines are
+// texts of their own, as two definitions read from two places are, so that
+// no comparison finds them equal by their shared storage alone.
 void TcBenchTexts(QStringList& Left, QStringList& Right)
 {
+    const auto copyOf = [](const QString& Line) { return QString(Line.constData(), Line.size()); };
     for (int i = 0; i < kTcBenchLines; ++i) {
         const QString line = QStringLiteral("    SELECT c.Col%1, o.Total%2 FROM dbo.Orders%1 o WHERE o.Id = %3;")
                                  .arg(i % 97)
@@ -76,7 +79,7 @@ void TcBenchTexts(QStringList& Left, QStringList& Right)
                                  .arg(i);
         Left.append(line);
         if (i % 100 != 50) {
-            Right.append(line);
+            Right.append(copyOf(line));
             continue;
         }
         switch ((i / 100) % 3) {
@@ -86,7 +89,7 @@ void TcBenchTexts(QStringList& Left, QStringList& Right)
         case 1:
             break;
         default:
-            Right.append(line);
+            Right.append(copyOf(line));
             Right.append(QStringLiteral("    -- checked %1").arg(i));
             break;
         }

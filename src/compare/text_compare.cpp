@@ -9,38 +9,6 @@
 
 namespace {
 
-// Where a line's text stands: outside quotes, or inside '...', "..." or [...].
-enum TTextCompareQuote { tcqOutside = 0, tcqSingle = 1, tcqDouble = 2, tcqBracket = 3 };
-
-// Moves the quote state over one of the characters ' " [ ]; other
-// characters leave it alone.
-void StepTextCompareQuote(QChar C, int& State)
-{
-    switch (C.unicode()) {
-    case u'"':
-        State = State == tcqOutside ? tcqDouble : (State == tcqDouble ? tcqOutside : State);
-        break;
-    case u'\'':
-        State = State == tcqOutside ? tcqSingle : (State == tcqSingle ? tcqOutside : State);
-        break;
-    case u'[':
-        if (State == tcqOutside)
-            State = tcqBracket;
-        break;
-    case u']':
-        if (State == tcqBracket)
-            State = tcqOutside;
-        break;
-    default:
-        break;
-    }
-}
-
-bool IsTextCompareQuote(QChar C)
-{
-    return C == u'"' || C == u'\'' || C == u'[' || C == u']';
-}
-
 bool IsTextCompareDiff(quint8 Kind)
 {
     return Kind == rkAdded || Kind == rkModified || Kind == rkDeleted;
@@ -103,7 +71,11 @@ void TTextCompare::THashInterner::Reserve(size_t Count)
 
 void TTextCompare::THashInterner::Clear()
 {
-    FSlots = {};
+    // The small table of one line's words is used again for the next line.
+    if (FSlots.size() <= kKeptSlots)
+        std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+    else
+        FSlots = {};
     FUsed = 0;
 }
 
@@ -128,8 +100,9 @@ TTextCompare::TTextCompare() = default;
 
 void TTextCompare::Clear()
 {
-    FLeft.clear();
-    FRight.clear();
+    // clear() on a list shared with the caller would allocate a new one.
+    FLeft = QStringList();
+    FRight = QStringList();
     FRows.clear();
     FWordDiffList.clear();
     FDiffCount = 0;
@@ -139,7 +112,7 @@ void TTextCompare::Clear()
     FLineIds.Clear();
     FWordIds.Clear();
     FInternedLines = {};
-    FInternedWords = {};
+    ForgetWords();
 }
 
 quint32 TTextCompare::Hash(const QString& Text) const
@@ -179,9 +152,8 @@ bool TTextCompare::Compare(const QStringList& Left, const QStringList& Right)
         CompareLines();
     // The interned texts served this comparison only.
     FLineIds.Clear();
-    FWordIds.Clear();
     FInternedLines = {};
-    FInternedWords = {};
+    ForgetWords();
     return true;
 }
 
@@ -202,18 +174,11 @@ void TTextCompare::CompareOneSided(const QStringList& Lines, TCmpRowKind Kind)
 
 void TTextCompare::CompareLines()
 {
-    std::vector<int> hash1;
-    std::vector<int> hash2;
-    FLineIds.Reserve(static_cast<size_t>(FLeft.size() + FRight.size()));
-    hash1.reserve(static_cast<size_t>(FLeft.size()));
-    hash2.reserve(static_cast<size_t>(FRight.size()));
-    // A line is known by its place in the texts, the left text first.
-    for (int i = 0; i < FLeft.size(); ++i)
-        hash1.push_back(LineId(FLeft.at(i), i));
-    for (int j = 0; j < FRight.size(); ++j)
-        hash2.push_back(LineId(FRight.at(j), static_cast<int>(FLeft.size()) + j));
-    Diff.Execute(hash1.data(), hash2.data(), static_cast<int>(hash1.size()),
-                 static_cast<int>(hash2.size()));
+    FLineNumbers.Flags = Normalisation();
+    FLineNumbers.HashText = HashText;
+    FLineNumbers.Number(FLeft, FRight, FHash1, FHash2);
+    Diff.Execute(FHash1.data(), FHash2.data(), static_cast<int>(FHash1.size()),
+                 static_cast<int>(FHash2.size()));
     FRows.reserve(static_cast<size_t>(Diff.Count()));
     // The lines between two equal rows form one block of change.
     std::vector<int> blockLeft;
@@ -244,7 +209,10 @@ void TTextCompare::AddChangeBlock(std::vector<int>& Left, std::vector<int>& Righ
         return;
     std::sort(Left.begin(), Left.end());
     std::sort(Right.begin(), Right.end());
-    std::vector<std::pair<int, int>> pairs = PairSimilarLines(Left, Right);
+    // One line against one faces it whether or not the two are alike.
+    std::vector<std::pair<int, int>> pairs;
+    if (Left.size() != 1 || Right.size() != 1)
+        pairs = PairSimilarLines(Left, Right);
     if (pairs.empty()) {
         // Nothing alike: the lines face each other in order.
         for (int i = 0; i < static_cast<int>(std::min(Left.size(), Right.size())); ++i)
@@ -347,66 +315,60 @@ std::vector<std::pair<int, int>> TTextCompare::PairSimilarLines(const std::vecto
     return pairs;
 }
 
+TLineNormalisation TTextCompare::Normalisation() const
+{
+    return {IgnoreCase, IgnoreSpaces, IgnoreTabs};
+}
+
 QString TTextCompare::NormaliseLine(const QString& Value) const
 {
     QString normalised;
-    NormaliseInto(Value, normalised);
+    NormaliseTextLine(Value, Normalisation(), normalised);
     return normalised;
-}
-
-void TTextCompare::NormaliseInto(const QString& Value, QString& Out) const
-{
-    Out.resize(Value.size());
-    char16_t* out = reinterpret_cast<char16_t*>(Out.data());
-    qsizetype length = 0;
-    int state = tcqOutside;
-    for (const QChar c : Value) {
-        const char16_t code = c.unicode();
-        if (code == u'\t') {
-            if (IgnoreTabs)
-                continue;
-        } else if (code == u' ') {
-            if (state == tcqOutside && IgnoreSpaces)
-                continue;
-        } else if (IsTextCompareQuote(c)) {
-            StepTextCompareQuote(c, state);
-        } else if (IgnoreCase) {
-            // Most SQL is ASCII: its letters lower-case without a table look-up.
-            out[length++] = code < 0x80 ? (code >= u'A' && code <= u'Z' ? char16_t(code + 32) : code)
-                                        : c.toLower().unicode();
-            continue;
-        }
-        out[length++] = code;
-    }
-    Out.resize(length);
 }
 
 void TTextCompare::ParseToHash(const QString& Value, std::vector<int>& AHashList)
 {
-    const int ref = static_cast<int>(FLeft.size() + FRight.size()) + static_cast<int>(FInternedLines.size());
+    const int ref = static_cast<int>(FInternedLines.size());
     FInternedLines.push_back(Value);
-    AHashList.push_back(LineId(Value, ref));
-}
-
-const QString& TTextCompare::LineOfRef(int Ref) const
-{
-    if (Ref < FLeft.size())
-        return FLeft.at(Ref);
-    if (Ref - FLeft.size() < FRight.size())
-        return FRight.at(Ref - FLeft.size());
-    return FInternedLines[static_cast<size_t>(Ref - FLeft.size() - FRight.size())];
-}
-
-int TTextCompare::LineId(const QString& Value, int Ref)
-{
-    NormaliseInto(Value, FNormalised);
+    NormaliseTextLine(Value, Normalisation(), FNormalised);
     // An identical line needs no normalising to be recognised.
-    return FLineIds.Id(Hash(FNormalised), Ref, [this, &Value](int Owner) {
-        const QString& owner = LineOfRef(Owner);
+    AHashList.push_back(FLineIds.Id(Hash(FNormalised), ref, [this, &Value](int Owner) {
+        const QString& owner = FInternedLines[static_cast<size_t>(Owner)];
         if (owner == Value)
             return true;
-        NormaliseInto(owner, FOwnerNormalised);
+        NormaliseTextLine(owner, Normalisation(), FOwnerNormalised);
         return FOwnerNormalised == FNormalised;
+    }));
+}
+
+void TTextCompare::ForgetWords()
+{
+    FWordIds.Clear();
+    FInternedWordSpans.clear();
+    // Keeps the room for the next line's words.
+    FInternedWordText.resize(0);
+}
+
+quint32 TTextCompare::WordHash(QStringView Word) const
+{
+    if (HashText)
+        return HashText(Word.toString());
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        return TDiff::LineHash(0xFFFFFFFFu, Word.utf16(), static_cast<int>(Word.size()) * 2);
+    else
+        return TDiff::HashLine(Word.toString());
+}
+
+int TTextCompare::WordId(qsizetype Begin, qsizetype End)
+{
+    const QStringView text(FInternedWordText);
+    const QStringView word = text.sliced(Begin, End - Begin);
+    const int ref = static_cast<int>(FInternedWordSpans.size());
+    FInternedWordSpans.emplace_back(Begin, End - Begin);
+    return FWordIds.Id(WordHash(word), ref, [&](int Owner) {
+        const auto [start, length] = FInternedWordSpans[static_cast<size_t>(Owner)];
+        return text.sliced(start, length) == word;
     });
 }
 
@@ -414,51 +376,56 @@ std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::
 {
     std::vector<TWordPos> words;
     HashList.clear();
-    QString word;
+    // The words are written after those interned so far, into room for the
+    // whole line; the word being collected runs from wordBegin to end.
+    const qsizetype base = FInternedWordText.size();
+    FInternedWordText.resize(base + Value.size());
+    char16_t* text = reinterpret_cast<char16_t*>(FInternedWordText.data());
+    qsizetype wordBegin = base;
+    qsizetype end = base;
     int wordStart = 0;
-    int state = tcqOutside;
+    int state = lqsOutside;
     // A word's range runs from the character that ended the previous word up
     // to, not including, the one that ends it; a blank word waits for more.
     const auto flush = [&](int Offset) {
-        if (word.trimmed().isEmpty())
+        if (QStringView(text + wordBegin, end - wordBegin).trimmed().isEmpty())
             return;
         words.push_back({wordStart + 1, Offset - wordStart});
         wordStart = Offset;
-        const int ref = static_cast<int>(FInternedWords.size());
-        FInternedWords.push_back(word);
-        HashList.push_back(FWordIds.Id(Hash(word), ref, [this, &word](int Owner) {
-            return FInternedWords[static_cast<size_t>(Owner)] == word;
-        }));
-        word.clear();
+        HashList.push_back(WordId(wordBegin, end));
+        wordBegin = end;
     };
+    const auto append = [&](QChar C) { text[end++] = C.unicode(); };
     const int length = static_cast<int>(Value.size());
     for (int i = 0; i < length; ++i) {
         const QChar c = Value.at(i);
         if (c == u'\t' || c == u'\n' || c == u'\r') {
             flush(i);
         } else if (c == u' ') {
-            if (state == tcqOutside && IgnoreSpaces) {
+            if (state == lqsOutside && IgnoreSpaces) {
                 flush(i);
             } else {
-                word.append(c);
-                if (state == tcqOutside)
+                append(c);
+                if (state == lqsOutside)
                     flush(i);
             }
-        } else if (IsTextCompareQuote(c)) {
-            StepTextCompareQuote(c, state);
-            word.append(c);
+        } else if (IsLineQuote(c.unicode())) {
+            StepLineQuote(c.unicode(), state);
+            append(c);
         } else if (c == u'(' || c == u')') {
-            word.append(c);
+            append(c);
             flush(i + 1);
         } else if (c == u',') {
-            word.append(c);
-            if (state == tcqOutside)
+            append(c);
+            if (state == lqsOutside)
                 flush(i);
         } else {
-            word.append(IgnoreCase ? c.toLower() : c);
+            append(IgnoreCase ? c.toLower() : c);
         }
     }
     flush(length);
+    // A blank left over belongs to no word.
+    FInternedWordText.resize(wordBegin);
     return words;
 }
 
@@ -516,8 +483,7 @@ bool TTextCompare::CompareLineWords(const QString& Left, const QString& Right, i
         FWordDiffList.push_back(found);
     }
     DiffB.Clear();
-    FWordIds.Clear();
-    FInternedWords.clear();
+    ForgetWords();
     return FWordDiffList.size() > before;
 }
 

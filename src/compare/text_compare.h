@@ -1,6 +1,8 @@
 #pragma once
 
 #include "compare/diff.h"
+#include "compare/text_line_hash.h"
+#include "compare/text_line_ids.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,8 +75,9 @@ public:
     bool IgnoreTabs = false;
     // Keep only the differing rows.
     bool OnlyDiffs = false;
-    // The hash of a normalised line or word; CRC-32 of its UTF-16LE code
-    // units unless replaced.
+    // The hash of a normalised line or word: CRC-32 of its UTF-16LE code
+    // units for words and ParseToHash, and a faster hash of the same text
+    // for the lines of Compare, unless replaced.
     std::function<quint32(const QString&)> HashText;
 
     // Aligns the two texts; forgets the previous result. Always true.
@@ -136,16 +139,18 @@ private:
         };
         void Grow(size_t Count);
 
+        // Clear keeps a table this small for the next words.
+        static constexpr size_t kKeptSlots = 1024;
+
         std::vector<TSlot> FSlots;
         size_t FUsed = 0;
     };
 
-    // The number of a line, known by Ref: its place in the texts, the left
-    // text first, or after both texts a line given to ParseToHash.
-    int LineId(const QString& Value, int Ref);
-    const QString& LineOfRef(int Ref) const;
-    // The normalised line into Out, whose room is reused.
-    void NormaliseInto(const QString& Value, QString& Out) const;
+    TLineNormalisation Normalisation() const;
+    quint32 WordHash(QStringView Word) const;
+    // The number of the word interned from FInternedWordText's Begin to End.
+    int WordId(qsizetype Begin, qsizetype End);
+    void ForgetWords();
     quint32 Hash(const QString& Text) const;
     void CompareOneSided(const QStringList& Lines, TCmpRowKind Kind);
     void CompareLines();
@@ -175,12 +180,20 @@ private:
     int FFullRowCount = 0;
     TDiff Diff;
     TDiff DiffB;
+    // The line numbers of the two texts the alignment compares; their room
+    // is kept for the next comparison.
+    TTextLineIds FLineNumbers;
+    std::vector<int> FHash1;
+    std::vector<int> FHash2;
     THashInterner FLineIds;
     THashInterner FWordIds;
-    // The lines given to ParseToHash and the words interned so far, by their
-    // references.
+    // The lines given to ParseToHash, by their references (their places in
+    // the list).
     std::vector<QString> FInternedLines;
-    std::vector<QString> FInternedWords;
+    // The words of the line pair being compared, one after another, and
+    // each word's start and length by its reference.
+    QString FInternedWordText;
+    std::vector<std::pair<qsizetype, qsizetype>> FInternedWordSpans;
     QString FNormalised;
     QString FOwnerNormalised;
 };

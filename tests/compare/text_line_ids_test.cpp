@@ -1,0 +1,125 @@
+#include "compare/text_line_hash.h"
+#include "compare/text_line_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace text_line_ids_test {
+
+namespace {
+
+// A line long enough for whole 8-unit blocks and a tail, with a character
+// that the block path leaves to the one-at-a-time path.
+const QString kLong = QStringLiteral("    SELECT c.Col1, o.Total2 FROM dbo.Orders1 o WHERE o.Id = 3;");
+
+struct TSameCase {
+    const char* Title;
+    QString Left;
+    QString Right;
+    TLineNormalisation Flags;
+    bool Same;
+};
+
+void PrintTo(const TSameCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class TextLineHashTest : public ::testing::TestWithParam<TSameCase> {};
+
+// Equal normalised lines hash alike however their units reached the hash
+// (whole blocks, a tail, one at a time); the equality test agrees.
+TEST_P(TextLineHashTest, HashesAndComparesTheNormalisedLine)
+{
+    const TSameCase& c = GetParam();
+    QString left;
+    QString right;
+    NormaliseTextLine(c.Left, c.Flags, left);
+    NormaliseTextLine(c.Right, c.Flags, right);
+    EXPECT_EQ(left == right, c.Same);
+    EXPECT_EQ(SameNormalisedLine(c.Left, c.Right, c.Flags), c.Same);
+    if (c.Same)
+        EXPECT_EQ(NormalisedLineHash(c.Left, c.Flags), NormalisedLineHash(c.Right, c.Flags));
+    // The hash of a line is the hash of its normalised text.
+    EXPECT_EQ(NormalisedLineHash(c.Left, c.Flags), NormalisedLineHash(left, TLineNormalisation{false, false, false}));
+}
+
+const TLineNormalisation kCase{true, false, false};
+const TLineNormalisation kExact{false, false, false};
+const TLineNormalisation kSpaces{true, true, false};
+const TLineNormalisation kTabs{true, false, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextLineHashTest,
+    ::testing::Values(
+        TSameCase{"CaseInLongLine", kLong, kLong.toUpper(), kCase, true},
+        TSameCase{"CaseCounts", kLong, kLong.toUpper(), kExact, false},
+        TSameCase{"NonAsciiCase", QStringLiteral("select ÄÖ from t where x = 1"),
+                  QStringLiteral("SELECT äö FROM T WHERE X = 1"), kCase, true},
+        TSameCase{"ShortLines", QStringLiteral("END"), QStringLiteral("end"), kCase, true},
+        TSameCase{"EmptyAgainstBlank", QString(), QStringLiteral(" "), kSpaces, true},
+        TSameCase{"SpacesDroppedAcrossBlocks", kLong, QString(kLong).remove(u' '), kSpaces, true},
+        TSameCase{"SpacesInQuotesCount", QStringLiteral("x = 'a b' and y = [c d] and z = 1"),
+                  QStringLiteral("x='ab' and y=[c d] and z=1"), kSpaces, false},
+        TSameCase{"TabsDroppedInTheTail", kLong + QStringLiteral("\t-- x"), kLong + QStringLiteral("-- x"), kTabs,
+                  true},
+        TSameCase{"LastUnitDiffers", kLong + QStringLiteral("a"), kLong + QStringLiteral("b"), kCase, false},
+        TSameCase{"LengthCounts", kLong, kLong + QChar(u'\0'), kCase, false}));
+
+std::vector<std::vector<int>> Number(const QStringList& Left, const QStringList& Right,
+                                     const TLineNormalisation& Flags = {})
+{
+    TTextLineIds ids;
+    ids.Flags = Flags;
+    std::vector<int> left;
+    std::vector<int> right;
+    ids.Number(Left, Right, left, right);
+    return {left, right};
+}
+
+TEST(TextLineIdsTest, NumbersEachLineByTheFirstLineWithItsText)
+{
+    // Left lines 0-3, right lines 4-8: a duplicate, a changed, a moved and a
+    // case-only different line.
+    const auto ids = Number({"begin", "select a", "end", "select a"},
+                            {"BEGIN", "select b", "end", "select a", "begin"});
+    EXPECT_EQ(ids[0], (std::vector<int>{0, 1, 2, 1}));
+    EXPECT_EQ(ids[1], (std::vector<int>{0, 5, 2, 1, 0}));
+}
+
+TEST(TextLineIdsTest, LinesSharingAHashStayApart)
+{
+    TTextLineIds ids;
+    ids.HashText = [](const QString&) { return 7u; };
+    std::vector<int> left;
+    std::vector<int> right;
+    ids.Number({"a", "b", "A"}, {"b", "c", "a"}, left, right);
+    EXPECT_EQ(left, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(right, (std::vector<int>{1, 4, 0}));
+}
+
+TEST(TextLineIdsTest, ManyLinesKeepTheirNumbersWhileTheTableGrows)
+{
+    QStringList left;
+    QStringList right;
+    for (int i = 0; i < 3000; ++i)
+        left.append(QStringLiteral("line %1").arg(i % 1000));
+    // The right text has none of the left lines in order, so each is looked up.
+    for (int i = 2999; i >= 0; --i)
+        right.append(QStringLiteral("LINE %1").arg(i % 1500));
+    const auto ids = Number(left, right);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(ids[0][static_cast<size_t>(i)], i % 1000) << i;
+    for (int j = 0; j < 3000; ++j) {
+        const int n = (2999 - j) % 1500;
+        // Lines 1000-1499 exist on the right only: their first right place,
+        // in the first half of the right text.
+        const int expected = n < 1000 ? n : 3000 + 1499 - n;
+        ASSERT_EQ(ids[1][static_cast<size_t>(j)], expected) << j;
+    }
+}
+
+} // namespace
+
+} // namespace text_line_ids_test
