@@ -176,6 +176,8 @@ public:
     bool ExecLogging = false;
     bool RunningScript = false;
     bool RunHasError = false;
+    // The running on-completion script ends at its first failed statement.
+    bool StopScriptAtFirstError = false;
 
     // A note over the base panel for Milliseconds.
     void ShowTabNote(const QString& Text, int Milliseconds);

@@ -126,6 +126,7 @@ void TTabManager::ExecOnCompScript(TProjectListItem* ProjectItem, TCompleteItem*
     connection->FObjectQuery = Next->ExecScript;
     connection->FExecScriptAction = esaRunQuery;
     RunHasError = false;
+    StopScriptAtFirstError = connection->ScriptStopsAtFirstError();
     const bool started = ControlUnit &&
                          ControlUnit->Command(taLoadData, ProjectItem,
                                               {MakeEventRec(etiLoadData, QStringLiteral("LoadData")),
@@ -225,6 +226,9 @@ void TTabManager::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
     TOnCompletion* list = item ? OnCompScriptList(*item) : nullptr;
     if (Status == dsError) {
         RunHasError = true;
+        if (StopScriptAtFirstError) {
+            Status = dsPleaseStop;
+        }
         if (list) {
             ++list->FLastErrorCount;
         }

@@ -60,6 +60,11 @@ public:
     virtual QString DisplayName() const { return FServerName; }
     virtual QString ShortDisplayName() const { return FServerName; }
     virtual TConnectType ConnectType() const = 0;
+    // Whether a script run here ends at its first failed statement. SQL
+    // Server scripts guard their own batches and go on; on the other servers
+    // each statement commits alone, so a statement after a failed one (the
+    // drop after a failed copy) could lose data.
+    bool ScriptStopsAtFirstError() const { return ConnectType() != TConnectType::ctSQLServer; }
     // Only server connections have one; throws std::logic_error otherwise.
     virtual QString ConnectTypeAsStr() const;
     // Whether the settings are complete enough to connect; Full also asks

@@ -133,13 +133,18 @@ TEST_F(OnCompScriptTest, AScriptRunsOnTheTargetAndLogsItsSuccess)
     EXPECT_EQ(NextPosts(), 1);
 }
 
-TEST_F(OnCompScriptTest, AFailingStatementIsLoggedAndCounted)
+TEST_F(OnCompScriptTest, AFailingStatementIsLoggedCountedAndEndsTheScript)
 {
-    Tabs->ExecOnCompScript(Item, &ScriptStep(QStringLiteral("INSERT INTO no_such_table VALUES (1)")));
+    // Each MySQL statement commits alone: what follows a failed statement
+    // must not run on a database the script left half changed.
+    Tabs->ExecOnCompScript(Item, &ScriptStep(QStringLiteral("INSERT INTO no_such_table VALUES (1);\r\n"
+                                                            "CREATE TABLE made_here (id INT);\r\n")));
     ASSERT_TRUE(StepEnded());
     EXPECT_TRUE(Log().contains(QStringLiteral("Executing script failed"))) << Log().toStdString();
     EXPECT_FALSE(Log().contains(QStringLiteral("without reported errors")));
-    EXPECT_GE(List->FLastErrorCount, 1);
+    EXPECT_EQ(List->FLastErrorCount, 1);
+    EXPECT_FALSE(TableMade());
+    EXPECT_FALSE(Item->Scripting);
 }
 
 TEST_F(OnCompScriptTest, AnAlteredScriptNeverRuns)

@@ -248,6 +248,7 @@ bool TfSvrSync::StartScriptRun()
     }
     FCurPMItem->Scripting = true;
     FRunning = true;
+    FStopAtFirstError = side->ScriptStopsAtFirstError();
     QStringList lines{QStringLiteral("Starting Deployment Script execution at ") +
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
     lines += DroppedObjectLogLines(FScript->DroppedObjects());
@@ -284,6 +285,9 @@ void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status,
     }
     if (Status == dsError) {
         ++FRunErrors;
+        if (FStopAtFirstError) {
+            Status = dsPleaseStop;
+        }
     } else if (Status == dsDone || Status == dsStopped) {
         // The script ran on the database: the comparison is out of date.
         FCurPMItem->Updated = true;

@@ -85,4 +85,5 @@ private:
     std::unique_ptr<TSchemaScript> FScript;
     bool FRunning = false;
     int FRunErrors = 0;
+    bool FStopAtFirstError = false;
 };
