@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ui/project/connect_form.h"
+#include "ui/project/new_database.h"
 
-#include <functional>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -46,8 +47,12 @@ public:
     void ShowResultDetails();
     // Asks the run control for the SQL Servers on the network.
     void RefreshServerList();
-    // The create button: stores the fields and hands over to OnCreateDatabase.
+    // The create button: stores the fields, makes the new-database dialog
+    // (hidden until the editor shows it), asks the run control for the
+    // server's defaults and tells the editor the dialog is ready.
     void CreateDatabaseClick();
+    // The last dialog the create button made, while it lives.
+    TfNewDatabase* NewDatabaseDialog() const { return FNewDatabase; }
     // A create-database script of this connection started or ended; a
     // success (Result 0) puts the new database's name into the field.
     void CreateDatabaseStarted();
@@ -55,8 +60,8 @@ public:
     // Shows or hides the manual driver choice (the server image's click).
     void ToggleDriverPanel();
 
-    // Opens the new-database dialog for this frame; nothing when unset.
-    std::function<void(TfSQLServerConnect* Frame)> OnCreateDatabase;
+    // The editor's answer to the dialog (its DlgSubsResult).
+    TSubsResultEvent OnSubsResult;
 
     QLineEdit* ServerField() const;
     QComboBox* AuthTypeCombo() const { return cbAuthType; }
@@ -75,6 +80,8 @@ public:
 protected:
     TZarvoDropCombo* DatabaseCombo() const override { return cbDatabase; }
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // The messages of this item's create-database script.
+    bool event(QEvent* Event) override;
 
 private:
     void CreateControls();
@@ -90,6 +97,10 @@ private:
     TSQLConnection* SQLConnect() const;
 
     QString FResultDetails;
+    QPointer<TfNewDatabase> FNewDatabase;
+    // This frame's dialog sent a request: the item's create messages are
+    // this side's (the other side of the item may be SQL Server too).
+    bool FCreatePending = false;
 
     TZarvoDropCombo* cbServer = nullptr;
     QPushButton* bServerListRefresh = nullptr;
