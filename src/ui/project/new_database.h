@@ -3,6 +3,7 @@
 #include "project/window_messages.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
