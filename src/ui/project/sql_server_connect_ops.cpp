@@ -194,9 +194,10 @@ bool TfSQLServerConnect::ValidateDetails()
         return false;
     }
     QString error;
-    const bool valid = ControlUnitValidate ? ControlUnitValidate(DSConnect(), error) : DSConnect()->Validate(false);
+    const bool valid = ControlUnitValidate ? ControlUnitValidate(DSConnect(), error)
+                                           : TControlUnit::Validate(DSConnect(), error);
     if (!valid) {
-        SetConnectError(error.isEmpty() ? QStringLiteral("Server Name not defined") : error);
+        SetConnectError(error);
     }
     return valid;
 }

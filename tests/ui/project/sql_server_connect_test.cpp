@@ -304,6 +304,36 @@ TEST_F(SqlServerConnectTest, SwitchExchangesTheValuesOfTwoSqlServerSides)
     EXPECT_EQ(other.DriverType, adtNative11);
 }
 
+struct TValidateCase {
+    const char* Server;
+    int Kind;
+    const char* User;
+    bool Valid;
+    const char* Details;
+};
+
+class SqlServerValidateTest : public SqlServerConnectTest, public ::testing::WithParamInterface<TValidateCase> {};
+
+TEST_P(SqlServerValidateTest, FailuresGoToTheResultLine)
+{
+    const TValidateCase& c = GetParam();
+    LoadConnection(c.Kind, QString::fromUtf8(c.Server));
+    Frame()->UserField()->setText(QString::fromUtf8(c.User));
+    Frame()->UpdateConnect();
+    EXPECT_EQ(Frame()->ValidateDetails(), c.Valid);
+    EXPECT_EQ(!Frame()->ResultLine()->isHidden(), !c.Valid);
+    if (!c.Valid) {
+        EXPECT_EQ(Frame()->ResultLine()->text(), QStringLiteral("Connection Error (More...)"));
+        EXPECT_EQ(Frame()->ResultDetails(), QString::fromUtf8(c.Details));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SqlServerValidateTest,
+    ::testing::Values(TValidateCase{"", TSQLConnection::WindowsAuth, "", false, "Server Name not defined"},
+                      TValidateCase{"db1", TSQLConnection::SQLServerAuth, "", false, "User Name not defined"},
+                      TValidateCase{"db1", TSQLConnection::SQLServerAuth, "sam", true, ""},
+                      TValidateCase{"db1", TSQLConnection::WindowsAuth, "", true, ""}));
+
 TEST_F(SqlServerConnectTest, DriverIsWrittenOnlyWhileItsPanelShows)
 {
     LoadConnection(TSQLConnection::WindowsAuth);
