@@ -200,6 +200,12 @@ void TfSQLServerConnect::LinkDropDownPanels()
     DropPanels()->DBDropDownPanel->setMinimumWidth(cbDatabase->width());
     cbServer->OnDropped = [this](QObject* Sender) { ServerListInfo()->DoDropDown(Sender); };
     cbServer->OnClosed = [this](QObject* Sender) { ServerListInfo()->DoCloseUp(Sender); };
+    cbDatabase->OnDropped = [this](QObject*) { HoldingDB = cbDatabase->text(); };
+    cbDatabase->OnClosed = [this](QObject*) {
+        if (cbDatabase->text() != HoldingDB) {
+            DetailsHaveChanged();
+        }
+    };
     gWait->setVisible(false);
 }
 

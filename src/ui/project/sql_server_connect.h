@@ -97,6 +97,9 @@ private:
     TSQLConnection* SQLConnect() const;
 
     QString FResultDetails;
+    // The database text as its drop-down opened; the field's focus change
+    // is watched by the base.
+    QString HoldingDB;
     QPointer<TfNewDatabase> FNewDatabase;
     // This frame's dialog sent a request: the item's create messages are
     // this side's (the other side of the item may be SQL Server too).
