@@ -19,6 +19,9 @@
 namespace {
 
 constexpr int NewDatabaseNoteMs = 5000;
+constexpr int NewDatabaseWidth = 460;
+// The width a note wraps at inside the dialog's margins and page.
+constexpr int NewDatabaseNoteWidth = 410;
 
 const QString& NewDatabaseSystemDefault()
 {
@@ -30,6 +33,8 @@ QLabel* NewDatabaseNote(const QString& Text, QWidget* Parent)
 {
     auto* label = new QLabel(Text, Parent);
     label->setWordWrap(true);
+    // A wrapped label inside a stacked page is otherwise given one line.
+    label->setMinimumHeight(label->heightForWidth(NewDatabaseNoteWidth));
     return label;
 }
 
@@ -50,6 +55,7 @@ TfNewDatabase::TfNewDatabase(QWidget* Parent)
     : QWidget(Parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(NewDatabaseWidth);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     lCaption = new QLabel(this);
@@ -156,6 +162,7 @@ void TfNewDatabase::Load()
     lCaption->setText(QStringLiteral("Create New Database on %1").arg(server));
     setWindowTitle(lCaption->text());
     UpdateButtons();
+    resize(NewDatabaseWidth, sizeHint().height());
 }
 
 void TfNewDatabase::LoadDefaults(QObject* /*CallForm*/, const QString& DefaultsList, TConnectStatus /*Status*/)

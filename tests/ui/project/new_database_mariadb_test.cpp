@@ -19,6 +19,17 @@ namespace new_database_mariadb_test {
 
 class NewDatabaseMariaDbTest : public sqlqrx::test::MariaDbSuite {};
 
+// The first item of Combo that begins with Prefix; -1 when none.
+int ItemStarting(const QComboBox* Combo, const QString& Prefix)
+{
+    for (int i = 0; i < Combo->count(); ++i) {
+        if (Combo->itemText(i).startsWith(Prefix)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 TEST_F(NewDatabaseMariaDbTest, MySQLPageListsTheServersSetsAndRequestsTheChosenOne)
 {
     TControlUnit runControl;
@@ -48,15 +59,13 @@ TEST_F(NewDatabaseMariaDbTest, MySQLPageListsTheServersSetsAndRequestsTheChosenO
     ASSERT_GE(dialog->CharsetCombo()->count(), 2);
     EXPECT_EQ(dialog->CharsetCombo()->itemText(0), QStringLiteral("System Default"));
     EXPECT_EQ(dialog->MyCollationCombo()->itemText(0), QStringLiteral("System Default"));
-    EXPECT_GE(dialog->MyCollationCombo()->findText(QStringLiteral("utf8mb4_bin")), 0);
-    int utf8 = -1;
-    for (int i = 0; i < dialog->CharsetCombo()->count(); ++i) {
-        if (dialog->CharsetCombo()->itemText(i).startsWith(QStringLiteral("utf8mb4 -"))) {
-            utf8 = i;
-        }
-    }
+    const int utf8 = ItemStarting(dialog->CharsetCombo(), QStringLiteral("utf8mb4 - "));
+    const int utf8Collation = ItemStarting(dialog->MyCollationCombo(), QStringLiteral("utf8mb4_"));
     ASSERT_GE(utf8, 0);
+    ASSERT_GE(utf8Collation, 0);
     dialog->CharsetCombo()->setCurrentIndex(utf8);
+    dialog->MyCollationCombo()->setCurrentIndex(utf8Collation);
+    const QString collation = dialog->MyCollationCombo()->currentText().section(QLatin1Char('-'), 0, 0).trimmed();
     dialog->NameField()->setText(Db().Name() + QStringLiteral("_new"));
     dialog->CreateClick();
 
@@ -67,7 +76,8 @@ TEST_F(NewDatabaseMariaDbTest, MySQLPageListsTheServersSetsAndRequestsTheChosenO
     ASSERT_EQ(fields.Count(), 4);
     EXPECT_EQ(fields[0], Db().Name() + QStringLiteral("_new"));
     EXPECT_EQ(fields[2], QStringLiteral("utf8mb4"));
-    EXPECT_EQ(fields[3], QStringLiteral("NONE"));
+    EXPECT_EQ(fields[3], collation);
+    EXPECT_FALSE(collation.contains(QLatin1Char(' ')));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

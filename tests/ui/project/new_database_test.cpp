@@ -300,13 +300,11 @@ TEST_F(NewDatabaseFrameTest, DISABLED_RenderToPng)
     Frame()->SetConnectError(QStringLiteral("OK|Server 16.0"));
     EXPECT_TRUE(FPanel->grab().save(folder + QStringLiteral("/sql_server_frame_driver.png")));
     Open(&FSQLServer);
-    FDialog->resize(FDialog->sizeHint().expandedTo(QSize(460, 0)));
     FDialog->LoadDefaults(nullptr, QStringLiteral("/var/opt/mssql/data\r/var/opt/mssql/log"), csOK);
     FDialog->PreviewClick();
     EXPECT_TRUE(FDialog->grab().save(folder + QStringLiteral("/new_database_sqlserver.png")));
     delete FDialog.data();
     Open(&FMySQL);
-    FDialog->resize(FDialog->sizeHint().expandedTo(QSize(460, 0)));
     EXPECT_TRUE(FDialog->grab().save(folder + QStringLiteral("/new_database_mysql.png")));
 }
 
