@@ -3,15 +3,20 @@
 #include "app/run/control_unit.h"
 #include "core/string_list.h"
 #include "mariadb_test_database.h"
+#include "model/alert_list.h"
+#include "model/mysql/mysql_schema.h"
+#include "project/options/options.h"
 #include "project/project_list.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
+#include "script/oracle_mysql/mysql_script_manager.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,27 @@ TEST_F(NewDatabaseMariaDbTest, MySQLPageListsTheServersSetsAndRequestsTheChosenO
     EXPECT_EQ(fields[2], QStringLiteral("utf8mb4"));
     EXPECT_EQ(fields[3], collation);
     EXPECT_FALSE(collation.contains(QLatin1Char(' ')));
+
+    // The script tab writes the script from the request and runs it.
+    TOptions options;
+    options.SetOptionsType(otMySQLComp);
+    TAlertList alerts;
+    TMySQLSchema sourceSchema;
+    TMySQLSchema targetSchema;
+    TMySQLScriptManager manager(&sourceSchema, &targetSchema, false);
+    manager.SetOptions(&options);
+    manager.SetAlerts(&alerts);
+    const QString script = manager.Describe_CreateDB(connection.FCreateInfo);
+    const QString created = Db().Name() + QStringLiteral("_new");
+    Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(created));
+    Exec(script.trimmed());
+    QSqlQuery query(Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME FROM information_schema.SCHEMATA "
+                                          "WHERE SCHEMA_NAME = '%1'")
+                               .arg(created)));
+    ASSERT_TRUE(query.next()) << script.toStdString();
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("utf8mb4"));
+    Exec(QStringLiteral("DROP DATABASE `%1`").arg(created));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
