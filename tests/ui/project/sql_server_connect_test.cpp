@@ -2,12 +2,16 @@
 
 #include "connect_test_support.h"
 #include "core/string_list.h"
+#include "model/alert_list.h"
+#include "model/sqlserver/sql_schema.h"
 #include "project/dc_project.h"
 #include "project/project.h"
 #include "project/project_list.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
+#include "project/options/options.h"
 #include "project/system_settings.h"
+#include "script/sqlserver/sql_script_manager.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/project/create_db_info.h"
 #include "ui/project/data_source.h"
@@ -411,6 +415,30 @@ TEST(CreateDbInfoTest, FieldsHoldingCommasAndQuotesComeBackWhole)
         EXPECT_EQ(CreateInfoFields(c.Info), c.Fields) << c.Info.toStdString();
         EXPECT_EQ(CreateInfoDatabaseName(c.Info), c.Fields.first()) << c.Info.toStdString();
     }
+}
+
+// The CREATE DATABASE script of a request, as the script tab writes it.
+QString SqlServerCreateScript(const QString& Info)
+{
+    TSQLSvrSchema source;
+    TSQLSvrSchema target;
+    TOptions options;
+    options.SetOptionsType(otSSComp);
+    TAlertList alerts;
+    TSQLScriptManager manager(&source, &target, false);
+    manager.SetOptions(&options);
+    manager.SetAlerts(&alerts);
+    return manager.Describe_CreateDB(Info);
+}
+
+TEST(CreateDbInfoTest, ScriptNamesFieldsHoldingCommasWhole)
+{
+    const QString script = SqlServerCreateScript(SQLServerCreateInfo(
+        QStringLiteral("Sales, \"EU\""), QStringLiteral("/data/old, new"), QString(), QStringLiteral("System Default")));
+    EXPECT_EQ(script, QStringLiteral("CREATE DATABASE [Sales, \"EU\"]\r\n"
+                                     "   ON PRIMARY ( NAME = N'Sales, \"EU\"_dat', "
+                                     "FILENAME = N'/data/old, new/sales, \"eu\"dat.mdf' )\r\n"
+                                     "GO\r\n"));
 }
 
 TEST(CreateDbInfoTest, AnOldUnquotedTextReadsAsBefore)
