@@ -132,6 +132,8 @@ protected:
     virtual TZarvoDropCombo* DatabaseCombo() const { return nullptr; }
     // Fills the fields from the connection without reporting changes.
     void FillFields(const std::function<void()>& Fill);
+    // Forgets the server's database list (the server or user changed).
+    void ClearDatabaseList();
     bool Destroying() const { return FDestroying; }
 
     bool FInitialiseData = false;

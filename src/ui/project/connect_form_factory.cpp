@@ -3,6 +3,7 @@
 #include "ui/project/connect_form.h"
 #include "ui/project/file_source_connect.h"
 #include "ui/project/snapshot_connect.h"
+#include "ui/project/sql_server_connect.h"
 
 TfConnectForm* CreateConnectForm(TConnectType Type, QWidget* Parent)
 {
@@ -14,6 +15,7 @@ TfConnectForm* CreateConnectForm(TConnectType Type, QWidget* Parent)
     case TConnectType::ctFolder:
         return new TfFolderConnect(Parent);
     case TConnectType::ctSQLServer:
+        return new TfSQLServerConnect(Parent);
     case TConnectType::ctOracle:
     case TConnectType::ctMySQL:
         break;

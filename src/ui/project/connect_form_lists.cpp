@@ -111,6 +111,15 @@ void TfConnectForm::LoadDatabases(QObject* /*CallForm*/, const QString& DBList, 
     ServerConnected();
 }
 
+void TfConnectForm::ClearDatabaseList()
+{
+    FDatabaseList->Clear();
+    FLastDatabaseList.clear();
+    if (DBLI != nullptr) {
+        DBLI->Load();
+    }
+}
+
 void TfConnectForm::ShowDatabaseList(const QString& DBList)
 {
     if (DBList.isEmpty()) {
