@@ -16,13 +16,6 @@ class QStackedWidget;
 class TBaseConnection;
 class TProjectListItem;
 
-// The messages of creating a new database: the item's dialog is ready to
-// be shown (second the item); its script started (second the item); its
-// script ended (first 0 on success, second the item).
-inline constexpr quint32 WM_SHOW_NEW_DATABASE = 11101;
-inline constexpr quint32 WM_CREATE_DB_STARTED = 11047;
-inline constexpr quint32 WM_CREATE_DB_DONE = 11045;
-
 // Answers the editor that opened a dialog: the dialog, the new database's
 // name and the modal result (1 sent, 2 cancelled).
 using TSubsResultEvent = std::function<void(QObject* Sender, const QString& Name, int ModalResult)>;
