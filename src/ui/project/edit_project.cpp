@@ -376,7 +376,7 @@ bool TfEditProject::TabCloseQuery()
         return true;
     }
     const TSystemSettings* settings = GlobalSystemSettings();
-    const bool changed = FEdited || FItem->IsNew || FItem->IsChanged || !FItem->Saved();
+    const bool changed = FEdited || FItem->IsNew || FItem->IsChanged;
     if (!changed) {
         return true;
     }

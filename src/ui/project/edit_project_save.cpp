@@ -1,5 +1,6 @@
 #include "ui/project/edit_project.h"
 
+#include "core/date_time.h"
 #include "project/connection.h"
 #include "project/map_list.h"
 #include "project/oncompletion.h"
@@ -13,7 +14,6 @@
 #include "project/window_messages.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -81,7 +81,7 @@ bool TfEditProject::Save(bool WithRun)
     if (!WriteProject(WithRun)) {
         return false;
     }
-    FItem->SetLastSaved(QDateTime::currentDateTime());
+    FItem->SetLastSaved(DateTimeNow());
     FItem->SetSaved(true);
     FEdited = false;
     return true;

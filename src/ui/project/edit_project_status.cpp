@@ -16,6 +16,15 @@ bool EditProjectFailedStatus(TItemStatus Status)
     return Status == psMissing || Status == psLoadFailed || Status == psCntFailed || Status == psInternalFail;
 }
 
+// A note at the top right of the main window (of the editor's own window
+// while there is no main window).
+void EditProjectRunNote(QWidget* Editor, const QString& Text)
+{
+    if (!ShowNote(nullptr, Text, QImage(), EditProjectRunNoteMs)) {
+        ShowNote(Editor->window(), Text, QImage(), EditProjectRunNoteMs);
+    }
+}
+
 } // namespace
 
 void TfEditProject::ShowStatus(int Code)
@@ -38,17 +47,14 @@ void TfEditProject::ShowStatus(int Code)
     case 10:
     case 20:
     case 22:
-        ShowNote(window(),
-                 QStringLiteral("Could not run this project%1%2%3Please ensure all of the data is valid")
-                     .arg(gap, FItem->AlertMsg, gap),
-                 QImage(), EditProjectRunNoteMs);
+        EditProjectRunNote(this, QStringLiteral("Could not run this project%1%2%3Please ensure all of the data is valid")
+                                     .arg(gap, FItem->AlertMsg, gap));
         return;
     case 11:
     case 21:
-        ShowNote(window(),
-                 QStringLiteral("Could not run this project%1%2%3To use empty passwords check the Save option")
-                     .arg(gap, FItem->AlertMsg, gap),
-                 QImage(), EditProjectRunNoteMs);
+        EditProjectRunNote(this,
+                           QStringLiteral("Could not run this project%1%2%3To use empty passwords check the Save option")
+                               .arg(gap, FItem->AlertMsg, gap));
         return;
     default:
         break;

@@ -106,7 +106,9 @@ protected:
 
     static void EndNotes()
     {
-        for (TClearPanel* note : ShownNotes()) {
+        // Ending a note takes it off the list: end a copy of the list.
+        const std::vector<TClearPanel*> notes = ShownNotes();
+        for (TClearPanel* note : notes) {
             note->EndDisplay();
         }
     }
