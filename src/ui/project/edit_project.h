@@ -126,7 +126,8 @@ private:
     // Save, step by step.
     void TakeHeaderIntoProject();
     void UpdateItemFromProject();
-    bool WriteProject(bool WithRun);
+    // Writes the project now (AtOnce, or when the settings say so) or queues it.
+    bool WriteProject(bool AtOnce);
 
     void AlignSchemaFilters();
     void StoreSide(TfDataSource* Panel, bool Full);

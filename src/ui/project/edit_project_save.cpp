@@ -70,6 +70,9 @@ bool TfEditProject::Save(bool WithRun)
         FProject->SetProjectName(FItem->ProjectName);
         ShowEditorNote(QStringLiteral("Your project name is not a valid filename, please change the name"));
     }
+    // A renamed project is written at once: its new file name must exist
+    // before the list refers to it.
+    const bool renamed = FProject->ProjectNameChanged() || FProject->ProjectName() != FItem->ProjectName;
     const int oldGroup = FItem->ProjectGroupID;
     TakeHeaderIntoProject();
     AlignSchemaFilters();
@@ -78,7 +81,7 @@ bool TfEditProject::Save(bool WithRun)
         PostToAllForms(MakeMessage(WM_PROJECT_SAVED, 0, FItem->ID));
     }
     PostToAllForms(MakeMessage(WM_EDIT_FORM_CHANGED, 0, FItem->ID));
-    if (!WriteProject(WithRun)) {
+    if (!WriteProject(WithRun || renamed)) {
         return false;
     }
     FItem->SetLastSaved(DateTimeNow());
@@ -96,12 +99,11 @@ void TfEditProject::TakeHeaderIntoProject()
     }
 }
 
-bool TfEditProject::WriteProject(bool WithRun)
+bool TfEditProject::WriteProject(bool AtOnce)
 {
     const TSystemSettings* settings = GlobalSystemSettings();
     TGlobalSaveList* queue = GlobalSaveList();
-    const bool atOnce = WithRun || FStopAutoSave || !settings || !settings->AutoSaveProject ||
-                        FProject->ProjectNameChanged() || !queue;
+    const bool atOnce = AtOnce || FStopAutoSave || !settings || !settings->AutoSaveProject || !queue;
     if (!atOnce) {
         // A failed queued save is reported by the queue itself.
         queue->QueueProjectSave(FProject, 1, false);

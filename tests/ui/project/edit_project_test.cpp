@@ -534,14 +534,16 @@ TEST_F(EditProjectTest, OnCompletionReminderOncePerEditor)
 {
     LoadNew(ptSchemaView);
     FEditor->Project()->OnCompletion()->Add();
-    const QString reminder =
-        QStringLiteral("Just a reminder that On Completion is not Active yet.\\nCheck Make On Completion Active");
+    // The note shows the text's backslash and "n" as a line break.
+    const QString reminder = QStringLiteral("Just a reminder that On Completion is not Active yet.");
     int shown = 0;
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(FEditor->SelectTab(etOnCompletion));
         EndNotes();
         ASSERT_TRUE(FEditor->SelectTab(etProjectOptions));
-        shown += Notes().count(reminder);
+        for (const QString& note : Notes()) {
+            shown += note.startsWith(reminder) && note.endsWith(QStringLiteral("Check Make On Completion Active"));
+        }
     }
     EXPECT_EQ(shown, 1);
 }
@@ -648,5 +650,6 @@ TEST_F(EditProjectTest, ClosingWithAutoSaveSwitchedOffWritesNothing)
     EXPECT_TRUE(FEditor->TabCloseQuery());
     EXPECT_FALSE(QFileInfo::exists(FSettings.ProjectFolder + QStringLiteral("Closing.rqx")));
 }
+
 
 } // namespace edit_project_test
