@@ -651,5 +651,4 @@ TEST_F(EditProjectTest, ClosingWithAutoSaveSwitchedOffWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(FSettings.ProjectFolder + QStringLiteral("Closing.rqx")));
 }
 
-
 } // namespace edit_project_test
