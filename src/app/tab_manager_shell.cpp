@@ -1,5 +1,6 @@
 #include "app/tab_manager_shell.h"
 
+#include "app/edit_project_tab.h"
 #include "app/project_manager_form.h"
 #include "app/schema_compare_tab.h"
 #include "app/script_tab.h"
@@ -69,6 +70,7 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     RegisterStandInTabs(*FManager);
     RegisterSchemaCompareTab(*FManager);
     RegisterScriptTab(*FManager);
+    RegisterEditProjectTab(*FManager);
     FManager->StartSaveTimer = [this] {
         if (TfProjectManager* form = ProjectManager()) {
             form->SaveTimer.start();
