@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/window_messages.h"
+
 #include "project/project_enums.h"
 #include "ui/controls/tab_view.h"
 #include "ui/project/data_source.h"
@@ -21,11 +23,6 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class TBaseProject;
-
-// The editor's own messages: select the Map & Filter (schema views: Schema
-// Filter) tab of the item; check the project name.
-inline constexpr quint32 WM_SHOW_MAP_TAB = 11032;
-inline constexpr quint32 WM_CHECK_PROJECT_NAME = 11055;
 
 // The project editor tab: the project's header (name, type, group, sound),
 // a row of page tabs found by their fixed id, the connection panels of both
