@@ -1,8 +1,7 @@
 #pragma once
 
-#include "project/window_messages.h"
-
 #include "project/project_enums.h"
+#include "project/window_messages.h"
 #include "ui/controls/tab_view.h"
 #include "ui/project/data_source.h"
 #include "ui/project/edit_page.h"
