@@ -2,6 +2,8 @@
 
 #include "ui/project/connect_form.h"
 #include "ui/project/file_source_connect.h"
+#include "ui/project/mysql_connect.h"
+#include "ui/project/oracle_connect.h"
 #include "ui/project/snapshot_connect.h"
 
 TfConnectForm* CreateConnectForm(TConnectType Type, QWidget* Parent)
@@ -13,11 +15,13 @@ TfConnectForm* CreateConnectForm(TConnectType Type, QWidget* Parent)
         return new TfBackupConnect(Parent);
     case TConnectType::ctFolder:
         return new TfFolderConnect(Parent);
-    case TConnectType::ctSQLServer:
-    case TConnectType::ctOracle:
     case TConnectType::ctMySQL:
+        return new TfMySQLConnect(Parent);
+    case TConnectType::ctOracle:
+        return new TfOracleConnect(Parent);
+    case TConnectType::ctSQLServer:
         break;
     }
-    // The server frames are not part of the program yet.
+    // The SQL Server frame is not part of the program yet.
     return nullptr;
 }
