@@ -23,6 +23,7 @@
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QThread>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {

@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,15 @@ using namespace connect_test_support;
 using sqlqrx::test::MariaDbServer;
 
 namespace {
+
+// Types Text into Field as the user does, key by key.
+void TypeInto(QWidget* Field, const QString& Text)
+{
+    for (const QChar letter : Text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QCoreApplication::sendEvent(Field, &press);
+    }
+}
 
 void WaitUntil(const std::function<bool()>& Done)
 {
@@ -201,7 +210,7 @@ TEST_P(MySQLTypingTest, TypingACredentialEmptiesTheDatabase)
     ASSERT_EQ(frame->cbDatabase->text(), QStringLiteral("shop"));
     const int changes = messages.Count(WM_CONNECT_DETAILS_CHANGED);
 
-    QTest::keyClicks(frame->*GetParam().Field, QStringLiteral("z"));
+    TypeInto(frame->*GetParam().Field, QStringLiteral("z"));
 
     EXPECT_TRUE(frame->cbDatabase->text().isEmpty());
     EXPECT_TRUE(frame->ConnectChanged());
@@ -228,7 +237,7 @@ TEST_F(MySQLFrameTest, TheServerFieldEnablesDatabaseAndCreate)
     frame->OnCreateDatabase = [&captions](TfMySQLConnect*, const QString& Caption) { captions.push_back(Caption); };
     EXPECT_FALSE(frame->cbDatabase->isEnabled());
     EXPECT_FALSE(frame->bCreateDB->isEnabled());
-    QTest::keyClicks(frame->cbServer, QStringLiteral("db1"));
+    TypeInto(frame->cbServer, QStringLiteral("db1"));
     EXPECT_TRUE(frame->cbDatabase->isEnabled());
     ASSERT_TRUE(frame->bCreateDB->isEnabled());
     frame->bCreateDB->click();
