@@ -87,9 +87,14 @@ TfMySQLConnect::TfMySQLConnect(QWidget* Parent)
     EnableByServer();
 }
 
-// A probe still running reports to nothing: its connection ends with the
-// frame.
-TfMySQLConnect::~TfMySQLConnect() = default;
+TfMySQLConnect::~TfMySQLConnect()
+{
+    // The probe is the frame's child: it must end before it is freed. It
+    // only asks the client library a question, so the wait is short.
+    if (FProbe) {
+        FProbe->wait();
+    }
+}
 
 void TfMySQLConnect::CreateControls()
 {
@@ -608,20 +613,23 @@ void TfMySQLConnect::CreateDatabase()
 
 void TfMySQLConnect::StartTlsProbe()
 {
-    if (FProbeRunning || !ProbeTls) {
+    if (FProbe || !ProbeTls) {
         return;
     }
-    FProbeRunning = true;
     auto library = std::make_shared<QString>();
-    QThread* probe = QThread::create([library, ask = ProbeTls] { *library = ask(); });
-    connect(probe, &QThread::finished, this, [this, library] { TlsProbeDone(*library); });
-    connect(probe, &QThread::finished, probe, &QObject::deleteLater);
-    probe->start();
+    FProbe = QThread::create([library, ask = ProbeTls] { *library = ask(); });
+    FProbe->setParent(this);
+    connect(FProbe, &QThread::finished, this, [this, library] {
+        FProbe->wait();
+        FProbe->deleteLater();
+        FProbe = nullptr;
+        TlsProbeDone(*library);
+    });
+    FProbe->start();
 }
 
 void TfMySQLConnect::TlsProbeDone(const QString& Library)
 {
-    FProbeRunning = false;
     lAssist->setText(MySQLTlsStateText(Library));
     lAssist->setToolTip(Library.isEmpty() ? QString()
                                           : QStringLiteral("The files are required for SSL connections.\n") + Library);

@@ -2,7 +2,9 @@
 
 #include "ui/project/connect_form.h"
 
+#include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <functional>
 
@@ -63,7 +65,7 @@ public:
     void BrowseInto(QLineEdit* Field);
     // Starts the TLS probe; its end shows lAssist and bAssist.
     void StartTlsProbe();
-    bool TlsProbeRunning() const { return FProbeRunning; }
+    bool TlsProbeRunning() const { return FProbe != nullptr; }
     // The create-database button: stores the fields and calls
     // OnCreateDatabase with the caption of the dialog.
     void CreateDatabase();
@@ -124,5 +126,5 @@ private:
     void TlsProbeDone(const QString& Library);
 
     QString FFullResult;
-    bool FProbeRunning = false;
+    QPointer<QThread> FProbe;
 };

@@ -63,6 +63,8 @@ protected:
         ASSERT_NE(frame, nullptr);
         connection = dynamic_cast<TMySQLConnection*>(panel.DSConnect());
         ASSERT_NE(connection, nullptr);
+        // The probe the panel started ends before a test starts its own.
+        WaitUntil([this] { return !frame->TlsProbeRunning(); });
     }
 
     // Shows the working connection again, as the editor does on opening.
