@@ -319,7 +319,7 @@ void TfOracleConnect::ShowMapLine(const QString& Text, bool Red, const QString& 
 {
     lMap->setText(Text);
     QPalette palette = lMap->palette();
-    palette.setColor(QPalette::WindowText, Red ? QColor(Qt::red) : palette.color(QPalette::Text));
+    palette.setColor(QPalette::WindowText, Red ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
     lMap->setPalette(palette);
     bMap->setText(Button);
     lMap->setVisible(true);

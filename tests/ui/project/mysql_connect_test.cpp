@@ -397,7 +397,9 @@ TEST_P(MySQLTlsFrameTest, ATestShowsTheConnectionsAnswer)
     ASSERT_FALSE(panel.TestRunning());
 
     const QString result = frame->ConnectError();
-    EXPECT_FALSE(result.contains(server.Password)) << "the password is in the result";
+    if (!server.Password.isEmpty()) {
+        EXPECT_FALSE(result.contains(server.Password)) << "the password is in the result";
+    }
     switch (kind) {
     case TTlsCase::RightCa: {
         EXPECT_EQ(frame->lError->text(), QStringLiteral("Test connection successful")) << result.toStdString();
