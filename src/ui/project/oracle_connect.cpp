@@ -133,6 +133,15 @@ void TfOracleConnect::CreateControls()
     layout->addWidget(lError);
     layout->addStretch(1);
 
+    // The fields of the three grids start at one edge.
+    int captionWidth = cbServeStyle->sizeHint().width();
+    for (const char* caption : {"Connect Type:", "User Name:", "Password:", "Host:"}) {
+        captionWidth = qMax(captionWidth, fontMetrics().horizontalAdvance(QLatin1String(caption)) + gap);
+    }
+    for (QGridLayout* grid : {top, login, static_cast<QGridLayout*>(pBasic->layout())}) {
+        grid->setColumnMinimumWidth(0, captionWidth);
+    }
+
     connect(cbConnectType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ShowStylePanel(); });
     connect(ePassword, &QLineEdit::textChanged, this, [this](const QString& Text) {
         cbSave->setEnabled(!Text.isEmpty());

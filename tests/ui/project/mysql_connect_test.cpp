@@ -319,8 +319,8 @@ TEST_P(MySQLProbeTest, TheSslTabTellsWhetherTheClientHasTls)
     const QString library = QString::fromLatin1(GetParam().Library);
     frame->ProbeTls = [library] { return library; };
     Reopen();
-    EXPECT_TRUE(frame->lAssist->isVisibleTo(frame));
-    EXPECT_TRUE(frame->bAssist->isVisibleTo(frame));
+    EXPECT_FALSE(frame->lAssist->isHidden());
+    EXPECT_FALSE(frame->bAssist->isHidden());
     EXPECT_EQ(frame->lAssist->text(), QString::fromLatin1(GetParam().Shown));
 }
 

@@ -240,7 +240,8 @@ TEST_P(OracleMapLineTest, ShowsTheMapOfItsSide)
     }
     frame->SetMapping(true, false);
     const QString schemas = map->SchemaMapList(GetParam().Side == dsmTarget ? msTarget : msSource);
-    EXPECT_EQ(frame->lMap->text(), QString::fromLatin1(GetParam().Line).arg(schemas));
+    const QString line = QString::fromLatin1(GetParam().Line);
+    EXPECT_EQ(frame->lMap->text(), line.contains(QStringLiteral("%1")) ? line.arg(schemas) : line);
     EXPECT_EQ(frame->lMap->palette().color(QPalette::WindowText) == QColor(Qt::red), GetParam().Red);
     EXPECT_EQ(frame->bMap->text(), QStringLiteral("Mapping"));
     EXPECT_TRUE(frame->lMap->isVisibleTo(frame));
