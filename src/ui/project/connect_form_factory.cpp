@@ -2,6 +2,8 @@
 
 #include "ui/project/connect_form.h"
 #include "ui/project/file_source_connect.h"
+#include "ui/project/mysql_connect.h"
+#include "ui/project/oracle_connect.h"
 #include "ui/project/snapshot_connect.h"
 #include "ui/project/sql_server_connect.h"
 
@@ -14,12 +16,12 @@ TfConnectForm* CreateConnectForm(TConnectType Type, QWidget* Parent)
         return new TfBackupConnect(Parent);
     case TConnectType::ctFolder:
         return new TfFolderConnect(Parent);
+    case TConnectType::ctMySQL:
+        return new TfMySQLConnect(Parent);
+    case TConnectType::ctOracle:
+        return new TfOracleConnect(Parent);
     case TConnectType::ctSQLServer:
         return new TfSQLServerConnect(Parent);
-    case TConnectType::ctOracle:
-    case TConnectType::ctMySQL:
-        break;
     }
-    // The server frames are not part of the program yet.
     return nullptr;
 }
