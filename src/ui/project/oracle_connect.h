@@ -1,7 +1,6 @@
 #pragma once
 
 #include "project/window_messages.h"
-
 #include "ui/project/connect_form.h"
 
 #include <QString>
