@@ -2,6 +2,7 @@
 
 #include "project/server_list.h"
 #include "project/window_messages.h"
+#include "ui/project/new_database.h"
 
 #include <QColor>
 #include <QPointer>
@@ -127,6 +128,19 @@ public:
     // The owning connection panel.
     QPointer<QWidget> DataSourceForm;
 
+    // Makes the new-database dialog for this side's connection (hidden
+    // until the editor shows it), asks the run control for the server's
+    // defaults and tells the editor the dialog is ready.
+    void OpenNewDatabaseDialog();
+    // The last dialog OpenNewDatabaseDialog made, while it lives.
+    TfNewDatabase* NewDatabaseDialog() const { return FNewDatabase; }
+    // A create-database script of this side started or ended; a success
+    // (Result 0) puts the new database's name into the database field.
+    virtual void CreateDatabaseStarted() {}
+    virtual void CreateDatabaseDone(int Result, const QString& CreateInfo);
+    // The editor's answer to the dialog (its DlgSubsResult).
+    TSubsResultEvent OnSubsResult;
+
 protected:
     // The combo that drops the database list down; nullptr when none.
     virtual TZarvoDropCombo* DatabaseCombo() const { return nullptr; }
@@ -135,6 +149,8 @@ protected:
     // Forgets the server's database list (the server or user changed).
     void ClearDatabaseList();
     bool Destroying() const { return FDestroying; }
+    // The messages of this side's create-database script.
+    bool event(QEvent* Event) override;
 
     bool FInitialiseData = false;
     bool InternalAuthChange = false;
@@ -165,4 +181,8 @@ private:
     QColor TTimerColor;
     TConnectChangeWatch* FChangeWatch = nullptr;
     bool FDestroying = false;
+    QPointer<TfNewDatabase> FNewDatabase;
+    // This frame's dialog sent a request: the item's create messages are
+    // this side's (the other side of the item may be of the same type).
+    bool FCreatePending = false;
 };

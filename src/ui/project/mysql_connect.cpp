@@ -606,9 +606,7 @@ void TfMySQLConnect::CreateDatabase()
 {
     SetConnectError(QStringLiteral("**STARTUP**"));
     UpdateConnect();
-    if (OnCreateDatabase) {
-        OnCreateDatabase(this, QStringLiteral("Create New Database on %1").arg(cbServer->text()));
-    }
+    OpenNewDatabaseDialog();
 }
 
 void TfMySQLConnect::StartTlsProbe()

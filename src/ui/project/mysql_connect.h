@@ -66,17 +66,14 @@ public:
     // Starts the TLS probe; its end shows lAssist and bAssist.
     void StartTlsProbe();
     bool TlsProbeRunning() const { return FProbe != nullptr; }
-    // The create-database button: stores the fields and calls
-    // OnCreateDatabase with the caption of the dialog.
+    // The create-database button: stores the fields and opens the
+    // new-database dialog on its MySQL page.
     void CreateDatabase();
     // Shows the full text of the last connection result.
     void ShowErrorDetails();
 
     TSSLFileChooser ChooseFile;
     TTlsProbe ProbeTls;
-    // Opens the create-database dialog on its MySQL page for this frame,
-    // with the caption given; set by the editor that owns the dialog.
-    std::function<void(TfMySQLConnect* Frame, const QString& Caption)> OnCreateDatabase;
 
     QTabBar* ConnectTabs = nullptr;
     QWidget* pStd = nullptr;

@@ -47,21 +47,15 @@ public:
     void ShowResultDetails();
     // Asks the run control for the SQL Servers on the network.
     void RefreshServerList();
-    // The create button: stores the fields, makes the new-database dialog
-    // (hidden until the editor shows it), asks the run control for the
-    // server's defaults and tells the editor the dialog is ready.
+    // The create button: stores the fields and opens the new-database
+    // dialog.
     void CreateDatabaseClick();
-    // The last dialog the create button made, while it lives.
-    TfNewDatabase* NewDatabaseDialog() const { return FNewDatabase; }
-    // A create-database script of this connection started or ended; a
-    // success (Result 0) puts the new database's name into the field.
-    void CreateDatabaseStarted();
-    void CreateDatabaseDone(int Result, const QString& CreateInfo);
+    // The create-database script's wait bar around the base's handling.
+    void CreateDatabaseStarted() override;
+    void CreateDatabaseDone(int Result, const QString& CreateInfo) override;
     // Shows or hides the manual driver choice (the server image's click).
     void ToggleDriverPanel();
 
-    // The editor's answer to the dialog (its DlgSubsResult).
-    TSubsResultEvent OnSubsResult;
 
     QLineEdit* ServerField() const;
     QComboBox* AuthTypeCombo() const { return cbAuthType; }
@@ -80,8 +74,6 @@ public:
 protected:
     TZarvoDropCombo* DatabaseCombo() const override { return cbDatabase; }
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    // The messages of this item's create-database script.
-    bool event(QEvent* Event) override;
 
 private:
     void CreateControls();
@@ -100,10 +92,6 @@ private:
     // The database text as its drop-down opened; the field's focus change
     // is watched by the base.
     QString HoldingDB;
-    QPointer<TfNewDatabase> FNewDatabase;
-    // This frame's dialog sent a request: the item's create messages are
-    // this side's (the other side of the item may be SQL Server too).
-    bool FCreatePending = false;
 
     TZarvoDropCombo* cbServer = nullptr;
     QPushButton* bServerListRefresh = nullptr;

@@ -217,47 +217,7 @@ void TfSQLServerConnect::CreateDatabaseClick()
 {
     HideResultLine();
     UpdateConnect();
-    if (FNewDatabase) {
-        FNewDatabase->close();
-    }
-    QWidget* editor = DataSourceForm ? DataSourceForm->window() : window();
-    FNewDatabase = new TfNewDatabase(editor);
-    FNewDatabase->setVisible(false);
-    FNewDatabase->SetDSConnect(DSConnect());
-    FNewDatabase->SetProjectListItem(ProjectListItem());
-    FNewDatabase->OnSubsResult = [this](QObject* Sender, const QString& Name, int ModalResult) {
-        FCreatePending = ModalResult == 1;
-        if (OnSubsResult) {
-            OnSubsResult(Sender, Name, ModalResult);
-        }
-    };
-    FNewDatabase->Load();
-    if (ControlUnitCommand) {
-        ControlUnitCommand(taServerDefaults, ProjectListItem(),
-                           {MakeEventRec(etiServerDefaults, QStringLiteral("LoadDefaults"))}, this, FNewDatabase,
-                           DSConnect());
-    }
-    PostToAllForms(MakeMessage(WM_SHOW_NEW_DATABASE, 0, ProjectListItem() != nullptr ? ProjectListItem()->ID : -1));
-}
-
-bool TfSQLServerConnect::event(QEvent* Event)
-{
-    const auto type = static_cast<quint32>(Event->type());
-    if (type != WM_CREATE_DB_STARTED && type != WM_CREATE_DB_DONE) {
-        return TfConnectForm::event(Event);
-    }
-    const TMessage& message = static_cast<TWindowMessageEvent*>(Event)->Message;
-    if (!FCreatePending || ProjectListItem() == nullptr || message.LParam != ProjectListItem()->ID ||
-        DSConnect() == nullptr) {
-        return TfConnectForm::event(Event);
-    }
-    if (type == WM_CREATE_DB_STARTED) {
-        CreateDatabaseStarted();
-    } else {
-        FCreatePending = false;
-        CreateDatabaseDone(static_cast<int>(message.WParam), DSConnect()->FCreateInfo);
-    }
-    return true;
+    OpenNewDatabaseDialog();
 }
 
 void TfSQLServerConnect::CreateDatabaseStarted()
@@ -268,9 +228,5 @@ void TfSQLServerConnect::CreateDatabaseStarted()
 void TfSQLServerConnect::CreateDatabaseDone(int Result, const QString& CreateInfo)
 {
     gWait->setVisible(false);
-    if (Result != 0 || !CreateInfo.contains(QLatin1Char(','))) {
-        return;
-    }
-    cbDatabase->setText(CreateInfoDatabaseName(CreateInfo));
-    UpdateConnect();
+    TfConnectForm::CreateDatabaseDone(Result, CreateInfo);
 }

@@ -235,16 +235,15 @@ TEST_F(MySQLFrameTest, SavePasswordFollowsThePasswordField)
 
 TEST_F(MySQLFrameTest, TheServerFieldEnablesDatabaseAndCreate)
 {
-    std::vector<QString> captions;
-    frame->OnCreateDatabase = [&captions](TfMySQLConnect*, const QString& Caption) { captions.push_back(Caption); };
     EXPECT_FALSE(frame->cbDatabase->isEnabled());
     EXPECT_FALSE(frame->bCreateDB->isEnabled());
     TypeInto(frame->cbServer, QStringLiteral("db1"));
     EXPECT_TRUE(frame->cbDatabase->isEnabled());
     ASSERT_TRUE(frame->bCreateDB->isEnabled());
     frame->bCreateDB->click();
-    ASSERT_EQ(captions.size(), 1U);
-    EXPECT_EQ(captions.front(), QStringLiteral("Create New Database on db1"));
+    // The dialog waits, hidden, for the editor to show it.
+    ASSERT_NE(frame->NewDatabaseDialog(), nullptr);
+    EXPECT_EQ(frame->NewDatabaseDialog()->windowTitle(), QStringLiteral("Create New Database on db1"));
     EXPECT_EQ(connection->ServerName(), QStringLiteral("db1"));
 }
 
