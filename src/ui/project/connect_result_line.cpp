@@ -1,5 +1,6 @@
 #include "ui/project/connect_result_line.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -30,4 +31,31 @@ void ShowConnectResultDialog(QWidget* Parent, const QString& Caption, const QStr
     QMessageBox box(QMessageBox::Warning, Caption, QStringLiteral("Connection Error"), QMessageBox::Ok, Parent);
     box.setInformativeText(details.trimmed());
     box.exec();
+}
+
+TConnectResultLine::TConnectResultLine(QLabel* Line, const QString& Caption)
+    : QObject(Line), FLine(Line), FCaption(Caption)
+{
+    FLine->installEventFilter(this);
+}
+
+bool TConnectResultLine::Show(const QString& Value)
+{
+    FFullText = Value;
+    return ShowConnectResult(FLine, Value);
+}
+
+void TConnectResultLine::ShowDetails()
+{
+    FLine->setVisible(false);
+    ShowConnectResultDialog(FLine->window(), FCaption, FFullText);
+}
+
+bool TConnectResultLine::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FLine && Event->type() == QEvent::MouseButtonRelease) {
+        ShowDetails();
+        return true;
+    }
+    return QObject::eventFilter(Watched, Event);
 }

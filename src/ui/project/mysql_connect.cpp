@@ -153,7 +153,7 @@ QWidget* TfMySQLConnect::CreateDetailsPanel()
     lError->setWordWrap(true);
     lError->setCursor(Qt::PointingHandCursor);
     lError->setVisible(false);
-    lError->installEventFilter(this);
+    FResultLine = new TConnectResultLine(lError, QStringLiteral("MySQL Connect"));
 
     grid->addWidget(MySQLCaption(QStringLiteral("Server:"), cbServer, panel), 0, 0);
     grid->addWidget(cbServer, 0, 1);
@@ -489,25 +489,14 @@ void TfMySQLConnect::SetConnectError(const QString& Value)
     if (lError == nullptr) {
         return;
     }
-    FFullResult = Value;
-    if (ShowConnectResult(lError, Value)) {
+    if (FResultLine->Show(Value)) {
         StartErrorTimer(lError);
     }
 }
 
 void TfMySQLConnect::ShowErrorDetails()
 {
-    lError->setVisible(false);
-    ShowConnectResultDialog(this, QStringLiteral("MySQL Connect"), FFullResult);
-}
-
-bool TfMySQLConnect::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched == lError && Event->type() == QEvent::MouseButtonRelease) {
-        ShowErrorDetails();
-        return true;
-    }
-    return TfConnectForm::eventFilter(Watched, Event);
+    FResultLine->ShowDetails();
 }
 
 void TfMySQLConnect::UpdateServerItem(TServerListItem* Item)

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QLabel;
+class TConnectResultLine;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
@@ -105,7 +106,6 @@ public:
 
 protected:
     TZarvoDropCombo* DatabaseCombo() const override { return cbDatabase; }
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     TMySQLConnection* MySQL() const;
@@ -122,6 +122,6 @@ private:
     void EnableByServer();
     void TlsProbeDone(const QString& Library);
 
-    QString FFullResult;
+    TConnectResultLine* FResultLine = nullptr;
     QPointer<QThread> FProbe;
 };

@@ -129,7 +129,7 @@ void TfOracleConnect::CreateControls()
     lError->setWordWrap(true);
     lError->setCursor(Qt::PointingHandCursor);
     lError->setVisible(false);
-    lError->installEventFilter(this);
+    FResultLine = new TConnectResultLine(lError, QStringLiteral("Oracle Connect"));
     layout->addWidget(lError);
     layout->addStretch(1);
 
@@ -406,25 +406,14 @@ void TfOracleConnect::SetConnectError(const QString& Value)
     if (lError == nullptr) {
         return;
     }
-    FFullResult = Value;
-    if (ShowConnectResult(lError, Value)) {
+    if (FResultLine->Show(Value)) {
         StartErrorTimer(lError);
     }
 }
 
 void TfOracleConnect::ShowErrorDetails()
 {
-    lError->setVisible(false);
-    ShowConnectResultDialog(this, QStringLiteral("Oracle Connect"), FFullResult);
-}
-
-bool TfOracleConnect::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched == lError && Event->type() == QEvent::MouseButtonRelease) {
-        ShowErrorDetails();
-        return true;
-    }
-    return TfConnectForm::eventFilter(Watched, Event);
+    FResultLine->ShowDetails();
 }
 
 void TfOracleConnect::UpdateServerItem(TServerListItem* Item)

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class TConnectResultLine;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -76,9 +77,6 @@ public:
     QPushButton* bMap = nullptr;
     QLabel* lError = nullptr;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     TOracleConnection* Oracle() const;
     void CreateControls();
@@ -90,5 +88,5 @@ private:
     void ShowFromConnection(const TOracleConnection* From);
     void ShowMapLine(const QString& Text, bool Red, const QString& Button);
 
-    QString FFullResult;
+    TConnectResultLine* FResultLine = nullptr;
 };
