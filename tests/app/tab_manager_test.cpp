@@ -524,6 +524,13 @@ TEST_F(TabManagerTest, ShortcutsOfAHiddenTabWindowDoNotFire)
     pressCtrlR();
     EXPECT_EQ(fired[compare], 1);
     EXPECT_EQ(fired[view], 2);
+    // Let Ctrl go, or Qt's record of held keys tells later tests it is
+    // still down.
+    QWidget idle;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+    QApplication::sendEvent(&idle, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
+    QApplication::sendEvent(&idle, &release);
 }
 
 TEST_F(TabManagerTest, AClosingTabHandsOverToARelatedTab)
