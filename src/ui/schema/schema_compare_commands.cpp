@@ -205,11 +205,7 @@ void TfSchemaCompare::Refresh(bool ByUser)
     if (Blocked() || FClosed || !CurPMItem || !bRefresh->isEnabled()) {
         return;
     }
-    if (CurPMItem->Scripting) {
-        ShowMsgOK(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
-                  QStringLiteral("A script is currently executing and refreshing the project at this time may not "
-                                 "read all of the updated details. Either wait for the script to complete or "
-                                 "terminate the active script"));
+    if (RefusedWhileScriptRuns()) {
         return;
     }
     if (CurPMItem->RunStyle == rsRefreshSchema) {
@@ -218,12 +214,29 @@ void TfSchemaCompare::Refresh(bool ByUser)
     CurPMItem->RunStyle = rsRefreshSchema;
     pDetails->hide();
     DisposeRows();
-    if (ByUser) {
+    RequestNewRun(WM_REFRESH_REQUEST, ByUser);
+}
+
+bool TfSchemaCompare::RefusedWhileScriptRuns()
+{
+    if (!CurPMItem->Scripting) {
+        return false;
+    }
+    ShowMsgOK(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
+              QStringLiteral("A script is currently executing and refreshing the project at this time may not "
+                             "read all of the updated details. Either wait for the script to complete or "
+                             "terminate the active script"));
+    return true;
+}
+
+void TfSchemaCompare::RequestNewRun(quint32 Request, bool CloseRunningTabs)
+{
+    if (CloseRunningTabs) {
         TMessage close = MakeMessage(WM_CLOSE_PROJECT_TABS, 2, CurPMItem->ID);
         BroadcastMessage(close, false);
     }
-    TMessage refresh = MakeMessage(WM_REFRESH_REQUEST, 0, CurPMItem->ID);
-    BroadcastMessage(refresh, false);
+    TMessage request = MakeMessage(Request, 0, CurPMItem->ID);
+    BroadcastMessage(request, false);
 }
 
 void TfSchemaCompare::EditProject()

@@ -222,6 +222,12 @@ private:
     void ApplySavedSort();
     void FinishLoad();
     void DisposeRows();
+    // True, after telling the user why, while a script of the item runs: a
+    // new run now would read half-updated details.
+    bool RefusedWhileScriptRuns();
+    // Asks for a new run of the item by Request; CloseRunningTabs first
+    // closes the item's other running tabs.
+    void RequestNewRun(quint32 Request, bool CloseRunningTabs);
     void CloseTab();
     void FocusChanged();
     void FocusTick();

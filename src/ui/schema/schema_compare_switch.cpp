@@ -125,11 +125,7 @@ void TfSchemaCompare::bDirectionClick(bool FromButton)
     if (FromButton && (!bRefresh->isEnabled() || FDirImage == scdNothingToScript)) {
         return;
     }
-    if (CurPMItem->Scripting) {
-        ShowMsgOK(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
-                  QStringLiteral("A script is currently executing and refreshing the project at this time may not "
-                                 "read all of the updated details. Either wait for the script to complete or "
-                                 "terminate the active script"));
+    if (RefusedWhileScriptRuns()) {
         return;
     }
     FShownSource.clear();
@@ -137,12 +133,7 @@ void TfSchemaCompare::bDirectionClick(bool FromButton)
     DisposeRows();
     SMSource.reset();
     SMTarget.reset();
-    if (FromButton) {
-        TMessage close = MakeMessage(WM_CLOSE_PROJECT_TABS, 2, CurPMItem->ID);
-        BroadcastMessage(close, false);
-    }
-    TMessage request = MakeMessage(WM_SWITCH_ACTIVE_PROJECT, 0, CurPMItem->ID);
-    BroadcastMessage(request, false);
+    RequestNewRun(WM_SWITCH_ACTIVE_PROJECT, FromButton);
 }
 
 void TfSchemaCompare::DoneSwitch()
