@@ -578,6 +578,8 @@ void TfMySQLConnect::ServerEdited()
     if (ServerListInfo() != nullptr) {
         ServerListInfo()->SetActiveServerItem(nullptr);
     }
+    // The databases listed belong to the server that was there before.
+    ClearDatabaseList();
     EnableByServer();
     SetConnectChanged(true);
     DetailsHaveChanged();

@@ -247,6 +247,18 @@ TEST_F(MySQLFrameTest, TheServerFieldEnablesDatabaseAndCreate)
     EXPECT_EQ(connection->ServerName(), QStringLiteral("db1"));
 }
 
+TEST_F(MySQLFrameTest, EditingTheServerForgetsTheDatabasesOfTheOldOne)
+{
+    TypeInto(frame->cbServer, QStringLiteral("db1"));
+    frame->LoadDatabases(frame, QStringLiteral("shop,stock"), csOK);
+    ASSERT_EQ(frame->DatabaseList()->Count(), 2);
+
+    TypeInto(frame->cbServer, QStringLiteral("2"));
+
+    EXPECT_EQ(frame->DatabaseList()->Count(), 0);
+    EXPECT_TRUE(frame->LastDatabaseList().isEmpty());
+}
+
 TEST_F(MySQLFrameTest, BrowseFillsOnlyAnEnabledField)
 {
     int asked = 0;
