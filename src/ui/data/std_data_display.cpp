@@ -35,6 +35,8 @@ namespace {
 // Paging a script file shows its indicator only after this long.
 constexpr int StdDataDisplayLoadingMs = 2000;
 constexpr int StdDataDisplayNoteMs = 10000;
+// How long "Not Found" stays beside the search edit.
+constexpr int StdDataDisplayNotFoundMs = 5000;
 // The display settings kept in the project item: flag 3 special
 // characters, 4 to 7 the search options, 8 word wrap.
 constexpr int StdDataDisplaySpecialCharsFlag = 3;
@@ -133,6 +135,7 @@ void TfStdDataDisplay::BuildActionBar()
     FeFind = new QLineEdit(FpActions);
     FeFind->setObjectName(QStringLiteral("eFind"));
     FeFind->setAccessibleName(QStringLiteral("Find in script"));
+    FeFind->setPlaceholderText(QStringLiteral("Find in script"));
     FeFind->setClearButtonEnabled(true);
     FeFind->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
     FpopSearch = new QMenu(this);
@@ -184,6 +187,7 @@ void TfStdDataDisplay::BuildResultPanel()
     FeDataFind = new QLineEdit(FpBase);
     FeDataFind->setObjectName(QStringLiteral("eDataFind"));
     FeDataFind->setAccessibleName(QStringLiteral("Find in messages"));
+    FeDataFind->setPlaceholderText(QStringLiteral("Find in messages"));
     FeDataFind->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
     FbDataNext = StdDataDisplayButton(FpBase, QStringLiteral("bDataNext"), QStringLiteral("Next"),
         QStringLiteral("Find Next"));
@@ -485,7 +489,7 @@ void TfStdDataDisplay::FindInScript(bool Backwards)
     }
     FlSearchMsg->setVisible(!Found);
     if (!Found)
-        QTimer::singleShot(5000, FlSearchMsg, &QLabel::hide);
+        QTimer::singleShot(StdDataDisplayNotFoundMs, FlSearchMsg, &QLabel::hide);
 }
 
 void TfStdDataDisplay::CopyScript()

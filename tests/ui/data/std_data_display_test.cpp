@@ -50,10 +50,14 @@ public:
         qintptr WParam;
     };
     std::vector<TSeen> Seen;
+    // The error texts of the create-database reports, read while sent.
+    QStringList CreateDBErrors;
 
     int Broadcast(TMessage& Message, bool) override
     {
         Seen.push_back({Message.Msg, Message.WParam});
+        if (Message.Msg == WM_CREATE_DB_DONE && Message.WParam != 0)
+            CreateDBErrors << *reinterpret_cast<const QString*>(Message.WParam);
         return 1;
     }
     void SendToProjectManager(TMessage& Message) override { Seen.push_back({Message.Msg, Message.WParam}); }
@@ -473,6 +477,24 @@ TEST_F(StdDataDisplayTest, TheDisplaySettingsComeFromTheItemAndGoBackOnClose)
     EXPECT_FALSE(Item.GetScriptDisplayFlag(5));
     EXPECT_TRUE(Item.GetScriptDisplayFlag(7));
     EXPECT_TRUE(Item.GetScriptDisplayFlag(8));
+}
+
+TEST_F(StdDataDisplayTest, ACreateDatabaseRunReportsEachStatementsOutcome)
+{
+    Item.ScriptDisplay = sdOnError;
+    Factory->Reports = {ExecutedReport(1), TReport{dsError, QStringLiteral("Cannot create database (Line:2)")}};
+    Display->RunQuery(true);
+    EXPECT_TRUE(Display->CreateDBMode());
+    WaitForEnd();
+    EXPECT_EQ(Factory->Log().Server, QStringLiteral("temporary.example"));
+    std::vector<qintptr> Reports;
+    for (const TRecordingRouter::TSeen& One : Router.Seen) {
+        if (One.Msg == WM_CREATE_DB_DONE)
+            Reports.push_back(One.WParam);
+    }
+    ASSERT_EQ(Reports.size(), 2u);
+    EXPECT_EQ(Reports[0], 0);
+    EXPECT_EQ(Router.CreateDBErrors, QStringList{QStringLiteral("Cannot create database (Line:2)")});
 }
 
 TEST_F(StdDataDisplayTest, RunningAnEmptyEditorDoesNothing)
