@@ -261,6 +261,10 @@ void TResultRows::HandleRow(std::unique_ptr<TRowData> Row, TDataStatus& Status, 
         return;
     }
     Row->RowNum = RowsProcessed;
+    // A select's row carries the reader's own speed mark in Status; the
+    // display tells data rows from messages by dsRow.
+    if (Status == dsRow)
+        Row->Status = dsRow;
     TRowData* Kept = Row.get();
     FRowList.push_back(std::move(Row));
     if (Status == dsError) {
@@ -293,6 +297,18 @@ void TResultRows::AddFinishedStatement()
     }
     FRowList.push_back(std::move(Row));
     SoundCompletion();
+}
+
+void TResultRows::AddStoppedStatement()
+{
+    auto Row = std::make_unique<TRowData>();
+    Row->Status = dsStopped;
+    const QString Errors = FTotalErrors <= 0 ? QString()
+                                             : FormatInvariant(QStringLiteral(" with %d error%s"), FTotalErrors,
+                                                   FTotalErrors >= 2 ? QStringLiteral("s") : QString());
+    Row->ColData = {TColData{QStringLiteral("*** Script stopped by the user%1 ***").arg(Errors)},
+        TColData{FTotalErrors > 0 ? QStringLiteral("1") : QStringLiteral("0")}};
+    FRowList.push_back(std::move(Row));
 }
 
 void TResultRows::SoundCompletion() const

@@ -47,6 +47,8 @@ public:
     void ExecFileQuery(const QString& Filename);
     // Appends the closing line of a run.
     void AddFinishedStatement();
+    // Appends the line that ends a run the user stopped, with its errors.
+    void AddStoppedStatement();
 
     int RowCount() const { return static_cast<int>(FRowList.size()); }
     // The kept row Index (0-based), in arrival order.

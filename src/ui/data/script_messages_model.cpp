@@ -25,27 +25,54 @@ void TScriptMessagesModel::SetRows(const TResultRows* Rows)
 {
     beginResetModel();
     FRows = Rows;
-    FShown = Rows ? Rows->RowCount() : 0;
+    FScanned = 0;
+    FMessageRows.clear();
+    TakeRowsFrom(0);
     endResetModel();
+}
+
+void TScriptMessagesModel::TakeRowsFrom(int First)
+{
+    const int Kept = FRows ? FRows->RowCount() : 0;
+    for (int Index = First; Index < Kept; ++Index) {
+        if (FRows->Row(Index)->Status != dsRow)
+            FMessageRows.push_back(Index);
+    }
+    FScanned = Kept;
 }
 
 void TScriptMessagesModel::ShowNewRows()
 {
     const int Kept = FRows ? FRows->RowCount() : 0;
-    if (Kept < FShown) {
+    if (Kept < FScanned) {
         SetRows(FRows);
         return;
     }
-    if (Kept == FShown)
+    if (Kept == FScanned)
         return;
-    beginInsertRows(QModelIndex(), FShown, Kept - 1);
-    FShown = Kept;
+    int Messages = 0;
+    for (int Index = FScanned; Index < Kept; ++Index)
+        Messages += FRows->Row(Index)->Status != dsRow ? 1 : 0;
+    if (Messages == 0) {
+        FScanned = Kept;
+        return;
+    }
+    const int First = static_cast<int>(FMessageRows.size());
+    beginInsertRows(QModelIndex(), First, First + Messages - 1);
+    TakeRowsFrom(FScanned);
     endInsertRows();
+}
+
+const TRowData* TScriptMessagesModel::MessageRow(int Row) const
+{
+    if (!FRows || Row < 0 || Row >= static_cast<int>(FMessageRows.size()))
+        return nullptr;
+    return FRows->Row(FMessageRows[static_cast<size_t>(Row)]);
 }
 
 int TScriptMessagesModel::rowCount(const QModelIndex& Parent) const
 {
-    return Parent.isValid() ? 0 : FShown;
+    return Parent.isValid() ? 0 : static_cast<int>(FMessageRows.size());
 }
 
 int TScriptMessagesModel::ImageIndexOf(bool ErrorRow)
@@ -55,9 +82,10 @@ int TScriptMessagesModel::ImageIndexOf(bool ErrorRow)
 
 QVariant TScriptMessagesModel::data(const QModelIndex& Index, int Role) const
 {
-    if (!FRows || !Index.isValid() || Index.row() >= FShown)
+    const TRowData* Shown = Index.isValid() ? MessageRow(Index.row()) : nullptr;
+    if (!Shown)
         return {};
-    const TRowData& Row = *FRows->Row(Index.row());
+    const TRowData& Row = *Shown;
     switch (Role) {
     case Qt::DisplayRole: {
         // The view breaks lines at LF; a CR would show as a glyph.
@@ -90,4 +118,33 @@ QString NextErrorCaption(const QString& Caption, int& Count)
     const int Before = Rest.trimmed().toInt(&Ok);
     Count = (Ok ? Before : 0) + 1;
     return QStringLiteral("%1 Error%2").arg(Count).arg(Count == 1 ? QString() : QStringLiteral("s"));
+}
+
+TScriptMessagesFilter::TScriptMessagesFilter(TScriptMessagesModel* Source, QObject* Parent)
+    : QSortFilterProxyModel(Parent)
+    , FSource(Source)
+{
+    setSourceModel(Source);
+}
+
+void TScriptMessagesFilter::SetOnlyErrors(bool Value)
+{
+    if (FOnlyErrors == Value)
+        return;
+    FOnlyErrors = Value;
+    invalidateRowsFilter();
+}
+
+const TRowData* TScriptMessagesFilter::ShownRow(int Row) const
+{
+    const QModelIndex Source = mapToSource(index(Row, 0));
+    return Source.isValid() ? FSource->MessageRow(Source.row()) : nullptr;
+}
+
+bool TScriptMessagesFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const
+{
+    if (SourceParent.isValid())
+        return false;
+    const TRowData* Row = FSource->MessageRow(SourceRow);
+    return Row && !ScriptMessageHiddenByFilter(*Row, FOnlyErrors);
 }

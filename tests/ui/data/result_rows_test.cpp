@@ -10,6 +10,7 @@
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
 #include "ui/controls/clear_panel.h"
+#include "scripted_query_worker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,111 +27,7 @@ namespace result_rows_test {
 
 namespace {
 
-// One report the fake worker hands to the runner: a message row (Text and
-// its icon), a header, or a bare status.
-struct TReport {
-    TDataStatus Status;
-    QString Text;
-    int RowsProcessed = 0;
-    bool WithHeader = false;
-};
-
-TReport ErrorReport(int Line)
-{
-    return {dsError, QStringLiteral("Failed (Line:%1)").arg(Line), 0};
-}
-
-TReport ExecutedReport(int Line)
-{
-    return {dsExecute, QStringLiteral("Command executed"), Line};
-}
-
-// A live connection that opens nothing; the work is the factory's.
-class TIdleConnect : public TBasePhysicalConnect {
-public:
-    bool OpenConnection(TBaseConnection*) override { return true; }
-    bool CloseConnection() override { return true; }
-};
-
-// What the worker received and what the runner answered it.
-struct TWorkerLog {
-    QString Server;
-    TExecScriptAction Action = esaRunQuery;
-    QString Query;
-    QString FileName;
-    int MaxRecords = 0;
-    std::vector<TDataStatus> Answers;
-};
-
-// The run control's query command replaced by a worker that hands the
-// scripted reports over as the connection's script run would: an answer
-// that ends the script skips the statements left, and the run ends with
-// dsDone, or dsStopped after a stop.
-class TScriptedFactory : public TWorkerFactory {
-public:
-    std::vector<TReport> Reports;
-
-    std::unique_ptr<TBasePhysicalConnect> CreatePhysicalConnect(const TBaseConnection&) override
-    {
-        return std::make_unique<TIdleConnect>();
-    }
-
-    int RunDataQuery(TLoadThread& Worker) override
-    {
-        TWorkerLog Seen;
-        if (const TBaseConnection* Settings = Worker.Connection()) {
-            Seen.Server = Settings->ServerName();
-            Seen.Action = Settings->FExecScriptAction;
-            Seen.Query = Settings->FObjectQuery;
-            Seen.FileName = Settings->FQueryFileName;
-            Seen.MaxRecords = Settings->FMaxRecords;
-        }
-        bool Stopped = false;
-        for (const TReport& Report : Reports) {
-            TLoadThread::TDataItem Item;
-            if (Report.WithHeader) {
-                Item.Header = std::make_unique<TRowHeader>();
-                Item.Header->ColHeader.resize(2);
-            } else if (!Report.Text.isEmpty()) {
-                Item.Row = std::make_unique<TRowData>();
-                Item.Row->ColData = {TColData{Report.Text},
-                    TColData{Report.Status == dsError ? QStringLiteral("1") : QStringLiteral("0")}};
-                Item.Row->Status = Report.Status;
-            }
-            TDataStatus Status = Report.Status;
-            Worker.DoData(std::move(Item), Status, Report.RowsProcessed);
-            Seen.Answers.push_back(Status);
-            Stopped = Status == dsPleaseStop;
-            if (Stopped || (Report.Status == dsError && Status == dsSuspendTable))
-                break;
-        }
-        TDataStatus End = Stopped ? dsStopped : dsDone;
-        Worker.DoData({}, End, 0);
-        const std::lock_guard Lock(FLock);
-        FLog = Seen;
-        return 1;
-    }
-
-    TWorkerLog Log()
-    {
-        const std::lock_guard Lock(FLock);
-        return FLog;
-    }
-
-private:
-    std::mutex FLock;
-    TWorkerLog FLog;
-};
-
-std::unique_ptr<TMySQLConnection> MakeConnection(const QString& Server)
-{
-    auto Connection = std::make_unique<TMySQLConnection>();
-    Connection->SetServerName(Server);
-    Connection->SetUserName(QStringLiteral("deployer"));
-    Connection->SetDatabase(QStringLiteral("shop"));
-    Connection->SavePassword = true;
-    return Connection;
-}
+using namespace scripted_query_worker;
 
 class ResultRowsTest : public ::testing::Test {
 protected:

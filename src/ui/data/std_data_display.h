@@ -1,0 +1,215 @@
+#pragma once
+
+#include "sqltext/model_enums.h"
+#include "ui/data/script_messages.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QProgressBar;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class TProjectListItem;
+class TResultGridModel;
+class TResultRows;
+class TSchema;
+class TScriptMessagesFilter;
+class TScriptMessagesModel;
+class TSQLEditor;
+
+// The display that shows a SQL script in the editor and, once it runs, the
+// messages of the run underneath: errors counted as they come, a select's
+// rows in a grid, and at the end the deployment summary in the project's
+// completion log and, when the project asks for it, the deployment log.
+// The script tab creates one per script, sets CurPMItem and the sync style,
+// loads the script as text or as a file and runs it.
+class TfStdDataDisplay : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfStdDataDisplay(QWidget* Parent = nullptr);
+    ~TfStdDataDisplay() override;
+
+    // Shows script text, editable; restores the item's display settings.
+    void Load(TSchema* ASchema, const QString& SQL);
+    // Shows a script file read-only in the editor's paged mode; the loading
+    // indicator appears only when paging takes longer than two seconds.
+    void LoadFromFile(TSchema* ASchema, const QString& Filename);
+    // The editor alone, or the editor over the result panel (Style 1: the
+    // message list only).
+    void ShowOnlySQL();
+    void ShowSQLAndMore(int Style);
+    // Runs the shown script; UseTempCon runs a create-database script on the
+    // item's temporary connection. Rethrows what starting the run raised.
+    void RunQuery(bool UseTempCon);
+
+    void SetStop(bool Value);
+    void StopScript() { SetStop(true); }
+    void PauseScript() {}
+    bool Stop() const { return FStop; }
+
+    // Saves the message list as shown (filter applied). False when it has no
+    // rows or the file could not be written (a note says why).
+    bool SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly);
+    // "Only Errors": hides every row but the errors.
+    void FilterErrors(bool ApplyFilter);
+    void LockResultPanel(bool Lock);
+    void SetLoading(bool IsOn);
+    void LoadingPagesDone();
+
+    // The runner's callbacks.
+    void ScriptRowUpdate(const QString& Msg, int RowsProcessed, TDataStatus& Status, void* PtrRowData);
+    void ScriptExecuted(QObject* Sender, int RowsProcessed, TDataStatus& Status);
+    void ScriptRunDone();
+    // A run the user stopped ends as any other, with the stop noted.
+    void ScriptStopped();
+
+    // Goes to the "(Line:n)" line of the message row at Index of the list.
+    void GotoMessageLine(const QModelIndex& Index);
+    // Finds the next (or previous) message that holds eDataFind's text.
+    bool FindMessage(bool Backwards);
+    // The selected messages as text: the title line, then a line per row.
+    QString SelectedMessagesText() const;
+
+    TProjectListItem* CurPMItem() const { return FCurPMItem; }
+    void SetCurPMItem(TProjectListItem* Value) { FCurPMItem = Value; }
+    bool IsSyncStyle() const { return FIsSyncStyle; }
+    void SetIsSyncStyle(bool Value) { FIsSyncStyle = Value; }
+    bool ScriptFromFile() const { return FScriptFromFile; }
+    void SetScriptFromFile(bool Value) { FScriptFromFile = Value; }
+    const QString& ScriptFilename() const { return FScriptFilename; }
+    void SetScriptFilename(const QString& Value) { FScriptFilename = Value; }
+    TSchema* Schema() const { return FSchema; }
+    bool Running() const { return FRunning; }
+    bool PagesLoaded() const { return FPagesLoaded; }
+    bool CreateDBMode() const { return FCreateDBMode; }
+    int FontSize() const { return FFontSize; }
+    void SetFontSize(int Value);
+    TResultRows* ActiveDataRows() const { return FActiveDataRows.get(); }
+
+    TSQLEditor* DataSQL() const { return FDataSQL; }
+    QWidget* pResult() const { return FpResult; }
+    QWidget* pBase() const { return FpBase; }
+    QLabel* lErrCount() const { return FlErrCount; }
+    QToolButton* bErrFilter() const { return FbErrFilter; }
+    QLineEdit* eDataFind() const { return FeDataFind; }
+    QTreeView* vtResults() const { return FvtResults; }
+    QTableView* vtData() const { return FvtData; }
+    QLabel* pEmpty() const { return FpEmpty; }
+    QProgressBar* PB() const { return FPB; }
+    QLabel* lLoading() const { return FlLoading; }
+    QMenu* popDataActions() const { return FpopDataActions; }
+    QMenu* popTextActions() const { return FpopTextActions; }
+    QAction* mCaseSensitive() const { return FmCaseSensitive; }
+    QAction* mWholeWords() const { return FmWholeWords; }
+    QAction* mWrapSearch() const { return FmWrapSearch; }
+    QAction* mAllowRegEx() const { return FmAllowRegEx; }
+    QAction* mWordWrap() const { return FmWordWrap; }
+    QAction* mShowSpecialChars() const { return FmShowSpecialChars; }
+
+protected:
+    bool event(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BuildActionBar();
+    void BuildResultPanel();
+    void BuildTextActions();
+    void BuildDataActions();
+    // Editor options, tab width and the font every load sets.
+    void PrepareEditor();
+    void RestoreDisplaySettings();
+    void StoreDisplaySettings();
+    void SetShowSpecialChars(bool Value);
+    void SetEditorWordWrap(bool Value);
+    void UpdateSearchOptionsImage();
+    void FindInScript(bool Backwards);
+    void CopyScript();
+    void PrepareRunner();
+    void ErrorStopValueFromProject();
+    // The run's end, step by step.
+    void EndRun(bool Stopped);
+    void ReleaseUnstartedRun();
+    void SendRunEndMessages();
+    void MarkItemUpdated(int Errors);
+    QString DeploymentLogName() const;
+    void WriteCompletionLog(int Errors, bool Stopped);
+    void WriteDeploymentLog(int Errors);
+    void PostProgressText(const QString& Text);
+    bool ReportsProgress() const;
+    void ReportCreateDB(QObject* Sender, TDataStatus Status);
+    void FollowExecution(int RowsProcessed);
+    void SaveMessagesAs(TSaveStyle Style);
+    void CopySelectedMessages();
+    void ShowHeaderGrid();
+    int ScriptLogOption() const;
+    // The shown texts of every message row, shown or hidden.
+    QStringList AllMessageTexts() const;
+
+    TSQLEditor* FDataSQL = nullptr;
+    QSplitter* FSplit = nullptr;
+    QWidget* FpActions = nullptr;
+    QLabel* FlLoading = nullptr;
+    QProgressBar* FPBStart = nullptr;
+    QLineEdit* FeFind = nullptr;
+    QToolButton* FbSearchOptions = nullptr;
+    QToolButton* FbNext = nullptr;
+    QToolButton* FbPrev = nullptr;
+    QToolButton* FbSQLAction = nullptr;
+    QLabel* FlSearchMsg = nullptr;
+    QMenu* FpopSearch = nullptr;
+    QAction* FmCaseSensitive = nullptr;
+    QAction* FmWholeWords = nullptr;
+    QAction* FmWrapSearch = nullptr;
+    QAction* FmAllowRegEx = nullptr;
+    QMenu* FpopTextActions = nullptr;
+    QAction* FmWordWrap = nullptr;
+    QAction* FmShowSpecialChars = nullptr;
+
+    QWidget* FpResult = nullptr;
+    QWidget* FpBase = nullptr;
+    QLabel* FlErrCount = nullptr;
+    QToolButton* FbErrFilter = nullptr;
+    QLineEdit* FeDataFind = nullptr;
+    QToolButton* FbDataNext = nullptr;
+    QToolButton* FbDataPrev = nullptr;
+    QToolButton* FbActions = nullptr;
+    QMenu* FpopDataActions = nullptr;
+    QSplitter* FResultSplit = nullptr;
+    QTreeView* FvtResults = nullptr;
+    QTableView* FvtData = nullptr;
+    QLabel* FpEmpty = nullptr;
+    QProgressBar* FPB = nullptr;
+    QTimer* FtimerLoad = nullptr;
+
+    TScriptMessagesModel* FMessages = nullptr;
+    TScriptMessagesFilter* FMessagesShown = nullptr;
+    TResultGridModel* FGrid = nullptr;
+    std::unique_ptr<TResultRows> FActiveDataRows;
+
+    TProjectListItem* FCurPMItem = nullptr;
+    TSchema* FSchema = nullptr;
+    QString FScriptFilename;
+    QFont FEditorFont;
+    int FFontSize = 9;
+    bool FScriptFromFile = false;
+    bool FStop = false;
+    bool FCreateDBMode = false;
+    bool FIsSyncStyle = false;
+    bool FRunning = false;
+    bool FPagesLoaded = false;
+    bool FDestroying = false;
+    int FErrorCount = 0;
+};
