@@ -64,9 +64,7 @@ void TTabManager::SendOnCompEmail(int ProjectItemID)
     const bool skip = !list || (action->EmailOnDiff && OnCompEmailNoDifferences(*project));
     const bool fromCommandLine = RunRequested.load() || CmdLineState().CmdAsHistory;
     if (!skip && (action->RunState == 0 || fromCommandLine)) {
-        QString stepText = QStringLiteral("On Completion: Sending Email");
-        TMessage text = MakeMessage(WM_RUNNING_SCRIPT, reinterpret_cast<qintptr>(&stepText), item->ID);
-        BroadcastMessage(text, false);
+        PostTextToAllForms(WM_RUNNING_SCRIPT, item->ID, QStringLiteral("On Completion: Sending Email"));
         TEmail email;
         email.ProjectItemID = item->ID;
         email.ToList = action->EmailTo;

@@ -85,9 +85,7 @@ void TTabManager::ExecOnCompScript(TProjectListItem* ProjectItem, TCompleteItem*
     // The hash is keyed by this user's prefix and suffix, so a project file
     // cannot carry a script together with a hash that passes.
     const bool altered = Next->GetHashScript() != Next->ExecScriptHash;
-    QString text = QStringLiteral("On Completion: Executing script");
-    TMessage stepText = MakeMessage(WM_RUNNING_SCRIPT, reinterpret_cast<qintptr>(&text), ProjectItem->ID);
-    BroadcastMessage(stepText, false);
+    PostTextToAllForms(WM_RUNNING_SCRIPT, ProjectItem->ID, QStringLiteral("On Completion: Executing script"));
     ExecLogging = true;
     const auto refuse = [&](const QString& Line) {
         if (list) {

@@ -30,13 +30,10 @@ void OnCompPostNext(const TProjectListItem& Item)
     PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 0, Item.ID));
 }
 
-// The step text goes out as a sent message whose first parameter points to
-// the text for the time of the send; the view copies it.
+// The item's view shows the step text; every window's event owns a copy.
 void OnCompStepText(const TProjectListItem& Item, const QString& Text)
 {
-    QString text = Text;
-    TMessage message = MakeMessage(WM_RUNNING_SCRIPT, reinterpret_cast<qintptr>(&text), Item.ID);
-    BroadcastMessage(message, false);
+    PostTextToAllForms(WM_RUNNING_SCRIPT, Item.ID, Text);
 }
 
 void OnCompPostToAll(quint32 Msg, qintptr WParam, const TProjectListItem& Item)

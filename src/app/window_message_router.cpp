@@ -308,3 +308,25 @@ void TWidgetMessageRouter::PostToMainForm(const TMessage& Message)
         QueueOnMainThread(deliver);
     }
 }
+
+int TWidgetMessageRouter::BroadcastText(quint32 Msg, qintptr WParam, const QString& Text)
+{
+    if (AppClosing) {
+        return 0;
+    }
+    const auto deliver = [Msg, WParam, Text] {
+        const QWidgetList forms = LiveForms();
+        for (QWidget* form : forms) {
+            if (AppClosing) {
+                break;
+            }
+            QCoreApplication::postEvent(form, new TTextMessageEvent(Msg, WParam, Text));
+        }
+        return static_cast<int>(forms.size());
+    };
+    if (OnMainThread()) {
+        return deliver();
+    }
+    QueueOnMainThread([deliver] { deliver(); });
+    return 0;
+}

@@ -23,6 +23,7 @@ public:
     void SendToProjectManager(TMessage& Message) override;
     void PostToProjectManager(const TMessage& Message) override;
     void PostToMainForm(const TMessage& Message) override;
+    int BroadcastText(quint32 Msg, qintptr WParam, const QString& Text) override;
 };
 
 // The live windows a message can reach: the top-level windows and dialogs,

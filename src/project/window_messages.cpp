@@ -70,6 +70,13 @@ TTextMessageEvent::TTextMessageEvent(quint32 Msg, qintptr WParam, const QString&
     Message.LParam = reinterpret_cast<qintptr>(&Text);
 }
 
+int TWindowMessageRouter::BroadcastText(quint32 Msg, qintptr WParam, const QString& Text)
+{
+    QString text = Text;
+    TMessage message = MakeMessage(Msg, WParam, reinterpret_cast<qintptr>(&text));
+    return Broadcast(message, false);
+}
+
 void SetWindowMessageRouter(TWindowMessageRouter* ARouter)
 {
     Router.store(ARouter);
@@ -85,6 +92,12 @@ int PostToAllForms(const TMessage& Message)
 {
     TMessage copy = Message;
     return BroadcastMessage(copy, true);
+}
+
+int PostTextToAllForms(quint32 Msg, qintptr WParam, const QString& Text)
+{
+    TWindowMessageRouter* router = Router.load();
+    return router ? router->BroadcastText(Msg, WParam, Text) : 0;
 }
 
 void SendToProjectManager(TMessage& Message)

@@ -181,6 +181,10 @@ public:
     virtual void SendToProjectManager(TMessage& Message) = 0;
     virtual void PostToProjectManager(const TMessage& Message) = 0;
     virtual void PostToMainForm(const TMessage& Message) = 0;
+    // Posts a TTextMessageEvent to every live window, each event owning its
+    // own copy of Text. Without windows (tests, the command line) the text
+    // goes out as a sent Broadcast whose LParam points to it for the call.
+    virtual int BroadcastText(quint32 Msg, qintptr WParam, const QString& Text);
 };
 
 // Installs Router (not owned; nullptr removes it). Installed on the main
@@ -189,6 +193,8 @@ void SetWindowMessageRouter(TWindowMessageRouter* Router);
 
 int BroadcastMessage(TMessage& Message, bool Post);
 int PostToAllForms(const TMessage& Message);
+// A text message for every window (TWindowMessageRouter::BroadcastText).
+int PostTextToAllForms(quint32 Msg, qintptr WParam, const QString& Text);
 void SendToProjectManager(TMessage& Message);
 void PostToProjectManager(const TMessage& Message);
 void PostToMainForm(const TMessage& Message);

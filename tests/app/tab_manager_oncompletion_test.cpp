@@ -35,7 +35,7 @@ public:
     int Broadcast(TMessage& Message, bool Post) override
     {
         if (Message.Msg == WM_RUNNING_SCRIPT) {
-            StepTexts.push_back(*reinterpret_cast<const QString*>(Message.WParam));
+            StepTexts.push_back(*reinterpret_cast<const QString*>(Message.LParam));
         }
         return TRecordingRouter::Broadcast(Message, Post);
     }

@@ -90,6 +90,46 @@ TEST_F(WidgetMessageRouterTest, ABroadcastReachesEveryWindow)
     EXPECT_EQ(FManager->Received.size(), 2u);
 }
 
+// Keeps the texts of the text messages it receives.
+class TTextForm : public QWidget {
+public:
+    QStringList Texts;
+    std::vector<qintptr> Items;
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (const auto* text = dynamic_cast<const TTextMessageEvent*>(Event)) {
+            Texts << *reinterpret_cast<const QString*>(text->Message.LParam);
+            Items.push_back(text->Message.WParam);
+            return true;
+        }
+        return QWidget::event(Event);
+    }
+};
+
+// Every window's event owns its copy: LeakSanitizer and ASan see a text
+// freed once per event, whether from the main thread or a worker.
+TEST_F(WidgetMessageRouterTest, ATextMessageGivesEveryWindowItsOwnCopy)
+{
+    TTextForm forms[3];
+    for (TTextForm& form : forms) {
+        RegisterForm(&form);
+    }
+    {
+        const QString passing = QStringLiteral("On Completion: Sending Email");
+        EXPECT_GE(PostTextToAllForms(WM_RUNNING_SCRIPT, 7, passing), 3);
+    }
+    std::thread worker([] { PostTextToAllForms(WM_RUNNING_SCRIPT, 8, QStringLiteral("from a worker")); });
+    worker.join();
+    DeliverWorkersPosts();
+    for (const TTextForm& form : forms) {
+        EXPECT_EQ(form.Texts, (QStringList{QStringLiteral("On Completion: Sending Email"),
+                                   QStringLiteral("from a worker")}));
+        EXPECT_EQ(form.Items, (std::vector<qintptr>{7, 8}));
+    }
+}
+
 TEST_F(WidgetMessageRouterTest, TargetedMessagesFindTheirWindowByName)
 {
     TMessage run = MakeMessage(WM_RUN_PROJECT, 0, 1);

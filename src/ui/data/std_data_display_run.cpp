@@ -1,6 +1,5 @@
 #include "ui/data/std_data_display.h"
 
-#include "app/window_message_router.h"
 #include "core/completion_log.h"
 #include "project/dc_project.h"
 #include "project/oncompletion.h"
@@ -235,9 +234,7 @@ void TfStdDataDisplay::PostProgressText(const QString& Text)
 {
     if (!FCurPMItem || AppClosing)
         return;
-    // Every form gets an event that owns its own copy of the text.
-    for (QWidget* Form : LiveForms())
-        QCoreApplication::postEvent(Form, new TTextMessageEvent(WM_RUNNING_SCRIPT, FCurPMItem->ID, Text));
+    PostTextToAllForms(WM_RUNNING_SCRIPT, FCurPMItem->ID, Text);
 }
 
 void TfStdDataDisplay::ScriptRunDone()

@@ -63,6 +63,14 @@ public:
     void SendToProjectManager(TMessage& Message) override { Seen.push_back({Message.Msg, Message.WParam}); }
     void PostToProjectManager(const TMessage& Message) override { Seen.push_back({Message.Msg, Message.WParam}); }
     void PostToMainForm(const TMessage&) override {}
+    // The progress texts, kept apart from the numbered messages.
+    int BroadcastText(quint32 Msg, qintptr WParam, const QString& Text) override
+    {
+        if (Msg == WM_RUNNING_SCRIPT && WParam == 41)
+            ProgressTexts << Text;
+        return 1;
+    }
+    QStringList ProgressTexts;
 
     std::vector<quint32> Numbers() const
     {
@@ -427,31 +435,15 @@ TEST_F(StdDataDisplayTest, WithLoggingOffAFewErrorsGoIntoTheCompletionLogAndTheL
     EXPECT_TRUE(Item.Updated);
 }
 
-TEST_F(StdDataDisplayTest, ProgressTextsGoToEveryFormEachWithItsOwnText)
+TEST_F(StdDataDisplayTest, ProgressTextsGoToEveryFormForTheItem)
 {
     GiveRunProject(0).OnCompletion()->Active = true;
-    // Three forms take the progress texts; each event owns its text.
-    class TForm : public QWidget {
-    public:
-        QStringList Texts;
-        bool event(QEvent* Event) override
-        {
-            if (const auto* Text = dynamic_cast<const TTextMessageEvent*>(Event);
-                Text && Text->Message.Msg == WM_RUNNING_SCRIPT && Text->Message.WParam == 41)
-                Texts << Text->Text;
-            return QWidget::event(Event);
-        }
-    };
-    TForm Forms[3];
-    for (TForm& Form : Forms)
-        Form.show();
     std::vector<TReport> Reports;
     for (int Index = 0; Index < 399; ++Index)
         Reports.push_back(TReport{dsPrint, QStringLiteral("note %1").arg(Index)});
     Run(Reports);
-    for (const TForm& Form : Forms)
-        EXPECT_EQ(Form.Texts, (QStringList{QStringLiteral("On Completion: Sent 200 script rows"),
-                                  QStringLiteral("On Completion: Sent 400 script rows")}));
+    EXPECT_EQ(Router.ProgressTexts, (QStringList{QStringLiteral("On Completion: Sent 200 script rows"),
+                                        QStringLiteral("On Completion: Sent 400 script rows")}));
 }
 
 TEST_F(StdDataDisplayTest, TheDisplaySettingsComeFromTheItemAndGoBackOnClose)
