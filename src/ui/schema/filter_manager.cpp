@@ -575,9 +575,11 @@ void TFilterManager::ClearRemoteFilter()
     }
 }
 
+// A rule whose row the host never made (read from a filter file) is still
+// removed, so that showing every kind again cannot leave its rule in force.
 void TFilterManager::DeleteCompareFilter(int Index)
 {
-    if (!CompareFilter || Index < 0 || Index >= FRows.RowCount()) {
+    if (!CompareFilter || Index < 0 || (Index >= FRows.RowCount() && Index >= CompareFilter->Count())) {
         return;
     }
     if (Index == RemoteID) {
@@ -587,7 +589,9 @@ void TFilterManager::DeleteCompareFilter(int Index)
     }
     FilterChanged = true;
     FRows.StopNoteTimer();
-    FRows.RemoveRow(Index);
+    if (Index < FRows.RowCount()) {
+        FRows.RemoveRow(Index);
+    }
     if (Index < CompareFilter->Count()) {
         CompareFilter->Delete(Index);
     }
@@ -605,11 +609,7 @@ void TFilterManager::ClearAll()
     ChangeFilterSelect(2, {});
     ChangeOwnerSelect(2, {});
     while (CompareFilter->Count() > 0) {
-        if (FRows.RowCount() > 0) {
-            DeleteCompareFilter(0);
-        } else {
-            CompareFilter->Delete(0);
-        }
+        DeleteCompareFilter(0);
     }
     RefreshCalcList();
 }

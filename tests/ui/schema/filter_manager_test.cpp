@@ -2,6 +2,7 @@
 
 #include "core/sqlqrx_error.h"
 #include "filter_project_fixture.h"
+#include "project/dc_project.h"
 #include "project/filter_list.h"
 
 #include <QTemporaryDir>
@@ -232,6 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadKindsCase{QStringLiteral("Table"), {}}, ReadKindsCase{QString(), {}}));
 
 // ---- rule rows
+
+TEST_F(FilterManagerTest, ShowingAllKindsRemovesARuleReadWithoutItsRow)
+{
+    TFilterItem* read = FList.Add();
+    read->FilterObject = fioObjectType;
+    read->SystemFilter = true;
+    read->Value = QStringLiteral("Tables");
+    FManager.InitFilterMgr(true);
+    ASSERT_EQ(HiddenKinds(), QStringList{QStringLiteral("Tables")});
+    ASSERT_EQ(FRows.RowCount(), 0);
+
+    FManager.ChangeFilterSelect(2, {});
+
+    EXPECT_EQ(FList.Count(), 0);
+    EXPECT_EQ(FRows.RowCount(), 0);
+}
 
 TEST_F(FilterManagerTest, ApplyingANewRowDiscardsAnEarlierUnappliedRow)
 {
@@ -514,6 +531,36 @@ TEST_F(OwnerListTest, HidingOwnersStoresTheirRuleAfterTheKindRule)
     EXPECT_EQ(FRows.RowCount(), 0);
     EXPECT_TRUE(HiddenKinds().isEmpty());
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("DBO"), QStringLiteral("DBO_X"), QStringLiteral("SALES")}));
+}
+
+TEST(FilterManagerOwnersTest, DataSelectionTakesTheOwnersOfTheMappedTablePairs)
+{
+    TDataCompareProject project;
+    struct TPair {
+        QString Source;
+        QString Target;
+    };
+    const TPair pairs[] = {{QStringLiteral("dbo"), QStringLiteral("DBO")},
+                           {QStringLiteral("hr"), QStringLiteral("stage")},
+                           {QString(), QStringLiteral("lost")}};
+    for (const TPair& pair : pairs) {
+        TDCTable* table = project.MappedTables()->Add();
+        table->SrcOwner = pair.Source;
+        table->TgtOwner = pair.Target;
+    }
+    TFakeRows rows;
+    TFilterList list;
+    TFilterManager manager(rows);
+    manager.Project = &project;
+    manager.CompareFilter = &list;
+
+    manager.InitOwners(true);
+
+    QStringList names;
+    for (const TFilterOwner& owner : manager.OwnerList()) {
+        names << owner.Name;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DBO"), QStringLiteral("HR"), QStringLiteral("STAGE")}));
 }
 
 TEST_F(FilterManagerTest, LocatingAKindSendsItsSingularNameAndChangesNoRule)
