@@ -100,6 +100,7 @@ void TfDPCntr::CreateRulePanel()
     pFilterResults->resize(560, 300);
     bAddFilter = new QPushButton(QStringLiteral("&Add Text Filter"), pFilterResults);
     bAddFilter->setObjectName(QStringLiteral("bAddFilter"));
+    bAddFilter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(bAddFilter, &QPushButton::clicked, this, [this] { SetTextFilterRow(-1, QString(), fioObject, foContains); });
     lMsg = new QLabel(pFilterResults);
     lMsg->setObjectName(QStringLiteral("lMsg"));

@@ -141,6 +141,7 @@ void TFilterOwnerModel::Reload()
 void TFilterMarkDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const
 {
     TDropTreeRowDelegate::initStyleOption(Option, Index);
-    Option->decorationAlignment = Qt::AlignCenter;
-    Option->displayAlignment = Qt::AlignCenter;
+    if (!Index.data(Qt::DisplayRole).isValid()) {
+        Option->decorationAlignment = Qt::AlignCenter;
+    }
 }

@@ -52,7 +52,8 @@ private:
     const std::vector<TFilterOwner>& FOwners;
 };
 
-// Draws a list's marks and icons centred in their narrow columns.
+// Draws a list's marks and icons centred in their narrow columns; names
+// stay left-aligned.
 class TFilterMarkDelegate : public TDropTreeRowDelegate {
 public:
     using TDropTreeRowDelegate::TDropTreeRowDelegate;

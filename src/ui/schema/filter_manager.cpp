@@ -3,6 +3,7 @@
 #include "core/sqlqrx_error.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
+#include "model/base_schema.h"
 #include "model/schema.h"
 #include "project/dc_project.h"
 #include "project/project.h"
@@ -206,22 +207,26 @@ void TFilterManager::CollectOwners(bool AsDataSelect, QStringList& Owners) const
         }
         return;
     }
-    std::vector<const TSchema*> schemas;
-    if (Project && Project->SourceSchema()) {
-        schemas.push_back(Project->SourceSchema());
+    std::vector<const TBaseSchema*> schemas;
+    if (Project) {
+        schemas.push_back(dynamic_cast<const TBaseSchema*>(Project->SourceSchema()));
     }
-    if (const auto* compare = dynamic_cast<const TSchemaCompareProject*>(Project); compare && compare->TargetSchema()) {
-        schemas.push_back(compare->TargetSchema());
+    if (const auto* compare = dynamic_cast<const TSchemaCompareProject*>(Project)) {
+        schemas.push_back(dynamic_cast<const TBaseSchema*>(compare->TargetSchema()));
     }
-    for (const TSchema* schema : schemas) {
-        for (const TBaseList* list : schema->GetObjectLists()) {
-            for (int i = 0; list && i < list->Count(); ++i) {
-                const auto* object = dynamic_cast<const TBaseObject*>(list->Items(i));
-                const QString owner = object ? object->Owner() : QString();
-                if (!owner.isEmpty()) {
-                    Owners << owner.toUpper();
-                }
+    const auto addOwners = [&Owners](TBaseList* List, void*, void*) {
+        for (int i = 0; i < List->Count(); ++i) {
+            const auto* object = dynamic_cast<const TBaseObject*>(List->Items(i));
+            const QString owner = object ? object->Owner() : QString();
+            if (!owner.isEmpty()) {
+                Owners << owner.toUpper();
             }
+        }
+        return true;
+    };
+    for (const TBaseSchema* schema : schemas) {
+        if (schema) {
+            schema->BaseListLoop(addOwners, nullptr, nullptr);
         }
     }
 }

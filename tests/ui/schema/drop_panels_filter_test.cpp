@@ -5,12 +5,14 @@
 #include "project/window_messages.h"
 #include "ui/schema/filter_rule_row.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -23,6 +25,31 @@
 namespace drop_panels_filter_test {
 
 namespace {
+
+// A press and release of the left button at Position, as the user's click.
+void ClickAt(QWidget* Widget, const QPoint& Position, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    const QPointF local(Position);
+    const QPointF global(Widget->mapToGlobal(Position));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Modifiers);
+    QApplication::sendEvent(Widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Modifiers);
+    QApplication::sendEvent(Widget, &release);
+}
+
+void PressKey(QWidget* Widget, int Key, const QString& Text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    QApplication::sendEvent(Widget, &press);
+}
+
+// Typed key by key, so that the edit reports a user's edit.
+void TypeText(QWidget* Widget, const QString& Text)
+{
+    for (const QChar character : Text) {
+        PressKey(Widget, character.toUpper().unicode(), QString(character));
+    }
+}
 
 // Records each sent message with the kind name its second parameter points
 // to, read while the message is being sent.
@@ -78,7 +105,7 @@ protected:
         FCntr->NoFiltersMsg();
         FCntr->DisplayFilterMgr();
         FHost.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FHost));
+        QCoreApplication::processEvents();
     }
 
     int KindRow(TObjectType Kind) const
@@ -96,13 +123,12 @@ protected:
     {
         const QModelIndex index = FCntr->vtFilter->model()->index(KindRow(Kind), Column);
         FCntr->vtFilter->scrollTo(index);
-        QTest::mouseClick(FCntr->vtFilter->viewport(), Qt::LeftButton, Modifiers,
-                          FCntr->vtFilter->visualRect(index).center());
+        ClickAt(FCntr->vtFilter->viewport(), FCntr->vtFilter->visualRect(index).center(), Modifiers);
     }
 
     TFilterRuleRow* AddRow()
     {
-        QTest::mouseClick(FCntr->bAddFilter, Qt::LeftButton);
+        FCntr->bAddFilter->click();
         return FCntr->CalcItems().empty() ? nullptr : FCntr->CalcItems().back();
     }
 
@@ -143,10 +169,10 @@ TEST_F(DropPanelsFilterTest, ListsTheKindsOfTheServerTypeAndTheOwners)
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         FCntr->ChangeOwnerSelect(0);
         TFilterRuleRow* row = AddRow();
-        QTest::keyClicks(row->eValue, QStringLiteral("orders"));
-        QTest::keyClick(row->eValue, Qt::Key_Return);
+        TypeText(row->eValue, QStringLiteral("orders"));
+        PressKey(row->eValue, Qt::Key_Return);
         row = AddRow();
-        QTest::keyClicks(row->eValue, QStringLiteral("temp"));
+        TypeText(row->eValue, QStringLiteral("temp"));
         FCntr->NotSetFilters();
         FHost.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/filter_panels.png"));
     }
@@ -204,7 +230,7 @@ TEST_F(DropPanelsFilterTest, ClickOnTheMarkHidesTheKindAndSpaceShowsItAgain)
     EXPECT_TRUE(FCntr->CalcItems()[0]->iLock->isVisible());
     EXPECT_FALSE(FCntr->CalcItems()[0]->bDelete->isVisible());
 
-    QTest::keyClick(FCntr->vtFilter, Qt::Key_Space);
+    PressKey(FCntr->vtFilter, Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(FList.Count(), 0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(FCntr->CalcItems().empty());
@@ -215,12 +241,12 @@ TEST_F(DropPanelsFilterTest, RowWithUnappliedEditsGrowsWithItsNoteUntilTheTimerE
 {
     ShowHost(true);
     TFilterRuleRow* applied = AddRow();
-    QTest::keyClicks(applied->eValue, QStringLiteral("orders"));
-    QTest::keyClick(applied->eValue, Qt::Key_Return);
+    TypeText(applied->eValue, QStringLiteral("orders"));
+    PressKey(applied->eValue, Qt::Key_Return);
     ASSERT_EQ(FList.Count(), 1);
     EXPECT_FALSE(applied->bApply->isVisible());
     TFilterRuleRow* pending = AddRow();
-    QTest::keyClicks(pending->eValue, QStringLiteral("temp"));
+    TypeText(pending->eValue, QStringLiteral("temp"));
 
     EXPECT_TRUE(FCntr->NotSetFilters());
 
@@ -242,12 +268,12 @@ TEST_F(DropPanelsFilterTest, EditingAnAppliedRowAsksForOkAgain)
 {
     ShowHost(true);
     TFilterRuleRow* row = AddRow();
-    QTest::keyClicks(row->eValue, QStringLiteral("orders"));
-    QTest::mouseClick(row->bApply, Qt::LeftButton);
+    TypeText(row->eValue, QStringLiteral("orders"));
+    row->bApply->click();
     ASSERT_EQ(FList.Count(), 1);
     EXPECT_FALSE(FCntr->NotSetFilters());
 
-    QTest::keyClicks(row->eValue, QStringLiteral("_x"));
+    TypeText(row->eValue, QStringLiteral("_x"));
     EXPECT_TRUE(row->bApply->isVisible());
     EXPECT_EQ(FList.GetItem(0)->Value, QStringLiteral("orders"));
     EXPECT_TRUE(FCntr->NotSetFilters());
@@ -258,8 +284,8 @@ TEST_F(DropPanelsFilterTest, CancelRemovesTheRuleAndRenumbersTheRows)
     ShowHost(true);
     for (const QString& value : {QStringLiteral("a"), QStringLiteral("b")}) {
         TFilterRuleRow* row = AddRow();
-        QTest::keyClicks(row->eValue, value);
-        QTest::keyClick(row->eValue, Qt::Key_Return);
+        TypeText(row->eValue, value);
+        PressKey(row->eValue, Qt::Key_Return);
     }
     ASSERT_EQ(FList.Count(), 2);
     TFilterRuleRow* second = FCntr->CalcItems()[1];
@@ -267,7 +293,7 @@ TEST_F(DropPanelsFilterTest, CancelRemovesTheRuleAndRenumbersTheRows)
     EXPECT_EQ(second->eValue->objectName(), QStringLiteral("eValue1"));
     EXPECT_TRUE(second->cbRowAction->isVisible());
 
-    QTest::mouseClick(FCntr->CalcItems()[0]->bDelete, Qt::LeftButton);
+    FCntr->CalcItems()[0]->bDelete->click();
 
     ASSERT_EQ(FList.Count(), 1);
     EXPECT_EQ(FList.GetItem(0)->Value, QStringLiteral("b"));
@@ -288,7 +314,7 @@ TEST_F(DropPanelsFilterTest, LookInCompareResultSwapsTheValueForTheResultChoice)
     EXPECT_TRUE(row->cbResult->isVisible());
     EXPECT_FALSE(row->eValue->isVisible());
     row->cbResult->setCurrentIndex(1);
-    QTest::mouseClick(row->bApply, Qt::LeftButton);
+    row->bApply->click();
     ASSERT_EQ(FList.Count(), 1);
     EXPECT_EQ(FList.GetItem(0)->FilterObject, fioResult);
     EXPECT_EQ(FList.GetItem(0)->Value, QStringLiteral("1"));
@@ -300,15 +326,15 @@ TEST_F(DropPanelsFilterTest, ClickOnTheAdviceTurnsTheJoins)
     FList.FilterAction = faInclude;
     for (const QString& value : {QStringLiteral("a"), QStringLiteral("b")}) {
         TFilterRuleRow* row = AddRow();
-        QTest::keyClicks(row->eValue, value);
-        QTest::keyClick(row->eValue, Qt::Key_Return);
+        TypeText(row->eValue, value);
+        PressKey(row->eValue, Qt::Key_Return);
     }
     ASSERT_EQ(FList.GetItem(1)->RowAction, fraAnd);
     FCntr->ChangeFilterAction(faExclude);
     ASSERT_TRUE(FCntr->lMsg->isVisible());
     EXPECT_EQ(FCntr->lMsg->text(), QStringLiteral("You may wish to change the AND to OR below"));
 
-    QTest::mouseClick(FCntr->lMsg, Qt::LeftButton);
+    ClickAt(FCntr->lMsg, FCntr->lMsg->rect().center());
 
     EXPECT_FALSE(FCntr->lMsg->isVisible());
     EXPECT_EQ(FList.GetItem(1)->RowAction, fraOr);

@@ -144,10 +144,11 @@ TEST_P(HiddenKindsTest, StoresOneSystemRuleAtTheHeadAndShowAllRemovesIt)
     EXPECT_TRUE(FRows.Rows[0].Display.LockVisible);
     EXPECT_EQ(FRows.Rows[0].Display.Values.Value, QStringLiteral("Tables,Views"));
 
-    // Hiding a third kind changes the same rule.
+    // Hiding a third kind changes the same rule; the value holds the
+    // schema's name of the kind, not the list's caption.
     FManager.ChangeFilterSelect(0, {KindEntry(otSP)});
     ASSERT_EQ(FList.Count(), 2);
-    EXPECT_EQ(FList.GetItem(0)->Value, QStringLiteral("Tables,Views,Stored Procedures"));
+    EXPECT_EQ(FList.GetItem(0)->Value, QStringLiteral("Tables,Views,Procedures"));
 
     FManager.ChangeFilterSelect(2, {});
     ASSERT_EQ(FList.Count(), 1);
