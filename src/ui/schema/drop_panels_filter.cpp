@@ -128,7 +128,7 @@ void TfDPCntr::CreateRulePanel()
     connect(tNotSet, &QTimer::timeout, this, [this] { tNotSetTimer(); });
     auto* top = new QHBoxLayout;
     top->setContentsMargins(2, 2, 2, 0);
-    top->addWidget(bAddFilter);
+    top->addWidget(bAddFilter, 0, Qt::AlignLeft);
     top->addWidget(lMsg, 1);
     QVBoxLayout* layout = FilterPanelsLayout(pFilterResults);
     layout->addLayout(top);

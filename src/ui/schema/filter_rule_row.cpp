@@ -74,6 +74,7 @@ void TFilterRuleRow::CreateControls()
     iLock = new QLabel(this);
     iLock->setPixmap(FilterRowPadlock());
     iLock->setToolTip(tr("This filter is set by the lists above"));
+    iLock->setAccessibleName(tr("System filter"));
     iLock->setVisible(false);
     eValue = new QLineEdit(this);
     eValue->setPlaceholderText(QStringLiteral("Value"));
