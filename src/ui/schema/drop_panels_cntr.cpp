@@ -21,12 +21,13 @@ QVBoxLayout* DropPanelLayout(QWidget* Panel)
 
 } // namespace
 
-TfDPCntr::TfDPCntr(QWidget* Parent) : QWidget(Parent)
+TfDPCntr::TfDPCntr(QWidget* Parent) : QWidget(Parent), FFilter(static_cast<TFilterRowModel&>(*this))
 {
-    // The container only owns the panels; the combos show them.
+    // The container only owns the panels; the combos and hosts show them.
     setVisible(false);
     CreateServerPanel();
     CreateDBPanel();
+    CreateFilterPanels();
 }
 
 TfDPCntr::~TfDPCntr() = default;
