@@ -262,7 +262,8 @@ void TOptionsTreeModel::WriteEnumeration(TOptionNode& Node, bool WithLinks)
         return;
     }
     bool known = false;
-    const int ordinal = prop.Enumerator().isValid() ? prop.Enumerator().keyToValue(qPrintable(row.StrResult), &known) : 0;
+    const QMetaEnum& values = prop.Enumerator();
+    const int ordinal = values.isValid() ? values.keyToValue(qPrintable(row.StrResult), &known) : 0;
     if (known) {
         prop.SetOrd(row.SourceItem, ordinal);
     }

@@ -155,8 +155,8 @@ QWidget* TfProjectOptions::CreateToolRow(QWidget* Parent)
 
     bLoadOptions = ProjectOptionsButton(QStringLiteral("Load Options"),
                                         QStringLiteral("Load and Replace current options from external file"), row);
-    bSaveOptions =
-        ProjectOptionsButton(QStringLiteral("Save Options"), QStringLiteral("Export Project Options to external file"), row);
+    bSaveOptions = ProjectOptionsButton(QStringLiteral("Save Options"),
+                                        QStringLiteral("Export Project Options to external file"), row);
     bRevert = ProjectOptionsButton(QStringLiteral("Revert"),
                                    QStringLiteral("Revert  to Global Default (or original) options"), row);
     bMakeDefault = ProjectOptionsButton(
