@@ -8,6 +8,7 @@
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/msg_dialog.h"
+#include "ui/project/edit_page_factory.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ TfEditProject::TfEditProject(QWidget* Parent)
         lRunError->hide();
         lRunError->clear();
     });
+    FPageFactory = MakeEditPage;
     AskUser = [this](const QString& Name, const QString& Title, const QString& Msg, bool YesNo) {
         return ShowMsg(Name, this, pPages, Title, Msg, YesNo ? bttYesNo : bttOKCancel);
     };

@@ -85,7 +85,7 @@ public:
     bool RunErrorShown() const;
     void SwitchOffAutoSave();
 
-    // Makes the pages; none unless set.
+    // Makes the pages; the program's own unless set.
     void SetPageFactory(TEditPageFactory Value) { FPageFactory = std::move(Value); }
     // Makes the connection frames of both panels; the program's own unless set.
     void SetFrameFactory(TConnectFormFactory Value) { FFrameFactory = std::move(Value); }

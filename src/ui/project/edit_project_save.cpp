@@ -190,6 +190,10 @@ void TfEditProject::SetConnection(bool Full)
     StoreSide(FTarget, Full);
     AlignSchemaFilters();
     FProject->CreateOptions();
+    // The options page shows rows of the option set, which may just have been replaced.
+    if (TProjectEditPage* options = FPages[etProjectOptions]) {
+        options->UpdateProject(FProject);
+    }
     const TBaseLoadOptions* load = FProject->Options() ? FProject->Options()->LoadOptions() : nullptr;
     if (!load) {
         return;

@@ -13,6 +13,9 @@
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/msg_dialog.h"
+#include "ui/project/edit_page_factory.h"
+#include "ui/project/options_tree_model.h"
+#include "ui/project/project_options.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -546,6 +549,27 @@ TEST_F(EditProjectTest, OnCompletionReminderOncePerEditor)
         }
     }
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(EditProjectTest, OptionsTabHoldsTheOptionsPageWhichFollowsAReplacedOptionSet)
+{
+    FEditor->SetPageFactory(MakeEditPage);
+    LoadNew(ptSchemaCompare);
+    ASSERT_TRUE(FEditor->SelectTab(etProjectOptions));
+    auto* page = dynamic_cast<TfProjectOptions*>(FEditor->Page(etProjectOptions));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(FEditor->Project()->Options(), nullptr);
+    EXPECT_EQ(page->Options(), FEditor->Project()->Options());
+    EXPECT_FALSE(page->Model()->IsEmpty());
+    // Storing the connections makes a new option set: the page drops the rows of the old one.
+    FEditor->Project()->AdoptOptions(nullptr);
+    FEditor->SetConnection(false);
+    ASSERT_NE(FEditor->Project()->Options(), nullptr);
+    EXPECT_EQ(page->Options(), FEditor->Project()->Options());
+    EXPECT_TRUE(page->Model()->IsEmpty());
+    ASSERT_TRUE(FEditor->SelectTab(etConnection));
+    ASSERT_TRUE(FEditor->SelectTab(etProjectOptions));
+    EXPECT_FALSE(page->Model()->IsEmpty());
 }
 
 // --- The status display (11033) ---------------------------------------------------
