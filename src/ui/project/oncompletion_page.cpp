@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,6 +67,7 @@ TfOnCompletion::~TfOnCompletion()
         child->disconnect(this);
     }
     delete DropPanel_;
+    FModel->SetList(nullptr);
 }
 
 void TfOnCompletion::CreateHeader()
@@ -166,6 +168,7 @@ void TfOnCompletion::CreateGrid()
     });
     // Enter on a row opens its editor too, so that every action is reachable by keyboard.
     connect(VTComplete_, &QTreeView::activated, this, [this](const QModelIndex&) { ChangeValue(); });
+    VTComplete_->viewport()->installEventFilter(this);
     pBody->layout()->addWidget(VTComplete_);
 }
 
@@ -202,7 +205,7 @@ void TfOnCompletion::Load(TBaseProject* Project, TProjectListItem* Item)
     cbLogAction_->setCurrentIndex(OnCompLogMode(*List()));
     SetLogHint();
     bReSort_->setVisible(SuggestReSort(*List()));
-    resizeEvent(nullptr);
+    SizeColumns();
 }
 
 void TfOnCompletion::FillKindCombo()
@@ -366,11 +369,18 @@ void TfOnCompletion::MoveAction(int From, int To)
     ListChanged(To);
 }
 
-void TfOnCompletion::resizeEvent(QResizeEvent* Event)
+bool TfOnCompletion::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Event) {
-        QWidget::resizeEvent(Event);
+    // The columns follow the grid's own width, which a page shown late
+    // learns only after its own resize.
+    if (Watched == VTComplete_->viewport() && Event->type() == QEvent::Resize) {
+        SizeColumns();
     }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TfOnCompletion::SizeColumns()
+{
     const int width = VTComplete_->viewport()->width();
     VTComplete_->header()->resizeSection(0, width / 4);
 }

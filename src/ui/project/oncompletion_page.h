@@ -74,7 +74,7 @@ public:
     TOnCompExecPanel* pExecScript() const { return pExecScript_; }
 
 protected:
-    void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     // Construction.
@@ -82,6 +82,7 @@ private:
     void CreateGrid();
     void CreateButtons();
     void CreateDropPanel();
+    void SizeColumns();
 
     TOnCompletion* List() const;
     int FocusedRow() const;

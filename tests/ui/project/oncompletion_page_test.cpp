@@ -397,8 +397,10 @@ TEST_F(OnCompletionPageTest, BulkExportStoresSideBySideHtmlAsSeventeenAndReopens
 
 TEST_F(OnCompletionPageTest, OpeningTheScriptLogMailMarksWhereTheLogGoesEvenWhenClosedUnchanged)
 {
+    // Kept from older lists: no project class offers it any more.
+    FCompare.OnCompletion()->Add()->ActionID = EmailLog;
     LoadProject(FCompare);
-    AddKinds({EmailLog, EmailFile});
+    AddKinds({EmailFile});
     OpenEditor(0);
     EXPECT_EQ(Action(0).Body, QStringLiteral("<Will Insert Log Here>"));
     EXPECT_EQ(FPage->lTxtTitle()->text(), QStringLiteral("Email Details"));
