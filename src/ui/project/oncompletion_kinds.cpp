@@ -182,8 +182,8 @@ QString CanAddActionNote(const TOnCompletion& List, int Kind)
 {
     const bool closesApp = Kind == TCompleteItem::CloseAppAction || Kind == TCompleteItem::CloseAppLegacyAction;
     if (closesApp && OnCompListHolds(List, {OnCompRunAfterCompare, OnCompRunAfterScript})) {
-        return QStringLiteral(
-            "Adding a Close SQL Zarvo command when this project finishes is not compatible with running another project");
+        return QStringLiteral("Adding a Close SQL Zarvo command when this project finishes is not compatible with "
+                              "running another project");
     }
     const bool runsProject = Kind == OnCompRunAfterCompare || Kind == OnCompRunAfterScript;
     if (runsProject && OnCompListHolds(List, {TCompleteItem::CloseAppAction, TCompleteItem::CloseAppLegacyAction})) {

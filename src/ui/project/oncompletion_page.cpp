@@ -244,7 +244,8 @@ void TfOnCompletion::cbActiveClick(bool Checked)
 void TfOnCompletion::ShowActiveState()
 {
     const bool active = cbActive_->isChecked();
-    cbActive_->setText(active ? QStringLiteral("On Completion is Active") : QStringLiteral("Make On Completion Active"));
+    cbActive_->setText(active ? QStringLiteral("On Completion is Active")
+                              : QStringLiteral("Make On Completion Active"));
     QPalette palette = pActive->palette();
     palette.setColor(QPalette::Window, active ? OnCompActiveColour : OnCompInactiveColour);
     pActive->setPalette(palette);

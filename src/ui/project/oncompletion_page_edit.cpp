@@ -461,8 +461,9 @@ void TfOnCompletion::cbAddAttachDropDown()
     }
     if (cbLogAction_->currentIndex() > 0) {
         const QString log = List()->LogFileName;
-        combo->addItem(log.isEmpty() ? QStringLiteral("Log File: SQLZarvoLog++.txt") : QStringLiteral("Log File:") + log,
-                       OnCompLogAttachTag);
+        const QString entry =
+            log.isEmpty() ? QStringLiteral("Log File: SQLZarvoLog++.txt") : QStringLiteral("Log File:") + log;
+        combo->addItem(entry, OnCompLogAttachTag);
     }
     for (int i = 0; i < List()->Count(); ++i) {
         const TCompleteItem* item = List()->GetItem(i);

@@ -74,14 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Save as example Sales_SRV1_db1_SRV2_db2_795.sql")},
         TDetailsCase{1, {}, {}, {}, 0, QStringLiteral("Set a file name")},
         TDetailsCase{2, {}, {}, {}, 0, QStringLiteral("No Additional Options - Deploy changes after compare")},
-        TDetailsCase{3, QStringLiteral("%F\\rep_%D%M%Y"), {}, {}, 0, QStringLiteral("Save report as /out/proj/rep_07032026")},
+        TDetailsCase{3, QStringLiteral("%F\\rep_%D%M%Y"), {}, {}, 0,
+                     QStringLiteral("Save report as /out/proj/rep_07032026")},
         TDetailsCase{4, QStringLiteral("%R/%H%N%S%Z"), {}, {}, 0, QStringLiteral("Save report as /out/rep/210504007")},
         TDetailsCase{5, {}, {}, {}, 0, QStringLiteral("Define report options")},
         TDetailsCase{6, {}, QStringLiteral("ops@example.com"), {}, 0, QStringLiteral("Send email to ops@example.com")},
         TDetailsCase{7, {}, {}, {}, 0, QStringLiteral("Define email options")},
         TDetailsCase{8, QStringLiteral("Daily"), {}, {}, 0, QStringLiteral("Next Project Daily")},
         TDetailsCase{9, {}, {}, {}, 0, QStringLiteral("Define Next Project ")},
-        TDetailsCase{10, QStringLiteral("%O\\snap_%y"), {}, {}, 0, QStringLiteral("Save as /home/u/Documents/snap_2026")},
+        TDetailsCase{10, QStringLiteral("%O\\snap_%y"), {}, {}, 0,
+                     QStringLiteral("Save as /home/u/Documents/snap_2026")},
         TDetailsCase{11, QStringLiteral("%t%p"), {}, {}, 0, QStringLiteral("Save as /out/scr/Sales")},
         TDetailsCase{12, {}, {}, {}, 0, QStringLiteral("Define Snapshot Name ")},
         TDetailsCase{13, {}, {}, {}, 0, QStringLiteral("No other options required")},
@@ -146,7 +148,8 @@ TEST(OnCompFinalReorderTest, SortsByTheCommonSequenceAndKeepsEqualKindsInTheirOr
         order.push_back(list.GetItem(i)->OCID);
     }
     EXPECT_EQ(kinds, (std::vector<int>{0, 1, 14, 15, 6, 6, 20, 99}));
-    EXPECT_EQ(order, (std::vector<int>{ocids[6], ocids[3], ocids[5], ocids[2], ocids[1], ocids[4], ocids[7], ocids[0]}));
+    EXPECT_EQ(order,
+              (std::vector<int>{ocids[6], ocids[3], ocids[5], ocids[2], ocids[1], ocids[4], ocids[7], ocids[0]}));
 }
 
 TEST(OnCompSetCommaTextTest, SplitsAtEveryCommaWithoutQuotingAndDropsAnEmptyLastPart)

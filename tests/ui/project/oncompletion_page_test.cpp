@@ -342,7 +342,8 @@ TEST_F(OnCompletionPageTest, ANewCompareReportOpensWithTheSourceDetailsReport)
     EXPECT_EQ(FPage->lTxtTitle()->text(), QStringLiteral("Report Details"));
     EXPECT_EQ(FPage->pFile()->cbReport->currentText(), QStringLiteral("Schema Source Details"));
     EXPECT_TRUE(FPage->pFile()->cbHideTab->isVisibleTo(FPage->pFile()));
-    FPage->pFile()->cbReport->setCurrentIndex(FPage->pFile()->cbReport->findText(QStringLiteral("Schema Target Details")));
+    QComboBox* reports = FPage->pFile()->cbReport;
+    reports->setCurrentIndex(reports->findText(QStringLiteral("Schema Target Details")));
     FPage->pFile()->cbHideTab->setChecked(true);
     FPage->pFile()->cbOnError->setCurrentIndex(2);
     FPage->pFile()->seThreshold->setValue(4);
@@ -636,7 +637,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, OnCompletionLogModeTest,
 TEST_F(OnCompletionPageTest, TheLogButtonsHintNamesTheLogFile)
 {
     LoadProject(FCompare);
-    EXPECT_EQ(FPage->bLogFolder()->toolTip(), QStringLiteral("Log file not set, default SQLZarvoLog.txt will be used."));
+    EXPECT_EQ(FPage->bLogFolder()->toolTip(),
+              QStringLiteral("Log file not set, default SQLZarvoLog.txt will be used."));
     FPage->ShowLogInfo();
     ASSERT_TRUE(FPage->DropPanel()->isVisible());
     EXPECT_FALSE(FPage->pFile()->seThreshold->isVisibleTo(FPage->pFile()));
