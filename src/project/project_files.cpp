@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringList>
 
 namespace {
 
@@ -19,6 +20,20 @@ int LoadInto(TBaseProject& Project, const QString& FileName)
 {
     Project.SetFullFileName(FileName);
     return Project.LoadProject() ? ProjectOpened : ProjectLoadFailed;
+}
+
+// A path with "/" between its folders; a backslash, as in names written on
+// Windows, separates them as well. Empty, "." and ".." steps go, so a name
+// never climbs out of a folder; a leading separator keeps the path absolute.
+QString CleanFilePathSteps(const QString& Path)
+{
+    QStringList steps = QString(Path).replace(u'\\', u'/').split(u'/');
+    const bool absolute = steps.size() > 1 && steps.front().isEmpty();
+    steps.removeIf([](const QString& Step) {
+        return Step.isEmpty() || Step == QLatin1String(".") || Step == QLatin1String("..");
+    });
+    const QString joined = steps.join(u'/');
+    return absolute && !joined.isEmpty() ? u'/' + joined : joined;
 }
 
 } // namespace
@@ -91,9 +106,9 @@ int OpenProjectFile(QObject* Owner, const QString& FileName, TProjectType Type,
 
 QString CleanFileName(const QString& Text, bool AllowPath, bool RemoveDots)
 {
-    QString removed = QStringLiteral("<>|\"/*?");
+    QString removed = QStringLiteral("<>|\"*?");
     if (!AllowPath) {
-        removed += QStringLiteral("\\:");
+        removed += QStringLiteral("/\\:");
     }
     if (RemoveDots) {
         removed += u'.';
@@ -105,12 +120,5 @@ QString CleanFileName(const QString& Text, bool AllowPath, bool RemoveDots)
             result += c;
         }
     }
-    if (AllowPath) {
-        QStringList steps = result.split(u'\\');
-        steps.removeIf([](const QString& Step) {
-            return Step.isEmpty() || Step == QLatin1String(".") || Step == QLatin1String("..");
-        });
-        result = steps.join(u'\\');
-    }
-    return result.left(MaxFileNameLength);
+    return (AllowPath ? CleanFilePathSteps(result) : result).left(MaxFileNameLength);
 }

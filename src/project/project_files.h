@@ -37,8 +37,8 @@ void SetQueuedProjectCopier(TQueuedProjectCopier Copier);
 bool CopyQueuedProject(const QString& FullFileName, TBaseProject& Target);
 
 // Text made fit to be a file name: without "<", ">", "|", the double quote,
-// "/", "*", "?", and, unless AllowPath, "\" and ":"; without "." when
-// RemoveDots. A kept path ("\" separates its folders) loses empty, "." and
-// ".." steps, so it stays inside the folder it is put in. At most 254
-// characters.
+// "*", "?", and, unless AllowPath, "/", "\" and ":"; without "." when
+// RemoveDots. A kept path has "/" between its folders ("\" is read as one
+// too), keeps a leading "/" and loses empty, "." and ".." steps, so it never
+// climbs out of a folder. At most 254 characters.
 QString CleanFileName(const QString& Text, bool AllowPath, bool RemoveDots);

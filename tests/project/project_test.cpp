@@ -56,7 +56,7 @@ TEST(CreateProjectOfTypeTest, MakesTheClassOfEachTypeAndRefusesTheOthers)
     }
 }
 
-TEST(CleanFileNameTest, RemovesWhatFileNamesMayNotHoldAndNeverLeavesTheFolder)
+TEST(CleanFileNameTest, RemovesWhatFileNamesMayNotHoldAndKeepsPathsInsideTheirFolders)
 {
     struct TCase {
         QString Text;
@@ -68,11 +68,18 @@ TEST(CleanFileNameTest, RemovesWhatFileNamesMayNotHoldAndNeverLeavesTheFolder)
         {QStringLiteral("a/b:c*d?e<f>g|h\"i\\j"), false, false, QStringLiteral("abcdefghij")},
         {QStringLiteral("my.project"), false, true, QStringLiteral("myproject")},
         {QStringLiteral("my.project"), false, false, QStringLiteral("my.project")},
-        {QStringLiteral("sub\\name"), true, false, QStringLiteral("sub\\name")},
-        {QStringLiteral("..\\..\\etc\\name"), true, false, QStringLiteral("etc\\name")},
-        {QStringLiteral("\\a\\.\\..\\b"), true, false, QStringLiteral("a\\b")},
-        {QStringLiteral("../../x"), true, false, QStringLiteral("....x")},
+        {QStringLiteral("sub\\name"), true, false, QStringLiteral("sub/name")},
+        {QStringLiteral("..\\..\\etc\\name"), true, false, QStringLiteral("etc/name")},
+        {QStringLiteral("\\a\\.\\..\\b"), true, false, QStringLiteral("/a/b")},
+        {QStringLiteral("../../x"), true, false, QStringLiteral("x")},
         {QStringLiteral("C:name"), true, false, QStringLiteral("C:name")},
+        {QStringLiteral("/home/u/out/../%P.sql"), true, false, QStringLiteral("/home/u/out/%P.sql")},
+        {QStringLiteral("//home//u/./out/"), true, false, QStringLiteral("/home/u/out")},
+        {QStringLiteral("out/a.sql"), true, false, QStringLiteral("out/a.sql")},
+        {QStringLiteral("a\\b.sql"), true, false, QStringLiteral("a/b.sql")},
+        {QStringLiteral("<x>|y\"*?.sql"), true, false, QStringLiteral("xy.sql")},
+        {QStringLiteral("/out/my.file.sql"), true, true, QStringLiteral("/out/myfilesql")},
+        {QStringLiteral("/../.."), true, false, QString()},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
