@@ -89,6 +89,9 @@ void TfDataSource::SetDataSourceMode(TDSMode Mode)
 {
     FDataSourceMode = Mode;
     lSide->setText(Mode == dsmTarget ? QStringLiteral("Target") : QStringLiteral("Source"));
+    if (FDSConnect != nullptr) {
+        FDSConnect->FIsTarget = Mode == dsmTarget;
+    }
 }
 
 void TfDataSource::ClearConnection()
