@@ -183,6 +183,11 @@ QColor TfDataSource::PanelColor(TConnectType Type)
     return {0xF4, 0xFA, 0xFF};
 }
 
+bool TfDataSource::IsFileSource(TConnectType Type)
+{
+    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
+}
+
 void TfDataSource::Recolour()
 {
     const QColor colour = PanelColor(FConnectType);

@@ -395,8 +395,10 @@ void TfEditProject::resizeEvent(QResizeEvent* Event)
 
 bool TfEditProject::TabCloseQuery()
 {
-    if (fNewDatabase) {
-        fNewDatabase->close();
+    if (TfNewDatabase* dialog = fNewDatabase) {
+        // The dimmer goes with the dialog.
+        DlgSubsResult(dialog, QString(), mrDlgCancel);
+        dialog->close();
     }
     for (const char* name : {"ChangeProj", "epvalerr", "EP", "ServerConnect"}) {
         CloseDialog(QString::fromLatin1(name));

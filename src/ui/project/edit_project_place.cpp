@@ -20,11 +20,6 @@ namespace {
 constexpr int EditPlacePageMargin = 10;
 constexpr int EditPlaceHeaderHeight = 85;
 
-bool EditPlaceIsFileSource(TConnectType Type)
-{
-    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
-}
-
 // Moves Panel into Column (at the top) unless it is there already.
 void EditPlaceIntoColumn(TfDataSource* Panel, QWidget* Column, QWidget* OtherColumn)
 {
@@ -134,6 +129,6 @@ void TfEditProject::UpdateButtonRows()
         QPalette palette = pButtonRows[side]->palette();
         palette.setColor(QPalette::Window, TfDataSource::PanelColor(panel->ConnectType()));
         pButtonRows[side]->setPalette(palette);
-        TestButton(side == 0 ? dsmSource : dsmTarget)->setVisible(!EditPlaceIsFileSource(panel->ConnectType()));
+        TestButton(side == 0 ? dsmSource : dsmTarget)->setVisible(!TfDataSource::IsFileSource(panel->ConnectType()));
     }
 }

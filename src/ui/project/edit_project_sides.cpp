@@ -13,11 +13,6 @@
 
 namespace {
 
-bool EditSidesIsFileSource(TConnectType Type)
-{
-    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
-}
-
 QString EditSidesName(TDSMode Side)
 {
     return Side == dsmSource ? QStringLiteral("Source") : QStringLiteral("Target");
@@ -146,7 +141,7 @@ void TfEditProject::TestConnection(TDSMode Side)
                  QStringLiteral("Cannot validate your %1 Connection\r\n\r\n%2").arg(EditSidesName(Side), QString()));
         return;
     }
-    if (EditSidesIsFileSource(panel->ConnectType())) {
+    if (TfDataSource::IsFileSource(panel->ConnectType())) {
         RunningTestSrc = false;
         RunningTestTgt = false;
         return;
