@@ -8,6 +8,7 @@
 #include "project/v5_project.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -25,6 +26,14 @@ QString EditImportFreeName(const TProjectListItem& Item, const QString& Name, co
     }
     const QString copy = TProjectListItem::CreateDupName(Name, file);
     return copy.isEmpty() ? Name : copy;
+}
+
+// Whether the project file FileName holds a target connection.
+bool EditImportFileNamesTarget(const QString& FileName)
+{
+    QFile file(FileName);
+    return file.open(QIODevice::ReadOnly) &&
+           QString::fromUtf8(file.readAll()).contains(QStringLiteral("<TargetConnection"));
 }
 
 } // namespace
@@ -147,6 +156,13 @@ bool TfEditProject::ImportProjectFile(TProjectListItem* Item, std::unique_ptr<TB
         status = ProjectLoadFailed;
     }
     if (status != ProjectOpened || !Project) {
+        Project.reset();
+        ShowImportError(Item->ProjectFilename);
+        return false;
+    }
+    // Reading gives a compare project an empty target of the default class
+    // when its file names none: the file itself tells whether it has one.
+    if (Project->GetIsCompareProject() && !EditImportFileNamesTarget(Item->ProjectFilename)) {
         Project.reset();
         ShowImportError(Item->ProjectFilename);
         return false;

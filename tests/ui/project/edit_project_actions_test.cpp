@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -505,6 +506,12 @@ TEST_P(EditProjectKeyTest, AltKeysReachTheirControls)
     // Let Alt go, or Qt's record of held keys tells later tests it is down.
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
     QApplication::sendEvent(focused, &release);
+    // A button answers its mnemonic with an animated click, which ends a
+    // moment later: wait for it, within bounds.
+    QDeadlineTimer deadline(5000);
+    while (!GetParam().Done(*FEditor) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     EXPECT_TRUE(GetParam().Done(*FEditor)) << GetParam().Name;
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -226,16 +227,26 @@ QString EditImportWriteFile(const QString& Path, const QByteArray& Text)
     return Path;
 }
 
-// A schema compare project file with a source and no target.
+// A schema compare project file with a source and no target: a saved
+// project whose target elements were cut out.
 QString EditImportWithoutTarget(const QString& Folder)
 {
     TSchemaCompareProject project;
     project.SetProjectName(QStringLiteral("NoTarget"));
     project.SetSourceType(QStringLiteral("TSQLConnection"));
     project.SourceConnection()->SetServerName(QStringLiteral("srv1"));
+    project.SetTargetType(QStringLiteral("TSQLConnection"));
     project.SetFilePath(Folder);
     EXPECT_TRUE(project.SaveProject());
-    return project.GetFullFileName();
+    QFile file(project.GetFullFileName());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.remove(QRegularExpression(QStringLiteral("<TargetType>[^<]*</TargetType>")));
+    text.remove(QRegularExpression(QStringLiteral("<TargetConnection\\b.*</TargetConnection>"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    EXPECT_FALSE(text.contains(QStringLiteral("<TargetConnection")));
+    return EditImportWriteFile(project.GetFullFileName(), text.toUtf8());
 }
 
 const QString kImportError =
