@@ -108,11 +108,14 @@ void TfEditProject::PlacePanels()
     auto* panels = static_cast<QHBoxLayout*>(pPanels->layout());
     panels->setContentsMargins(0, layout.Top, 0, 0);
     panels->setSpacing(layout.Gap);
+    // The page's layout gives the panels exactly their room, rows included.
+    pPanels->setFixedHeight(layout.Top + layout.PanelHeight + page.ButtonRowHeight);
     for (int side = 0; side < 2; ++side) {
         if (TfDataSource* panel = side == 0 ? FSource : FTarget) {
             panel->setFixedSize(layout.PanelWidth, layout.PanelHeight);
         }
-        pButtonRows[side]->setFixedWidth(layout.PanelWidth);
+        pButtonRows[side]->setFixedSize(layout.PanelWidth, page.ButtonRowHeight);
+        pSides[side]->setFixedSize(layout.PanelWidth, layout.PanelHeight + page.ButtonRowHeight);
     }
     lDCInfo->setFixedWidth(layout.DCInfoWidth);
     lDCInfo->setVisible(layout.ShowDCInfo && !lDCInfo->text().isEmpty());
