@@ -39,7 +39,10 @@ using namespace edit_project_fixture;
 
 class EditProjectActionsTest : public TEditProjectFixture {
 protected:
-    static TEditTestFrame* FrameOf(TfDataSource* Panel) { return static_cast<TEditTestFrame*>(Panel->ActiveConnectForm()); }
+    static TEditTestFrame* FrameOf(TfDataSource* Panel)
+    {
+        return static_cast<TEditTestFrame*>(Panel->ActiveConnectForm());
+    }
     // Puts server, database and user into a side's frame and its connection.
     static void FillFrame(TfDataSource* Panel, const QString& Server, const QString& Database, const QString& User)
     {
@@ -525,7 +528,9 @@ INSTANTIATE_TEST_SUITE_P(
                             QStringLiteral("srv1");
                  }},
         TKeyCase{"swap", Qt::Key_W,
-                 [](TfEditProject& E) { return E.Project()->SourceConnection()->ServerName() == QStringLiteral("srv2"); }},
+                 [](TfEditProject& E) {
+                     return E.Project()->SourceConnection()->ServerName() == QStringLiteral("srv2");
+                 }},
         TKeyCase{"tab", Qt::Key_O, [](TfEditProject& E) { return E.CurrentTab() == etProjectOptions; }}),
     [](const ::testing::TestParamInfo<TKeyCase>& Info) { return Info.param.Name; });
 
