@@ -534,4 +534,30 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"tab", Qt::Key_O, [](TfEditProject& E) { return E.CurrentTab() == etProjectOptions; }}),
     [](const ::testing::TestParamInfo<TKeyCase>& Info) { return Info.param.Name; });
 
+// --- The header as the editor narrows -----------------------------------------------------------
+
+struct TNarrowCase {
+    const char* Name;
+    int Width;
+    bool Labels;
+};
+
+class EditProjectNarrowTest : public EditProjectActionsTest, public ::testing::WithParamInterface<TNarrowCase> {};
+
+TEST_P(EditProjectNarrowTest, HeaderLabelsHideAsTheEditorNarrows)
+{
+    LoadNew(ptSchemaCompare);
+    FEditor->resize(GetParam().Width, 800);
+    FEditor->ConfigMainPosition();
+    for (const QLabel* label : FEditor->HeaderLabels()) {
+        EXPECT_EQ(label->isVisibleTo(FEditor.get()), GetParam().Labels) << label->text().toStdString();
+    }
+    EXPECT_LT(FEditor->ProjectPanel()->width(), GetParam().Width);
+    EXPECT_LE(FEditor->NameEdit()->width(), 240);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, EditProjectNarrowTest,
+                         ::testing::Values(TNarrowCase{"wide", 2000, true}, TNarrowCase{"narrow", 700, false}),
+                         [](const ::testing::TestParamInfo<TNarrowCase>& Info) { return Info.param.Name; });
+
 }  // namespace edit_project_actions_test
