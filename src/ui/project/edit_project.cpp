@@ -174,7 +174,13 @@ void TfEditProject::CreateHeader()
     FillTypeCombo();
     connect(cbProjectType, &QComboBox::currentIndexChanged, this, &TfEditProject::cbProjectTypeChange);
     connect(bSave, &QPushButton::clicked, this, [this] { Save(false); });
-    connect(bRun, &QPushButton::clicked, this, [this] { RunProject(); });
+    connect(bRun, &QPushButton::clicked, this, [this] {
+        try {
+            RunProject();
+        } catch (const std::exception& error) {
+            ReportException(QStringLiteral("Cannot run the project"), error);
+        }
+    });
     connect(bGroupAdd, &QToolButton::clicked, this, [this] { AddGroup(); });
     connect(eProjectName, &QLineEdit::editingFinished, this, [this] {
         if (FItem) {

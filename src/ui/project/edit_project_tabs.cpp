@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 QString EditProjectTabCaption(TEditTabId Tab)
@@ -95,8 +97,20 @@ void TfEditProject::CreateConnectionPage()
     bTargetTest->setToolTip(QStringLiteral("Test Target Connection"));
     bTargetTest->setAccessibleName(QStringLiteral("Test Target Connection"));
     CreateButtonRows();
-    connect(bCopy, &QPushButton::clicked, this, [this] { CopySource(); });
-    connect(bSwap, &QPushButton::clicked, this, [this] { SwapSides(); });
+    connect(bCopy, &QPushButton::clicked, this, [this] {
+        try {
+            CopySource();
+        } catch (const std::exception& error) {
+            ReportException(QStringLiteral("Cannot copy the source details"), error);
+        }
+    });
+    connect(bSwap, &QPushButton::clicked, this, [this] {
+        try {
+            SwapSides();
+        } catch (const std::exception& error) {
+            ReportException(QStringLiteral("Cannot swap the sides"), error);
+        }
+    });
     for (const TDSMode side : {dsmSource, dsmTarget}) {
         connect(TestButton(side), &QPushButton::clicked, this, [this, side] {
             try {
