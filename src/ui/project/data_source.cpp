@@ -89,6 +89,9 @@ void TfDataSource::SetDataSourceMode(TDSMode Mode)
 {
     FDataSourceMode = Mode;
     lSide->setText(Mode == dsmTarget ? QStringLiteral("Target") : QStringLiteral("Source"));
+    if (FDSConnect != nullptr) {
+        FDSConnect->FIsTarget = Mode == dsmTarget;
+    }
 }
 
 void TfDataSource::ClearConnection()
@@ -178,6 +181,11 @@ QColor TfDataSource::PanelColor(TConnectType Type)
         break;
     }
     return {0xF4, 0xFA, 0xFF};
+}
+
+bool TfDataSource::IsFileSource(TConnectType Type)
+{
+    return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
 }
 
 void TfDataSource::Recolour()

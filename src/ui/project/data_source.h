@@ -89,6 +89,8 @@ public:
     TGradPanel* Body() const { return pBody; }
     // The colour of the panel for a connection type.
     static QColor PanelColor(TConnectType Type);
+    // Whether Type names a file (snapshot, backup, folder) rather than a server.
+    static bool IsFileSource(TConnectType Type);
 
     // The hooks the editor drives the active frame through.
     std::function<void()> ActiveUpdate;

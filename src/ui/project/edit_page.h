@@ -38,6 +38,8 @@ public:
     virtual void UpdateProject(TBaseProject* Project) = 0;
     // The page's tab is being left for another.
     virtual void Leaving() {}
+    // A side's connection type changed: what the page built on it is void.
+    virtual void Reset() {}
 };
 
 // Makes the page of a tab, parented to Parent; nullptr while the program has

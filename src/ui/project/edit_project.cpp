@@ -9,6 +9,7 @@
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/project/edit_page_factory.h"
+#include "ui/project/new_database.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -56,14 +57,18 @@ TfEditProject::TfEditProject(QWidget* Parent)
     : QWidget(Parent)
 {
     setObjectName(QStringLiteral("fEditProject"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 8);
+    // The project panel is placed by ConfigMainPosition, centred in the editor.
+    pProject = new QWidget(this);
+    pProject->setObjectName(QStringLiteral("pProject"));
+    auto* layout = new QVBoxLayout(pProject);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     CreateHeader();
     layout->addWidget(pHeader);
     CreateTabs();
     layout->addWidget(ProjectTabs);
     layout->addWidget(pPages, 1);
+    CreateShortcuts();
 
     ErrTimer = new QTimer(this);
     ErrTimer->setSingleShot(true);
@@ -75,6 +80,14 @@ TfEditProject::TfEditProject(QWidget* Parent)
     FPageFactory = MakeEditPage;
     AskUser = [this](const QString& Name, const QString& Title, const QString& Msg, bool YesNo) {
         return ShowMsg(Name, this, pPages, Title, Msg, YesNo ? bttYesNo : bttOKCancel);
+    };
+    TellUser = [this](const QString& Name, const QString& Title, const QString& Msg) {
+        ShowMsgOK(Name, this, pPages, Title, Msg);
+    };
+    AskText = [this](const QString& Name, const QString& Title, const QString& Caption) {
+        QString text;
+        InputMsg(Name, this, pPages, Title, Caption, QString(), text);
+        return text;
     };
     Recolour();
 }
@@ -93,7 +106,6 @@ void TfEditProject::CreateHeader()
 
     eProjectName = new QLineEdit(pHeader);
     eProjectName->setObjectName(QStringLiteral("eProjectName"));
-    eProjectName->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 30);
     cbProjectType = new QComboBox(pHeader);
     cbProjectType->setObjectName(QStringLiteral("cbProjectType"));
     cbProjectGroup = new QComboBox(pHeader);
@@ -105,28 +117,31 @@ void TfEditProject::CreateHeader()
     cbPlay = new QComboBox(pHeader);
     cbPlay->setObjectName(QStringLiteral("cbPlay"));
     for (QComboBox* combo : {cbProjectType, cbProjectGroup, cbPlay}) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(4);
     }
 
-    grid->addWidget(EditProjectLabel(QStringLiteral("&Name:"), eProjectName, pHeader), 0, 0);
+    // The sound combo stands under the group combo and takes its width.
+    lNameLabel = EditProjectLabel(QStringLiteral("&Name:"), eProjectName, pHeader);
+    lTypeLabel = EditProjectLabel(QStringLiteral("Typ&e:"), cbProjectType, pHeader);
+    lGroupLabel = EditProjectLabel(QStringLiteral("&Group:"), cbProjectGroup, pHeader);
+    lSoundLabel = EditProjectLabel(QStringLiteral("So&und:"), cbPlay, pHeader);
+    grid->addWidget(lNameLabel, 0, 0);
     grid->addWidget(eProjectName, 0, 1);
-    grid->addWidget(EditProjectLabel(QStringLiteral("T&ype:"), cbProjectType, pHeader), 0, 2);
+    grid->addWidget(lTypeLabel, 0, 2);
     grid->addWidget(cbProjectType, 0, 3);
-    grid->addWidget(EditProjectLabel(QStringLiteral("&Group:"), cbProjectGroup, pHeader), 0, 4);
-    auto* groupRow = new QHBoxLayout;
-    groupRow->setSpacing(2);
-    groupRow->addWidget(cbProjectGroup, 1);
-    groupRow->addWidget(bGroupAdd);
-    grid->addLayout(groupRow, 0, 5);
-    grid->addWidget(EditProjectLabel(QStringLiteral("So&und:"), cbPlay, pHeader), 0, 6);
-    grid->addWidget(cbPlay, 0, 7);
-    grid->setColumnStretch(8, 1);
+    grid->addWidget(lGroupLabel, 0, 4);
+    grid->addWidget(cbProjectGroup, 0, 5);
+    grid->addWidget(bGroupAdd, 0, 6);
+    grid->addWidget(lSoundLabel, 1, 4);
+    grid->addWidget(cbPlay, 1, 5);
+    grid->setColumnStretch(7, 1);
 
     lNameError = new QLabel(pHeader);
     lNameError->setObjectName(QStringLiteral("lNameError"));
     lNameError->setStyleSheet(QStringLiteral("color: #c00000;"));
     lNameError->hide();
-    grid->addWidget(lNameError, 1, 1, 1, 7);
+    grid->addWidget(lNameError, 1, 0, 1, 4);
 
     auto* bottom = new QHBoxLayout;
     lAutoSave = new QLabel(QStringLiteral("Auto Save Active"), pHeader);
@@ -156,11 +171,19 @@ void TfEditProject::CreateHeader()
     bottom->addSpacing(12);
     bottom->addWidget(bSave);
     bottom->addWidget(bRun);
-    grid->addLayout(bottom, 2, 0, 1, 9);
+    grid->addLayout(bottom, 2, 0, 1, 8);
 
     FillTypeCombo();
     connect(cbProjectType, &QComboBox::currentIndexChanged, this, &TfEditProject::cbProjectTypeChange);
     connect(bSave, &QPushButton::clicked, this, [this] { Save(false); });
+    connect(bRun, &QPushButton::clicked, this, [this] {
+        try {
+            RunProject();
+        } catch (const std::exception& error) {
+            ReportException(QStringLiteral("Cannot run the project"), error);
+        }
+    });
+    connect(bGroupAdd, &QToolButton::clicked, this, [this] { AddGroup(); });
     connect(eProjectName, &QLineEdit::editingFinished, this, [this] {
         if (FItem) {
             QCoreApplication::postEvent(this, new TWindowMessageEvent(MakeMessage(WM_CHECK_PROJECT_NAME, 0, FItem->ID)));
@@ -303,21 +326,6 @@ void TfEditProject::SetProjectElements(TProjectGroups* Groups, TServerList* Serv
     ServerList = Servers;
 }
 
-void TfEditProject::DuplicateProject(TProjectListItem* /*OldItem*/, TProjectListItem* NewItem)
-{
-    // Copying the old project comes with the editor's actions; until then the
-    // new item is edited as a new project of its type.
-    if (NewItem) {
-        Load(NewItem, NewItem->ProjectType, true);
-    }
-}
-
-bool TfEditProject::ImportProject(TProjectListItem* /*Item*/)
-{
-    ShowEditorNote(QStringLiteral("Importing projects is not available yet."));
-    return false;
-}
-
 bool TfEditProject::IsItemMessage(const QEvent* Event) const
 {
     const auto* message = static_cast<const TWindowMessageEvent*>(Event);
@@ -354,6 +362,24 @@ bool TfEditProject::event(QEvent* Event)
             page->GoSetFocus();
         }
         return true;
+    case WM_RELAYOUT:
+        ConfigMainPosition();
+        return true;
+    case WM_TEST_CONNECT_DONE:
+        if (IsItemMessage(Event)) {
+            TestConnectDone(int(static_cast<TWindowMessageEvent*>(Event)->Message.WParam));
+        }
+        return true;
+    case WM_SHOW_NEW_DATABASE:
+        if (IsItemMessage(Event)) {
+            ShowNewDatabase();
+        }
+        return true;
+    case WM_CREATE_DB_DONE:
+        if (IsItemMessage(Event)) {
+            CreateDatabaseDone(static_cast<TWindowMessageEvent*>(Event)->Message.WParam);
+        }
+        return true;
     default:
         break;
     }
@@ -369,8 +395,19 @@ bool TfEditProject::eventFilter(QObject* Watched, QEvent* Event)
     return QWidget::eventFilter(Watched, Event);
 }
 
+void TfEditProject::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    ConfigMainPosition();
+}
+
 bool TfEditProject::TabCloseQuery()
 {
+    if (TfNewDatabase* dialog = fNewDatabase) {
+        // The dimmer goes with the dialog.
+        DlgSubsResult(dialog, QString(), mrDlgCancel);
+        dialog->close();
+    }
     for (const char* name : {"ChangeProj", "epvalerr", "EP", "ServerConnect"}) {
         CloseDialog(QString::fromLatin1(name));
     }

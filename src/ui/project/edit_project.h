@@ -6,22 +6,26 @@
 #include "ui/project/data_source.h"
 #include "ui/project/edit_page.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QToolButton;
 class TBaseProject;
+class TfNewDatabase;
 
 // The project editor tab: the project's header (name, type, group, sound),
 // a row of page tabs found by their fixed id, the connection panels of both
@@ -50,6 +54,29 @@ public:
     // Selects the tab of Tab when the rules of leaving the current tab allow.
     bool SelectTab(TEditTabId Tab);
 
+    // Run: saves the project and, unless it is scripting, running or
+    // lacking a password, asks the project manager to run it; true when
+    // the run was asked for.
+    bool RunProject();
+    // Copies the source's details into the target (Copy).
+    void CopySource();
+    // Exchanges the two sides (Swap).
+    void SwapSides();
+    // A panel replaced its working connection (a type change).
+    void ConnectTypeChanged(QObject* Sender);
+    // Starts the connection test of a side (its Test button).
+    void TestConnection(TDSMode Side);
+    // Ends the running connection test, the source's first, as failed
+    // (Escape).
+    void CancelConnectionTest();
+    bool TestRunning(TDSMode Side) const { return Side == dsmSource ? RunningTestSrc : RunningTestTgt; }
+    // Asks for a new group's name and adds the group (the group button).
+    void AddGroup();
+    // Writes the data compare line of a data compare project.
+    void UpdateDCInfo();
+    // Lays the editor out for its size and the active page.
+    void ConfigMainPosition();
+
     // TTabView and TProjectEditView, as the tab manager calls them.
     void ConfigPageSize() override {}
     void SetTabContext(int TabID, TProjectListItem* Item) override;
@@ -69,6 +96,9 @@ public:
     QString Title() const { return FTitle; }
     TfDataSource* Source() const { return FSource; }
     TfDataSource* Target() const { return FTarget; }
+    bool MapRefreshForced() const { return ForceMapRefresh; }
+    // The create-database dialog while the editor shows it.
+    TfNewDatabase* NewDatabase() const { return fNewDatabase; }
 
     // The fixed ids of the visible tabs in their order.
     std::vector<TEditTabId> VisibleTabs() const;
@@ -80,6 +110,13 @@ public:
 
     QLineEdit* NameEdit() const { return eProjectName; }
     QComboBox* TypeCombo() const { return cbProjectType; }
+    QComboBox* GroupCombo() const { return cbProjectGroup; }
+    QPushButton* TestButton(TDSMode Side) const { return Side == dsmSource ? bSourceTest : bTargetTest; }
+    QWidget* ProjectPanel() const { return pProject; }
+    QFrame* Header() const { return pHeader; }
+    // The header's name, type, group and sound labels.
+    std::array<QLabel*, 4> HeaderLabels() const { return {lNameLabel, lTypeLabel, lGroupLabel, lSoundLabel}; }
+    QLabel* DCInfoLabel() const { return lDCInfo; }
     QString NameError() const;
     QString RunError() const;
     bool RunErrorShown() const;
@@ -92,13 +129,20 @@ public:
     // Asks the user a question of the dialog Name with OK and Cancel or Yes
     // and No; answers the dialog's modal result. The tests put an answer here.
     std::function<int(const QString& Name, const QString& Title, const QString& Msg, bool YesNo)> AskUser;
+    // Tells the user a message of the dialog Name with an OK button.
+    std::function<void(const QString& Name, const QString& Title, const QString& Msg)> TellUser;
+    // Asks the user for a text in the input dialog Name; empty when cancelled.
+    std::function<QString(const QString& Name, const QString& Title, const QString& Caption)> AskText;
 
 protected:
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void CreateHeader();
+    void CreateShortcuts();
+    void CreateButtonRows();
     void CreateTabs();
     void CreateConnectionPage();
     void FillTypeCombo();
@@ -140,6 +184,26 @@ private:
     void ShowStatus(int Code);
     void WriteTitle();
 
+    // Actions, step by step.
+    bool RunRefused();
+    void SwapPanels();
+    void AdoptPanelConnections();
+    void TestConnectDone(int Side);
+    void ShowNewDatabase();
+    void DlgSubsResult(QObject* Sender, const QString& Name, int ModalResult);
+    void CreateDatabaseDone(qintptr ErrorText);
+    TfDataSource* Panel(TDSMode Side) const { return Side == dsmSource ? FSource : FTarget; }
+
+    // Duplicate and import, step by step.
+    bool ImportV5File(TProjectListItem* Item, std::unique_ptr<TBaseProject>& Project);
+    bool ImportProjectFile(TProjectListItem* Item, std::unique_ptr<TBaseProject>& Project);
+    void ShowImportError(const QString& FileName);
+
+    // Layout, step by step.
+    void PlaceHeader();
+    void PlacePanels();
+    void UpdateButtonRows();
+
     TBaseProject* FProject = nullptr;
     TProjectType FProjectType = ptSchemaCompare;
     quint32 FTabID = 0;
@@ -149,6 +213,10 @@ private:
     bool FStopAutoSave = false;
     bool FEdited = false;
     bool FSelectingTab = false;
+    bool ForceMapRefresh = false;
+    bool RunningTestSrc = false;
+    bool RunningTestTgt = false;
+    QPointer<TfNewDatabase> fNewDatabase;
     TEditTabId FCurrentTab = etConnection;
     TProjectListItem* FItem = nullptr;
     TProjectGroups* GroupList = nullptr;
@@ -163,7 +231,12 @@ private:
     QString FCaption = QStringLiteral("Edit Project");
     QString FTitle;
 
+    QWidget* pProject = nullptr;
     QFrame* pHeader = nullptr;
+    QLabel* lNameLabel = nullptr;
+    QLabel* lTypeLabel = nullptr;
+    QLabel* lGroupLabel = nullptr;
+    QLabel* lSoundLabel = nullptr;
     QLineEdit* eProjectName = nullptr;
     QComboBox* cbProjectType = nullptr;
     QComboBox* cbProjectGroup = nullptr;
@@ -179,6 +252,11 @@ private:
     QStackedWidget* pPages = nullptr;
     QWidget* pProjectDetails = nullptr;
     QWidget* pPanels = nullptr;
+    // Each side's column: its panel over its button row.
+    std::array<QWidget*, 2> pSides{};
+    std::array<QWidget*, 2> pButtonRows{};
+    QLabel* lDCInfo = nullptr;
+    QShortcut* EscapeShortcut = nullptr;
     QPushButton* bCopy = nullptr;
     QPushButton* bSwap = nullptr;
     QPushButton* bSourceTest = nullptr;

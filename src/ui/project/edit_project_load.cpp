@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +85,10 @@ bool TfEditProject::ConfirmTypeChange(TProjectType Type, bool Init)
 
 void TfEditProject::TakeProject(TProjectType Type)
 {
-    if (FItem->IsDup && FItem->EditProject()) {
+    // A duplicate or an import hands its project over on the item; a new
+    // item keeps the project it holds while the type stays.
+    const TBaseProject* held = FItem->EditProject();
+    if (held && (FItem->IsDup || (FItem->IsNew && held->GetProjectType() == Type))) {
         FProject = FItem->EditProject();
         FProjectType = FProject->GetProjectType();
     } else if (FItem->IsNew || Type != FItem->ProjectType) {
@@ -175,19 +179,13 @@ bool TfEditProject::LoadItemFile()
 
 TfDataSource* TfEditProject::MakePanel(TDSMode Mode)
 {
-    auto* panel = new TfDataSource(pPanels);
+    auto* panel = new TfDataSource(pSides[Mode == dsmSource ? 0 : 1]);
     panel->setObjectName(Mode == dsmSource ? QStringLiteral("Source") : QStringLiteral("Target"));
     if (FFrameFactory) {
         panel->SetFrameFactory(FFrameFactory);
     }
-    panel->OnConnectChanged = [this](QObject*) {
-        if (TProjectEditPage* map = FPages[etMapAndFilter]) {
-            map->UpdateProject(FProject);
-        }
-        RefreshMarkers();
-        WriteTitle();
-    };
-    static_cast<QHBoxLayout*>(pPanels->layout())->insertWidget(Mode == dsmSource ? 1 : 2, panel, 10);
+    panel->OnConnectChanged = [this](QObject* Sender) { ConnectTypeChanged(Sender); };
+    static_cast<QVBoxLayout*>(pSides[Mode == dsmSource ? 0 : 1]->layout())->insertWidget(0, panel);
     return panel;
 }
 
@@ -224,6 +222,8 @@ void TfEditProject::LoadPanels()
     for (QPushButton* button : {bCopy, bSwap, bTargetTest}) {
         button->setVisible(hasTarget);
     }
+    UpdateDCInfo();
+    PlacePanels();
 }
 
 void TfEditProject::LoadPages()

@@ -135,6 +135,7 @@ void TfEditProject::UpdateItemFromProject()
     TBaseConnection* source = FProject->SourceConnection();
     if (source) {
         FItem->SetAskSrcPassword(source->GetNeedsPassword());
+        FItem->SourcePassword = source->Password;
         FItem->Source = source->DisplayName();
         FItem->SourceType = source->ConnectType();
     }
@@ -143,6 +144,7 @@ void TfEditProject::UpdateItemFromProject()
     if (compare && FProject->GetIsCompareProject()) {
         if (TBaseConnection* target = compare->TargetConnection()) {
             FItem->SetAskTgtPassword(target->GetNeedsPassword());
+            FItem->TargetPassword = target->Password;
             FItem->Target = target->DisplayName();
             FItem->TargetType = target->ConnectType();
         }

@@ -8,12 +8,15 @@
 #include "project/window_messages.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace {
 
@@ -68,15 +71,21 @@ void TfEditProject::CreateTabs()
 void TfEditProject::CreateConnectionPage()
 {
     auto* layout = static_cast<QVBoxLayout*>(pProjectDetails->layout());
+    layout->setSpacing(10);
     pPanels = new QWidget(pProjectDetails);
     auto* panels = new QHBoxLayout(pPanels);
     panels->setContentsMargins(0, 0, 0, 0);
-    panels->setSpacing(24);
     panels->addStretch(1);
+    for (int side = 0; side < 2; ++side) {
+        pSides[side] = new QWidget(pPanels);
+        auto* column = new QVBoxLayout(pSides[side]);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        panels->addWidget(pSides[side], 0, Qt::AlignTop);
+    }
     panels->addStretch(1);
-    layout->addWidget(pPanels, 1);
+    layout->addWidget(pPanels);
 
-    auto* buttons = new QHBoxLayout;
     bSourceTest = new QPushButton(QStringLiteral("Test"), pProjectDetails);
     bSourceTest->setToolTip(QStringLiteral("Test Source Connection"));
     bSourceTest->setAccessibleName(QStringLiteral("Test Source Connection"));
@@ -87,15 +96,38 @@ void TfEditProject::CreateConnectionPage()
     bTargetTest = new QPushButton(QStringLiteral("Test"), pProjectDetails);
     bTargetTest->setToolTip(QStringLiteral("Test Target Connection"));
     bTargetTest->setAccessibleName(QStringLiteral("Test Target Connection"));
-    buttons->addStretch(1);
-    buttons->addWidget(bSourceTest);
-    buttons->addSpacing(24);
-    buttons->addWidget(bCopy);
-    buttons->addWidget(bSwap);
-    buttons->addSpacing(24);
-    buttons->addWidget(bTargetTest);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    CreateButtonRows();
+    connect(bCopy, &QPushButton::clicked, this, [this] {
+        try {
+            CopySource();
+        } catch (const std::exception& error) {
+            ReportException(QStringLiteral("Cannot copy the source details"), error);
+        }
+    });
+    connect(bSwap, &QPushButton::clicked, this, [this] {
+        try {
+            SwapSides();
+        } catch (const std::exception& error) {
+            ReportException(QStringLiteral("Cannot swap the sides"), error);
+        }
+    });
+    for (const TDSMode side : {dsmSource, dsmTarget}) {
+        connect(TestButton(side), &QPushButton::clicked, this, [this, side] {
+            try {
+                TestConnection(side);
+            } catch (const std::exception& error) {
+                ReportException(QStringLiteral("Cannot test the connection"), error);
+            }
+        });
+    }
+
+    lDCInfo = new QLabel(pProjectDetails);
+    lDCInfo->setObjectName(QStringLiteral("lDCInfo"));
+    lDCInfo->setAlignment(Qt::AlignCenter);
+    lDCInfo->setWordWrap(true);
+    lDCInfo->hide();
+    layout->addWidget(lDCInfo, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
 }
 
 std::vector<TEditTabId> TfEditProject::VisibleTabs() const
@@ -276,8 +308,11 @@ void TfEditProject::TabSelected(TEditTabId Tab)
     TProjectEditPage* page = EnsurePage(Tab);
     if (page) {
         page->NowShow();
+    } else if (Tab == etConnection) {
+        UpdateDCInfo();
     }
     RefreshMarkers();
+    ConfigMainPosition();
     if (page) {
         page->GoSetFocus();
     } else if (Tab == etConnection && FSource) {
