@@ -63,12 +63,6 @@ int TTextCompare::THashInterner::Id(quint32 Hash, int Ref, TSameText SameText)
     }
 }
 
-void TTextCompare::THashInterner::Reserve(size_t Count)
-{
-    if (Count * 2 > FSlots.size())
-        Grow(Count);
-}
-
 void TTextCompare::THashInterner::Clear()
 {
     // The small table of one line's words is used again for the next line.

@@ -129,7 +129,6 @@ private:
     public:
         template <class TSameText>
         int Id(quint32 Hash, int Ref, TSameText SameText);
-        void Reserve(size_t Count);
         void Clear();
 
     private:

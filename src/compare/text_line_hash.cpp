@@ -162,12 +162,38 @@ struct TLineHashPending {
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Units + Count), Block);
         Count += BlockCount;
+        HashFullStripe(Lanes);
+    }
+    // The first BlockCount code units of Block after the pending ones, less
+    // those whose bit pair in Drop (a byte mask of the block) is set; the
+    // number kept.
+    int AppendKept(__m128i Block, int BlockCount, int Drop, TLineHashLanes& Lanes)
+    {
+        alignas(16) char16_t block[kLineHashStripe];
+        _mm_store_si128(reinterpret_cast<__m128i*>(block), Block);
+        const int before = Count;
+        // Every unit is written; only a kept one moves the end on, so the
+        // loop has no branch to mispredict.
+        for (int k = 0; k < BlockCount; ++k) {
+            Units[Count] = block[k];
+            Count += ((Drop >> (2 * k)) & 1) ^ 1;
+        }
+        const int kept = Count - before;
+        HashFullStripe(Lanes);
+        return kept;
+    }
+
+private:
+    void HashFullStripe(TLineHashLanes& Lanes)
+    {
         if (Count >= kLineHashStripe) {
             Lanes.AddStripe(Units);
             Count -= kLineHashStripe;
             std::memcpy(Units, Units + kLineHashStripe, sizeof(char16_t) * kLineHashStripe);
         }
     }
+
+public:
 #endif
     // The last stripe, padded with zeros.
     void Finish(TLineHashLanes& Lanes)
@@ -256,11 +282,15 @@ __m128i LineHashTail(const char16_t* Units, int Length, int Count)
     }
 }
 
-// The 8 code units of Source normalised into Units when each of them maps
-// on its own (no quote, no blank or tab to drop, no letter beyond ASCII to
-// look up); false otherwise.
+// The 8 code units of Source normalised into Units, and in Drop (a byte
+// mask, two bits a unit) those the normalised line leaves out: blanks
+// outside quotes and brackets, tabs, as the flags say. False when a unit
+// needs the one-at-a-time path: a quote or bracket that moves the quote
+// state while blanks are dropped, or a letter beyond ASCII to look up.
+// State is the quote state before the block, which no unit of a block
+// taken here changes.
 template <bool kCase, bool kSpaces, bool kTabs>
-bool LineHashSimpleBlock(__m128i Source, __m128i& Units)
+bool LineHashSimpleBlock(__m128i Source, int State, __m128i& Units, int& Drop)
 {
     Units = Source;
     __m128i special = _mm_setzero_si128();
@@ -269,14 +299,20 @@ bool LineHashSimpleBlock(__m128i Source, __m128i& Units)
                                               _mm_setzero_si128());
         special = _mm_xor_si128(ascii, _mm_set1_epi16(-1));
     }
-    if constexpr (kTabs)
-        special = _mm_or_si128(special, _mm_cmpeq_epi16(Units, _mm_set1_epi16(u'\t')));
     if constexpr (kSpaces) {
-        for (const char16_t unit : {u' ', u'"', u'\'', u'[', u']'})
+        for (const char16_t unit : {u'"', u'\'', u'[', u']'})
             special = _mm_or_si128(special, _mm_cmpeq_epi16(Units, _mm_set1_epi16(static_cast<short>(unit))));
     }
     if (_mm_movemask_epi8(special) != 0)
         return false;
+    __m128i dropped = _mm_setzero_si128();
+    if constexpr (kTabs)
+        dropped = _mm_cmpeq_epi16(Units, _mm_set1_epi16(u'\t'));
+    if constexpr (kSpaces) {
+        if (State == lqsOutside)
+            dropped = _mm_or_si128(dropped, _mm_cmpeq_epi16(Units, _mm_set1_epi16(u' ')));
+    }
+    Drop = _mm_movemask_epi8(dropped);
     if constexpr (kCase) {
         const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(Units, _mm_set1_epi16(u'A' - 1)),
                                             _mm_cmplt_epi16(Units, _mm_set1_epi16(u'Z' + 1)));
@@ -307,7 +343,12 @@ quint64 LineHashOf(QStringView Value)
 #if defined(__SSE2__)
     // Blocks go straight to the lanes while no unit waits in memory; a
     // shorter block is the line's last, zeros above it, a whole last stripe.
-    const auto appendBlock = [&](__m128i Block, int Count) {
+    // A block with units to drop goes through memory, kept units only.
+    const auto appendBlock = [&](__m128i Block, int Count, int Drop) {
+        if (Drop != 0) {
+            hashed += static_cast<quint64>(pending.AppendKept(Block, Count, Drop, lanes));
+            return;
+        }
         hashed += static_cast<quint64>(Count);
         if (pending.Count == 0)
             lanes.AddStripe(Block);
@@ -316,18 +357,19 @@ quint64 LineHashOf(QStringView Value)
     };
     int i = 0;
     __m128i block;
+    int drop = 0;
     for (; i + kLineHashStripe <= length; i += kLineHashStripe) {
         if (LineHashSimpleBlock<kCase, kSpaces, kTabs>(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), block))
-            appendBlock(block, kLineHashStripe);
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), state, block, drop))
+            appendBlock(block, kLineHashStripe, drop);
         else
             appendEach(units + i, kLineHashStripe);
     }
     if (i < length) {
         // The last units, zeros above them: the padded last stripe.
         const int count = length - i;
-        if (LineHashSimpleBlock<kCase, kSpaces, kTabs>(LineHashTail(units, length, count), block))
-            appendBlock(block, count);
+        if (LineHashSimpleBlock<kCase, kSpaces, kTabs>(LineHashTail(units, length, count), state, block, drop))
+            appendBlock(block, count, drop);
         else
             appendEach(units + i, count);
     }

@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("x='ab' and y=[c d] and z=1"), kSpaces, false},
         TSameCase{"TabsDroppedInTheTail", kLong + QStringLiteral("\t-- x"), kLong + QStringLiteral("-- x"), kTabs,
                   true},
+        TSameCase{"BlanksInALongQuoteCount", QStringLiteral("x = 'a b c d e f g h i j k l m n' + y"),
+                  QStringLiteral("x='a b c d e f g h i j k l m n'+y"), kSpaces, true},
+        TSameCase{"BlanksInALongQuoteDiffer", QStringLiteral("x = 'a b c d e f g h i j k l m n' + y"),
+                  QStringLiteral("x = 'a b c d e f g h i j k l mn' + y"), kSpaces, false},
+        TSameCase{"TabsAndBlanksDroppedTogether", QStringLiteral("\tSELECT\ta ,  b\t\tFROM   t WHERE x = 1\t"),
+                  QStringLiteral("selecta,bfromtwherex=1"), TLineNormalisation{true, true, true}, true},
         TSameCase{"LastUnitDiffers", kLong + QStringLiteral("a"), kLong + QStringLiteral("b"), kCase, false},
         TSameCase{"LengthCounts", kLong, kLong + QChar(u'\0'), kCase, false}));
 

@@ -106,7 +106,7 @@ void TSQLEditor::SetVirtualMode(bool Value)
     if (Value) {
         FVirtualLines = std::make_unique<TVirtualStringList>();
         FVirtualView = new TVirtualTextView(this);
-        FVirtualView->setFont(FLexer->defaultFont(QsciLexerSQL::Default));
+        FVirtualView->setFont(FEditorFont != QFont() ? FEditorFont : Highlighter()->defaultFont());
         FVirtualView->SetStore(FVirtualLines.get());
         FVirtualView->setGeometry(rect());
         FVirtualView->show();
@@ -520,22 +520,78 @@ void TSQLEditor::ApplySearchHighlights()
 void TSQLEditor::SetEditorFont(const QFont& Value)
 {
     FEditorFont = Value;
-    FLexer->setDefaultFont(Value);
-    FLexer->setFont(Value, -1);
+    ApplyFontTo(FLexer);
+    if (FGivenHighlighter)
+        ApplyFontTo(FGivenHighlighter);
     setFont(Value);
     setMarginsFont(Value);
     if (FVirtualView)
         FVirtualView->setFont(Value);
 }
 
+void TSQLEditor::ApplyFontTo(QsciLexer* Highlighter)
+{
+    Highlighter->setDefaultFont(FEditorFont);
+    Highlighter->setFont(FEditorFont, -1);
+}
+
 void TSQLEditor::SetHighlighting(bool Value)
 {
-    if (Value == Highlighting())
+    if (Value == FHighlighting)
         return;
-    setLexer(Value ? FLexer : nullptr);
+    FHighlighting = Value;
+    UseLexer(Value ? Highlighter() : nullptr);
     // Without a lexer the editor draws in its own font.
     if (FEditorFont != QFont())
         SetEditorFont(FEditorFont);
+}
+
+QsciLexer* TSQLEditor::Highlighter() const
+{
+    if (FGivenHighlighter)
+        return FGivenHighlighter;
+    return FLexer;
+}
+
+void TSQLEditor::SetHighlighter(QsciLexer* Value)
+{
+    if (Value == FLexer)
+        Value = nullptr;
+    if (Value == FGivenHighlighter)
+        return;
+    if (FGivenHighlighter)
+        disconnect(FGivenHighlighter, &QObject::destroyed, this, nullptr);
+    FGivenHighlighter = Value;
+    if (Value && FEditorFont != QFont())
+        ApplyFontTo(Value);
+    UseLexer(FHighlighting ? Highlighter() : nullptr);
+}
+
+void TSQLEditor::UseLexer(QsciLexer* Value)
+{
+    setLexer(Value);
+    if (FGivenHighlighter)
+        FollowGivenHighlighter();
+}
+
+void TSQLEditor::FollowGivenHighlighter()
+{
+    // QScintilla lets go of a destroyed lexer when told of its end; this
+    // handler must come after QScintilla's, so it is connected anew after
+    // each setLexer. By then the pointer reads null and the editor's own
+    // highlighter takes over.
+    disconnect(FGivenHighlighter, &QObject::destroyed, this, nullptr);
+    connect(FGivenHighlighter, &QObject::destroyed, this, [this] {
+        if (FHighlighting)
+            setLexer(FLexer);
+    });
+}
+
+bool TSQLEditor::FindText(const QString& Text, bool CaseSensitive, bool WholeWord, bool Forward, int Line,
+                          int Index)
+{
+    return findFirst(Text, FRegExSearch, CaseSensitive, WholeWord, false, Forward, Line, Index, true, false,
+                     FRegExSearch);
 }
 
 void TSQLEditor::SetSide(int Value)

@@ -11,11 +11,13 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QsciLexer;
 class QsciLexerSQL;
 struct TWordDiff;
 
@@ -86,7 +88,22 @@ public:
     void SetEditorFont(const QFont& Value);
     // Syntax colouring on or off; the font stays.
     void SetHighlighting(bool Value);
-    bool Highlighting() const { return lexer() != nullptr; }
+    bool Highlighting() const { return FHighlighting; }
+    // The syntax highlighter, used while colouring is on: the editor's own
+    // SQL one unless another was given. A given one stays its owner's and
+    // takes the editor's font; nullptr, or its destruction, brings back the
+    // editor's own.
+    QsciLexer* Highlighter() const;
+    void SetHighlighter(QsciLexer* Value);
+
+    // The search engine: FindText reads its text as a regular expression
+    // (ECMAScript syntax) when set, as plain text otherwise.
+    bool RegExSearch() const { return FRegExSearch; }
+    void SetRegExSearch(bool Value) { FRegExSearch = Value; }
+    // Selects the next match of Text from Line, Index (0-based; the caret
+    // when -1), without wrapping; false when there is none.
+    bool FindText(const QString& Text, bool CaseSensitive, bool WholeWord, bool Forward, int Line = -1,
+                  int Index = -1);
 
     // The side of a side-by-side comparison this editor shows (1 left, 2
     // right): it marks that side's ranges of the in-line difference records.
@@ -159,7 +176,16 @@ private:
     void ApplyGutterText(int Line);
     int LineColorMarker(const QColor& Color);
 
+    void ApplyFontTo(QsciLexer* Highlighter);
+    // Sets the lexer shown (nullptr: no colouring).
+    void UseLexer(QsciLexer* Value);
+    void FollowGivenHighlighter();
+
     QsciLexerSQL* FLexer;
+    // A highlighter given in place of FLexer; null after its owner freed it.
+    QPointer<QsciLexer> FGivenHighlighter;
+    bool FHighlighting = true;
+    bool FRegExSearch = false;
     std::unique_ptr<TVirtualStringList> FVirtualLines;
     TVirtualTextView* FVirtualView = nullptr;
     QList<THighlightTerm> FHighlightTerms;

@@ -752,8 +752,9 @@ void TfCompareDisplay::FindInBoth(const QString& Text, bool Forwards, bool Init)
         // Backwards starts before the present match so that it is not found again.
         if (!Init && !Forwards && editor->hasSelectedText())
             editor->getSelection(&line, &index, &toLine, &toIndex);
-        const bool found = editor->findFirst(Text, FUseRegEx->isChecked(), FCaseSensitive->isChecked(),
-                                             FWholeWords->isChecked(), false, Forwards, line, index);
+        // The panel gave both editors the search engine "Use RegEx" chose.
+        const bool found = editor->FindText(Text, FCaseSensitive->isChecked(), FWholeWords->isChecked(), Forwards,
+                                            line, index);
         if (found)
             anyFound = true;
         else

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <memory>
+
 namespace {
 
 // Background markers of the rows; of several on one row the highest wins,
@@ -90,14 +92,60 @@ void TZarvoCmpPanel::CreateEditors()
 {
     EditorLeft = new TSQLEditor(this);
     EditorRight = new TSQLEditor(this);
+    EditorLeft->setObjectName(QStringLiteral("SLeft"));
+    EditorRight->setObjectName(QStringLiteral("SRight"));
+    EditorLeft->setAccessibleName(tr("Left text"));
+    EditorRight->setAccessibleName(tr("Right text"));
     SetUpEditor(EditorLeft, 1);
     SetUpEditor(EditorRight, 2);
 }
 
+void TZarvoCmpPanel::ReplaceEditor(TSQLEditor*& Slot, TSQLEditor* Editor, int Side)
+{
+    if (!Editor || Editor == EditorLeft || Editor == EditorRight)
+        return;
+    // The replaced editor goes when the new one has taken its place.
+    const std::unique_ptr<TSQLEditor> replaced(Slot);
+    if (fLastFocused == replaced.get())
+        fLastFocused = nullptr;
+    Slot = Editor;
+    Editor->setParent(this);
+    SetUpEditor(Editor, Side);
+    Editor->SetHighlighting(FShowSyntaxColor);
+    Editor->SetRegExSearch(FUseRegEx);
+    if (Side == 1 && fTabWidth == 0)
+        SetTabWidth(Editor->tabWidth());
+    else if (fTabWidth != 0)
+        Editor->setTabWidth(fTabWidth);
+    replaced->hide();
+    ApplyFont();
+    ApplyMarkerColors();
+    Editor->show();
+    ReLayout();
+    // The new editor shows the rows its partner shows.
+    FillEditors();
+    EndCompare();
+}
+
+void TZarvoCmpPanel::SetSynHighLeft(QsciLexer* Value)
+{
+    if (!Value)
+        return;
+    EditorLeft->SetHighlighter(Value);
+    // A highlighter brings its own line-number style: the gutter keeps ours.
+    ApplyFont();
+}
+
+void TZarvoCmpPanel::SetSynHighRight(QsciLexer* Value)
+{
+    if (!Value)
+        return;
+    EditorRight->SetHighlighter(Value);
+    ApplyFont();
+}
+
 void TZarvoCmpPanel::SetUpEditor(TSQLEditor* Editor, int Side)
 {
-    Editor->setObjectName(Side == 1 ? QStringLiteral("SLeft") : QStringLiteral("SRight"));
-    Editor->setAccessibleName(Side == 1 ? tr("Left text") : tr("Right text"));
     Editor->SetSide(Side);
     // Changed words: what the left text had in red, what the right has in green.
     Editor->SetWrongColor(Side == 1 ? QColor(0xFF, 0xB4, 0xAA) : QColor(0x86, 0xDC, 0x86));

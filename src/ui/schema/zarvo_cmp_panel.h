@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QsciLexer;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -86,6 +87,20 @@ public:
     const TTextCompare& Engine() const { return FEngine; }
     TSQLEditor* SynEditLeft() const { return EditorLeft; }
     TSQLEditor* SynEditRight() const { return EditorRight; }
+    // Puts a host's editor in the place of the left (right) one: the panel
+    // takes it over as a child and frees the editor it replaces, and shows
+    // the present comparison in it. With no tab width of its own the panel
+    // takes the new left editor's. nullptr, the present editor or the other
+    // side's editor change nothing.
+    void SetSynEditLeft(TSQLEditor* Editor) { ReplaceEditor(EditorLeft, Editor, 1); }
+    void SetSynEditRight(TSQLEditor* Editor) { ReplaceEditor(EditorRight, Editor, 2); }
+    // The editors' highlighters. A different, non-null one becomes that
+    // editor's highlighter and stays its owner's; the editor marks the
+    // in-line differences of its own side whatever highlighter it has.
+    QsciLexer* SynHighLeft() const { return EditorLeft->Highlighter(); }
+    QsciLexer* SynHighRight() const { return EditorRight->Highlighter(); }
+    void SetSynHighLeft(QsciLexer* Value);
+    void SetSynHighRight(QsciLexer* Value);
     QMenu* CmpPopMenu() const { return fPopMenu; }
     // The 1-based row the last navigation reached, 0 after a comparison.
     int LastDiff() const { return LastDiffFound; }
@@ -117,6 +132,10 @@ public:
     void SetDiffBtnsShow(bool Value) { FShowDiffBtns = Value; }
     QToolButton* DiffPrevBtn() const { return FPrevDiffButton; }
     QToolButton* DiffNextBtn() const { return FNextDiffButton; }
+    // The panel's own buttons take the look and the words of the given one;
+    // their place, size, visibility and command stay the panel's.
+    void SetDiffPrevBtn(const QToolButton* Value);
+    void SetDiffNextBtn(const QToolButton* Value);
     bool IgnoreCase() const { return fIgnoreCase; }
     void SetIgnoreCase(bool Value) { fIgnoreCase = Value; }
     bool IgnoreTabs() const { return fIgnoreTabs; }
@@ -145,10 +164,10 @@ public:
     void SetTabWidth(int Value);
     void SetSearchHighlightColor(const QColor& Background, const QColor& Foreground);
 
-    // Regular-expression search terms search through the regular-expression
-    // engine: plain text otherwise.
+    // Both editors' search engine: find reads its text as a regular
+    // expression when set, as plain text otherwise.
     bool UseRegEx() const { return FUseRegEx; }
-    void SetUseRegEx(bool Value) { FUseRegEx = Value; }
+    void SetUseRegEx(bool Value);
 
     TOverallResizeEvent OnOverallResize;
     // Answers the matches of regular-expression search terms for an editor
@@ -164,6 +183,7 @@ protected:
 
 private:
     void CreateEditors();
+    void ReplaceEditor(TSQLEditor*& Slot, TSQLEditor* Editor, int Side);
     void SetUpEditor(TSQLEditor* Editor, int Side);
     // The menu, keys, wheel and scrolling of one editor.
     void ConnectEditor(TSQLEditor* Editor);

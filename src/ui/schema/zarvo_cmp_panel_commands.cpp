@@ -12,6 +12,48 @@
 // The compare panel's commands (menu, clipboard, find, search terms, the
 // notice bar) and the properties that change what it shows.
 
+namespace {
+
+// What a host may set on a navigation button: its look and its words.
+void CmpAssignButton(const QToolButton& Source, QToolButton& Target)
+{
+    Target.setIcon(Source.icon());
+    Target.setIconSize(Source.iconSize());
+    Target.setArrowType(Source.arrowType());
+    Target.setText(Source.text());
+    Target.setToolTip(Source.toolTip());
+    Target.setStatusTip(Source.statusTip());
+    Target.setWhatsThis(Source.whatsThis());
+    Target.setToolButtonStyle(Source.toolButtonStyle());
+    Target.setAutoRaise(Source.autoRaise());
+    // A button that shows no text still needs a name a screen reader says.
+    if (!Source.accessibleName().isEmpty())
+        Target.setAccessibleName(Source.accessibleName());
+    else if (!Source.toolTip().isEmpty())
+        Target.setAccessibleName(Source.toolTip());
+}
+
+} // namespace
+
+void TZarvoCmpPanel::SetDiffPrevBtn(const QToolButton* Value)
+{
+    if (Value && Value != FPrevDiffButton)
+        CmpAssignButton(*Value, *FPrevDiffButton);
+}
+
+void TZarvoCmpPanel::SetDiffNextBtn(const QToolButton* Value)
+{
+    if (Value && Value != FNextDiffButton)
+        CmpAssignButton(*Value, *FNextDiffButton);
+}
+
+void TZarvoCmpPanel::SetUseRegEx(bool Value)
+{
+    FUseRegEx = Value;
+    EditorLeft->SetRegExSearch(Value);
+    EditorRight->SetRegExSearch(Value);
+}
+
 void TZarvoCmpPanel::ShowHint(const QString& Msg)
 {
     FPanelTop->SetCaption(Msg);
@@ -154,7 +196,7 @@ void TZarvoCmpPanel::GoFind()
         mFind();
         return;
     }
-    fLastFocused->findFirst(fFindDialog->FindText(), FUseRegEx, false, false, false, fFindDialog->Down());
+    fLastFocused->FindText(fFindDialog->FindText(), false, false, fFindDialog->Down());
     if (FFindNextAction)
         FFindNextAction->setEnabled(true);
     fFindDialog->close();

@@ -5,6 +5,8 @@
 #include "ui/controls/virtual_string_list.h"
 #include "ui/controls/virtual_text_view.h"
 
+#include <Qsci/qscilexersql.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -365,6 +367,74 @@ TEST_F(SqlEditorTest, WrongListMarksTheCharactersOfItsSideOnly)
     FEditor.SetWrongList(nullptr);
     EXPECT_TRUE(markedBytes().empty());
 }
+
+TEST_F(SqlEditorTest, AGivenHighlighterColoursTheTextUntilItsOwnerFreesIt)
+{
+    QFont font = FEditor.font();
+    font.setPointSize(13);
+    FEditor.SetEditorFont(font);
+    FEditor.setText(QStringLiteral("SELECT 1"));
+    QsciLexer* own = FEditor.Highlighter();
+    auto given = std::make_unique<QsciLexerSQL>();
+    FEditor.SetHighlighter(given.get());
+    EXPECT_EQ(FEditor.Highlighter(), given.get());
+    EXPECT_EQ(FEditor.lexer(), given.get());
+    EXPECT_EQ(given->font(QsciLexerSQL::Keyword).pointSize(), 13);
+    // Colouring off and on again keeps the given highlighter.
+    FEditor.SetHighlighting(false);
+    EXPECT_EQ(FEditor.lexer(), nullptr);
+    EXPECT_EQ(FEditor.Highlighter(), given.get());
+    FEditor.SetHighlighting(true);
+    EXPECT_EQ(FEditor.lexer(), given.get());
+    given.reset();
+    EXPECT_EQ(FEditor.Highlighter(), own);
+    EXPECT_EQ(FEditor.lexer(), own);
+    FEditor.recolor();
+    // Freed while colouring is off: colouring comes back with the own one.
+    given = std::make_unique<QsciLexerSQL>();
+    FEditor.SetHighlighter(given.get());
+    FEditor.SetHighlighting(false);
+    given.reset();
+    FEditor.SetHighlighting(true);
+    EXPECT_EQ(FEditor.lexer(), own);
+    given = std::make_unique<QsciLexerSQL>();
+    FEditor.SetHighlighter(given.get());
+    FEditor.SetHighlighter(nullptr);
+    EXPECT_EQ(FEditor.lexer(), own);
+}
+
+struct FindCase {
+    const char* Title;
+    bool RegEx;
+    QString Pattern;
+    // The text selected by the find; empty when nothing was found.
+    QString Found;
+};
+
+void PrintTo(const FindCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class SqlEditorFindTest : public SqlEditorTest, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(SqlEditorFindTest, TheSearchEngineDecidesHowTheTextIsRead)
+{
+    FEditor.setText(QStringLiteral("INSERT INTO t (id, name) VALUES (42, 'row');"));
+    FEditor.SetRegExSearch(GetParam().RegEx);
+    FEditor.setCursorPosition(0, 0);
+    const bool found = FEditor.FindText(GetParam().Pattern, false, false, true);
+    EXPECT_EQ(found, !GetParam().Found.isEmpty());
+    EXPECT_EQ(FEditor.selectedText(), GetParam().Found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, SqlEditorFindTest,
+    ::testing::Values(FindCase{"PlainAlternative", false, "id|name", ""},
+                      FindCase{"RegExAlternative", true, "name|id", "id"},
+                      FindCase{"PlainBracket", false, "(id", "(id"},
+                      FindCase{"RegExInvalid", true, "(id", ""},
+                      FindCase{"RegExClass", true, "VALUES \\(\\d+", "VALUES (42"}));
 
 TEST_F(SqlEditorTest, GotoLineAndCenterPutsTheLineInTheMiddle)
 {

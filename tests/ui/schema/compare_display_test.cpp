@@ -18,6 +18,7 @@
 #include "ui/schema/compare_display_grid.h"
 #include "ui/schema/zarvo_cmp_panel.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,6 +369,31 @@ TEST_F(CompareDisplayTest, FindBarTurnsPinkWhenNeitherEditorFindsTheText)
     EXPECT_EQ(Display->eFind()->palette().color(QPalette::Base), QColor(0xFF, 0xC1, 0xC1));
     EXPECT_TRUE(Display->SrchTimer()->isActive());
     EXPECT_EQ(Display->SrchTimer()->interval(), 5000);
+}
+
+TEST_F(CompareDisplayTest, UseRegExMakesTheFindBarReadARegularExpression)
+{
+    TCompareResult result;
+    auto view = std::make_unique<TBaseView>();
+    result.SetSource(view.get());
+    Display->Load(QStringLiteral("SELECT a FROM t"), QStringLiteral("SELECT b FROM t"), &result);
+    Display->ShowFindBar();
+    QCheckBox* useRegEx = nullptr;
+    for (QCheckBox* box : Display->findChildren<QCheckBox*>()) {
+        if (box->text() == QStringLiteral("Use RegEx"))
+            useRegEx = box;
+    }
+    ASSERT_NE(useRegEx, nullptr);
+    Display->eFind()->setText(QStringLiteral("b|a FROM"));
+    Display->bDownClick();
+    EXPECT_TRUE(Display->SrchTimer()->isActive());
+    Display->SrchTimer()->stop();
+    useRegEx->setChecked(true);
+    EXPECT_TRUE(Display->defCompare()->UseRegEx());
+    Display->bDownClick();
+    EXPECT_FALSE(Display->SrchTimer()->isActive());
+    EXPECT_EQ(Display->defCompare()->SynEditLeft()->selectedText(), QStringLiteral("a FROM"));
+    EXPECT_EQ(Display->defCompare()->SynEditRight()->selectedText(), QStringLiteral("b"));
 }
 
 TEST_F(CompareDisplayTest, FindNextMovesOnFromTheMatchFound)

@@ -3,8 +3,12 @@
 #include "ui/controls/color_arithmetic.h"
 #include "ui/schema/cmp_find_dialog.h"
 
+#include <Qsci/qscilexersql.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QPixmap>
+#include <QPointer>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -387,6 +391,218 @@ TEST_F(ZarvoCmpPanelTest, ExtendedMenuShowsAndHidesTheGraphAndTheLineNumbers)
     EXPECT_EQ(Panel->SynEditLeft()->marginWidth(0), 0);
     EXPECT_EQ(numbers->text(), "Show &Line Numbers");
 }
+
+// Whether the indicator of in-line differences covers Word on a row.
+bool WordMarked(TSQLEditor* Editor, int Row, const QString& Word)
+{
+    const QString line = Editor->text(Row);
+    const qsizetype at = line.indexOf(Word);
+    if (at < 0)
+        return false;
+    const long position = Editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, Row)
+                          + line.left(at).toUtf8().size();
+    return Editor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TSQLEditor::kWrongIndicator, position) != 0;
+}
+
+struct TEditorSideCase {
+    const char* Title;
+    int Side;
+    // The changed word of row 4 on that side.
+    QString ChangedWord;
+};
+
+void PrintTo(const TEditorSideCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ZarvoCmpPanelEditorTest : public ZarvoCmpPanelTest, public ::testing::WithParamInterface<TEditorSideCase> {
+protected:
+    TSQLEditor* SideEditor() const { return GetParam().Side == 1 ? Panel->SynEditLeft() : Panel->SynEditRight(); }
+    void SetSideEditor(TSQLEditor* Editor)
+    {
+        if (GetParam().Side == 1)
+            Panel->SetSynEditLeft(Editor);
+        else
+            Panel->SetSynEditRight(Editor);
+    }
+    void SetSideHighlighter(QsciLexer* Value)
+    {
+        if (GetParam().Side == 1)
+            Panel->SetSynHighLeft(Value);
+        else
+            Panel->SetSynHighRight(Value);
+    }
+};
+
+// A host's editor takes the replaced one's place and work: it shows the
+// comparison with its side's marks, and its keys and scrolling reach the panel.
+TEST_P(ZarvoCmpPanelEditorTest, AHostEditorTakesThePlaceOfThePanelsOwn)
+{
+    Panel->SetUseRegEx(true);
+    CompareProcedures();
+    QPointer<TSQLEditor> replaced = SideEditor();
+    TSQLEditor* other = GetParam().Side == 1 ? Panel->SynEditRight() : Panel->SynEditLeft();
+    auto* host = new TSQLEditor;
+    SetSideEditor(host);
+    EXPECT_TRUE(replaced.isNull());
+    ASSERT_EQ(SideEditor(), host);
+    EXPECT_EQ(host->parent(), Panel.get());
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->Side(), GetParam().Side);
+    EXPECT_TRUE(host->RegExSearch());
+    ASSERT_EQ(host->lines(), 11);
+    EXPECT_TRUE(host->text(4).contains(GetParam().ChangedWord));
+    EXPECT_TRUE(WordMarked(host, 4, GetParam().ChangedWord));
+    EXPECT_FALSE(WordMarked(host, 4, "SELECT"));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    QApplication::sendEvent(host, &down);
+    EXPECT_EQ(Panel->LastDiff(), 5);
+    // A later comparison fills it too.
+    CompareTexts(NewProcedure(), NewProcedure());
+    EXPECT_EQ(host->lines(), 10);
+    EXPECT_EQ(Panel->DiffCount(), 0);
+    // Nothing, the present editor and the other side's editor change nothing.
+    SetSideEditor(nullptr);
+    SetSideEditor(host);
+    SetSideEditor(other);
+    EXPECT_EQ(SideEditor(), host);
+    EXPECT_NE(SideEditor(), other);
+}
+
+// A host's highlighter colours that side's text; the row colours and the
+// in-line marks stay, and the highlighter stays its owner's.
+TEST_P(ZarvoCmpPanelEditorTest, AHostHighlighterColoursItsSideOnly)
+{
+    const QColor keywordPaper(0xFF, 0x00, 0x00);
+    auto highlighter = std::make_unique<QsciLexerSQL>();
+    highlighter->setPaper(keywordPaper, QsciLexerSQL::Keyword);
+    SetSideHighlighter(highlighter.get());
+    SetSideHighlighter(nullptr);
+    CompareProcedures();
+    QApplication::processEvents();
+    EXPECT_EQ(GetParam().Side == 1 ? Panel->SynHighLeft() : Panel->SynHighRight(), highlighter.get());
+    const auto paperShown = [keywordPaper](TSQLEditor* Editor) {
+        const QImage image = Editor->viewport()->grab().toImage();
+        const int height = static_cast<int>(Editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, height / 2) == keywordPaper)
+                return true;
+        }
+        return false;
+    };
+    TSQLEditor* other = GetParam().Side == 1 ? Panel->SynEditRight() : Panel->SynEditLeft();
+    EXPECT_TRUE(paperShown(SideEditor()));
+    EXPECT_FALSE(paperShown(other));
+    EXPECT_TRUE(WordMarked(SideEditor(), 4, GetParam().ChangedWord));
+    EXPECT_EQ(SideEditor()->markersAtLine(4), other->markersAtLine(4));
+    Panel->SetShowSyntaxColor(false);
+    EXPECT_FALSE(paperShown(SideEditor()));
+    Panel->SetShowSyntaxColor(true);
+    EXPECT_TRUE(paperShown(SideEditor()));
+    highlighter.reset();
+    EXPECT_FALSE(paperShown(SideEditor()));
+    EXPECT_NE(SideEditor()->lexer(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ZarvoCmpPanelEditorTest,
+                         ::testing::Values(TEditorSideCase{"Left", 1, "OrderDate"},
+                                           TEditorSideCase{"Right", 2, "ShippedDate"}));
+
+TEST_F(ZarvoCmpPanelTest, TheLeftEditorBringsItsTabWidthWhenThePanelHasNone)
+{
+    auto* left = new TSQLEditor;
+    left->setTabWidth(3);
+    Panel->SetSynEditLeft(left);
+    EXPECT_EQ(Panel->TabWidth(), 3);
+    EXPECT_EQ(Panel->SynEditRight()->tabWidth(), 3);
+    // A panel with a tab width gives it to the editor it takes.
+    Panel->SetTabWidth(5);
+    auto* right = new TSQLEditor;
+    right->setTabWidth(2);
+    Panel->SetSynEditRight(right);
+    EXPECT_EQ(right->tabWidth(), 5);
+    auto* secondLeft = new TSQLEditor;
+    secondLeft->setTabWidth(7);
+    Panel->SetSynEditLeft(secondLeft);
+    EXPECT_EQ(secondLeft->tabWidth(), 5);
+    EXPECT_EQ(Panel->TabWidth(), 5);
+}
+
+// A host's button lends its look and words; the panel's buttons keep their
+// place, size and command.
+TEST_F(ZarvoCmpPanelTest, NavigationButtonsTakeTheGivenButtonsLook)
+{
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    QToolButton source;
+    source.setIcon(QIcon(picture));
+    source.setText("Earlier");
+    source.setToolTip("Go to the earlier change");
+    source.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    source.setAutoRaise(false);
+    source.setFixedSize(80, 40);
+    struct TButtonCase {
+        QToolButton* Button;
+        void (TZarvoCmpPanel::*Assign)(const QToolButton*);
+        const char* Name;
+    };
+    for (const TButtonCase& c : {TButtonCase{Panel->DiffPrevBtn(), &TZarvoCmpPanel::SetDiffPrevBtn, "BtnDiffPrev"},
+                                 TButtonCase{Panel->DiffNextBtn(), &TZarvoCmpPanel::SetDiffNextBtn, "BtnDiffNext"}}) {
+        const QSize size = c.Button->size();
+        (Panel.get()->*c.Assign)(&source);
+        (Panel.get()->*c.Assign)(nullptr);
+        EXPECT_EQ(c.Button->text(), "Earlier") << c.Name;
+        EXPECT_EQ(c.Button->toolTip(), "Go to the earlier change") << c.Name;
+        EXPECT_EQ(c.Button->accessibleName(), "Go to the earlier change") << c.Name;
+        EXPECT_EQ(c.Button->arrowType(), Qt::NoArrow) << c.Name;
+        EXPECT_FALSE(c.Button->icon().isNull()) << c.Name;
+        EXPECT_FALSE(c.Button->autoRaise()) << c.Name;
+        EXPECT_EQ(c.Button->size(), size) << c.Name;
+        EXPECT_EQ(c.Button->objectName(), c.Name);
+    }
+    CompareProcedures();
+    EXPECT_TRUE(Panel->DiffPrevBtn()->isVisible());
+    Panel->DiffNextBtn()->click();
+    EXPECT_EQ(Panel->LastDiff(), 5);
+    Panel->DiffNextBtn()->click();
+    Panel->DiffPrevBtn()->click();
+    EXPECT_EQ(Panel->LastDiff(), 5);
+}
+
+struct TRegExFindCase {
+    const char* Title;
+    bool UseRegEx;
+    QString Pattern;
+    // What the find selects in the left editor; empty when nothing.
+    QString Found;
+};
+
+void PrintTo(const TRegExFindCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ZarvoCmpPanelRegExTest : public ZarvoCmpPanelTest, public ::testing::WithParamInterface<TRegExFindCase> {};
+
+TEST_P(ZarvoCmpPanelRegExTest, FindUsesTheChosenSearchEngineInBothEditors)
+{
+    CompareProcedures();
+    Panel->SetUseRegEx(GetParam().UseRegEx);
+    EXPECT_EQ(Panel->SynEditLeft()->RegExSearch(), GetParam().UseRegEx);
+    EXPECT_EQ(Panel->SynEditRight()->RegExSearch(), GetParam().UseRegEx);
+    Panel->mFind();
+    Panel->FindDialog()->SetFindText(GetParam().Pattern);
+    emit Panel->FindDialog()->OnFind();
+    EXPECT_EQ(Panel->SynEditLeft()->selectedText(), GetParam().Found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, ZarvoCmpPanelRegExTest,
+    ::testing::Values(TRegExFindCase{"PlainReadsTheBar", false, "OrderDate|Total", ""},
+                      TRegExFindCase{"RegExAlternative", true, "Total|OrderDate", "OrderDate"},
+                      TRegExFindCase{"RegExGroup", true, "Order(Id|Date)", "OrderId"},
+                      TRegExFindCase{"PlainDotIsADot", false, "o.Total", "o.Total"}));
 
 } // namespace
 
