@@ -80,9 +80,27 @@ bool ListHoldsItem(const TBaseList& List, const TDependItemKey& Key)
     return false;
 }
 
+bool ListHasItemOf(const TBaseList& List, const TBasicObject* Source, const TBasicObject* Target,
+                   const TDependItemTest& Test)
+{
+    for (int i = 0; i < List.Count(); ++i) {
+        const auto* item = List.ItemAs<TDependItem>(i);
+        if (item && ((Source && item->SrcDepend == Source) || (Target && item->TgtDepend == Target)) &&
+            Test(*item)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 size_t qHash(const TDependentList::TFiledKey& Key, size_t Seed) noexcept
 {
     return qHashMulti(Seed, Key.Source, Key.SourceParent, Key.Target, Key.TargetParent, Key.CreateFromTarget);
+}
+
+size_t qHash(const TDependentList::TObjectKey& Key, size_t Seed) noexcept
+{
+    return qHashMulti(Seed, Key.Object, Key.AsTarget);
 }
 
 TDependentList::TDependentList(const QString& AListName)
@@ -92,65 +110,32 @@ TDependentList::TDependentList(const QString& AListName)
 
 TDependentList::~TDependentList() = default;
 
-TDependentList::TFiledKey TDependentList::FiledKey(const TDependItem& Item)
-{
-    return TFiledKey{Item.SrcDepend, Item.SrcTable, Item.TgtDepend, Item.TgtTable, Item.UseTarget};
-}
-
-void TDependentList::CatchUp()
-{
-    if (!FBuilt || FFiledStamp != ReshapeStamp() || FFiledCount > Count()) {
-        FFiled.clear();
-        FFiledCount = 0;
-        FFiledStamp = ReshapeStamp();
-        FBuilt = true;
-    }
-    for (; FFiledCount < Count(); ++FFiledCount) {
-        if (const auto* item = ItemAs<TDependItem>(FFiledCount)) {
-            FFiled[FiledKey(*item)].push_back(item);
-        }
-    }
-}
-
 bool TDependentList::HoldsItem(const TDependItemKey& Key)
 {
-    CatchUp();
-    const auto bucket = FFiled.constFind(
+    FFiled.CatchUp(*this);
+    const auto* items = FFiled.Find(
         TFiledKey{Key.Source, Key.SourceParent, Key.Target, Key.TargetParent, Key.CreateFromTarget});
-    if (bucket == FFiled.constEnd()) {
-        return false;
-    }
     // The fixed fields put the item in this bucket; the steps are compared
     // as they are now.
-    for (const TDependItem* item : bucket.value()) {
-        if (Key.Matches(*item)) {
-            return true;
-        }
-    }
-    return false;
+    return items && std::any_of(items->begin(), items->end(),
+                                [&](const TDependItem* Item) { return Key.Matches(*Item); });
+}
+
+bool TDependentList::HasItemOf(const TBasicObject* Source, const TBasicObject* Target, const TDependItemTest& Test)
+{
+    FByObject.CatchUp(*this);
+    const auto passes = [&](const TObjectKey& Key) {
+        const auto* items = Key.Object ? FByObject.Find(Key) : nullptr;
+        return items && std::any_of(items->begin(), items->end(), [&](const TDependItem* Item) { return Test(*Item); });
+    };
+    return passes(TObjectKey{Source, false}) || passes(TObjectKey{Target, true});
 }
 
 void TDependentList::DeleteAt(int Index)
 {
-    CatchUp();
-    if (const auto* item = ItemAs<TDependItem>(Index)) {
-        const auto bucket = FFiled.find(FiledKey(*item));
-        if (bucket != FFiled.end()) {
-            std::vector<const TDependItem*>& items = bucket.value();
-            const auto at = std::find(items.begin(), items.end(), item);
-            if (at != items.end()) {
-                items.erase(at);
-            }
-            if (items.empty()) {
-                FFiled.erase(bucket);
-            }
-        }
-    }
-    Delete(Index);
-    // The table now matches the entries again: only this delete moved the
-    // stamp since it was caught up.
-    FFiledCount = Count();
-    FFiledStamp = ReshapeStamp();
+    FByObject.FollowDelete(*this, Index, [&] {
+        FFiled.FollowDelete(*this, Index, [&] { Delete(Index); });
+    });
 }
 
 // ---------------------------------------------------------------------------

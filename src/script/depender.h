@@ -2,6 +2,7 @@
 
 #include "core/persistent.h"
 #include "model/base_list.h"
+#include "script/list_filing.h"
 #include "script/script_steps.h"
 #include "sqltext/cvt_type.h"
 #include "sqltext/model_enums.h"
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,15 +88,23 @@ struct TDependItemKey {
 // Whether any script item of the list matches Key, by walking the list.
 bool ListHoldsItem(const TBaseList& List, const TDependItemKey& Key);
 
+// Whether a script item of the list whose source object is Source or whose
+// target object is Target (a null object matches nothing) passes Test with
+// its steps as they are now, by walking the list.
+using TDependItemTest = std::function<bool(const TDependItem& Item)>;
+bool ListHasItemOf(const TBaseList& List, const TBasicObject* Source, const TBasicObject* Target,
+                   const TDependItemTest& Test);
+
 // The dependent list of a run: an owning list of script items that answers
-// whether an item is listed without walking the list. Its look-up table
-// files each item by its fixed fields (objects, parents, UseTarget) and
-// compares the steps as they are at the time of the question, so a step
-// changed after queueing needs no upkeep. Appends by anyone are filed on
-// the next question; any other change of the entries made through the
-// plain list (delete, extract, insert, clear, sort) moves the list's
-// reshape stamp and has the table built again, so it never answers from
-// entries that have left. DeleteAt keeps the table as it goes.
+// whether an item is listed, and which items a given object has, without
+// walking the list. Its look-up tables file each item by its fixed fields
+// (objects, parents, UseTarget) and compare the steps as they are at the
+// time of the question, so a step changed after queueing needs no upkeep.
+// Appends by anyone are filed on the next question; any other change of the
+// entries made through the plain list (delete, extract, insert, clear, sort)
+// moves the list's reshape stamp and has the tables built again, so they
+// never answer from entries that have left. DeleteAt keeps the tables as it
+// goes.
 class TDependentList : public TBaseList {
 public:
     explicit TDependentList(const QString& AListName = QStringLiteral("Dependents"));
@@ -102,6 +112,8 @@ public:
 
     // The same answer as ListHoldsItem over this list.
     bool HoldsItem(const TDependItemKey& Key);
+    // The same answer as ListHasItemOf over this list.
+    bool HasItemOf(const TBasicObject* Source, const TBasicObject* Target, const TDependItemTest& Test);
     // Deletes the entry at Index, unfiling its item.
     void DeleteAt(int Index);
 
@@ -114,16 +126,38 @@ private:
         bool CreateFromTarget;
         bool operator==(const TFiledKey&) const = default;
     };
+    // One side's object of an item: its source object, or its target object.
+    struct TObjectKey {
+        const TBasicObject* Object;
+        bool AsTarget;
+        bool operator==(const TObjectKey&) const = default;
+    };
     friend size_t qHash(const TFiledKey& Key, size_t Seed) noexcept;
-    static TFiledKey FiledKey(const TDependItem& Item);
+    friend size_t qHash(const TObjectKey& Key, size_t Seed) noexcept;
 
-    // Brings the table up to the entries as they are now.
-    void CatchUp();
+    struct TFiledKeysOf {
+        template <class TFile>
+        void operator()(const TDependItem& Item, TFile&& File) const
+        {
+            File(TFiledKey{Item.SrcDepend, Item.SrcTable, Item.TgtDepend, Item.TgtTable, Item.UseTarget});
+        }
+    };
+    struct TObjectKeysOf {
+        template <class TFile>
+        void operator()(const TDependItem& Item, TFile&& File) const
+        {
+            if (Item.SrcDepend) {
+                File(TObjectKey{Item.SrcDepend, false});
+            }
+            if (Item.TgtDepend) {
+                File(TObjectKey{Item.TgtDepend, true});
+            }
+        }
+    };
 
-    QHash<TFiledKey, std::vector<const TDependItem*>> FFiled;
-    int FFiledCount = 0;
-    quint64 FFiledStamp = 0;
-    bool FBuilt = false;
+    TListFiling<TDependItem, TFiledKey, TFiledKeysOf> FFiled;
+    // Filed on its first question only: most runs never ask by object.
+    TListFiling<TDependItem, TObjectKey, TObjectKeysOf> FByObject;
 };
 
 // An entry of the dependency sorter's reference table: an object name and

@@ -478,6 +478,28 @@ protected:
                 << key.CreateAction << ", from target " << key.CreateFromTarget;
             ASSERT_EQ(IndexedList.HoldsItem(key), ListHoldsItem(IndexedList, key));
         }
+        ExpectSameAnswersByObject();
+    }
+
+    // Which items an object has on either side, with a test on their steps
+    // as they are now.
+    void ExpectSameAnswersByObject()
+    {
+        const TDependItemTest tests[] = {[](const TDependItem&) { return true; },
+                                         [](const TDependItem& Item) { return Item.DropAction == tdDropView; },
+                                         [](const TDependItem& Item) { return Item.CreateAction == tdCreateView; }};
+        std::vector<TBasicObject*> objects{nullptr, Named.Parent};
+        objects.insert(objects.end(), Named.Things.begin(), Named.Things.end());
+        for (const TBasicObject* source : objects) {
+            for (const TBasicObject* target : objects) {
+                for (size_t test = 0; test < std::size(tests); ++test) {
+                    ASSERT_EQ(IndexedList.HasItemOf(source, target, tests[test]),
+                              ListHasItemOf(*WalkedList, source, target, tests[test]))
+                        << "source " << (source ? source->DisplayName().toStdString() : "-") << ", target "
+                        << (target ? target->DisplayName().toStdString() : "-") << ", test " << test;
+                }
+            }
+        }
     }
 
     TScriptTestObjects Objects;

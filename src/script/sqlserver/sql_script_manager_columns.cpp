@@ -299,22 +299,20 @@ void TSQLScriptManager::DescribeColumnGroup(TBaseList& Alter, const TChangeItem&
 
 bool TSQLScriptManager::TableRebuilt(const TBasicObject* SourceTable, const TBasicObject* TargetTable) const
 {
-    const TBaseList* items = DependentList();
-    for (int i = 0; items && i < items->Count(); ++i) {
-        const auto* item = items->ItemAs<TDependItem>(i);
-        if (!item) {
-            continue;
-        }
-        const bool rebuild = item->CreateAction == tdRecreateTable || item->CreateAction == tdRecreateTableNoEnc ||
-                             item->DropAction == tdRecreateTableNoEnc ||
-                             item->CreateAction == tdCreateEarlyArchiveObject ||
-                             item->CreateAction == tdCreateArchiveObject;
-        if (rebuild && ((SourceTable && item->SrcDepend == SourceTable) ||
-                        (TargetTable && item->TgtDepend == TargetTable))) {
-            return true;
-        }
+    TBaseList* items = DependentList();
+    if (!items) {
+        return false;
     }
-    return false;
+    const auto rebuilds = [](const TDependItem& Item) {
+        return Item.CreateAction == tdRecreateTable || Item.CreateAction == tdRecreateTableNoEnc ||
+               Item.DropAction == tdRecreateTableNoEnc || Item.CreateAction == tdCreateEarlyArchiveObject ||
+               Item.CreateAction == tdCreateArchiveObject;
+    };
+    // Asked for every altered column with storage settings: a run's list
+    // answers from the items of the two tables alone.
+    auto* indexed = dynamic_cast<TDependentList*>(items);
+    return indexed ? indexed->HasItemOf(SourceTable, TargetTable, rebuilds)
+                   : ListHasItemOf(*items, SourceTable, TargetTable, rebuilds);
 }
 
 void TSQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColumn* TargetColumn, TBaseObject* SrcTable,

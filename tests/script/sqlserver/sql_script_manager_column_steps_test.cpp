@@ -569,6 +569,84 @@ INSTANTIATE_TEST_SUITE_P(
                       TStorageCase{"ColumnSet", [](auto& C) { C.IsColumnSet = true; }, "column set"}),
     [](const auto& Info) { return std::string(Info.param.Label); });
 
+// Many tables with an unalterable column each, over a run's own dependent
+// list: the warning names exactly the tables that no queued step rebuilds
+// as the list stands at each alter, whatever was appended, re-stepped or
+// taken out between the alters.
+class ManyTablesStorageTest : public ColumnStepsTest {
+protected:
+    ManyTablesStorageTest()
+    {
+        Manager->SetDependentList(&RunDependents);
+        for (int i = 0; i < 10; ++i) {
+            const QString name = QStringLiteral("T%1").arg(i);
+            SourceTables.push_back(Table(name));
+            TargetTables.push_back(Table(name));
+            SourceColumns.push_back(Column(SourceTables.back(), QStringLiteral("C")));
+            TargetColumns.push_back(Column(TargetTables.back(), QStringLiteral("C")));
+            SourceColumns.back()->IsFilestream = true;
+        }
+    }
+
+    // The tables named by the warnings of one alter of every table's column.
+    QStringList WarnedTables()
+    {
+        Alerts.Clear();
+        for (size_t i = 0; i < SourceTables.size(); ++i) {
+            Manager->DescribeTableColumnAlter(SourceColumns[i], TargetColumns[i], SourceTables[i], TargetTables[i]);
+        }
+        static const QRegularExpression named(QStringLiteral("in table dbo\\.(T\\d+)"));
+        QStringList tables;
+        for (const QString& alert : AlertTexts()) {
+            tables << named.match(alert).captured(1);
+        }
+        return tables;
+    }
+
+    TDependItem* Last() { return RunDependents.ItemAs<TDependItem>(RunDependents.Count() - 1); }
+
+    TDependentList RunDependents;
+    std::vector<TSQL2016Table*> SourceTables;
+    std::vector<TSQL2016Table*> TargetTables;
+    std::vector<TSQL2016Column*> SourceColumns;
+    std::vector<TSQL2016Column*> TargetColumns;
+};
+
+TEST_F(ManyTablesStorageTest, WarnsForTheTablesNoQueuedStepRebuilds)
+{
+    const auto& src = SourceTables;
+    const auto& tgt = TargetTables;
+    Manager->NewScript(src[0], nullptr, tgt[0], nullptr, tdNone, tdRecreateTable, false);
+    Manager->NewCreateScript(src[1], nullptr, tdRecreateTableNoEnc);
+    Manager->NewDropScript(tgt[2], nullptr, tdRecreateTableNoEnc);
+    Manager->NewCreateScript(src[3], nullptr, tdCreateArchiveObject);
+    Manager->NewCreateScript(src[4], nullptr, tdCreateEarlyArchiveObject);
+    // Only the table itself counts, not a step on its column or one
+    // that merely names the table as parent.
+    Manager->NewCreateScript(SourceColumns[5], src[5], tdRecreateTable);
+    Manager->NewScript(nullptr, nullptr, tgt[6], nullptr, tdNone, tdRecreateTable, true);
+    Manager->NewCreateScript(src[7], nullptr, tdCreateAllIndexes);
+    Manager->NewDropScript(tgt[8], nullptr, tdRecreateTable);
+    Manager->NewCreateScript(src[9], nullptr, tdRecreateTable);
+    EXPECT_EQ(WarnedTables(), QStringList({"T5", "T7", "T8"}));
+
+    // Steps cancelled and queued between the alters, entries taken out.
+    RunDependents.ItemAs<TDependItem>(0)->CreateAction = tdNone;
+    Manager->NewCreateScript(tgt[7], nullptr, tdRecreateTable);
+    Manager->NewDropScript(tgt[7], nullptr, tdRecreateTableNoEnc);
+    RunDependents.DeleteAt(1);
+    Manager->NewCreateScript(src[5], nullptr, tdCreateEarlyArchiveObject);
+    Last()->CreateAction = tdCreateAllIndexes;
+    EXPECT_EQ(WarnedTables(), QStringList({"T0", "T1", "T5", "T8"}));
+
+    RunDependents.Delete(RunDependents.Count() - 1);
+    RunDependents.Extract(2).reset();
+    Manager->NewCreateScript(src[1], nullptr, tdRecreateTable);
+    Manager->ResetDependent(RunDependents.Count() - 1);
+    Manager->NewDropScript(tgt[0], nullptr, tdRecreateTableNoEnc);
+    EXPECT_EQ(WarnedTables(), QStringList({"T1", "T3", "T5", "T8"}));
+}
+
 TEST_F(ColumnAlterTest, WithoutATargetTheColumnIsWrittenWhole)
 {
     const QString whole = Lines({"ALTER TABLE [dbo].[T]", "    ALTER COLUMN [C] [int] NULL", "GO"});
