@@ -8,6 +8,7 @@
 #include "project/oncompletion.h"
 #include "project/project.h"
 #include "project/project_list.h"
+#include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "ui/controls/tab_view.h"
 
@@ -43,7 +44,12 @@ void OnCompPostToAll(quint32 Msg, qintptr WParam, const TProjectListItem& Item)
 
 TOnCompletion* OnCompList(const TProjectListItem& Item)
 {
-    return Item.RunProject() ? Item.RunProject()->OnCompletion() : nullptr;
+    TOnCompletion* list = Item.RunProject() ? Item.RunProject()->OnCompletion() : nullptr;
+    if (list && GlobalSystemSettings()) {
+        // The steps' file names expand the user's folders.
+        list->TakeSystemFolders(*GlobalSystemSettings());
+    }
+    return list;
 }
 
 void OnCompLog(TOnCompletion* List, const QStringList& Lines)

@@ -3,9 +3,11 @@
 #include "core/class_registry.h"
 #include "core/text_hash.h"
 #include "project/script_hash.h"
+#include "project/system_settings.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <array>
 
@@ -271,4 +273,17 @@ void RegisterOnCompletionClasses()
 {
     RegisterClass<TCompleteItem>();
     RegisterClass<TOnCompletion>();
+}
+
+void TOnCompletion::TakeSystemFolders(const TSystemSettings& Settings)
+{
+    const auto fill = [](QString& Folder, const QString& Value) {
+        if (Folder.isEmpty()) {
+            Folder = Value;
+        }
+    };
+    fill(FEnvironment.ProjectFolder, Settings.ProjectFolder);
+    fill(FEnvironment.ReportFolder, Settings.Reportfolder);
+    fill(FEnvironment.ScriptFolder, Settings.Scriptfolder);
+    fill(FEnvironment.DocumentsFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class TSystemSettings;
 class TOnCompletion;
 
 // One action a project takes when it has finished: show, save or deploy the
@@ -152,6 +153,10 @@ public:
     const TCompletionProject* ParentProject() const { return FParentProject; }
     const TCompletionEnvironment& Environment() const { return FEnvironment; }
     void SetEnvironment(const TCompletionEnvironment& Value) { FEnvironment = Value; }
+    // Fills the environment's folders that are still empty from Settings
+    // (project, report and script folders) and the user's documents folder,
+    // so that %F, %R, %T and %O name real folders. Folders already set stay.
+    void TakeSystemFolders(const TSystemSettings& Settings);
 
     bool Active = false;          // run the list
     QString LogFileName;          // pattern of the run log's name

@@ -3,6 +3,7 @@
 #include "core/class_registry.h"
 #include "core/qstring_printer.h"
 #include "project/script_hash.h"
+#include "project/system_settings.h"
 
 #include <QDir>
 #include <QSet>
@@ -278,6 +279,31 @@ TEST(OnCompletion, ProjectNamesNeverLeaveTheOutputFolder)
     const QString name = list.CalcFileName(QStringLiteral("%t%p/%a/%b.sql"), nullptr, false, false);
     EXPECT_EQ(name, QStringLiteral("/out/scr/%f./etc_%f/root_x.sql"));
     EXPECT_TRUE(QDir::cleanPath(name).startsWith(QStringLiteral("/out/scr/")));
+}
+
+// A list made for a project has no folders until the program gives it the
+// user's: then "%T" and "%R" name them, while folders set already stay.
+TEST(OnCompletion, TheUsersFoldersFillOnlyWhatIsNotSet)
+{
+    TSystemSettings settings;
+    settings.ProjectFolder = QStringLiteral("/home/u/projects/");
+    settings.Reportfolder = QStringLiteral("/home/u/reports/");
+    settings.Scriptfolder = QStringLiteral("/home/u/scripts/");
+    TOnCompletion list;
+    EXPECT_EQ(list.CalcFileName(QStringLiteral("%T/x.sql"), nullptr, false, false), QStringLiteral("x.sql"));
+
+    list.TakeSystemFolders(settings);
+    EXPECT_EQ(list.CalcFileName(QStringLiteral("%T/x.sql"), nullptr, false, false),
+              QStringLiteral("/home/u/scripts/x.sql"));
+    EXPECT_EQ(list.CalcFileName(QStringLiteral("%R\\r.html"), nullptr, false, false),
+              QStringLiteral("/home/u/reports/r.html"));
+    EXPECT_FALSE(list.Environment().DocumentsFolder.isEmpty());
+
+    TOnCompletion injected;
+    injected.SetEnvironment(SampleEnvironment());
+    injected.TakeSystemFolders(settings);
+    EXPECT_EQ(injected.Environment().ScriptFolder, SampleEnvironment().ScriptFolder);
+    EXPECT_EQ(injected.Environment().ProjectFolder, SampleEnvironment().ProjectFolder);
 }
 
 TEST(OnCompletion, RandomNumberComesFromTheAction)

@@ -2,6 +2,7 @@
 
 #include "project/oncompletion.h"
 #include "project/project.h"
+#include "project/system_settings.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/drop_down_panel.h"
 #include "ui/project/oncompletion_kinds.h"
@@ -196,6 +197,10 @@ void TfOnCompletion::Load(TBaseProject* Project, TProjectListItem* Item)
     if (!List()) {
         FModel->SetList(nullptr);
         return;
+    }
+    if (GlobalSystemSettings()) {
+        // The "Details" column shows the names with the user's folders.
+        List()->TakeSystemFolders(*GlobalSystemSettings());
     }
     FillKindCombo();
     ValidateOnCom();

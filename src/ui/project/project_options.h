@@ -50,7 +50,7 @@ public:
     // Forgets the tree and its type, so that the next show builds it again.
     void Load();
     // Drops every row; the next show rebuilds and expands the tree.
-    void Reset();
+    void Reset() override;
     // Changes the focused row's value: steps a yes/no or named value, opens
     // the text editor for a number or a text, the list for a list option.
     void ChangeValue();
