@@ -20,6 +20,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class QsciPrinter;
 class TProjectListItem;
 class TResultGridModel;
 class TResultRows;
@@ -70,6 +71,12 @@ public:
     void ToggleComment();
     void ToggleBookmark(int Digit);
     void GotoBookmark(int Digit);
+    // Prints the script: AutoSend one copy of everything on the default
+    // printer at once, otherwise as the print dialog says.
+    void PrintScript(bool AutoSend);
+    // Prints on Printer the selected lines only, or everything within the
+    // printer's page range and copies. False, with a note, when it fails.
+    bool PrintScriptOn(QsciPrinter& Printer, bool SelectionOnly);
     // Replace (Ctrl+R, Ctrl+H): the replace box, then ReplaceInScript.
     void ShowReplace();
     // Replaces Find by Replacement in the script, once or everywhere after

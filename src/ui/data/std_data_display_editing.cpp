@@ -56,6 +56,8 @@ void TfStdDataDisplay::BuildEditorCommands()
     QAction* Copy = FpopTextActions->addAction(QStringLiteral("Copy"));
     QAction* CopyRtf = FpopTextActions->addAction(QStringLiteral("Copy as RTF"));
     QAction* Save = FpopTextActions->addAction(QStringLiteral("Save to file"));
+    QAction* Print = FpopTextActions->addAction(QStringLiteral("Print"));
+    connect(Print, &QAction::triggered, this, [this] { PrintScript(false); });
     CopyRtf->setObjectName(QStringLiteral("mCopyAsRtf"));
     Save->setObjectName(QStringLiteral("mSaveToFile"));
     connect(Copy, &QAction::triggered, this, [this] {
