@@ -73,6 +73,20 @@ void TfStdDataDisplay::BuildEditorCommands()
         else
             SaveScript();
     });
+    Print->setObjectName(QStringLiteral("mPrint"));
+    Copy->setObjectName(QStringLiteral("mCopy"));
+    // What each command can work on, looked at as the menu opens.
+    connect(FpopTextActions, &QMenu::aboutToShow, this, [this, Copy, CopyRtf, Save, Print, Replace, Comment] {
+        const bool Paged = FDataSQL->VirtualMode();
+        const bool HasText = Paged || FDataSQL->length() > 0;
+        const bool HasSelection = Paged ? FDataSQL->VirtualView()->HasSelection() : FDataSQL->hasSelectedText();
+        Copy->setEnabled(HasText);
+        CopyRtf->setEnabled(HasSelection);
+        Save->setEnabled(HasText && !Paged);
+        Print->setEnabled(HasText && !Paged);
+        Replace->setEnabled(!Paged && !FDataSQL->isReadOnly());
+        Comment->setEnabled(!Paged && !FDataSQL->isReadOnly());
+    });
     FDataSQL->UseReplacePrompt(QStringLiteral("RepPrompt") + objectName());
 }
 

@@ -5,6 +5,7 @@
 #include "ui/controls/sql_editor.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,28 @@ TEST_F(StdDataDisplayEditingTest, ABookmarkSetIsJumpedToAndToggledOff)
     Display->GotoBookmark(3);
     Display->DataSQL()->getCursorPosition(&Line, &Column);
     EXPECT_EQ(Line, 1);
+}
+
+TEST_F(StdDataDisplayEditingTest, TheMenuEnablesWhatTheScriptAllows)
+{
+    const auto Enabled = [this](const char* Name) {
+        auto* Action = Display->findChild<QAction*>(QString::fromLatin1(Name));
+        return Action && Action->isEnabled();
+    };
+    Display->Load(&Schema, QString());
+    emit Display->popTextActions()->aboutToShow();
+    EXPECT_FALSE(Enabled("mSaveToFile"));
+    EXPECT_FALSE(Enabled("mPrint"));
+    EXPECT_FALSE(Enabled("mCopyAsRtf"));
+    Display->Load(&Schema, QStringLiteral("SELECT 1;"));
+    emit Display->popTextActions()->aboutToShow();
+    EXPECT_TRUE(Enabled("mSaveToFile"));
+    EXPECT_TRUE(Enabled("mPrint"));
+    EXPECT_TRUE(Enabled("mCopy"));
+    EXPECT_FALSE(Enabled("mCopyAsRtf"));
+    Display->DataSQL()->selectAll();
+    emit Display->popTextActions()->aboutToShow();
+    EXPECT_TRUE(Enabled("mCopyAsRtf"));
 }
 
 struct TPromptCase {
