@@ -77,6 +77,9 @@ public:
     // Prints on Printer the selected lines only, or everything within the
     // printer's page range and copies. False, with a note, when it fails.
     bool PrintScriptOn(QsciPrinter& Printer, bool SelectionOnly);
+    // Ctrl+F: the selection, else the word at the caret, into the search edit.
+    void SearchSelectedWord();
+    QLineEdit* eFind() const { return FeFind; }
     // Replace (Ctrl+R, Ctrl+H): the replace box, then ReplaceInScript.
     void ShowReplace();
     // Replaces Find by Replacement in the script, once or everywhere after

@@ -7,6 +7,7 @@
 #include "ui/controls/sql_editor.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
@@ -32,6 +33,21 @@ void TfStdDataDisplay::BuildEditorCommands()
     connect(Comment, &QAction::triggered, this, [this] { ToggleComment(); });
     connect(StdDataDisplayEditorAction(FDataSQL, QKeySequence(Qt::CTRL | Qt::Key_Slash)), &QAction::triggered, this,
         [this] { ToggleComment(); });
+    connect(StdDataDisplayEditorAction(FDataSQL, QKeySequence(Qt::Key_F3)), &QAction::triggered, this,
+        [this] { FindInScript(false); });
+    connect(StdDataDisplayEditorAction(FDataSQL, QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
+        [this] { SearchSelectedWord(); });
+    connect(StdDataDisplayEditorAction(FDataSQL, QKeySequence(Qt::CTRL | Qt::Key_E)), &QAction::triggered, this, [this] {
+        // Just below the caret.
+        const long Caret = FDataSQL->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+        const QPoint At(static_cast<int>(FDataSQL->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, Caret)),
+            static_cast<int>(FDataSQL->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, Caret)
+                + FDataSQL->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0)));
+        FpopTextActions->popup(FDataSQL->viewport()->mapToGlobal(At));
+    });
+    FDataSQL->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FDataSQL, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& At) { FpopTextActions->popup(FDataSQL->mapToGlobal(At)); });
     QMenu* SetMarks = FpopTextActions->addMenu(QStringLiteral("Toggle Bookmark"));
     QMenu* GotoMarks = FpopTextActions->addMenu(QStringLiteral("Goto Bookmark"));
     for (const int Digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
@@ -88,6 +104,20 @@ void TfStdDataDisplay::BuildEditorCommands()
         Comment->setEnabled(!Paged && !FDataSQL->isReadOnly());
     });
     FDataSQL->UseReplacePrompt(QStringLiteral("RepPrompt") + objectName());
+}
+
+void TfStdDataDisplay::SearchSelectedWord()
+{
+    QString Text = FDataSQL->selectedText();
+    if (Text.isEmpty()) {
+        int Line = 0;
+        int Column = 0;
+        FDataSQL->getCursorPosition(&Line, &Column);
+        Text = FDataSQL->wordAtLineIndex(Line, Column);
+    }
+    if (!Text.isEmpty())
+        FeFind->setText(Text);
+    FeFind->setFocus();
 }
 
 int TfStdDataDisplay::WordStartColumn(int Line, int Column) const

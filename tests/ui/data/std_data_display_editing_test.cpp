@@ -5,6 +5,7 @@
 #include "ui/controls/sql_editor.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,17 @@ TEST_F(StdDataDisplayEditingTest, TheMenuEnablesWhatTheScriptAllows)
     Display->DataSQL()->selectAll();
     emit Display->popTextActions()->aboutToShow();
     EXPECT_TRUE(Enabled("mCopyAsRtf"));
+}
+
+TEST_F(StdDataDisplayEditingTest, SearchingTheSelectionOrTheWordAtTheCaretFillsTheSearchEdit)
+{
+    Display->Load(&Schema, QStringLiteral("SELECT name FROM customers;"));
+    Display->DataSQL()->setCursorPosition(0, 19);
+    Display->SearchSelectedWord();
+    EXPECT_EQ(Display->eFind()->text(), QStringLiteral("customers"));
+    Display->DataSQL()->setSelection(0, 0, 0, 11);
+    Display->SearchSelectedWord();
+    EXPECT_EQ(Display->eFind()->text(), QStringLiteral("SELECT name"));
 }
 
 struct TPromptCase {
