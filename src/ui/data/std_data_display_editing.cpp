@@ -77,8 +77,12 @@ void TfStdDataDisplay::BuildEditorCommands()
     CopyRtf->setObjectName(QStringLiteral("mCopyAsRtf"));
     Save->setObjectName(QStringLiteral("mSaveToFile"));
     connect(Copy, &QAction::triggered, this, [this] {
-        if (PrepExporter(0))
-            CopyScript();
+        if (!PrepExporter(0))
+            return;
+        if (FDataSQL->VirtualMode())
+            FDataSQL->VirtualView()->CopyToClipboard();
+        else
+            FDataSQL->copy();
     });
     connect(CopyRtf, &QAction::triggered, this, [this] { CopyAsRtf(); });
     connect(Save, &QAction::triggered, this, [this] {
@@ -96,7 +100,7 @@ void TfStdDataDisplay::BuildEditorCommands()
         const bool Paged = FDataSQL->VirtualMode();
         const bool HasText = Paged || FDataSQL->length() > 0;
         const bool HasSelection = Paged ? FDataSQL->VirtualView()->HasSelection() : FDataSQL->hasSelectedText();
-        Copy->setEnabled(HasText);
+        Copy->setEnabled(HasSelection);
         CopyRtf->setEnabled(HasSelection);
         Save->setEnabled(HasText && !Paged);
         Print->setEnabled(HasText && !Paged);

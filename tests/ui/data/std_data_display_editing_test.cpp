@@ -106,10 +106,11 @@ TEST_F(StdDataDisplayEditingTest, TheMenuEnablesWhatTheScriptAllows)
     emit Display->popTextActions()->aboutToShow();
     EXPECT_TRUE(Enabled("mSaveToFile"));
     EXPECT_TRUE(Enabled("mPrint"));
-    EXPECT_TRUE(Enabled("mCopy"));
+    EXPECT_FALSE(Enabled("mCopy"));
     EXPECT_FALSE(Enabled("mCopyAsRtf"));
     Display->DataSQL()->selectAll();
     emit Display->popTextActions()->aboutToShow();
+    EXPECT_TRUE(Enabled("mCopy"));
     EXPECT_TRUE(Enabled("mCopyAsRtf"));
 }
 
