@@ -82,6 +82,7 @@ TfStdDataDisplay::TfStdDataDisplay(QWidget* Parent)
     BuildResultPanel();
     BuildTextActions();
     BuildDataActions();
+    BuildEditorCommands();
 
     FSplit = new QSplitter(Qt::Vertical, this);
     FSplit->setObjectName(QStringLiteral("Split"));
@@ -262,6 +263,9 @@ void TfStdDataDisplay::BuildTextActions()
     QAction* Increase = FpopTextActions->addAction(QStringLiteral("Increase Text Size"));
     QAction* Decrease = FpopTextActions->addAction(QStringLiteral("Decrease Text Size"));
     QAction* Reset = FpopTextActions->addAction(QStringLiteral("Reset Text Size"));
+    Increase->setObjectName(QStringLiteral("mIncreaseSize"));
+    Decrease->setObjectName(QStringLiteral("mDecreaseSize"));
+    Reset->setObjectName(QStringLiteral("mResetSize"));
     connect(FmWordWrap, &QAction::triggered, this, [this](bool On) { SetEditorWordWrap(On); });
     connect(FmShowSpecialChars, &QAction::triggered, this, [this](bool On) { SetShowSpecialChars(On); });
     connect(Increase, &QAction::triggered, this, [this] {

@@ -20,6 +20,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class QsciPrinter;
 class TProjectListItem;
 class TResultGridModel;
 class TResultRows;
@@ -53,6 +54,38 @@ public:
     // Runs the shown script; UseTempCon runs a create-database script on the
     // item's temporary connection. Rethrows what starting the run raised.
     void RunQuery(bool UseTempCon);
+
+    // Saves the script to FName (".sql" added without an extension; the
+    // settings choose the folder) or, without FName, to the file the save
+    // dialog asks for. ".rtf" gets the selection as RTF; anything else the
+    // script as UTF-16 LE with a byte-order mark, or in paged mode a byte
+    // copy of the script file. False when nothing was saved (a note says why).
+    bool SaveScript(const QString& FName = QString());
+    // The selection as RTF (Mode 1), or just a check that copying is
+    // allowed (Mode 0). False, with a note, for a paged selection too large.
+    bool PrepExporter(int Mode);
+    const QByteArray& ExportedRtf() const { return FExportedRtf; }
+    // "Copy as RTF": the selection as RTF and as plain text.
+    void CopyAsRtf();
+    // Comments out the selected lines with "--", or removes a leading "--".
+    void ToggleComment();
+    void ToggleBookmark(int Digit);
+    void GotoBookmark(int Digit);
+    // Prints the script: AutoSend one copy of everything on the default
+    // printer at once, otherwise as the print dialog says.
+    void PrintScript(bool AutoSend);
+    // Prints on Printer the selected lines only, or everything within the
+    // printer's page range and copies. False, with a note, when it fails.
+    bool PrintScriptOn(QsciPrinter& Printer, bool SelectionOnly);
+    // Ctrl+F: the selection, else the word at the caret, into the search edit.
+    void SearchSelectedWord();
+    QLineEdit* eFind() const { return FeFind; }
+    // Replace (Ctrl+R, Ctrl+H): the replace box, then ReplaceInScript.
+    void ShowReplace();
+    // Replaces Find by Replacement in the script, once or everywhere after
+    // the caret, asking the editor's OnReplaceText first with frPrompt.
+    // Returns the number of replacements.
+    int ReplaceInScript(const QString& Find, const QString& Replacement, quint16 Options, bool Once);
 
     void SetStop(bool Value);
     void StopScript() { SetStop(true); }
@@ -137,6 +170,14 @@ private:
     void UpdateSearchOptionsImage();
     void FindInScript(bool Backwards);
     void CopyScript();
+    QString AskScriptSaveName();
+    void BuildEditorCommands();
+    int BookmarkMarker(int Digit);
+    // The column of the word start at Column of Line (0-based).
+    int WordStartColumn(int Line, int Column) const;
+    bool SaveScriptRtf(const QString& FileName);
+    bool SaveScriptText(const QString& FileName);
+    bool CopyScriptFile(const QString& FileName);
     void PrepareRunner();
     void ErrorStopValueFromProject();
     // The run's end, step by step.
@@ -212,4 +253,9 @@ private:
     bool FPagesLoaded = false;
     bool FDestroying = false;
     int FErrorCount = 0;
+    QByteArray FExportedRtf;
+    bool FIsReplaceActiveForTab = false;
+    quint16 FRepOptions = 0;
+    // The editor's marker number of each bookmark digit, -1 before first use.
+    int FBookmarkMarkers[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
