@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class TBaseConnection;
 class TBaseProject;
 class TProjectListItem;
 
@@ -38,6 +39,12 @@ public:
     virtual void UpdateProject(TBaseProject* Project) = 0;
     // The page's tab is being left for another.
     virtual void Leaving() {}
+    // The working connections of the editor's panels (Target nullptr for a
+    // project with one side); the editor sets them again whenever a panel
+    // may have replaced its connection, as they are the panels' to free.
+    virtual void SetConnections(TBaseConnection* /*Source*/, TBaseConnection* /*Target*/) {}
+    // The details of a connection changed since the page last showed.
+    virtual void ConnectChanged() {}
 };
 
 // Makes the page of a tab, parented to Parent; nullptr while the program has

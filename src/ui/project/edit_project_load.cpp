@@ -181,6 +181,12 @@ TfDataSource* TfEditProject::MakePanel(TDSMode Mode)
         panel->SetFrameFactory(FFrameFactory);
     }
     panel->OnConnectChanged = [this](QObject*) {
+        // The panel replaced its working connection: no page may keep the old one.
+        for (TProjectEditPage* page : FPages) {
+            if (page) {
+                PassConnections(page);
+            }
+        }
         if (TProjectEditPage* map = FPages[etMapAndFilter]) {
             map->UpdateProject(FProject);
         }
@@ -234,6 +240,7 @@ void TfEditProject::LoadPages()
         }
         try {
             if (TProjectEditPage* page = EnsurePage(tab)) {
+                PassConnections(page);
                 page->Load(FProject, FItem);
             }
         } catch (const std::exception&) {
