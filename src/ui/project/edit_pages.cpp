@@ -1,6 +1,6 @@
 #include "ui/project/edit_pages.h"
 
-#include "ui/project/mapping.h"
+#include "ui/project/map_and_filter.h"
 #include "ui/project/schema_filter.h"
 
 TProjectEditPage* MakeProgramEditPage(TEditTabId Tab, QWidget* Parent)
@@ -9,9 +9,7 @@ TProjectEditPage* MakeProgramEditPage(TEditTabId Tab, QWidget* Parent)
     case etSchemaFilter:
         return new TfSchemaFilter(Parent);
     case etMapAndFilter:
-        // The mapping editor stands alone on the tab until the load filter
-        // joins it.
-        return new TfMapping(Parent);
+        return new TfMapAndFilter(Parent);
     default:
         return nullptr;
     }

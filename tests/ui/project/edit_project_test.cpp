@@ -15,6 +15,7 @@
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/project/edit_pages.h"
+#include "ui/project/map_and_filter.h"
 #include "ui/project/mapping.h"
 #include "ui/project/schema_filter.h"
 
@@ -684,8 +685,9 @@ TEST_F(EditProjectTest, CompareProjectsGetTheMappingEditorWithBothPanels)
     TRecordingRunControl run;
     FEditor->SetPageFactory(MakeProgramEditPage);
     LoadNew(ptSchemaCompare);
-    auto* page = dynamic_cast<TfMapping*>(FEditor->Page(etMapAndFilter));
-    ASSERT_NE(page, nullptr);
+    auto* container = dynamic_cast<TfMapAndFilter*>(FEditor->Page(etMapAndFilter));
+    ASSERT_NE(container, nullptr);
+    TfMapping* page = container->Mapping();
     ASSERT_TRUE(FEditor->SelectTab(etMapAndFilter));
     page->ActiveBox()->click();
     ASSERT_EQ(run.Commands.size(), 2u);
