@@ -1,7 +1,6 @@
 #include "project/connection.h"
 
 #include "core/class_registry.h"
-#include "core/name_quoting.h"
 #include "core/sql_literals.h"
 #include "core/stored_password.h"
 #include "project/file_schema.h"
@@ -43,14 +42,71 @@ QString TBaseConnection::CleanSchemaToInclude() const
     return QString(FSchemaToInclude).remove(u'\'');
 }
 
+namespace {
+
+// Reads one entry enclosed in "'" from Pos (at its opening quote): a doubled
+// quote stands for one, a quote before the next "," (or the end) closes it,
+// any other quote is part of the name. Pos ends at that "," or the end.
+QString ConnectionQuotedSchemaEntry(const QString& Text, qsizetype& Pos)
+{
+    QString name;
+    const qsizetype length = Text.size();
+    qsizetype at = Pos + 1;
+    while (at < length) {
+        const QChar c = Text.at(at);
+        if (c != u'\'') {
+            name.append(c);
+            ++at;
+            continue;
+        }
+        if (at + 1 < length && Text.at(at + 1) == u'\'') {
+            name.append(c);
+            at += 2;
+            continue;
+        }
+        qsizetype next = at + 1;
+        while (next < length && Text.at(next).isSpace()) {
+            ++next;
+        }
+        if (next >= length || Text.at(next) == u',') {
+            at = next;
+            break;
+        }
+        name.append(c);
+        ++at;
+    }
+    Pos = at;
+    return name;
+}
+
+} // namespace
+
+// An entry enclosed in "'" may hold "," and doubled quotes (each read as
+// one), so that the quoted form GetSchemaToInclude writes (and a project file
+// keeps) reads back as the same names; any other entry is trimmed and keeps
+// its quotes.
 QStringList TBaseConnection::SchemaToIncludeNames() const
 {
     QStringList Names;
-    for (const QString& Entry : FSchemaToInclude.split(u',')) {
-        const QString Name = StripEnclosingChars(Entry.trimmed(), u'\'', u'\'');
-        if (!Name.trimmed().isEmpty()) {
-            Names.append(Name);
+    const QString& text = FSchemaToInclude;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && text.at(pos).isSpace()) {
+            ++pos;
         }
+        QString name;
+        if (pos < text.size() && text.at(pos) == u'\'') {
+            name = ConnectionQuotedSchemaEntry(text, pos);
+        } else {
+            const qsizetype comma = text.indexOf(u',', pos);
+            const qsizetype end = comma < 0 ? text.size() : comma;
+            name = text.mid(pos, end - pos).trimmed();
+            pos = end;
+        }
+        if (!name.trimmed().isEmpty()) {
+            Names.append(name);
+        }
+        ++pos;   // past the ","
     }
     return Names;
 }

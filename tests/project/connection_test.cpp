@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Lists, SchemaToIncludeNamesTest, ::testing::Values(
     SchemaNamesCase{"'a', 'b'", {QStringLiteral("a"), QStringLiteral("b")}},
     SchemaNamesCase{"O'Brien,'x'y',my schema", {QStringLiteral("O'Brien"), QStringLiteral("x'y"), QStringLiteral("my schema")}},
     SchemaNamesCase{" , dbo ,", {QStringLiteral("dbo")}},
-    SchemaNamesCase{"", {}}));
+    SchemaNamesCase{"", {}},
+    // The saved form of a list reads back as the names it was written from.
+    SchemaNamesCase{"'O''Brien','b'", {QStringLiteral("O'Brien"), QStringLiteral("b")}},
+    SchemaNamesCase{"'a,b' , c", {QStringLiteral("a,b"), QStringLiteral("c")}},
+    SchemaNamesCase{"'unclosed,x", {QStringLiteral("unclosed,x")}}));
 
 struct ClassCase {
     const char* ClassName;

@@ -5,6 +5,7 @@
 #include "core/sql_literals.h"
 #include "load/db/db_query.h"
 #include "load/db/tick_clock.h"
+#include "load/stop_load_names.h"
 #include "project/connection.h"
 #include "sqltext/script_exec.h"
 
@@ -617,7 +618,17 @@ QString TBasePhysicalConnect::EscapeLiteral(QStringView Text) const
 
 bool TBasePhysicalConnect::IsStopLoad(const QString& LoadName) const
 {
-    return FObjFilterList->IndexOf(u'{' + LoadName + u'}') >= 0;
+    if (FObjFilterList->IndexOf(u'{' + LoadName + u'}') >= 0)
+        return true;
+    // A token stored under a spelling that earlier versions offered stops
+    // its kind as well.
+    for (int I = 0; I < FObjFilterList->Count(); ++I) {
+        const QString& Entry = (*FObjFilterList)[I];
+        if (Entry.startsWith(u'{') && Entry.endsWith(u'}')
+            && StopLoadNameOfOldSpelling(Entry.mid(1, Entry.size() - 2)).compare(LoadName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString TBasePhysicalConnect::ServerVerAsTxt(int SvrVer) const

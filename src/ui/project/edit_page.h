@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class TBaseConnection;
 class TBaseProject;
 class TProjectListItem;
 
@@ -40,6 +41,12 @@ public:
     virtual void Leaving() {}
     // A side's connection type changed: what the page built on it is void.
     virtual void Reset() {}
+    // The working connections of the editor's panels (Target nullptr for a
+    // project with one side); the editor sets them again whenever a panel
+    // may have replaced its connection, as they are the panels' to free.
+    virtual void SetConnections(TBaseConnection* /*Source*/, TBaseConnection* /*Target*/) {}
+    // The details of a connection changed since the page last showed.
+    virtual void ConnectChanged() {}
 };
 
 // Makes the page of a tab, parented to Parent; nullptr while the program has

@@ -349,6 +349,11 @@ bool TfEditProject::event(QEvent* Event)
         if (IsItemMessage(Event)) {
             FEdited = true;
             SetConnection(false);
+            for (TProjectEditPage* page : FPages) {
+                if (page) {
+                    page->ConnectChanged();
+                }
+            }
             WriteTitle();
         }
         return true;

@@ -179,6 +179,8 @@ private:
     bool MayLeave(TEditTabId From, TEditTabId To);
     void TabSelected(TEditTabId Tab);
     TProjectEditPage* EnsurePage(TEditTabId Tab);
+    // Hands the panels' working connections to the page.
+    void PassConnections(TProjectEditPage* Page) const;
     void ProjectTabsChanged(int Index);
 
     void ShowStatus(int Code);

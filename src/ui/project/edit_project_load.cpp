@@ -184,7 +184,18 @@ TfDataSource* TfEditProject::MakePanel(TDSMode Mode)
     if (FFrameFactory) {
         panel->SetFrameFactory(FFrameFactory);
     }
-    panel->OnConnectChanged = [this](QObject* Sender) { ConnectTypeChanged(Sender); };
+    panel->OnConnectChanged = [this](QObject* Sender) {
+        // The panel replaced its working connection: no page may keep the old one.
+        for (TProjectEditPage* page : FPages) {
+            if (page) {
+                PassConnections(page);
+            }
+        }
+        if (TProjectEditPage* map = FPages[etMapAndFilter]) {
+            map->UpdateProject(FProject);
+        }
+        ConnectTypeChanged(Sender);
+    };
     static_cast<QVBoxLayout*>(pSides[Mode == dsmSource ? 0 : 1]->layout())->insertWidget(0, panel);
     return panel;
 }
@@ -234,6 +245,7 @@ void TfEditProject::LoadPages()
         }
         try {
             if (TProjectEditPage* page = EnsurePage(tab)) {
+                PassConnections(page);
                 page->Load(FProject, FItem);
             }
         } catch (const std::exception&) {

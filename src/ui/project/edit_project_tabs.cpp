@@ -307,6 +307,7 @@ void TfEditProject::TabSelected(TEditTabId Tab)
     pPages->setCurrentWidget(FPageHosts[Tab]);
     TProjectEditPage* page = EnsurePage(Tab);
     if (page) {
+        PassConnections(page);
         page->NowShow();
     } else if (Tab == etConnection) {
         UpdateDCInfo();
@@ -318,4 +319,9 @@ void TfEditProject::TabSelected(TEditTabId Tab)
     } else if (Tab == etConnection && FSource) {
         FSource->GoSetFocus();
     }
+}
+
+void TfEditProject::PassConnections(TProjectEditPage* Page) const
+{
+    Page->SetConnections(FSource ? FSource->DSConnect() : nullptr, FTarget ? FTarget->DSConnect() : nullptr);
 }

@@ -3,6 +3,7 @@
 #include "core/sql_literals.h"
 #include "load/db/db_query.h"
 #include "load/db/replay_driver.h"
+#include "load/stop_load_names.h"
 #include "project/server_connections.h"
 
 #include <QThread>
@@ -70,6 +71,26 @@ TEST(IsStopLoadTest, SkipsTheKindsNamedInBracesIgnoringCase)
     EXPECT_TRUE(Connect.IsStopLoad(QStringLiteral("View")));
     EXPECT_FALSE(Connect.IsStopLoad(QStringLiteral("Tables")));
     EXPECT_FALSE(Connect.IsStopLoad(QStringLiteral("tmp %")));
+}
+
+// Filters kept in older projects name four kinds as the load filter once
+// offered them; they still stop those kinds, and only those.
+TEST(IsStopLoadTest, OldTokenSpellingsStillStopTheirKinds)
+{
+    TBasePhysicalConnect Connect;
+    Connect.SetObjFilter(QStringLiteral("{PartitionFunction},{filetable},{MaterializedView},{MaterializedViewLog}"));
+    for (const char* Name : {"PartitionFunctions", "File Table", "Materialized View", "Materialized View Log"})
+        EXPECT_TRUE(Connect.IsStopLoad(QString::fromLatin1(Name))) << Name;
+    EXPECT_FALSE(Connect.IsStopLoad(QStringLiteral("PartitionScheme")));
+}
+
+TEST(IsStopLoadTest, EveryListedNameStopsByItsToken)
+{
+    for (const QString& Name : StopLoadNames()) {
+        TBasePhysicalConnect Connect;
+        Connect.SetObjFilter(QStringLiteral("\"{") + Name + QStringLiteral("}\""));
+        EXPECT_TRUE(Connect.IsStopLoad(Name)) << Name.toStdString();
+    }
 }
 
 // One object filter fragment: the filter, the schemas to include of the

@@ -7,6 +7,7 @@
 #include "app/run/callback_invoke.h"
 #include "app/run/control_unit.h"
 #include "project/connection.h"
+#include "project/project_list_item.h"
 #include "project/window_messages.h"
 #include "ui/controls/drop_combo.h"
 #include "ui/project/connect_form.h"
@@ -71,6 +72,20 @@ public:
         QString list = List;
         TConnectStatus status = Status;
         return Call(command, {&applier, &list, &status});
+    }
+
+    // A load's final answer to request Index (a schema name list, say),
+    // with the side of the request's connection.
+    bool AnswerLoad(size_t Index, TPersistent* NewItem, TRunStatus Status, const QString& Msg)
+    {
+        const TRecordedCommand& command = Commands.at(Index);
+        int itemId = command.Item ? command.Item->ID : -1;
+        TPersistent* newItem = NewItem;
+        TConnectSide side = command.Connection && command.Connection->FIsTarget ? csiTarget : csiSource;
+        TRunStatus status = Status;
+        QString msg = Msg;
+        TErrorState state = esNone;
+        return Call(command, {&itemId, &newItem, &side, &status, &msg, &state});
     }
 
     std::vector<TRecordedCommand> Commands;

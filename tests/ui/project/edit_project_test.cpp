@@ -2,6 +2,7 @@
 
 #include "connect_test_support.h"
 #include "edit_project_fixture.h"
+#include "core/string_list.h"
 #include "project/connection.h"
 #include "project/map_list.h"
 #include "project/oncompletion.h"
@@ -17,7 +18,11 @@
 #include "ui/project/edit_page_factory.h"
 #include "ui/project/options_tree_model.h"
 #include "ui/project/project_options.h"
+#include "ui/project/map_and_filter.h"
+#include "ui/project/mapping.h"
+#include "ui/project/schema_filter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -552,6 +557,45 @@ TEST_F(EditProjectTest, ClosingWithAutoSaveSwitchedOffWritesNothing)
     FEditor->SwitchOffAutoSave();
     EXPECT_TRUE(FEditor->TabCloseQuery());
     EXPECT_FALSE(QFileInfo::exists(FSettings.ProjectFolder + QStringLiteral("Closing.rqx")));
+}
+
+// --- The program's pages ----------------------------------------------
+
+TEST_F(EditProjectTest, TheSchemaFilterPageFiltersTheSourcePanelsConnection)
+{
+    TRecordingRunControl run;
+    FEditor->SetPageFactory(MakeEditPage);
+    LoadNew(ptSchemaView);
+    auto* page = dynamic_cast<TfSchemaFilter*>(FEditor->Page(etSchemaFilter));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(FEditor->SelectTab(etSchemaFilter));
+    page->FilterBox()->click();
+    ASSERT_EQ(run.Commands.size(), 1u);
+    EXPECT_EQ(run.Commands[0].Connection, FEditor->Source()->DSConnect());
+    TStringList names;
+    names.Add(QStringLiteral("dbo"));
+    names.Add(QStringLiteral("SA"));
+    ASSERT_TRUE(run.AnswerLoad(0, &names, rsOK, QString()));
+
+    // The editor stores the panel's connection, include list and all.
+    FEditor->SetConnection(false);
+    EXPECT_EQ(FItem->EditProject()->SourceConnection()->SchemaToIncludeNames(), QStringList{QStringLiteral("SA")});
+}
+
+TEST_F(EditProjectTest, CompareProjectsGetTheMappingEditorWithBothPanels)
+{
+    TRecordingRunControl run;
+    FEditor->SetPageFactory(MakeEditPage);
+    LoadNew(ptSchemaCompare);
+    auto* container = dynamic_cast<TfMapAndFilter*>(FEditor->Page(etMapAndFilter));
+    ASSERT_NE(container, nullptr);
+    TfMapping* page = container->Mapping();
+    ASSERT_TRUE(FEditor->SelectTab(etMapAndFilter));
+    page->ActiveBox()->click();
+    ASSERT_EQ(run.Commands.size(), 2u);
+    EXPECT_EQ(run.Commands[0].Connection, FEditor->Source()->DSConnect());
+    EXPECT_EQ(run.Commands[1].Connection, FEditor->Target()->DSConnect());
+    EXPECT_TRUE(FItem->EditProject()->MapList()->Active());
 }
 
 } // namespace edit_project_test
