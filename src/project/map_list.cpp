@@ -116,6 +116,11 @@ QString TMapList::MappedValue(const QString& Value, bool IgnoreCase) const
 
 QString TMapList::SchemaMapList(TMapSide MapSide) const
 {
+    return SchemaMapNames(MapSide).join(u',');
+}
+
+QStringList TMapList::SchemaMapNames(TMapSide MapSide) const
+{
     QStringList names;
     for (int i = 0; i < Count(); ++i) {
         const TMapItem& item = *GetItem(i);
@@ -130,7 +135,7 @@ QString TMapList::SchemaMapList(TMapSide MapSide) const
             names.append(item.TargetName().toUpper());
         }
     }
-    return names.join(u',');
+    return names;
 }
 
 bool TMapList::IsDefault(const QString& Value, bool AsTgt) const
@@ -144,7 +149,7 @@ bool TMapList::IsDefault(const QString& Value, bool AsTgt) const
     const QString targetName = comma < 0 ? QString() : original.mid(comma + 1);
     const QString& defaultName = AsTgt ? targetName : sourceName;
     const bool isDefaultName = original.isEmpty() || defaultName == Value;
-    const QStringList mapped = SchemaMapList(AsTgt ? msTarget : msSource).split(u',');
+    const QStringList mapped = SchemaMapNames(AsTgt ? msTarget : msSource);
     return isDefaultName && mapped.contains(Value, Qt::CaseInsensitive);
 }
 

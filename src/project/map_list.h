@@ -98,7 +98,9 @@ public:
     // The source name of the last item for target name Value; Value itself
     // when inactive or unmapped.
     QString MappedValue(const QString& Value, bool IgnoreCase) const;
-    // The mapped names of one side, upper case, comma-separated.
+    // The mapped names of one side, upper case, in map order.
+    QStringList SchemaMapNames(TMapSide MapSide) const;
+    // The same names comma-separated, for display.
     QString SchemaMapList(TMapSide MapSide) const;
     // Whether Value is the default pair's name on its side (the target side
     // with AsTgt) and a mapped name of that side; true for an empty map.

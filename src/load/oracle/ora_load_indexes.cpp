@@ -61,7 +61,7 @@ TIndexType IndexTypeOf(const QString& Text)
 // Reference partitioning and range subpartitioning (composite partitioning
 // from 11g on) are mapped as well, so that such an index is not taken for
 // one without them.
-TPartitionType PartitionTypeOf(const QString& Text, TPartitionType Current, bool Sub)
+TPartitionType IndexPartitionTypeOf(const QString& Text, TPartitionType Current, bool Sub)
 {
     if (Text.isEmpty() || (Sub && Text == QLatin1String("NONE")))
         return ptNone;
@@ -122,9 +122,9 @@ void ReadIndexRow(TOraStepRows& Rows, TOracleIndex& Index)
     Index.Partitioned = Rows.Flag(ixPartitioned, QStringLiteral("YES"));
     if (!Index.Partitioned)
         return;
-    Index.PartitionType = PartitionTypeOf(Rows.Text(ixPartitioningType), Index.PartitionType, false);
+    Index.PartitionType = IndexPartitionTypeOf(Rows.Text(ixPartitioningType), Index.PartitionType, false);
     Index.PartitionCount = Rows.Int(ixPartitionCount, Index.PartitionCount);
-    Index.PartitionSubType = PartitionTypeOf(Rows.Text(ixSubpartitioningType), Index.PartitionSubType, true);
+    Index.PartitionSubType = IndexPartitionTypeOf(Rows.Text(ixSubpartitioningType), Index.PartitionSubType, true);
     Index.PartitionSubCount = Rows.Int(ixSubpartitionCount, Index.PartitionSubCount);
     Index.PartitionInterval = Rows.Text(ixInterval, Index.PartitionInterval);
     Index.PartitionLocal = Rows.Flag(ixLocality, QStringLiteral("LOCAL"));

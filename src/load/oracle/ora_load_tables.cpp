@@ -44,7 +44,7 @@ TIOTType IOTTypeOf(const TOraStepRows& Rows)
     return itMapping;
 }
 
-TPartitionType PartitionTypeOf(const QString& Text)
+TPartitionType TablePartitionTypeOf(const QString& Text)
 {
     static const std::pair<QLatin1String, TPartitionType> Types[] = {
         {QLatin1String("RANGE"), ptRange}, {QLatin1String("HASH"), ptHash}, {QLatin1String("SYSTEM"), ptSystem},
@@ -257,8 +257,8 @@ void TOracleLoad::ReadTableRow(TOraStepRows& Rows, TOracleTable& Table)
     Table.CellFlashCache = Rows.Text(tfCellFlashCache, Table.CellFlashCache);
     Table.Nested = Rows.Flag(tfNested, QStringLiteral("YES"));
     Table.IsPartitioned = Rows.Flag(tfPartitioned, QStringLiteral("YES"));
-    Table.PartitionType = PartitionTypeOf(Rows.Text(tfPartitioningType));
-    Table.PartitionSubType = PartitionTypeOf(Rows.Text(tfSubpartitioningType));
+    Table.PartitionType = TablePartitionTypeOf(Rows.Text(tfPartitioningType));
+    Table.PartitionSubType = TablePartitionTypeOf(Rows.Text(tfSubpartitioningType));
     Table.PartitionCount = Rows.Int(tfPartitionCount, Table.PartitionCount);
     Table.PartitionSubCount = Rows.Int(tfSubpartitionCount, Table.PartitionSubCount);
     Table.PartitionConstraint = Rows.Text(tfRefConstraint, Table.PartitionConstraint);

@@ -10,6 +10,7 @@
 #include "project/project.h"
 #include "project/project_list_item.h"
 #include "project/save_queue.h"
+#include "project/schema_include_list.h"
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 
@@ -225,11 +226,13 @@ void TfEditProject::AlignSchemaFilters()
         if (!map->Active()) {
             map->Clear();
         }
+        // Written name by name, so that a schema whose name holds a comma
+        // or a quote is included whole.
         if (source) {
-            source->SetSchemaToInclude(asFilter ? map->SchemaMapList(msSource) : QString());
+            SetSchemaToIncludeNames(*source, asFilter ? map->SchemaMapNames(msSource) : QStringList());
         }
         if (target) {
-            target->SetSchemaToInclude(asFilter ? map->SchemaMapList(msTarget) : QString());
+            SetSchemaToIncludeNames(*target, asFilter ? map->SchemaMapNames(msTarget) : QStringList());
         }
     }
     if (FSource && FSource->DSConnect() && source) {

@@ -374,6 +374,27 @@ TEST_P(EditProjectFilterTest, AlignsSchemaFiltersWithTheMapList)
     EXPECT_EQ(project->MapList()->Count(), GetParam().Active ? 1 : 0);
 }
 
+TEST_F(EditProjectTest, AMappedSchemaWhoseNameHoldsACommaIsIncludedWhole)
+{
+    FItem->ProjectType = ptSchemaCompare;
+    ASSERT_TRUE(FEditor->Load(FItem, ptSchemaCompare, true));
+    FEditor->Source()->SetConnectType(TConnectType::ctOracle);
+    FEditor->Target()->SetConnectType(TConnectType::ctOracle);
+    FEditor->SetConnection(true);
+    auto* project = static_cast<TSchemaCompareProject*>(FEditor->Project());
+    TMapItem* item = project->MapList()->Add();
+    item->ObjectType = mtSchema;
+    item->SetSourceName(QStringLiteral("sales,eu"));
+    item->SetTargetName(QStringLiteral("o'brien"));
+    project->MapList()->SetActive(true);
+    project->MapList()->ApplyAsFilter = true;
+
+    FEditor->SetConnection(true);
+    EXPECT_EQ(project->SourceConnection()->SchemaToIncludeNames(), QStringList{QStringLiteral("SALES,EU")});
+    EXPECT_EQ(project->TargetConnection()->SchemaToIncludeNames(), QStringList{QStringLiteral("O'BRIEN")});
+    EXPECT_EQ(FEditor->Source()->DSConnect()->SchemaToIncludeNames(), QStringList{QStringLiteral("SALES,EU")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, EditProjectFilterTest,
                          ::testing::Values(TFilterCase{"active_filter", true, true, QStringLiteral("'HR'"),
                                                        QStringLiteral("'HR_TEST'")},
