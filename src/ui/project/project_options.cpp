@@ -243,6 +243,9 @@ void TfProjectOptions::Load()
 void TfProjectOptions::UpdateProject(TBaseProject* Project)
 {
     ActiveProject = Project;
+    // A replaced option set may sit at the old one's address, so the rows
+    // go whatever the pointer says: none may point into a freed set.
+    Reset();
     SetOptions(Project ? Project->Options() : nullptr);
 }
 
