@@ -8,14 +8,22 @@
 #include "project/oncompletion.h"
 #include "project/options/export_encoding.h"
 #include "project/project.h"
+#include "project/system_settings.h"
 #include "project/window_messages.h"
+#include "script/engine/data_project_access.h"
 #include "script/schema_script.h"
+#include "ui/data/remember_dialog.h"
+#include "ui/data/svr_sync_direction.h"
 
 #include <QDateTime>
 #include <QFont>
+#include <QCheckBox>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -23,9 +31,16 @@
 
 namespace {
 
-QString ScriptTabSideLabel(const QString& Pattern, const QString& Side)
+// The warning flags the two kinds of script ask about.
+constexpr int ScriptTabSchemaWarningFlag = 2;
+constexpr int ScriptTabDataWarningFlag = 5;
+
+void ScriptTabColourLabel(QLabel* Label, const QString& Text, const QColor& Colour)
 {
-    return Pattern.arg(Side);
+    Label->setText(Text);
+    QPalette palette = Label->palette();
+    palette.setColor(QPalette::WindowText, Colour);
+    Label->setPalette(palette);
 }
 
 } // namespace
@@ -43,6 +58,13 @@ TfSvrSync::TfSvrSync(QWidget* Parent)
     FScriptView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FScriptView->setPlaceholderText(QStringLiteral("Nothing to script"));
     FScriptView->setAccessibleName(QStringLiteral("Script"));
+    FExecuteButton = new QPushButton(QStringLiteral("Execute"), this);
+    FExecuteButton->setEnabled(false);
+    connect(FExecuteButton, &QPushButton::clicked, this, &TfSvrSync::RunScript);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(FExecuteButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
     layout->addWidget(FServerLabel);
     layout->addWidget(FDatabaseLabel);
     layout->addWidget(FScriptView, 1);
@@ -50,6 +72,12 @@ TfSvrSync::TfSvrSync(QWidget* Parent)
 
 TfSvrSync::~TfSvrSync()
 {
+    // An open warning goes without an answer: nothing may start now.
+    if (FWarning) {
+        disconnect(FWarning, nullptr, this, nullptr);
+        delete FWarning;
+        FWarning = nullptr;
+    }
     // The query worker must hand nothing more to a window that is gone.
     if (FRunning && FCurPMItem) {
         FCurPMItem->Scripting = false;
@@ -113,14 +141,63 @@ QString TfSvrSync::SideName(bool Source) const
 
 void TfSvrSync::FinalizeDisplay()
 {
-    const bool switched = FCurPMItem->SwitchActive();
-    FServerLabel->setText(
-        ScriptTabSideLabel(switched ? QStringLiteral("Using %1 : TARGET") : QStringLiteral("Using %1 : SOURCE"),
-                           SideName(!switched)));
-    FDatabaseLabel->setText(ScriptTabSideLabel(
-        switched ? QStringLiteral("To Update %1 :  SOURCE") : QStringLiteral("To Update %1 :  TARGET"),
-        SideName(switched)));
+    const TSvrSyncDirection direction = SvrSyncDirectionFor(
+        FCurPMItem->SwitchActive(), IsDataCompareProject(FCurPMItem->RunProject()), SideName(true), SideName(false));
+    ScriptTabColourLabel(FServerLabel, direction.ServerText, direction.ServerColour);
+    ScriptTabColourLabel(FDatabaseLabel, direction.DatabaseText, direction.DatabaseColour);
     setWindowTitle(QStringLiteral("Scripting %1").arg(FCurPMItem->ProjectName));
+    EnableExecute();
+}
+
+void TfSvrSync::EnableExecute()
+{
+    const TBaseConnection* side = ChangedSide();
+    FExecuteButton->setEnabled(!FRunning && !FWarning && ScriptReady() && side &&
+                               SvrSyncCanExecuteOn(side->ConnectType()));
+}
+
+int TfSvrSync::RunWarningFlag() const
+{
+    return IsDataCompareProject(FCurPMItem->RunProject()) ? ScriptTabDataWarningFlag : ScriptTabSchemaWarningFlag;
+}
+
+void TfSvrSync::RunScript()
+{
+    if (!FCurPMItem || FRunning || FWarning || AppClosing.load()) {
+        return;
+    }
+    TSystemSettings* settings = GlobalSystemSettings();
+    const int flag = RunWarningFlag();
+    if (settings && settings->GetWarningFlag(flag)) {
+        StartScriptRun();
+        return;
+    }
+    FWarning = new TfRemberDlg(this);
+    FWarning->setObjectName(QStringLiteral("warndlg"));
+    FWarning->Load(flag == ScriptTabDataWarningFlag ? TRememberMode::rmDataScript : TRememberMode::rmSchemaScript,
+                   FCurPMItem->SwitchActive());
+    FWarning->cbNoShow->setChecked(settings && settings->GetWarningFlag(flag));
+    connect(FWarning, &QDialog::finished, this, &TfSvrSync::WarningAnswered);
+    FExecuteButton->setEnabled(false);
+    FWarning->open();
+}
+
+void TfSvrSync::WarningAnswered(int Result)
+{
+    TfRemberDlg* dialog = FWarning;
+    FWarning = nullptr;
+    if (!dialog) {
+        return;
+    }
+    // The user's choice not to be warned again holds whatever the answer.
+    if (TSystemSettings* settings = GlobalSystemSettings()) {
+        settings->SetWarningFlag(RunWarningFlag(), dialog->cbNoShow->isChecked());
+    }
+    dialog->deleteLater();
+    if (Result == QDialog::Accepted && FCurPMItem && !AppClosing.load()) {
+        StartScriptRun();
+    }
+    EnableExecute();
 }
 
 void TfSvrSync::PerformOnCompletion()
@@ -248,6 +325,7 @@ bool TfSvrSync::StartScriptRun()
     }
     FCurPMItem->Scripting = true;
     FRunning = true;
+    FExecuteButton->setEnabled(false);
     FStopAtFirstError = side->ScriptStopsAtFirstError();
     QStringList lines{QStringLiteral("Starting Deployment Script execution at ") +
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
@@ -299,6 +377,7 @@ void TfSvrSync::EndRun()
 {
     FRunning = false;
     FCurPMItem->Scripting = false;
+    EnableExecute();
     if (TOnCompletion* list = OnCompletion()) {
         list->FLastErrorCount += FRunErrors;
     }

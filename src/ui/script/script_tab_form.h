@@ -12,6 +12,8 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class TfRemberDlg;
 class TBaseConnection;
 class TOnCompletion;
 class TSchemaScript;
@@ -56,6 +58,14 @@ public:
     // when it cannot start.
     bool StartScriptRun();
 
+    // Execute: warns first unless the user asked not to be warned again,
+    // then starts the deployment on OK. The dialog's check box is kept
+    // whatever the answer.
+    void RunScript();
+    QPushButton* ExecuteButton() const { return FExecuteButton; }
+    // The open warning; nullptr when none is shown.
+    TfRemberDlg* WarningDialog() const { return FWarning; }
+
     // The query worker's rows: errors are counted, the end finishes the run.
     Q_INVOKABLE void OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
 
@@ -75,11 +85,17 @@ private:
     void CountFailedStep(const QString& LogLine);
     void EndRun();
     void NextOnCompletion() const;
+    // The warning flag Execute asks about: the data or the schema warning.
+    int RunWarningFlag() const;
+    void WarningAnswered(int Result);
+    void EnableExecute();
 
     // Children of the window.
     QLabel* FServerLabel = nullptr;
     QLabel* FDatabaseLabel = nullptr;
     QPlainTextEdit* FScriptView = nullptr;
+    QPushButton* FExecuteButton = nullptr;
+    TfRemberDlg* FWarning = nullptr;
     TProjectListItem* FCurPMItem = nullptr;
     int FTabID = -1;
     std::unique_ptr<TSchemaScript> FScript;

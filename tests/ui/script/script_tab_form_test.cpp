@@ -14,14 +14,19 @@
 #include "project/options/options.h"
 #include "project/project.h"
 #include "project/server_connections.h"
+#include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "script/schema_script.h"
+#include "ui/data/remember_dialog.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -294,6 +299,95 @@ TEST_F(ScriptTabFormTest, RunningDeploysOnTheTargetAndReportsNoErrors)
                                .arg(Target)) &&
                 query.next());
     EXPECT_EQ(query.value(0).toInt(), 1);
+}
+
+// Execute warns before the deployment; the check box of the warning is kept
+// whatever the answer, and only OK runs the script.
+class ScriptTabWarningTest : public ScriptTabFormTest {
+protected:
+    static constexpr int SchemaWarningFlag = 2;
+
+    void SetUp() override
+    {
+        ScriptTabFormTest::SetUp();
+        SetGlobalSystemSettings(&Settings);
+        Item.SOC = socNone;
+    }
+
+    void TearDown() override
+    {
+        SetGlobalSystemSettings(nullptr);
+        ScriptTabFormTest::TearDown();
+    }
+
+    TSystemSettings Settings;
+};
+
+TEST_F(ScriptTabWarningTest, CancelKeepsTheCheckBoxAndRunsNothing)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, false);
+    TfSvrSync form;
+    form.Load(&Item);
+    ASSERT_TRUE(form.ExecuteButton()->isEnabled());
+    form.ExecuteButton()->click();
+    TfRemberDlg* warning = form.WarningDialog();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->lTitle->text(), QStringLiteral("Execute Change Script on Target"));
+    EXPECT_FALSE(warning->cbNoShow->isChecked());
+    // A second Execute while the warning is open asks nothing more.
+    form.ExecuteButton()->click();
+    EXPECT_EQ(form.WarningDialog(), warning);
+
+    warning->cbNoShow->setChecked(true);
+    warning->bCancel->click();
+    EXPECT_EQ(form.WarningDialog(), nullptr);
+    EXPECT_TRUE(Settings.GetWarningFlag(SchemaWarningFlag));
+    EXPECT_FALSE(Item.Scripting);
+    EXPECT_TRUE(form.ExecuteButton()->isEnabled());
+    EXPECT_EQ(ColumnType(), QStringLiteral("int"));
+    EXPECT_EQ(NextStepRequests(), 0);
+}
+
+TEST_F(ScriptTabWarningTest, OkRunsTheScriptOnTheTarget)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, false);
+    TfSvrSync form;
+    form.Load(&Item);
+    form.ExecuteButton()->click();
+    ASSERT_NE(form.WarningDialog(), nullptr);
+    form.WarningDialog()->bOK->click();
+    EXPECT_FALSE(Settings.GetWarningFlag(SchemaWarningFlag));
+    EXPECT_FALSE(form.ExecuteButton()->isEnabled());
+    ASSERT_TRUE(WaitForTheRun());
+    EXPECT_EQ(ColumnType(), QStringLiteral("bigint"));
+    EXPECT_EQ(ScriptDoneErrors(), std::vector<qintptr>{0});
+}
+
+TEST_F(ScriptTabWarningTest, AWarningSwitchedOffRunsAtOnce)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, true);
+    TfSvrSync form;
+    form.Load(&Item);
+    form.ExecuteButton()->click();
+    EXPECT_EQ(form.WarningDialog(), nullptr);
+    EXPECT_TRUE(Item.Scripting);
+    ASSERT_TRUE(WaitForTheRun());
+    EXPECT_EQ(ColumnType(), QStringLiteral("bigint"));
+    EXPECT_TRUE(form.ExecuteButton()->isEnabled());
+}
+
+TEST_F(ScriptTabWarningTest, ClosingTheTabWithTheWarningOpenRunsNothing)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, false);
+    {
+        TfSvrSync form;
+        form.Load(&Item);
+        form.ExecuteButton()->click();
+        ASSERT_NE(form.WarningDialog(), nullptr);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Item.Scripting);
+    EXPECT_EQ(ColumnType(), QStringLiteral("int"));
 }
 
 TEST_F(ScriptTabFormTest, AFailingStatementCountsOneErrorAndStillEndsTheStep)
