@@ -12,10 +12,12 @@
 #include "project/window_messages.h"
 #include "script/engine/data_project_access.h"
 #include "script/schema_script.h"
+#include "ui/controls/msg_dialog.h"
 #include "ui/data/remember_dialog.h"
 #include "ui/data/svr_sync_direction.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFont>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -24,7 +26,9 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -34,6 +38,15 @@ namespace {
 // The warning flags the two kinds of script ask about.
 constexpr int ScriptTabSchemaWarningFlag = 2;
 constexpr int ScriptTabDataWarningFlag = 5;
+// How long a confirmed close waits for the stopped run to end.
+constexpr int ScriptTabStopWaitMs = 1000;
+// The project manager's request that closes the selected tab.
+constexpr qintptr ScriptTabCloseSelectedTab = 3;
+
+QString ScriptTabCloseQuestionName()
+{
+    return QStringLiteral("CloseScript1");
+}
 
 void ScriptTabColourLabel(QLabel* Label, const QString& Text, const QColor& Colour)
 {
@@ -348,6 +361,81 @@ bool TfSvrSync::StartScriptRun()
     return true;
 }
 
+bool TfSvrSync::event(QEvent* Event)
+{
+    const bool windowMessage =
+        Event->type() >= QEvent::Type(WM_FIRST_MESSAGE) && Event->type() < QEvent::Type(WM_DIMMER_CLOSE);
+    const auto* message = windowMessage ? dynamic_cast<TWindowMessageEvent*>(Event) : nullptr;
+    if (message && message->Message.Msg == WM_STOP_SCRIPT) {
+        if (FCurPMItem && message->Message.LParam == FCurPMItem->ID) {
+            StopScripting();
+        }
+        return true;
+    }
+    return QWidget::event(Event);
+}
+
+void TfSvrSync::StopScripting()
+{
+    if (FRunning) {
+        FStopRequested = true;
+    }
+}
+
+bool TfSvrSync::TabCloseQuery()
+{
+    if (!FCurPMItem || FConfirmCloseTab) {
+        return true;
+    }
+    if (FCurPMItem->Scripting || FCurPMItem->DataScripting) {
+        QPointer<TfSvrSync> self(this);
+        ShowMsgNonBlocking(ScriptTabCloseQuestionName(), this, nullptr, QStringLiteral("Script Running"),
+                           QStringLiteral("A script is currently executing and closing this tab will terminate the "
+                                          "script possibly leaving your database in an unexpected state. Are you "
+                                          "sure you want to close now?"),
+                           [self](QObject*, const QString&, int Result) {
+                               if (self) {
+                                   self->CloseScriptAnswered(Result);
+                               }
+                           },
+                           bttYesNo, kDialogKindMessage, QString());
+        return false;
+    }
+    // An unanswered warning goes with the tab.
+    if (FWarning) {
+        disconnect(FWarning, nullptr, this, nullptr);
+        FWarning->deleteLater();
+        FWarning = nullptr;
+    }
+    return true;
+}
+
+void TfSvrSync::CloseScriptAnswered(int Result)
+{
+    CloseMsgNonBlocking(ScriptTabCloseQuestionName());
+    if (Result != mrDlgYes || !FCurPMItem) {
+        return;
+    }
+    FConfirmCloseTab = true;
+    StopScripting();
+    WaitForRunEnd();
+    TMessage close = MakeMessage(WM_CLOSE_PROJECT_TABS, ScriptTabCloseSelectedTab, FCurPMItem->ID);
+    SendToProjectManager(close);
+}
+
+void TfSvrSync::WaitForRunEnd()
+{
+    if (!FRunning) {
+        return;
+    }
+    // The worker reports the end through the event loop; a timer bounds the
+    // wait so a hung statement cannot hold the window.
+    QEventLoop loop;
+    connect(this, &TfSvrSync::RunEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ScriptTabStopWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed)
 {
     Q_UNUSED(ErrorMsg);
@@ -360,6 +448,9 @@ void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status,
     }
     if (!FRunning) {
         return;
+    }
+    if (FStopRequested && Status != dsDone && Status != dsStopped) {
+        Status = dsPleaseStop;
     }
     if (Status == dsError) {
         ++FRunErrors;
@@ -376,6 +467,7 @@ void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status,
 void TfSvrSync::EndRun()
 {
     FRunning = false;
+    FStopRequested = false;
     FCurPMItem->Scripting = false;
     EnableExecute();
     if (TOnCompletion* list = OnCompletion()) {
@@ -384,4 +476,5 @@ void TfSvrSync::EndRun()
     WriteRunLog({QStringLiteral("Deployment Script execution ended with %1 error(s)").arg(FRunErrors)});
     PostToAllForms(MakeMessage(WM_SCRIPT_DONE, FRunErrors, FCurPMItem->ID));
     NextOnCompletion();
+    emit RunEnded();
 }

@@ -23,7 +23,7 @@ class TSchemaScript;
 // the item's on-completion script step (show, save, deploy, print). The run
 // of a deployment goes to the run control's query worker on the side the
 // script changes; the tab counts the failed statements and reports the end.
-class TfSvrSync : public QWidget, public TTabView {
+class TfSvrSync : public QWidget, public TTabView, public TTabWindow {
     Q_OBJECT
 
 public:
@@ -66,10 +66,25 @@ public:
     // The open warning; nullptr when none is shown.
     TfRemberDlg* WarningDialog() const { return FWarning; }
 
+    // Closing while a script runs asks first and refuses for now; a Yes
+    // stops the run and has the project manager close the tab.
+    bool TabCloseQuery() override;
+    // Asks the run under way to stop at its next statement.
+    void StopScripting();
+
     // The query worker's rows: errors are counted, the end finishes the run.
     Q_INVOKABLE void OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
 
+signals:
+    void RunEnded();
+
+protected:
+    bool event(QEvent* Event) override;
+
 private:
+    void CloseScriptAnswered(int Result);
+    // Waits, at most about a second, for the stopped run to end.
+    void WaitForRunEnd();
     void ShowScript();
     void FinalizeDisplay();
     // The display name of a side's connection, else the item's text of it.
@@ -102,4 +117,6 @@ private:
     bool FRunning = false;
     int FRunErrors = 0;
     bool FStopAtFirstError = false;
+    bool FStopRequested = false;
+    bool FConfirmCloseTab = false;
 };

@@ -17,6 +17,7 @@
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "script/schema_script.h"
+#include "ui/controls/msg_dialog.h"
 #include "ui/data/remember_dialog.h"
 
 #include <QCheckBox>
@@ -58,13 +59,83 @@ public:
         Broadcasts.push_back(Message);
         return 1;
     }
-    void SendToProjectManager(TMessage&) override {}
+    void SendToProjectManager(TMessage& Message) override { SentToProjectManager.push_back(Message); }
     void PostToProjectManager(const TMessage& Message) override { ToProjectManager.push_back(Message); }
     void PostToMainForm(const TMessage&) override {}
 
     std::vector<TMessage> Broadcasts;
     std::vector<TMessage> ToProjectManager;
+    std::vector<TMessage> SentToProjectManager;
 };
+
+// Closing the tab while the item's script runs: the question and its answers.
+class ScriptTabCloseTest : public ::testing::Test {
+protected:
+    ScriptTabCloseTest()
+    {
+        SetWindowMessageRouter(&Router);
+        Item.ID = 9;
+        Form.SetTabContext(1, &Item);
+        Form.resize(500, 400);
+        Form.show();
+    }
+    ~ScriptTabCloseTest() override
+    {
+        CloseMsgNonBlocking(QStringLiteral("CloseScript1"));
+        SetWindowMessageRouter(nullptr);
+    }
+
+    void Answer(const QString& Caption)
+    {
+        for (QPushButton* button : Form.findChildren<QPushButton*>()) {
+            if (button->text() == Caption && button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << Caption.toStdString();
+    }
+
+    int CloseRequests() const
+    {
+        return int(std::count_if(Router.SentToProjectManager.begin(), Router.SentToProjectManager.end(),
+                                 [this](const TMessage& M) {
+                                     return M.Msg == WM_CLOSE_PROJECT_TABS && M.WParam == 3 && M.LParam == Item.ID;
+                                 }));
+    }
+
+    TRecordingRouter Router;
+    TProjectListItem Item;
+    TfSvrSync Form;
+};
+
+TEST_F(ScriptTabCloseTest, WithoutARunTheTabClosesAtOnce)
+{
+    EXPECT_TRUE(Form.TabCloseQuery());
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("CloseScript1")));
+}
+
+TEST_F(ScriptTabCloseTest, NoKeepsTheTabAndTheRun)
+{
+    Item.Scripting = true;
+    EXPECT_FALSE(Form.TabCloseQuery());
+    ASSERT_TRUE(IsDialogOpen(QStringLiteral("CloseScript1")));
+    Answer(QStringLiteral("&No"));
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("CloseScript1")));
+    EXPECT_TRUE(Item.Scripting);
+    EXPECT_EQ(CloseRequests(), 0);
+    // Still running: the next close asks again.
+    EXPECT_FALSE(Form.TabCloseQuery());
+}
+
+TEST_F(ScriptTabCloseTest, YesHasTheProjectManagerCloseTheTabAndThenClosesWithoutAsking)
+{
+    Item.DataScripting = true;
+    EXPECT_FALSE(Form.TabCloseQuery());
+    Answer(QStringLiteral("&Yes"));
+    EXPECT_EQ(CloseRequests(), 1);
+    EXPECT_TRUE(Form.TabCloseQuery());
+}
 
 // A project item whose run project compares two databases of the test
 // server: the source's `items` has a wider column than the target's, and
@@ -388,6 +459,32 @@ TEST_F(ScriptTabWarningTest, ClosingTheTabWithTheWarningOpenRunsNothing)
     QCoreApplication::processEvents();
     EXPECT_FALSE(Item.Scripting);
     EXPECT_EQ(ColumnType(), QStringLiteral("int"));
+}
+
+TEST_F(ScriptTabFormTest, YesDuringARunStopsItAndClosesTheTab)
+{
+    Item.SOC = socNone;
+    TfSvrSync form;
+    form.show();
+    form.Load(&Item);
+    ASSERT_TRUE(form.StartScriptRun());
+    ASSERT_TRUE(Item.Scripting);
+    EXPECT_FALSE(form.TabCloseQuery());
+    bool answered = false;
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Yes") && button->isVisible()) {
+            button->click();
+            answered = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(WaitForTheRun());
+    const auto closeRequests = std::count_if(
+        Router.SentToProjectManager.begin(), Router.SentToProjectManager.end(),
+        [this](const TMessage& M) { return M.Msg == WM_CLOSE_PROJECT_TABS && M.WParam == 3 && M.LParam == Item.ID; });
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_TRUE(form.TabCloseQuery());
 }
 
 TEST_F(ScriptTabFormTest, AFailingStatementCountsOneErrorAndStillEndsTheStep)
