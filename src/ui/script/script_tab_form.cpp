@@ -16,17 +16,17 @@
 #include "ui/data/remember_dialog.h"
 #include "ui/data/svr_sync_direction.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFont>
-#include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -181,6 +181,7 @@ void TfSvrSync::RunScript()
     }
     TSystemSettings* settings = GlobalSystemSettings();
     const int flag = RunWarningFlag();
+    FRunIsStep = false;
     if (settings && settings->GetWarningFlag(flag)) {
         StartScriptRun();
         return;
@@ -221,6 +222,7 @@ void TfSvrSync::PerformOnCompletion()
         break;
     case socRun:
     case socHistoryRun:
+        FRunIsStep = true;
         StartScriptRun();
         break;
     case socSave:
@@ -264,6 +266,14 @@ void TfSvrSync::WriteRunLog(const QStringList& Lines) const
 void TfSvrSync::NextOnCompletion() const
 {
     PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 1, FCurPMItem->ID));
+}
+
+void TfSvrSync::NextRunStep() const
+{
+    // A run the user started is no step of the On Completion actions.
+    if (FRunIsStep) {
+        NextOnCompletion();
+    }
 }
 
 void TfSvrSync::CountFailedStep(const QString& LogLine)
@@ -333,7 +343,7 @@ bool TfSvrSync::StartScriptRun()
         FRunErrors = 1;
         CountFailedStep(QStringLiteral("Deployment Script could not be executed"));
         PostToAllForms(MakeMessage(WM_SCRIPT_DONE, FRunErrors, FCurPMItem->ID));
-        NextOnCompletion();
+        NextRunStep();
         return false;
     }
     FCurPMItem->Scripting = true;
@@ -475,6 +485,6 @@ void TfSvrSync::EndRun()
     }
     WriteRunLog({QStringLiteral("Deployment Script execution ended with %1 error(s)").arg(FRunErrors)});
     PostToAllForms(MakeMessage(WM_SCRIPT_DONE, FRunErrors, FCurPMItem->ID));
-    NextOnCompletion();
+    NextRunStep();
     emit RunEnded();
 }

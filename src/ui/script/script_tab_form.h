@@ -100,6 +100,8 @@ private:
     void CountFailedStep(const QString& LogLine);
     void EndRun();
     void NextOnCompletion() const;
+    // After a run: the next On Completion step when the run was one.
+    void NextRunStep() const;
     // The warning flag Execute asks about: the data or the schema warning.
     int RunWarningFlag() const;
     void WarningAnswered(int Result);
@@ -118,5 +120,6 @@ private:
     int FRunErrors = 0;
     bool FStopAtFirstError = false;
     bool FStopRequested = false;
+    bool FRunIsStep = true;
     bool FConfirmCloseTab = false;
 };

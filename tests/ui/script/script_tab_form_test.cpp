@@ -432,6 +432,8 @@ TEST_F(ScriptTabWarningTest, OkRunsTheScriptOnTheTarget)
     ASSERT_TRUE(WaitForTheRun());
     EXPECT_EQ(ColumnType(), QStringLiteral("bigint"));
     EXPECT_EQ(ScriptDoneErrors(), std::vector<qintptr>{0});
+    // The user's run is no On Completion step.
+    EXPECT_EQ(NextStepRequests(), 0);
 }
 
 TEST_F(ScriptTabWarningTest, AWarningSwitchedOffRunsAtOnce)
