@@ -17,6 +17,7 @@
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "script/schema_script.h"
+#include "ui/controls/control_test_support.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/data/remember_dialog.h"
 
@@ -87,13 +88,9 @@ protected:
 
     void Answer(const QString& Caption)
     {
-        for (QPushButton* button : Form.findChildren<QPushButton*>()) {
-            if (button->text() == Caption && button->isVisible()) {
-                button->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << Caption.toStdString();
+        const auto dialogs = Form.findChildren<TfMsgDialog*>();
+        ASSERT_EQ(dialogs.size(), 1);
+        ClickButtonCaptioned(dialogs.front(), Caption);
     }
 
     int CloseRequests() const
@@ -472,15 +469,9 @@ TEST_F(ScriptTabFormTest, YesDuringARunStopsItAndClosesTheTab)
     ASSERT_TRUE(form.StartScriptRun());
     ASSERT_TRUE(Item.Scripting);
     EXPECT_FALSE(form.TabCloseQuery());
-    bool answered = false;
-    for (QPushButton* button : form.findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("&Yes") && button->isVisible()) {
-            button->click();
-            answered = true;
-            break;
-        }
-    }
-    ASSERT_TRUE(answered);
+    const auto questions = form.findChildren<TfMsgDialog*>();
+    ASSERT_EQ(questions.size(), 1);
+    ClickButtonCaptioned(questions.front(), QStringLiteral("&Yes"));
     EXPECT_TRUE(WaitForTheRun());
     const auto closeRequests = std::count_if(
         Router.SentToProjectManager.begin(), Router.SentToProjectManager.end(),
