@@ -8,24 +8,52 @@
 #include "project/oncompletion.h"
 #include "project/options/export_encoding.h"
 #include "project/project.h"
+#include "project/system_settings.h"
 #include "project/window_messages.h"
+#include "script/engine/data_project_access.h"
 #include "script/schema_script.h"
+#include "ui/controls/msg_dialog.h"
+#include "ui/data/remember_dialog.h"
+#include "ui/data/svr_sync_direction.h"
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
 
-QString ScriptTabSideLabel(const QString& Pattern, const QString& Side)
+// The warning flags the two kinds of script ask about.
+constexpr int ScriptTabSchemaWarningFlag = 2;
+constexpr int ScriptTabDataWarningFlag = 5;
+// How long a confirmed close waits for the stopped run to end.
+constexpr int ScriptTabStopWaitMs = 1000;
+// The project manager's request that closes the selected tab.
+constexpr qintptr ScriptTabCloseSelectedTab = 3;
+
+QString ScriptTabCloseQuestionName()
 {
-    return Pattern.arg(Side);
+    return QStringLiteral("CloseScript1");
+}
+
+void ScriptTabColourLabel(QLabel* Label, const QString& Text, const QColor& Colour)
+{
+    Label->setText(Text);
+    QPalette palette = Label->palette();
+    palette.setColor(QPalette::WindowText, Colour);
+    Label->setPalette(palette);
 }
 
 } // namespace
@@ -43,6 +71,13 @@ TfSvrSync::TfSvrSync(QWidget* Parent)
     FScriptView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FScriptView->setPlaceholderText(QStringLiteral("Nothing to script"));
     FScriptView->setAccessibleName(QStringLiteral("Script"));
+    FExecuteButton = new QPushButton(QStringLiteral("Execute"), this);
+    FExecuteButton->setEnabled(false);
+    connect(FExecuteButton, &QPushButton::clicked, this, &TfSvrSync::RunScript);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(FExecuteButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
     layout->addWidget(FServerLabel);
     layout->addWidget(FDatabaseLabel);
     layout->addWidget(FScriptView, 1);
@@ -50,6 +85,12 @@ TfSvrSync::TfSvrSync(QWidget* Parent)
 
 TfSvrSync::~TfSvrSync()
 {
+    // An open warning goes without an answer: nothing may start now.
+    if (FWarning) {
+        disconnect(FWarning, nullptr, this, nullptr);
+        delete FWarning;
+        FWarning = nullptr;
+    }
     // The query worker must hand nothing more to a window that is gone.
     if (FRunning && FCurPMItem) {
         FCurPMItem->Scripting = false;
@@ -113,14 +154,64 @@ QString TfSvrSync::SideName(bool Source) const
 
 void TfSvrSync::FinalizeDisplay()
 {
-    const bool switched = FCurPMItem->SwitchActive();
-    FServerLabel->setText(
-        ScriptTabSideLabel(switched ? QStringLiteral("Using %1 : TARGET") : QStringLiteral("Using %1 : SOURCE"),
-                           SideName(!switched)));
-    FDatabaseLabel->setText(ScriptTabSideLabel(
-        switched ? QStringLiteral("To Update %1 :  SOURCE") : QStringLiteral("To Update %1 :  TARGET"),
-        SideName(switched)));
+    const TSvrSyncDirection direction = SvrSyncDirectionFor(
+        FCurPMItem->SwitchActive(), IsDataCompareProject(FCurPMItem->RunProject()), SideName(true), SideName(false));
+    ScriptTabColourLabel(FServerLabel, direction.ServerText, direction.ServerColour);
+    ScriptTabColourLabel(FDatabaseLabel, direction.DatabaseText, direction.DatabaseColour);
     setWindowTitle(QStringLiteral("Scripting %1").arg(FCurPMItem->ProjectName));
+    EnableExecute();
+}
+
+void TfSvrSync::EnableExecute()
+{
+    const TBaseConnection* side = ChangedSide();
+    FExecuteButton->setEnabled(!FRunning && !FWarning && ScriptReady() && side &&
+                               SvrSyncCanExecuteOn(side->ConnectType()));
+}
+
+int TfSvrSync::RunWarningFlag() const
+{
+    return IsDataCompareProject(FCurPMItem->RunProject()) ? ScriptTabDataWarningFlag : ScriptTabSchemaWarningFlag;
+}
+
+void TfSvrSync::RunScript()
+{
+    if (!FCurPMItem || FRunning || FWarning || AppClosing.load()) {
+        return;
+    }
+    TSystemSettings* settings = GlobalSystemSettings();
+    const int flag = RunWarningFlag();
+    FRunIsStep = false;
+    if (settings && settings->GetWarningFlag(flag)) {
+        StartScriptRun();
+        return;
+    }
+    FWarning = new TfRemberDlg(this);
+    FWarning->setObjectName(QStringLiteral("warndlg"));
+    FWarning->Load(flag == ScriptTabDataWarningFlag ? TRememberMode::rmDataScript : TRememberMode::rmSchemaScript,
+                   FCurPMItem->SwitchActive());
+    FWarning->cbNoShow->setChecked(settings && settings->GetWarningFlag(flag));
+    connect(FWarning, &QDialog::finished, this, &TfSvrSync::WarningAnswered);
+    FExecuteButton->setEnabled(false);
+    FWarning->open();
+}
+
+void TfSvrSync::WarningAnswered(int Result)
+{
+    TfRemberDlg* dialog = FWarning;
+    FWarning = nullptr;
+    if (!dialog) {
+        return;
+    }
+    // The user's choice not to be warned again holds whatever the answer.
+    if (TSystemSettings* settings = GlobalSystemSettings()) {
+        settings->SetWarningFlag(RunWarningFlag(), dialog->cbNoShow->isChecked());
+    }
+    dialog->deleteLater();
+    if (Result == QDialog::Accepted && FCurPMItem && !AppClosing.load()) {
+        StartScriptRun();
+    }
+    EnableExecute();
 }
 
 void TfSvrSync::PerformOnCompletion()
@@ -131,6 +222,7 @@ void TfSvrSync::PerformOnCompletion()
         break;
     case socRun:
     case socHistoryRun:
+        FRunIsStep = true;
         StartScriptRun();
         break;
     case socSave:
@@ -174,6 +266,14 @@ void TfSvrSync::WriteRunLog(const QStringList& Lines) const
 void TfSvrSync::NextOnCompletion() const
 {
     PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 1, FCurPMItem->ID));
+}
+
+void TfSvrSync::NextRunStep() const
+{
+    // A run the user started is no step of the On Completion actions.
+    if (FRunIsStep) {
+        NextOnCompletion();
+    }
 }
 
 void TfSvrSync::CountFailedStep(const QString& LogLine)
@@ -243,11 +343,12 @@ bool TfSvrSync::StartScriptRun()
         FRunErrors = 1;
         CountFailedStep(QStringLiteral("Deployment Script could not be executed"));
         PostToAllForms(MakeMessage(WM_SCRIPT_DONE, FRunErrors, FCurPMItem->ID));
-        NextOnCompletion();
+        NextRunStep();
         return false;
     }
     FCurPMItem->Scripting = true;
     FRunning = true;
+    FExecuteButton->setEnabled(false);
     FStopAtFirstError = side->ScriptStopsAtFirstError();
     QStringList lines{QStringLiteral("Starting Deployment Script execution at ") +
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
@@ -270,6 +371,81 @@ bool TfSvrSync::StartScriptRun()
     return true;
 }
 
+bool TfSvrSync::event(QEvent* Event)
+{
+    const bool windowMessage =
+        Event->type() >= QEvent::Type(WM_FIRST_MESSAGE) && Event->type() < QEvent::Type(WM_DIMMER_CLOSE);
+    const auto* message = windowMessage ? dynamic_cast<TWindowMessageEvent*>(Event) : nullptr;
+    if (message && message->Message.Msg == WM_STOP_SCRIPT) {
+        if (FCurPMItem && message->Message.LParam == FCurPMItem->ID) {
+            StopScripting();
+        }
+        return true;
+    }
+    return QWidget::event(Event);
+}
+
+void TfSvrSync::StopScripting()
+{
+    if (FRunning) {
+        FStopRequested = true;
+    }
+}
+
+bool TfSvrSync::TabCloseQuery()
+{
+    if (!FCurPMItem || FConfirmCloseTab) {
+        return true;
+    }
+    if (FCurPMItem->Scripting || FCurPMItem->DataScripting) {
+        QPointer<TfSvrSync> self(this);
+        ShowMsgNonBlocking(ScriptTabCloseQuestionName(), this, nullptr, QStringLiteral("Script Running"),
+                           QStringLiteral("A script is currently executing and closing this tab will terminate the "
+                                          "script possibly leaving your database in an unexpected state. Are you "
+                                          "sure you want to close now?"),
+                           [self](QObject*, const QString&, int Result) {
+                               if (self) {
+                                   self->CloseScriptAnswered(Result);
+                               }
+                           },
+                           bttYesNo, kDialogKindMessage, QString());
+        return false;
+    }
+    // An unanswered warning goes with the tab.
+    if (FWarning) {
+        disconnect(FWarning, nullptr, this, nullptr);
+        FWarning->deleteLater();
+        FWarning = nullptr;
+    }
+    return true;
+}
+
+void TfSvrSync::CloseScriptAnswered(int Result)
+{
+    CloseMsgNonBlocking(ScriptTabCloseQuestionName());
+    if (Result != mrDlgYes || !FCurPMItem) {
+        return;
+    }
+    FConfirmCloseTab = true;
+    StopScripting();
+    WaitForRunEnd();
+    TMessage close = MakeMessage(WM_CLOSE_PROJECT_TABS, ScriptTabCloseSelectedTab, FCurPMItem->ID);
+    SendToProjectManager(close);
+}
+
+void TfSvrSync::WaitForRunEnd()
+{
+    if (!FRunning) {
+        return;
+    }
+    // The worker reports the end through the event loop; a timer bounds the
+    // wait so a hung statement cannot hold the window.
+    QEventLoop loop;
+    connect(this, &TfSvrSync::RunEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ScriptTabStopWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed)
 {
     Q_UNUSED(ErrorMsg);
@@ -282,6 +458,9 @@ void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status,
     }
     if (!FRunning) {
         return;
+    }
+    if (FStopRequested && Status != dsDone && Status != dsStopped) {
+        Status = dsPleaseStop;
     }
     if (Status == dsError) {
         ++FRunErrors;
@@ -298,11 +477,14 @@ void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status,
 void TfSvrSync::EndRun()
 {
     FRunning = false;
+    FStopRequested = false;
     FCurPMItem->Scripting = false;
+    EnableExecute();
     if (TOnCompletion* list = OnCompletion()) {
         list->FLastErrorCount += FRunErrors;
     }
     WriteRunLog({QStringLiteral("Deployment Script execution ended with %1 error(s)").arg(FRunErrors)});
     PostToAllForms(MakeMessage(WM_SCRIPT_DONE, FRunErrors, FCurPMItem->ID));
-    NextOnCompletion();
+    NextRunStep();
+    emit RunEnded();
 }

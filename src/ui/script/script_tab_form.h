@@ -12,6 +12,8 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class TfRemberDlg;
 class TBaseConnection;
 class TOnCompletion;
 class TSchemaScript;
@@ -21,7 +23,7 @@ class TSchemaScript;
 // the item's on-completion script step (show, save, deploy, print). The run
 // of a deployment goes to the run control's query worker on the side the
 // script changes; the tab counts the failed statements and reports the end.
-class TfSvrSync : public QWidget, public TTabView {
+class TfSvrSync : public QWidget, public TTabView, public TTabWindow {
     Q_OBJECT
 
 public:
@@ -56,10 +58,33 @@ public:
     // when it cannot start.
     bool StartScriptRun();
 
+    // Execute: warns first unless the user asked not to be warned again,
+    // then starts the deployment on OK. The dialog's check box is kept
+    // whatever the answer.
+    void RunScript();
+    QPushButton* ExecuteButton() const { return FExecuteButton; }
+    // The open warning; nullptr when none is shown.
+    TfRemberDlg* WarningDialog() const { return FWarning; }
+
+    // Closing while a script runs asks first and refuses for now; a Yes
+    // stops the run and has the project manager close the tab.
+    bool TabCloseQuery() override;
+    // Asks the run under way to stop at its next statement.
+    void StopScripting();
+
     // The query worker's rows: errors are counted, the end finishes the run.
     Q_INVOKABLE void OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
 
+signals:
+    void RunEnded();
+
+protected:
+    bool event(QEvent* Event) override;
+
 private:
+    void CloseScriptAnswered(int Result);
+    // Waits, at most about a second, for the stopped run to end.
+    void WaitForRunEnd();
     void ShowScript();
     void FinalizeDisplay();
     // The display name of a side's connection, else the item's text of it.
@@ -75,15 +100,26 @@ private:
     void CountFailedStep(const QString& LogLine);
     void EndRun();
     void NextOnCompletion() const;
+    // After a run: the next On Completion step when the run was one.
+    void NextRunStep() const;
+    // The warning flag Execute asks about: the data or the schema warning.
+    int RunWarningFlag() const;
+    void WarningAnswered(int Result);
+    void EnableExecute();
 
     // Children of the window.
     QLabel* FServerLabel = nullptr;
     QLabel* FDatabaseLabel = nullptr;
     QPlainTextEdit* FScriptView = nullptr;
+    QPushButton* FExecuteButton = nullptr;
+    TfRemberDlg* FWarning = nullptr;
     TProjectListItem* FCurPMItem = nullptr;
     int FTabID = -1;
     std::unique_ptr<TSchemaScript> FScript;
     bool FRunning = false;
     int FRunErrors = 0;
     bool FStopAtFirstError = false;
+    bool FStopRequested = false;
+    bool FRunIsStep = true;
+    bool FConfirmCloseTab = false;
 };

@@ -14,14 +14,21 @@
 #include "project/options/options.h"
 #include "project/project.h"
 #include "project/server_connections.h"
+#include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "script/schema_script.h"
+#include "ui/controls/control_test_support.h"
+#include "ui/controls/msg_dialog.h"
+#include "ui/data/remember_dialog.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -53,13 +60,79 @@ public:
         Broadcasts.push_back(Message);
         return 1;
     }
-    void SendToProjectManager(TMessage&) override {}
+    void SendToProjectManager(TMessage& Message) override { SentToProjectManager.push_back(Message); }
     void PostToProjectManager(const TMessage& Message) override { ToProjectManager.push_back(Message); }
     void PostToMainForm(const TMessage&) override {}
 
     std::vector<TMessage> Broadcasts;
     std::vector<TMessage> ToProjectManager;
+    std::vector<TMessage> SentToProjectManager;
 };
+
+// Closing the tab while the item's script runs: the question and its answers.
+class ScriptTabCloseTest : public ::testing::Test {
+protected:
+    ScriptTabCloseTest()
+    {
+        SetWindowMessageRouter(&Router);
+        Item.ID = 9;
+        Form.SetTabContext(1, &Item);
+        Form.resize(500, 400);
+        Form.show();
+    }
+    ~ScriptTabCloseTest() override
+    {
+        CloseMsgNonBlocking(QStringLiteral("CloseScript1"));
+        SetWindowMessageRouter(nullptr);
+    }
+
+    void Answer(const QString& Caption)
+    {
+        const auto dialogs = Form.findChildren<TfMsgDialog*>();
+        ASSERT_EQ(dialogs.size(), 1);
+        ClickButtonCaptioned(dialogs.front(), Caption);
+    }
+
+    int CloseRequests() const
+    {
+        return int(std::count_if(Router.SentToProjectManager.begin(), Router.SentToProjectManager.end(),
+                                 [this](const TMessage& M) {
+                                     return M.Msg == WM_CLOSE_PROJECT_TABS && M.WParam == 3 && M.LParam == Item.ID;
+                                 }));
+    }
+
+    TRecordingRouter Router;
+    TProjectListItem Item;
+    TfSvrSync Form;
+};
+
+TEST_F(ScriptTabCloseTest, WithoutARunTheTabClosesAtOnce)
+{
+    EXPECT_TRUE(Form.TabCloseQuery());
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("CloseScript1")));
+}
+
+TEST_F(ScriptTabCloseTest, NoKeepsTheTabAndTheRun)
+{
+    Item.Scripting = true;
+    EXPECT_FALSE(Form.TabCloseQuery());
+    ASSERT_TRUE(IsDialogOpen(QStringLiteral("CloseScript1")));
+    Answer(QStringLiteral("&No"));
+    EXPECT_FALSE(IsDialogOpen(QStringLiteral("CloseScript1")));
+    EXPECT_TRUE(Item.Scripting);
+    EXPECT_EQ(CloseRequests(), 0);
+    // Still running: the next close asks again.
+    EXPECT_FALSE(Form.TabCloseQuery());
+}
+
+TEST_F(ScriptTabCloseTest, YesHasTheProjectManagerCloseTheTabAndThenClosesWithoutAsking)
+{
+    Item.DataScripting = true;
+    EXPECT_FALSE(Form.TabCloseQuery());
+    Answer(QStringLiteral("&Yes"));
+    EXPECT_EQ(CloseRequests(), 1);
+    EXPECT_TRUE(Form.TabCloseQuery());
+}
 
 // A project item whose run project compares two databases of the test
 // server: the source's `items` has a wider column than the target's, and
@@ -294,6 +367,117 @@ TEST_F(ScriptTabFormTest, RunningDeploysOnTheTargetAndReportsNoErrors)
                                .arg(Target)) &&
                 query.next());
     EXPECT_EQ(query.value(0).toInt(), 1);
+}
+
+// Execute warns before the deployment; the check box of the warning is kept
+// whatever the answer, and only OK runs the script.
+class ScriptTabWarningTest : public ScriptTabFormTest {
+protected:
+    static constexpr int SchemaWarningFlag = 2;
+
+    void SetUp() override
+    {
+        ScriptTabFormTest::SetUp();
+        SetGlobalSystemSettings(&Settings);
+        Item.SOC = socNone;
+    }
+
+    void TearDown() override
+    {
+        SetGlobalSystemSettings(nullptr);
+        ScriptTabFormTest::TearDown();
+    }
+
+    TSystemSettings Settings;
+};
+
+TEST_F(ScriptTabWarningTest, CancelKeepsTheCheckBoxAndRunsNothing)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, false);
+    TfSvrSync form;
+    form.Load(&Item);
+    ASSERT_TRUE(form.ExecuteButton()->isEnabled());
+    form.ExecuteButton()->click();
+    TfRemberDlg* warning = form.WarningDialog();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->lTitle->text(), QStringLiteral("Execute Change Script on Target"));
+    EXPECT_FALSE(warning->cbNoShow->isChecked());
+    // A second Execute while the warning is open asks nothing more.
+    form.ExecuteButton()->click();
+    EXPECT_EQ(form.WarningDialog(), warning);
+
+    warning->cbNoShow->setChecked(true);
+    warning->bCancel->click();
+    EXPECT_EQ(form.WarningDialog(), nullptr);
+    EXPECT_TRUE(Settings.GetWarningFlag(SchemaWarningFlag));
+    EXPECT_FALSE(Item.Scripting);
+    EXPECT_TRUE(form.ExecuteButton()->isEnabled());
+    EXPECT_EQ(ColumnType(), QStringLiteral("int"));
+    EXPECT_EQ(NextStepRequests(), 0);
+}
+
+TEST_F(ScriptTabWarningTest, OkRunsTheScriptOnTheTarget)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, false);
+    TfSvrSync form;
+    form.Load(&Item);
+    form.ExecuteButton()->click();
+    ASSERT_NE(form.WarningDialog(), nullptr);
+    form.WarningDialog()->bOK->click();
+    EXPECT_FALSE(Settings.GetWarningFlag(SchemaWarningFlag));
+    EXPECT_FALSE(form.ExecuteButton()->isEnabled());
+    ASSERT_TRUE(WaitForTheRun());
+    EXPECT_EQ(ColumnType(), QStringLiteral("bigint"));
+    EXPECT_EQ(ScriptDoneErrors(), std::vector<qintptr>{0});
+    // The user's run is no On Completion step.
+    EXPECT_EQ(NextStepRequests(), 0);
+}
+
+TEST_F(ScriptTabWarningTest, AWarningSwitchedOffRunsAtOnce)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, true);
+    TfSvrSync form;
+    form.Load(&Item);
+    form.ExecuteButton()->click();
+    EXPECT_EQ(form.WarningDialog(), nullptr);
+    EXPECT_TRUE(Item.Scripting);
+    ASSERT_TRUE(WaitForTheRun());
+    EXPECT_EQ(ColumnType(), QStringLiteral("bigint"));
+    EXPECT_TRUE(form.ExecuteButton()->isEnabled());
+}
+
+TEST_F(ScriptTabWarningTest, ClosingTheTabWithTheWarningOpenRunsNothing)
+{
+    Settings.SetWarningFlag(SchemaWarningFlag, false);
+    {
+        TfSvrSync form;
+        form.Load(&Item);
+        form.ExecuteButton()->click();
+        ASSERT_NE(form.WarningDialog(), nullptr);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Item.Scripting);
+    EXPECT_EQ(ColumnType(), QStringLiteral("int"));
+}
+
+TEST_F(ScriptTabFormTest, YesDuringARunStopsItAndClosesTheTab)
+{
+    Item.SOC = socNone;
+    TfSvrSync form;
+    form.show();
+    form.Load(&Item);
+    ASSERT_TRUE(form.StartScriptRun());
+    ASSERT_TRUE(Item.Scripting);
+    EXPECT_FALSE(form.TabCloseQuery());
+    const auto questions = form.findChildren<TfMsgDialog*>();
+    ASSERT_EQ(questions.size(), 1);
+    ClickButtonCaptioned(questions.front(), QStringLiteral("&Yes"));
+    EXPECT_TRUE(WaitForTheRun());
+    const auto closeRequests = std::count_if(
+        Router.SentToProjectManager.begin(), Router.SentToProjectManager.end(),
+        [this](const TMessage& M) { return M.Msg == WM_CLOSE_PROJECT_TABS && M.WParam == 3 && M.LParam == Item.ID; });
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_TRUE(form.TabCloseQuery());
 }
 
 TEST_F(ScriptTabFormTest, AFailingStatementCountsOneErrorAndStillEndsTheStep)
