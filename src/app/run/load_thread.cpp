@@ -252,6 +252,8 @@ void TLoadThread::Execute()
         MakeLiveConnections();
         ProbeOracleClient();
         FReturnValue = RunWork();
+        // Rows of a run that ended without its complete report.
+        HandRowBatch();
     } catch (const std::runtime_error& E) {
         FErrorMsg = QString::fromUtf8(E.what());
         FReturnValue = 0;
@@ -525,16 +527,21 @@ void TLoadThread::AttachDataRelays(TBasePhysicalConnect& Connect)
             return;
         // A select's rows wait for their batch; the connection reads no
         // answer from them (a stop reaches it through its stop flag).
-        if (Status == dsRow) {
+        // The first row after any other report goes over at once, so a
+        // result shows as soon as it starts and a stop answered to it ends
+        // the select before its next row.
+        if (Status == dsRow && FRowFollowsRow) {
             BatchRow(std::move(Owned), RowsProcessed);
             return;
         }
         HandRowBatch();
+        FRowFollowsRow = Status == dsRow;
         DoData({std::move(Owned), nullptr}, Status, RowsProcessed);
     };
     Connect.OnDataHeader = [this, Quiet](QObject*, PHeaderData Header, TDataStatus& Status) {
         std::unique_ptr<TRowHeader> Owned(Header);
         HandRowBatch();
+        FRowFollowsRow = false;
         if (Quiet())
             return;
         Status = dsHeader;
@@ -542,6 +549,7 @@ void TLoadThread::AttachDataRelays(TBasePhysicalConnect& Connect)
     };
     Connect.OnDataComplete = [this, Quiet](QObject*, int RowsProcessed, TDataStatus& Status, void*) {
         HandRowBatch();
+        FRowFollowsRow = false;
         Status = Quiet() ? dsStopped : dsDone;
         DoData({}, Status, RowsProcessed);
     };

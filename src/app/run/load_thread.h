@@ -249,6 +249,7 @@ private:
     };
     std::vector<TBatchedRow> FRowBatch;
     qint64 FRowBatchStart = 0;
+    bool FRowFollowsRow = false;   // the last report was a select's row
 
     // The live objects, which the stops reach from the main thread: made
     // and freed under the lock on the worker, read under it by the stops.
