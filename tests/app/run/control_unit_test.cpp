@@ -362,7 +362,7 @@ protected:
 
     RowRelayTest()
     {
-        Factory->Work = [this](TLoadThread& W) {
+        Factory->Work = [](TLoadThread& W) {
             TBasePhysicalConnect& Connect = *W.PhysicalConnect();
             W.AttachDataRelays(Connect);
             int Number = 0;
@@ -416,9 +416,9 @@ TEST_F(RowRelayTest, RowsAndNoticeArriveInOrderAndTheRunEnds)
 
 TEST_F(RowRelayTest, StopAnsweredInsideABatchEndsTheSelectAtThatRow)
 {
-    const int StopAt = 700;
+    constexpr int StopAt = 700;
     int Seen = 0;
-    Receiver.AnswerData = [&Seen, StopAt](TDataStatus& Status) {
+    Receiver.AnswerData = [&Seen](TDataStatus& Status) {
         if (++Seen == StopAt)
             Status = dsPleaseStop;
     };
