@@ -30,7 +30,7 @@ constexpr int LoadThreadOraProbeFailedCheckpoint = 4105;
 // A select's rows go to the main thread in batches of at most this many, so
 // that a large result does not pay one thread hand-over per row ...
 constexpr size_t LoadThreadRowBatchSize = 512;
-// ... and a slow one still shows its rows at least this often (ms).
+// ... and a batch older than this (ms) goes with the next row that comes.
 constexpr qint64 LoadThreadRowBatchMs = 100;
 
 // The Oracle client is probed once per process, by the first Oracle worker.
@@ -525,11 +525,10 @@ void TLoadThread::AttachDataRelays(TBasePhysicalConnect& Connect)
         // A failure reaches the receiver even after a stop.
         if (Status != dsError && Quiet())
             return;
-        // A select's rows wait for their batch; the connection reads no
-        // answer from them (a stop reaches it through its stop flag).
-        // The first row after any other report goes over at once, so a
-        // result shows as soon as it starts and a stop answered to it ends
-        // the select before its next row.
+        // A select's rows after its first wait for their batch: the
+        // connection reads no answer from a row (a stop reaches it through
+        // its stop flag). The first row after any other report goes over at
+        // once, so a result shows as soon as it starts.
         if (Status == dsRow && FRowFollowsRow) {
             BatchRow(std::move(Owned), RowsProcessed);
             return;

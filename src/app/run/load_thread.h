@@ -178,7 +178,9 @@ public:
     // The progress event a data compare engine takes (mode 2).
     TLoadDataMsgEvent CompareProgress();
     // Makes the worker the receiver of Connect's row, header and complete
-    // events; each becomes one DoData call.
+    // events; each becomes one DoData call, a select's rows after its first
+    // in batches of one main-thread call each (in order, before any other
+    // report).
     void AttachDataRelays(TBasePhysicalConnect& Connect);
 
     // The three hand-backs, on the worker thread. EventBackToMain hands the
