@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -131,14 +132,22 @@ double ThroughRunner(double& PerRow)
     Item.TmpConnect = Connection.get();
     TResultRows Rows(&Item, nullptr);
     Rows.SetMaxRows(-1);
+    // The main thread waits in an event loop as the program's does: a loop
+    // of processEvents calls would spin and take the processor the worker
+    // needs.
+    QEventLoop Waiting;
     bool Done = false;
-    Rows.OnDone = [&Done](TResultRows*) { Done = true; };
-    Rows.OnStopped = [&Done](TResultRows*) { Done = true; };
+    const auto Finish = [&Done, &Waiting](TResultRows*) {
+        Done = true;
+        Waiting.quit();
+    };
+    Rows.OnDone = Finish;
+    Rows.OnStopped = Finish;
     QElapsedTimer Clock;
     Clock.start();
     Rows.ExecQuery(ResultRowsBenchSelect, true);
-    while (!Done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!Done)
+        Waiting.exec();
     const double Ms = double(Clock.nsecsElapsed()) / 1e6;
     // The rows and the closing line.
     if (Rows.RowCount() != ResultRowsBenchRows + 1)

@@ -27,6 +27,11 @@ constexpr int LoadThreadStartCheckpoint = 4101;
 constexpr int LoadThreadWorkDoneCheckpoint = 4102;
 constexpr int LoadThreadEndCheckpoint = 4104;
 constexpr int LoadThreadOraProbeFailedCheckpoint = 4105;
+// A select's rows go to the main thread in batches of at most this many, so
+// that a large result does not pay one thread hand-over per row ...
+constexpr size_t LoadThreadRowBatchSize = 512;
+// ... and a batch older than this (ms) goes with the next row that comes.
+constexpr qint64 LoadThreadRowBatchMs = 100;
 
 // The Oracle client is probed once per process, by the first Oracle worker.
 std::mutex LoadThreadOraProbeLock;
@@ -247,6 +252,8 @@ void TLoadThread::Execute()
         MakeLiveConnections();
         ProbeOracleClient();
         FReturnValue = RunWork();
+        // Rows of a run that ended without its complete report.
+        HandRowBatch();
     } catch (const std::runtime_error& E) {
         FErrorMsg = QString::fromUtf8(E.what());
         FReturnValue = 0;
@@ -518,17 +525,64 @@ void TLoadThread::AttachDataRelays(TBasePhysicalConnect& Connect)
         // A failure reaches the receiver even after a stop.
         if (Status != dsError && Quiet())
             return;
+        // A select's rows after its first wait for their batch: the
+        // connection reads no answer from a row (a stop reaches it through
+        // its stop flag). The first row after any other report goes over at
+        // once, so a result shows as soon as it starts.
+        if (Status == dsRow && FRowFollowsRow) {
+            BatchRow(std::move(Owned), RowsProcessed);
+            return;
+        }
+        HandRowBatch();
+        FRowFollowsRow = Status == dsRow;
         DoData({std::move(Owned), nullptr}, Status, RowsProcessed);
     };
     Connect.OnDataHeader = [this, Quiet](QObject*, PHeaderData Header, TDataStatus& Status) {
         std::unique_ptr<TRowHeader> Owned(Header);
+        HandRowBatch();
+        FRowFollowsRow = false;
         if (Quiet())
             return;
         Status = dsHeader;
         DoData({nullptr, std::move(Owned)}, Status, 0);
     };
     Connect.OnDataComplete = [this, Quiet](QObject*, int RowsProcessed, TDataStatus& Status, void*) {
+        HandRowBatch();
+        FRowFollowsRow = false;
         Status = Quiet() ? dsStopped : dsDone;
         DoData({}, Status, RowsProcessed);
     };
+}
+
+void TLoadThread::BatchRow(std::unique_ptr<TRowData> Row, int RowsProcessed)
+{
+    const qint64 Now = (Clock ? *Clock : DefaultTickClock()).Ticks();
+    if (FRowBatch.empty())
+        FRowBatchStart = Now;
+    FRowBatch.push_back({std::move(Row), RowsProcessed});
+    if (FRowBatch.size() >= LoadThreadRowBatchSize || Now - FRowBatchStart >= LoadThreadRowBatchMs)
+        HandRowBatch();
+}
+
+void TLoadThread::HandRowBatch()
+{
+    if (FRowBatch.empty())
+        return;
+    std::vector<TBatchedRow> Batch;
+    Batch.swap(FRowBatch);
+    if (Terminated())
+        return;
+    // One hand-over for the whole batch: on the main thread each row then
+    // goes through DoData as it would alone, in order, and a receiver's
+    // stop answer ends the batch there, as it ends the select.
+    CallOnMainThread(
+        [&] {
+            for (TBatchedRow& Item : Batch) {
+                if (FStop || Terminated())
+                    return;
+                TDataStatus Status = dsRow;
+                DoData({std::move(Item.Row), nullptr}, Status, Item.RowsProcessed);
+            }
+        },
+        [this] { return GiveUpCallback(); });
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QMetaMethod;
 class TBaseConnection;
@@ -177,7 +178,9 @@ public:
     // The progress event a data compare engine takes (mode 2).
     TLoadDataMsgEvent CompareProgress();
     // Makes the worker the receiver of Connect's row, header and complete
-    // events; each becomes one DoData call.
+    // events; each becomes one DoData call, a select's rows after its first
+    // in batches of one main-thread call each (in order, before any other
+    // report).
     void AttachDataRelays(TBasePhysicalConnect& Connect);
 
     // The three hand-backs, on the worker thread. EventBackToMain hands the
@@ -225,6 +228,11 @@ private:
     // The pause of a data comparison; the final status.
     int RunPause(const TEventRec& Record, QString& Text, int Status, int CurPos, int Total);
     bool WaitForRestart();
+    // A select's row kept for the next batch, which is handed over when it
+    // is full or old enough; HandRowBatch hands over what is kept (before
+    // any other report, so the order holds).
+    void BatchRow(std::unique_ptr<TRowData> Row, int RowsProcessed);
+    void HandRowBatch();
     bool StopAsked() const { return FTerminated.load() || FStopAsked.load(); }
 
     std::shared_ptr<TWorkerFactory> FFactory;
@@ -237,6 +245,13 @@ private:
     QString FErrorMsg;
     bool FStop = false;   // a row receiver asked the query to stop
     qint64 FMsgStartTime = 0;
+    struct TBatchedRow {
+        std::unique_ptr<TRowData> Row;
+        int RowsProcessed = 0;
+    };
+    std::vector<TBatchedRow> FRowBatch;
+    qint64 FRowBatchStart = 0;
+    bool FRowFollowsRow = false;   // the last report was a select's row
 
     // The live objects, which the stops reach from the main thread: made
     // and freed under the lock on the worker, read under it by the stops.

@@ -352,6 +352,83 @@ TEST_F(ControlUnitTest, ReceiverAskingToStopEndsTheQuery)
     EXPECT_TRUE(ConnectionStopped.load());
 }
 
+// A select of many rows with a notice in the middle, through the worker's
+// row relays: the rows travel in batches, which must keep their order, put
+// the notice where it came, and end at the row the receiver answers a stop.
+class RowRelayTest : public ControlUnitTest {
+protected:
+    static constexpr int RowsBeforeNotice = 1500;
+    static constexpr int RowsAfterNotice = 300;
+
+    RowRelayTest()
+    {
+        Factory->Work = [](TLoadThread& W) {
+            TBasePhysicalConnect& Connect = *W.PhysicalConnect();
+            W.AttachDataRelays(Connect);
+            int Number = 0;
+            const auto Rows = [&](int Count) {
+                for (int Row = 0; Row < Count && !Connect.GetStopDataLoad(); ++Row) {
+                    auto Data = std::make_unique<TRowData>();
+                    Data->ColData = {TColData{QStringLiteral("row %1").arg(++Number)}};
+                    TDataStatus Status = dsRow;
+                    Connect.OnDataLoad(&Connect, Data.release(), Number, Status);
+                }
+            };
+            Rows(RowsBeforeNotice);
+            auto Notice = std::make_unique<TRowData>();
+            Notice->ColData = {TColData{QStringLiteral("notice")}};
+            TDataStatus NoticeStatus = dsExecute;
+            Connect.OnDataLoad(&Connect, Notice.release(), Number, NoticeStatus);
+            Rows(RowsAfterNotice);
+            TDataStatus End = dsDone;
+            Connect.OnDataComplete(&Connect, Number, End, nullptr);
+            return 1;
+        };
+    }
+
+    // The first column of every call, in order.
+    QStringList Received() const
+    {
+        QStringList Texts;
+        for (const auto& Call : Receiver.CallsOf(QStringLiteral("OnData")))
+            Texts.append(Call.Args.front());
+        return Texts;
+    }
+
+    static QStringList RowTexts(int First, int Last)
+    {
+        QStringList Texts;
+        for (int Row = First; Row <= Last; ++Row)
+            Texts.append(QStringLiteral("row %1").arg(Row));
+        return Texts;
+    }
+};
+
+TEST_F(RowRelayTest, RowsAndNoticeArriveInOrderAndTheRunEnds)
+{
+    TLoadThread* Worker = Start(taLoadData, One(etiLoadData, "OnData"));
+    ASSERT_TRUE(WaitForWorker(Worker));
+    const QStringList Expected = RowTexts(1, RowsBeforeNotice) + QStringList{QStringLiteral("notice")}
+        + RowTexts(RowsBeforeNotice + 1, RowsBeforeNotice + RowsAfterNotice) + QStringList{QStringLiteral("null")};
+    EXPECT_EQ(Received(), Expected);
+    EXPECT_EQ(Receiver.CallsOf(QStringLiteral("OnData")).back().Args[2], Num(dsDone));
+}
+
+TEST_F(RowRelayTest, StopAnsweredInsideABatchEndsTheSelectAtThatRow)
+{
+    constexpr int StopAt = 700;
+    int Seen = 0;
+    Receiver.AnswerData = [&Seen](TDataStatus& Status) {
+        if (++Seen == StopAt)
+            Status = dsPleaseStop;
+    };
+    TLoadThread* Worker = Start(taLoadData, One(etiLoadData, "OnData"));
+    ASSERT_TRUE(WaitForWorker(Worker));
+    const QStringList Expected = RowTexts(1, StopAt) + QStringList{QStringLiteral("null")};
+    EXPECT_EQ(Received(), Expected);
+    EXPECT_EQ(Receiver.CallsOf(QStringLiteral("OnData")).back().Args[2], Num(dsStopped));
+}
+
 // A schema comparison project of two connections.
 class ProjectRunTest : public ControlUnitTest {
 protected:
