@@ -135,6 +135,8 @@ enum : quint32 {
     // The main window was resized: dimmed dialogs capture their background
     // again.
     WM_MAIN_RESIZED = 31025,
+    // Posted by the schema compare tab to itself when its filter changed.
+    WM_APPLY_COMPARE_FILTER = 35072,
 };
 
 // A message and its answer. The parameters are pointer-sized, so a message

@@ -145,6 +145,7 @@ void TfSchemaCompare::BuildControls()
     MainSplit->setStretchFactor(1, 1);
     layout->addWidget(MainSplit, 1);
     BuildSelectionControls();
+    BuildFilterControls();
 }
 
 QWidget* TfSchemaCompare::BuildToolBar()
@@ -316,6 +317,10 @@ void TfSchemaCompare::SetInfoLayout()
 
 bool TfSchemaCompare::event(QEvent* Event)
 {
+    if (Event->type() == QEvent::Type(WM_APPLY_COMPARE_FILTER)) {
+        RunVisibleFilterPass();
+        return true;
+    }
     if (Event->type() < QEvent::Type(WM_FIRST_MESSAGE) || Event->type() >= QEvent::Type(WM_DIMMER_CLOSE)) {
         return QWidget::event(Event);
     }
@@ -329,6 +334,11 @@ bool TfSchemaCompare::event(QEvent* Event)
     case WM_EDIT_FORM_CHANGED:
         if (!FPending) {
             SetTabCaption();
+        }
+        return true;
+    case WM_FOCUS_OBJECT_TYPE:
+        if (const auto* kind = reinterpret_cast<const QString*>(message->Message.LParam)) {
+            FocusObjectType(*kind);
         }
         return true;
     case WM_TAB_SELECTED:

@@ -13,9 +13,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QSplitter;
 class QToolButton;
 class QTreeView;
@@ -203,6 +206,34 @@ public:
     QLabel* lWarnSwitch = nullptr;
     QLabel* ISWarn = nullptr;
 
+    // Filtering and search (schema_compare_filtering.cpp). ApplyFilter runs
+    // the filter list over every row; PostApplyFilter asks for a pass that
+    // shows its progress and can be cancelled.
+    void ApplyFilter();
+    void PostApplyFilter();
+    // Searches the visible rows for the search box's text from the focused
+    // row; ShiftHeld searches names only.
+    void FindNext(bool Forwards, bool ShiftHeld = false);
+    // FindFeatures as TCompareFindFeature bits; true when a row was focused.
+    bool FindText(const QString& FindValue, int FindFeatures);
+    // Focuses the first visible row whose kind (singular) is KindText.
+    void FocusObjectType(const QString& KindText);
+    void SetFilterImg();
+    int FilterImage() const { return FFilterImage; }
+    int TotalFiltered() const { return FTotalFiltered; }
+    int TotalAfterFilter() const { return FTotalAfterFilter; }
+    bool IsFiltering() const { return Filtering; }
+    // Rows a visible pass filters between returns to the event loop.
+    int FilterChunkRows = 64;
+    QToolButton* bFindNext = nullptr;
+    QToolButton* bFindPrevious = nullptr;
+    QToolButton* bFindOptions = nullptr;
+    QAction* FindIgnoreOwners = nullptr;
+    QAction* FindDeepSearch = nullptr;
+    QAction* FindCaseSensitive = nullptr;
+    QLabel* lFiltered = nullptr;
+    QProgressBar* pbFilter = nullptr;
+
 protected:
     bool event(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
@@ -259,6 +290,17 @@ private:
     void SetDirectionState(bool Differences);
     void SetDirectionImage(QToolButton* Button, int& Shown, int Image);
     bool SelectionBlocked() const;
+    void BuildFilterControls();
+    // The result rows in view order (VisibleOnly: not hidden by a filter).
+    std::vector<QModelIndex> ResultIndexes(bool VisibleOnly) const;
+    // The visible result rows and the focused one's position (-1: none).
+    int VisibleRowsAndFocus(std::vector<QModelIndex>& Indexes, std::vector<TResult*>& Rows) const;
+    // False when the pass was cancelled, stopped or refused.
+    bool RunFilterPass(bool Visible);
+    void RunVisibleFilterPass();
+    void EndVisibleFilterPass();
+    void ShowFilterNote();
+    void FocusResultIndex(const QModelIndex& Index);
 
     TCompareRows FRows;
     TCompareResultsModel* FModel = nullptr;
@@ -284,6 +326,13 @@ private:
     int TotalNIS = 0;
     int TotalNIT = 0;
     int FTotalFiltered = 0;
+    int FTotalAfterFilter = 0;
+    int FFilterImage = 0;
+    // Counts the rebuilds of the rows, so that a pass that let events in
+    // notices that its rows are gone.
+    int FRowsGeneration = 0;
+    QString FFilterNote;
+    bool CancelFilter = false;
     int CurrentTotalSelected = 0;
     int ActiveSortCol = 0;
     int ActiveSortDir = 0;

@@ -152,7 +152,8 @@ void TfSchemaCompare::MakeFirstFocusNode(bool Force)
     if (!Force && current.isValid() && !vtResults->isRowHidden(current.row(), current.parent())) {
         FocusChanged();
     } else {
-        const QModelIndex first = FModel->FirstResultIndex();
+        const std::vector<QModelIndex> visible = ResultIndexes(true);
+        const QModelIndex first = visible.empty() ? QModelIndex() : visible.front();
         if (first.isValid()) {
             vtResults->setCurrentIndex(first);
             vtResults->selectionModel()->select(

@@ -121,6 +121,7 @@ void TfSchemaCompare::DisposeRows()
 {
     ReleaseDisplay();
     FModel->SetRows(nullptr);
+    ++FRowsGeneration;
     FRows.Clear();
     Total = TotalSame = TotalDiff = TotalNIS = TotalNIT = 0;
 }
@@ -185,6 +186,7 @@ void TfSchemaCompare::Load()
         // remembers what the user took out in earlier runs.
         ApplyRowSelectionToResults(FRows);
         ReinstateUnSelected();
+        ApplyFilter();
         DisplayTotalChecked();
         SetSwitchDisplay();
         FinishLoad();
@@ -406,6 +408,7 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle)
     DisposeRows();
     BuildResultRows();
     ApplyResultSelectionToRows(FRows);
+    ApplyFilter();
     DisplayTotalChecked();
     if (CompareLayout->ExpandAll) {
         ExpandContract(0);

@@ -1,0 +1,158 @@
+#include "ui/schema/schema_compare_form.h"
+
+#include "model/mysql/mysql_schema.h"
+#include "project/filter_list.h"
+#include "schema_compare_tab_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace schema_compare_filtering_test {
+
+using namespace compare_results_builder;
+using namespace schema_compare_tab_fixture;
+
+namespace {
+
+// A tab whose project has a MySQL source schema, so that rows have kind
+// texts, and whose item's filter list the test fills.
+class SchemaCompareFilteringTest : public SchemaCompareTabTest {
+protected:
+    void RunWithSchema(const std::vector<TGroupSpec>& Groups)
+    {
+        auto project = std::make_unique<TSchemaCompareProject>();
+        project->SetSourceType(QStringLiteral("TMySQLConnection"));
+        project->SetTargetType(QStringLiteral("TMySQLConnection"));
+        project->CreateOptions();
+        project->SetSourceSchema(new TMySQLSchema(), false);
+        project->SetCompareResults(BuildResults(Groups));
+        FItem->SetRunProject(std::move(project));
+    }
+
+    TFilterItem& Rule(TFilterOperator Operator, const QString& Value)
+    {
+        TFilterItem* item = FItem->FilterList()->Add();
+        item->FilterOperator = Operator;
+        item->FilterObject = fioObjectName;
+        item->Value = Value;
+        return *item;
+    }
+
+    bool Hidden(const QString& Name) const
+    {
+        const QModelIndex index = IndexOf(Name, 0);
+        return FForm.Grid()->isRowHidden(index.row(), index.parent());
+    }
+
+    // The hidden result rows of the group Kind, in one walk of the grid.
+    int HiddenCount(const QString& Kind) const
+    {
+        const TCompareResultsModel* model = FForm.Model();
+        int hidden = 0;
+        for (int g = 0; g < model->rowCount(); ++g) {
+            const QModelIndex group = model->index(g, 0);
+            for (int r = 0; r < model->rowCount(group); ++r) {
+                const TResult* row = model->NodeRecord(model->index(r, 0, group));
+                const QString name = row && !row->SourceName.isEmpty() ? row->SourceName : row ? row->TargetName : QString();
+                hidden += name.startsWith(Kind) && FForm.Grid()->isRowHidden(r, group) ? 1 : 0;
+            }
+        }
+        return hidden;
+    }
+
+    QString FocusedName() const
+    {
+        const TResult* row = FForm.Model()->NodeRecord(FForm.Grid()->currentIndex());
+        return row ? row->SourceName : QString();
+    }
+};
+
+TEST_F(SchemaCompareFilteringTest, TheLoadFiltersTheRowsAndSaysHowMany)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified, osSame, osDeleted}},
+         {QStringLiteral("Views"), otView, {osModified, osAdded}}});
+    Rule(foContains, QStringLiteral("tables_1"));
+    LoadShown();
+    EXPECT_FALSE(Hidden(QStringLiteral("Tables_1")));
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 2);
+    EXPECT_EQ(HiddenCount(QStringLiteral("Views")), 2);
+    EXPECT_EQ(FForm.TotalFiltered(), 4);
+    EXPECT_EQ(FForm.lFiltered->text(), "4 objects filtered from results");
+    EXPECT_EQ(FForm.FilterImage(), 26);
+    // The first visible row takes the focus.
+    EXPECT_EQ(FocusedName(), "Tables_1");
+}
+
+TEST_F(SchemaCompareFilteringTest, ABadPatternShowsWhyAndHidesNothing)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified, osModified}}});
+    Rule(foRegEx, QStringLiteral("tables_("));
+    LoadShown();
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 0);
+    EXPECT_TRUE(FForm.lFiltered->text().contains(QStringLiteral("not a valid regular expression")));
+}
+
+TEST_F(SchemaCompareFilteringTest, CancelStopsAVisiblePassAndLeavesTheRowsItDidNotReach)
+{
+    Run({{QStringLiteral("Tables"), otTable, std::vector<TObjectStatus>(5000, osModified)}});
+    LoadShown();
+    ASSERT_EQ(HiddenCount(QStringLiteral("Tables")), 0);
+    Rule(foContains, QStringLiteral("tables_"));
+    FItem->FilterList()->FilterAction = faExclude;
+    FForm.FilterChunkRows = 64;
+    FForm.PostApplyFilter();
+    // Heard at the pass's first return to the event loop.
+    QMetaObject::invokeMethod(FForm.bApplyFilter, "click", Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 64);
+    EXPECT_FALSE(FForm.IsFiltering());
+    EXPECT_TRUE(FForm.bApplyFilter->isHidden());
+    EXPECT_FALSE(FForm.bFilter->isHidden());
+    // A pass that is not cancelled reaches every row.
+    FForm.PostApplyFilter();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 5000);
+    EXPECT_EQ(FForm.lFiltered->text(), "Everything has been filtered out");
+}
+
+TEST_F(SchemaCompareFilteringTest, SearchingVisitsOnlyVisibleRowsAndBackwardsStartsAtTheEnd)
+{
+    FList.SysLayout()->CompareLayoutsList()->GetProjectLayout(FItem->ID)->GroupStyle = gsNone;
+    Run({{QStringLiteral("Tables"), otTable, {osModified, osModified, osModified, osModified}}});
+    Rule(foContains, QStringLiteral("tables_3"));
+    LoadShown();
+    FItem->FilterList()->FilterAction = faExclude;
+    FForm.ApplyFilter();
+    ASSERT_TRUE(Hidden(QStringLiteral("Tables_3")));
+    FForm.Grid()->setCurrentIndex(IndexOf(QStringLiteral("Tables_0"), 0));
+    FForm.eFind->setText(QStringLiteral("tables"));
+    FForm.FindNext(false);
+    EXPECT_EQ(FocusedName(), "Tables_2");
+    FForm.FindNext(true);
+    EXPECT_EQ(FocusedName(), "Tables_0");
+    FForm.FindNext(true);
+    EXPECT_EQ(FocusedName(), "Tables_1");
+    EXPECT_FALSE(FForm.FindText(QStringLiteral("   "), 0));
+}
+
+TEST_F(SchemaCompareFilteringTest, TheFilterManagersKindRequestFocusesTheFirstRowOfThatKind)
+{
+    RunWithSchema({{QStringLiteral("Tables"), otTable, {osModified, osModified}},
+                   {QStringLiteral("Views"), otView, {osModified, osSame}}});
+    LoadShown();
+    ASSERT_EQ(FocusedName(), "Tables_0");
+    QString kind = FForm.Model()->KindText()(otView);
+    ASSERT_FALSE(kind.isEmpty());
+    TWindowMessageEvent request(MakeMessage(WM_FOCUS_OBJECT_TYPE, 0, reinterpret_cast<qintptr>(&kind)));
+    QCoreApplication::sendEvent(&FForm, &request);
+    EXPECT_EQ(FocusedName(), "Views_0");
+    QString unknown = QStringLiteral("Sequence");
+    TWindowMessageEvent none(MakeMessage(WM_FOCUS_OBJECT_TYPE, 0, reinterpret_cast<qintptr>(&unknown)));
+    QCoreApplication::sendEvent(&FForm, &none);
+    EXPECT_EQ(FocusedName(), "Views_0");
+}
+
+} // namespace
+
+} // namespace schema_compare_filtering_test
