@@ -233,7 +233,8 @@ void TfDataColSelection::CreateConvertPanel()
     QFont bold = lConvertTitle->font();
     bold.setBold(true);
     lConvertTitle->setFont(bold);
-    head->addWidget(lConvertTitle, 1);
+    layout->addWidget(lConvertTitle);
+    head->addStretch(1);
     bCopyOver = new QPushButton(QStringLiteral("Copy"), dpConvert);
     bCopyOver->setObjectName(QStringLiteral("bCopyOver"));
     bCopyOver->setToolTip(QStringLiteral("Copy over to the opposite column conversion"));
@@ -265,9 +266,9 @@ void TfDataColSelection::CreateConvertPanel()
 
 void TfDataColSelection::ConnectCommands()
 {
-    connect(bMap, &QPushButton::clicked, this, [this] { bMapClick(lbSrc->hasFocus() || !lbTgt->hasFocus()); });
-    connect(lbSrc, &QListWidget::itemDoubleClicked, this, [this] { bMapClick(true); });
-    connect(lbTgt, &QListWidget::itemDoubleClicked, this, [this] { bMapClick(false); });
+    connect(bMap, &QPushButton::clicked, this, [this] { bMapClick(); });
+    connect(lbSrc, &QListWidget::itemDoubleClicked, this, [this] { bMapClick(lbSrc); });
+    connect(lbTgt, &QListWidget::itemDoubleClicked, this, [this] { bMapClick(lbTgt); });
     connect(bUnmap, &QPushButton::clicked, this, &TfDataColSelection::bUnmapClick);
     connect(bClearAll, &QPushButton::clicked, this, &TfDataColSelection::bClearAllClick);
     connect(bAutoMap, &QPushButton::clicked, this, &TfDataColSelection::bAutoMapClick);

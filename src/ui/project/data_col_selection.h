@@ -56,8 +56,8 @@ public:
     void ShowUnmapped();
     void ResizeToFit();
 
-    // FromSource: the command came from the source list (its double click).
-    void bMapClick(bool FromSource);
+    // FromList: the list double-clicked, nullptr for the "&Map" button.
+    void bMapClick(QListWidget* FromList = nullptr);
     void bUnmapClick();
     void bClearAllClick();
     void bAutoMapClick();
@@ -120,7 +120,9 @@ private:
     void ShowParts(bool Show);
     TDCTable* PairAt(int TableNumber) const;
     void LoadPair(TDCTable* Pair);
-    void SelectPartner(QListWidget* From, QListWidget* To, bool FromSource);
+    // With nothing chosen in the other list, chooses the partner of From's
+    // first chosen column there: the same name in any letter case.
+    void SelectPartner(QListWidget* From);
     void SizeGridColumns(int Width);
     void RefreshAll();
 

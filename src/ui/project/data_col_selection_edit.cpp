@@ -4,6 +4,7 @@
 #include "datacompare/dc_table_mapper.h"
 #include "project/dc_project.h"
 #include "project/dc_tables.h"
+#include "ui/controls/clear_panel.h"
 #include "ui/controls/drop_down_panel.h"
 #include "ui/controls/sql_editor.h"
 #include "ui/project/data_sel_item.h"
@@ -65,11 +66,12 @@ void TfDataColSelection::Load(int TableNumber)
     if (!pair) {
         return;
     }
-    // What could be filled stays shown: a failure here leaves the dialog as
-    // far as it got, and the page goes on.
+    // What could be filled stays shown and the page goes on; the note says
+    // why the rest is missing.
     try {
         LoadPair(pair);
-    } catch (const ESqlqrxError&) {
+    } catch (const ESqlqrxError& Error) {
+        ShowNote(this, Error.Message(), QImage(), 10000);
     }
 }
 
@@ -126,32 +128,32 @@ void TfDataColSelection::RefreshAll()
     ShowUnmapped();
 }
 
-void TfDataColSelection::SelectPartner(QListWidget* From, QListWidget* To, bool FromSource)
+void TfDataColSelection::SelectPartner(QListWidget* From)
 {
+    const bool fromSource = From == lbSrc;
+    QListWidget* to = fromSource ? lbTgt : lbSrc;
     const std::vector<QListWidgetItem*> chosen = ColSelSelectedItems(From);
-    if (chosen.empty() || !ColSelSelectedItems(To).empty()) {
+    if (chosen.empty() || !ColSelSelectedItems(to).empty()) {
         return;
     }
     const TDCColumn* column = ColSelItemColumn(chosen.front());
-    const QString name = FromSource ? column->SrcCol : column->TgtCol;
-    for (int row = 0; row < To->count(); ++row) {
-        const TDCColumn* candidate = ColSelItemColumn(To->item(row));
-        if ((FromSource ? candidate->TgtCol : candidate->SrcCol).compare(name, Qt::CaseInsensitive) == 0) {
-            To->item(row)->setSelected(true);
+    const QString name = fromSource ? column->SrcCol : column->TgtCol;
+    for (int row = 0; row < to->count(); ++row) {
+        const TDCColumn* candidate = ColSelItemColumn(to->item(row));
+        if ((fromSource ? candidate->TgtCol : candidate->SrcCol).compare(name, Qt::CaseInsensitive) == 0) {
+            to->item(row)->setSelected(true);
             return;
         }
     }
 }
 
-void TfDataColSelection::bMapClick(bool FromSource)
+void TfDataColSelection::bMapClick(QListWidget* FromList)
 {
     if (!FPair || !FMapper) {
         return;
     }
-    if (FromSource) {
-        SelectPartner(lbSrc, lbTgt, true);
-    } else {
-        SelectPartner(lbTgt, lbSrc, false);
+    if (FromList == lbSrc || FromList == lbTgt) {
+        SelectPartner(FromList);
     }
     const std::vector<QListWidgetItem*> sources = ColSelSelectedItems(lbSrc);
     const std::vector<QListWidgetItem*> targets = ColSelSelectedItems(lbTgt);
@@ -282,7 +284,8 @@ void TfDataColSelection::OpenConvert(int Row, bool Source)
     const int section = Source ? TMapColsModel::ColSrcCvt : TMapColsModel::ColTgtCvt;
     const QRect cell = vtMapCols->visualRect(FMapModel->index(Row, section));
     const QPoint below = vtMapCols->viewport()->mapToGlobal(cell.bottomLeft());
-    dpConvert->resize(std::max(vtMapCols->header()->sectionSize(section), 240), dpConvert->height());
+    dpConvert->resize(std::max(vtMapCols->header()->sectionSize(section), dpConvert->sizeHint().width()),
+                      dpConvert->height());
     if (isVisible()) {
         FConvertHost->ShowPop(below.x(), below.y(), dpConvert, true);
     }

@@ -233,6 +233,13 @@ void TfDataSelItem::PosClick(int Row)
     }
     if (inKey) {
         FMapper->RemoveIndexForCustom(Row, FPair);
+        // What is left of an index is no longer that index: the pair must
+        // not go on naming it as its key.
+        if (!FPair->HasCustomIndex) {
+            FPair->HasCustomIndex = true;
+            FPair->IndexName.clear();
+            cbSort->setCurrentIndex(cbSort->count() - 1);
+        }
     } else {
         FMapper->AddIndexForCustom(Row, FPair);
     }

@@ -132,9 +132,8 @@ void TfDataSelItem::dpFilterDone()
         FPair->SrcFilter = StoredRowFilter(eSrcWhere->text());
         FPair->TgtFilter = StoredRowFilter(eTgtWhere->text());
     }
-    if (dpFilter->DropDownPanel) {
-        dpFilter->DropDownPanel->ClosePop(false, false);
-    }
+    // The page runs this as its drop-down closes; closing it here again
+    // would run it twice.
     dpFilter->hide();
     Changed = true;
 }

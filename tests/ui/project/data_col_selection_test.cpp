@@ -95,14 +95,14 @@ TEST_F(DataColSelectionTest, DoubleClickMapsTheSourceToItsPartnerInAnyCase)
     AddOneSided(QStringLiteral("TOTAL"), cmsNoSource);
     Load();
     Choose(*Dialog.lbSrc, QStringLiteral("Total (int)"));
-    Dialog.bMapClick(true);
+    Dialog.bMapClick(Dialog.lbSrc);
     EXPECT_EQ(MappedPairs(), QStringList{"Total=TOTAL"});
     EXPECT_EQ(Texts(*Dialog.lbSrc), QStringList{"Extra (int)"});
     EXPECT_EQ(Texts(*Dialog.lbTgt), QStringList{"amount (int)"});
     EXPECT_EQ(Dialog.vtMapCols->model()->rowCount(), 1);
 
     Choose(*Dialog.lbTgt, QStringLiteral("amount (int)"));
-    Dialog.bMapClick(false);
+    Dialog.bMapClick(Dialog.lbTgt);
     EXPECT_EQ(MappedPairs(), QStringList{"Total=TOTAL"});
 }
 
@@ -117,7 +117,7 @@ TEST_F(DataColSelectionTest, MapPairsTheSelectedColumnsInOrderAndLeavesTheRest)
     Load();
     Dialog.lbSrc->selectAll();
     Dialog.lbTgt->selectAll();
-    Dialog.bMapClick(true);
+    Dialog.bMapClick();
     EXPECT_EQ(MappedPairs(), (QStringList{"a=x", "b=y"}));
     EXPECT_EQ(Texts(*Dialog.lbSrc), QStringList{"c (int)"});
     EXPECT_TRUE(Texts(*Dialog.lbTgt).isEmpty());

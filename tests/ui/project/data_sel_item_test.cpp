@@ -137,6 +137,7 @@ TEST_F(DataSelItemTest, PosOutsideTheKeyStartsACustomKeyAndAppends)
 TEST_F(DataSelItemTest, PosOnAKeyColumnRemovesItAndRenumbers)
 {
     LoadOrders();
+    Item.cbSortChange(Item.cbSort->count() - 1);
     for (const char* column : {"id", "name", "code"}) {
         Item.PosClick(Row(QString::fromLatin1(column)));
     }
@@ -146,6 +147,17 @@ TEST_F(DataSelItemTest, PosOnAKeyColumnRemovesItAndRenumbers)
     EXPECT_EQ(KeyPlace(QStringLiteral("name")), 1);
     EXPECT_EQ(KeyPlace(QStringLiteral("code")), 2);
     EXPECT_EQ(Orders()->IndexCols()->Count(), 2);
+}
+
+TEST_F(DataSelItemTest, RemovingAColumnFromAnIndexKeyMakesTheRestACustomKey)
+{
+    LoadOrders();
+    ASSERT_EQ(Orders()->IndexName, QStringLiteral("PK_Orders"));
+    Item.PosClick(Row(QStringLiteral("id")));
+    EXPECT_LE(KeyPlace(QStringLiteral("id")), 0);
+    EXPECT_TRUE(Orders()->IndexName.isEmpty());
+    EXPECT_TRUE(Orders()->HasCustomIndex);
+    EXPECT_EQ(Item.cbSort->currentText(), QStringLiteral("Custom Sort"));
 }
 
 class DataSelItemTypeTest : public DataSelItemTest, public ::testing::WithParamInterface<const char*> {};
