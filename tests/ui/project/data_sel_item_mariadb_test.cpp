@@ -17,9 +17,16 @@
 
 namespace data_sel_item_mariadb_test {
 
+struct ServerFilterCase {
+    QString Typed;
+    QString Stored;
+    QStringList Keys;
+};
+
 // A table of three rows on the test server, read through the MySQL row
 // reader with the filter the row filter panel stored.
-class DataSelItemMariaDbTest : public sqlqrx::test::MariaDbSuite {
+class DataSelItemMariaDbTest : public sqlqrx::test::MariaDbSuite,
+                               public ::testing::WithParamInterface<ServerFilterCase> {
 protected:
     void SetUp() override
     {
@@ -27,8 +34,8 @@ protected:
         FDatabase = QStringLiteral("sqlqrx_dsi_%1").arg(QCoreApplication::applicationPid());
         Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(FDatabase));
         Exec(QStringLiteral("CREATE DATABASE `%1`").arg(FDatabase));
-        Exec(QStringLiteral("CREATE TABLE `%1`.t (id INT PRIMARY KEY, v VARCHAR(10))").arg(FDatabase));
-        Exec(QStringLiteral("INSERT INTO `%1`.t VALUES (1,'one'),(2,'two'),(3,'three')").arg(FDatabase));
+        Exec(QStringLiteral("CREATE TABLE `%1`.t (id INT PRIMARY KEY, whereabouts INT)").arg(FDatabase));
+        Exec(QStringLiteral("INSERT INTO `%1`.t VALUES (1,0),(2,1),(3,0)").arg(FDatabase));
         Options.SetOptionsType(otMySQLDataComp);
     }
     void TearDown() override
@@ -48,7 +55,7 @@ protected:
             const char* Name;
             const char* Type;
             int KeyPlace;
-        } columns[] = {{"id", "int", 1}, {"v", "varchar", -1}};
+        } columns[] = {{"id", "int", 1}, {"whereabouts", "int", -1}};
         for (const auto& spec : columns) {
             TDCColumn* column = pair->MappedCols()->Add();
             column->SrcCol = column->TgtCol = QString::fromLatin1(spec.Name);
@@ -96,16 +103,21 @@ protected:
     TDataCompareProject Project;
 };
 
-TEST_F(DataSelItemMariaDbTest, AFilterEnteredWithWhereReadsOnlyItsRows)
+TEST_P(DataSelItemMariaDbTest, AStoredFilterReadsOnlyItsRows)
 {
     TDCTable* pair = AddPair();
     TfDataSelItem item;
     item.Project = &Project;
     item.LoadFilter(0);
-    item.eSrcWhere->setText(QStringLiteral("WHERE id > 1"));
+    item.eSrcWhere->setText(GetParam().Typed);
     item.dpFilterDone();
-    ASSERT_EQ(pair->SrcFilter, QStringLiteral("id > 1"));
-    EXPECT_EQ(ReadKeys(pair), (QStringList{"2", "3"}));
+    ASSERT_EQ(pair->SrcFilter, GetParam().Stored);
+    EXPECT_EQ(ReadKeys(pair), GetParam().Keys);
 }
+
+INSTANTIATE_TEST_SUITE_P(Filters, DataSelItemMariaDbTest, ::testing::Values(
+    ServerFilterCase{"WHERE id > 1", "id > 1", {"2", "3"}},
+    ServerFilterCase{"where(id = 3)", "(id = 3)", {"3"}},
+    ServerFilterCase{"whereabouts = 1", "whereabouts = 1", {"2"}}));
 
 } // namespace data_sel_item_mariadb_test
