@@ -7,8 +7,10 @@
 #include "ui/project/key_columns_model.h"
 #include "ui/schema/drop_panels_cntr.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTreeView>
 
@@ -298,6 +300,28 @@ TEST_F(DataSelItemTest, CompletionOffersTheSidesColumnsAndInsertsTheChoice)
     EXPECT_EQ(Item.TgtCompleter()->Offers(), QStringList{"Order Date"});
     Item.TgtCompleter()->Complete(QStringLiteral("Order Date"));
     EXPECT_EQ(Item.eTgtWhere->text(), QStringLiteral("id = 1 and [Order Date"));
+}
+
+TEST_F(DataSelItemTest, DotAndCtrlSpaceOpenTheCompletionList)
+{
+    Item.LoadFilter(PairNumber(QStringLiteral("Orders")));
+    TSQLEditor* editor = Item.eSrcWhere;
+    editor->setText(QStringLiteral("t"));
+    editor->setCursorPosition(0, 1);
+    QKeyEvent dot(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+    QApplication::sendEvent(editor, &dot);
+    EXPECT_EQ(editor->text(), QStringLiteral("t."));
+    EXPECT_TRUE(editor->isListActive());
+    editor->cancelList();
+
+    editor->setText(QStringLiteral("na"));
+    editor->setCursorPosition(0, 2);
+    QKeyEvent ctrlSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+    QApplication::sendEvent(editor, &ctrlSpace);
+    EXPECT_EQ(editor->text(), QStringLiteral("na"));
+    EXPECT_TRUE(editor->isListActive());
+    EXPECT_EQ(Item.SrcCompleter()->Offers(), QStringList{"name"});
+    editor->cancelList();
 }
 
 TEST_F(DataSelItemTest, OwnerFilterListsTheOwnersOfThePairs)
