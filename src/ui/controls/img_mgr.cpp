@@ -89,6 +89,10 @@ const std::vector<TImgDef>& ImgSmall()
         {81, TImgGlyph::Arrow, ImgRed, ">"},      {82, TImgGlyph::Arrow, ImgGrey, ">"},
         {87, TImgGlyph::Disc, ImgTeal, "m"},      {89, TImgGlyph::Disc, ImgGrey, "m"},
         {90, TImgGlyph::Badge, ImgPurple, "t"},
+        // The row key marks (a key column, a column that may join the key)
+        // and the column conversion mark of the data compare column grids.
+        {91, TImgGlyph::Badge, ImgAmber, "K"},    {92, TImgGlyph::Disc, ImgGrey, "k"},
+        {93, TImgGlyph::Badge, ImgTeal, "f"},
     };
     return defs;
 }
