@@ -194,6 +194,8 @@ void TDC_Columns::SortList(TMapColSortStyle Style, bool Ascending)
                     return byKey;
                 }
                 return Compare(a->FOriginalColPos, b->FOriginalColPos);
+            case mcssTgtName:
+                return CompareText(a->TgtCol, b->TgtCol);
             default:
                 return CompareText(a->SrcCol, b->SrcCol);
             }

@@ -239,6 +239,33 @@ TEST(DCTablesTest, SortingBySelectionPutsUnselectedTablesFirst)
     EXPECT_EQ(project.SelectedMapped(), 2);
 }
 
+// Mapped columns whose names differ on the two sides sort by the side the
+// header names.
+TEST(DCTablesTest, ColumnsSortBySourceOrTargetName)
+{
+    TDC_Columns columns;
+    const QString pairs[][2] = {{QStringLiteral("a"), QStringLiteral("z")}, {QStringLiteral("b"), QStringLiteral("y")},
+                                {QStringLiteral("c"), QStringLiteral("x")}};
+    for (const auto& pair : pairs) {
+        TDCColumn* column = columns.Add();
+        column->SrcCol = pair[0];
+        column->TgtCol = pair[1];
+    }
+    const auto order = [&columns] {
+        QString shown;
+        for (int i = 0; i < columns.Count(); ++i) {
+            shown += columns.GetItem(i)->SrcCol;
+        }
+        return shown;
+    };
+    columns.SortList(mcssTgtName, true);
+    EXPECT_EQ(order(), "cba");
+    columns.SortList(mcssName, true);
+    EXPECT_EQ(order(), "abc");
+    columns.SortList(mcssTgtName, false);
+    EXPECT_EQ(order(), "abc");
+}
+
 // Result files of a closed comparison go with the project, unless another
 // project object shares them.
 class ResultFilesTest : public ::testing::TestWithParam<bool> {};
