@@ -31,7 +31,7 @@ TfProjectItem::TfProjectItem(TProjectTreeModel* Model, QTreeView* Tree, QObject*
     : QStyledItemDelegate(Parent), FModel(Model), FTree(Tree)
 {
     ConfigPageSize();
-    FSizes = SetProjectItemSizes(Tree->viewport()->width());
+    TakeViewportWidth();
 }
 
 void TfProjectItem::ConfigPageSize()
@@ -44,12 +44,23 @@ void TfProjectItem::ConfigPageSize()
 
 void TfProjectItem::DoResize(const QRect& /*Bounds*/)
 {
-    const TProjItemSizes sizes = SetProjectItemSizes(FTree->viewport()->width());
-    if (sizes == FSizes) {
-        return;
-    }
-    FSizes = sizes;
+    TakeViewportWidth();
     FTree->viewport()->update();
+}
+
+void TfProjectItem::TakeViewportWidth() const
+{
+    const int width = FTree->viewport()->width();
+    if (width != FSizesWidth) {
+        FSizesWidth = width;
+        FSizes = SetProjectItemSizes(width);
+    }
+}
+
+const TProjItemSizes& TfProjectItem::CurrentItemSizes() const
+{
+    TakeViewportWidth();
+    return FSizes;
 }
 
 TProjectListItem* TfProjectItem::ItemOf(const QModelIndex& Node) const
@@ -60,6 +71,7 @@ TProjectListItem* TfProjectItem::ItemOf(const QModelIndex& Node) const
 TProjectRowContext TfProjectItem::RowContext(const QModelIndex& Node, bool Hot) const
 {
     TProjectRowContext context;
+    TakeViewportWidth();
     context.Sizes = FSizes;
     context.Font = FFontLayout;
     context.RowWidth = FTree->viewport()->width();
@@ -199,11 +211,13 @@ bool TfProjectItem::GetHintText(QTreeView* Tree, const QPoint& Point, QString& T
 
 int TfProjectItem::GetTargetPos() const
 {
+    TakeViewportWidth();
     return FSizes.FirstButtons + FSizes.Project + FSizes.Detail / 2 + 5 + 21;
 }
 
 int TfProjectItem::GetTargetServerRight() const
 {
+    TakeViewportWidth();
     return FSizes.FirstButtons + FSizes.Project + FSizes.Detail;
 }
 

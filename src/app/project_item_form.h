@@ -24,7 +24,7 @@ public:
 
     // Takes the tree's new width and lays the zones out for it.
     void DoResize(const QRect& Bounds);
-    const TProjItemSizes& CurrentItemSizes() const { return FSizes; }
+    const TProjItemSizes& CurrentItemSizes() const;
     // The label font's point size for the screen and the name label's top.
     void ConfigPageSize();
 
@@ -75,13 +75,17 @@ signals:
 
 private:
     TProjectRowContext RowContext(const QModelIndex& Node, bool Hot) const;
+    void TakeViewportWidth() const;
     TProjectListItem* ItemOf(const QModelIndex& Node) const;
     void OpenEditorLater(const QModelIndex& Node) const;
     void PanelFinished(TProjEdPanel* Panel, bool Accepted);
 
     TProjectTreeModel* FModel;
     QTreeView* FTree;
-    TProjItemSizes FSizes;
+    // Kept for the viewport's width, which can change after the tree's
+    // resize event has been seen.
+    mutable TProjItemSizes FSizes;
+    mutable int FSizesWidth = -1;
     TProjectItemFontLayout FFontLayout;
     int FMarqueeStep = 0;
     mutable QPersistentModelIndex FEditingNode;
