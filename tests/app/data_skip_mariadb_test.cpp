@@ -12,6 +12,7 @@
 #include "project/project_files.h"
 #include "tab_run_fixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
@@ -132,6 +133,22 @@ protected:
         return Manager->SkipDialog() != nullptr;
     }
 
+    // The first pause that offers tables: a pause asked for while the
+    // tables are still being mapped offers none and is asked again.
+    TfDataSkip* PauseWithTables(TProjectListItem& Item)
+    {
+        for (int pause = 0; pause < 20 && PumpUntilDialog(); ++pause) {
+            TfDataSkip* dialog = Manager->SkipDialog();
+            if (dialog->RowCount() > 0) {
+                return dialog;
+            }
+            Item.SkipRequested = true;
+            dialog->OKButton()->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return nullptr;
+    }
+
     std::unique_ptr<TfProjectManager> Manager;
     static std::unique_ptr<MariaDbTestDatabase> Source;
     static std::unique_ptr<MariaDbTestDatabase> Target;
@@ -148,16 +165,18 @@ TEST_F(DataSkipMariaDbTest, ATableWithACommaAndAColonInItsNameIsSkippedAlone)
     // The row's "Skip" before the first progress message.
     item.SkipRequested = true;
     ASSERT_TRUE(Tabs->Command(ttDataCompare, &item, nullptr, TProjectElements{})) << item.AlertMsg.toStdString();
-    ASSERT_TRUE(PumpUntilDialog());
-    TfDataSkip* dialog = Manager->SkipDialog();
+    TfDataSkip* dialog = PauseWithTables(item);
+    ASSERT_NE(dialog, nullptr);
     int row = -1;
     for (int index = 0; index < dialog->RowCount(); ++index) {
-        if (dialog->RowText(index).endsWith(QStringLiteral(".a, b:c"))) {
+        const QString text = dialog->RowText(index);
+        if (text == QStringLiteral("a, b:c") || text.endsWith(QStringLiteral(".a, b:c"))) {
             row = index;
         }
     }
-    ASSERT_GE(row, 0);
-    ASSERT_EQ(dialog->RowCount(), 3);
+    EXPECT_EQ(dialog->RowCount(), 3);
+    EXPECT_GE(row, 0);
+    // The worker waits for the answer, also when the table was not found.
     dialog->ToggleRow(row);
     dialog->OKButton()->click();
     ASSERT_TRUE(WorkersDone());
@@ -175,8 +194,9 @@ TEST_F(DataSkipMariaDbTest, CancelComparesEveryTable)
     TProjectListItem& item = DataProject();
     item.SkipRequested = true;
     ASSERT_TRUE(Tabs->Command(ttDataCompare, &item, nullptr, TProjectElements{})) << item.AlertMsg.toStdString();
-    ASSERT_TRUE(PumpUntilDialog());
-    TfDataSkip* dialog = Manager->SkipDialog();
+    TfDataSkip* dialog = PauseWithTables(item);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->RowCount(), 3);
     for (int index = 0; index < dialog->RowCount(); ++index) {
         dialog->ToggleRow(index);
     }
