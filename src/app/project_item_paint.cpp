@@ -13,7 +13,7 @@
 
 namespace {
 
-using TRowCtl = TProjectRowControl;
+using TPaintRowCtl = TProjectRowControl;
 
 void PaintProjectRowFill(QPainter& Painter, const QRect& Rect, const TProjectRowPicture& Row)
 {
@@ -130,16 +130,16 @@ void PaintProjectRowImage(QPainter& Painter, const QRect& Box, const TProjectRow
     list->Draw(Painter, Box.topLeft(), Part.ImageIndex);
 }
 
-QColor ProjectRowTextColour(TRowCtl Control)
+QColor ProjectRowTextColour(TPaintRowCtl Control)
 {
     switch (Control) {
-    case TRowCtl::lSourceServerTitle:
-    case TRowCtl::lSourceDatabaseTitle:
-    case TRowCtl::lTargetServerTitle:
-    case TRowCtl::lTargetDatabaseTitle:
-    case TRowCtl::lProjectType: return {100, 100, 100};
-    case TRowCtl::lError: return {150, 40, 20};
-    case TRowCtl::lPause: return {30, 90, 200};
+    case TPaintRowCtl::lSourceServerTitle:
+    case TPaintRowCtl::lSourceDatabaseTitle:
+    case TPaintRowCtl::lTargetServerTitle:
+    case TPaintRowCtl::lTargetDatabaseTitle:
+    case TPaintRowCtl::lProjectType: return {100, 100, 100};
+    case TPaintRowCtl::lError: return {150, 40, 20};
+    case TPaintRowCtl::lPause: return {30, 90, 200};
     default: return Qt::black;
     }
 }
@@ -151,7 +151,7 @@ void PaintProjectRowLabel(QPainter& Painter, const QRect& Box, const TProjectRow
         font.setPixelSize(Part.FontPixels);
     }
     font.setBold(Part.Bold);
-    font.setUnderline(Part.Control == TRowCtl::lPause);
+    font.setUnderline(Part.Control == TPaintRowCtl::lPause);
     Painter.setFont(font);
     Painter.setPen(ProjectRowTextColour(Part.Control));
     const QString text = QFontMetrics(font).elidedText(Part.Text, Qt::ElideRight, Box.width());
@@ -177,11 +177,11 @@ void PaintProjectRowPart(QPainter& Painter, const QRect& Rect, const TProjectRow
                          const TProjectRowPaint& How)
 {
     const QRect box = Part.Bounds.translated(Rect.topLeft());
-    if (Part.Control == TRowCtl::sError) {
+    if (Part.Control == TPaintRowCtl::sError) {
         Painter.setPen(QColor(248, 193, 126));
         Painter.setBrush(QColor(255, 250, 220));
         Painter.drawRect(box.adjusted(0, 0, -1, -1));
-    } else if (Part.Control == TRowCtl::PG) {
+    } else if (Part.Control == TPaintRowCtl::PG) {
         PaintProjectRowProgress(Painter, box, How.MarqueeStep);
     } else if (Part.ImageList != TProjectRowImage::None) {
         PaintProjectRowImage(Painter, box, Part);
@@ -205,12 +205,12 @@ void PaintProjectRow(QPainter& Painter, const QRect& Rect, const TProjectRowPict
     PaintProjectRowLines(Painter, Rect, Row);
     // The error shape lies under the error line's image and text.
     for (const TProjectRowPart& part : Row.Parts) {
-        if (part.Visible && part.Control == TRowCtl::sError) {
+        if (part.Visible && part.Control == TPaintRowCtl::sError) {
             PaintProjectRowPart(Painter, Rect, part, Font, How);
         }
     }
     for (const TProjectRowPart& part : Row.Parts) {
-        if (part.Visible && part.Control != TRowCtl::sError) {
+        if (part.Visible && part.Control != TPaintRowCtl::sError) {
             PaintProjectRowPart(Painter, Rect, part, Font, How);
         }
     }

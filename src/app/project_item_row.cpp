@@ -7,7 +7,7 @@
 
 namespace {
 
-using TRowCtl = TProjectRowControl;
+using TItemRowCtl = TProjectRowControl;
 
 constexpr int ProjectRowImage16 = 16;
 constexpr int ProjectRowImage24 = 24;
@@ -21,7 +21,7 @@ constexpr int ProjectRowErrorTop = ProjectRowStdHeight + 2;
 constexpr int ProjectRowErrorHeight = 26;
 constexpr int ProjectRowImageStep = 20;
 
-TProjectRowPart& ProjectRowAdd(TProjectRowPicture& Row, TRowCtl Control, const QRect& Bounds)
+TProjectRowPart& ProjectRowAdd(TProjectRowPicture& Row, TItemRowCtl Control, const QRect& Bounds)
 {
     TProjectRowPart part;
     part.Control = Control;
@@ -30,7 +30,7 @@ TProjectRowPart& ProjectRowAdd(TProjectRowPicture& Row, TRowCtl Control, const Q
     return Row.Parts.back();
 }
 
-TProjectRowPart& ProjectRowAddImage(TProjectRowPicture& Row, TRowCtl Control, const QRect& Bounds,
+TProjectRowPart& ProjectRowAddImage(TProjectRowPicture& Row, TItemRowCtl Control, const QRect& Bounds,
                                     TProjectRowImage List, int Index, const QString& Hint, bool Clickable)
 {
     TProjectRowPart& part = ProjectRowAdd(Row, Control, Bounds);
@@ -41,14 +41,14 @@ TProjectRowPart& ProjectRowAddImage(TProjectRowPicture& Row, TRowCtl Control, co
     return part;
 }
 
-TProjectRowPart& ProjectRowAddGlyph(TProjectRowPicture& Row, TRowCtl Control, const QPoint& At,
+TProjectRowPart& ProjectRowAddGlyph(TProjectRowPicture& Row, TItemRowCtl Control, const QPoint& At,
                                     TProjectRowGlyph Glyph, const QString& Hint)
 {
     return ProjectRowAddImage(Row, Control, QRect(At, QSize(ProjectRowImage16, ProjectRowImage16)),
                               TProjectRowImage::Glyph, static_cast<int>(Glyph), Hint, true);
 }
 
-TProjectRowPart& ProjectRowAddLabel(TProjectRowPicture& Row, TRowCtl Control, const QRect& Bounds,
+TProjectRowPart& ProjectRowAddLabel(TProjectRowPicture& Row, TItemRowCtl Control, const QRect& Bounds,
                                     const QString& Text)
 {
     TProjectRowPart& part = ProjectRowAdd(Row, Control, Bounds);
@@ -108,32 +108,32 @@ void ProjectRowAddNameZone(TProjectRowPicture& Row, const TProjectListItem& Item
 {
     const int mid = (ProjectRowStdHeight - ProjectRowImage16) / 2;
     const QRect check(6, mid - 10, ProjectRowImage16, ProjectRowImage16);
-    ProjectRowAddImage(Row, TRowCtl::iChecked, check, TProjectRowImage::List16, 36,
+    ProjectRowAddImage(Row, TItemRowCtl::iChecked, check, TProjectRowImage::List16, 36,
                        QStringLiteral("Remove this project from the selected projects"), true)
         .Visible = Item.Selected;
-    ProjectRowAddImage(Row, TRowCtl::iUnchecked, check, TProjectRowImage::List16, 35,
+    ProjectRowAddImage(Row, TItemRowCtl::iUnchecked, check, TProjectRowImage::List16, 35,
                        QStringLiteral("Add this project to the selected projects"), true)
         .Visible = !Item.Selected;
-    TProjectRowPart& onComp = ProjectRowAddGlyph(Row, TRowCtl::iOnComp, QPoint(6, mid + 12), TProjectRowGlyph::OnComp,
+    TProjectRowPart& onComp = ProjectRowAddGlyph(Row, TItemRowCtl::iOnComp, QPoint(6, mid + 12), TProjectRowGlyph::OnComp,
                                                  QStringLiteral("On Completion events active"));
     // The marker only tells; its click does nothing.
     onComp.Clickable = false;
     onComp.Visible = Item.HasOnCompletion;
     const TProjectTypeLook type = ProjectRowTypeLook(Item.ProjectType);
-    ProjectRowAddImage(Row, TRowCtl::iProjectType,
+    ProjectRowAddImage(Row, TItemRowCtl::iProjectType,
                        QRect(ProjectRowTypeImageLeft, (ProjectRowStdHeight - ProjectRowImage24) / 2, ProjectRowImage24,
                              ProjectRowImage24),
                        TProjectRowImage::List24, type.Image, type.Hint, false);
     const int left = Ctx.Sizes.FirstButtons + 5;
     const int width = Ctx.Sizes.Project - 5;
-    TProjectRowPart& name = ProjectRowAddLabel(Row, TRowCtl::lProject,
+    TProjectRowPart& name = ProjectRowAddLabel(Row, TItemRowCtl::lProject,
                                                QRect(left, Ctx.Font.ProjectTop, width, Ctx.LineHeight + 3),
                                                Item.ProjectName);
     name.Hint = Item.ProjectFilename;
     name.Bold = true;
     const QString typeText = Ctx.Sizes.Project > 200 ? QStringLiteral("Project Type: ") + Item.ProjectTypeText()
                                                      : Item.ProjectTypeText();
-    ProjectRowAddLabel(Row, TRowCtl::lProjectType, QRect(left, ProjectRowSecondLineTop, width, ProjectRowLabelHeight),
+    ProjectRowAddLabel(Row, TItemRowCtl::lProjectType, QRect(left, ProjectRowSecondLineTop, width, ProjectRowLabelHeight),
                        typeText);
 }
 
@@ -157,20 +157,20 @@ void ProjectRowAddSide(TProjectRowPicture& Row, const TProjectSideInput& Side, c
     const int valueLeft = titleLeft + titleWidth + 5;
     const TProjectSideLook look = ProjectRowSideLook(Side.Type, Side.Target);
     const int lockTop = 3 + ProjectRowImage16 + 2;
-    TProjectRowPart& lock = ProjectRowAddGlyph(Row, Side.Target ? TRowCtl::iTgtLock : TRowCtl::iSrcLock,
+    TProjectRowPart& lock = ProjectRowAddGlyph(Row, Side.Target ? TItemRowCtl::iTgtLock : TItemRowCtl::iSrcLock,
                                                QPoint(Side.Left, lockTop), TProjectRowGlyph::Lock,
                                                QStringLiteral("Click to enter password\r\nPassword was not saved with "
                                                               "the project and \r\nmaybe required to connect."));
     lock.Visible = Side.AskPassword;
     const int imageTop = Side.AskPassword ? 3 : ProjectRowSecondLineTop;
-    ProjectRowAddImage(Row, Side.Target ? TRowCtl::iTarget : TRowCtl::iSource,
+    ProjectRowAddImage(Row, Side.Target ? TItemRowCtl::iTarget : TItemRowCtl::iSource,
                        QRect(Side.Left, imageTop, ProjectRowImage16, ProjectRowImage16), TProjectRowImage::ProjectGroup,
                        look.Image, look.Hint, false);
     const QRect serverTitleBounds(titleLeft, ProjectRowFirstLineTop, titleWidth, ProjectRowLabelHeight);
     const QRect databaseTitleBounds(titleLeft, ProjectRowSecondLineTop, titleWidth, ProjectRowLabelHeight);
-    ProjectRowAddLabel(Row, Side.Target ? TRowCtl::lTargetServerTitle : TRowCtl::lSourceServerTitle, serverTitleBounds,
+    ProjectRowAddLabel(Row, Side.Target ? TItemRowCtl::lTargetServerTitle : TItemRowCtl::lSourceServerTitle, serverTitleBounds,
                        serverTitle);
-    ProjectRowAddLabel(Row, Side.Target ? TRowCtl::lTargetDatabaseTitle : TRowCtl::lSourceDatabaseTitle,
+    ProjectRowAddLabel(Row, Side.Target ? TItemRowCtl::lTargetDatabaseTitle : TItemRowCtl::lSourceDatabaseTitle,
                        databaseTitleBounds, databaseTitle);
     const bool defined = !Side.Connection.isEmpty() && Side.Connection != QLatin1String(":");
     const QString server =
@@ -178,9 +178,9 @@ void ProjectRowAddSide(TProjectRowPicture& Row, const TProjectSideInput& Side, c
     const QString database =
         defined ? TProjectListItem::ExtractDB(Side.Connection) : QStringLiteral("No Database Defined");
     const int valueWidth = std::max(0, Side.ValueWidth >= 0 ? Side.ValueWidth : 0);
-    ProjectRowAddLabel(Row, Side.Target ? TRowCtl::lTargetServer : TRowCtl::lSourceServer,
+    ProjectRowAddLabel(Row, Side.Target ? TItemRowCtl::lTargetServer : TItemRowCtl::lSourceServer,
                        QRect(valueLeft, ProjectRowFirstLineTop, valueWidth, ProjectRowLabelHeight), server);
-    ProjectRowAddLabel(Row, Side.Target ? TRowCtl::lTargetDatabase : TRowCtl::lSourceDatabase,
+    ProjectRowAddLabel(Row, Side.Target ? TItemRowCtl::lTargetDatabase : TItemRowCtl::lSourceDatabase,
                        QRect(valueLeft, ProjectRowSecondLineTop, valueWidth, ProjectRowLabelHeight), database);
 }
 
@@ -217,12 +217,12 @@ void ProjectRowAddLastRun(TProjectRowPicture& Row, const TProjectListItem& Item,
     const bool progressing = ProjectRowIsProgressing(Item);
     const int top = progressing ? 5 : (ProjectRowStdHeight - ProjectRowLabelHeight) / 2;
     const QString text = ProjectLastRunText(Item, Ctx.Sizes.Action >= ProjectWideActionZone);
-    TProjectRowPart& label = ProjectRowAddLabel(Row, TRowCtl::lLastRun, QRect(left, top, width, ProjectRowLabelHeight),
+    TProjectRowPart& label = ProjectRowAddLabel(Row, TItemRowCtl::lLastRun, QRect(left, top, width, ProjectRowLabelHeight),
                                                 text);
     label.FontPixels = FitLastRunFontPixels(width, ProjectRowLabelHeight,
                                             [&](int Pixels) { return Ctx.TextWidth(text, Pixels); });
     TProjectRowPart& progress =
-        ProjectRowAdd(Row, TRowCtl::PG,
+        ProjectRowAdd(Row, TItemRowCtl::PG,
                       QRect(left, ProjectRowStdHeight - ProjectRowProgressHeight - 6, width, ProjectRowProgressHeight));
     progress.Visible = progressing;
 }
@@ -232,14 +232,14 @@ void ProjectRowAddActions(TProjectRowPicture& Row, const TProjectListItem& Item,
     const int left = Ctx.RowWidth - Ctx.Sizes.ActionButtons + 2;
     const int top = (ProjectRowStdHeight - ProjectRowImage16) / 2;
     const bool shown = Ctx.State.Focused || Ctx.State.Hot;
-    TProjectRowPart& pause = ProjectRowAddLabel(Row, TRowCtl::lPause, QRect(left, top + 19, 40, 14),
+    TProjectRowPart& pause = ProjectRowAddLabel(Row, TItemRowCtl::lPause, QRect(left, top + 19, 40, 14),
                                                 QStringLiteral("Skip"));
     pause.Hint = QStringLiteral("Override data compare selection and select tables to skip");
     pause.Clickable = true;
     pause.Visible = Item.DataRunning;
-    const std::pair<TRowCtl, TProjectRowGlyph> glyphs[] = {{TRowCtl::iRun, TProjectRowGlyph::Run},
-                                                          {TRowCtl::iEdit, TProjectRowGlyph::Edit},
-                                                          {TRowCtl::iDelete, TProjectRowGlyph::Delete}};
+    const std::pair<TItemRowCtl, TProjectRowGlyph> glyphs[] = {{TItemRowCtl::iRun, TProjectRowGlyph::Run},
+                                                          {TItemRowCtl::iEdit, TProjectRowGlyph::Edit},
+                                                          {TItemRowCtl::iDelete, TProjectRowGlyph::Delete}};
     const QString hints[] = {QStringLiteral("Run this project"), QStringLiteral("Edit this project"),
                              ProjectDeleteHint(Ctx.AllowDelete)};
     for (int i = 0; i < 3; ++i) {
@@ -248,7 +248,7 @@ void ProjectRowAddActions(TProjectRowPicture& Row, const TProjectListItem& Item,
             .Visible = shown;
     }
     const bool favourite = Item.Favourite >= 1;
-    ProjectRowAddImage(Row, TRowCtl::iFavourite,
+    ProjectRowAddImage(Row, TItemRowCtl::iFavourite,
                        QRect(left + 3 * ProjectRowImageStep, top, ProjectRowImage16, ProjectRowImage16),
                        TProjectRowImage::ProjectGroup, favourite ? 1 : 0,
                        favourite ? QStringLiteral("Remove this project from favorites")
@@ -262,23 +262,23 @@ void ProjectRowAddActions(TProjectRowPicture& Row, const TProjectListItem& Item,
 void ProjectRowAddErrorLine(TProjectRowPicture& Row, const TProjectListItem& Item)
 {
     const bool show = ProjectRowShowsError(Item) && Item.ItemStatus != psNeedPass && Item.DataItemStatus != psNeedPass;
-    const QRect favourite = Row.Find(TRowCtl::iFavourite)->Bounds;
-    const QRect name = Row.Find(TRowCtl::lProject)->Bounds;
+    const QRect favourite = Row.Find(TItemRowCtl::iFavourite)->Bounds;
+    const QRect name = Row.Find(TItemRowCtl::lProject)->Bounds;
     const int errorLeft = ProjectRowTypeImageLeft - 8;
-    const QRect close = ProjectRowAddGlyph(Row, TRowCtl::iAlertClose, QPoint(favourite.left(), ProjectRowErrorTop + 5),
+    const QRect close = ProjectRowAddGlyph(Row, TItemRowCtl::iAlertClose, QPoint(favourite.left(), ProjectRowErrorTop + 5),
                                            TProjectRowGlyph::AlertClose, QStringLiteral("Clear error message"))
                             .Bounds;
-    ProjectRowAddImage(Row, TRowCtl::iError,
+    ProjectRowAddImage(Row, TItemRowCtl::iError,
                        QRect(errorLeft, ProjectRowErrorTop + 1, ProjectRowImage24, ProjectRowImage24),
                        TProjectRowImage::List24, Item.ItemStatus == psMsg ? 10 : 6, QString(), false);
-    ProjectRowAddLabel(Row, TRowCtl::lError,
+    ProjectRowAddLabel(Row, TItemRowCtl::lError,
                        QRect(name.left(), ProjectRowErrorTop + 5, close.left() - 5 - name.left(), ProjectRowLabelHeight),
                        ProjectAlertLine(Item))
         .Hint = ProjectAlertHint(Item);
-    ProjectRowAdd(Row, TRowCtl::sError,
+    ProjectRowAdd(Row, TItemRowCtl::sError,
                   QRect(QPoint(errorLeft - 5, ProjectRowErrorTop),
                         QPoint(close.right(), ProjectRowErrorTop + ProjectRowErrorHeight - 1)));
-    for (TRowCtl control : {TRowCtl::iAlertClose, TRowCtl::iError, TRowCtl::lError, TRowCtl::sError}) {
+    for (TItemRowCtl control : {TItemRowCtl::iAlertClose, TItemRowCtl::iError, TItemRowCtl::lError, TItemRowCtl::sError}) {
         Row.Find(control)->Visible = show;
     }
 }
@@ -293,8 +293,8 @@ void ProjectRowApplyColour(TProjectRowPicture& Row, const TProjectListItem& Item
         Row.BottomLine = ProjectLastRowLineColour;
     }
     if (Ctx.State.Focused || Ctx.State.Selected) {
-        Row.Find(TRowCtl::iRun)->Visible = true;
-        Row.Find(TRowCtl::iEdit)->Visible = true;
+        Row.Find(TItemRowCtl::iRun)->Visible = true;
+        Row.Find(TItemRowCtl::iEdit)->Visible = true;
     }
 }
 
@@ -343,7 +343,7 @@ TProjectRowPicture SetProjectGroupItem(const TProjectGroupRowInput& Group, const
     const int top = (ProjectGroupRowHeight - ProjectRowImage16) / 2;
     const bool shown = Context.State.Focused || Context.State.Hot;
     const bool favourite = Group.Favourite >= 1;
-    ProjectRowAddImage(row, TRowCtl::iGroupFavourite, QRect(6, top, ProjectRowImage16, ProjectRowImage16),
+    ProjectRowAddImage(row, TItemRowCtl::iGroupFavourite, QRect(6, top, ProjectRowImage16, ProjectRowImage16),
                        TProjectRowImage::ProjectGroup, favourite ? 1 : 0,
                        favourite ? QStringLiteral("Remove this group from favorites")
                                  : QStringLiteral("Add this group as a favorite group"),
@@ -353,29 +353,29 @@ TProjectRowPicture SetProjectGroupItem(const TProjectGroupRowInput& Group, const
     const int labelLeft = 28;
     const int labelWidth = Context.TextWidth(caption, 0);
     const int labelTop = Context.Font.ProjectTop + 2;
-    ProjectRowAddLabel(row, TRowCtl::lPGLabel, QRect(labelLeft, labelTop, labelWidth, ProjectRowLabelHeight), caption);
+    ProjectRowAddLabel(row, TItemRowCtl::lPGLabel, QRect(labelLeft, labelTop, labelWidth, ProjectRowLabelHeight), caption);
     const QString name = QStringLiteral("%1 (%2)").arg(Group.Name).arg(Group.Count);
     TProjectRowPart& nameLabel = ProjectRowAddLabel(
-        row, TRowCtl::lGroupName,
+        row, TItemRowCtl::lGroupName,
         QRect(labelLeft + labelWidth + 4, labelTop, Context.TextWidth(name, 0) + 8, ProjectRowLabelHeight), name);
     nameLabel.Hint = QStringLiteral("Click to edit the group name");
     nameLabel.Clickable = true;
     nameLabel.Bold = true;
     const QPoint expandAt(Context.RowWidth - 22, top);
-    ProjectRowAddGlyph(row, TRowCtl::iGroupUp, expandAt, TProjectRowGlyph::GroupUp, QString()).Visible =
+    ProjectRowAddGlyph(row, TItemRowCtl::iGroupUp, expandAt, TProjectRowGlyph::GroupUp, QString()).Visible =
         !Group.Expanded;
-    ProjectRowAddGlyph(row, TRowCtl::iGroupDown, expandAt, TProjectRowGlyph::GroupDown, QString()).Visible =
+    ProjectRowAddGlyph(row, TItemRowCtl::iGroupDown, expandAt, TProjectRowGlyph::GroupDown, QString()).Visible =
         Group.Expanded;
     const int left = Context.RowWidth - Context.Sizes.ActionButtons - 2 * ProjectRowImageStep;
     const struct {
-        TRowCtl Control;
+        TItemRowCtl Control;
         TProjectRowGlyph Glyph;
         const char* Hint;
     } actions[] = {
-        {TRowCtl::iGroupRun, TProjectRowGlyph::GroupRun, "Run all projects in this group"},
-        {TRowCtl::iGroupCheck, TProjectRowGlyph::GroupCheck, "Select all projects in this group"},
-        {TRowCtl::iGroupUnCheck, TProjectRowGlyph::GroupUnCheck, "Deselect all projects in this group"},
-        {TRowCtl::iDeleteGroup, TProjectRowGlyph::GroupDelete,
+        {TItemRowCtl::iGroupRun, TProjectRowGlyph::GroupRun, "Run all projects in this group"},
+        {TItemRowCtl::iGroupCheck, TProjectRowGlyph::GroupCheck, "Select all projects in this group"},
+        {TItemRowCtl::iGroupUnCheck, TProjectRowGlyph::GroupUnCheck, "Deselect all projects in this group"},
+        {TItemRowCtl::iDeleteGroup, TProjectRowGlyph::GroupDelete,
          "Delete this group and optionally delete all projects within the group"},
     };
     for (int i = 0; i < 4; ++i) {

@@ -439,6 +439,21 @@ TEST_F(ProjectPasswordEditorTest, EscapeCancelsAndKeepsNothing)
     EXPECT_TRUE(Tabs.Runs.empty());
 }
 
+// Up and Down in an edit move the tree's focus; the editor closes.
+TEST_F(ProjectPasswordEditorTest, UpAndDownInAnEditMoveTheTreesFocus)
+{
+    OpenForm(false);
+    TProjEdPanel* panel = OpenByLock("Plain");
+    ASSERT_NE(panel, nullptr);
+    const QModelIndex below = Tree()->indexBelow(Node("Plain"));
+    ASSERT_TRUE(below.isValid());
+    Press(panel->SourceEdit(), Qt::Key_Down);
+    ASSERT_TRUE(EditorClosed());
+    EXPECT_EQ(Tree()->currentIndex().siblingAtColumn(0), below);
+    EXPECT_EQ(Item("Plain")->ItemStatus, psNone);
+    EXPECT_TRUE(Tabs.Runs.empty());
+}
+
 struct THeldRunCase {
     const char* Name;
     const char* Password;
