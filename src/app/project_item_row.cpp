@@ -355,9 +355,10 @@ TProjectRowPicture SetProjectGroupItem(const TProjectGroupRowInput& Group, const
     const int labelTop = Context.Font.ProjectTop + 2;
     ProjectRowAddLabel(row, TItemRowCtl::lPGLabel, QRect(labelLeft, labelTop, labelWidth, ProjectRowLabelHeight), caption);
     const QString name = QStringLiteral("%1 (%2)").arg(Group.Name).arg(Group.Count);
+    // The name is drawn bold; the measure is of the plain font.
     TProjectRowPart& nameLabel = ProjectRowAddLabel(
         row, TItemRowCtl::lGroupName,
-        QRect(labelLeft + labelWidth + 4, labelTop, Context.TextWidth(name, 0) + 8, ProjectRowLabelHeight), name);
+        QRect(labelLeft + labelWidth + 4, labelTop, Context.TextWidth(name, 0) * 6 / 5 + 8, ProjectRowLabelHeight), name);
     nameLabel.Hint = QStringLiteral("Click to edit the group name");
     nameLabel.Clickable = true;
     nameLabel.Bold = true;
