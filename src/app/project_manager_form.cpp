@@ -1,6 +1,7 @@
 #include "app/project_manager_form.h"
 
 #include "app/base_tab_manager.h"
+#include "app/project_item_form.h"
 #include "app/project_tree_model.h"
 #include "app/window_message_router.h"
 #include "core/sqlqrx_error.h"
@@ -71,6 +72,7 @@ TfProjectManager::TfProjectManager(TBaseTabManager* TabMgr, QWidget* Parent)
     }
     FModel = new TProjectTreeModel(FProjectList.get(), FProjectGroups.get(), this);
     BuildControls();
+    ConnectSkipList();
     Runtimer.setInterval(ProjectManagerRunTimerMs);
     SaveTimer.setInterval(ProjectManagerSaveTimerMs);
     connect(&Runtimer, &QTimer::timeout, this, &TfProjectManager::RunTimerTick);
@@ -82,6 +84,10 @@ TfProjectManager::~TfProjectManager()
 {
     Runtimer.stop();
     SaveTimer.stop();
+    // The tree and an open row editor go while the lists they show live.
+    FItemPainter->CancelEditing();
+    delete vEd;
+    vEd = nullptr;
     // Freeing the saver waits for its save thread.
     ProjectSaver.reset();
 }
@@ -91,8 +97,10 @@ void TfProjectManager::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(BuildToolPanel());
-    layout->addWidget(BuildHeaderPanel());
+    FToolPanel = BuildToolPanel();
+    FHeaderPanel = BuildHeaderPanel();
+    layout->addWidget(FToolPanel);
+    layout->addWidget(FHeaderPanel);
 
     vEd = new QTreeView(this);
     vEd->setObjectName(QStringLiteral("vEd"));
@@ -103,10 +111,10 @@ void TfProjectManager::BuildControls()
     vEd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vEd->setUniformRowHeights(false);
     vEd->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vEd->setAlternatingRowColors(true);
     vEd->header()->setStretchLastSection(true);
     vEd->setColumnWidth(0, ProjectManagerNameWidth);
     layout->addWidget(vEd, 1);
+    BuildItemPainter();
 
     connect(FModel, &TProjectTreeModel::FilterApplied, this, &TfProjectManager::ApplyHiddenRows);
     connect(FModel, &QAbstractItemModel::dataChanged, this, [this] {
@@ -293,7 +301,8 @@ void TfProjectManager::RebuildTree(bool SortGroups)
 {
     vEd->setUpdatesEnabled(false);
     FModel->Rebuild(SortGroups);
-    vEd->setRootIsDecorated(FModel->DisplayWithGroups());
+    // The group rows draw their own expansion images.
+    vEd->setRootIsDecorated(false);
     ApplyExpansion();
     vEd->setUpdatesEnabled(true);
 }
@@ -392,6 +401,8 @@ void TfProjectManager::UpdateVisibleRows(TProjectListItem* Item)
     const QModelIndex node = FModel->IndexOfItem(Item);
     if (node.isValid()) {
         emit FModel->dataChanged(node, node);
+        // A status may change the row's height.
+        emit FItemPainter->sizeHintChanged(node);
     }
 }
 
@@ -400,6 +411,7 @@ void TfProjectManager::RunTimerTick()
     if (FProjectList->RunningCount() == 0) {
         Runtimer.stop();
     }
+    FItemPainter->AdvanceMarquee();
     vEd->viewport()->update();
 }
 

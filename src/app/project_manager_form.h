@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/data_skip_dialog.h"
+#include "app/project_item_row.h"
+#include "datacompare/dc_engine.h"
 #include "project/project_list_item.h"
 
 #include <QModelIndex>
@@ -21,10 +24,12 @@ class QTreeView;
 class TBaseProject;
 class TBaseTabManager;
 class THistoryList;
+class TProjectGroup;
 class TProjectGroups;
 class TProjectList;
 class TProjectSaver;
 class TProjectTreeModel;
+class TfProjectItem;
 class TServerList;
 class TXMLProjectList;
 
@@ -70,6 +75,16 @@ public:
     // The step after an on-completion action (WM_NEXT_ON_COMPLETION).
     void NextOnCompletion(qintptr FromTabType, qintptr ItemID);
 
+    // A row's control was clicked; the row is the tree's focused one.
+    void ProjectRowClicked(TProjectRowControl Control, const QModelIndex& Node);
+
+    // A paused data comparison of Item offers the tables it still has: the
+    // skip dialog shows them over the dimmed tool panel, and its answer
+    // resumes the comparison.
+    void ShowSkipList(TProjectListItem& Item, const TBreakTables& Tables);
+    // The open skip dialog; nullptr when none is.
+    TfDataSkip* SkipDialog() const { return FSkipDialog; }
+
     // Writes the layout, and the list file (with NoList, the projects as
     // last saved); false after reporting a failure.
     bool SaveProjectStuff(bool NoList, bool NoRefresh);
@@ -97,6 +112,8 @@ public:
     TServerList& ServerList() const { return *FServerList; }
     TProjectTreeModel& TreeModel() const { return *FModel; }
     QTreeView* Tree() const { return vEd; }
+    // The painter of the rows, which also answers their clicks and hints.
+    TfProjectItem* ItemPainter() const { return FItemPainter; }
     QString HeaderCaption() const;
     bool DisplayWithGroups() const;
     bool SaverRunning() const { return ProjectSaver != nullptr; }
@@ -127,6 +144,15 @@ protected:
 
 private:
     void BuildControls();
+    void BuildItemPainter();
+    void PasswordEditEnded(bool RunWanted);
+    void ProjectRowAction(TProjectRowControl Control, TProjectListItem& Item);
+    void GroupRowAction(TProjectRowControl Control, const QModelIndex& Node, TProjectGroup& Group);
+    void ToggleFavourite(TProjectListItem& Item);
+    void ClearItemAlert(TProjectListItem& Item);
+    void RenameGroup(TProjectGroup& Group);
+    void SkipListDone(int ItemID, bool OK);
+    void ConnectSkipList();
     void ApplyCaptionRowHeight();
     void CheckTreeBounds();
     QWidget* BuildToolPanel();
@@ -173,6 +199,12 @@ private:
     std::unique_ptr<TProjectSaver> ProjectSaver;
     TProjectTreeModel* FModel = nullptr;
     QTreeView* vEd = nullptr;
+    TfProjectItem* FItemPainter = nullptr;
+    QWidget* FToolPanel = nullptr;
+    QWidget* FHeaderPanel = nullptr;
+    // The list the skip dialog edits, until its answer is handed on.
+    std::unique_ptr<TBreakTables> SkipList;
+    QPointer<TfDataSkip> FSkipDialog;
     QLineEdit* bFind = nullptr;
     QLabel* lDetail = nullptr;
     QToolButton* bHideCompare = nullptr;

@@ -447,8 +447,12 @@ Qt::ItemFlags TProjectTreeModel::flags(const QModelIndex& Index) const
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (ItemAt(Index)) {
+    if (const TProjectListItem* item = ItemAt(Index)) {
         result |= Qt::ItemIsUserCheckable;
+        // Only a row that waits for a password opens its editor.
+        if (item->ItemStatus == psNeedPass || item->DataItemStatus == psNeedPass) {
+            result |= Qt::ItemIsEditable;
+        }
     }
     return result;
 }
