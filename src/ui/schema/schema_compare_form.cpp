@@ -87,6 +87,7 @@ TfSchemaCompare::TfSchemaCompare(QWidget* Parent)
     connect(&FocusTimer, &QTimer::timeout, this, &TfSchemaCompare::FocusTick);
     BuildControls();
     BuildCommandControls();
+    BuildCompareItemControls();
 }
 
 TfSchemaCompare::~TfSchemaCompare()
@@ -389,6 +390,7 @@ void TfSchemaCompare::CloseTab()
     }
     FClosed = true;
     FocusTimer.stop();
+    DropCompareItem();
     ReleaseDisplay();
     FModel->SetRows(nullptr);
     SMSource.reset();

@@ -15,6 +15,8 @@
 #include <memory>
 
 class QLabel;
+class QPainter;
+class QStyleOptionViewItem;
 class QLineEdit;
 class QSplitter;
 class QToolButton;
@@ -27,6 +29,13 @@ class TProjectListItem;
 class TSchemaCompareProject;
 class TScriptManager;
 class TfCompareDisplay;
+class TfCompareItem;
+
+// What the Print panel's options ask of a report.
+struct TComparePrintOptions {
+    bool IgnoreFilters = false;
+    bool IgnoreChecked = true;
+};
 
 // The tab that shows the outcome of one schema comparison: the grid of
 // result rows (flat, or grouped by object kind or by kind of difference),
@@ -136,6 +145,17 @@ public:
     // name); empty when cancelled. A file dialog unless replaced.
     std::function<QString(const QString&, const QString&, const QString&)> AskSaveFileName;
     bool OnCompletionLocked() const { return DispOnComp; }
+    TComparePrintOptions PrintOptions;
+
+    // The group headers and the Display, Print and Filters panels
+    // (schema_compare_item.cpp); made by the first load, gone with a
+    // refresh.
+    TfCompareItem* CompareItem() const { return fCompareItemFrm; }
+    // Puts the focused group's rows (from the focused row) on the clipboard,
+    // one "Source: ... Target: ..." line each.
+    void CopyGroupItemsToClip();
+    int ResultsPanelHeight() const;
+    QToolButton* bPrint = nullptr;
     bool ScriptRequested() const { return NoSync; }
     TfCompareDisplay* CompareDisplay() const { return FDisplay; }
 
@@ -255,6 +275,13 @@ private:
     bool FDisplayReady = false;
     QString SideLabel(bool SourceSide) const;
     void BuildSelectionControls();
+    void BuildCompareItemControls();
+    void MakeCompareItem();
+    void DropCompareItem();
+    bool GroupRowEvent(QEvent* Event);
+    bool PaintGroupRow(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
+    void CounterClicked(QToolButton* Counter);
+    TfCompareItem* fCompareItemFrm = nullptr;
     void BuildSwitchControls();
     void SetDirectionState(bool Differences);
     void SetDirectionImage(QToolButton* Button, int& Shown, int Image);

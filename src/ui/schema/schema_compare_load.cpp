@@ -21,6 +21,7 @@
 #include "script/sqlserver/sql_planning.h"
 #include "script/sqlserver/sql_script_manager.h"
 #include "ui/controls/dimmer.h"
+#include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
 #include "ui/schema/compare_selection.h"
@@ -94,6 +95,7 @@ void TfSchemaCompare::Pending(bool AsRefresh)
             return;
         }
         FocusTimer.stop();
+        DropCompareItem();
         ReleaseDisplay();
         DisposeRows();
         SMSource.reset();
@@ -187,6 +189,7 @@ void TfSchemaCompare::Load()
         ReinstateUnSelected();
         DisplayTotalChecked();
         SetSwitchDisplay();
+        MakeCompareItem();
         FinishLoad();
     } catch (const std::exception& error) {
         PostToProjectManager(MakeMessage(WM_CLOSE_PROJECT_TABS, 1, CurPMItem->ID));
@@ -312,6 +315,10 @@ void TfSchemaCompare::BuildResultRows()
     SetStatus(TotalDiff, TotalSame, TotalNIT, TotalNIS);
     FModel->SetRows(&FRows);
     vtResults->setRootIsDecorated(FRows.Style() != gsNone);
+    // A group row's header runs across the whole row.
+    for (int g = 0; g < FModel->rowCount(); ++g) {
+        vtResults->setFirstColumnSpanned(g, QModelIndex(), FRows.Style() != gsNone);
+    }
     for (int column : {ccState, ccSelect}) {
         vtResults->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
@@ -411,6 +418,9 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle)
         ExpandContract(0);
     }
     ApplySavedSort();
+    if (fCompareItemFrm) {
+        fCompareItemFrm->SetDisplayGroup(static_cast<int>(CompareLayout->GroupStyle), CompareLayout);
+    }
     vtResults->viewport()->update();
     MakeFirstFocusNode(true);
 }
