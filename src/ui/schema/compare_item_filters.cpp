@@ -191,7 +191,9 @@ QWidget* TfCompareItem::BuildFilterHeader()
     results->addWidget(bCase);
     results->addWidget(bHelpFilter);
     grid->addLayout(results, 0, 1, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("&Display Action:"), header), 1, 0);
+    auto* actionLabel = new QLabel(QStringLiteral("&Display Action:"), header);
+    actionLabel->setBuddy(cbFilterAction);
+    grid->addWidget(actionLabel, 1, 0);
     grid->addWidget(cbFilterAction, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Pre-Filter Select Action:"), header), 1, 2);
     grid->addWidget(cbPreFilter, 1, 3);
@@ -342,14 +344,14 @@ void TfCompareItem::SetResultFilter(QObject* Sender)
 
 void TfCompareItem::StoreResultRule()
 {
-    if (!fFilterTree) {
-        InitFilterMgr();
-    }
     QStringList pressed;
     for (const QToolButton* button : {bSame, bNotInSource, bNotInTarget, bDifferent}) {
         if (button->isChecked()) {
             pressed << button->text();
         }
+    }
+    if (!fFilterTree) {
+        InitFilterMgr();
     }
     fFilterTree->SetCompareFilter(pressed.join(QLatin1Char(',')), TFilterManager::CompareResultsRule, true);
 }

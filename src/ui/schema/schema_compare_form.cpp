@@ -93,6 +93,7 @@ TfSchemaCompare::TfSchemaCompare(QWidget* Parent)
 TfSchemaCompare::~TfSchemaCompare()
 {
     FDestroying = true;
+    delete FGroupRowFilter;
     // The model reads the rows in place: it lets go of them before they go.
     CloseTab();
 }

@@ -282,6 +282,8 @@ private:
     bool PaintGroupRow(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
     void CounterClicked(QToolButton* Counter);
     TfCompareItem* fCompareItemFrm = nullptr;
+    // Gone with the window's own part: the grid outlives it while closing.
+    QObject* FGroupRowFilter = nullptr;
     void BuildSwitchControls();
     void SetDirectionState(bool Differences);
     void SetDirectionImage(QToolButton* Button, int& Shown, int Image);

@@ -81,14 +81,19 @@ void TfSchemaCompare::BuildCompareItemControls()
     FDelegate->PaintGroupRow = [this](QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) {
         return PaintGroupRow(Painter, Option, Index);
     };
-    vtResults->viewport()->installEventFilter(
-        new TSchemaCompareItemFilter(this, [this](QEvent* Event) { return GroupRowEvent(Event); }));
+    FGroupRowFilter = new TSchemaCompareItemFilter(this, [this](QEvent* Event) { return GroupRowEvent(Event); });
+    vtResults->viewport()->installEventFilter(FGroupRowFilter);
 }
 
 void TfSchemaCompare::MakeCompareItem()
 {
     if (!fCompareItemFrm) {
         fCompareItemFrm = new TfCompareItem(this, Project, CompareFilter, CurPMItem);
+        // The result buttons and the counters show a persisted filter's
+        // result rule from the start.
+        if (CompareFilter) {
+            fCompareItemFrm->InitFilterMgr();
+        }
     }
     if (CompareLayout) {
         fCompareItemFrm->SetDisplayGroup(static_cast<int>(CompareLayout->GroupStyle), CompareLayout);

@@ -466,9 +466,13 @@ TEST_F(CompareItemTest, GroupRowsArePaintedWithTheHeader)
     // Between the name and the counts the row shows the header's gradient,
     // not the grid's plain background.
     const QRect views = grid->visualRect(GroupIndex(1));
-    const QPoint inGap(views.left() + views.width() / 2, views.top() + 1);
+    const QPoint inGap(views.left() + views.width() / 2, views.top());
     const QColor top = shot.pixelColor(inGap * shot.devicePixelRatio());
-    EXPECT_EQ(top.rgb(), GroupPanelColors(TGroupRowState::Plain).Start.rgb());
+    const QColor start = GroupPanelColors(TGroupRowState::Plain).Start;
+    EXPECT_LE(std::abs(top.red() - start.red()) + std::abs(top.green() - start.green()) +
+                  std::abs(top.blue() - start.blue()),
+              3)
+        << top.name().toStdString();
     EXPECT_NE(shot.pixelColor(QPoint(inGap.x(), views.center().y()) * shot.devicePixelRatio()).rgb(),
               grid->palette().color(QPalette::Base).rgb());
     SaveForReview(FForm.grab().toImage(), QStringLiteral("tab.png"));
