@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -226,7 +227,14 @@ void TfCompareItem::PaintGroupPanel(QPainter& Painter, const QRect& Rect, TGroup
     Painter.translate(Rect.topLeft());
     DrawGroupGradient(Painter, QRect(QPoint(0, 0), Rect.size()), look);
     Painter.restore();
-    gpGroup->render(&Painter, Rect.topLeft(), QRegion(), QWidget::DrawChildren);
+    // The controls go through an image of their own: rendering straight
+    // into the grid's painter misses the offset of a redirected painter.
+    const qreal ratio = Painter.device() ? Painter.device()->devicePixelRatioF() : 1.0;
+    QImage controls(Rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    controls.setDevicePixelRatio(ratio);
+    controls.fill(Qt::transparent);
+    gpGroup->render(&controls, QPoint(), QRegion(), QWidget::DrawChildren);
+    Painter.drawImage(Rect.topLeft(), controls);
 }
 
 QWidget* TfCompareItem::GroupControlAt(const QPoint& PT) const

@@ -11,6 +11,7 @@
 #include "ui/controls/image_list.h"
 #include "ui/controls/img_mgr.h"
 #include "ui/controls/msg_dialog.h"
+#include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
 
@@ -318,6 +319,9 @@ void TfSchemaCompare::SetInfoLayout()
 
 bool TfSchemaCompare::event(QEvent* Event)
 {
+    if (Event->type() == QEvent::Resize && fCompareItemFrm) {
+        fCompareItemFrm->ResizeSettings();
+    }
     if (Event->type() < QEvent::Type(WM_FIRST_MESSAGE) || Event->type() >= QEvent::Type(WM_DIMMER_CLOSE)) {
         return QWidget::event(Event);
     }

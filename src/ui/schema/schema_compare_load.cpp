@@ -314,7 +314,8 @@ void TfSchemaCompare::BuildResultRows()
     TotalNIT = FRows.TotalNIT;
     SetStatus(TotalDiff, TotalSame, TotalNIT, TotalNIS);
     FModel->SetRows(&FRows);
-    vtResults->setRootIsDecorated(FRows.Style() != gsNone);
+    // Group rows carry their own expand and collapse icons in the header.
+    vtResults->setRootIsDecorated(false);
     // A group row's header runs across the whole row.
     for (int g = 0; g < FModel->rowCount(); ++g) {
         vtResults->setFirstColumnSpanned(g, QModelIndex(), FRows.Style() != gsNone);

@@ -259,6 +259,50 @@ TEST_F(CompareItemTest, ResultButtonsAndCountersPressTogether)
     EXPECT_EQ(FForm.CompareFilter->Count(), 0);
 }
 
+TEST_F(CompareItemTest, FilterSettingsChangeTheListAndMarkItChanged)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified}}});
+    LoadShown();
+    TFilterList& list = *FForm.CompareFilter;
+    TFilterItem* rule = list.Add();
+    rule->IgnoreCase = true;
+    Item().pSettingsDrop();
+    EXPECT_FALSE(Item().GetFilterChanged());
+    Item().bCase->click();
+    EXPECT_TRUE(list.GlobalCaseSensitive);
+    EXPECT_FALSE(rule->IgnoreCase);
+    EXPECT_TRUE(Item().GetFilterChanged());
+    Item().bCase->click();
+    EXPECT_TRUE(rule->IgnoreCase);
+
+    Item().pSettingsDrop();
+    Item().cbPreFilter->setCurrentIndex(saDoCheck);
+    Item().cbPreFilter->activated(saDoCheck);
+    EXPECT_EQ(list.PreSelectAction, saDoCheck);
+    EXPECT_TRUE(Item().GetFilterChanged());
+    Item().pSettingsDrop();
+    Item().cbPreFilter->activated(saDoCheck);   // the same choice changes nothing
+    EXPECT_FALSE(Item().GetFilterChanged());
+    Item().cbPostFilter->setCurrentIndex(saClearCheck);
+    Item().cbPostFilter->activated(saClearCheck);
+    EXPECT_EQ(list.PostSelectAction, saClearCheck);
+    Item().cbPersist->click();
+    EXPECT_EQ(list.Persist, Item().cbPersist->isChecked());
+}
+
+TEST_F(CompareItemTest, SearchBoxFilterStartsAnIncludeListInItsCase)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified}}});
+    LoadShown();
+    FForm.CompareFilter->FilterAction = faExclude;
+    Item().SetRemoteTextFilter(QStringLiteral("Tab"), fioObjectName, true, foContains);
+    EXPECT_EQ(FForm.CompareFilter->FilterAction, faInclude);
+    EXPECT_TRUE(FForm.CompareFilter->GlobalCaseSensitive);
+    EXPECT_EQ(Item().GetRemoteFilter(), QStringLiteral("Tab"));
+    Item().RemoteClearAll();
+    EXPECT_EQ(Item().GetRemoteFilter(), QString());
+}
+
 class CompareItemFilterFileTest : public CompareItemTest {
 protected:
     void SetUp() override
@@ -358,6 +402,7 @@ TEST_F(CompareItemFilterFileTest, UnreadableFilesLeaveTheRulesAndSaySo)
     text.remove(QRegularExpression(QStringLiteral("<FilterList[^>]*/>|<FilterList[^>]*>.*</FilterList>"),
                                    QRegularExpression::DotMatchesEverythingOption));
     ASSERT_FALSE(text.contains(QStringLiteral("FilterList")));
+    ASSERT_TRUE(text.contains(QStringLiteral("<FilterItem")));
     const QString halfValid = Write(QStringLiteral("half.xml"), text.toUtf8());
     const QString files[] = {FDir.filePath(QStringLiteral("missing.xml")),
                              Write(QStringLiteral("corrupt.xml"), "<Filters><Filter>"), halfValid};
@@ -475,7 +520,13 @@ TEST_F(CompareItemTest, GroupRowsArePaintedWithTheHeader)
         << top.name().toStdString();
     EXPECT_NE(shot.pixelColor(QPoint(inGap.x(), views.center().y()) * shot.devicePixelRatio()).rgb(),
               grid->palette().color(QPalette::Base).rgb());
-    SaveForReview(FForm.grab().toImage(), QStringLiteral("tab.png"));
+    // Painted as part of the whole tab the rows look the same: the headers
+    // stay in their rows.
+    const QImage tab = FForm.grab().toImage();
+    SaveForReview(tab, QStringLiteral("tab.png"));
+    const QRect viewport(grid->viewport()->mapTo(&FForm, QPoint()), grid->viewport()->size());
+    EXPECT_TRUE(tab.copy(viewport).convertToFormat(QImage::Format_RGB32) ==
+                shot.convertToFormat(QImage::Format_RGB32));
     for (QWidget* panel : std::initializer_list<QWidget*>{Item().pDisplay, Item().dpPrint}) {
         panel->adjustSize();
         SaveForReview(panel->grab().toImage(), panel->objectName() + QStringLiteral(".png"));
