@@ -55,6 +55,9 @@ void TCompareResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewIte
 {
     const TResult* record = CompareDelegateRecord(Index);
     if (!record) {
+        if (PaintGroupRow && PaintGroupRow(*Painter, Option, Index)) {
+            return;
+        }
         QStyledItemDelegate::paint(Painter, Option, Index);
         return;
     }

@@ -2,10 +2,13 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 // Paints the result rows of the schema compare grid: the object-kind image
 // and name, names with their modification date as a smaller second line,
 // first lines shortened with an ellipsis, the state image with its mark
-// and the selection image. Group rows are painted plainly.
+// and the selection image. Group rows are painted by the
+// PaintGroupRow hook, plainly without one.
 class TCompareResultsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -14,6 +17,8 @@ public:
 
     // Owner columns drawn in silver (the compare ignores owners).
     bool GrayOwners = false;
+    // Paints a group row's header; false leaves the row to the plain look.
+    std::function<bool(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index)> PaintGroupRow;
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;

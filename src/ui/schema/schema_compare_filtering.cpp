@@ -5,6 +5,7 @@
 #include "project/project.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/img_mgr.h"
+#include "ui/schema/compare_item.h"
 #include "ui/schema/compare_filter_pass.h"
 #include "ui/schema/compare_results_model.h"
 #include "ui/schema/compare_row_search.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -68,6 +70,17 @@ void TfSchemaCompare::BuildFilterControls()
     bar->insertWidget(findAt, bFindOptions);
     bar->insertWidget(findAt + 2, bFindNext);
     bar->insertWidget(findAt + 3, bFindPrevious);
+    bAddFilter = SchemaFilteringButton(PM, "bAddFilter", QStringLiteral("Apply"),
+                                       QStringLiteral("Apply as Filter to everything.\r\nShift+Click to apply filter to "
+                                                      "object names\r\nSee Filters for more details"));
+    bar->insertWidget(findAt + 2, bAddFilter);
+    aClearFilter = eFind->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    aClearFilter->setToolTip(QStringLiteral("Clear filter"));
+    aClearFilter->setVisible(false);
+    connect(aClearFilter, &QAction::triggered, this, &TfSchemaCompare::ClearTextFilter);
+    connect(bAddFilter, &QToolButton::clicked, this,
+            [this] { ApplyAsFilter(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    connect(eFind, &QLineEdit::returnPressed, this, [this] { ApplyAsFilter(false); });
 
     pbFilter = new QProgressBar(PM);
     pbFilter->setObjectName(QStringLiteral("pbFilter"));
@@ -87,7 +100,9 @@ void TfSchemaCompare::BuildFilterControls()
             [this] { FindNext(false, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
     connect(bApplyFilter, &QToolButton::clicked, this, [this] { CancelFilter = true; });
     connect(bRegEx, &QToolButton::toggled, this, [this](bool Down) {
-        if (CompareFilter) {
+        if (fCompareItemFrm) {
+            fCompareItemFrm->SetRegExState(Down);
+        } else if (CompareFilter) {
             CompareFilter->ForceRegEx = Down;
         }
     });
@@ -259,6 +274,53 @@ void TfSchemaCompare::SetFilterImg()
                      || CompareFilter->PostSelectAction != saNone;
     FFilterImage = set ? FilterSetImage : FilterClearImage;
     bFilter->setIcon(QIcon(QPixmap::fromImage(ImgMgr().PNGList24()->Image(FFilterImage))));
+}
+
+void TfSchemaCompare::FiltersPanelClosed()
+{
+    if (fCompareItemFrm && fCompareItemFrm->GetFilterChanged()) {
+        PostApplyFilter();
+    }
+}
+
+void TfSchemaCompare::ShowRemoteFilterText()
+{
+    const QString applied = fCompareItemFrm ? fCompareItemFrm->GetRemoteFilter() : QString();
+    eFind->setText(applied);
+    aClearFilter->setVisible(!applied.isEmpty());
+}
+
+void TfSchemaCompare::ApplyAsFilter(bool ShiftHeld)
+{
+    if (!fCompareItemFrm || Blocked()) {
+        return;
+    }
+    const QString text = eFind->text();
+    if (text.isEmpty()) {
+        aClearFilter->setVisible(false);
+        fCompareItemFrm->RemoteClearAll();
+    } else {
+        aClearFilter->setVisible(true);
+        const bool namesOnly = !FindDeepSearch->isChecked() || ShiftHeld;
+        fCompareItemFrm->SetRemoteTextFilter(text, namesOnly ? fioObject : fioData, FindCaseSensitive->isChecked(), 0);
+    }
+    PostApplyFilter();
+}
+
+void TfSchemaCompare::ClearTextFilter()
+{
+    if (!fCompareItemFrm || Blocked()) {
+        return;
+    }
+    const QString applied = fCompareItemFrm->GetRemoteFilter();
+    if (eFind->text() != applied && !applied.isEmpty()) {
+        eFind->setText(applied);
+        return;
+    }
+    eFind->clear();
+    aClearFilter->setVisible(false);
+    fCompareItemFrm->RemoteClearAll();
+    PostApplyFilter();
 }
 
 void TfSchemaCompare::FindNext(bool Forwards, bool ShiftHeld)

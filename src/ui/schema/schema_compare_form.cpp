@@ -11,6 +11,7 @@
 #include "ui/controls/image_list.h"
 #include "ui/controls/img_mgr.h"
 #include "ui/controls/msg_dialog.h"
+#include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
 
@@ -87,11 +88,13 @@ TfSchemaCompare::TfSchemaCompare(QWidget* Parent)
     connect(&FocusTimer, &QTimer::timeout, this, &TfSchemaCompare::FocusTick);
     BuildControls();
     BuildCommandControls();
+    BuildCompareItemControls();
 }
 
 TfSchemaCompare::~TfSchemaCompare()
 {
     FDestroying = true;
+    delete FGroupRowFilter;
     // The model reads the rows in place: it lets go of them before they go.
     CloseTab();
 }
@@ -197,7 +200,6 @@ QWidget* TfSchemaCompare::BuildToolBar()
     eFind->setObjectName(QStringLiteral("eFind"));
     eFind->setToolTip(QStringLiteral("Find/Filter (Ctrl + F)"));
     eFind->setAccessibleName(QStringLiteral("Find"));
-    eFind->setClearButtonEnabled(true);
     for (QWidget* control : std::initializer_list<QWidget*>{bSync, bSingleScript, bRefresh, bDisplayOptions, bFilter,
                                                             bApplyFilter, bAlerts, bLog, bIgnoreDep}) {
         bar->addWidget(control);
@@ -321,6 +323,9 @@ bool TfSchemaCompare::event(QEvent* Event)
         RunVisibleFilterPass();
         return true;
     }
+    if (Event->type() == QEvent::Resize && fCompareItemFrm) {
+        fCompareItemFrm->ResizeSettings();
+    }
     if (Event->type() < QEvent::Type(WM_FIRST_MESSAGE) || Event->type() >= QEvent::Type(WM_DIMMER_CLOSE)) {
         return QWidget::event(Event);
     }
@@ -399,6 +404,7 @@ void TfSchemaCompare::CloseTab()
     }
     FClosed = true;
     FocusTimer.stop();
+    DropCompareItem();
     ReleaseDisplay();
     FModel->SetRows(nullptr);
     SMSource.reset();

@@ -17,6 +17,8 @@
 
 class QAction;
 class QLabel;
+class QPainter;
+class QStyleOptionViewItem;
 class QLineEdit;
 class QProgressBar;
 class QSplitter;
@@ -30,6 +32,13 @@ class TProjectListItem;
 class TSchemaCompareProject;
 class TScriptManager;
 class TfCompareDisplay;
+class TfCompareItem;
+
+// What the Print panel's options ask of a report.
+struct TComparePrintOptions {
+    bool IgnoreFilters = false;
+    bool IgnoreChecked = true;
+};
 
 // The tab that shows the outcome of one schema comparison: the grid of
 // result rows (flat, or grouped by object kind or by kind of difference),
@@ -139,6 +148,17 @@ public:
     // name); empty when cancelled. A file dialog unless replaced.
     std::function<QString(const QString&, const QString&, const QString&)> AskSaveFileName;
     bool OnCompletionLocked() const { return DispOnComp; }
+    TComparePrintOptions PrintOptions;
+
+    // The group headers and the Display, Print and Filters panels
+    // (schema_compare_item.cpp); made by the first load, gone with a
+    // refresh.
+    TfCompareItem* CompareItem() const { return fCompareItemFrm; }
+    // Puts the focused group's rows (from the focused row) on the clipboard,
+    // one "Source: ... Target: ..." line each.
+    void CopyGroupItemsToClip();
+    int ResultsPanelHeight() const;
+    QToolButton* bPrint = nullptr;
     bool ScriptRequested() const { return NoSync; }
     TfCompareDisplay* CompareDisplay() const { return FDisplay; }
 
@@ -218,6 +238,12 @@ public:
     bool FindText(const QString& FindValue, int FindFeatures);
     // Focuses the first visible row whose kind (singular) is KindText.
     void FocusObjectType(const QString& KindText);
+    // The search box's text as a filter rule of its own (ShiftHeld: object
+    // names only, else data with deep search); an empty box removes it.
+    void ApplyAsFilter(bool ShiftHeld = false);
+    // The search box's clear button: the first click restores the applied
+    // text, the next removes the rule.
+    void ClearTextFilter();
     void SetFilterImg();
     int FilterImage() const { return FFilterImage; }
     int TotalFiltered() const { return FTotalFiltered; }
@@ -232,6 +258,8 @@ public:
     QAction* FindDeepSearch = nullptr;
     QAction* FindCaseSensitive = nullptr;
     QLabel* lFiltered = nullptr;
+    QToolButton* bAddFilter = nullptr;
+    QAction* aClearFilter = nullptr;
     QProgressBar* pbFilter = nullptr;
 
 protected:
@@ -286,6 +314,15 @@ private:
     bool FDisplayReady = false;
     QString SideLabel(bool SourceSide) const;
     void BuildSelectionControls();
+    void BuildCompareItemControls();
+    void MakeCompareItem();
+    void DropCompareItem();
+    bool GroupRowEvent(QEvent* Event);
+    bool PaintGroupRow(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
+    void CounterClicked(QToolButton* Counter);
+    TfCompareItem* fCompareItemFrm = nullptr;
+    // Gone with the window's own part: the grid outlives it while closing.
+    QObject* FGroupRowFilter = nullptr;
     void BuildSwitchControls();
     void SetDirectionState(bool Differences);
     void SetDirectionImage(QToolButton* Button, int& Shown, int Image);
@@ -300,6 +337,10 @@ private:
     void RunVisibleFilterPass();
     void EndVisibleFilterPass();
     void ShowFilterNote();
+    // The Filters panel closed, or something did what closing it does: a
+    // changed filter is applied again.
+    void FiltersPanelClosed();
+    void ShowRemoteFilterText();
     void FocusResultIndex(const QModelIndex& Index);
 
     TCompareRows FRows;

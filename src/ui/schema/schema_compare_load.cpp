@@ -21,6 +21,7 @@
 #include "script/sqlserver/sql_planning.h"
 #include "script/sqlserver/sql_script_manager.h"
 #include "ui/controls/dimmer.h"
+#include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
 #include "ui/schema/compare_selection.h"
@@ -94,6 +95,7 @@ void TfSchemaCompare::Pending(bool AsRefresh)
             return;
         }
         FocusTimer.stop();
+        DropCompareItem();
         ReleaseDisplay();
         DisposeRows();
         SMSource.reset();
@@ -189,6 +191,8 @@ void TfSchemaCompare::Load()
         ApplyFilter();
         DisplayTotalChecked();
         SetSwitchDisplay();
+        MakeCompareItem();
+        ShowRemoteFilterText();
         FinishLoad();
     } catch (const std::exception& error) {
         PostToProjectManager(MakeMessage(WM_CLOSE_PROJECT_TABS, 1, CurPMItem->ID));
@@ -313,7 +317,12 @@ void TfSchemaCompare::BuildResultRows()
     TotalNIT = FRows.TotalNIT;
     SetStatus(TotalDiff, TotalSame, TotalNIT, TotalNIS);
     FModel->SetRows(&FRows);
-    vtResults->setRootIsDecorated(FRows.Style() != gsNone);
+    // Group rows carry their own expand and collapse icons in the header.
+    vtResults->setRootIsDecorated(false);
+    // A group row's header runs across the whole row.
+    for (int g = 0; g < FModel->rowCount(); ++g) {
+        vtResults->setFirstColumnSpanned(g, QModelIndex(), FRows.Style() != gsNone);
+    }
     for (int column : {ccState, ccSelect}) {
         vtResults->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
@@ -414,6 +423,9 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle)
         ExpandContract(0);
     }
     ApplySavedSort();
+    if (fCompareItemFrm) {
+        fCompareItemFrm->SetDisplayGroup(static_cast<int>(CompareLayout->GroupStyle), CompareLayout);
+    }
     vtResults->viewport()->update();
     MakeFirstFocusNode(true);
 }

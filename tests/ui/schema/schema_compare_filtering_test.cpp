@@ -153,6 +153,44 @@ TEST_F(SchemaCompareFilteringTest, TheFilterManagersKindRequestFocusesTheFirstRo
     EXPECT_EQ(FocusedName(), "Views_0");
 }
 
+TEST_F(SchemaCompareFilteringTest, ACounterHidesItsKindOfRowAndShowsThemAgain)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified, osAdded, osAdded, osSame}}});
+    LoadShown();
+    FForm.iDelete->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FForm.iDelete->isChecked());
+    EXPECT_TRUE(Hidden(QStringLiteral("Tables_1")));
+    EXPECT_TRUE(Hidden(QStringLiteral("Tables_2")));
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 2);
+    FForm.iDelete->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FForm.iDelete->isChecked());
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 0);
+}
+
+TEST_F(SchemaCompareFilteringTest, TheSearchBoxAppliesItsTextAsAFilterAndItsClearButtonRestoresFirst)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified, osModified, osModified}}});
+    LoadShown();
+    FForm.eFind->setText(QStringLiteral("tables_2"));
+    QMetaObject::invokeMethod(FForm.eFind, "returnPressed");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 2);
+    ASSERT_TRUE(FForm.aClearFilter->isVisible());
+    // The first click gives the box its applied text back; the next removes
+    // the rule.
+    FForm.eFind->setText(QStringLiteral("tab"));
+    FForm.aClearFilter->trigger();
+    EXPECT_EQ(FForm.eFind->text(), "tables_2");
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 2);
+    FForm.aClearFilter->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FForm.eFind->text().isEmpty());
+    EXPECT_FALSE(FForm.aClearFilter->isVisible());
+    EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 0);
+}
+
 } // namespace
 
 } // namespace schema_compare_filtering_test
