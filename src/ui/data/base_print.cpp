@@ -5,6 +5,7 @@
 
 #include "core/sqlqrx_error.h"
 #include "model/base_object.h"
+#include "model/schema.h"
 #include "model/util/html_text.h"
 #include "project/oncompletion.h"
 #include "project/project.h"
@@ -136,12 +137,23 @@ bool TBasePrint::SetupDataCompare()
     return SetupDataCompareSum() && SetupTemplate(TReportTemplateKind::DataCompareDetail, SubReportTemplate);
 }
 
+TLangType TBasePrint::SchemaSqlLanguage(const TSchema& Schema)
+{
+    switch (Schema.GetSchemaType()) {
+    case ltMySQL: return TLangType::ltMYSQL;
+    case ltOracle: return TLangType::ltOracle;
+    default: return TLangType::ltSQLSvr;
+    }
+}
+
 // --- file names ----------------------------------------------------------
 
 QString TBasePrint::MakeReportFilename(const QString& Code, const QString& Suffix)
 {
     TSystemSettings* settings = FSettings ? FSettings : GlobalSystemSettings();
-    const QString projectPath = FCurPMItem ? FCurPMItem->ProjectPath() : QString();
+    // An item without a project file has no folder of its own.
+    const QString projectPath =
+        FCurPMItem && !FCurPMItem->ProjectFilename.isEmpty() ? FCurPMItem->ProjectPath() : QString();
     if (!Suffix.isEmpty() && !FPrintFileName.isEmpty()) {
         // Pages of a report lie beside its first page, which links them.
         const QString folder = QFileInfo(FPrintFileName).absolutePath() + u'/';
@@ -167,11 +179,13 @@ QString TBasePrint::MakeReportFilename(const QString& Code, const QString& Suffi
                                FNumbers);
 }
 
-bool TBasePrint::SetPrintFilename(const QString& Code)
+bool TBasePrint::SetPrintFilename(const QString& Code, TReportTemplateKind Kind)
 {
     FPrintFileName.clear();
     try {
         FPrintFileName = MakeReportFilename(Code, QString());
+        // A report written outside the report folder needs the pictures too.
+        WriteMissingReportPictures(QFileInfo(FPrintFileName).absolutePath() + u'/', Kind);
     } catch (const ESqlqrxError& error) {
         SetErrorMsg(QStringLiteral("Cannot create the report file. Error:%1").arg(error.Message()));
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/persistent.h"
+#include "sqltext/lang_type.h"
 #include "ui/data/report_file_names.h"
 #include "ui/data/report_html.h"
 #include "ui/data/report_templates.h"
@@ -159,10 +160,12 @@ private:
     bool SetupDataCompare();
     bool SetupDataCompareSum();
     QString ReportFolder() const;
+    // The dialect of the schema's definitions.
+    static TLangType SchemaSqlLanguage(const TSchema& Schema);
 
     // Report names.
     QString MakeReportFilename(const QString& Code, const QString& Suffix);
-    bool SetPrintFilename(const QString& Code);
+    bool SetPrintFilename(const QString& Code, TReportTemplateKind Kind);
 
     // Writes the page: the template's parts with WriteBody at each
     // occurrence of Body; sets the error and answers false on failure.
@@ -214,6 +217,8 @@ private:
     TScriptManager* FScriptManager = nullptr;
     TScriptManager* FTgtScriptManager = nullptr;
     TScriptManager* FTreeScriptManager = nullptr;
+    // The dialect the definitions are highlighted in.
+    TLangType FSqlLanguage = TLangType::ltSQLSvr;
     // Case-folded keys (owner ";" name) of the objects that may be printed;
     // unused when every object may be.
     QSet<QString> SearchList;

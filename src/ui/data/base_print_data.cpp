@@ -80,7 +80,7 @@ bool TBasePrint::PrintDataPage(bool Summary)
         return false;
     }
     if (!(Summary ? SetupDataCompareSum() : SetupDataCompare()) ||
-        !SetPrintFilename(Summary ? QStringLiteral("DASum") : QStringLiteral("DC"))) {
+        !SetPrintFilename(Summary ? QStringLiteral("DASum") : QStringLiteral("DC"), TReportTemplateKind::DataCompareSum)) {
         return false;
     }
     const QString title = EncodeHTMLText(QStringLiteral("Data Compare for %1").arg(RunProjectName()));

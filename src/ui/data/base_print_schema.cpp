@@ -71,14 +71,15 @@ QStringList SchemaReportLines(const QString& Text)
 }
 
 // One line of a definition as highlighted HTML; "&nbsp;" for none.
-QString ReadSynEdit(const QString& Line)
+QString ReadSynEdit(const QString& Line, TLangType Language)
 {
-    return Line.isEmpty() ? QStringLiteral("&nbsp;") : SqlLineToHtml(Line);
+    return Line.isEmpty() ? QStringLiteral("&nbsp;") : SqlLineToHtml(Line, Language);
 }
 
-QString SchemaReportDefinitionCell(const QString& Line, bool InPre)
+QString SchemaReportDefinitionCell(const QString& Line, bool InPre, TLangType Language)
 {
-    return InPre ? QStringLiteral("<pre>") + ReadSynEdit(Line) + QStringLiteral("</pre>") : ReadSynEdit(Line);
+    return InPre ? QStringLiteral("<pre>") + ReadSynEdit(Line, Language) + QStringLiteral("</pre>")
+                 : ReadSynEdit(Line, Language);
 }
 
 const TBaseObject* SchemaReportNamed(const TBasicObject* Object)
@@ -251,7 +252,7 @@ void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& 
     Out << "<tr id=\"" << RowId << "\" class=\"schemaobj\"><td colspan=\"7\"><table class=\"def\">\n";
     for (int row = 0; row < lines.RowCount(); ++row) {
         Out << "<tr><td class=\"schemasrc\">"
-            << SchemaReportDefinitionCell(lines.LeftRowText(row), Result.Status != osAdded)
+            << SchemaReportDefinitionCell(lines.LeftRowText(row), Result.Status != osAdded, FSqlLanguage)
             << "</td><td class=\"schemacenter\">";
         if (!oneSided) {
             Out << (lines.Rows()[row].Kind == rkEqual ? SchemaReportPicture(QStringLiteral("equal.png"),
@@ -260,7 +261,7 @@ void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& 
                                                                             QStringLiteral("Lines differ")));
         }
         Out << "</td><td class=\"schematgt\">"
-            << SchemaReportDefinitionCell(lines.RightRowText(row), Result.Status != osDeleted) << "</td></tr>\n";
+            << SchemaReportDefinitionCell(lines.RightRowText(row), Result.Status != osDeleted, FSqlLanguage) << "</td></tr>\n";
     }
     Out << "</table></td></tr>\n";
 }
@@ -301,13 +302,14 @@ bool TBasePrint::PrepareSchemaCompare()
         return false;
     }
     FillConstantList(*SrcSchema);
+    FSqlLanguage = SchemaSqlLanguage(*SrcSchema);
     return true;
 }
 
 bool TBasePrint::PrintSchemaCompare()
 {
     if (!PrepareSchemaCompare() || !SetupSchemaCompare() ||
-        !SetPrintFilename(FNoScriptData ? QStringLiteral("SCSum") : QStringLiteral("SC"))) {
+        !SetPrintFilename(FNoScriptData ? QStringLiteral("SCSum") : QStringLiteral("SC"), TReportTemplateKind::SchemaCompare)) {
         return false;
     }
     TReportValues values =
@@ -327,7 +329,7 @@ bool TBasePrint::PrintSchemaCompareDetailSummary()
 
 bool TBasePrint::PrintSchemaSummaryPage(const QString& Code, const QString& TitleFormat)
 {
-    if (!PrepareSchemaCompare() || !SetupSchemaCompareSum() || !SetPrintFilename(Code)) {
+    if (!PrepareSchemaCompare() || !SetupSchemaCompareSum() || !SetPrintFilename(Code, TReportTemplateKind::SchemaCompareSum)) {
         return false;
     }
     TReportValues values = SchemaCompareValues(TitleFormat);

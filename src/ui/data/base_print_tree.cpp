@@ -48,7 +48,7 @@ void TBasePrint::PrintObjectDefinition(TBasicObject* Object, QTextStream& Out)
         if (i + 1 == lines.size() && line.isEmpty()) {
             break;
         }
-        Out << SqlLineToHtml(line) << '\n';
+        Out << SqlLineToHtml(line, FSqlLanguage) << '\n';
     }
     Out << "</pre>\n";
 }
@@ -140,10 +140,11 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, TBasicObject* SchemaObject)
         SetErrorMsg(QStringLiteral("Unexpected error, no schema available to print"));
         return false;
     }
-    if (!SetupSchemaTree() || !SetPrintFilename(QString())) {
+    if (!SetupSchemaTree() || !SetPrintFilename(QString(), TReportTemplateKind::SchemaTree)) {
         return false;
     }
     FTreeScriptManager = UseTarget ? FTgtScriptManager : FScriptManager;
+    FSqlLanguage = SchemaSqlLanguage(*schema);
     SingleObject = SchemaObject;
     FillConstantList(*schema);
     const TReportValues values = SchemaTreeValues(*schema);

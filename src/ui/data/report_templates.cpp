@@ -82,3 +82,12 @@ QString LoadReportTemplate(const QString& Folder, TReportTemplateKind Kind)
     }
     return QString::fromUtf8(page);
 }
+
+void WriteMissingReportPictures(const QString& Folder, TReportTemplateKind Kind)
+{
+    for (const QString& picture : ReportTemplatePictures(Kind)) {
+        if (!QFileInfo::exists(Folder + picture)) {
+            WriteReportTemplateFile(Folder + picture, ReportTemplateResource(picture));
+        }
+    }
+}

@@ -20,3 +20,5 @@ QString ReportTemplateFileName(TReportTemplateKind Kind);
 // into Folder together with the pictures its reports show. Throws
 // ESqlqrxError naming the file that could not be read or written.
 QString LoadReportTemplate(const QString& Folder, TReportTemplateKind Kind);
+// Writes the pictures of a template's reports that Folder lacks.
+void WriteMissingReportPictures(const QString& Folder, TReportTemplateKind Kind);

@@ -70,12 +70,13 @@ void AppendSqlHtmlToken(QString& Html, QStringView Class, QStringView Text)
 
 } // namespace
 
-QString SqlLineToHtml(QStringView Line)
+QString SqlLineToHtml(QStringView Line, TLangType Language)
 {
     QString text = Line.toString();
     text.replace(QChar(0), QChar(0xFFFD));
     TStringStream stream(text);
     TSQLTokenizer tokenizer;
+    tokenizer.SetLanguage(Language);
     tokenizer.Initialize(&stream);
     QString html;
     html.reserve(text.size() + text.size() / 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sqltext/lang_type.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,4 +9,4 @@
 // keywords, strings, numbers, comments, variables and quoted names wrapped
 // in spans of the report pages' "sql1-" classes. Names and symbols stay
 // plain text. No text of the line is lost; a NUL becomes U+FFFD.
-QString SqlLineToHtml(QStringView Line);
+QString SqlLineToHtml(QStringView Line, TLangType Language = TLangType::ltSQLSvr);

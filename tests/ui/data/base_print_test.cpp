@@ -84,16 +84,28 @@ QStringList RepeatedIds(const QString& Html)
 
 // A detail page writer that writes a line naming the table, and no page
 // for a table without rows.
+// What the writers of a printer were given; the printer frees each writer
+// when its index is done.
+struct TWriterLog {
+    qsizetype TemplateSize = 0;
+    QString IndexFile;
+    QStringList Pages;
+};
+
 class TFakeDetailWriter : public TDataDetailWriter {
 public:
+    explicit TFakeDetailWriter(TWriterLog& Log)
+        : FLog(Log)
+    {
+    }
     void Setup(const QString& PageTemplate, const QString& IndexFileName) override
     {
-        TemplateSize = PageTemplate.size();
-        IndexFile = IndexFileName;
+        FLog.TemplateSize = PageTemplate.size();
+        FLog.IndexFile = IndexFileName;
     }
     QString WriteDetailPage(const TDC_Result& Result, const QString& FileName) override
     {
-        Pages.append(FileName);
+        FLog.Pages.append(FileName);
         if (Result.Identical + Result.InSource + Result.Different + Result.InTarget == 0) {
             return QString();
         }
@@ -105,21 +117,18 @@ public:
         return FileName;
     }
 
-    qsizetype TemplateSize = 0;
-    QString IndexFile;
-    QStringList Pages;
+private:
+    TWriterLog& FLog;
 };
 
 class TTestPrint : public TBasePrint {
 public:
-    TFakeDetailWriter* LastWriter = nullptr;
+    TWriterLog Writers;
 
 protected:
     std::unique_ptr<TDataDetailWriter> CreateDataDetailWriter() override
     {
-        auto writer = std::make_unique<TFakeDetailWriter>();
-        LastWriter = writer.get();
-        return writer;
+        return std::make_unique<TFakeDetailWriter>(Writers);
     }
 };
 
@@ -157,8 +166,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
+        ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("reports")));
         Settings.ProjectFolder = Folder.path();
-        Settings.Reportfolder = Folder.path();
+        Settings.Reportfolder = ReportFolder();
         Item.ProjectName = QStringLiteral("Shop & <Co>");
         Item.Source = QStringLiteral("src\"srv:shop");
         Item.Target = QStringLiteral("tgtsrv:shop");
@@ -220,6 +230,9 @@ protected:
         Printer.SetScriptManagers(SourceManager.get(), TargetManager.get());
         Printer.Load(&Item);
     }
+
+    QString ReportFolder() const { return Folder.filePath(QStringLiteral("reports")); }
+    QString ReportFile(const QString& Name) const { return ReportFolder() + u'/' + Name; }
 
     // The page just written, checked for balance and for script that a
     // name could have smuggled in.
@@ -287,23 +300,20 @@ TEST_F(BasePrintTest, DetailPagesOfTablesNamedAsPathsStayInTheReportFolder)
     AddDataResult(*data->DataCompareResults(), QStringLiteral(".."), QStringLiteral("../x"), 4);
     AddDataResult(*data->DataCompareResults(), QStringLiteral("a/b"), QStringLiteral("a/b"), 4);
     ASSERT_TRUE(Printer.PrintDataCompare()) << Printer.ErrorMsg().toStdString();
-    ASSERT_NE(Printer.LastWriter, nullptr);
-    EXPECT_EQ(Printer.LastWriter->IndexFile, Printer.PrintFileName());
-    EXPECT_GT(Printer.LastWriter->TemplateSize, 0);
-    ASSERT_EQ(Printer.LastWriter->Pages.size(), 5);
-    for (const QString& page : Printer.LastWriter->Pages) {
-        EXPECT_TRUE(ReportFileInFolder(Folder.path(), page)) << page.toStdString();
+    EXPECT_EQ(Printer.Writers.IndexFile, Printer.PrintFileName());
+    EXPECT_GT(Printer.Writers.TemplateSize, 0);
+    ASSERT_EQ(Printer.Writers.Pages.size(), 5);
+    for (const QString& page : Printer.Writers.Pages) {
+        EXPECT_TRUE(ReportFileInFolder(ReportFolder(), page)) << page.toStdString();
     }
     // The table without rows gets no page, and its reserved name goes.
     EXPECT_EQ(Printer.DataItemNames().size(), 4);
-    EXPECT_FALSE(QFileInfo::exists(Printer.LastWriter->Pages[2]));
-    QDir parent(Folder.path());
-    ASSERT_TRUE(parent.cdUp());
-    EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("x"))));
+    EXPECT_FALSE(QFileInfo::exists(Printer.Writers.Pages[2]));
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"reports"});
     WrittenPage();
 
     Printer.ClearPrintDataDetails();
-    for (const QString& page : Printer.LastWriter->Pages) {
+    for (const QString& page : Printer.Writers.Pages) {
         EXPECT_FALSE(QFileInfo::exists(page)) << page.toStdString();
     }
     EXPECT_TRUE(Printer.DataItemNames().isEmpty());
@@ -316,14 +326,14 @@ TEST_F(BasePrintTest, AnExistingReportIsNeverOverwritten)
     const QStringList taken{QStringLiteral("SCShop & Co_   101.html"), QStringLiteral("SCShop & Co_   102.html"),
                             QStringLiteral("SCShop & Co_   103.html")};
     for (const QString& name : taken) {
-        QFile file(Folder.filePath(name));
+        QFile file(ReportFile(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept");
     }
     ASSERT_TRUE(Printer.PrintSchemaCompare()) << Printer.ErrorMsg().toStdString();
     EXPECT_EQ(QFileInfo(Printer.PrintFileName()).fileName(), QStringLiteral("SCShop & Co_   104.html"));
     for (const QString& name : taken) {
-        EXPECT_EQ(ReadReport(Folder.filePath(name)), QStringLiteral("kept"));
+        EXPECT_EQ(ReadReport(ReportFile(name)), QStringLiteral("kept"));
     }
 }
 
@@ -331,18 +341,18 @@ TEST_F(BasePrintTest, ADeletedTemplateIsWrittenAgainAndAnEditedOneIsUsed)
 {
     MakeProject(false);
     ASSERT_TRUE(Printer.PrintSchemaCompare());
-    const QString templateFile = Folder.filePath(QStringLiteral("SchemaCompareTemplate.html"));
+    const QString templateFile = ReportFile(QStringLiteral("SchemaCompareTemplate.html"));
     const QStringList pictures{"minus.png", "plus.png", "arrow.png", "arrowdown.png",
                                "equal.png", "insrc.png", "intgt.png", "diff.png"};
     for (const QString& picture : pictures) {
-        ASSERT_TRUE(QFile::remove(Folder.filePath(picture))) << picture.toStdString();
+        ASSERT_TRUE(QFile::remove(ReportFile(picture))) << picture.toStdString();
     }
     ASSERT_TRUE(QFile::remove(templateFile));
     Printer.Load(&Item);
     ASSERT_TRUE(Printer.PrintSchemaCompare());
     EXPECT_TRUE(QFileInfo::exists(templateFile));
     for (const QString& picture : pictures) {
-        EXPECT_GT(QFileInfo(Folder.filePath(picture)).size(), 0) << picture.toStdString();
+        EXPECT_GT(QFileInfo(ReportFile(picture)).size(), 0) << picture.toStdString();
     }
 
     QFile edited(templateFile);
@@ -370,7 +380,7 @@ TEST_F(BasePrintTest, AFailedReportDoesNotStopTheNext)
     EXPECT_EQ(Printer.ErrorMsg(), QStringLiteral("Cannot configure report folder"));
     EXPECT_FALSE(Printer.PrintSchemaExecSummary());
 
-    Settings.Reportfolder = Folder.path();
+    Settings.Reportfolder = ReportFolder();
     Settings.ProjectFolder = Folder.path();
     Printer.Load(&Item);
     EXPECT_TRUE(Printer.PrintSchemaCompare()) << Printer.ErrorMsg().toStdString();

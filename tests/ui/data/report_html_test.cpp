@@ -49,13 +49,14 @@ TEST(ReportHtml, IdsAndHrefsCannotLeaveTheirAttribute)
 struct TSqlHtmlCase {
     const char16_t* Line;
     const char16_t* Html;
+    TLangType Language = TLangType::ltSQLSvr;
 };
 
 class SqlLineToHtmlTest : public ::testing::TestWithParam<TSqlHtmlCase> {};
 
 TEST_P(SqlLineToHtmlTest, EncodesEveryTokenAndMarksItsKind)
 {
-    const QString html = SqlLineToHtml(GetParam().Line);
+    const QString html = SqlLineToHtml(GetParam().Line, GetParam().Language);
     EXPECT_EQ(html, QString::fromUtf16(GetParam().Html));
     EXPECT_EQ(html_balance::CheckHtmlBalance(html), QString());
 }
@@ -65,13 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TSqlHtmlCase{u"  select a from `t<1>`;",
                      u"  <span class=\"sql1-keyword\">select</span> a <span class=\"sql1-keyword\">from</span> "
-                     u"<span class=\"sql1-identifier\">`t&lt;1&gt;`</span>;"},
+                     u"<span class=\"sql1-identifier\">`t&lt;1&gt;`</span>;",
+                     TLangType::ltMYSQL},
         TSqlHtmlCase{u"x = '<script>alert(1)</script>' -- a & b",
                      u"x = <span class=\"sql1-string\">'&lt;script&gt;alert(1)&lt;/script&gt;'</span> "
                      u"<span class=\"sql1-comment\">-- a &amp; b</span>"},
         TSqlHtmlCase{u"DEFAULT 12.5 \"q\"", u"<span class=\"sql1-keyword\">DEFAULT</span> "
                                            u"<span class=\"sql1-number\">12.5</span> "
-                                           u"<span class=\"sql1-identifier\">&quot;q&quot;</span>"},
+                                           u"<span class=\"sql1-string\">&quot;q&quot;</span>"},
         TSqlHtmlCase{u"'unclosed <b>", u"<span class=\"sql1-string\">'unclosed &lt;b&gt;</span>"},
         TSqlHtmlCase{u"имя_таблицы", u"имя_таблицы"}));
 
