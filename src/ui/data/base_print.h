@@ -149,7 +149,6 @@ protected:
     TSchemaCompareProject* CompareProject();
 
 private:
-    struct TIndexRow;
     using TBodyWriter = std::function<void(QTextStream&)>;
 
     // Template loading into ReportTemplate (or SubReportTemplate).

@@ -71,15 +71,15 @@ QStringList SchemaReportLines(const QString& Text)
 }
 
 // One line of a definition as highlighted HTML; "&nbsp;" for none.
-QString ReadSynEdit(const QString& Line, TLangType Language)
+QString SchemaReportReadSynEdit(const QString& Line, TLangType Language)
 {
     return Line.isEmpty() ? QStringLiteral("&nbsp;") : SqlLineToHtml(Line, Language);
 }
 
 QString SchemaReportDefinitionCell(const QString& Line, bool InPre, TLangType Language)
 {
-    return InPre ? QStringLiteral("<pre>") + ReadSynEdit(Line, Language) + QStringLiteral("</pre>")
-                 : ReadSynEdit(Line, Language);
+    return InPre ? QStringLiteral("<pre>") + SchemaReportReadSynEdit(Line, Language) + QStringLiteral("</pre>")
+                 : SchemaReportReadSynEdit(Line, Language);
 }
 
 const TBaseObject* SchemaReportNamed(const TBasicObject* Object)

@@ -337,6 +337,21 @@ TEST_F(BasePrintTest, AnExistingReportIsNeverOverwritten)
     }
 }
 
+TEST_F(BasePrintTest, AReportInTheProjectsOwnFolderHasItsPicturesBesideIt)
+{
+    MakeProject(false);
+    ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("project/Reports")));
+    Item.ProjectFilename = Folder.filePath(QStringLiteral("project/shop.rqx"));
+    ASSERT_TRUE(Printer.PrintSchemaCompare()) << Printer.ErrorMsg().toStdString();
+    const QString reports = Folder.filePath(QStringLiteral("project/Reports"));
+    EXPECT_TRUE(ReportFileInFolder(reports, Printer.PrintFileName())) << Printer.PrintFileName().toStdString();
+    for (const char* picture : {"arrow.png", "arrowdown.png", "equal.png", "diff.png", "insrc.png", "intgt.png"}) {
+        EXPECT_GT(QFileInfo(reports + u'/' + QString::fromLatin1(picture)).size(), 0) << picture;
+    }
+    // The template stays in the report folder, where the user edits it.
+    EXPECT_TRUE(QFileInfo::exists(ReportFile(QStringLiteral("SchemaCompareTemplate.html"))));
+}
+
 TEST_F(BasePrintTest, ADeletedTemplateIsWrittenAgainAndAnEditedOneIsUsed)
 {
     MakeProject(false);
