@@ -1,0 +1,94 @@
+#include "ui/data/sql_html_highlighter.h"
+
+#include "model/util/html_text.h"
+#include "sqltext/sql_tokenizer.h"
+#include "sqltext/string_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+
+// The words shown as keywords, upper case and sorted.
+constexpr std::array<QStringView, 112> SqlHtmlKeywords{
+    u"ADD", u"ALGORITHM", u"ALL", u"ALTER", u"AND", u"AS", u"ASC", u"AUTO_INCREMENT", u"BEGIN", u"BETWEEN",
+    u"BIGINT", u"BINARY", u"BIT", u"BLOB", u"BY", u"CASCADE", u"CASE", u"CHAR", u"CHARACTER", u"CHARSET",
+    u"CHECK", u"CLUSTERED", u"COLLATE", u"COLUMN", u"COMMENT", u"CONSTRAINT", u"CREATE", u"CROSS", u"DATE",
+    u"DATETIME", u"DECIMAL", u"DECLARE", u"DEFAULT", u"DEFINER", u"DELETE", u"DESC", u"DISTINCT", u"DOUBLE",
+    u"DROP", u"EACH", u"ELSE", u"END", u"ENGINE", u"EXEC", u"EXECUTE", u"EXISTS", u"FLOAT", u"FOR", u"FOREIGN",
+    u"FROM", u"FULL", u"FUNCTION", u"GO", u"GROUP", u"HAVING", u"IDENTITY", u"IF", u"IN", u"INDEX", u"INNER",
+    u"INSERT", u"INT", u"INTEGER", u"INTO", u"IS", u"JOIN", u"KEY", u"LEFT", u"LIKE", u"LONGTEXT", u"NOCHECK",
+    u"NONCLUSTERED", u"NOT", u"NULL", u"NUMERIC", u"NVARCHAR", u"ON", u"OR", u"ORDER", u"OUTER", u"PACKAGE",
+    u"PRIMARY", u"PROCEDURE", u"REFERENCES", u"REPLACE", u"RETURN", u"RETURNS", u"RIGHT", u"ROW", u"SCHEMA",
+    u"SELECT", u"SET", u"SMALLINT", u"TABLE", u"TEXT", u"THEN", u"TIMESTAMP", u"TINYINT", u"TRIGGER", u"UNION",
+    u"UNIQUE", u"UNSIGNED", u"UPDATE", u"USING", u"VALUES", u"VARCHAR", u"VIEW", u"WHEN", u"WHERE", u"WHILE",
+    u"WITH", u"WITHOUT"};
+
+bool IsSqlHtmlKeyword(QStringView Word)
+{
+    if (Word.size() > 16) {
+        return false;
+    }
+    const QString upper = Word.toString().toUpper();
+    return std::binary_search(SqlHtmlKeywords.begin(), SqlHtmlKeywords.end(), QStringView(upper));
+}
+
+// The class of a token's span; empty for plain text.
+QStringView SqlHtmlClass(char16_t Token, QStringView Text)
+{
+    using namespace SqlToken;
+    switch (Token) {
+    case tkString:
+    case tkNationalString:
+    case tkHexString: return u"sql1-string";
+    case tkInteger:
+    case tkFloat:
+    case tkHexNumber: return u"sql1-number";
+    case tkLineComment:
+    case tkBlockComment: return u"sql1-comment";
+    case tkVariable:
+    case tkSystemVariable: return u"sql1-variable";
+    case tkQuotedIdentifier: return u"sql1-identifier";
+    case tkIdentifier: return IsSqlHtmlKeyword(Text) ? QStringView(u"sql1-keyword") : QStringView();
+    default: return QStringView();
+    }
+}
+
+void AppendSqlHtmlToken(QString& Html, QStringView Class, QStringView Text)
+{
+    if (Class.isEmpty()) {
+        Html += EncodeHTMLText(Text);
+        return;
+    }
+    Html += u"<span class=\"";
+    Html += Class;
+    Html += u"\">";
+    Html += EncodeHTMLText(Text);
+    Html += u"</span>";
+}
+
+} // namespace
+
+QString SqlLineToHtml(QStringView Line, TLangType Language)
+{
+    QString text = Line.toString();
+    text.replace(QChar(0), QChar(0xFFFD));
+    TStringStream stream(text);
+    TSQLTokenizer tokenizer;
+    tokenizer.SetLanguage(Language);
+    tokenizer.Initialize(&stream);
+    QString html;
+    html.reserve(text.size() + text.size() / 2);
+    qsizetype taken = 0;
+    for (char16_t token = tokenizer.NextToken(); token != SqlToken::tkEnd; token = tokenizer.NextToken()) {
+        const QStringView view = tokenizer.TokenView();
+        AppendSqlHtmlToken(html, SqlHtmlClass(token, view), view);
+        taken = tokenizer.SourcePosition();
+    }
+    // Whatever the tokenizer did not take still belongs to the line.
+    if (taken < text.size()) {
+        html += EncodeHTMLText(QStringView(text).mid(taken));
+    }
+    return html;
+}
