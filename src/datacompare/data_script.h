@@ -35,3 +35,8 @@ public:
     TLoadMessageEvent OnProcess;
     TBaseProject* Project = nullptr;          // not owned
 };
+
+// Whether the script file Filename names a generation failure (a line that
+// starts "-- Script Generation Failure"): such a script must not run. A file
+// that cannot be read counts as failed too.
+bool DataScriptFileNamesFailures(const QString& Filename);
