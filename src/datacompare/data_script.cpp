@@ -58,7 +58,8 @@ bool DataScriptFileNamesFailures(const QString& Filename)
     QTextStream stream(&file);
     QString line;
     while (stream.readLineInto(&line)) {
-        if (line.startsWith(QStringLiteral("-- Script Generation Failure"))) {
+        if (line.startsWith(QStringLiteral("-- Script Generation Failure")) ||
+            line.startsWith(QStringLiteral("-- Generating script process failed due to"))) {
             return true;
         }
     }
