@@ -8,6 +8,7 @@
 #include "ui/data/std_data_display.h"
 
 #include <QLayout>
+#include <QShowEvent>
 #include <QSplitter>
 
 #include <algorithm>
@@ -54,7 +55,15 @@ void TfSvrSync::PlaceAlertArea()
     const int baseHeight = FpBase->height();
     const int alertHeight = SvrSyncAlertHeight(layout ? layout->ScriptSplitHeight : 0, baseHeight, height());
     FMainSplit->setSizes({std::max(0, baseHeight - alertHeight), alertHeight});
-    FpAlert->setProperty("AlertHeight", alertHeight);
+    FAlertPlaced = isVisible();
+}
+
+void TfSvrSync::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    if (!FAlertPlaced && FpAlert->isVisibleTo(this)) {
+        PlaceAlertArea();
+    }
 }
 
 void TfSvrSync::MainSplitMoved()

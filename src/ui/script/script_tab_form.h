@@ -136,6 +136,8 @@ signals:
 
 protected:
     bool event(QEvent* Event) override;
+    // The alert area takes its height once the tab has its own.
+    void showEvent(QShowEvent* Event) override;
 
 private:
     void BuildTopPanel();
@@ -217,4 +219,5 @@ private:
     bool FRunIsStep = true;
     bool FConfirmCloseTab = false;
     bool FSaveShows = false;
+    bool FAlertPlaced = false;
 };

@@ -20,6 +20,7 @@
 #include "ui/controls/control_test_support.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/controls/sql_editor.h"
+#include "ui/data/alerts_form.h"
 #include "ui/data/remember_dialog.h"
 #include "ui/data/std_data_display.h"
 
@@ -352,6 +353,24 @@ TEST_F(ScriptTabFormTest, TheEditorShowsTheMySQLEnginesScriptOfTheTwoSchemas)
     QFile golden(QStringLiteral(SQLQRX_TEST_FIXTURES "/ui/script_tab/mysql_schema_script.sql"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(shown, QString::fromUtf8(golden.readAll())) << shown.toStdString();
+}
+
+TEST_F(ScriptTabFormTest, TheEnginesAlertsShowUnderTheScriptUntilClosed)
+{
+    Item.SOC = socNone;
+    TfSvrSync form;
+    form.resize(900, 600);
+    form.show();
+    form.Load(&Item);
+    // Dropping old_notes loses its rows: the engine warns.
+    ASSERT_NE(form.Alerts(), nullptr);
+    ASSERT_GT(form.Alerts()->Count(), 0);
+    ASSERT_TRUE(form.pAlert()->isVisible());
+    // The splitter handle takes its few pixels from the two parts.
+    EXPECT_NEAR(form.pAlert()->height(), SvrSyncAlertHeight(0, form.pBase()->height(), form.height()), 10);
+    ASSERT_NE(form.fAlerts(), nullptr);
+    form.fAlerts()->iCloseClick();
+    EXPECT_FALSE(form.pAlert()->isVisible());
 }
 
 TEST_F(ScriptTabFormTest, SavingWritesUtf16WithAByteOrderMarkAndKeepsTheNameOnTheStep)

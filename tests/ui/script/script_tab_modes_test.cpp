@@ -10,6 +10,7 @@
 #include "project/server_connections.h"
 #include "project/system_settings.h"
 #include "project/window_messages.h"
+#include "ui/controls/dimmer.h"
 #include "ui/controls/panel_buttons.h"
 #include "ui/controls/sql_editor.h"
 #include "ui/data/alerts_form.h"
@@ -191,6 +192,19 @@ TEST_F(ScriptTabDataModeTest, TheFileIsShownPagedWithTheNotesAsAlertsUnderNotes)
     EXPECT_TRUE(form.bAutoDelete()->isChecked());
     form.bAutoDelete()->click();
     EXPECT_FALSE(Item.AutoDeleteDS);
+    EXPECT_TRUE(form.ExecuteButton()->isEnabled());
+}
+
+TEST_F(ScriptTabDataModeTest, PendingWaitsDimmedForTheFileAndLoadEndsTheWait)
+{
+    WriteScript(ScriptLines);
+    TfSvrSync form;
+    form.Pending(&Item);
+    EXPECT_TRUE(form.IsPending());
+    EXPECT_NE(form.findChild<TfDimmer*>(QStringLiteral("DimForm")), nullptr);
+    EXPECT_FALSE(form.ExecuteButton()->isEnabled());
+    form.Load(&Item, TTabViewLoad{});
+    EXPECT_FALSE(form.IsPending());
     EXPECT_TRUE(form.ExecuteButton()->isEnabled());
 }
 
