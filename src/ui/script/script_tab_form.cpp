@@ -227,7 +227,10 @@ void TfSvrSync::Load(TProjectListItem* ACurPMItem, bool AsNewDB, bool AsDataScri
         FCurPMItem->AutoRefresh = FbAutoRefresh->isChecked();
     }
     EnableCommands();
-    PerformOnCompletion();
+    // A preview belongs to the project editor, not to a run's steps.
+    if (!FAsNewDB) {
+        PerformOnCompletion();
+    }
 }
 
 void TfSvrSync::CreateDisplay()

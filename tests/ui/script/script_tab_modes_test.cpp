@@ -325,6 +325,8 @@ TEST_F(ScriptTabNewDatabaseTest, MySQLPreviewKeepsANameWithACommaWhole)
     connection.FCreateInfo = MySQLCreateInfo(QStringLiteral("sales, east"), QStringLiteral("utf8mb4 - UTF-8 Unicode"),
                                              QStringLiteral("System Default"));
     Item.TmpConnect = &connection;
+    // The item's run steps are no business of a preview.
+    Item.SOC = socRun;
     {
         TfSvrSync form;
         form.Load(&Item, TTabViewLoad{0, false, true, 0});
@@ -345,6 +347,8 @@ TEST_F(ScriptTabNewDatabaseTest, MySQLPreviewKeepsANameWithACommaWhole)
     }
     // A preview's tab is none of the compare tab's script tabs.
     EXPECT_EQ(Router.Count(WM_SCRIPT_TAB_CLOSED, Router.Broadcasts, Item.ID), 0);
+    EXPECT_EQ(Router.Count(WM_NEXT_ON_COMPLETION, Router.ToProjectManager, Item.ID), 0);
+    EXPECT_FALSE(Item.Scripting);
     Item.TmpConnect = nullptr;
 }
 
