@@ -5,7 +5,7 @@
 
 void RegisterScriptTab(TTabManager& Manager)
 {
-    for (const TTabType kind : {ttScript, ttSingleScript}) {
+    for (const TTabType kind : {ttScript, ttSingleScript, ttDataScript, ttNewDB}) {
         Manager.RegisterTabGenerator(kind, TabViewGenerator(kind, [](QWidget* Parent) -> QWidget* {
                                          return new TfSvrSync(Parent);
                                      }));

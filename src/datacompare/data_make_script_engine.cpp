@@ -130,6 +130,7 @@ void TData_MakeScriptEngine::GenerateScript()
 {
     TMakeScriptEngine::GenerateScript();
     FFailureCount = 0;
+    FFailureLineWritten = false;
     FStopped = false;
     const TBaseList* results = DataScriptResults(FProject);
     if (!results || results->Count() == 0) {
@@ -252,7 +253,17 @@ void TData_MakeScriptEngine::GenerateScript()
         FScript.Clear();
         FScript.Add(QStringLiteral("-- Generating script process failed due to ") + ExceptionText(error));
         ++FFailureCount;
-        WriteAndClearScript();
+        FFailureLineWritten = WriteAndClearScript();
+    }
+    // Every failed script holds a failure line, also when the failure was
+    // only a note, so that reading the file tells it must not run; a file
+    // that cannot carry the line is not kept.
+    if (commit && FFailureCount > 0 && !FFailureLineWritten) {
+        FScript.Clear();
+        AddFailure(QStringLiteral("%1 failure(s) while writing this script; it must not be run as it is")
+                       .arg(FFailureCount));
+        --FFailureCount;
+        commit = WriteAndClearScript();
     }
     CloseStream(commit);
 }
@@ -284,6 +295,7 @@ void TData_MakeScriptEngine::AddFailure(const QString& Message)
 {
     FScript.Add(QStringLiteral("-- Script Generation Failure: ") + OneLine(Message));
     ++FFailureCount;
+    FFailureLineWritten = true;
 }
 
 void TData_MakeScriptEngine::AddErrorNote(const QString& Text)
@@ -562,6 +574,7 @@ bool TData_MakeScriptEngine::ScriptPhase(TPhase Phase, TDC_Result* DR)
     if (!DData.Open(DR->Filename, true)) {
         FScript.Add(QStringLiteral("-- Script Generation Failure: File not found %1").arg(OneLine(DR->Filename)));
         ++FFailureCount;
+        FFailureLineWritten = true;
         WriteAndClearScript();
         // The phase's begin block is written: its end block must follow.
         AfterRowScript(rowDone, DR, true);

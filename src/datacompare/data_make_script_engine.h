@@ -201,5 +201,7 @@ private:
     qint64 MsgUpdStartTime = -1;
     std::function<qint64()> FClock;
     int FFailureCount = 0;
+    // A failure line went into the file: reading it tells it must not run.
+    bool FFailureLineWritten = false;
     bool FStopped = false;            // the application is closing
 };

@@ -6,6 +6,9 @@
 #include "project/connection.h"
 #include "project/project.h"
 
+#include <QFile>
+#include <QTextStream>
+
 #include <memory>
 
 TDataScript::TDataScript() = default;
@@ -43,4 +46,22 @@ void TDataScript::Load()
                        .arg(engine->FailureCount())
                        .arg(ScriptFilename);
     }
+}
+
+bool DataScriptFileNamesFailures(const QString& Filename)
+{
+    QFile file(Filename);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    // The byte-order mark the engine writes tells the stream the encoding.
+    QTextStream stream(&file);
+    QString line;
+    while (stream.readLineInto(&line)) {
+        if (line.startsWith(QStringLiteral("-- Script Generation Failure")) ||
+            line.startsWith(QStringLiteral("-- Generating script process failed due to"))) {
+            return true;
+        }
+    }
+    return stream.status() != QTextStream::Ok;
 }

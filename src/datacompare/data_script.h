@@ -35,3 +35,9 @@ public:
     TLoadMessageEvent OnProcess;
     TBaseProject* Project = nullptr;          // not owned
 };
+
+// Whether the script file Filename names a generation failure (a line that
+// starts "-- Script Generation Failure" or "-- Generating script process
+// failed due to"): such a script must not run. A file that cannot be read
+// counts as failed too.
+bool DataScriptFileNamesFailures(const QString& Filename);

@@ -189,7 +189,7 @@ struct TServerRunCase {
 
 const TServerRunCase kServerRuns[] = {
     {"DifferingDatabasesSaveAndDeployTheScript", "sync.rqx.in", nullptr, false, 1, "sync.sql", "sync-log.txt",
-     "Deployment Script execution ended with 0 error(s)"},
+     "No Errors occurred during deployment"},
     {"TheDeployedDatabasesCompareEqual", "check.rqx.in", nullptr, false, 0, nullptr, "check-log.txt", " 0 Different"},
     {"AFailingScriptStepCountsAsAnError", "check.rqx.in", "INSERT INTO no_such_table VALUES (1)", false, 10, nullptr,
      "check-log.txt", "Executing script failed"},

@@ -8,6 +8,7 @@
 #include "project/project_list.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
+#include "project/system_settings.h"
 #include "ui/schema/schema_compare_form.h"
 #include "ui/script/script_tab_form.h"
 
@@ -76,9 +77,22 @@ TEST(SchemaCompareTabTest, ScriptTabsAreTheScriptWindowForTheWholeScriptOrOneObj
         EXPECT_FALSE(manager.TabFailed);
         EXPECT_EQ(form->CurPMItem(), &projectItem);
         EXPECT_EQ(projectItem.AsSingleScript, kind == ttSingleScript);
-        EXPECT_EQ(item.TabCaption, QStringLiteral("Scripting Sales"));
+        // Tabs named by database: the two sides.
+        EXPECT_EQ(item.TabCaption, QStringLiteral("Script from sales to sales_copy"));
         delete form;
     }
+    // Tabs named by project: the project's name.
+    TSystemSettings settings;
+    settings.TabDisplay = tnsProject;
+    SetGlobalSystemSettings(&settings);
+    TProjectListItem projectItem;
+    projectItem.ProjectName = QStringLiteral("Sales");
+    projectItem.SetRunProject(SalesProject());
+    TTabItem item(ttScript);
+    manager.GenTab(ttScript, &item, &projectItem, TProjectElements{}, 0);
+    SetGlobalSystemSettings(nullptr);
+    EXPECT_EQ(item.TabCaption, QStringLiteral("Scripting Sales"));
+    delete item.Form.data();
 }
 
 } // namespace

@@ -264,6 +264,7 @@ TEST_F(DataScriptRunnerTest, MySQLTargetGetsTheMySQLScript)
     const QString script = Run(test->Project());
     EXPECT_TRUE(script.contains(QStringLiteral("INSERT INTO `Shop`.`Item` (`id`) VALUES(1);"))) << script.toStdString();
     EXPECT_TRUE(Runner.ErrorMsg.isEmpty());
+    EXPECT_FALSE(DataScriptFileNamesFailures(Runner.ScriptFilename));
 }
 
 TEST_F(DataScriptRunnerTest, SnapshotTargetWritesNothing)
@@ -291,6 +292,10 @@ TEST_F(DataScriptRunnerTest, GenerationFailureMakesTheRunFail)
     Run(test->Project());
     EXPECT_FALSE(Runner.ErrorMsg.isEmpty());
     EXPECT_TRUE(Runner.ErrorMsg.contains(QStringLiteral("1 generation failures"))) << Runner.ErrorMsg.toStdString();
+    // The file is written all the same; reading it back tells it must not run.
+    ASSERT_FALSE(Runner.ScriptFilename.isEmpty());
+    EXPECT_TRUE(DataScriptFileNamesFailures(Runner.ScriptFilename));
+    EXPECT_TRUE(DataScriptFileNamesFailures(Runner.ScriptFilename + QStringLiteral(".missing")));
 }
 
 } // namespace

@@ -117,6 +117,10 @@ public:
 
     TProjectListItem* CurPMItem() const { return FCurPMItem; }
     void SetCurPMItem(TProjectListItem* Value) { FCurPMItem = Value; }
+    // Whether a run's end asks the project manager for the next
+    // on-completion step; a run the user starts is no step.
+    bool NextStepAfterRun() const { return FNextStepAfterRun; }
+    void SetNextStepAfterRun(bool Value) { FNextStepAfterRun = Value; }
     bool IsSyncStyle() const { return FIsSyncStyle; }
     void SetIsSyncStyle(bool Value) { FIsSyncStyle = Value; }
     bool ScriptFromFile() const { return FScriptFromFile; }
@@ -249,6 +253,7 @@ private:
     bool FStop = false;
     bool FCreateDBMode = false;
     bool FIsSyncStyle = false;
+    bool FNextStepAfterRun = true;
     bool FRunning = false;
     bool FPagesLoaded = false;
     bool FDestroying = false;

@@ -285,7 +285,8 @@ void TfStdDataDisplay::EndRun(bool Stopped)
         TMessage CloseTab = MakeMessage(WM_CLOSE_PROJECT_TABS, 3, FCurPMItem->ID);
         SendToProjectManager(CloseTab);
     }
-    PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 1, FCurPMItem->ID));
+    if (FNextStepAfterRun)
+        PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 1, FCurPMItem->ID));
 }
 
 void TfStdDataDisplay::SendRunEndMessages()

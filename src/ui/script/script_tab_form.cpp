@@ -1,51 +1,50 @@
 #include "ui/script/script_tab_form.h"
 
-#include "app/run/control_unit.h"
-#include "core/completion_log.h"
 #include "core/sqlqrx_error.h"
-#include "model/data_rows.h"
+#include "model/alert_list.h"
+#include "model/schema.h"
 #include "project/connection.h"
-#include "project/oncompletion.h"
-#include "project/options/export_encoding.h"
+#include "project/layouts.h"
 #include "project/project.h"
+#include "project/project_list.h"
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "script/engine/data_project_access.h"
 #include "script/schema_script.h"
-#include "ui/controls/msg_dialog.h"
-#include "ui/data/remember_dialog.h"
+#include "ui/controls/dimmer.h"
+#include "ui/controls/panel_buttons.h"
+#include "ui/controls/sql_editor.h"
+#include "ui/data/alerts_form.h"
+#include "ui/data/result_rows.h"
+#include "ui/data/std_data_display.h"
 #include "ui/data/svr_sync_direction.h"
 
-#include <QCheckBox>
-#include <QDateTime>
-#include <QEventLoop>
-#include <QFont>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTimer>
+#include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <exception>
 
 namespace {
 
-// The warning flags the two kinds of script ask about.
-constexpr int ScriptTabSchemaWarningFlag = 2;
-constexpr int ScriptTabDataWarningFlag = 5;
-// How long a confirmed close waits for the stopped run to end.
-constexpr int ScriptTabStopWaitMs = 1000;
-// The project manager's request that closes the selected tab.
-constexpr qintptr ScriptTabCloseSelectedTab = 3;
-
-QString ScriptTabCloseQuestionName()
+QPushButton* ScriptTabButton(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint)
 {
-    return QStringLiteral("CloseScript1");
+    auto* button = new QPushButton(Caption, Parent);
+    button->setObjectName(Name);
+    button->setToolTip(Hint);
+    button->setAccessibleDescription(Hint);
+    return button;
+}
+
+QPushButton* ScriptTabToggle(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint)
+{
+    QPushButton* button = ScriptTabButton(Parent, Name, Caption, Hint);
+    button->setCheckable(true);
+    return button;
 }
 
 void ScriptTabColourLabel(QLabel* Label, const QString& Text, const QColor& Colour)
@@ -61,55 +60,116 @@ void ScriptTabColourLabel(QLabel* Label, const QString& Text, const QColor& Colo
 TfSvrSync::TfSvrSync(QWidget* Parent)
     : QWidget(Parent)
 {
+    setObjectName(QStringLiteral("fSvrSync"));
     setWindowTitle(QStringLiteral("Script Manager"));
+    BuildTopPanel();
+    BuildBase();
     auto* layout = new QVBoxLayout(this);
-    FServerLabel = new QLabel(this);
-    FDatabaseLabel = new QLabel(this);
-    FScriptView = new QPlainTextEdit(this);
-    FScriptView->setReadOnly(true);
-    FScriptView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FScriptView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    FScriptView->setPlaceholderText(QStringLiteral("Nothing to script"));
-    FScriptView->setAccessibleName(QStringLiteral("Script"));
-    FExecuteButton = new QPushButton(QStringLiteral("Execute"), this);
-    FExecuteButton->setEnabled(false);
-    connect(FExecuteButton, &QPushButton::clicked, this, &TfSvrSync::RunScript);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FPM);
+    layout->addWidget(FpBase, 1);
+    EnableCommands();
+}
+
+void TfSvrSync::BuildTopPanel()
+{
+    FPM = new QWidget(this);
+    FPM->setObjectName(QStringLiteral("PM"));
+    FbSync = ScriptTabButton(FPM, QStringLiteral("bSync"), QStringLiteral("Execute"), QStringLiteral("Execute"));
+    FbPrintScript =
+        ScriptTabButton(FPM, QStringLiteral("bPrintScript"), QStringLiteral("Print"), QStringLiteral("Print the script"));
+    FbSaveScript = ScriptTabButton(FPM, QStringLiteral("bSaveScript"), QStringLiteral("Save"),
+                                   QStringLiteral("Save the script to file"));
+    FbCopyScript = ScriptTabButton(FPM, QStringLiteral("bCopyScript"), QStringLiteral("Copy"),
+                                   QStringLiteral("Save the script to clipboard"));
+    FbAutoRefresh = ScriptTabToggle(
+        FPM, QStringLiteral("bAutoRefresh"), QStringLiteral("Auto Refresh"),
+        QStringLiteral("After the script sync script has run the compare tab will be automatically refreshed"));
+    FbAutoDelete = ScriptTabToggle(FPM, QStringLiteral("bAutoDelete"), QStringLiteral("Auto Delete"),
+                                   QStringLiteral("Automatically delete the print file on close"));
+    FbNotes = new TZarvoPanelButton(FPM);
+    FbNotes->setObjectName(QStringLiteral("bNotes"));
+    FbNotes->setText(QStringLiteral("Notes"));
+    FbNotes->setToolTip(QStringLiteral("Display alerts relating to the load or schema compare"));
+    FbNotes->setVisible(false);
+    FlServer = new QLabel(FPM);
+    FlServer->setObjectName(QStringLiteral("lServer"));
+    FlDatabase = new QLabel(FPM);
+    FlDatabase->setObjectName(QStringLiteral("lDatabase"));
+    FlScriptFile = new QLabel(QStringLiteral("Script File:"), FPM);
+    FlScriptFile->setObjectName(QStringLiteral("lScriptFile"));
+    FlScriptFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FlScriptFile->setVisible(false);
+
+    connect(FbSync, &QPushButton::clicked, this, &TfSvrSync::RunScript);
+    connect(FbPrintScript, &QPushButton::clicked, this, &TfSvrSync::PrintClicked);
+    connect(FbSaveScript, &QPushButton::clicked, this, &TfSvrSync::SaveClicked);
+    connect(FbCopyScript, &QPushButton::clicked, this, &TfSvrSync::CopyClicked);
+    connect(FbAutoRefresh, &QPushButton::clicked, this, &TfSvrSync::AutoRefreshClicked);
+    connect(FbAutoDelete, &QPushButton::clicked, this, &TfSvrSync::AutoDeleteClicked);
+
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(FExecuteButton);
+    for (QWidget* button : {static_cast<QWidget*>(FbSync), static_cast<QWidget*>(FbPrintScript),
+                            static_cast<QWidget*>(FbSaveScript), static_cast<QWidget*>(FbCopyScript),
+                            static_cast<QWidget*>(FbAutoRefresh), static_cast<QWidget*>(FbAutoDelete),
+                            static_cast<QWidget*>(FbNotes)}) {
+        buttons->addWidget(button);
+    }
     buttons->addStretch(1);
-    layout->addLayout(buttons);
-    layout->addWidget(FServerLabel);
-    layout->addWidget(FDatabaseLabel);
-    layout->addWidget(FScriptView, 1);
+    auto* labels = new QVBoxLayout(FPM);
+    labels->setContentsMargins(6, 4, 6, 4);
+    labels->addLayout(buttons);
+    labels->addWidget(FlServer);
+    labels->addWidget(FlDatabase);
+    labels->addWidget(FlScriptFile);
+}
+
+void TfSvrSync::BuildBase()
+{
+    FpBase = new QWidget(this);
+    FpBase->setObjectName(QStringLiteral("pBase"));
+    FMainSplit = new QSplitter(Qt::Vertical, FpBase);
+    FMainSplit->setObjectName(QStringLiteral("MainSplit"));
+    FMainSplit->setChildrenCollapsible(false);
+    FpResults = new QWidget(FMainSplit);
+    FpResults->setObjectName(QStringLiteral("pResults"));
+    FpResultsCaption = new QLabel(QStringLiteral("Nothing to script"), FpResults);
+    FpResultsCaption->setAlignment(Qt::AlignCenter);
+    auto* results = new QVBoxLayout(FpResults);
+    results->setContentsMargins(0, 0, 0, 0);
+    results->addWidget(FpResultsCaption);
+    FpAlert = new QWidget(FMainSplit);
+    FpAlert->setObjectName(QStringLiteral("pAlert"));
+    auto* alert = new QVBoxLayout(FpAlert);
+    alert->setContentsMargins(0, 0, 0, 0);
+    FMainSplit->addWidget(FpResults);
+    FMainSplit->addWidget(FpAlert);
+    FMainSplit->setStretchFactor(0, 1);
+    FpAlert->setVisible(false);
+    connect(FMainSplit, &QSplitter::splitterMoved, this, &TfSvrSync::MainSplitMoved);
+    auto* base = new QVBoxLayout(FpBase);
+    base->setContentsMargins(0, 0, 0, 0);
+    base->addWidget(FMainSplit);
 }
 
 TfSvrSync::~TfSvrSync()
 {
-    // An open warning goes without an answer: nothing may start now.
-    if (FWarning) {
-        disconnect(FWarning, nullptr, this, nullptr);
-        delete FWarning;
-        FWarning = nullptr;
+    ReleaseWarning();
+    // The display goes first: a run it still reports must find no tab.
+    if (FSQLDetail) {
+        FSQLDetail->close();
+        delete FSQLDetail;
+        FSQLDetail = nullptr;
     }
-    // The query worker must hand nothing more to a window that is gone.
     if (FRunning && FCurPMItem) {
         FCurPMItem->Scripting = false;
+        FCurPMItem->DataScripting = false;
     }
     // The compare tab gives its script commands back.
-    if (FCurPMItem && !AppClosing.load()) {
+    if (FCurPMItem && !FAsNewDB && !AppClosing.load()) {
         PostToAllForms(MakeMessage(WM_SCRIPT_TAB_CLOSED, 0, FCurPMItem->ID));
     }
-}
-
-void TfSvrSync::Load(TProjectListItem* ACurPMItem)
-{
-    if (!ACurPMItem) {
-        return;
-    }
-    FCurPMItem = ACurPMItem;
-    ShowScript();
-    FinalizeDisplay();
-    PerformOnCompletion();
 }
 
 void TfSvrSync::SetTabContext(int TabID, TProjectListItem* Item)
@@ -120,371 +180,236 @@ void TfSvrSync::SetTabContext(int TabID, TProjectListItem* Item)
     }
 }
 
-void TfSvrSync::Load(TProjectListItem* Item, const TTabViewLoad& /*How*/)
+void TfSvrSync::Pending(TProjectListItem* Item)
 {
-    Load(Item);
+    if (Item) {
+        FCurPMItem = Item;
+    }
+    FPending = true;
+    auto* dimmer = new TfDimmer(this);
+    dimmer->setObjectName(QStringLiteral("DimForm"));
+    dimmer->AnimateStart = false;
+    dimmer->ShowWait(FpBase, true, FPM, true, QStringLiteral("Waiting for script..."));
+}
+
+void TfSvrSync::Load(TProjectListItem* Item, const TTabViewLoad& How)
+{
+    const bool dataScript = Item && !How.NewDatabase && IsDataCompareProject(Item->RunProject());
+    Load(Item, How.NewDatabase, dataScript);
+}
+
+void TfSvrSync::Load(TProjectListItem* ACurPMItem, bool AsNewDB, bool AsDataScript)
+{
+    if (!ACurPMItem) {
+        return;
+    }
+    FCurPMItem = ACurPMItem;
+    if (FPending) {
+        FPending = false;
+        if (auto* dimmer = findChild<TfDimmer*>(QStringLiteral("DimForm"), Qt::FindDirectChildrenOnly)) {
+            dimmer->CloseDimmer();
+            dimmer->deleteLater();
+        }
+    }
+    FbNotes->setVisible(false);
+    FbAutoDelete->setVisible(false);
+    CreateDisplay();
+    FAsNewDB = AsNewDB;
+    FDataMode = !AsNewDB && AsDataScript;
+    if (FAsNewDB) {
+        ScriptNewDatabase();
+    } else if (FDataMode) {
+        ScriptData();
+    } else {
+        ScriptSchema();
+    }
+    if (!FAsNewDB) {
+        FCurPMItem->AutoRefresh = FbAutoRefresh->isChecked();
+    }
+    EnableCommands();
+    // A preview belongs to the project editor, not to a run's steps.
+    if (!FAsNewDB) {
+        PerformOnCompletion();
+    }
+}
+
+void TfSvrSync::CreateDisplay()
+{
+    delete FSQLDetail;
+    FSQLDetail = new TfStdDataDisplay(FpResults);
+    FpResults->layout()->addWidget(FSQLDetail);
+    FpResultsCaption->setVisible(false);
+    FSQLDetail->SetCurPMItem(FCurPMItem);
+    FSQLDetail->SetIsSyncStyle(true);
+}
+
+TSchema* TfSvrSync::ShownSchema(TSchema* Preferred)
+{
+    if (Preferred) {
+        return Preferred;
+    }
+    if (!FPlainSchema) {
+        FPlainSchema = std::make_unique<TSchema>();
+    }
+    return FPlainSchema.get();
 }
 
 QString TfSvrSync::ScriptText() const
 {
-    return FScriptView ? FScriptView->toPlainText() : QString();
+    if (!FSQLDetail || FSQLDetail->DataSQL()->VirtualMode()) {
+        return {};
+    }
+    return FSQLDetail->DataSQL()->text();
 }
 
-void TfSvrSync::ShowScript()
+int TfSvrSync::RunErrors() const
+{
+    return FSQLDetail && FSQLDetail->ActiveDataRows() ? FSQLDetail->ActiveDataRows()->TotalErrors() : 0;
+}
+
+void TfSvrSync::ScriptSchema()
 {
     FScript = std::make_unique<TSchemaScript>();
     try {
         FScript->Make(*FCurPMItem);
-        FScriptView->setPlainText(FScript->Text());
+        FSQLDetail->Load(ShownSchema(FScript->TargetSchema()), FScript->Text());
     } catch (const ESqlqrxError& Error) {
-        FScriptView->setPlainText(Error.Message());
+        FSQLDetail->Load(ShownSchema(nullptr), Error.Message());
     }
+    FinalizeDisplay();
 }
 
-QString TfSvrSync::SideName(bool Source) const
+const TAlertList* TfSvrSync::Alerts() const
+{
+    if (FDataMode) {
+        return FDataAlerts.get();
+    }
+    return FScript ? FScript->Alerts() : nullptr;
+}
+
+QString TfSvrSync::SideName(bool Source, bool Short) const
 {
     const auto* project = dynamic_cast<const TSchemaCompareProject*>(FCurPMItem->RunProject());
     const TBaseConnection* connection =
         project ? (Source ? project->SourceConnection() : project->TargetConnection()) : nullptr;
-    if (connection && !connection->DisplayName().isEmpty()) {
-        return connection->DisplayName();
+    if (connection) {
+        const QString name = Short ? connection->ShortDisplayName() : connection->DisplayName();
+        if (!name.isEmpty()) {
+            return name;
+        }
     }
     return Source ? FCurPMItem->Source : FCurPMItem->Target;
 }
 
+void TfSvrSync::SetSaveAsShow(bool Show)
+{
+    FSaveShows = Show;
+    FbSaveScript->setText(Show ? QStringLiteral("Show") : QStringLiteral("Save"));
+    FbSaveScript->setIcon(style()->standardIcon(Show ? QStyle::SP_DirOpenIcon : QStyle::SP_DialogSaveButton));
+    FbSaveScript->setToolTip(Show ? QStringLiteral("Show Script in Explorer\nShow the script file folder in Explorer")
+                                  : QStringLiteral("Save Script\nSave the script to file"));
+}
+
 void TfSvrSync::FinalizeDisplay()
 {
-    const TSvrSyncDirection direction = SvrSyncDirectionFor(
-        FCurPMItem->SwitchActive(), IsDataCompareProject(FCurPMItem->RunProject()), SideName(true), SideName(false));
-    ScriptTabColourLabel(FServerLabel, direction.ServerText, direction.ServerColour);
-    ScriptTabColourLabel(FDatabaseLabel, direction.DatabaseText, direction.DatabaseColour);
-    setWindowTitle(QStringLiteral("Scripting %1").arg(FCurPMItem->ProjectName));
-    EnableExecute();
-}
-
-void TfSvrSync::EnableExecute()
-{
-    const TBaseConnection* side = ChangedSide();
-    FExecuteButton->setEnabled(!FRunning && !FWarning && ScriptReady() && side &&
-                               SvrSyncCanExecuteOn(side->ConnectType()));
-}
-
-int TfSvrSync::RunWarningFlag() const
-{
-    return IsDataCompareProject(FCurPMItem->RunProject()) ? ScriptTabDataWarningFlag : ScriptTabSchemaWarningFlag;
-}
-
-void TfSvrSync::RunScript()
-{
-    if (!FCurPMItem || FRunning || FWarning || AppClosing.load()) {
+    SetSaveAsShow(false);
+    if (FAsNewDB) {
+        FlScriptFile->setVisible(false);
+        FbAutoRefresh->setVisible(false);
+        ClearAlertDisplay();
         return;
     }
-    TSystemSettings* settings = GlobalSystemSettings();
-    const int flag = RunWarningFlag();
-    FRunIsStep = false;
-    if (settings && settings->GetWarningFlag(flag)) {
-        StartScriptRun();
+    if (!FbNotes->isVisibleTo(this)) {
+        ShowAlerts();
+    }
+    FbAutoRefresh->setVisible(true);
+    FinalizeDirection();
+    if (FDataMode && !FDataScriptFilename.isEmpty()) {
+        FlScriptFile->setText(QStringLiteral("Script File: %1").arg(FDataScriptFilename));
+        FlScriptFile->setVisible(true);
+        SetSaveAsShow(true);
+    } else {
+        FlScriptFile->setVisible(false);
+    }
+    FbAutoRefresh->setChecked(FCurPMItem->AutoRefresh);
+    SetTabCaption();
+}
+
+void TfSvrSync::FinalizeDirection()
+{
+    const TSvrSyncDirection direction =
+        SvrSyncDirectionFor(FCurPMItem->SwitchActive(), FDataMode, SideName(true, false), SideName(false, false));
+    ScriptTabColourLabel(FlServer, direction.ServerText, direction.ServerColour);
+    ScriptTabColourLabel(FlDatabase, direction.DatabaseText, direction.DatabaseColour);
+}
+
+void TfSvrSync::SetTabCaption()
+{
+    const TSystemSettings* settings = GlobalSystemSettings();
+    if (settings && settings->TabDisplay == tnsProject) {
+        setWindowTitle(QStringLiteral("Scripting %1").arg(FCurPMItem->ProjectName));
         return;
     }
-    FWarning = new TfRemberDlg(this);
-    FWarning->setObjectName(QStringLiteral("warndlg"));
-    FWarning->Load(flag == ScriptTabDataWarningFlag ? TRememberMode::rmDataScript : TRememberMode::rmSchemaScript,
-                   FCurPMItem->SwitchActive());
-    FWarning->cbNoShow->setChecked(settings && settings->GetWarningFlag(flag));
-    connect(FWarning, &QDialog::finished, this, &TfSvrSync::WarningAnswered);
-    FExecuteButton->setEnabled(false);
-    FWarning->open();
-}
-
-void TfSvrSync::WarningAnswered(int Result)
-{
-    TfRemberDlg* dialog = FWarning;
-    FWarning = nullptr;
-    if (!dialog) {
-        return;
-    }
-    // The user's choice not to be warned again holds whatever the answer.
-    if (TSystemSettings* settings = GlobalSystemSettings()) {
-        settings->SetWarningFlag(RunWarningFlag(), dialog->cbNoShow->isChecked());
-    }
-    dialog->deleteLater();
-    if (Result == QDialog::Accepted && FCurPMItem && !AppClosing.load()) {
-        StartScriptRun();
-    }
-    EnableExecute();
-}
-
-void TfSvrSync::PerformOnCompletion()
-{
-    switch (FCurPMItem->SOC) {
-    case socShow:
-        NextOnCompletion();
-        break;
-    case socRun:
-    case socHistoryRun:
-        FRunIsStep = true;
-        StartScriptRun();
-        break;
-    case socSave:
-        SaveSchemaScript();
-        NextOnCompletion();
-        break;
-    case socPrint:
-        PrintSchemaScript();
-        NextOnCompletion();
-        break;
-    case socNone:
-        break;
-    }
-}
-
-TOnCompletion* TfSvrSync::OnCompletion() const
-{
-    TBaseProject* project = FCurPMItem ? FCurPMItem->RunProject() : nullptr;
-    return project ? project->OnCompletion() : nullptr;
-}
-
-bool TfSvrSync::RunLogActive() const
-{
-    const TOnCompletion* list = OnCompletion();
-    return list && (list->ActiveLog || FCurPMItem->DoDefaultLog);
-}
-
-void TfSvrSync::WriteRunLog(const QStringList& Lines) const
-{
-    TOnCompletion* list = OnCompletion();
-    if (Lines.isEmpty() || !RunLogActive() || !OpenLogFile(list->GetLogFilename(), true, true)) {
-        return;
-    }
-    for (qsizetype i = 0; i < Lines.size(); ++i) {
-        if (!WriteLogLine(Lines[i], i + 1 == Lines.size())) {
-            return;
-        }
-    }
-}
-
-void TfSvrSync::NextOnCompletion() const
-{
-    PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 1, FCurPMItem->ID));
-}
-
-void TfSvrSync::NextRunStep() const
-{
-    // A run the user started is no step of the On Completion actions.
-    if (FRunIsStep) {
-        NextOnCompletion();
-    }
-}
-
-void TfSvrSync::CountFailedStep(const QString& LogLine)
-{
-    if (TOnCompletion* list = OnCompletion()) {
-        ++list->FLastErrorCount;
-    }
-    WriteRunLog({LogLine});
-}
-
-void TfSvrSync::SaveSchemaScript()
-{
-    TCompleteItem* step = FCurPMItem ? FCurPMItem->NextOnCom() : nullptr;
-    if (!step || step->GetSaveName(false).isEmpty()) {
-        return;
-    }
-    // An error text in place of a script is no deployment script.
-    if (!ScriptReady()) {
-        CountFailedStep(QStringLiteral("Deployment Script could not be generated; nothing was saved"));
-        return;
-    }
-    const QString fileName = step->GetFullSaveName(QStringLiteral("sql"));
-    // Written whole before it replaces a file of that name.
-    QSaveFile file(fileName);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(ExportPreamble(TExportEncoding::Utf16LE) +
-                                  EncodeExportText(ScriptText(), TExportEncoding::Utf16LE)) >= 0 &&
-                       file.commit();
-    if (!saved) {
-        CountFailedStep(QStringLiteral("Deployment Script could not be saved to %1: %2")
-                            .arg(fileName, file.errorString()));
-        return;
-    }
-    step->FActualFileName = fileName;
-    QStringList lines{QStringLiteral("Saved Deployment Script ") + fileName};
-    if (FScript) {
-        lines += DroppedObjectLogLines(FScript->DroppedObjects());
-    }
-    WriteRunLog(lines);
-}
-
-void TfSvrSync::PrintSchemaScript()
-{
-    CountFailedStep(QStringLiteral("Print of the Deployment Script not available"));
-}
-
-bool TfSvrSync::ScriptReady() const
-{
-    return FScript && FScript->Engine() && !FScript->GenerationFailed() && !FScript->Text().isEmpty();
+    const QString source = SideName(true, true);
+    const QString target = SideName(false, true);
+    const bool switched = FCurPMItem->SwitchActive() && !FDataMode;
+    setWindowTitle(QStringLiteral("Script from %1 to %2").arg(switched ? target : source, switched ? source : target));
 }
 
 TBaseConnection* TfSvrSync::ChangedSide() const
 {
-    auto* project = FCurPMItem ? dynamic_cast<TSchemaCompareProject*>(FCurPMItem->RunProject()) : nullptr;
+    if (!FCurPMItem) {
+        return nullptr;
+    }
+    if (FAsNewDB) {
+        return FCurPMItem->TmpConnect;
+    }
+    auto* project = dynamic_cast<TSchemaCompareProject*>(FCurPMItem->RunProject());
     if (!project) {
         return nullptr;
     }
-    return FCurPMItem->SwitchActive() ? project->SourceConnection() : project->TargetConnection();
+    // A data script is written unswitched: it always changes the target.
+    const bool source = FCurPMItem->SwitchActive() && !FDataMode;
+    return source ? project->SourceConnection() : project->TargetConnection();
 }
 
-bool TfSvrSync::StartScriptRun()
+QString TfSvrSync::NotRunnableReason() const
 {
-    TBaseConnection* side = ChangedSide();
-    const bool runnable = side && ControlUnitCommand && ScriptReady();
-    FRunErrors = 0;
-    if (!runnable) {
-        FRunErrors = 1;
-        CountFailedStep(QStringLiteral("Deployment Script could not be executed"));
-        PostToAllForms(MakeMessage(WM_SCRIPT_DONE, FRunErrors, FCurPMItem->ID));
-        NextRunStep();
-        return false;
+    if (!FSQLDetail) {
+        return QStringLiteral("Deployment Script could not be executed");
     }
-    FCurPMItem->Scripting = true;
-    FRunning = true;
-    FExecuteButton->setEnabled(false);
-    FStopAtFirstError = side->ScriptStopsAtFirstError();
-    QStringList lines{QStringLiteral("Starting Deployment Script execution at ") +
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
-    lines += DroppedObjectLogLines(FScript->DroppedObjects());
-    WriteRunLog(lines);
-    // The worker runs a copy of the connection, made as the command starts.
-    const QString heldQuery = side->FObjectQuery;
-    const TExecScriptAction heldAction = side->FExecScriptAction;
-    side->FObjectQuery = FScript->Text();
-    side->FExecScriptAction = esaRunQuery;
-    const bool started = ControlUnitCommand(taLoadData, FCurPMItem, {MakeEventRec(etiLoadData, QStringLiteral("OnData"))},
-                                            nullptr, this, side);
-    side->FObjectQuery = heldQuery;
-    side->FExecScriptAction = heldAction;
-    if (!started) {
-        ++FRunErrors;
-        EndRun();
-        return false;
-    }
-    return true;
-}
-
-bool TfSvrSync::event(QEvent* Event)
-{
-    const bool windowMessage =
-        Event->type() >= QEvent::Type(WM_FIRST_MESSAGE) && Event->type() < QEvent::Type(WM_DIMMER_CLOSE);
-    const auto* message = windowMessage ? dynamic_cast<TWindowMessageEvent*>(Event) : nullptr;
-    if (message && message->Message.Msg == WM_STOP_SCRIPT) {
-        if (FCurPMItem && message->Message.LParam == FCurPMItem->ID) {
-            StopScripting();
+    if (FDataMode) {
+        if (FDataScriptFailed) {
+            return QStringLiteral("Deployment Script not executed: the data script holds generation failures");
         }
-        return true;
+        return FDataScriptFilename.isEmpty() ? QStringLiteral("Deployment Script could not be executed") : QString();
     }
-    return QWidget::event(Event);
+    if (FAsNewDB) {
+        return FNewDBScript.isEmpty() ? QStringLiteral("Deployment Script could not be executed") : QString();
+    }
+    const bool made = FScript && FScript->Engine() && !FScript->GenerationFailed() && !FScript->Text().isEmpty();
+    return made ? QString() : QStringLiteral("Deployment Script could not be executed");
 }
 
-void TfSvrSync::StopScripting()
+bool TfSvrSync::ScriptReady() const
 {
-    if (FRunning) {
-        FStopRequested = true;
-    }
+    return NotRunnableReason().isEmpty();
 }
 
-bool TfSvrSync::TabCloseQuery()
+void TfSvrSync::EnableCommands()
 {
-    if (!FCurPMItem || FConfirmCloseTab) {
-        return true;
-    }
-    if (FCurPMItem->Scripting || FCurPMItem->DataScripting) {
-        QPointer<TfSvrSync> self(this);
-        ShowMsgNonBlocking(ScriptTabCloseQuestionName(), this, nullptr, QStringLiteral("Script Running"),
-                           QStringLiteral("A script is currently executing and closing this tab will terminate the "
-                                          "script possibly leaving your database in an unexpected state. Are you "
-                                          "sure you want to close now?"),
-                           [self](QObject*, const QString&, int Result) {
-                               if (self) {
-                                   self->CloseScriptAnswered(Result);
-                               }
-                           },
-                           bttYesNo, kDialogKindMessage, QString());
-        return false;
-    }
-    // An unanswered warning goes with the tab.
-    if (FWarning) {
-        disconnect(FWarning, nullptr, this, nullptr);
-        FWarning->deleteLater();
-        FWarning = nullptr;
-    }
-    return true;
-}
-
-void TfSvrSync::CloseScriptAnswered(int Result)
-{
-    CloseMsgNonBlocking(ScriptTabCloseQuestionName());
-    if (Result != mrDlgYes || !FCurPMItem) {
-        return;
-    }
-    FConfirmCloseTab = true;
-    StopScripting();
-    WaitForRunEnd();
-    TMessage close = MakeMessage(WM_CLOSE_PROJECT_TABS, ScriptTabCloseSelectedTab, FCurPMItem->ID);
-    SendToProjectManager(close);
-}
-
-void TfSvrSync::WaitForRunEnd()
-{
-    if (!FRunning) {
-        return;
-    }
-    // The worker reports the end through the event loop; a timer bounds the
-    // wait so a hung statement cannot hold the window.
-    QEventLoop loop;
-    connect(this, &TfSvrSync::RunEnded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(ScriptTabStopWaitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void TfSvrSync::OnData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed)
-{
-    Q_UNUSED(ErrorMsg);
-    Q_UNUSED(RowsProcessed);
-    // The rows are this window's to free once handed over.
-    if (Status == dsHeader) {
-        std::unique_ptr<TRowHeader> header(static_cast<TRowHeader*>(Data));
-    } else {
-        std::unique_ptr<TRowData> row(static_cast<TRowData*>(Data));
-    }
-    if (!FRunning) {
-        return;
-    }
-    if (FStopRequested && Status != dsDone && Status != dsStopped) {
-        Status = dsPleaseStop;
-    }
-    if (Status == dsError) {
-        ++FRunErrors;
-        if (FStopAtFirstError) {
-            Status = dsPleaseStop;
-        }
-    } else if (Status == dsDone || Status == dsStopped) {
-        // The script ran on the database: the comparison is out of date.
-        FCurPMItem->Updated = true;
-        EndRun();
+    const bool loaded = FSQLDetail != nullptr && !FPending;
+    const TBaseConnection* side = ChangedSide();
+    FbSync->setEnabled(loaded && !FRunning && !FWarning && ScriptReady() && side &&
+                       SvrSyncCanExecuteOn(side->ConnectType()));
+    for (QPushButton* button : {FbPrintScript, FbSaveScript, FbCopyScript}) {
+        button->setEnabled(loaded && !FRunning);
     }
 }
 
-void TfSvrSync::EndRun()
+TCompareLayout* TfSvrSync::CompareLayout() const
 {
-    FRunning = false;
-    FStopRequested = false;
-    FCurPMItem->Scripting = false;
-    EnableExecute();
-    if (TOnCompletion* list = OnCompletion()) {
-        list->FLastErrorCount += FRunErrors;
-    }
-    WriteRunLog({QStringLiteral("Deployment Script execution ended with %1 error(s)").arg(FRunErrors)});
-    PostToAllForms(MakeMessage(WM_SCRIPT_DONE, FRunErrors, FCurPMItem->ID));
-    NextRunStep();
-    emit RunEnded();
+    TProjectList* list = FCurPMItem ? FCurPMItem->ProjectList() : nullptr;
+    return list && list->SysLayout() ? list->SysLayout()->CompareLayoutsList()->GetProjectLayout(FCurPMItem->ID)
+                                     : nullptr;
 }

@@ -19,13 +19,20 @@
 #include "script/schema_script.h"
 #include "ui/controls/control_test_support.h"
 #include "ui/controls/msg_dialog.h"
+#include "ui/controls/sql_editor.h"
+#include "ui/data/alerts_form.h"
 #include "ui/data/remember_dialog.h"
+#include "ui/data/std_data_display.h"
 
+#include <Qsci/qsciprinter.h>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,13 +58,20 @@ QString ScriptTabQuoted(const QString& Name)
     return QuoteWith(Name, u'`');
 }
 
-// Records the messages posted to the windows and to the project manager.
+// Records the messages posted to the windows and to the project manager,
+// and hands the broadcasts to the script tabs, as the windows' router does.
 class TRecordingRouter : public TWindowMessageRouter {
 public:
     int Broadcast(TMessage& Message, bool Post) override
     {
         Q_UNUSED(Post);
         Broadcasts.push_back(Message);
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (qobject_cast<TfSvrSync*>(widget)) {
+                TWindowMessageEvent event(Message);
+                QCoreApplication::sendEvent(widget, &event);
+            }
+        }
         return 1;
     }
     void SendToProjectManager(TMessage& Message) override { SentToProjectManager.push_back(Message); }
@@ -213,6 +227,7 @@ protected:
         connection->SetDatabase(DatabaseName);
         connection->ConnectionTimeOut = 10;
         connection->FIsTarget = IsTarget;
+        connection->SavePassword = true;
         return connection;
     }
 
@@ -307,7 +322,6 @@ TEST_F(ScriptTabFormTest, ShowingTheScriptEndsTheStepWithNothingRun)
     {
         TfSvrSync form;
         form.Load(&Item);
-        EXPECT_TRUE(form.ScriptView()->isReadOnly());
         EXPECT_TRUE(form.ScriptText().contains(QStringLiteral("MODIFY COLUMN `qty` bigint")))
             << form.ScriptText().toStdString();
         EXPECT_EQ(NextStepRequests(), 1);
@@ -321,6 +335,42 @@ TEST_F(ScriptTabFormTest, ShowingTheScriptEndsTheStepWithNothingRun)
         return M.Msg == WM_SCRIPT_TAB_CLOSED && M.LParam == Item.ID;
     });
     EXPECT_EQ(closed, 1);
+}
+
+// The script the MySQL engine writes for the two schemas, as the editor
+// shows it; the test server, the databases and the time of writing stand
+// as {host}, {source}, {target} and {when}.
+TEST_F(ScriptTabFormTest, TheEditorShowsTheMySQLEnginesScriptOfTheTwoSchemas)
+{
+    Item.SOC = socNone;
+    TfSvrSync form;
+    form.Load(&Item);
+    QString shown = form.SQLDetail()->DataSQL()->text();
+    shown.replace(Target, QStringLiteral("{target}")).replace(Source, QStringLiteral("{source}"));
+    shown.replace(Db().Server().Host + u'.', QStringLiteral("{host}."));
+    shown.replace(QRegularExpression(QStringLiteral("on \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}")),
+                  QStringLiteral("on {when}"));
+    QFile golden(QStringLiteral(SQLQRX_TEST_FIXTURES "/ui/script_tab/mysql_schema_script.sql"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shown, QString::fromUtf8(golden.readAll())) << shown.toStdString();
+}
+
+TEST_F(ScriptTabFormTest, TheEnginesAlertsShowUnderTheScriptUntilClosed)
+{
+    Item.SOC = socNone;
+    TfSvrSync form;
+    form.resize(900, 600);
+    form.show();
+    form.Load(&Item);
+    // Dropping old_notes loses its rows: the engine warns.
+    ASSERT_NE(form.Alerts(), nullptr);
+    ASSERT_GT(form.Alerts()->Count(), 0);
+    ASSERT_TRUE(form.pAlert()->isVisible());
+    // The splitter handle takes its few pixels from the two parts.
+    EXPECT_NEAR(form.pAlert()->height(), SvrSyncAlertHeight(0, form.pBase()->height(), form.height()), 10);
+    ASSERT_NE(form.fAlerts(), nullptr);
+    form.fAlerts()->iCloseClick();
+    EXPECT_FALSE(form.pAlert()->isVisible());
 }
 
 TEST_F(ScriptTabFormTest, SavingWritesUtf16WithAByteOrderMarkAndKeepsTheNameOnTheStep)
@@ -496,13 +546,21 @@ TEST_F(ScriptTabFormTest, AFailingStatementCountsOneErrorAndStillEndsTheStep)
     EXPECT_EQ(FailedSteps(), 1);
 }
 
-TEST_F(ScriptTabFormTest, PrintingIsNotAvailableAndCountsAFailedStep)
+TEST_F(ScriptTabFormTest, PrintingPrintsTheScriptAndLogsIt)
 {
     Item.SOC = socPrint;
+    const QString pdf = Folder.filePath(QStringLiteral("script.pdf"));
     TfSvrSync form;
+    form.MakePrinter = [pdf] {
+        auto printer = std::make_unique<QsciPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    };
     form.Load(&Item);
-    EXPECT_EQ(FailedSteps(), 1);
-    EXPECT_TRUE(RunLog().contains(QStringLiteral("not available"))) << RunLog().toStdString();
+    EXPECT_EQ(FailedSteps(), 0);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_TRUE(RunLog().contains(QStringLiteral("Sent Script to default printer"))) << RunLog().toStdString();
     EXPECT_EQ(NextStepRequests(), 1);
 }
 
