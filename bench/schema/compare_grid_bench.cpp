@@ -7,7 +7,12 @@
 // - the rise of the peak memory per row (peak_MB / rows) of the tab against
 //   that of the bare view (goal: at most 1x);
 // - the initialisation of every row (expand all, scrolled to the last row)
-//   at 50,000 objects against 20,000 (goal: at most 2.5x, so linear).
+//   at 50,000 objects against 20,000 (goal: at most 2.5x, so linear);
+// - the tab's visible filter pass with a regular expression on the names of
+//   every row, and the grid's update, against a QSortFilterProxyModel with
+//   the same expression over a QStandardItemModel of the same names (goal:
+//   at most 3x), and the longest time the pass holds the event loop
+//   (goal: at most 50 ms).
 #include "bench_goal.h"
 #include "bench_peak.h"
 
@@ -15,6 +20,7 @@
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "project/compare_results.h"
+#include "project/filter_list.h"
 #include "project/project.h"
 #include "project/project_list.h"
 #include "project/project_list_item.h"
@@ -24,7 +30,10 @@
 #include "ui/schema/schema_compare_form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -202,6 +211,91 @@ double GridBenchExpandAll(int Objects)
     return best;
 }
 
+// The names the filter benchmark's rule and proxy look for.
+const QString kGridBenchPattern = QStringLiteral("^object_1[0-9]_.*5$");
+
+// A bare proxy filtering the same names with the same expression, and the
+// grid showing what is left.
+double GridBenchBareFilter(const TCompareResults& Results)
+{
+    QStandardItemModel names(0, 1);
+    for (int g = 0; g < Results.ResultGroups()->Count(); ++g) {
+        const TCompareResultGroup* group = Results.Group(g);
+        for (int r = 0; r < group->Results()->Count(); ++r) {
+            const TCompareResult* result = group->Result(r);
+            const auto* object = dynamic_cast<const TBaseObject*>(result->Source() ? result->Source() : result->Target());
+            names.appendRow(new QStandardItem(object->Name()));
+        }
+    }
+    double best = 1e9;
+    for (int run = 0; run < kGridBenchRuns; ++run) {
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&names);
+        QTreeView view;
+        view.resize(1200, 700);
+        view.setModel(&proxy);
+        view.grab();
+        const TClock::time_point start = TClock::now();
+        proxy.setFilterRegularExpression(QRegularExpression(kGridBenchPattern, QRegularExpression::CaseInsensitiveOption));
+        view.grab();
+        best = std::min(best, GridBenchSeconds(start));
+    }
+    return best;
+}
+
+struct TGridBenchFilterFigures {
+    double Seconds = 1e9;
+    double LongestHoldMs = 0;
+};
+
+// The tab's visible filter pass over every row with a name rule, and the
+// grid's paint afterwards. A zero timer runs at each return to the event
+// loop; the longest gap between its runs is the longest hold.
+TGridBenchFilterFigures GridBenchTabFilter()
+{
+    TGridBenchFilterFigures figures;
+    TProjectList list;
+    TProjectListItem* item = list.Add();
+    item->ID = 1;
+    auto project = std::make_unique<TSchemaCompareProject>();
+    project->SetCompareResults(GridBenchResults(kGridBenchObjects));
+    item->SetRunProject(std::move(project));
+    for (int run = 0; run < kGridBenchRuns; ++run) {
+        item->FilterList()->Clear();
+        TfSchemaCompare form;
+        form.CurPMItem = item;
+        form.resize(1200, 800);
+        form.Pending(false);
+        form.Load();
+        form.grab();
+        TFilterItem* rule = item->FilterList()->Add();
+        rule->FilterObject = fioObjectName;
+        rule->FilterOperator = foRegEx;
+        rule->Value = kGridBenchPattern;
+        item->FilterList()->FilterAction = faInclude;
+        QElapsedTimer sinceLoop;
+        QTimer loopProbe;
+        loopProbe.setInterval(0);
+        QObject::connect(&loopProbe, &QTimer::timeout, [&] {
+            if (form.IsFiltering()) {
+                figures.LongestHoldMs = std::max(figures.LongestHoldMs, sinceLoop.nsecsElapsed() / 1e6);
+            }
+            sinceLoop.restart();
+        });
+        const TClock::time_point start = TClock::now();
+        form.PostApplyFilter();
+        loopProbe.start();
+        sinceLoop.start();
+        QCoreApplication::processEvents();
+        loopProbe.stop();
+        // The pass's last stretch, up to its end.
+        figures.LongestHoldMs = std::max(figures.LongestHoldMs, sinceLoop.nsecsElapsed() / 1e6);
+        form.grab();
+        figures.Seconds = std::min(figures.Seconds, GridBenchSeconds(start));
+    }
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,6 +317,8 @@ int main(int argc, char** argv)
     const TGridBenchFigures tab = GridBenchTab();
     const double small = GridBenchExpandAll(kGridBenchSmall);
     const double large = GridBenchExpandAll(kGridBenchObjects);
+    const double bareFilter = GridBenchBareFilter(*results);
+    const TGridBenchFilterFigures tabFilter = GridBenchTabFilter();
 
     std::printf("rows %d in %d kinds\n", rows, kGridBenchKinds);
     std::printf("load and first paint: bare view %.3f s, compare tab %.3f s\n", bare.Seconds, tab.Seconds);
@@ -235,5 +331,10 @@ int main(int argc, char** argv)
     PrintRatioGoal("compare tab memory per row against a bare QTreeView, at most 1x",
                    BenchRatio(tab.PeakMB, bare.PeakMB), 1.0);
     PrintRatioGoal("expand all of 50,000 objects against 20,000, at most 2.5x", BenchRatio(large, small), 2.5);
+    std::printf("name filter by regular expression: bare proxy %.4f s, compare tab %.4f s, longest hold %.1f ms\n",
+                bareFilter, tabFilter.Seconds, tabFilter.LongestHoldMs);
+    PrintRatioGoal("compare tab filter pass against a bare QSortFilterProxyModel, at most 3x",
+                   BenchRatio(tabFilter.Seconds, bareFilter), 3.0);
+    PrintRatioGoal("compare tab filter pass holds the event loop at most 50 ms", tabFilter.LongestHoldMs / 50.0, 1.0);
     return 0;
 }
