@@ -107,6 +107,10 @@ public:
     void ScriptRunDone();
     // A run the user stopped ends as any other, with the stop noted.
     void ScriptStopped();
+    // Brings the lists up to the rows the runner kept so far and, during a
+    // run, shows the list's end. Rows reach the lists this way, at most a
+    // short while after they arrived, and at the run's end.
+    void ShowPendingRows();
 
     // Goes to the "(Line:n)" line of the message row at Index of the list.
     void GotoMessageLine(const QModelIndex& Index);
@@ -234,6 +238,8 @@ private:
     QLabel* FpEmpty = nullptr;
     QProgressBar* FPB = nullptr;
     QTimer* FtimerLoad = nullptr;
+    // Gathers the rows of a run into one list update.
+    QTimer* FtimerRows = nullptr;
 
     TScriptMessagesModel* FMessages = nullptr;
     TScriptMessagesFilter* FMessagesShown = nullptr;
