@@ -158,6 +158,8 @@ public:
 protected:
     bool event(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    // Makes the runner on first use and binds its events to the display.
+    void PrepareRunner();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -182,7 +184,6 @@ private:
     bool SaveScriptRtf(const QString& FileName);
     bool SaveScriptText(const QString& FileName);
     bool CopyScriptFile(const QString& FileName);
-    void PrepareRunner();
     void ErrorStopValueFromProject();
     // The run's end, step by step.
     void EndRun(bool Stopped);

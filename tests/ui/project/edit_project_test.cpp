@@ -636,7 +636,7 @@ TEST_F(EditProjectTest, SavingShowsTheSavedMapWithoutAskingTheServersAgain)
         names.Add(QStringLiteral("hr"));
         ASSERT_TRUE(run.AnswerLoad(side, &names, rsOK, QString()));
     }
-    // A row the page did not add itself, as a swap of the sides leaves it.
+    // A row put into the map by the editor, not by the page.
     TMapList* map = FItem->EditProject()->MapList();
     TMapItem* row = map->Add();
     row->SetSourceName(QStringLiteral("hr"));
