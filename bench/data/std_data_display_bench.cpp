@@ -13,6 +13,7 @@
 #include "bench_goal.h"
 #include "bench_peak.h"
 
+#include "app/layer_registration.h"
 #include "model/data_rows.h"
 #include "model/schema.h"
 #include "ui/controls/sql_editor.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterAllLayerClasses();
     QTemporaryDir dir;
     const QString small = SddBenchWriteScript(dir.filePath("small.sql"), SddBenchSmallLines);
     const QString large = SddBenchWriteScript(dir.filePath("large.sql"), SddBenchLargeLines);
