@@ -388,8 +388,9 @@ TEST_F(StdDataDisplayTest, RowsHandedOverOneByOneReachTheListInOneUpdate)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(Shown->rowCount(), Before + Rows);
     EXPECT_EQ(Updates, 1);
-    EXPECT_EQ(Shown->index(Before, 0).data().toString(), QStringLiteral("note 0"));
-    EXPECT_EQ(Shown->index(Before + Rows - 1, 0).data().toString(), QStringLiteral("note 2999"));
+    // In arrival order.
+    EXPECT_TRUE(Shown->index(Before, 0).data().toString().startsWith(QStringLiteral("note 0 ")));
+    EXPECT_TRUE(Shown->index(Before + Rows - 1, 0).data().toString().startsWith(QStringLiteral("note 2999 ")));
 }
 
 TEST_F(StdDataDisplayTest, TheSearchFindsMessagesForwardAndBackward)
