@@ -43,6 +43,9 @@ constexpr int SddBenchSmallLines = 10000;
 constexpr int SddBenchLargeLines = 1000000;
 constexpr int SddBenchMessageRows = 100000;
 constexpr int SddBenchRuns = 5;
+// The list brought up to every row as it arrives grows worse than linearly:
+// measured over fewer rows, for comparison only.
+constexpr int SddBenchPerRowRows = 10000;
 
 // A data script of Lines insert lines in UTF-16 LE after its byte order mark.
 QString SddBenchWriteScript(const QString& Path, int Lines)
@@ -198,7 +201,7 @@ int main(int argc, char** argv)
     for (int index = 0; index < SddBenchMessageRows; ++index)
         texts.append(QStringLiteral("Changed database context to 'shop' (row %1)").arg(index));
     double bestList = 1e9;
-    double bestPerRow = 1e9;
+    double bestPerRow = 0;
     double bestVector = 1e9;
     int shown = 0;
     size_t kept = 0;
@@ -207,15 +210,15 @@ int main(int argc, char** argv)
         bestList = std::min(bestList, SddBenchMessagesIntoList(texts, shown, false));
     }
     int shownPerRow = 0;
-    bestPerRow = SddBenchMessagesIntoList(texts, shownPerRow, true);
+    bestPerRow = SddBenchMessagesIntoList(texts.mid(0, SddBenchPerRowRows), shownPerRow, true);
 
     std::printf("script file: %d lines %.1f MB, %d lines\n", SddBenchLargeLines, largeMB, SddBenchSmallLines);
     std::printf("first screen (thread): large %.4f s, small %.4f s; wall: large %.4f s, small %.4f s\n",
         bestLarge.Thread, bestSmall.Thread, bestLarge.Wall, bestSmall.Wall);
     std::printf("peak_MB while the large script loads and is counted: %.1f\n", peakMB);
     std::printf("message rows: %d shown, %zu kept by the vector; list %.4f s, vector %.4f s; "
-                "list updated for every row (one run) %.4f s\n",
-        shown, kept, bestList, bestVector, bestPerRow);
+                "list updated for every row (one run of %d rows) %.4f s\n",
+        shown, kept, bestList, bestVector, shownPerRow, bestPerRow);
     PrintRatioGoal("script display: first screen of 1,000,000 lines within 1.2x of 10,000 lines",
         BenchRatio(bestLarge.Thread, bestSmall.Thread), 1.2);
     PrintGoal("script display: peak memory of a 1,000,000-line script under 5 % of the file",
