@@ -1,53 +1,73 @@
 #include "load/stop_load_names.h"
 
 #include <array>
+#include <iterator>
 #include <utility>
+
+namespace {
+
+// Indexed by TStopLoadKind.
+constexpr const char* StopLoadNameTexts[] = {
+    "Table",
+    "View",
+    "Stored Procedure",
+    "Trigger",
+    "Function",
+    "User Defined Type",
+    "Default",
+    "Rule",
+    "Catalog",
+    "Users",
+    "Roles",
+    "Schema",
+    "Synonym",
+    "Assembly",
+    "XMLSchemaCollection",
+    "MessageType",
+    "Contract",
+    "Queue",
+    "Service",
+    "Route",
+    "RemoteServiceBinding",
+    "PartitionFunctions",
+    "PartitionScheme",
+    "Certificate",
+    "ASymmetricKey",
+    "SymmetricKey",
+    "EventNotification",
+    "Sequence",
+    "Package",
+    "Package Body",
+    "StopList",
+    "PlanGuide",
+    "BrokerPriority",
+    "SearchPropertyList",
+    "File Table",
+    "Encryption Keys",
+    "Security Policy",
+    "Publisher Articles",
+    "Materialized View",
+    "Materialized View Log",
+};
+static_assert(std::size(StopLoadNameTexts) == static_cast<size_t>(TStopLoadKind::Count),
+    "one name for every kind");
+
+} // namespace
 
 const QStringList& StopLoadNames()
 {
-    static const QStringList names{
-        QStringLiteral("Table"),
-        QStringLiteral("View"),
-        QStringLiteral("Stored Procedure"),
-        QStringLiteral("Trigger"),
-        QStringLiteral("Function"),
-        QStringLiteral("User Defined Type"),
-        QStringLiteral("Default"),
-        QStringLiteral("Rule"),
-        QStringLiteral("Catalog"),
-        QStringLiteral("Users"),
-        QStringLiteral("Roles"),
-        QStringLiteral("Schema"),
-        QStringLiteral("Synonym"),
-        QStringLiteral("Assembly"),
-        QStringLiteral("XMLSchemaCollection"),
-        QStringLiteral("MessageType"),
-        QStringLiteral("Contract"),
-        QStringLiteral("Queue"),
-        QStringLiteral("Service"),
-        QStringLiteral("Route"),
-        QStringLiteral("RemoteServiceBinding"),
-        QStringLiteral("PartitionFunctions"),
-        QStringLiteral("PartitionScheme"),
-        QStringLiteral("Certificate"),
-        QStringLiteral("ASymmetricKey"),
-        QStringLiteral("SymmetricKey"),
-        QStringLiteral("EventNotification"),
-        QStringLiteral("Sequence"),
-        QStringLiteral("Package"),
-        QStringLiteral("Package Body"),
-        QStringLiteral("StopList"),
-        QStringLiteral("PlanGuide"),
-        QStringLiteral("BrokerPriority"),
-        QStringLiteral("SearchPropertyList"),
-        QStringLiteral("File Table"),
-        QStringLiteral("Encryption Keys"),
-        QStringLiteral("Security Policy"),
-        QStringLiteral("Publisher Articles"),
-        QStringLiteral("Materialized View"),
-        QStringLiteral("Materialized View Log"),
-    };
+    static const QStringList names = [] {
+        QStringList made;
+        for (const char* name : StopLoadNameTexts)
+            made.append(QString::fromLatin1(name));
+        return made;
+    }();
     return names;
+}
+
+const QString& StopLoadName(TStopLoadKind Kind)
+{
+    return StopLoadNames()[static_cast<qsizetype>(Kind)];
 }
 
 QString StopLoadNameOfOldSpelling(const QString& Name)

@@ -2,6 +2,7 @@
 
 #include "core/string_list.h"
 #include "load/sqlserver/base_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_schema.h"
@@ -11,47 +12,48 @@
 
 namespace {
 
-// A kind as the user names it in the filter, and the name of the schema's
-// object list that holds it.
+// A kind as the live loaders skip it ("{name}"), as a pattern names it
+// ("<name>pattern"), and the name of the schema's object list that holds it.
 struct TObjectFilterItem {
+    TStopLoadKind StopKind;
     const char* FilterName;
     const char* ListName;
 };
 
 constexpr std::array<TObjectFilterItem, 33> ObjectFilterKinds{{
-    {"table", "Tables"},
-    {"view", "Views"},
-    {"stored procedure", "Procedures"},
-    {"function", "Functions"},
-    {"user defined type", "User Defined Types"},
-    {"default", "Defaults"},
-    {"rule", "Rules"},
-    {"catalog", "Catalogs"},
-    {"users", "Users"},
-    {"roles", "Roles"},
-    {"schema", "Schemas"},
-    {"synonym", "Synonyms"},
-    {"assembly", "Assemblies"},
-    {"xmlschemacollection", "XML Schema Collections"},
-    {"messagetype", "Message Types"},
-    {"contract", "Contracts"},
-    {"queue", "Queues"},
-    {"service", "Services"},
-    {"route", "Routes"},
-    {"remoteservicebinding", "Remote Service Bindings"},
-    {"partitionfunction", "Partition Functions"},
-    {"partitionscheme", "Partition Schemes"},
-    {"certificate", "Certificates"},
-    {"asymmetrickey", "Asymmetric Keys"},
-    {"symmetrickey", "Symmetric Keys"},
-    {"eventnotification", "Event Notifications"},
-    {"sequence", "Sequences"},
-    {"package", "Packages"},
-    {"stoplist", "FullText Stoplists"},
-    {"planguide", "Plan Guides"},
-    {"brokerpriority", "Broker Priorities"},
-    {"searchpropertylist", "Search Property Lists"},
-    {"filetable", "File Tables"},
+    {TStopLoadKind::Table, "table", "Tables"},
+    {TStopLoadKind::View, "view", "Views"},
+    {TStopLoadKind::StoredProcedure, "stored procedure", "Procedures"},
+    {TStopLoadKind::Function, "function", "Functions"},
+    {TStopLoadKind::UserDefinedType, "user defined type", "User Defined Types"},
+    {TStopLoadKind::Default, "default", "Defaults"},
+    {TStopLoadKind::Rule, "rule", "Rules"},
+    {TStopLoadKind::Catalog, "catalog", "Catalogs"},
+    {TStopLoadKind::Users, "users", "Users"},
+    {TStopLoadKind::Roles, "roles", "Roles"},
+    {TStopLoadKind::Schema, "schema", "Schemas"},
+    {TStopLoadKind::Synonym, "synonym", "Synonyms"},
+    {TStopLoadKind::Assembly, "assembly", "Assemblies"},
+    {TStopLoadKind::XMLSchemaCollection, "xmlschemacollection", "XML Schema Collections"},
+    {TStopLoadKind::MessageType, "messagetype", "Message Types"},
+    {TStopLoadKind::Contract, "contract", "Contracts"},
+    {TStopLoadKind::Queue, "queue", "Queues"},
+    {TStopLoadKind::Service, "service", "Services"},
+    {TStopLoadKind::Route, "route", "Routes"},
+    {TStopLoadKind::RemoteServiceBinding, "remoteservicebinding", "Remote Service Bindings"},
+    {TStopLoadKind::PartitionFunctions, "partitionfunction", "Partition Functions"},
+    {TStopLoadKind::PartitionScheme, "partitionscheme", "Partition Schemes"},
+    {TStopLoadKind::Certificate, "certificate", "Certificates"},
+    {TStopLoadKind::ASymmetricKey, "asymmetrickey", "Asymmetric Keys"},
+    {TStopLoadKind::SymmetricKey, "symmetrickey", "Symmetric Keys"},
+    {TStopLoadKind::EventNotification, "eventnotification", "Event Notifications"},
+    {TStopLoadKind::Sequence, "sequence", "Sequences"},
+    {TStopLoadKind::Package, "package", "Packages"},
+    {TStopLoadKind::StopList, "stoplist", "FullText Stoplists"},
+    {TStopLoadKind::PlanGuide, "planguide", "Plan Guides"},
+    {TStopLoadKind::BrokerPriority, "brokerpriority", "Broker Priorities"},
+    {TStopLoadKind::SearchPropertyList, "searchpropertylist", "Search Property Lists"},
+    {TStopLoadKind::FileTable, "filetable", "File Tables"},
 }};
 
 // A LIKE pattern and the kind it is limited to (when LimitedToKind).
@@ -81,7 +83,9 @@ TObjectFilterParts ObjectFilterParse(const QString& FilterText)
         if (Entry.startsWith(u'{')) {
             QString Kind = Entry;
             Kind.remove(u'{').remove(u'}');
-            Parts.ExcludedKinds.append(Kind.toLower());
+            // Old spellings stop their kinds here as they do in a live load.
+            const QString Renamed = StopLoadNameOfOldSpelling(Kind);
+            Parts.ExcludedKinds.append((Renamed.isEmpty() ? Kind : Renamed).toLower());
             continue;
         }
         // As the live query: the pattern follows the first ">", and a "<"
@@ -168,7 +172,7 @@ void ApplyObjectFilter(TSchema& Schema, const QString& FilterText)
             if (!Kind)
                 return true;
             const QString KindName = QString::fromLatin1(Kind->FilterName);
-            if (Parts.ExcludedKinds.contains(KindName)) {
+            if (Parts.ExcludedKinds.contains(StopLoadName(Kind->StopKind).toLower())) {
                 List->Clear();
                 return true;
             }

@@ -9,6 +9,7 @@
 #include "load/oracle/ora_load_step.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/oracle/ora_routines.h"
 #include "model/oracle/ora_schema.h"
@@ -28,12 +29,12 @@ enum SourceField { sfType, sfOwner, sfName, sfText, sfLine };
 
 // The kinds of the routine step, in the order of its type list.
 struct RoutineKind {
-    QLatin1String Kind;
+    TStopLoadKind Kind;
     QLatin1String Literal;
 };
-constexpr RoutineKind RoutineKinds[] = {{QLatin1String("Stored Procedure"), QLatin1String("'PROCEDURE'")},
-    {QLatin1String("Function"), QLatin1String("'FUNCTION'")}, {QLatin1String("Package"), QLatin1String("'PACKAGE'")},
-    {QLatin1String("Package Body"), QLatin1String("'PACKAGE BODY'")}};
+constexpr RoutineKind RoutineKinds[] = {{TStopLoadKind::StoredProcedure, QLatin1String("'PROCEDURE'")},
+    {TStopLoadKind::Function, QLatin1String("'FUNCTION'")}, {TStopLoadKind::Package, QLatin1String("'PACKAGE'")},
+    {TStopLoadKind::PackageBody, QLatin1String("'PACKAGE BODY'")}};
 
 // The collection details of one type, as the catalog gives them.
 struct CollectionRow {
@@ -127,7 +128,7 @@ QString TOracleLoad::RoutineTypeList() const
 {
     QStringList Items;
     for (const RoutineKind& Kind : RoutineKinds) {
-        if (!OraConnect() || !OraConnect()->IsStopLoad(Kind.Kind))
+        if (!OraConnect() || !OraConnect()->IsStopLoad(StopLoadName(Kind.Kind)))
             Items << Kind.Literal;
     }
     return Items.join(QStringLiteral(", "));

@@ -11,6 +11,7 @@
 #include "load/oracle/ora_load_step.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/oracle/ora_name_quoting.h"
 #include "model/oracle/ora_schema.h"
@@ -163,7 +164,8 @@ QStringList TOracleLoad::MaterializedViewLogQueryLines(TOracleVersion Version) c
 
 bool TOracleLoad::LoadMaterializedViews()
 {
-    return RunKindStep(QStringLiteral("Materialized View"), QStringLiteral("Load Materialized views"), [this] {
+    const QString& Kind = StopLoadName(TStopLoadKind::MaterializedView);
+    return RunKindStep(Kind, QStringLiteral("Load Materialized views"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the materialized views into"));
@@ -200,7 +202,7 @@ bool TOracleLoad::LoadMaterializedViews()
 
 bool TOracleLoad::LoadMaterializedViewLogs()
 {
-    return RunKindStep(QStringLiteral("Materialized View Log"), QStringLiteral("Load MVLs"), [this] {
+    return RunKindStep(StopLoadName(TStopLoadKind::MaterializedViewLog), QStringLiteral("Load MVLs"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the materialized view logs into"));

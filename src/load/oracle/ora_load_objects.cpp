@@ -8,6 +8,7 @@
 #include "load/oracle/ora_load_step.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/oracle/ora_name_quoting.h"
 #include "model/oracle/ora_other_objects.h"
@@ -115,7 +116,7 @@ QString TOracleLoad::MaskLinkPassword(const QString& Ddl, bool* Masked)
 
 bool TOracleLoad::LoadSynonyms()
 {
-    return RunKindStep(QStringLiteral("Synonym"), QStringLiteral("Load Synonyms"), [this] {
+    return RunKindStep(StopLoadName(TStopLoadKind::Synonym), QStringLiteral("Load Synonyms"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the synonyms into"));
@@ -150,7 +151,7 @@ bool TOracleLoad::LoadSynonyms()
 
 bool TOracleLoad::LoadSequences()
 {
-    return RunKindStep(QStringLiteral("Sequence"), QStringLiteral("Load Sequences"), [this] {
+    return RunKindStep(StopLoadName(TStopLoadKind::Sequence), QStringLiteral("Load Sequences"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the sequences into"));
@@ -229,7 +230,7 @@ bool TOracleLoad::LoadDBLinks()
 
 bool TOracleLoad::LoadQueues()
 {
-    const bool Loaded = RunKindStep(QStringLiteral("Queue"), QStringLiteral("Load Queues"), [this] {
+    const bool Loaded = RunKindStep(StopLoadName(TStopLoadKind::Queue), QStringLiteral("Load Queues"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the queues into"));

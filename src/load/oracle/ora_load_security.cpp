@@ -10,6 +10,7 @@
 #include "load/oracle/ora_load_step.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/list_kind.h"
 #include "model/oracle/ora_permission.h"
@@ -124,7 +125,7 @@ QStringList TOracleLoad::TablespaceQueryLines(TOracleVersion Version) const
 bool TOracleLoad::LoadTablespaces()
 {
     TOracleSchema* Target = OraSchema();
-    if (!Target || !OraConnect() || OraConnect()->IsStopLoad(QStringLiteral("Catalog")))
+    if (!Target || !OraConnect() || OraConnect()->IsStopLoad(StopLoadName(TStopLoadKind::Catalog)))
         return true;
     if (!Target->SelectAnyDictionary && !Target->DBARole && !Target->SelectCatalogRole) {
         // Unread, not empty: the other side's tablespaces are no drops.
@@ -226,7 +227,7 @@ QStringList TOracleLoad::QuotaQueryLines() const
 
 bool TOracleLoad::LoadUsers()
 {
-    return RunKindStep(QStringLiteral("Users"), QStringLiteral("Load users"), [this] {
+    return RunKindStep(StopLoadName(TStopLoadKind::Users), QStringLiteral("Load users"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the users into"));

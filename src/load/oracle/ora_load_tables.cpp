@@ -10,6 +10,7 @@
 #include "load/oracle/ora_load_step.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/oracle/ora_extended_property.h"
 #include "model/oracle/ora_schema.h"
@@ -159,7 +160,7 @@ QStringList TOracleLoad::ExternalTableQueryLines() const
 
 bool TOracleLoad::LoadTables()
 {
-    return RunKindStep(QStringLiteral("Table"), QStringLiteral("Load Tables"), [this] {
+    return RunKindStep(StopLoadName(TStopLoadKind::Table), QStringLiteral("Load Tables"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the tables into"));

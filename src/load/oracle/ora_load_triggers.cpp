@@ -9,6 +9,7 @@
 #include "load/oracle/ora_load_step.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/oracle/ora_routines.h"
 #include "model/oracle/ora_schema.h"
@@ -44,7 +45,7 @@ QStringList TOracleLoad::TriggerQueryLines() const
 
 bool TOracleLoad::LoadTriggers()
 {
-    return RunKindStep(QStringLiteral("Trigger"), QStringLiteral("Triggers"), [this] {
+    return RunKindStep(StopLoadName(TStopLoadKind::Trigger), QStringLiteral("Triggers"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the triggers into"));

@@ -9,6 +9,7 @@
 #include "load/oracle/ora_load_step.h"
 #include "load/oracle/ora_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/oracle/ora_column.h"
 #include "model/oracle/ora_extended_property.h"
@@ -85,7 +86,7 @@ QStringList TOracleLoad::ViewColumnQueryLines() const
 
 bool TOracleLoad::LoadViews()
 {
-    return RunKindStep(QStringLiteral("View"), QStringLiteral("Load Views"), [this] {
+    return RunKindStep(StopLoadName(TStopLoadKind::View), QStringLiteral("Load Views"), [this] {
         TOracleSchema* Target = OraSchema();
         if (!Target)
             throw ESqlqrxError(QStringLiteral("No Oracle schema to load the views into"));

@@ -7,6 +7,7 @@
 #include "load/db/db_query.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/list_kind.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
@@ -132,7 +133,7 @@ bool MySQLServerHasGenerationExpressions(const QString& ShortVersion, bool IsMar
 }
 
 struct TMySQLLoad::RoutineKind {
-    QString StopName;
+    TStopLoadKind StopKind;
     QString TypeLine;
     QString FilterList;
     QString Progress;
@@ -442,7 +443,7 @@ bool TMySQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapLi
 
 bool TMySQLLoad::LoadTables()
 {
-    if (FConnect->IsStopLoad(QStringLiteral("Table")))
+    if (FConnect->IsStopLoad(StopLoadName(TStopLoadKind::Table)))
         return true;
     try {
         TMySQLSchema& Target = MySQLSchema();
@@ -598,7 +599,7 @@ QString TMySQLLoad::ShowCreate(const QString& Statement, int Column)
 
 bool TMySQLLoad::LoadViews()
 {
-    if (FConnect->IsStopLoad(QStringLiteral("View")))
+    if (FConnect->IsStopLoad(StopLoadName(TStopLoadKind::View)))
         return true;
     try {
         TMySQLSchema& Target = MySQLSchema();
@@ -662,7 +663,7 @@ bool TMySQLLoad::LoadViews()
 
 bool TMySQLLoad::LoadProcedures()
 {
-    static const RoutineKind Kind{QStringLiteral("Stored Procedure"), QStringLiteral("AND ROUTINE_TYPE = 'PROCEDURE'"),
+    static const RoutineKind Kind{TStopLoadKind::StoredProcedure, QStringLiteral("AND ROUTINE_TYPE = 'PROCEDURE'"),
         QStringLiteral("stored procedure"), QStringLiteral("Loading Procedures"),
         QStringLiteral("Procedure name is null"), QStringLiteral("SHOW CREATE PROCEDURE "),
         QStringLiteral("Procedures"), true};
@@ -671,7 +672,7 @@ bool TMySQLLoad::LoadProcedures()
 
 bool TMySQLLoad::LoadFunctions()
 {
-    static const RoutineKind Kind{QStringLiteral("Function"), QStringLiteral("AND ROUTINE_TYPE = 'FUNCTION'"),
+    static const RoutineKind Kind{TStopLoadKind::Function, QStringLiteral("AND ROUTINE_TYPE = 'FUNCTION'"),
         QStringLiteral("function"), QStringLiteral("Loading Functions"), QStringLiteral("Function name is null"),
         QStringLiteral("SHOW CREATE FUNCTION "), QStringLiteral("My SQL Load Funcs"), false};
     return LoadRoutines(Kind);
@@ -679,7 +680,7 @@ bool TMySQLLoad::LoadFunctions()
 
 bool TMySQLLoad::LoadRoutines(const RoutineKind& Kind)
 {
-    if (FConnect->IsStopLoad(Kind.StopName))
+    if (FConnect->IsStopLoad(StopLoadName(Kind.StopKind)))
         return true;
     try {
         TMySQLSchema& Target = MySQLSchema();
@@ -745,7 +746,7 @@ bool TMySQLLoad::LoadRoutines(const RoutineKind& Kind)
 
 bool TMySQLLoad::LoadTriggers()
 {
-    if (FConnect->IsStopLoad(QStringLiteral("Trigger")))
+    if (FConnect->IsStopLoad(StopLoadName(TStopLoadKind::Trigger)))
         return true;
     try {
         DbQuery& Query = Q();

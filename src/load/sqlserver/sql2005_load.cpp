@@ -3,6 +3,7 @@
 #include "core/format_invariant.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_udt.h"
 #include "project/options/options.h"
@@ -166,7 +167,7 @@ void TSQL2005Load::ThreadShowMsg(const QString& Text)
 bool TSQL2005Load::LoadTableTypes()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("User Defined Type");
+    Kind.Kind = StopLoadName(TStopLoadKind::UserDefinedType);
     // The select depends on the version: a skipped kind asks the server
     // nothing at all.
     if (SQLConnect() && SQLConnect()->IsStopLoad(Kind.Kind))

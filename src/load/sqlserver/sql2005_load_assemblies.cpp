@@ -6,6 +6,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_storage.h"
@@ -76,7 +77,7 @@ void TSQL2005Load::AddAssemblyFile(TAssembly& Assembly, const DbQuery& Query)
 bool TSQL2005Load::LoadAssemblies()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Assembly");
+    Kind.Kind = StopLoadName(TStopLoadKind::Assembly);
     Kind.Caption = QStringLiteral("Assemblies");
     Kind.Progress = QStringLiteral("Loading Assemblies");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.assemblies WITH (NOLOCK)")};

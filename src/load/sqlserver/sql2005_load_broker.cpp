@@ -7,6 +7,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_schema.h"
@@ -105,7 +106,7 @@ bool TSQL2005Load::BrokerKindResult(TKindResult Result, const TBaseList& List)
 bool TSQL2005Load::LoadMessageTypes()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("MessageType");
+    Kind.Kind = StopLoadName(TStopLoadKind::MessageType);
     Kind.Caption = QStringLiteral("Message Types");
     Kind.Progress = QStringLiteral("Loading Message Types");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.service_message_types WITH (NOLOCK)")};
@@ -155,7 +156,7 @@ bool TSQL2005Load::LoadMessageTypes()
 bool TSQL2005Load::LoadContracts()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Contract");
+    Kind.Kind = StopLoadName(TStopLoadKind::Contract);
     Kind.Caption = QStringLiteral("Contracts");
     Kind.Progress = QStringLiteral("Loading Contracts");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.service_contracts WITH (NOLOCK)")};
@@ -205,7 +206,7 @@ bool TSQL2005Load::LoadQueues()
 {
     const TSQLServerVersion Version = ServerVersion();
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Queue");
+    Kind.Kind = StopLoadName(TStopLoadKind::Queue);
     Kind.Caption = QStringLiteral("Queues");
     Kind.Progress = QStringLiteral("Loading Queues");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.service_queues WITH (NOLOCK)")};
@@ -289,7 +290,7 @@ bool TSQL2005Load::LoadQueues()
 bool TSQL2005Load::LoadServices()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Service");
+    Kind.Kind = StopLoadName(TStopLoadKind::Service);
     Kind.Caption = QStringLiteral("Services");
     Kind.Progress = QStringLiteral("Loading Services");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.services WITH (NOLOCK)")};
@@ -342,7 +343,7 @@ bool TSQL2005Load::LoadServices()
 bool TSQL2005Load::LoadRoutes()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Route");
+    Kind.Kind = StopLoadName(TStopLoadKind::Route);
     Kind.Caption = QStringLiteral("Routes");
     Kind.Progress = QStringLiteral("Loading Routes");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.routes WITH (NOLOCK)")};
@@ -385,7 +386,7 @@ bool TSQL2005Load::LoadRoutes()
 bool TSQL2005Load::LoadRemoteServiceBindings()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("RemoteServiceBinding");
+    Kind.Kind = StopLoadName(TStopLoadKind::RemoteServiceBinding);
     Kind.Caption = QStringLiteral("Remote Service Bindings");
     Kind.Progress = QStringLiteral("Loading Remote Service Bindings");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.remote_service_bindings WITH (NOLOCK)")};
@@ -426,7 +427,7 @@ bool TSQL2005Load::LoadRemoteServiceBindings()
 bool TSQL2005Load::LoadBrokerPriorities()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("BrokerPriority");
+    Kind.Kind = StopLoadName(TStopLoadKind::BrokerPriority);
     Kind.Caption = QStringLiteral("Broker Priorities");
     Kind.Progress = QStringLiteral("Loading Broker Priorities");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.conversation_priorities WITH (NOLOCK)")};

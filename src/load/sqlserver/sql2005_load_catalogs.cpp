@@ -4,6 +4,7 @@
 #include "core/hex_routines.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
@@ -34,7 +35,7 @@ bool Flag(const DbQuery& Query, int Index)
 bool TSQL2005Load::LoadCatalogs()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Catalog");
+    Kind.Kind = StopLoadName(TStopLoadKind::Catalog);
     Kind.Caption = QStringLiteral("Catalogs");
     Kind.Progress = QStringLiteral("Loading Catalogs");
     Kind.Total = 1;

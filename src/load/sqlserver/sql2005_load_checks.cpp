@@ -4,6 +4,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/list_kind.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_constraint.h"
@@ -208,7 +209,7 @@ QStringList TSQL2005Load::DefaultObjectQuery()
 
 bool TSQL2005Load::LoadDefaults()
 {
-    if (SQLConnect() && SQLConnect()->IsStopLoad(QStringLiteral("Default"))) {
+    if (SQLConnect() && SQLConnect()->IsStopLoad(StopLoadName(TStopLoadKind::Default))) {
         DropUnloadedDefaultConstraints();
         return true;
     }
@@ -382,7 +383,7 @@ QStringList TSQL2005Load::RuleQuery()
 bool TSQL2005Load::LoadRules()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Rule");
+    Kind.Kind = StopLoadName(TStopLoadKind::Rule);
     Kind.Caption = QStringLiteral("Rules");
     Kind.Progress = QStringLiteral("Loading Rules");
     Kind.Select = RuleQuery();

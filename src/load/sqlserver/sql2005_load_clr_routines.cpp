@@ -6,6 +6,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_routines.h"
@@ -172,7 +173,7 @@ QStringList TSQL2005Load::CLRTableColumnQuery()
 bool TSQL2005Load::LoadCLRRoutines()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Function");
+    Kind.Kind = StopLoadName(TStopLoadKind::Function);
     if (SQLConnect() && SQLConnect()->IsStopLoad(Kind.Kind))
         return true;
     const TSQLServerVersion Version = ServerVersion();

@@ -6,6 +6,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "load/stop_load_names.h"
 #include "model/list_kind.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema.h"
@@ -135,7 +136,7 @@ QString TSQL2005Load::EncryptedViewDefinition(int ID, const QString& DisplayName
 bool TSQL2005Load::LoadViews()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("View");
+    Kind.Kind = StopLoadName(TStopLoadKind::View);
     if (SQLConnect() && SQLConnect()->IsStopLoad(Kind.Kind))
         return true;
     const TSQLServerVersion Version = ServerVersion();
@@ -201,7 +202,7 @@ bool TSQL2005Load::LoadViews()
 bool TSQL2005Load::LoadProcedures()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Stored Procedure");
+    Kind.Kind = StopLoadName(TStopLoadKind::StoredProcedure);
     if (SQLConnect() && SQLConnect()->IsStopLoad(Kind.Kind))
         return true;
     const TSQLServerVersion Version = ServerVersion();
@@ -316,7 +317,7 @@ bool TSQL2005Load::LoadNumberedProcedures()
 bool TSQL2005Load::LoadFunctions()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Function");
+    Kind.Kind = StopLoadName(TStopLoadKind::Function);
     if (SQLConnect() && SQLConnect()->IsStopLoad(Kind.Kind))
         return true;
     const TSQLServerVersion Version = ServerVersion();

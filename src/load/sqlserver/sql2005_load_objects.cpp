@@ -6,6 +6,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_broker.h"
@@ -101,7 +102,7 @@ bool TSQL2005Load::LoadSchemas()
     const bool DBOIsUser = Compare && !Compare->IgnoreDBO;
 
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Schema");
+    Kind.Kind = StopLoadName(TStopLoadKind::Schema);
     Kind.Caption = QStringLiteral("Schemas");
     Kind.Progress = QStringLiteral("Loading Schemas");
     Kind.Total = 1;
@@ -158,7 +159,7 @@ qint64 TSQL2005Load::ReadSequenceValue(const DbQuery& Query, int Index, qint64 D
 bool TSQL2005Load::LoadSequences()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Sequence");
+    Kind.Kind = StopLoadName(TStopLoadKind::Sequence);
     Kind.Caption = QStringLiteral("Sequences");
     Kind.Progress = QStringLiteral("Loading Sequences");
     Kind.Total = 10;
@@ -223,7 +224,7 @@ QString TSQL2005Load::PlanGuideScopeObject(const DbQuery& Query, int ObjectColum
 bool TSQL2005Load::LoadPlanGuides()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("PlanGuide");
+    Kind.Kind = StopLoadName(TStopLoadKind::PlanGuide);
     Kind.Caption = QStringLiteral("Plan Guides");
     Kind.Progress = QStringLiteral("Loading Plan Guides");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.plan_guides WITH (NOLOCK)")};
@@ -280,7 +281,7 @@ QStringList TSQL2005Load::BrokerIdentifierQuery(const QString& DatabaseName)
 
 bool TSQL2005Load::LoadEventNotifications()
 {
-    if (SQLConnect() && SQLConnect()->IsStopLoad(QStringLiteral("EventNotification")))
+    if (SQLConnect() && SQLConnect()->IsStopLoad(StopLoadName(TStopLoadKind::EventNotification)))
         return true;
     QString Broker;
     try {
@@ -303,7 +304,7 @@ bool TSQL2005Load::LoadEventNotifications()
     }
 
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("EventNotification");
+    Kind.Kind = StopLoadName(TStopLoadKind::EventNotification);
     Kind.Caption = QStringLiteral("Event Notifications");
     Kind.Progress = QStringLiteral("Loading Event Notifications");
     Kind.Total = 1;

@@ -5,6 +5,7 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_schema.h"
@@ -185,7 +186,7 @@ QStringList TSQL2005Load::PartitionDestinationQuery()
 bool TSQL2005Load::LoadPartitionFunctions()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("PartitionFunctions");
+    Kind.Kind = StopLoadName(TStopLoadKind::PartitionFunctions);
     Kind.Caption = QStringLiteral("Partition Functions");
     Kind.Progress = QStringLiteral("Loading Partition Functions");
     Kind.Total = 1;
@@ -267,7 +268,7 @@ void TSQL2005Load::AddPartitionParameter(const DbQuery& Params, TPartitionFuncti
 bool TSQL2005Load::LoadPartitionSchemes()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("PartitionScheme");
+    Kind.Kind = StopLoadName(TStopLoadKind::PartitionScheme);
     Kind.Caption = QStringLiteral("Partition Schemes");
     Kind.Progress = QStringLiteral("Loading Partition Schemes");
     Kind.Total = 1;

@@ -6,6 +6,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_principals.h"
 #include "model/sqlserver/sql_schema.h"
@@ -192,7 +193,7 @@ void TSQL2005Load::FillUserLogin(DbQuery& Logins, int LoginID, TSQL2005Login& Lo
 bool TSQL2005Load::LoadUsers()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Users");
+    Kind.Kind = StopLoadName(TStopLoadKind::Users);
     Kind.Caption = QStringLiteral("Users");
     Kind.Progress = QStringLiteral("Loading Users");
     Kind.Total = 1;
@@ -254,7 +255,7 @@ bool TSQL2005Load::LoadUsers()
 bool TSQL2005Load::LoadRoles()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Roles");
+    Kind.Kind = StopLoadName(TStopLoadKind::Roles);
     Kind.Caption = QStringLiteral("Roles");
     Kind.Progress = QStringLiteral("Loading Roles");
     Kind.Total = 1;

@@ -4,6 +4,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/replication.h"
 #include "model/sqlserver/sql_schema.h"
@@ -239,7 +240,7 @@ bool TSQL2005Load::LoadReplication()
     TSQLRepPublish* Publish = Target && Target->IsPublisher ? Target->PublisherInfo() : nullptr;
     if (!Publish)
         return true;
-    if (SQLConnect() && SQLConnect()->IsStopLoad(QStringLiteral("Publisher Articles")))
+    if (SQLConnect() && SQLConnect()->IsStopLoad(StopLoadName(TStopLoadKind::PublisherArticles)))
         return true;
     try {
         DbQuery& Query = Q();

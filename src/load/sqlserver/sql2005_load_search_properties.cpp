@@ -3,6 +3,7 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_storage.h"
@@ -40,7 +41,7 @@ QStringList TSQL2005Load::SearchPropertyListQuery()
 bool TSQL2005Load::LoadSearchPropertyLists()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("SearchPropertyList");
+    Kind.Kind = StopLoadName(TStopLoadKind::SearchPropertyList);
     Kind.Caption = QStringLiteral("Search Property Lists");
     Kind.Progress = QStringLiteral("Loading Search Property Lists");
     Kind.Count << QStringLiteral("Select Count(*) From sys.registered_search_property_lists WITH (NOLOCK)");

@@ -7,6 +7,7 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_security.h"
@@ -156,7 +157,7 @@ QString TSQL2005Load::PredicateText(const QString& Definition)
 bool TSQL2005Load::LoadCertificates()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Certificate");
+    Kind.Kind = StopLoadName(TStopLoadKind::Certificate);
     Kind.Caption = QStringLiteral("Certificates");
     Kind.Progress = QStringLiteral("Loading Certificates");
     Kind.Total = 1;
@@ -203,7 +204,7 @@ bool TSQL2005Load::LoadCertificates()
 bool TSQL2005Load::LoadAsymmetricKeys()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("ASymmetricKey");
+    Kind.Kind = StopLoadName(TStopLoadKind::ASymmetricKey);
     Kind.Caption = QStringLiteral("Asymmetric Keys");
     Kind.Progress = QStringLiteral("Loading Asymmetric Keys");
     Kind.Total = 1;
@@ -245,7 +246,7 @@ bool TSQL2005Load::LoadAsymmetricKeys()
 bool TSQL2005Load::LoadSymmetricKeys()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("SymmetricKey");
+    Kind.Kind = StopLoadName(TStopLoadKind::SymmetricKey);
     Kind.Caption = QStringLiteral("Symmetric Keys");
     Kind.Progress = QStringLiteral("Loading Symmetric Keys");
     Kind.Total = 1;
@@ -287,7 +288,7 @@ bool TSQL2005Load::LoadColumnKeys()
     TSQLSvrSchema& Target = SecuritySchema(SQLSchema());
 
     TKindLoad Masters;
-    Masters.Kind = QStringLiteral("Encryption Keys");
+    Masters.Kind = StopLoadName(TStopLoadKind::EncryptionKeys);
     Masters.Caption = QStringLiteral("Column Master Keys");
     Masters.Progress = QStringLiteral("Loading Enc Master Keys");
     Masters.Total = 10;
@@ -355,7 +356,7 @@ bool TSQL2005Load::LoadColumnKeys()
 bool TSQL2005Load::LoadSecurityPolicies()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Security Policy");
+    Kind.Kind = StopLoadName(TStopLoadKind::SecurityPolicy);
     Kind.Caption = QStringLiteral("Security Policy");
     Kind.Progress = QStringLiteral("Loading Security Policy");
     Kind.Total = 10;

@@ -4,6 +4,7 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_storage.h"
@@ -62,7 +63,7 @@ QStringList TSQL2005Load::AddedStopwordQuery(int StoplistID)
 bool TSQL2005Load::LoadStoplists()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("StopList");
+    Kind.Kind = StopLoadName(TStopLoadKind::StopList);
     Kind.Caption = QStringLiteral("Stop Lists");
     Kind.Progress = QStringLiteral("Loading Stoplists");
     Kind.Count << QStringLiteral("Select Count(*) From sys.fulltext_stoplists WITH (NOLOCK)");

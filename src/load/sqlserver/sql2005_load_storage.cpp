@@ -2,6 +2,7 @@
 
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
+#include "load/stop_load_names.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_storage.h"
 #include "model/sqlserver/sql_tables.h"
@@ -65,7 +66,7 @@ bool TSQL2005Load::LoadDataSpaces()
 bool TSQL2005Load::LoadFileTables()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("File Table");
+    Kind.Kind = StopLoadName(TStopLoadKind::FileTable);
     Kind.Caption = QStringLiteral("File Tables");
     Kind.Progress = QStringLiteral("Loading File Tables");
     Kind.Select = {QStringLiteral("select"),

@@ -4,6 +4,7 @@
 #include "core/sqlqrx_error.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/sqlserver/sql_columns.h"
@@ -66,7 +67,7 @@ TSQLSvrSchema& CollectionSchema(TSchema* Schema)
 bool TSQL2005Load::LoadSynonyms()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Synonym");
+    Kind.Kind = StopLoadName(TStopLoadKind::Synonym);
     Kind.Caption = QStringLiteral("Synonyms");
     Kind.Progress = QStringLiteral("Loading Synonyms");
     Kind.Count = {QStringLiteral("Select Count(*) From sys.synonyms WITH (NOLOCK)")};
@@ -129,7 +130,7 @@ QString TSQL2005Load::IndentXMLSchema(const QString& Text)
 bool TSQL2005Load::LoadXMLSchemaCollections()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("XMLSchemaCollection");
+    Kind.Kind = StopLoadName(TStopLoadKind::XMLSchemaCollection);
     Kind.Caption = QStringLiteral("XML Schema Collections");
     Kind.Progress = QStringLiteral("Loading XML Schema Collections");
     // Schema 4 is sys, whose built-in collection every database has.

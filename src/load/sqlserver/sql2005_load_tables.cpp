@@ -6,6 +6,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/table_partition.h"
@@ -91,7 +92,7 @@ QString RawText(const DbQuery& Query, int Index)
 
 bool TSQL2005Load::LoadTables()
 {
-    if (SQLConnect() && SQLConnect()->IsStopLoad(QStringLiteral("Table")))
+    if (SQLConnect() && SQLConnect()->IsStopLoad(StopLoadName(TStopLoadKind::Table)))
         return true;
     if (CancelProcess(QStringLiteral("Loading Tables"), 1, 1))
         return false;

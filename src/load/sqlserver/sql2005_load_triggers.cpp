@@ -5,6 +5,7 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "load/stop_load_names.h"
 #include "model/base_table.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_triggers.h"
@@ -113,7 +114,7 @@ TSQLTrigger* TSQL2005Load::AttachTriggerToParent(std::unique_ptr<TSQLTrigger> Tr
 bool TSQL2005Load::LoadTriggers()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Trigger");
+    Kind.Kind = StopLoadName(TStopLoadKind::Trigger);
     if (SQLConnect() && SQLConnect()->IsStopLoad(Kind.Kind))
         return true;
     const TSQLServerVersion Version = ServerVersion();
@@ -231,7 +232,7 @@ bool TSQL2005Load::LoadTriggers()
 bool TSQL2005Load::LoadCLRTriggers()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Trigger");
+    Kind.Kind = StopLoadName(TStopLoadKind::Trigger);
     Kind.Caption = QStringLiteral("CLR Triggers");
     Kind.Progress = QStringLiteral("Loading CLR Triggers");
     Kind.Total = 1;

@@ -5,12 +5,12 @@
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
 #include "load/sqlserver/sql_version_sets.h"
+#include "load/stop_load_names.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_udt.h"
 
 namespace {
 
-const QString UDTKind = QStringLiteral("User Defined Type");
 const QString UDTCaption = QStringLiteral("UDTs");
 const QString UDTProgress = QStringLiteral("Loading User Defined Data Types");
 
@@ -62,7 +62,7 @@ bool TSQL2005Load::LoadUDTs()
         // side's CLR types for dropping.
         Target.MarkListIncomplete(*Target.UDTs());
     }
-    const bool KindOff = SQLConnect() && SQLConnect()->IsStopLoad(UDTKind);
+    const bool KindOff = SQLConnect() && SQLConnect()->IsStopLoad(StopLoadName(TStopLoadKind::UserDefinedType));
     Target.AssignUDTToObjects(!KindOff);
     if (KindOff)
         Target.UDTs()->Clear();

@@ -4,6 +4,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/encrypted_definition.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/base_table.h"
 #include "model/sqlserver/sql_routines.h"
@@ -38,13 +39,13 @@ namespace {
 const TCodeKind2000& CodeKind(TCodeKind2000::TWhat What)
 {
     static const TCodeKind2000 Kinds[] = {
-        {TCodeKind2000::View, QStringLiteral("View"), QStringLiteral("view"), QStringLiteral("View"),
+        {TCodeKind2000::View, StopLoadName(TStopLoadKind::View), QStringLiteral("view"), QStringLiteral("View"),
          QStringLiteral("Views"), QStringLiteral("Views"), QStringLiteral("Loading View Definitions"), 6,
          QStringLiteral("sysobjects.xtype = 'V'")},
-        {TCodeKind2000::Procedure, QStringLiteral("Stored Procedure"), QStringLiteral("stored procedure"),
+        {TCodeKind2000::Procedure, StopLoadName(TStopLoadKind::StoredProcedure), QStringLiteral("stored procedure"),
          QStringLiteral("Stored Procedure"), QStringLiteral("Procedures"), QStringLiteral("Procedures"),
          QStringLiteral("Loading Procedures Definitions"), 5, QStringLiteral("sysobjects.xtype = 'P'")},
-        {TCodeKind2000::Function, QStringLiteral("Function"), QStringLiteral("function"),
+        {TCodeKind2000::Function, StopLoadName(TStopLoadKind::Function), QStringLiteral("function"),
          QStringLiteral("User Defined Function"), QStringLiteral("Functions"), QStringLiteral("Loading Functions"),
          QStringLiteral("Functions Definitions"), 7, QStringLiteral("sysobjects.xtype in ('TF', 'FN', 'IF')")},
     };
@@ -257,7 +258,7 @@ bool TSQLLoad::LoadTriggers()
 {
     const bool SystemObjects = LoadSystemDatabases();
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Trigger");
+    Kind.Kind = StopLoadName(TStopLoadKind::Trigger);
     Kind.Caption = QStringLiteral("Triggers");
     Kind.Progress = QStringLiteral("Loading Triggers");
     Kind.Count

@@ -4,6 +4,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/catalog.h"
 #include "model/sqlserver/sql_fulltext.h"
@@ -17,7 +18,7 @@
 bool TSQLLoad::LoadCatalogs()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("Catalog");
+    Kind.Kind = StopLoadName(TStopLoadKind::Catalog);
     Kind.Caption = QStringLiteral("Catalogs");
     Kind.Progress = QStringLiteral("Loading Catalogs");
     Kind.Select = {QStringLiteral("Select ftcatid, name"), QStringLiteral("From dbo.sysfulltextcatalogs WITH (NOLOCK)")};

@@ -4,6 +4,7 @@
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
 #include "load/sqlserver/sql_physical_connect.h"
+#include "load/stop_load_names.h"
 #include "model/catalog.h"
 #include "model/sqlserver/sql_columns.h"
 #include "model/sqlserver/sql_fulltext.h"
@@ -89,7 +90,7 @@ QStringList TSQLLoad::TableQuery2000()
 
 bool TSQLLoad::LoadTables()
 {
-    if (SQLConnect() && SQLConnect()->IsStopLoad(QStringLiteral("Table")))
+    if (SQLConnect() && SQLConnect()->IsStopLoad(StopLoadName(TStopLoadKind::Table)))
         return true;
     try {
         DbQuery& Query = Q();

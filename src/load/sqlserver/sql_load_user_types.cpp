@@ -3,6 +3,7 @@
 #include "core/format_invariant.h"
 #include "load/db/db_query.h"
 #include "load/sqlserver/sql_load_support.h"
+#include "load/stop_load_names.h"
 #include "model/base_list.h"
 #include "model/sqlserver/sql_definitions.h"
 #include "model/sqlserver/sql_schema.h"
@@ -21,7 +22,7 @@ bool IsCharacterType(const QString& BaseType)
 bool TSQLLoad::LoadUDTs()
 {
     TKindLoad Kind;
-    Kind.Kind = QStringLiteral("User Defined Type");
+    Kind.Kind = StopLoadName(TStopLoadKind::UserDefinedType);
     Kind.Caption = QStringLiteral("UDTs");
     Kind.Progress = QStringLiteral("Loading User Defined Data Types");
     Kind.Count = {QStringLiteral("select Count(*) From dbo.systypes WITH (NOLOCK) Where systypes.xtype <> "

@@ -34,6 +34,8 @@ namespace {
 
 // Paging a script file shows its indicator only after this long.
 constexpr int StdDataDisplayLoadingMs = 2000;
+// How long the rows of a run gather before the lists take them.
+constexpr int StdDataDisplayRowBatchMs = 100;
 constexpr int StdDataDisplayNoteMs = 10000;
 // How long "Not Found" stays beside the search edit.
 constexpr int StdDataDisplayNotFoundMs = 5000;
@@ -94,6 +96,11 @@ TfStdDataDisplay::TfStdDataDisplay(QWidget* Parent)
     Layout->setSpacing(0);
     Layout->addWidget(FpActions);
     Layout->addWidget(FSplit, 1);
+
+    FtimerRows = new QTimer(this);
+    FtimerRows->setSingleShot(true);
+    FtimerRows->setInterval(StdDataDisplayRowBatchMs);
+    connect(FtimerRows, &QTimer::timeout, this, &TfStdDataDisplay::ShowPendingRows);
 
     FtimerLoad = new QTimer(this);
     FtimerLoad->setSingleShot(true);

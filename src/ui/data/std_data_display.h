@@ -107,6 +107,10 @@ public:
     void ScriptRunDone();
     // A run the user stopped ends as any other, with the stop noted.
     void ScriptStopped();
+    // Brings the lists up to the rows the runner kept so far and, during a
+    // run, shows the list's end. Rows reach the lists this way, at most a
+    // short while after they arrived, and at the run's end.
+    void ShowPendingRows();
 
     // Goes to the "(Line:n)" line of the message row at Index of the list.
     void GotoMessageLine(const QModelIndex& Index);
@@ -158,6 +162,8 @@ public:
 protected:
     bool event(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    // Makes the runner on first use and binds its events to the display.
+    void PrepareRunner();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -182,7 +188,6 @@ private:
     bool SaveScriptRtf(const QString& FileName);
     bool SaveScriptText(const QString& FileName);
     bool CopyScriptFile(const QString& FileName);
-    void PrepareRunner();
     void ErrorStopValueFromProject();
     // The run's end, step by step.
     void EndRun(bool Stopped);
@@ -238,6 +243,8 @@ private:
     QLabel* FpEmpty = nullptr;
     QProgressBar* FPB = nullptr;
     QTimer* FtimerLoad = nullptr;
+    // Gathers the rows of a run into one list update.
+    QTimer* FtimerRows = nullptr;
 
     TScriptMessagesModel* FMessages = nullptr;
     TScriptMessagesFilter* FMessagesShown = nullptr;

@@ -36,9 +36,6 @@ constexpr int StdDataDisplayRunNoteMs = 10000;
 constexpr int StdDataDisplayMaxErrors = 10000;
 // Above this many rows variable row heights cost too much while rows arrive.
 constexpr int StdDataDisplayVariableHeightRows = 1000;
-// Above this many rows the list follows the end only every hundredth row.
-constexpr int StdDataDisplayFollowEveryRow = 9999;
-constexpr int StdDataDisplayFollowStep = 100;
 // How often the progress of an unattended run is reported.
 constexpr int StdDataDisplayRowProgressStep = 200;
 constexpr int StdDataDisplayTaskProgressStep = 20;
@@ -168,14 +165,27 @@ void TfStdDataDisplay::ScriptRowUpdate(const QString& Msg, int RowsProcessed, TD
     }
     if (RowsProcessed > StdDataDisplayVariableHeightRows)
         FvtResults->setUniformRowHeights(true);
-    FMessages->ShowNewRows();
-    FGrid->ShowNewRows();
+    // A model and view update per row would cost many times the row itself:
+    // the lists take the rows in batches.
+    if (!FtimerRows->isActive())
+        FtimerRows->start();
     const int Shown = FActiveDataRows->RowCount();
     // The rows arrive by blocking hand-overs, so the main loop runs between
     // them; the Stop command reaches the runner without pumping events here.
     if (Shown % StdDataDisplayRowProgressStep == 0 && ReportsProgress())
         PostProgressText(QStringLiteral("On Completion: Sent %1 script rows").arg(Shown));
-    if (Shown <= StdDataDisplayFollowEveryRow || Shown % StdDataDisplayFollowStep == 0)
+}
+
+void TfStdDataDisplay::ShowPendingRows()
+{
+    FtimerRows->stop();
+    if (FDestroying)
+        return;
+    const int Before = FMessages->rowCount();
+    FMessages->ShowNewRows();
+    FGrid->ShowNewRows();
+    // The list follows the run's end.
+    if (FRunning && FMessages->rowCount() != Before)
         FvtResults->scrollToBottom();
 }
 
@@ -257,8 +267,7 @@ void TfStdDataDisplay::EndRun(bool Stopped)
         return;
     FRunning = false;
     FvtResults->setUniformRowHeights(false);
-    FMessages->ShowNewRows();
-    FGrid->ShowNewRows();
+    ShowPendingRows();
     FvtResults->scrollToBottom();
     LockResultPanel(false);
     FPB->setVisible(false);

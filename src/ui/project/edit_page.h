@@ -47,6 +47,9 @@ public:
     virtual void SetConnections(TBaseConnection* /*Source*/, TBaseConnection* /*Target*/) {}
     // The details of a connection changed since the page last showed.
     virtual void ConnectChanged() {}
+    // The editor is saving the project: the page brings its view in line
+    // with what is saved.
+    virtual void Saving() {}
 };
 
 // Makes the page of a tab, parented to Parent; nullptr while the program has

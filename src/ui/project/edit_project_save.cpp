@@ -77,6 +77,11 @@ bool TfEditProject::Save(bool WithRun)
     const int oldGroup = FItem->ProjectGroupID;
     TakeHeaderIntoProject();
     AlignSchemaFilters();
+    for (TProjectEditPage* page : FPages) {
+        if (page) {
+            page->Saving();
+        }
+    }
     UpdateItemFromProject();
     if (oldGroup != FItem->ProjectGroupID) {
         PostToAllForms(MakeMessage(WM_PROJECT_SAVED, 0, FItem->ID));

@@ -4,6 +4,7 @@
 #include "ui/project/load_filter.h"
 #include "ui/project/mapping.h"
 
+#include <QGroupBox>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -26,14 +27,25 @@ TfMapAndFilter::TfMapAndFilter(QWidget* Parent)
     NewSplitter1 = new QSplitter(Qt::Vertical, this);
     NewSplitter1->setObjectName(QStringLiteral("NewSplitter1"));
     NewSplitter1->setChildrenCollapsible(false);
-    FMapping = new TfMapping(NewSplitter1);
-    FLoadFilter = new TfLoadFilter(NewSplitter1);
-    // Neither pane may be squeezed below a usable height.
-    FMapping->setMinimumHeight(MapAndFilterLeastPane);
-    FLoadFilter->setMinimumHeight(MapAndFilterLeastPane);
-    NewSplitter1->addWidget(FMapping);
-    NewSplitter1->addWidget(FLoadFilter);
+    pMapping = MapAndFilterPanel(QStringLiteral("pMapping"), QStringLiteral("Mapping"));
+    pLoadFilter = MapAndFilterPanel(QStringLiteral("pLoadFilter"), QStringLiteral("Object Filter"));
+    FMapping = new TfMapping(pMapping);
+    FLoadFilter = new TfLoadFilter(pLoadFilter);
+    pMapping->layout()->addWidget(FMapping);
+    pLoadFilter->layout()->addWidget(FLoadFilter);
     layout->addWidget(NewSplitter1);
+}
+
+QGroupBox* TfMapAndFilter::MapAndFilterPanel(const QString& Name, const QString& Caption)
+{
+    auto* panel = new QGroupBox(Caption, NewSplitter1);
+    panel->setObjectName(Name);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(2, 2, 2, 2);
+    // Neither pane may be squeezed below a usable height.
+    panel->setMinimumHeight(MapAndFilterLeastPane);
+    NewSplitter1->addWidget(panel);
+    return panel;
 }
 
 TfMapAndFilter::~TfMapAndFilter() = default;
@@ -80,6 +92,12 @@ void TfMapAndFilter::Reset()
     if (FProject) {
         FLoadFilter->Load(FProject);
     }
+}
+
+void TfMapAndFilter::Saving()
+{
+    FMapping->ClearConnectChanged();
+    UpdateMapping();
 }
 
 void TfMapAndFilter::UpdateMapping()

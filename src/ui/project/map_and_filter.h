@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QGroupBox;
 class QSplitter;
 class TBaseConnection;
 class TfLoadFilter;
@@ -28,6 +29,9 @@ public:
     void UpdateProject(TBaseProject* Project) override;
     void SetConnections(TBaseConnection* Source, TBaseConnection* Target) override;
     void ConnectChanged() override { FConnectChanged = true; }
+    // Shows the saved map, which the editor may have changed, without
+    // asking the servers for the names again.
+    void Saving() override;
 
     // The connection types changed: the mapping starts again.
     void Reset() override;
@@ -38,18 +42,25 @@ public:
     TfMapping* Mapping() const { return FMapping; }
     TfLoadFilter* LoadFilter() const { return FLoadFilter; }
     QSplitter* Splitter() const { return NewSplitter1; }
+    QGroupBox* MappingPanel() const { return pMapping; }
+    QGroupBox* LoadFilterPanel() const { return pLoadFilter; }
 
 protected:
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
 
 private:
+    // A captioned pane of the splitter that one page fills.
+    QGroupBox* MapAndFilterPanel(const QString& Name, const QString& Caption);
+
     TProjectListItem* FProjectListItem = nullptr;
     TBaseProject* FProject = nullptr;
     bool FConnectChanged = false;
     bool ForceReload = false;
     bool FSized = false;
     QSplitter* NewSplitter1 = nullptr;
+    QGroupBox* pMapping = nullptr;
+    QGroupBox* pLoadFilter = nullptr;
     TfMapping* FMapping = nullptr;
     TfLoadFilter* FLoadFilter = nullptr;
 };

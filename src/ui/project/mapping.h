@@ -44,6 +44,7 @@ public:
     void UpdateProject(TBaseProject* Project) override;
     void SetConnections(TBaseConnection* Source, TBaseConnection* Target) override;
     void ConnectChanged() override { FConnectChanged = true; }
+    void ClearConnectChanged() { FConnectChanged = false; }
 
     // Full: empties both name lists and forgets that they loaded; the map
     // view is emptied in either case.

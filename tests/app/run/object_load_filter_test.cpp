@@ -4,6 +4,9 @@
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_storage.h"
+#include "model/sqlserver/sql_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -111,5 +114,38 @@ INSTANTIATE_TEST_SUITE_P(Filters, ObjectLoadFilterCaseTest,
         TFilterCase{"SeveralEntries", "{view},<table>orders,keep%", {"tmp_orders", "mytmpx", "ab", "axb", "xb",
             "abc", "ac"}, {}, {"tmp_proc"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A SQL Server schema with one partition function and one file table: the
+// kinds whose filter tokens were once spelled differently from the names
+// the live loaders test.
+class RenamedKindFilterTest : public ::testing::TestWithParam<const char*> {
+protected:
+    RenamedKindFilterTest()
+    {
+        auto Function = std::make_unique<TPartitionFunction>();
+        Function->SetName(QStringLiteral("pf_years"));
+        Schema.PartitionFunctions()->Add(std::move(Function));
+        auto Table = std::make_unique<TSQLFileTable>();
+        Table->SetName(QStringLiteral("documents"));
+        Schema.FileTables()->Add(std::move(Table));
+    }
+
+    TSQL2016Schema Schema;
+};
+
+TEST_P(RenamedKindFilterTest, SkipsTheKindAsALiveLoadDoes)
+{
+    const QString Token = QString::fromUtf8(GetParam());
+    ApplyObjectFilter(Schema, Token);
+    const bool Functions = Token.contains(QStringLiteral("Partition"), Qt::CaseInsensitive);
+    EXPECT_EQ(Schema.PartitionFunctions()->Count(), Functions ? 0 : 1);
+    EXPECT_EQ(Schema.FileTables()->Count(), Functions ? 1 : 0);
+}
+
+// The loaders' own names (one with a blank, stored quoted as the load filter
+// page stores it), and the older spellings projects may still hold.
+INSTANTIATE_TEST_SUITE_P(Tokens, RenamedKindFilterTest,
+    ::testing::Values("{PartitionFunctions}", "{PartitionFunction}", "\"{File Table}\"", "\"{file table}\"",
+        "{FileTable}"));
 
 } // namespace object_load_filter_test

@@ -2,6 +2,7 @@
 
 #include "app/run/control_unit.h"
 #include "core/qstring_printer.h"
+#include "model/data_rows.h"
 #include "model/schema.h"
 #include "project/oncompletion.h"
 #include "project/options/options.h"
@@ -363,6 +364,33 @@ TEST_F(StdDataDisplayTest, ASelectFillsTheGridWithItsHeaderAndKeepsItOutOfTheMes
     EXPECT_EQ(Grid->model()->index(0, 1).data().toString(), QStringLiteral("<b>a</b>"));
     EXPECT_EQ(Grid->model()->index(1, 0).data().toString(), QStringLiteral("2"));
     EXPECT_EQ(ShownMessages(), QStringList{QStringLiteral("*** Script completed ***")});
+}
+
+TEST_F(StdDataDisplayTest, RowsHandedOverOneByOneReachTheListInOneUpdate)
+{
+    Run({ExecutedReport(1)});
+    const QAbstractItemModel* Shown = Display->vtResults()->model();
+    const int Before = Shown->rowCount();
+    int Updates = 0;
+    QObject::connect(Shown, &QAbstractItemModel::rowsInserted, Display.get(), [&Updates] { ++Updates; });
+    constexpr int Rows = 3000;
+    TResultRows* Runner = Display->ActiveDataRows();
+    for (int Index = 0; Index < Rows; ++Index) {
+        auto Row = std::make_unique<TRowData>();
+        Row->ColData = {TColData{QStringLiteral("note %1").arg(Index)}};
+        Row->Status = dsPrint;
+        TDataStatus Status = dsPrint;
+        Runner->LoadData(Row.release(), QString(), Status, Index + 1);
+    }
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Shown->rowCount() < Before + Rows && Clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(Shown->rowCount(), Before + Rows);
+    EXPECT_EQ(Updates, 1);
+    // In arrival order.
+    EXPECT_TRUE(Shown->index(Before, 0).data().toString().startsWith(QStringLiteral("note 0 ")));
+    EXPECT_TRUE(Shown->index(Before + Rows - 1, 0).data().toString().startsWith(QStringLiteral("note 2999 ")));
 }
 
 TEST_F(StdDataDisplayTest, TheSearchFindsMessagesForwardAndBackward)

@@ -19,6 +19,7 @@
 #include "ui/project/options_tree_model.h"
 #include "ui/project/project_options.h"
 #include "ui/project/map_and_filter.h"
+#include "ui/project/map_rows_model.h"
 #include "ui/project/mapping.h"
 #include "ui/project/schema_filter.h"
 
@@ -617,6 +618,37 @@ TEST_F(EditProjectTest, CompareProjectsGetTheMappingEditorWithBothPanels)
     EXPECT_EQ(run.Commands[0].Connection, FEditor->Source()->DSConnect());
     EXPECT_EQ(run.Commands[1].Connection, FEditor->Target()->DSConnect());
     EXPECT_TRUE(FItem->EditProject()->MapList()->Active());
+}
+
+TEST_F(EditProjectTest, SavingShowsTheSavedMapWithoutAskingTheServersAgain)
+{
+    TRecordingRunControl run;
+    FEditor->SetPageFactory(MakeEditPage);
+    LoadNew(ptSchemaCompare);
+    auto* container = dynamic_cast<TfMapAndFilter*>(FEditor->Page(etMapAndFilter));
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(FEditor->SelectTab(etMapAndFilter));
+    container->Mapping()->ActiveBox()->click();
+    ASSERT_EQ(run.Commands.size(), 2u);
+    for (size_t side = 0; side < 2; ++side) {
+        TStringList names;
+        names.Add(QStringLiteral("dbo"));
+        names.Add(QStringLiteral("hr"));
+        ASSERT_TRUE(run.AnswerLoad(side, &names, rsOK, QString()));
+    }
+    // A row put into the map by the editor, not by the page.
+    TMapList* map = FItem->EditProject()->MapList();
+    TMapItem* row = map->Add();
+    row->SetSourceName(QStringLiteral("hr"));
+    row->SetTargetName(QStringLiteral("hr"));
+
+    ASSERT_TRUE(FEditor->Save(false));
+    EXPECT_EQ(container->Mapping()->MapRows()->rowCount(), map->Count());
+    // Showing the tab again keeps the saved rows and asks nothing more.
+    ASSERT_TRUE(FEditor->SelectTab(etConnection));
+    ASSERT_TRUE(FEditor->SelectTab(etMapAndFilter));
+    EXPECT_EQ(run.Commands.size(), 2u);
+    EXPECT_EQ(container->Mapping()->MapRows()->rowCount(), map->Count());
 }
 
 } // namespace edit_project_test

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QSplitter>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,17 @@ TEST_F(MapAndFilterTest, LoadsBothPagesFromTheProject)
     EXPECT_TRUE(FPage.LoadFilter()->ActiveBox()->isChecked());
     EXPECT_EQ(FPage.LoadFilter()->ColumnEntries(), QStringList{QStringLiteral("audit%")});
     EXPECT_EQ(FPage.Splitter()->count(), 2);
+}
+
+TEST_F(MapAndFilterTest, EachPageSitsUnderItsCaptionInTheSplitter)
+{
+    ASSERT_EQ(FPage.Splitter()->count(), 2);
+    EXPECT_EQ(FPage.Splitter()->widget(0), FPage.MappingPanel());
+    EXPECT_EQ(FPage.Splitter()->widget(1), FPage.LoadFilterPanel());
+    EXPECT_EQ(FPage.MappingPanel()->title(), QStringLiteral("Mapping"));
+    EXPECT_EQ(FPage.LoadFilterPanel()->title(), QStringLiteral("Object Filter"));
+    EXPECT_EQ(FPage.Mapping()->parentWidget(), FPage.MappingPanel());
+    EXPECT_EQ(FPage.LoadFilter()->parentWidget(), FPage.LoadFilterPanel());
 }
 
 TEST_F(MapAndFilterTest, TheTabMessageShowsTheMappingAndAChangeReloadsIt)
