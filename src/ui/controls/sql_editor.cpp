@@ -1,6 +1,7 @@
 #include "ui/controls/sql_editor.h"
 
 #include "compare/text_compare.h"
+#include "ui/controls/line_regex_search.h"
 #include "ui/controls/virtual_string_list.h"
 #include "ui/controls/virtual_text_view.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -334,6 +336,17 @@ int TSQLEditor::SearchRows(const QString& ASearch, const QString& AReplace, TSyn
                               AOptions.testFlag(ssoWholeWord) ? THighlightOperator::hoWholeWord
                                                               : THighlightOperator::hoText,
                               !AOptions.testFlag(ssoMatchCase)};
+    // A regular expression reads as the editor's own search reads it, with
+    // whole words left to the pattern, and never matches across rows.
+    std::optional<TLineRegExSearch> expression;
+    if (FRegExSearch) {
+        expression.emplace(ASearch, AOptions.testFlag(ssoMatchCase));
+        if (!expression->IsValid())
+            return 0;
+    }
+    const auto matchesOf = [&](const QString& LineText) {
+        return expression ? expression->Matches(LineText) : FindInLine(LineText, term);
+    };
     const bool backwards = AOptions.testFlag(ssoBackwards);
     const bool replacing = AOptions.testFlag(ssoReplace) || AOptions.testFlag(ssoReplaceAll);
     bool replaceAll = AOptions.testFlag(ssoReplaceAll);
@@ -344,7 +357,7 @@ int TSQLEditor::SearchRows(const QString& ASearch, const QString& AReplace, TSyn
     bool stop = false;
     for (int i = 0; !stop && i <= range.To.Line - range.From.Line; ++i) {
         const int row = backwards ? range.To.Line - i : range.From.Line + i;
-        TRegExMatches matches = FindInLine(FVirtualLines->Strings(row), term);
+        TRegExMatches matches = matchesOf(FVirtualLines->Strings(row));
         if (backwards)
             std::reverse(matches.begin(), matches.end());
         for (const auto& [offset, length] : matches) {

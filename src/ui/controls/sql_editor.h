@@ -62,6 +62,8 @@ public:
     // In virtual mode the store reloads with the page size that suits wrap.
     void SetWordWrap(bool Value);
     // Searches the virtual store row by row; returns the occurrences found.
+    // With RegExSearch the text is a regular expression as FindText reads it
+    // (none is found for one that does not compile); a match stays in its row.
     // With ssoPrompt each occurrence to replace is put to OnReplaceText. The
     // store shows its file read-only: occurrences to replace stay as they
     // are, and VirtualReplaceRefused tells how many.

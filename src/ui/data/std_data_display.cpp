@@ -485,6 +485,7 @@ void TfStdDataDisplay::FindInScript(bool Backwards)
             Options |= ssoMatchCase;
         if (FmWholeWords->isChecked())
             Options |= ssoWholeWord;
+        FDataSQL->SetRegExSearch(FmAllowRegEx->isChecked());
         Found = FDataSQL->VirtualSearchReplace(Text, QString(), Options) > 0;
     } else {
         int Line = 0;
@@ -495,8 +496,10 @@ void TfStdDataDisplay::FindInScript(bool Backwards)
             int IndexTo = 0;
             FDataSQL->getSelection(&Line, &Index, &LineTo, &IndexTo);
         }
-        Found = FDataSQL->findFirst(Text, FmAllowRegEx->isChecked(), FmCaseSensitive->isChecked(),
-            FmWholeWords->isChecked(), FmWrapSearch->isChecked(), !Backwards, Line, Index);
+        // Both modes read a regular expression in ECMAScript syntax.
+        const bool RegEx = FmAllowRegEx->isChecked();
+        Found = FDataSQL->findFirst(Text, RegEx, FmCaseSensitive->isChecked(), FmWholeWords->isChecked(),
+            FmWrapSearch->isChecked(), !Backwards, Line, Index, true, false, RegEx);
     }
     FlSearchMsg->setVisible(!Found);
     if (!Found)

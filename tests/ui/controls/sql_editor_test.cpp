@@ -282,6 +282,112 @@ TEST_F(SqlEditorReplaceTest, SelectedOnlySearchesInsideTheSelection)
     EXPECT_EQ(FEditor->VirtualView()->CaretRow(), 50002);
 }
 
+struct RegExSearchCase {
+    const char* Name;
+    bool RegEx;
+    QString Pattern;
+    TSynSearchOptions Options;
+    int Found;
+    // The row (0-based) and the text of the last occurrence selected.
+    int Row;
+    QString Selected;
+};
+
+void PrintTo(const RegExSearchCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+// Searches with the case's engine and options; checks the count and the
+// last occurrence selected.
+void ExpectRegExSearch(TSQLEditor& Editor, const RegExSearchCase& Case)
+{
+    Editor.SetRegExSearch(Case.RegEx);
+    EXPECT_EQ(Editor.VirtualSearchReplace(Case.Pattern, "", Case.Options), Case.Found);
+    TVirtualTextView* view = Editor.VirtualView();
+    if (Case.Found == 0) {
+        EXPECT_FALSE(view->HasSelection());
+        return;
+    }
+    EXPECT_EQ(view->SelectionBegin().Line, Case.Row);
+    EXPECT_EQ(view->SelectedText(), Case.Selected);
+}
+
+// Over a store of several pages.
+class SqlEditorRegExSearchTest : public SqlEditorReplaceTest,
+                                 public ::testing::WithParamInterface<RegExSearchCase> {};
+
+TEST_P(SqlEditorRegExSearchTest, TheSearchEngineReadsThePatternRowByRow)
+{
+    ExpectRegExSearch(*FEditor, GetParam());
+}
+
+// The needles sit on rows 6, 50002 and 70003; the last row holds the
+// insert of 79999.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, SqlEditorRegExSearchTest,
+    ::testing::Values(
+        RegExSearchCase{"PlainFindsTheText", false, "the needle", {}, 1, 6, "the needle"},
+        RegExSearchCase{"RegExFindsEveryOccurrenceAcrossPages", true, "ne+d[a-z]e", ssoReplaceAll, 3, 70003,
+                        "needle"},
+        RegExSearchCase{"RegExBackwardsTakesTheLast", true, "ne+dle", ssoBackwards | ssoEntireScope, 1, 70003,
+                        "needle"},
+        RegExSearchCase{"MatchOnTheLastRow", true, "\\(79999, '\\w+'\\);$", {}, 1, 80002, "(79999, 'row');"}),
+    [](const ::testing::TestParamInfo<RegExSearchCase>& Info) { return Info.param.Name; });
+
+// Over a short script: the cases that read every row.
+class SqlEditorShortRegExSearchTest : public SqlEditorTest,
+                                      public ::testing::WithParamInterface<RegExSearchCase> {
+protected:
+    void SetUp() override
+    {
+        FEditor.SetVirtualMode(true);
+        FEditor.VirtualLoadFromFile(WriteScript(20, 5));
+        WaitForCount();
+    }
+};
+
+TEST_P(SqlEditorShortRegExSearchTest, TheSearchEngineReadsThePatternRowByRow)
+{
+    ExpectRegExSearch(FEditor, GetParam());
+}
+
+// The needle sits on row 6, the insert of 19 on the last row, 20.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, SqlEditorShortRegExSearchTest,
+    ::testing::Values(
+        RegExSearchCase{"PlainReadsThePatternAsText", false, "ne+dle", {}, 0, 0, ""},
+        RegExSearchCase{"RegExAlternativeTakesTheFirstRow", true, "\\(19,|needle", {}, 1, 6, "needle"},
+        RegExSearchCase{"RegExFollowsMatchCase", true, "NEE+DLE", ssoMatchCase, 0, 0, ""},
+        RegExSearchCase{"RegExIgnoresCaseOtherwise", true, "NEE+DLE", {}, 1, 6, "needle"},
+        RegExSearchCase{"InvalidPatternFindsNothing", true, "(needle", {}, 0, 0, ""},
+        RegExSearchCase{"MatchOnTheLastRow", true, "\\(19, '\\w+'\\);$", {}, 1, 20, "(19, 'row');"},
+        RegExSearchCase{"WhiteSpaceDoesNotCrossRows", true, "needle\\s+INSERT", {}, 0, 0, ""},
+        RegExSearchCase{"NegatedClassDoesNotCrossRows", true, "needle[^;]*VALUES", {}, 0, 0, ""},
+        RegExSearchCase{"EmptyMatchesSelectNothing", true, "x*", {}, 0, 0, ""}),
+    [](const ::testing::TestParamInfo<RegExSearchCase>& Info) { return Info.param.Name; });
+
+TEST_F(SqlEditorTest, RegExSearchCountsCharactersOutsideTheBasicPlane)
+{
+    // UTF-16 with its byte order mark: the emoji takes two UTF-16 units.
+    const QString text = QStringLiteral("SELECT 1;\n-- \U0001F600 \U0001F600 needle\n");
+    const QString path = FDir.filePath(QStringLiteral("wide.sql"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xFE", 2);
+    file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    file.close();
+    FEditor.SetVirtualMode(true);
+    FEditor.VirtualLoadFromFile(path);
+    WaitForCount();
+    FEditor.SetRegExSearch(true);
+    EXPECT_EQ(FEditor.VirtualSearchReplace(QStringLiteral("\U0001F600 ne+dle"), "", {}), 1);
+    TVirtualTextView* view = FEditor.VirtualView();
+    EXPECT_EQ(view->SelectionBegin().Line, 1);
+    EXPECT_EQ(view->SelectionBegin().Char, 6);
+    EXPECT_EQ(view->SelectedText(), QStringLiteral("\U0001F600 needle"));
+}
+
 struct BracketCase {
     const char* Name;
     const char* Text;
