@@ -251,13 +251,15 @@ void TfDataCmp::Load()
 
 void TfDataCmp::RefreshView(int Index)
 {
-    bDiffCol->setChecked(false);
-    TCalcStyle style = CompareResultEnums::csAll;
-    if (TDataCmpModel::PageStyle(Index, style)) {
-        GoPrimaryFilter(style);
-    }
-    FModel->CurPageIndex = Index;
-    SetNoEqualsButton(Index);
+    Guard(QStringLiteral("Refresh View"), [this, Index] {
+        bDiffCol->setChecked(false);
+        TCalcStyle style = CompareResultEnums::csAll;
+        if (TDataCmpModel::PageStyle(Index, style)) {
+            GoPrimaryFilter(style);
+        }
+        FModel->CurPageIndex = Index;
+        SetNoEqualsButton(Index);
+    });
 }
 
 void TfDataCmp::GoPrimaryFilter(TCalcStyle Style)

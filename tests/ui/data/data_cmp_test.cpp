@@ -8,6 +8,7 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/layouts.h"
+#include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/data/data_cmp_delegate.h"
 #include "ui/data/data_cmp_grid.h"
@@ -385,6 +386,32 @@ TEST_F(DataCmpViewTest, ClosingWritesTheQueuedChangesBeforeTheWriterEnds)
     const TIndexData entry = TIndexData::Parse(bytes.constData());
     EXPECT_FALSE(entry.Selected);
     EXPECT_EQ(entry.ManualSelect, 1);
+}
+
+TEST_F(DataCmpViewTest, AFailedRebuildIsLoggedSilentlyAndLeavesAnEmptyView)
+{
+    Load(DifferingRows());
+    DiscardErrorRecs();
+    // Entry 1, the first of the difference chain, links to itself.
+    QFile index(Result->IndexFilename());
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(index.seek(EntryOffset(1)));
+    QByteArray bytes = index.read(TIndexData::Size);
+    ASSERT_EQ(bytes.size(), TIndexData::Size);
+    TIndexData entry = TIndexData::Parse(bytes.constData());
+    entry.Next_Diff = 1;
+    entry.Serialise(bytes.data());
+    ASSERT_TRUE(index.seek(EntryOffset(1)));
+    ASSERT_EQ(index.write(bytes), TIndexData::Size);
+    index.close();
+    View.RefreshView(1);
+    EXPECT_EQ(View.Model()->rowCount(), 0);
+    const std::optional<TErrorRec> error = TakeErrorRec();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->Silent);
+    EXPECT_TRUE(error->ExceptionMessage.contains(QStringLiteral("links rows out of order")))
+        << error->ExceptionMessage.toStdString();
+    DiscardErrorRecs();
 }
 
 TEST_F(DataCmpViewTest, MissingFilesLeaveTheViewEmptyWithTheLoadError)
