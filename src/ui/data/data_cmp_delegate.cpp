@@ -9,6 +9,14 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace {
+
+constexpr int DataCmpCellMargin = 3;
+constexpr int DataCmpCheckSize = 13;
+constexpr int DataCmpSelectionAlpha = 90;
+
+} // namespace
+
 TDataCmpDelegate::TDataCmpDelegate(TDataCmpModel* Model, QObject* Parent)
     : QStyledItemDelegate(Parent)
     , FModel(Model)
@@ -43,25 +51,49 @@ void TDataCmpDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opti
     }
 }
 
+// Drawn directly rather than through the style's item painter, whose text
+// layout per cell costs more than the row read itself.
 void TDataCmpDelegate::PaintContent(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,
                                     const TDataCellPaint& Cell) const
 {
-    QStyleOptionViewItem option = Option;
-    initStyleOption(&option, Index);
-    option.backgroundBrush = Qt::NoBrush;
-    option.palette.setColor(QPalette::Text, Cell.Text);
+    const QStyle* style = Option.widget != nullptr ? Option.widget->style() : QApplication::style();
+    Painter.save();
+    if (Option.state.testFlag(QStyle::State_Selected)) {
+        QColor selection = Option.palette.color(QPalette::Highlight);
+        selection.setAlpha(DataCmpSelectionAlpha);
+        Painter.fillRect(Option.rect, selection);
+    }
+    QRect content = Option.rect.adjusted(DataCmpCellMargin, 0, -DataCmpCellMargin, 0);
+    const QVariant check = Index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+        QStyleOptionViewItem box = Option;
+        box.rect = QRect(content.left(), Option.rect.top() + (Option.rect.height() - DataCmpCheckSize) / 2,
+                         DataCmpCheckSize, DataCmpCheckSize);
+        box.state = (box.state & ~QStyle::State_HasFocus) |
+                    (check.value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &Painter, Option.widget);
+        content.setLeft(box.rect.right() + DataCmpCellMargin);
+    }
     const QVariant picture = Index.data(TDataCmpModel::StatusPictureRole);
     if (picture.isValid()) {
-        option.features |= QStyleOptionViewItem::HasDecoration;
-        option.icon = QIcon(DataCmpStatusPicture(picture.toInt()));
-        option.decorationSize = option.icon.availableSizes().value(0);
+        const QPixmap image = DataCmpStatusPicture(picture.toInt());
+        const QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, image.size(), content);
+        Painter.drawPixmap(place.topLeft(), image);
     }
-    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
-    if (Cell.TextBackground.isValid()) {
-        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
-        Painter.fillRect(text, Cell.TextBackground);
+    const QString text = Index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        const Qt::Alignment alignment =
+            Qt::Alignment(Index.data(Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter;
+        Painter.setFont(Option.font);
+        if (Cell.TextBackground.isValid()) {
+            const QRect used = Painter.fontMetrics().boundingRect(content, static_cast<int>(alignment), text);
+            Painter.fillRect(used.intersected(content), Cell.TextBackground);
+        }
+        Painter.setPen(Cell.Text);
+        Painter.setClipRect(content);
+        Painter.drawText(content, static_cast<int>(alignment | Qt::TextSingleLine), text);
     }
-    style->drawControl(QStyle::CE_ItemViewItem, &option, &Painter, option.widget);
+    Painter.restore();
 }
 
 void TDataCmpDelegate::ReportPaintError(const std::exception& Error) const

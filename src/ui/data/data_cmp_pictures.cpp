@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace {
 
@@ -44,9 +45,7 @@ QPixmap DataCmpPanes(bool SideBySide)
     return picture;
 }
 
-} // namespace
-
-QPixmap DataCmpStatusPicture(int Index)
+QPixmap DataCmpDrawStatusPicture(int Index)
 {
     switch (Index) {
     case 11:
@@ -60,6 +59,19 @@ QPixmap DataCmpStatusPicture(int Index)
     default:
         return {};
     }
+}
+
+} // namespace
+
+QPixmap DataCmpStatusPicture(int Index)
+{
+    const QString key = QStringLiteral("DataCmpStatus%1").arg(Index);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = DataCmpDrawStatusPicture(Index);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 
 QPixmap DataCmpButtonPicture(int Index)

@@ -7,6 +7,7 @@
 // identical), the tool bar's (9 above - below, 10 side by side, 14 show the
 // identical rows again, 17 hide them) and header picture 0 (a column with
 // differences). An unknown index gives a null pixmap.
+// Drawn once and kept in the pixmap cache.
 QPixmap DataCmpStatusPicture(int Index);
 QPixmap DataCmpButtonPicture(int Index);
 QPixmap DataCmpHeaderPicture();
