@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QModelIndex>
 #include <QRect>
+#include <QTableView>
 #include <QTreeView>
 
 #include <algorithm>
@@ -58,7 +59,8 @@ QRect PlacePopupNearNode(const QAbstractItemView& Tree, const QModelIndex& Node,
 bool IsTreeCellTextClipped(const QAbstractItemView& Tree, const QModelIndex& Node, int Column,
                            const QString& Text)
 {
-    if (qobject_cast<const QTreeView*>(&Tree) == nullptr) {
+    // Trees and grids give every cell its own rectangle; a list does not.
+    if (qobject_cast<const QTreeView*>(&Tree) == nullptr && qobject_cast<const QTableView*>(&Tree) == nullptr) {
         return true;
     }
     const QRect cell = Tree.visualRect(CellOf(Node, Column));

@@ -15,6 +15,6 @@ QRect PlacePopupNearNode(const QAbstractItemView& Tree, const QModelIndex& Node,
 
 // True when Text, in the view's font, is wider than the cell of Node in
 // Column less 11 pixels of margin, so that the cell needs a hint to show it
-// whole. Any view that is not a tree counts as clipped.
+// whole. Any view that is not a tree or a grid counts as clipped.
 bool IsTreeCellTextClipped(const QAbstractItemView& Tree, const QModelIndex& Node, int Column,
                            const QString& Text);

@@ -138,8 +138,10 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
-private:
+    // The project's table pair of CurrentResult; null without one.
     TDCTable* CurrentTable() const;
+
+private:
     void Rebuild(TCalcStyle Style, TViewMode Mode);
     void Restrict(TCalcStyle Style);
     qint64 RowsOfStyle(TCalcStyle Style) const;

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,16 @@ TEST_F(TreeRoutinesTest, TellsWhetherCellTextIsClipped)
     const QString fits = "i";
     EXPECT_EQ(IsTreeCellTextClipped(FTree, Node(1), 0, fits),
               FTree.fontMetrics().horizontalAdvance(fits) > width - 11);
+}
+
+TEST(IsTreeCellTextClipped, GridCellsAreMeasuredLikeTreeCells)
+{
+    QStandardItemModel model(1, 2);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setColumnWidth(1, 100);
+    EXPECT_FALSE(IsTreeCellTextClipped(grid, model.index(0, 0), 1, "short"));
+    EXPECT_TRUE(IsTreeCellTextClipped(grid, model.index(0, 0), 1, QString(60, u'W')));
 }
 
 TEST(IsTreeCellTextClipped, OtherViewsAlwaysNeedTheHint)
