@@ -4,6 +4,7 @@
 
 #include "project/project.h"
 #include "ui/controls/drop_down_panel.h"
+#include "ui/controls/event_hook.h"
 #include "ui/schema/compare_group_texts.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_delegate.h"
@@ -21,22 +22,6 @@
 #include <QTreeView>
 
 namespace {
-
-// Hands the events of the grid's viewport to the tab first.
-class TSchemaCompareItemFilter : public QObject {
-public:
-    TSchemaCompareItemFilter(QObject* Parent, std::function<bool(QEvent*)> Handler)
-        : QObject(Parent)
-        , FHandler(std::move(Handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override { return FHandler(Event); }
-
-private:
-    std::function<bool(QEvent*)> FHandler;
-};
 
 TGroupRowState SchemaCompareItemRowState(const QStyleOptionViewItem& Option)
 {
@@ -81,7 +66,7 @@ void TfSchemaCompare::BuildCompareItemControls()
     FDelegate->PaintGroupRow = [this](QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) {
         return PaintGroupRow(Painter, Option, Index);
     };
-    FGroupRowFilter = new TSchemaCompareItemFilter(this, [this](QEvent* Event) { return GroupRowEvent(Event); });
+    FGroupRowFilter = new TEventHook(this, [this](QEvent* Event) { return GroupRowEvent(Event); });
     vtResults->viewport()->installEventFilter(FGroupRowFilter);
 }
 

@@ -2,6 +2,7 @@
 
 #include "project/project_list_item.h"
 #include "project/window_messages.h"
+#include "ui/controls/event_hook.h"
 #include "ui/schema/compare_results_model.h"
 #include "ui/schema/compare_selection.h"
 
@@ -17,23 +18,6 @@
 #include <functional>
 
 namespace {
-
-// Hands the events of a watched object to the window before the object
-// sees them; the handler answers whether it took the event.
-class TSchemaCompareSelectionFilter : public QObject {
-public:
-    TSchemaCompareSelectionFilter(QObject* Parent, std::function<bool(QEvent*)> Handler)
-        : QObject(Parent)
-        , FHandler(std::move(Handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override { return FHandler(Event); }
-
-private:
-    std::function<bool(QEvent*)> FHandler;
-};
 
 QToolButton* SchemaCompareSelectionButton(QWidget* Parent, const char* Name, const QString& Caption,
                                           const QString& Hint)
@@ -79,7 +63,7 @@ void TfSchemaCompare::BuildSelectionControls()
     connect(bIgnoreDep, &QToolButton::clicked, this, [this] { DependClicked(); });
     connect(bAllowDrops, &QToolButton::clicked, this, [this] { AllowDropsClicked(); });
     connect(vtResults, &QTreeView::clicked, this, [this](const QModelIndex& Index) { CellClicked(Index); });
-    vtResults->installEventFilter(new TSchemaCompareSelectionFilter(this, [this](QEvent* Event) {
+    vtResults->installEventFilter(new TEventHook(this, [this](QEvent* Event) {
         const auto* key = Event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(Event) : nullptr;
         if (!key || key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier) {
             return false;
@@ -88,7 +72,7 @@ void TfSchemaCompare::BuildSelectionControls()
         return true;
     }));
     // The header's glyphs are told apart by where the press lands.
-    vtResults->header()->viewport()->installEventFilter(new TSchemaCompareSelectionFilter(this, [this](QEvent* Event) {
+    vtResults->header()->viewport()->installEventFilter(new TEventHook(this, [this](QEvent* Event) {
         const auto* mouse = Event->type() == QEvent::MouseButtonPress ? static_cast<QMouseEvent*>(Event) : nullptr;
         if (!mouse || mouse->button() != Qt::LeftButton ||
             vtResults->header()->logicalIndexAt(mouse->position().toPoint()) != ccSelect) {
