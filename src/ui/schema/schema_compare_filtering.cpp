@@ -179,20 +179,11 @@ bool TfSchemaCompare::RunFilterPass(bool Visible)
         [kindSchema](TObjectType Kind) { return kindSchema ? kindSchema->CvtObjectType(Kind, true, true) : QString(); },
         [this](const TResult& Row, bool SourceSide) { return ObjectDefinition(Row, SourceSide); });
     const int generation = FRowsGeneration;
-    std::size_t shown = 0;
-    // Shows the rows done so far; nothing once the rows were rebuilt.
-    const auto showVisited = [&](std::size_t Upto) {
-        for (; shown < Upto && generation == FRowsGeneration; ++shown) {
-            const QModelIndex& index = indexes[shown];
-            if (vtResults->isRowHidden(index.row(), index.parent()) == rows[shown]->Visible) {
-                vtResults->setRowHidden(index.row(), index.parent(), !rows[shown]->Visible);
-            }
-        }
-    };
     std::size_t visited = 0;
     const auto stop = [&] {
+        // The grid takes the rows' visibility once at the end: a row hidden
+        // now would make the grid lay out all its rows at every return.
         if (Visible && visited > 0 && visited % FilterChunkRows == 0) {
-            showVisited(visited);
             pbFilter->setValue(static_cast<int>(visited));
             QCoreApplication::processEvents();
         }
@@ -209,9 +200,15 @@ bool TfSchemaCompare::RunFilterPass(bool Visible)
         ShowFilterNote();
         return false;
     }
-    showVisited(static_cast<std::size_t>(counts.Visited));
     if (generation != FRowsGeneration) {
         return false;
+    }
+    // Rows the pass did not reach keep what they showed.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(counts.Visited); ++i) {
+        const QModelIndex& index = indexes[i];
+        if (vtResults->isRowHidden(index.row(), index.parent()) == rows[i]->Visible) {
+            vtResults->setRowHidden(index.row(), index.parent(), !rows[i]->Visible);
+        }
     }
     FTotalFiltered = counts.TotalFiltered;
     FTotalAfterFilter = counts.TotalAfterFilter;
