@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -263,6 +264,10 @@ TEST_F(SchemaCompareFormTest, CtrlClickOnAHeaderAlternatesTheDirectionAndAPlainC
 {
     LoadShown();
     const QStringList loaded = TableNames();
+    // The application keeps the modifiers of the last key pressed, and an
+    // earlier test's Ctrl press would count as held.
+    QKeyEvent noKeys(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+    QCoreApplication::sendEvent(FForm.Grid(), &noKeys);
     emit FForm.Grid()->header()->sectionClicked(2);   // no key held
     EXPECT_EQ(TableNames(), loaded);
     EXPECT_EQ(FForm.ActiveSortItem(), 0);
