@@ -1,6 +1,7 @@
 // The clock the benchmarks time their goals by.
 #pragma once
 
+#include <sys/resource.h>
 #include <time.h>
 
 // The processor time of the calling thread: on a busy machine the wall
@@ -11,4 +12,16 @@ inline double BenchThreadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The page faults the calling thread has taken so far that needed no disk
+// read: each is memory touched for the first time, or again after the
+// allocator gave it back to the system. A growth benchmark reports them
+// beside its times, as a larger size may pay them where a smaller one
+// reuses memory the allocator kept.
+inline long BenchThreadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }

@@ -60,12 +60,20 @@ void EvictCaches()
     benchmark::ClobberMemory();
 }
 
-double SecondsToBind(TBaseSchema& Schema)
+// The processor time of one bind and the page faults it took.
+struct TBindCost {
+    double Seconds = 0;
+    long Faults = 0;
+};
+
+TBindCost CostToBind(TBaseSchema& Schema)
 {
     EvictCaches();
+    const long faults = BenchThreadFaults();
     const double start = BenchThreadSeconds();
     Schema.SetFK(nullptr);
-    return BenchThreadSeconds() - start;
+    const double seconds = BenchThreadSeconds() - start;
+    return {seconds, BenchThreadFaults() - faults};
 }
 
 // Twice the keys take at most 2.2 times as long: the two sizes alternate in
@@ -81,15 +89,22 @@ void BM_SetFKGrowth(benchmark::State& State)
     FillSchema(twice, 2 * Tables, byName);
     double bestSingle = 0;
     double bestTwice = 0;
+    long singleFaults = 0;
+    long twiceFaults = 0;
     for (auto _ : State) {
-        const double singleSeconds = SecondsToBind(single);
-        const double twiceSeconds = SecondsToBind(twice);
-        bestSingle = bestSingle > 0 ? std::min(bestSingle, singleSeconds) : singleSeconds;
-        bestTwice = bestTwice > 0 ? std::min(bestTwice, twiceSeconds) : twiceSeconds;
-        State.SetIterationTime(singleSeconds + twiceSeconds);
+        const TBindCost singleCost = CostToBind(single);
+        const TBindCost twiceCost = CostToBind(twice);
+        bestSingle = bestSingle > 0 ? std::min(bestSingle, singleCost.Seconds) : singleCost.Seconds;
+        bestTwice = bestTwice > 0 ? std::min(bestTwice, twiceCost.Seconds) : twiceCost.Seconds;
+        singleFaults += singleCost.Faults;
+        twiceFaults += twiceCost.Faults;
+        State.SetIterationTime(singleCost.Seconds + twiceCost.Seconds);
     }
     State.counters["single_ms"] = bestSingle * 1000;
     State.counters["twice_ms"] = bestTwice * 1000;
+    // Page faults per bind at each size, on average.
+    State.counters["single_faults"] = benchmark::Counter(double(singleFaults), benchmark::Counter::kAvgIterations);
+    State.counters["twice_faults"] = benchmark::Counter(double(twiceFaults), benchmark::Counter::kAvgIterations);
     State.counters["ratio"] = BenchRatio(bestTwice, bestSingle);
     DeferRatioGoal(std::string("key binding by ") + (byName ? "name" : "ID") + ": " + std::to_string(2 * Tables)
                        + " tables at most 2.2x the time of " + std::to_string(Tables),

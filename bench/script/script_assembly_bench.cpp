@@ -104,24 +104,31 @@ struct TRun {
 };
 
 // Processor seconds of this thread for one assembly of a run of Count
-// tables; the planning is not timed.
-double SecondsToAssemble(int Count)
+// tables, and the page faults it took; the planning is not timed.
+struct TAssemblyCost {
+    double Seconds = 0;
+    long Faults = 0;
+};
+
+TAssemblyCost CostToAssemble(int Count)
 {
     auto run = std::make_unique<TRun>();
     auto manager = std::make_unique<TLineManager>();
     run->Plan(*manager, Count);
+    const long faults = BenchThreadFaults();
     const double start = BenchThreadSeconds();
     manager->GoMakeScripts();
     const double seconds = BenchThreadSeconds() - start;
+    const long taken = BenchThreadFaults() - faults;
     benchmark::DoNotOptimize(manager->Script().Count());
-    return seconds;
+    return {seconds, taken};
 }
 
 void BM_GoMakeScripts(benchmark::State& State)
 {
     const int count = static_cast<int>(State.range(0));
     for (auto _ : State) {
-        State.SetIterationTime(SecondsToAssemble(count));
+        State.SetIterationTime(CostToAssemble(count).Seconds);
     }
     State.SetItemsProcessed(State.iterations() * count * 5);
     State.SetComplexityN(count);
@@ -142,15 +149,22 @@ void BM_GoMakeScriptsGrowth(benchmark::State& State)
     const int count = static_cast<int>(State.range(0));
     double bestSingle = 0;
     double bestTwice = 0;
+    long singleFaults = 0;
+    long twiceFaults = 0;
     for (auto _ : State) {
-        const double single = SecondsToAssemble(count);
-        const double twice = SecondsToAssemble(2 * count);
-        bestSingle = bestSingle > 0 ? std::min(bestSingle, single) : single;
-        bestTwice = bestTwice > 0 ? std::min(bestTwice, twice) : twice;
-        State.SetIterationTime(single + twice);
+        const TAssemblyCost single = CostToAssemble(count);
+        const TAssemblyCost twice = CostToAssemble(2 * count);
+        bestSingle = bestSingle > 0 ? std::min(bestSingle, single.Seconds) : single.Seconds;
+        bestTwice = bestTwice > 0 ? std::min(bestTwice, twice.Seconds) : twice.Seconds;
+        singleFaults += single.Faults;
+        twiceFaults += twice.Faults;
+        State.SetIterationTime(single.Seconds + twice.Seconds);
     }
     State.counters["single_ms"] = bestSingle * 1000;
     State.counters["twice_ms"] = bestTwice * 1000;
+    // Page faults per assembly at each size, on average.
+    State.counters["single_faults"] = benchmark::Counter(double(singleFaults), benchmark::Counter::kAvgIterations);
+    State.counters["twice_faults"] = benchmark::Counter(double(twiceFaults), benchmark::Counter::kAvgIterations);
     State.counters["ratio"] = BenchRatio(bestTwice, bestSingle);
     DeferRatioGoal("script assembly: " + std::to_string(2 * count) + " tables at most 2.2x the time of " +
                        std::to_string(count),

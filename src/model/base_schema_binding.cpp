@@ -7,10 +7,10 @@
 #include "model/udt.h"
 
 #include <QHash>
-#include <QPair>
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -25,8 +25,6 @@ void KeepFirst(QHash<TKey, TItem*>& Map, const TKey& Key, TItem* Item)
         Map.insert(Key, Item);
     }
 }
-
-using TNameOwner = QPair<QString, QString>;
 
 // Places in a list filed by a hash, with open addressing in one array made
 // at once, where a hash map grows by many small allocations as it fills.
@@ -100,26 +98,68 @@ public:
     TBaseTable* ByName(const QString& Name, const QString& Owner)
     {
         if (!FByName) {
-            FByName.emplace(FTables.size());
-            FNames.reserve(FTables.size());
-            for (size_t i = 0; i < FTables.size(); ++i) {
-                FNames.emplace_back(FTables[i]->Name(), FTables[i]->Owner());
-                const size_t hash = qHash(FNames.back());
-                FByName->File(hash, static_cast<quint32>(hash), static_cast<quint32>(i));
-            }
+            FileNames();
         }
-        const TNameOwner wanted(Name, Owner);
-        const size_t hash = qHash(wanted);
-        const qint64 place = FByName->Find(hash, static_cast<quint32>(hash),
-                                           [&](quint32 Place) { return FNames[Place] == wanted; });
+        const size_t hash = BindingNameHash(Name, Owner);
+        const qint64 place = FByName->Find(hash, static_cast<quint32>(hash), [&](quint32 Place) {
+            const TFiledName& filed = FNames[Place];
+            return QStringView(filed.Chars, filed.NameSize) == Name &&
+                   QStringView(filed.Chars + filed.NameSize, filed.OwnerSize) == Owner;
+        });
         return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
     }
 
 private:
+    // A table's name and, right after it, its owner, as copied into a block.
+    struct TFiledName {
+        const char16_t* Chars = nullptr;
+        qsizetype NameSize = 0;
+        qsizetype OwnerSize = 0;
+    };
+
+    static size_t BindingNameHash(QStringView Name, QStringView Owner) { return qHashMulti(0, Name, Owner); }
+
+    // The names are copied into blocks as they are filed, so that a look-up
+    // compares characters that lie together instead of following each
+    // table's strings through the heap.
+    void FileNames()
+    {
+        FByName.emplace(FTables.size());
+        FNames.reserve(FTables.size());
+        for (size_t i = 0; i < FTables.size(); ++i) {
+            const QString name = FTables[i]->Name();
+            const QString owner = FTables[i]->Owner();
+            char16_t* chars = Room(name.size() + owner.size());
+            std::copy_n(reinterpret_cast<const char16_t*>(name.constData()), name.size(), chars);
+            std::copy_n(reinterpret_cast<const char16_t*>(owner.constData()), owner.size(), chars + name.size());
+            FNames.push_back({chars, name.size(), owner.size()});
+            const size_t hash = BindingNameHash(name, owner);
+            FByName->File(hash, static_cast<quint32>(hash), static_cast<quint32>(i));
+        }
+    }
+
+    // Room for Count characters in the last block, or in a new one.
+    char16_t* Room(qsizetype Count)
+    {
+        if (FBlocks.empty() || FBlockUsed + Count > FBlockSize) {
+            FBlockSize = std::max(BlockChars, Count);
+            FBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(FBlockSize)));
+            FBlockUsed = 0;
+        }
+        char16_t* room = FBlocks.back().get() + FBlockUsed;
+        FBlockUsed += Count;
+        return room;
+    }
+
+    static constexpr qsizetype BlockChars = 16 * 1024;
+
     const std::vector<TBaseTable*>& FTables;
     std::optional<TBindingSlots> FByID;
     std::optional<TBindingSlots> FByName;
-    std::vector<TNameOwner> FNames;   // by place in FTables
+    std::vector<TFiledName> FNames;   // by place in FTables
+    std::vector<std::unique_ptr<char16_t[]>> FBlocks;
+    qsizetype FBlockSize = 0;
+    qsizetype FBlockUsed = 0;
 };
 
 } // namespace

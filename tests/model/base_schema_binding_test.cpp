@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace base_schema_binding_test {
@@ -146,6 +147,42 @@ TBaseTable* FirstTableOfKey(const TBaseList& Tables, const TForeignKey& Key)
 }
 
 } // namespace
+
+TEST_F(SchemaBindingTest, SetFKTellsWhereANameEndsAndItsOwnerBegins)
+{
+    // Names and owners whose characters run on alike (AB.C and A.BC), and a
+    // name far longer than a usual one, each key beside its near misses.
+    const QString longName(20000, u'n');
+    const std::vector<std::pair<QString, QString>> tables = {
+        {"AB", "C"}, {"A", "BC"}, {"ABC", ""}, {"", "ABC"}, {longName, "dbo"}};
+    struct TKeyCase {
+        QString Name;
+        QString Owner;
+        int Table;   // the index in tables the key binds to; -1 for none
+    };
+    const std::vector<TKeyCase> cases = {
+        {"AB", "C", 0},         {"A", "BC", 1},
+        {"ABC", QString(), 2},  {"", "ABC", 3},
+        {"C", "AB", -1},        {"ABCC", "", -1},
+        {"AB", "", -1},         {longName, "dbo", 4},
+        {longName + u'n', "dbo", -1}, {longName.left(19999), "ndbo", -1},
+    };
+    std::vector<TBaseTable*> added;
+    for (int i = 0; i < static_cast<int>(tables.size()); ++i) {
+        added.push_back(AddTable(tables[i].first, tables[i].second, i + 1));
+    }
+    std::vector<TForeignKey*> keys;
+    for (const TKeyCase& test : cases) {
+        keys.push_back(AddKeyByName(added.front(), test.Name, test.Owner));
+    }
+
+    FSchema.SetFK(nullptr);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        TBaseTable* expected = cases[i].Table < 0 ? nullptr : added[static_cast<size_t>(cases[i].Table)];
+        EXPECT_EQ(keys[i]->RefTable, expected) << "case " << i;
+        EXPECT_EQ(FirstTableOfKey(*FSchema.Tables(), *keys[i]), expected) << "case " << i;
+    }
+}
 
 TEST_F(SchemaBindingTest, ABigSchemaBindsEveryKeyToTheFirstMatchingTable)
 {
