@@ -279,7 +279,7 @@ bool TfSysSettings::event(QEvent* Event)
 {
     if (static_cast<quint32>(Event->type()) == WM_EMAIL_DONE) {
         const auto* message = static_cast<TWindowMessageEvent*>(Event);
-        const auto* text = dynamic_cast<TTextMessageEvent*>(message);
+        const auto* text = dynamic_cast<const TTextMessageEvent*>(message);
         EmailDone(message->Message.WParam, text ? text->Text : QString());
         return true;
     }

@@ -1,7 +1,6 @@
 #include "app/sys_settings_form.h"
 
-#include "ui/controls/image_list.h"
-#include "ui/controls/img_mgr.h"
+#include "project/system_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int SysSettingsWidth = 600;
+constexpr int SysSettingsWidth = 660;
 
 QLineEdit* SysSettingsEdit(QWidget* Parent, const QString& Name)
 {
@@ -74,6 +74,24 @@ void SysSettingsPlace(QGridLayout* Grid, QWidget* Control)
     Grid->addWidget(Control, count / 2, count % 2);
 }
 
+// A page scrolls rather than growing the window past the height it is given.
+QScrollArea* SysSettingsScrolled(QWidget* Page)
+{
+    auto* area = new QScrollArea();
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(Page);
+    return area;
+}
+
+// Numbers are short: their fields need not span the page.
+template <typename TControl>
+TControl* SysSettingsNarrow(TControl* Control)
+{
+    Control->setMaximumWidth(90);
+    return Control;
+}
+
 } // namespace
 
 QColor SysMissingFolderColor()
@@ -97,23 +115,20 @@ TfSysSettings::TfSysSettings(QWidget* Parent)
     pTitle = new QWidget(this);
     auto* titleLayout = new QHBoxLayout(pTitle);
     titleLayout->setContentsMargins(4, 0, 4, 0);
-    lTitlePicture = new QLabel(pTitle);
-    lTitlePicture->setPixmap(QPixmap::fromImage(ImgMgr().PNGList24()->Image(0)));
-    auto* caption = new QLabel(QStringLiteral("System Preferences"), pTitle);
-    QFont titleFont = caption->font();
+    lTitlePicture = new QLabel(QStringLiteral("System Preferences"), pTitle);
+    QFont titleFont = lTitlePicture->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    caption->setFont(titleFont);
-    titleLayout->addWidget(lTitlePicture);
-    titleLayout->addWidget(caption, 1);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    lTitlePicture->setFont(titleFont);
+    titleLayout->addWidget(lTitlePicture, 1);
     layout->addWidget(pTitle);
 
     pcPages = new QTabWidget(this);
     pcPages->setObjectName(QStringLiteral("pcPages"));
-    pcPages->addTab(BuildFoldersPage(), QStringLiteral("Folders"));
-    pcPages->addTab(BuildGeneralPage(), QStringLiteral("General"));
-    pcPages->addTab(BuildEmailPage(), QStringLiteral("Email"));
-    pcPages->addTab(BuildProxyPage(), QStringLiteral("Proxy"));
+    pcPages->addTab(SysSettingsScrolled(BuildFoldersPage()), QStringLiteral("Folders"));
+    pcPages->addTab(SysSettingsScrolled(BuildGeneralPage()), QStringLiteral("General"));
+    pcPages->addTab(SysSettingsScrolled(BuildEmailPage()), QStringLiteral("Email"));
+    pcPages->addTab(SysSettingsScrolled(BuildProxyPage()), QStringLiteral("Proxy"));
     layout->addWidget(pcPages, 1);
     layout->addWidget(BuildButtons());
     resize(SysSettingsWidth, 620);
@@ -221,7 +236,7 @@ QWidget* TfSysSettings::BuildGeneralPage()
     eTabs->setObjectName(QStringLiteral("eTabs"));
     eTabs->setRange(0, 15);
     eTabs->setValue(4);
-    tabRow->addRow(QStringLiteral("Tab Stops:"), eTabs);
+    tabRow->addRow(QStringLiteral("Tab Stops:"), SysSettingsNarrow(eTabs));
     cbTabStyle = SysSettingsCombo(page, QStringLiteral("cbTabStyle"),
                                   {QStringLiteral("Database Name"), QStringLiteral("Project Name")});
     cbTabStyle->setCurrentIndex(-1);
@@ -240,8 +255,8 @@ QWidget* TfSysSettings::BuildGeneralPage()
     auto* timeouts = new QFormLayout();
     eConTimeOut = SysSettingsEdit(page, QStringLiteral("eConTimeOut"));
     eCmdTimeOut = SysSettingsEdit(page, QStringLiteral("eCmdTimeOut"));
-    timeouts->addRow(QStringLiteral("Connection Timeout:"), eConTimeOut);
-    timeouts->addRow(QStringLiteral("Command Timeout:"), eCmdTimeOut);
+    timeouts->addRow(QStringLiteral("Connection Timeout:"), SysSettingsNarrow(eConTimeOut));
+    timeouts->addRow(QStringLiteral("Command Timeout:"), SysSettingsNarrow(eCmdTimeOut));
     connection->addLayout(timeouts, 0, 0, 1, 2);
     auto* connectionChecks = new QGridLayout();
     connection->addLayout(connectionChecks, 1, 0, 1, 2);
@@ -286,7 +301,7 @@ QWidget* TfSysSettings::BuildEmailPage()
     eSender = SysSettingsEdit(page, QStringLiteral("eSender"));
     eSender->setPlaceholderText(QStringLiteral("From email address"));
     form->addRow(QStringLiteral("Email Host:"), eHost);
-    form->addRow(QStringLiteral("Port:"), sePort);
+    form->addRow(QStringLiteral("Port:"), SysSettingsNarrow(sePort));
     form->addRow(QStringLiteral("User Name:"), eUser);
     form->addRow(QStringLiteral("Password:"), eEmailPass);
     form->addRow(QStringLiteral("TLS:"), cbTLS);
@@ -333,7 +348,7 @@ QWidget* TfSysSettings::BuildProxyPage()
                                QStringLiteral("NTLM")});
     form->addRow(cbProxy);
     form->addRow(QStringLiteral("Proxy Server:"), eProxyServer);
-    form->addRow(QStringLiteral("Port:"), ePort);
+    form->addRow(QStringLiteral("Port:"), SysSettingsNarrow(ePort));
     form->addRow(QStringLiteral("User Name:"), eUserName);
     form->addRow(QStringLiteral("Password:"), ePassword);
     form->addRow(QStringLiteral("Authentication:"), cbAuth);

@@ -66,6 +66,7 @@ public:
     void FolderExit(QLineEdit* Edit);
 
     QTabWidget* pcPages = nullptr;
+    // The title, large on a tall screen and hidden on a short one.
     QLabel* lTitlePicture = nullptr;
     QWidget* pTitle = nullptr;
     // Folders

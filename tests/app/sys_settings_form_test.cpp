@@ -10,6 +10,8 @@
 #include "project/window_messages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -147,8 +149,9 @@ TEST_F(SysSettingsFormTest, ATypedAndABrowsedNewFolderBothSaveAsAChangedProjectF
             form->FolderExit(form->eDataFolder);
         }
         form->bSaveClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        EXPECT_TRUE(guard.isNull()) << "the window closes after a save";
+        EXPECT_TRUE(guard.isNull()) << "the window deletes itself after a save";
         delete guard.data();
         EXPECT_EQ(Router.SaveCodes(), std::vector<qintptr>{2});
         EXPECT_EQ(Settings.ProjectFolder, chosen + u'/');
@@ -293,6 +296,9 @@ TEST_F(SysSettingsFormTest, DISABLED_RenderToPng)
         Form->pcPages->setCurrentIndex(page);
         EXPECT_TRUE(Form->grab().save(folder + QStringLiteral("/sys_settings_%1.png").arg(page)));
     }
+    Form->Load(&RegDetail, 800);
+    Form->pcPages->setCurrentIndex(1);
+    EXPECT_TRUE(Form->grab().save(folder + QStringLiteral("/sys_settings_short.png")));
 }
 
 class SysSettingsMailTest : public SysSettingsFormTest {
