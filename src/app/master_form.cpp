@@ -2,6 +2,7 @@
 
 #include "app/shell_tab_manager.h"
 #include "app/sqlqrx_application.h"
+#include "app/sys_settings_form.h"
 #include "app/window_message_router.h"
 #include "core/run_control.h"
 #include "core/sqlqrx_error.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -171,6 +173,8 @@ void MasterToStderr(const QString& Text)
     std::fputs((Text + u'\n').toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
+
+const QString MasterPreferencesDialog = QStringLiteral("startup");
 
 } // namespace
 
@@ -358,7 +362,8 @@ void TfMaster::BuildAppOptions()
     FAppOptions->setObjectName(QStringLiteral("pAppOptions"));
     // The windows behind these items come with their own parts of the
     // program; the items are there so the menu keeps its shape.
-    FAppOptions->addAction(QStringLiteral("Preferences"))->setObjectName(QStringLiteral("Preferences1"));
+    FAppOptions->addAction(QStringLiteral("Preferences"), this, &TfMaster::ShowPreferences)
+        ->setObjectName(QStringLiteral("Preferences1"));
     FAppOptions->addAction(QStringLiteral("Bulk Project Tools"), this, [this] { CloseAllTabs(); })
         ->setObjectName(QStringLiteral("BulkProjectLoad1"));
     FAppOptions->addSeparator();
@@ -374,6 +379,29 @@ void TfMaster::BuildAppOptions()
     addAction(move);
     FAppOptions->addSeparator();
     FAppOptions->addAction(move);
+}
+
+// The preferences window shows over the dimmed client area with the tab
+// bar locked; tab switching waits until it closes.
+void TfMaster::ShowPreferences()
+{
+    if (!FSettings || IsDialogOpen(MasterPreferencesDialog)) {
+        return;
+    }
+    auto* form = new TfSysSettings();
+    form->setObjectName(MasterPreferencesDialog);
+    form->SetSysSettings(FSettings);
+    form->Load(FRegDetails.get(), FBasePanel->height());
+    QWidget* topBar = FTabBar->parentWidget();
+    FTabSelActive = false;
+    QPointer<TfMaster> self(this);
+    form->OnClosed = [self, form, topBar](bool /*Saved*/) {
+        if (self) {
+            CloseDimMsg(self->FBasePanel, topBar, form);
+            self->FTabSelActive = true;
+        }
+    };
+    ShowBlockMsg(FBasePanel, topBar, form);
 }
 
 void TfMaster::OptionsClick()
@@ -605,7 +633,7 @@ void TfMaster::SendToTabWindow(int Index, quint32 Msg)
 
 void TfMaster::CycleTabs(bool Forward)
 {
-    if (AppClosing || FTabListLocked || FTabBar->count() < 2) {
+    if (AppClosing || FTabListLocked || !FTabSelActive || FTabBar->count() < 2) {
         return;
     }
     const int current = FTabBar->currentIndex();

@@ -85,6 +85,8 @@ public:
     // other stores the placement and settings, and 1 and 2 (the project
     // folder changed) re-read the project list, 1 after asking.
     void SaveSystemSettings(int Which);
+    // Opens the preferences window over the client area.
+    void ShowPreferences();
 
     // The error handling of the window: an error escaped from a handler,
     // and one message of text.

@@ -1,6 +1,7 @@
 #include "app/master_form.h"
 
 #include "app/stub_tab_manager.h"
+#include "app/sys_settings_form.h"
 #include "app/window_message_router.h"
 #include "core/run_control.h"
 #include "project/command_line_outcome.h"
@@ -11,11 +12,14 @@
 #include "ui/controls/form_placement.h"
 #include "ui/controls/msg_dialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTabBar>
@@ -424,6 +428,30 @@ TEST_F(MasterFormTest, InAQuietRunAnErrorReachesStderrAndTheOutcomeAndNothingIsS
     EXPECT_TRUE(CmdRunOutcome().ErrorsCounted);
     EXPECT_TRUE(ShownErrors.empty());
     EXPECT_TRUE(PostedErrors.empty());
+}
+
+TEST_F(MasterFormTest, PreferencesOpenOverTheClientAreaAndPauseTabSwitchingUntilClosed)
+{
+    QAction* preferences = Master->AppOptions()->findChild<QAction*>(QStringLiteral("Preferences1"));
+    ASSERT_NE(preferences, nullptr);
+    Bar()->setCurrentIndex(1);
+    RunTabListTimer();
+    preferences->trigger();
+    QPointer<TfSysSettings> form = Master->BasePanel()->findChild<TfSysSettings*>();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->SysSettings(), &FSettings);
+
+    preferences->trigger();
+    EXPECT_EQ(Master->BasePanel()->findChildren<TfSysSettings*>().size(), 1) << "one window at a time";
+    SendKey(Bar(), QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Bar()->currentIndex(), 1) << "no tab switching while it is open";
+
+    form->bCloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << "the window deletes itself";
+    SendKey(Bar(), QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(Bar()->currentIndex(), 1);
 }
 
 TEST_F(MasterFormTest, TheWheelScrollsNothingBehindAPseudoModalWindow)
