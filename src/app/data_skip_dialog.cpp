@@ -1,5 +1,6 @@
 #include "app/data_skip_dialog.h"
 
+#include "ui/controls/control_routines.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/img_mgr.h"
 
@@ -41,12 +42,7 @@ TfDataSkip::TfDataSkip(QWidget* Parent)
 {
     setObjectName(QStringLiteral("fDataSkip"));
     setWindowTitle(QStringLiteral("Skip"));
-    setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    PrepareDimmedForm(this);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Skip Data Compare Items"), this);
     QFont bold = title->font();

@@ -1,6 +1,7 @@
 #include "app/sys_settings_form.h"
 
 #include "project/system_settings.h"
+#include "ui/controls/control_routines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,12 +105,7 @@ TfSysSettings::TfSysSettings(QWidget* Parent)
 {
     setObjectName(QStringLiteral("fSysSettings"));
     setWindowTitle(QStringLiteral("System Preferences"));
-    setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    PrepareDimmedForm(this);
 
     auto* layout = new QVBoxLayout(this);
     pTitle = new QWidget(this);

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QObject>
+#include <QPalette>
 #include <QPoint>
 #include <QWidget>
 
@@ -106,4 +107,14 @@ QWidget* FindControlAtPoint(const QPoint& ScreenPoint, QWidget* Parent)
         }
     }
     return nullptr;
+}
+
+void PrepareDimmedForm(QWidget* Form)
+{
+    Form->setWindowFlags(Qt::FramelessWindowHint);
+    Form->setAttribute(Qt::WA_DeleteOnClose);
+    Form->setAutoFillBackground(true);
+    QPalette palette = Form->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    Form->setPalette(palette);
 }

@@ -26,3 +26,7 @@ void CopyControlProperties(const QObject& Source, QObject& Target);
 // nullptr when none, or when Parent is nullptr. Windows of their own are
 // not searched.
 QWidget* FindControlAtPoint(const QPoint& ScreenPoint, QWidget* Parent);
+
+// Makes Form a window shown over a dimmer (ShowBlockMsg): frameless, on a
+// white background, deleting itself when it closes.
+void PrepareDimmedForm(QWidget* Form);
