@@ -415,6 +415,8 @@ void TfDataSelection::ResetDialogMappers()
 
 void TfDataSelection::EmptyPairs()
 {
+    // The rows read the list in place: let go of it before it is freed.
+    FPairs->SetTables(nullptr);
     FProject->SetMap(std::make_unique<TDC_Tables>());
     FProject->UnMappedTables()->Clear();
     fDataColSelection->MappedTables = FProject->MappedTables();
