@@ -69,7 +69,10 @@ public:
 protected:
     void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override
     {
+        // The style may leave its clip behind: the images draw on a clean state.
+        Painter->save();
         QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+        Painter->restore();
         if (LogicalIndex != TDataPairsModel::ColCheck) {
             return;
         }
