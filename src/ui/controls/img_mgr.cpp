@@ -93,6 +93,9 @@ const std::vector<TImgDef>& ImgSmall()
         // and the column conversion mark of the data compare column grids.
         {91, TImgGlyph::Badge, ImgAmber, "K"},    {92, TImgGlyph::Disc, ImgGrey, "k"},
         {93, TImgGlyph::Badge, ImgTeal, "f"},
+        // The row filter mark of the data selection list, plain and on the
+        // focused row.
+        {94, TImgGlyph::Badge, ImgBlue, "F"},     {95, TImgGlyph::Badge, ImgOrange, "F"},
     };
     return defs;
 }

@@ -112,6 +112,15 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent)
 
 TfDataColSelection::~TfDataColSelection() = default;
 
+void TfDataColSelection::ResetMapper()
+{
+    FMapper.reset();
+    // The pair may go with the list that a reload empties.
+    FPair = nullptr;
+    FEditCol = nullptr;
+    FMapModel->SetPair(nullptr);
+}
+
 QWidget* TfDataColSelection::CreateTitleBar()
 {
     auto* bar = new TGradPanel(this);

@@ -79,6 +79,9 @@ public:
 
     TDCTable* Pair() const { return FPair; }
     TDC_DataMapper* Mapper() const { return FMapper.get(); }
+    // Drops the mapper, whose script managers point into the data schemas,
+    // before those are freed; the next Load makes a new one.
+    void ResetMapper();
     TMapColsModel* MapModel() const { return FMapModel; }
     TDCColumn* EditedColumn() const { return FEditCol; }
 

@@ -73,6 +73,14 @@ TfDataSelItem::TfDataSelItem(QWidget* Parent)
 
 TfDataSelItem::~TfDataSelItem() = default;
 
+void TfDataSelItem::ResetMapper()
+{
+    FMapper.reset();
+    // The pair may go with the list that a reload empties.
+    FPair = nullptr;
+    FKeyModel->SetPair(nullptr);
+}
+
 void TfDataSelItem::CreateIndexPanel()
 {
     dpIndexMap = new TZarvoDropPanel(this);

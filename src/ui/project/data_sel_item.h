@@ -71,6 +71,9 @@ public:
     TFilterList* FilterList() const { return FFilterList.get(); }
 
     TDC_DataMapper* Mapper() const { return FMapper.get(); }
+    // Drops the mapper, whose script managers point into the data schemas,
+    // before those are freed; the next Load makes a new one.
+    void ResetMapper();
     // The pair last loaded into a panel; nullptr before.
     TDCTable* Pair() const { return FPair; }
     TKeyColumnsModel* KeyModel() const { return FKeyModel; }

@@ -119,6 +119,16 @@ TDataTableDialog::TDataTableDialog(std::vector<TPairColumn> Columns, const QStri
 
 TDataTableDialog::~TDataTableDialog() = default;
 
+void TDataTableDialog::ResetMapper()
+{
+    FMapper.reset();
+    // The lists may be replaced by a reload; the next Load shows them again.
+    Filled = false;
+    FMapModel->SetTables(nullptr);
+    FSrcModel->Fill(nullptr);
+    FTgtModel->Fill(nullptr);
+}
+
 QWidget* TDataTableDialog::CreateTitleBar(const QString& Title)
 {
     auto* bar = new TGradPanel(this);

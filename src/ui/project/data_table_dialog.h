@@ -46,6 +46,9 @@ public:
 
     TDC_Tables* MappedTables() const;
     TDC_DataMapper* Mapper() const { return FMapper.get(); }
+    // Drops the mapper, whose script managers point into the data schemas,
+    // before those are freed; the next Load makes a new one.
+    void ResetMapper();
 
     // Hides the lists and shows the wait display.
     void PreLoad();

@@ -1,5 +1,6 @@
 #include "ui/project/edit_page_factory.h"
 
+#include "ui/project/data_selection.h"
 #include "ui/project/map_and_filter.h"
 #include "ui/project/oncompletion_page.h"
 #include "ui/project/project_options.h"
@@ -16,6 +17,8 @@ TProjectEditPage* MakeEditPage(TEditTabId Tab, QWidget* Parent)
         return new TfProjectOptions(Parent);
     case etOnCompletion:
         return new TfOnCompletion(Parent);
+    case etTableSelection:
+        return new TfDataSelection(Parent);
     default:
         return nullptr;
     }
