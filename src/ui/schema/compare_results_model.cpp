@@ -43,10 +43,10 @@ void TCompareResultsModel::ResetOrder()
     };
     if (!Grouped()) {
         fill(FOrder[0], FRows->RootCount());
-        return;
-    }
-    for (const auto& group : FRows->GroupList()) {
-        fill(FOrder[CompareModelSlot(group->GroupID)], group->Children);
+    } else {
+        for (const auto& group : FRows->GroupList()) {
+            fill(FOrder[CompareModelSlot(group->GroupID)], group->Children);
+        }
     }
     ResetShown();
 }

@@ -160,9 +160,10 @@ void TfSchemaCompare::ApplyFilter()
 
 void TfSchemaCompare::PrepareAndApplyFilter()
 {
+    // The grid's updates stay on: nothing lets it paint before the pass
+    // ends, and the model takes the pass's result in one change.
     const QString preparing = QStringLiteral("Preparing any filters...");
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    vtResults->setUpdatesEnabled(false);
     FFilterNote = preparing;
     ShowFilterNote();
     lFiltered->repaint();
@@ -170,11 +171,9 @@ void TfSchemaCompare::PrepareAndApplyFilter()
         ReinstateUnSelected();
         ApplyFilter();
     } catch (...) {
-        vtResults->setUpdatesEnabled(true);
         QApplication::restoreOverrideCursor();
         throw;
     }
-    vtResults->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     // A pass that did not run leaves no note of its own.
     if (FFilterNote == preparing) {
