@@ -246,6 +246,9 @@ double GridBenchBareFilter(const TCompareResults& Results)
 struct TGridBenchFilterFigures {
     double Seconds = 1e9;
     double LongestHoldMs = 0;
+    // The probe's runs while the pass was on, in the best run: none would
+    // mean the hold measured is the whole pass, not its longest chunk.
+    int ReturnsSeen = 0;
 };
 
 // The tab's visible filter pass over every row with a name rule, and the
@@ -276,10 +279,13 @@ TGridBenchFilterFigures GridBenchTabFilter()
         QElapsedTimer sinceLoop;
         QTimer loopProbe;
         loopProbe.setInterval(0);
+        int returns = 0;
+        // The probe runs only inside the processEvents below, which runs the
+        // pass: every gap it sees, the first and the last included, is the
+        // pass's.
         QObject::connect(&loopProbe, &QTimer::timeout, [&] {
-            if (form.IsFiltering()) {
-                figures.LongestHoldMs = std::max(figures.LongestHoldMs, sinceLoop.nsecsElapsed() / 1e6);
-            }
+            figures.LongestHoldMs = std::max(figures.LongestHoldMs, sinceLoop.nsecsElapsed() / 1e6);
+            returns += form.IsFiltering() ? 1 : 0;
             sinceLoop.restart();
         });
         const TClock::time_point start = TClock::now();
@@ -291,7 +297,11 @@ TGridBenchFilterFigures GridBenchTabFilter()
         // The pass's last stretch, up to its end.
         figures.LongestHoldMs = std::max(figures.LongestHoldMs, sinceLoop.nsecsElapsed() / 1e6);
         form.grab();
-        figures.Seconds = std::min(figures.Seconds, GridBenchSeconds(start));
+        const double seconds = GridBenchSeconds(start);
+        if (seconds < figures.Seconds) {
+            figures.Seconds = seconds;
+            figures.ReturnsSeen = returns;
+        }
     }
     return figures;
 }
@@ -331,8 +341,9 @@ int main(int argc, char** argv)
     PrintRatioGoal("compare tab memory per row against a bare QTreeView, at most 1x",
                    BenchRatio(tab.PeakMB, bare.PeakMB), 1.0);
     PrintRatioGoal("expand all of 50,000 objects against 20,000, at most 2.5x", BenchRatio(large, small), 2.5);
-    std::printf("name filter by regular expression: bare proxy %.4f s, compare tab %.4f s, longest hold %.1f ms\n",
-                bareFilter, tabFilter.Seconds, tabFilter.LongestHoldMs);
+    std::printf("name filter by regular expression: bare proxy %.4f s, compare tab %.4f s, longest hold %.1f ms "
+                "(%d returns to the event loop seen)\n",
+                bareFilter, tabFilter.Seconds, tabFilter.LongestHoldMs, tabFilter.ReturnsSeen);
     PrintRatioGoal("compare tab filter pass against a bare QSortFilterProxyModel, at most 3x",
                    BenchRatio(tabFilter.Seconds, bareFilter), 3.0);
     PrintRatioGoal("compare tab filter pass holds the event loop at most 50 ms", tabFilter.LongestHoldMs / 50.0, 1.0);

@@ -21,6 +21,23 @@ bool CompareFilterUsesPattern(const TFilterItem& Item, bool ForceRegEx)
     return ForceRegEx && firstFour && Item.FilterObject != fioObjectType;
 }
 
+bool CompareFilterReadsNames(const TFilterList& List)
+{
+    for (int i = 0; i < List.Count(); ++i) {
+        if (List.GetItem(i)->FilterObject == fioObject) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameCompareFilterValues(const TFilterCompareValues& A, const TFilterCompareValues& B)
+{
+    return A.Result == B.Result && A.Active == B.Active && A.ObjectTypeOnly == B.ObjectTypeOnly
+           && A.ObjectName == B.ObjectName && A.Name == B.Name && A.SchemaName == B.SchemaName
+           && A.ObjectType == B.ObjectType && A.Data == B.Data;
+}
+
 bool ChangesSelection(const TResult& Row)
 {
     return Row.Status != osSame && Row.Status != osColOrderDiffers;
@@ -38,7 +55,7 @@ void SetCompareRowSelected(TResult& Row, bool Selected)
 
 TCompareFilterPass::TCompareFilterPass(TFilterList& List, TKindText KindText, TDefinition Definition)
     : FList(List), FKindText(std::move(KindText)), FDefinition(std::move(Definition)),
-      FWantsData(List.HasDataFilter())
+      FWantsData(List.HasDataFilter()), FWantsName(CompareFilterReadsNames(List))
 {
 }
 
@@ -82,9 +99,11 @@ void TCompareFilterPass::FilterRow(TResult& Row, TCompareFilterCounts& Counts)
     }
     TFilterCompareValues source;
     TFilterCompareValues target;
-    RowValues(Row, source, target);
+    FillRowValues(Row, source, target, false);
     const bool sourceMatch = FList.Eval(source);
-    const bool targetMatch = FList.Eval(target);
+    // The rules read nothing but these values: sides alike are judged alike,
+    // which spares most rows a second evaluation.
+    const bool targetMatch = SameCompareFilterValues(source, target) ? sourceMatch : FList.Eval(target);
     switch (FList.FilterAction) {
     case faSelection:
         if (sourceMatch && targetMatch) {
@@ -120,13 +139,19 @@ void TCompareFilterPass::PostSelect(TResult& Row) const
 void TCompareFilterPass::RowValues(const TResult& Row, TFilterCompareValues& Source,
                                    TFilterCompareValues& Target) const
 {
+    FillRowValues(Row, Source, Target, true);
+}
+
+void TCompareFilterPass::FillRowValues(const TResult& Row, TFilterCompareValues& Source,
+                                       TFilterCompareValues& Target, bool AllValues) const
+{
     const bool hasSource = Row.CResult && Row.CResult->Source();
     const bool hasTarget = Row.CResult && Row.CResult->Target();
     if (hasSource) {
-        SideValues(Row, true, Source);
+        SideValues(Row, true, AllValues, Source);
     }
     if (hasTarget) {
-        SideValues(Row, false, Target);
+        SideValues(Row, false, AllValues, Target);
     }
     if (!hasTarget) {
         CopyFilterCompareValues(Source, Target);
@@ -139,12 +164,17 @@ void TCompareFilterPass::RowValues(const TResult& Row, TFilterCompareValues& Sou
     }
 }
 
-void TCompareFilterPass::SideValues(const TResult& Row, bool SourceSide, TFilterCompareValues& Values) const
+void TCompareFilterPass::SideValues(const TResult& Row, bool SourceSide, bool AllValues,
+                                    TFilterCompareValues& Values) const
 {
     const TBasicObject* object = SourceSide ? Row.CResult->Source() : Row.CResult->Target();
-    Values.ObjectType = FKindText ? FKindText(Row.TypeImgID) : QString();
-    Values.Name = object->DisplayName();
-    if (const auto* named = dynamic_cast<const TBaseObject*>(object)) {
+    Values.ObjectType = KindText(Row.TypeImgID);
+    const auto* named = dynamic_cast<const TBaseObject*>(object);
+    // The display name is built for each object: only when a rule reads it.
+    if (AllValues || FWantsName || !named) {
+        Values.Name = object->DisplayName();
+    }
+    if (named) {
         Values.ObjectName = named->Name();
         Values.SchemaName = named->ObjectType() == otSchema ? named->Name() : named->Owner();
     } else {
@@ -152,6 +182,16 @@ void TCompareFilterPass::SideValues(const TResult& Row, bool SourceSide, TFilter
         Values.SchemaName = SourceSide ? Row.SourceOwner : Row.TargetOwner;
     }
     Values.Data = FWantsData && FDefinition ? FDefinition(Row, SourceSide) : QString();
+}
+
+const QString& TCompareFilterPass::KindText(TObjectType Kind) const
+{
+    // A kind's text is the same for every row of the kind.
+    const auto known = FKindTexts.find(Kind);
+    if (known != FKindTexts.end()) {
+        return known->second;
+    }
+    return FKindTexts.emplace(Kind, FKindText ? FKindText(Kind) : QString()).first->second;
 }
 
 QString CompareFilterNote(const TFilterList& List, const TCompareFilterCounts& Counts, int Total)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // What one filter pass over the compare rows did. Rows a cancelled pass did
@@ -44,7 +45,12 @@ public:
     void RowValues(const TResult& Row, TFilterCompareValues& Source, TFilterCompareValues& Target) const;
 
 private:
-    void SideValues(const TResult& Row, bool SourceSide, TFilterCompareValues& Values) const;
+    // AllValues false leaves out the values no rule of the list reads.
+    void FillRowValues(const TResult& Row, TFilterCompareValues& Source, TFilterCompareValues& Target,
+                       bool AllValues) const;
+    void SideValues(const TResult& Row, bool SourceSide, bool AllValues, TFilterCompareValues& Values) const;
+    // The kind's text, asked of the caller once per kind in a pass.
+    const QString& KindText(TObjectType Kind) const;
     void PreSelect(TResult& Row) const;
     // The post action of the list on Row, when it may change its selection.
     void PostSelect(TResult& Row) const;
@@ -56,6 +62,8 @@ private:
     TKindText FKindText;
     TDefinition FDefinition;
     bool FWantsData = false;
+    bool FWantsName = false;
+    mutable std::unordered_map<int, QString> FKindTexts;
 };
 
 // Selects or deselects Row and its result.

@@ -32,6 +32,7 @@ void TCompareResultsModel::SetRows(const TCompareRows* Rows)
 void TCompareResultsModel::ResetOrder()
 {
     FOrder.clear();
+    FShown.clear();
     if (!FRows) {
         return;
     }
@@ -42,11 +43,79 @@ void TCompareResultsModel::ResetOrder()
     };
     if (!Grouped()) {
         fill(FOrder[0], FRows->RootCount());
+    } else {
+        for (const auto& group : FRows->GroupList()) {
+            fill(FOrder[CompareModelSlot(group->GroupID)], group->Children);
+        }
+    }
+    ResetShown();
+}
+
+void TCompareResultsModel::ResetShown()
+{
+    FShown.assign(FOrder.size(), {});
+    for (std::size_t slot = 0; slot < FOrder.size(); ++slot) {
+        const int group = static_cast<int>(slot) - 1;
+        std::vector<int>& shown = FShown[slot];
+        shown.reserve(FOrder[slot].size());
+        for (int id : FOrder[slot]) {
+            if (const TResult* record = FRows->FindResultRow(group, id); record && record->Visible) {
+                shown.push_back(id);
+            }
+        }
+    }
+}
+
+void TCompareResultsModel::ApplyRowVisibility()
+{
+    if (!FRows) {
         return;
     }
-    for (const auto& group : FRows->GroupList()) {
-        fill(FOrder[CompareModelSlot(group->GroupID)], group->Children);
+    ChangeLayout([this] { ResetShown(); }, QAbstractItemModel::NoLayoutChangeHint);
+}
+
+void TCompareResultsModel::ChangeLayout(const std::function<void()>& Change,
+                                        QAbstractItemModel::LayoutChangeHint Hint)
+{
+    emit layoutAboutToBeChanged({}, Hint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<int, int>> keys;   // (group, ID) of each persistent index
+    keys.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before) {
+        const TResult* record = NodeRecord(index);
+        keys.emplace_back(record ? record->GroupID : -2, record ? record->ID : index.row());
     }
+    Change();
+    // Per group, row ID -> view row, made only for groups a persistent
+    // index points into.
+    std::vector<std::vector<int>> rowOfID(FShown.size());
+    const auto viewRow = [&](int Group, int ID) {
+        const std::size_t slot = CompareModelSlot(Group);
+        if (slot >= FShown.size()) {
+            return -1;
+        }
+        std::vector<int>& rows = rowOfID[slot];
+        if (rows.empty() && !FShown[slot].empty()) {
+            rows.assign(FOrder[slot].size(), -1);
+            for (std::size_t row = 0; row < FShown[slot].size(); ++row) {
+                rows[static_cast<std::size_t>(FShown[slot][row])] = static_cast<int>(row);
+            }
+        }
+        return ID >= 0 && static_cast<std::size_t>(ID) < rows.size() ? rows[static_cast<std::size_t>(ID)] : -1;
+    };
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QModelIndex& old = before[static_cast<int>(i)];
+        if (keys[i].first == -2) {
+            after.append(old);
+            continue;
+        }
+        const int row = viewRow(keys[i].first, keys[i].second);
+        after.append(row < 0 ? QModelIndex() : createIndex(row, old.column(), old.internalId()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, Hint);
 }
 
 void TCompareResultsModel::SetShowModDate(bool Value)
@@ -73,10 +142,10 @@ bool TCompareResultsModel::Grouped() const
 TResult* TCompareResultsModel::RowRecord(int Group, int Row) const
 {
     const std::size_t slot = CompareModelSlot(Group);
-    if (!FRows || slot >= FOrder.size() || Row < 0 || static_cast<std::size_t>(Row) >= FOrder[slot].size()) {
+    if (!FRows || slot >= FShown.size() || Row < 0 || static_cast<std::size_t>(Row) >= FShown[slot].size()) {
         return nullptr;
     }
-    return FRows->FindResultRow(Group, FOrder[slot][static_cast<std::size_t>(Row)]);
+    return FRows->FindResultRow(Group, FShown[slot][static_cast<std::size_t>(Row)]);
 }
 
 TResult* TCompareResultsModel::NodeRecord(const QModelIndex& Index) const
@@ -113,6 +182,40 @@ QModelIndex TCompareResultsModel::FirstResultIndex() const
     return {};
 }
 
+QModelIndex TCompareResultsModel::RecordIndex(const TResult& Record, int Column) const
+{
+    const int group = Grouped() ? Record.GroupID : -1;
+    const std::size_t slot = CompareModelSlot(group);
+    if (!FRows || slot >= FShown.size() || FRows->FindResultRow(group, Record.ID) != &Record) {
+        return {};
+    }
+    const std::vector<int>& shown = FShown[slot];
+    const auto found = std::find(shown.begin(), shown.end(), Record.ID);
+    if (found == shown.end()) {
+        return {};
+    }
+    const QModelIndex parent = Grouped() ? index(Record.GroupID, 0) : QModelIndex();
+    return index(static_cast<int>(found - shown.begin()), Column, parent);
+}
+
+std::vector<TResult*> TCompareResultsModel::AllRecords() const
+{
+    std::vector<TResult*> records;
+    if (!FRows) {
+        return records;
+    }
+    records.reserve(FRows->ResultList().size());
+    // Slot 0 is the flat list; in a grouped style it stays empty.
+    for (std::size_t slot = 0; slot < FOrder.size(); ++slot) {
+        for (int id : FOrder[slot]) {
+            if (TResult* record = FRows->FindResultRow(static_cast<int>(slot) - 1, id)) {
+                records.push_back(record);
+            }
+        }
+    }
+    return records;
+}
+
 QModelIndex TCompareResultsModel::index(int Row, int Column, const QModelIndex& Parent) const
 {
     if (Row < 0 || Column < 0 || Column >= ccColumnCount || Row >= rowCount(Parent)) {
@@ -135,13 +238,13 @@ int TCompareResultsModel::rowCount(const QModelIndex& Parent) const
         return 0;
     }
     if (!Parent.isValid()) {
-        return FRows->RootCount();
+        return Grouped() ? FRows->RootCount() : static_cast<int>(FShown.empty() ? 0 : FShown[0].size());
     }
     if (!Grouped() || Parent.internalId() != 0 || Parent.column() != 0) {
         return 0;
     }
-    const TResultGroup* group = FRows->Group(Parent.row());
-    return group ? group->Children : 0;
+    const std::size_t slot = CompareModelSlot(Parent.row());
+    return slot < FShown.size() ? static_cast<int>(FShown[slot].size()) : 0;
 }
 
 int TCompareResultsModel::columnCount(const QModelIndex&) const
@@ -217,34 +320,18 @@ void TCompareResultsModel::sort(int Column, Qt::SortOrder Order)
     if (!FRows || Column < 0 || Column >= ccColumnCount) {
         return;
     }
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<std::pair<int, int>> keys;   // (group, ID) of each persistent index
-    keys.reserve(static_cast<std::size_t>(before.size()));
-    for (const QModelIndex& index : before) {
-        const TResult* record = NodeRecord(index);
-        keys.emplace_back(record ? record->GroupID : -2, record ? record->ID : index.row());
-    }
-    for (std::size_t slot = 0; slot < FOrder.size(); ++slot) {
-        const int group = static_cast<int>(slot) - 1;
-        std::stable_sort(FOrder[slot].begin(), FOrder[slot].end(), [&](int A, int B) {
-            const int order = CompareResultRows(*FRows->FindResultRow(group, A), *FRows->FindResultRow(group, B),
-                                                Column, FActiveSortItem, FShowModDate, FKindText);
-            return Order == Qt::AscendingOrder ? order < 0 : order > 0;
-        });
-    }
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const QModelIndex& old = before[static_cast<int>(i)];
-        if (keys[i].first == -2) {
-            after.append(old);
-            continue;
-        }
-        const std::vector<int>& order = FOrder[CompareModelSlot(keys[i].first)];
-        const int row = static_cast<int>(std::find(order.begin(), order.end(), keys[i].second) - order.begin());
-        after.append(createIndex(row, old.column(), old.internalId()));
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    ChangeLayout(
+        [&] {
+            for (std::size_t slot = 0; slot < FOrder.size(); ++slot) {
+                const int group = static_cast<int>(slot) - 1;
+                std::stable_sort(FOrder[slot].begin(), FOrder[slot].end(), [&](int A, int B) {
+                    const int order = CompareResultRows(*FRows->FindResultRow(group, A),
+                                                        *FRows->FindResultRow(group, B), Column, FActiveSortItem,
+                                                        FShowModDate, FKindText);
+                    return Order == Qt::AscendingOrder ? order < 0 : order > 0;
+                });
+            }
+            ResetShown();
+        },
+        QAbstractItemModel::VerticalSortHint);
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <vector>
 
 class TCompareRows;
@@ -12,7 +13,9 @@ class TCompareRows;
 // read in place: an index carries its group in its internal id (0 for a
 // top-level row, group + 1 for a result row under a group), and the record
 // behind a row is found through the rows' (group, row) index. Sorting keeps
-// a permutation per group; the records never move.
+// a permutation per group; the records never move. Result rows a filter
+// hid (their record's Visible false) are left out of the model, so a view
+// lays out only the rows that show; group rows always stay.
 class TCompareResultsModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -44,6 +47,14 @@ public:
     TResultGroup* GroupOfNode(const QModelIndex& Index) const;
     // The index of the first result row in view order; invalid when none.
     QModelIndex FirstResultIndex() const;
+    // The row of Record in the model; invalid when it is filtered out or
+    // not one of the rows shown.
+    QModelIndex RecordIndex(const TResult& Record, int Column = 0) const;
+    // Every result record in view order, the filtered ones included.
+    std::vector<TResult*> AllRecords() const;
+    // Takes each record's Visible into the rows shown, in one layout change:
+    // the selection and the current row stay on the rows that remain.
+    void ApplyRowVisibility();
 
     QModelIndex index(int Row, int Column, const QModelIndex& Parent = {}) const override;
     QModelIndex parent(const QModelIndex& Child) const override;
@@ -60,6 +71,11 @@ private:
     TResult* RowRecord(int Group, int Row) const;
     bool Grouped() const;
     void ResetOrder();
+    // The rows shown of each group from its order, without hidden records.
+    void ResetShown();
+    // Runs Change between the layout signals and moves every persistent
+    // index to its record's new row (gone when the record is not shown).
+    void ChangeLayout(const std::function<void()>& Change, QAbstractItemModel::LayoutChangeHint Hint);
 
     const TCompareRows* FRows = nullptr;
     TCompareKindText FKindText;
@@ -67,6 +83,9 @@ private:
     bool FSwitched = false;
     bool FDependOn = false;
     int FActiveSortItem = 0;
-    // Per group (slot 0 the flat list, g + 1 group g): view row -> row ID.
+    // Per group (slot 0 the flat list, g + 1 group g): sorted position ->
+    // row ID, every record.
     std::vector<std::vector<int>> FOrder;
+    // Per group, as FOrder: view row -> row ID of the records shown.
+    std::vector<std::vector<int>> FShown;
 };

@@ -155,20 +155,12 @@ bool TfSchemaCompare::ConfirmHiddenSelection()
     if (!results) {
         return true;
     }
-    // A result is shown when the grid has a visible row for it.
+    // A result is shown when the grid has a row for it: the model leaves
+    // filtered rows out.
     QSet<const TCompareResult*> shown;
-    const auto collect = [this, &shown](const QModelIndex& Parent) {
-        for (int row = 0; row < FModel->rowCount(Parent); ++row) {
-            const TResult* record = FModel->NodeRecord(FModel->index(row, 0, Parent));
-            if (record && record->CResult && record->Visible && !vtResults->isRowHidden(row, Parent)) {
-                shown.insert(record->CResult);
-            }
-        }
-    };
-    collect({});
-    for (int group = 0; group < FModel->rowCount(); ++group) {
-        if (!vtResults->isRowHidden(group, {})) {
-            collect(FModel->index(group, 0));
+    for (const QModelIndex& index : ResultIndexes()) {
+        if (const TResult* record = FModel->NodeRecord(index); record && record->CResult && record->Visible) {
+            shown.insert(record->CResult);
         }
     }
     const QString question = HiddenSelectionQuestion(

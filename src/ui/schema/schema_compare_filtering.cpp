@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -114,11 +115,12 @@ void TfSchemaCompare::BuildFilterControls()
     });
 }
 
-std::vector<QModelIndex> TfSchemaCompare::ResultIndexes(bool VisibleOnly) const
+std::vector<QModelIndex> TfSchemaCompare::ResultIndexes() const
 {
+    // Rows a filter hides are not in the model.
     std::vector<QModelIndex> indexes;
     const auto take = [&](const QModelIndex& Index) {
-        if (FModel->NodeRecord(Index) && !(VisibleOnly && vtResults->isRowHidden(Index.row(), Index.parent()))) {
+        if (FModel->NodeRecord(Index)) {
             indexes.push_back(Index);
         }
     };
@@ -137,7 +139,7 @@ std::vector<QModelIndex> TfSchemaCompare::ResultIndexes(bool VisibleOnly) const
 
 int TfSchemaCompare::VisibleRowsAndFocus(std::vector<QModelIndex>& Indexes, std::vector<TResult*>& Rows) const
 {
-    Indexes = ResultIndexes(true);
+    Indexes = ResultIndexes();
     Rows.clear();
     Rows.reserve(Indexes.size());
     int focused = -1;
@@ -156,6 +158,30 @@ void TfSchemaCompare::ApplyFilter()
     RunFilterPass(false);
 }
 
+void TfSchemaCompare::PrepareAndApplyFilter()
+{
+    // The grid's updates stay on: nothing lets it paint before the pass
+    // ends, and the model takes the pass's result in one change.
+    const QString preparing = QStringLiteral("Preparing any filters...");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FFilterNote = preparing;
+    ShowFilterNote();
+    lFiltered->repaint();
+    try {
+        ReinstateUnSelected();
+        ApplyFilter();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    // A pass that did not run leaves no note of its own.
+    if (FFilterNote == preparing) {
+        FFilterNote.clear();
+        ShowFilterNote();
+    }
+}
+
 void TfSchemaCompare::PostApplyFilter()
 {
     QCoreApplication::postEvent(this, new TWindowMessageEvent(MakeMessage(WM_APPLY_COMPARE_FILTER, 0, 0)));
@@ -166,12 +192,7 @@ bool TfSchemaCompare::RunFilterPass(bool Visible)
     if (Blocked() || FClosed || !CompareFilter) {
         return false;
     }
-    const std::vector<QModelIndex> indexes = ResultIndexes(false);
-    std::vector<TResult*> rows;
-    rows.reserve(indexes.size());
-    for (const QModelIndex& index : indexes) {
-        rows.push_back(FModel->NodeRecord(index));
-    }
+    const std::vector<TResult*> rows = FModel->AllRecords();
     TSchema* kindSchema = Project && Project->SourceSchema() ? Project->SourceSchema()
                                                               : Project ? Project->TargetSchema() : nullptr;
     TCompareFilterPass pass(
@@ -179,13 +200,19 @@ bool TfSchemaCompare::RunFilterPass(bool Visible)
         [kindSchema](TObjectType Kind) { return kindSchema ? kindSchema->CvtObjectType(Kind, true, true) : QString(); },
         [this](const TResult& Row, bool SourceSide) { return ObjectDefinition(Row, SourceSide); });
     const int generation = FRowsGeneration;
-    std::size_t visited = 0;
+    int visited = 0;
+    int returnedAt = 0;
+    QElapsedTimer sinceReturn;
+    sinceReturn.start();
     const auto stop = [&] {
-        // The grid takes the rows' visibility once at the end: a row hidden
-        // now would make the grid lay out all its rows at every return.
-        if (Visible && visited > 0 && visited % FilterChunkRows == 0) {
-            pbFilter->setValue(static_cast<int>(visited));
+        // The model takes the rows' visibility once at the end: a change now
+        // would make the grid lay out its rows at every return.
+        if (Visible && visited > 0
+            && (visited - returnedAt >= FilterChunkRows || sinceReturn.elapsed() >= FilterChunkMs)) {
+            returnedAt = visited;
+            pbFilter->setValue(visited);
             QCoreApplication::processEvents();
+            sinceReturn.restart();
         }
         ++visited;
         return CancelFilter || Blocked() || FClosed || generation != FRowsGeneration;
@@ -203,13 +230,9 @@ bool TfSchemaCompare::RunFilterPass(bool Visible)
     if (generation != FRowsGeneration) {
         return false;
     }
-    // Rows the pass did not reach keep what they showed.
-    for (std::size_t i = 0; i < static_cast<std::size_t>(counts.Visited); ++i) {
-        const QModelIndex& index = indexes[i];
-        if (vtResults->isRowHidden(index.row(), index.parent()) == rows[i]->Visible) {
-            vtResults->setRowHidden(index.row(), index.parent(), !rows[i]->Visible);
-        }
-    }
+    // Rows the pass did not reach kept their Visible, so they keep what
+    // they showed.
+    FModel->ApplyRowVisibility();
     FTotalFiltered = counts.TotalFiltered;
     FTotalAfterFilter = counts.TotalAfterFilter;
     FFilterNote = CompareFilterNote(*CompareFilter, counts, Total);

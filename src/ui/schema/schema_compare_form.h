@@ -230,6 +230,9 @@ public:
     // the filter list over every row; PostApplyFilter asks for a pass that
     // shows its progress and can be cancelled.
     void ApplyFilter();
+    // The load's pass: the unselected objects reinstated and the filter
+    // applied under a busy cursor, the note saying so meanwhile.
+    void PrepareAndApplyFilter();
     void PostApplyFilter();
     // Searches the visible rows for the search box's text from the focused
     // row; ShiftHeld searches names only.
@@ -249,8 +252,10 @@ public:
     int TotalFiltered() const { return FTotalFiltered; }
     int TotalAfterFilter() const { return FTotalAfterFilter; }
     bool IsFiltering() const { return Filtering; }
-    // Rows a visible pass filters between returns to the event loop.
-    int FilterChunkRows = 64;
+    // A visible pass returns to the event loop after FilterChunkRows rows or
+    // FilterChunkMs milliseconds, whichever comes first.
+    int FilterChunkRows = 4096;
+    int FilterChunkMs = 15;
     QToolButton* bFindNext = nullptr;
     QToolButton* bFindPrevious = nullptr;
     QToolButton* bFindOptions = nullptr;
@@ -328,8 +333,8 @@ private:
     void SetDirectionImage(QToolButton* Button, int& Shown, int Image);
     bool SelectionBlocked() const;
     void BuildFilterControls();
-    // The result rows in view order (VisibleOnly: not hidden by a filter).
-    std::vector<QModelIndex> ResultIndexes(bool VisibleOnly) const;
+    // The result rows shown, in view order.
+    std::vector<QModelIndex> ResultIndexes() const;
     // The visible result rows and the focused one's position (-1: none).
     int VisibleRowsAndFocus(std::vector<QModelIndex>& Indexes, std::vector<TResult*>& Rows) const;
     // False when the pass was cancelled, stopped or refused.

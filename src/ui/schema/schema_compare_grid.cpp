@@ -149,10 +149,10 @@ QString TfSchemaCompare::ObjectDefinition(const TResult& Row, bool SourceSide)
 void TfSchemaCompare::MakeFirstFocusNode(bool Force)
 {
     const QModelIndex current = vtResults->currentIndex();
-    if (!Force && current.isValid() && !vtResults->isRowHidden(current.row(), current.parent())) {
+    if (!Force && current.isValid()) {
         FocusChanged();
     } else {
-        const std::vector<QModelIndex> visible = ResultIndexes(true);
+        const std::vector<QModelIndex> visible = ResultIndexes();
         const QModelIndex first = visible.empty() ? QModelIndex() : visible.front();
         if (first.isValid()) {
             vtResults->setCurrentIndex(first);

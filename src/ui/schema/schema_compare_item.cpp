@@ -176,10 +176,8 @@ void TfSchemaCompare::CopyGroupItemsToClip()
         first = 0;
     }
     QStringList lines;
+    // Rows a filter hides are not in the model.
     for (int r = first; r < FModel->rowCount(parent); ++r) {
-        if (vtResults->isRowHidden(r, parent)) {
-            continue;
-        }
         if (const TResult* row = FModel->NodeRecord(FModel->index(r, 0, parent)); row && row->CResult) {
             lines << GroupClipboardLine(*row);
         }

@@ -187,8 +187,7 @@ void TfSchemaCompare::Load()
         // The results carry the selection the script reads; the item
         // remembers what the user took out in earlier runs.
         ApplyRowSelectionToResults(FRows);
-        ReinstateUnSelected();
-        ApplyFilter();
+        PrepareAndApplyFilter();
         DisplayTotalChecked();
         SetSwitchDisplay();
         MakeCompareItem();

@@ -170,6 +170,49 @@ TEST_F(CompareFilterRows, TheValuesOfEachSideAndOfAOneSidedRow)
     EXPECT_EQ(copied.Result, 2);
 }
 
+// Which value a rule reads decides which side matches: the display name
+// (owner and name), the object name or the owner.
+struct ValueRuleCase {
+    const char* Name;
+    TFilterObject Object;
+    TFilterOperator Operator;
+    const char* Value;
+    QString Visible;
+};
+
+class CompareFilterValueRuleTest : public CompareFilterRows, public ::testing::WithParamInterface<ValueRuleCase> {};
+
+TEST_P(CompareFilterValueRuleTest, IncludesTheRowsEitherOfWhoseSidesMatch)
+{
+    const ValueRuleCase& c = GetParam();
+    Rule(c.Operator, QString::fromLatin1(c.Value), c.Object);
+    FList.FilterAction = faInclude;
+    Run();
+    EXPECT_EQ(VisiblePattern(), c.Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CompareFilterValueRuleTest,
+    ::testing::Values(ValueRuleCase{"DisplayNameOfTheTarget", fioObject, foStartsWith, "sales.", "110111"},
+                      ValueRuleCase{"DisplayNameOfTheSourceOnly", fioObject, foEqual, "dbo.order_archive", "001000"},
+                      ValueRuleCase{"ObjectNameOfOneSideOfAPair", fioObjectName, foEqual, "other_tgt", "010000"},
+                      ValueRuleCase{"OwnerOfTheTarget", fioSchemaName, foEqual, "sales", "110111"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(CompareFilterRows, AKindsTextIsAskedOncePerPass)
+{
+    Rule(foEqual, QStringLiteral("Tables"), fioObjectType);
+    FList.FilterAction = faInclude;
+    int asked = 0;
+    TCompareFilterPass pass(FList, [&asked](TObjectType) {
+        ++asked;
+        return QStringLiteral("Tables");
+    }, {});
+    pass.Run(FRowList);
+    EXPECT_EQ(VisiblePattern(), "111111");
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(CompareFilterRows, DataRulesReadTheDefinitions)
 {
     Rule(foContains, QStringLiteral("create table customers"), fioData);

@@ -56,13 +56,23 @@ protected:
     QModelIndex GroupIndex(int Row) const { return FForm.Model()->index(Row, 0); }
 
     // Hides rows of a group as a filter does: out of the grid and out of
-    // the rows the selection reaches.
-    void HideRows(int Group, const std::vector<int>& Rows)
+    // the rows the selection reaches. The records hidden, in row order.
+    std::vector<TResult*> HideRows(int Group, const std::vector<int>& Rows)
     {
+        std::vector<TResult*> hidden;
         for (int row : Rows) {
-            FForm.Grid()->setRowHidden(row, GroupIndex(Group), true);
-            FForm.Model()->NodeRecord(FForm.Model()->index(row, 0, GroupIndex(Group)))->Visible = false;
+            hidden.push_back(FForm.Model()->NodeRecord(FForm.Model()->index(row, 0, GroupIndex(Group))));
         }
+        ShowRows(hidden, false);
+        return hidden;
+    }
+
+    void ShowRows(const std::vector<TResult*>& Rows, bool Shown)
+    {
+        for (TResult* row : Rows) {
+            row->Visible = Shown;
+        }
+        FForm.Model()->ApplyRowVisibility();
     }
 
     QString GroupName(int Group)
@@ -90,10 +100,9 @@ TEST_F(CompareItemTest, ObjectGroupNamesTellHowManyRowsTheFiltersHide)
     Run({{QStringLiteral("Tables"), otTable, tables}, {QStringLiteral("Views"), otView, {osSame, osSame}}});
     LoadShown();
     EXPECT_EQ(GroupName(0), QStringLiteral("10 Tables (All 3 Selected)"));
-    HideRows(0, {0, 1, 2});
+    const std::vector<TResult*> hidden = HideRows(0, {0, 1, 2});
     EXPECT_EQ(GroupName(0), QStringLiteral("10 Tables - Filtered 3 objects (All 3 Selected)"));
-    FForm.Grid()->setRowHidden(1, GroupIndex(0), false);
-    FForm.Grid()->setRowHidden(2, GroupIndex(0), false);
+    ShowRows({hidden[1], hidden[2]}, true);
     Row(QStringLiteral("Tables_7")).Selected = false;
     EXPECT_EQ(GroupName(0), QStringLiteral("10 Tables - Filtered 1 object (2 Selected of 3)"));
     // All equal: no selection text at all.

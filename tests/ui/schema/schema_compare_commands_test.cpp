@@ -303,9 +303,10 @@ TEST_F(SchemaCompareCommandsTest, ScriptAsksBeforeScriptingHiddenSelectedRows)
     // and filtered out of sight.
     Result(0, 0).SetSelected(true);
     Result(1, 0).SetSelected(true);
-    const QModelIndex views = FForm.Model()->index(1, 0);
-    FForm.Grid()->setRowHidden(0, views, true);
-    FForm.Grid()->setRowHidden(0, FForm.Model()->index(0, 0), true);
+    for (const QModelIndex& group : {FForm.Model()->index(1, 0), FForm.Model()->index(0, 0)}) {
+        FForm.Model()->NodeRecord(FForm.Model()->index(0, 0, group))->Visible = false;
+    }
+    FForm.Model()->ApplyRowVisibility();
     struct AskCase {
         QString Answer;
         std::size_t Requests;

@@ -3,10 +3,14 @@
 #include "model/mysql/mysql_schema.h"
 #include "project/filter_list.h"
 #include "schema_compare_tab_fixture.h"
+#include "ui/schema/compare_item.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <limits>
 
 namespace schema_compare_filtering_test {
 
@@ -39,23 +43,28 @@ protected:
         return *item;
     }
 
-    bool Hidden(const QString& Name) const
-    {
-        const QModelIndex index = IndexOf(Name, 0);
-        return FForm.Grid()->isRowHidden(index.row(), index.parent());
-    }
+    // Hidden: the grid's model has no row for it.
+    bool Hidden(const QString& Name) const { return !FForm.Model()->RecordIndex(Row(Name)).isValid(); }
 
-    // The hidden result rows of the group Kind, in one walk of the grid.
+    static QString NameOf(const TResult& Row) { return !Row.SourceName.isEmpty() ? Row.SourceName : Row.TargetName; }
+
+    // The hidden result rows of the kind Kind: its records less the rows
+    // the grid's model shows, in one walk of each.
     int HiddenCount(const QString& Kind) const
     {
-        const TCompareResultsModel* model = FForm.Model();
         int hidden = 0;
+        for (const auto& row : FForm.Rows().ResultList()) {
+            hidden += NameOf(*row).startsWith(Kind) ? 1 : 0;
+        }
+        const TCompareResultsModel* model = FForm.Model();
+        std::vector<QModelIndex> parents = {QModelIndex()};
         for (int g = 0; g < model->rowCount(); ++g) {
-            const QModelIndex group = model->index(g, 0);
-            for (int r = 0; r < model->rowCount(group); ++r) {
-                const TResult* row = model->NodeRecord(model->index(r, 0, group));
-                const QString name = row && !row->SourceName.isEmpty() ? row->SourceName : row ? row->TargetName : QString();
-                hidden += name.startsWith(Kind) && FForm.Grid()->isRowHidden(r, group) ? 1 : 0;
+            parents.push_back(model->index(g, 0));
+        }
+        for (const QModelIndex& parent : parents) {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const TResult* row = model->NodeRecord(model->index(r, 0, parent));
+                hidden -= row && NameOf(*row).startsWith(Kind) ? 1 : 0;
             }
         }
         return hidden;
@@ -101,6 +110,7 @@ TEST_F(SchemaCompareFilteringTest, CancelStopsAVisiblePassAndLeavesTheRowsItDidN
     Rule(foContains, QStringLiteral("tables_"));
     FItem->FilterList()->FilterAction = faExclude;
     FForm.FilterChunkRows = 64;
+    FForm.FilterChunkMs = std::numeric_limits<int>::max();
     FForm.PostApplyFilter();
     // Heard at the pass's first return to the event loop.
     QMetaObject::invokeMethod(FForm.bApplyFilter, "click", Qt::QueuedConnection);
@@ -189,6 +199,83 @@ TEST_F(SchemaCompareFilteringTest, TheSearchBoxAppliesItsTextAsAFilterAndItsClea
     EXPECT_TRUE(FForm.eFind->text().isEmpty());
     EXPECT_FALSE(FForm.aClearFilter->isVisible());
     EXPECT_EQ(HiddenCount(QStringLiteral("Tables")), 0);
+}
+
+TEST_F(SchemaCompareFilteringTest, AVisiblePassKeepsTheFocusAndSelectionOnTheRowsThatRemain)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified, osModified, osModified, osModified, osModified}}});
+    LoadShown();
+    Highlight({QStringLiteral("Tables_1"), QStringLiteral("Tables_2"), QStringLiteral("Tables_3")});
+    FForm.Grid()->selectionModel()->setCurrentIndex(IndexOf(QStringLiteral("Tables_3"), 0),
+                                                    QItemSelectionModel::NoUpdate);
+    TFilterItem& rule = Rule(foContains, QStringLiteral("tables_2"));
+    FItem->FilterList()->FilterAction = faExclude;
+    FForm.PostApplyFilter();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Hidden(QStringLiteral("Tables_2")));
+    EXPECT_EQ(FocusedName(), "Tables_3");
+    QStringList selected;
+    for (const QModelIndex& index : FForm.Grid()->selectionModel()->selectedRows()) {
+        selected.append(FForm.Model()->NodeRecord(index)->SourceName);
+    }
+    selected.sort();
+    EXPECT_EQ(selected, (QStringList{QStringLiteral("Tables_1"), QStringLiteral("Tables_3")}));
+    // The group's header counts the rows the pass hid.
+    const QModelIndex tables = FForm.Model()->index(0, 0);
+    EXPECT_EQ(FForm.Model()->rowCount(tables), 4);
+    ASSERT_NE(FForm.CompareItem(), nullptr);
+    FForm.CompareItem()->SetGroupPanel(FForm.Model()->GroupOfNode(tables), FForm.Grid(), tables);
+    EXPECT_TRUE(FForm.CompareItem()->lGroupName->text().contains(QStringLiteral("Filtered 1 object")))
+        << FForm.CompareItem()->lGroupName->text().toStdString();
+    // The focused row filtered out: the first row that shows takes the focus.
+    rule.Value = QStringLiteral("tables_3");
+    FForm.PostApplyFilter();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Hidden(QStringLiteral("Tables_3")));
+    EXPECT_FALSE(Hidden(QStringLiteral("Tables_2")));
+    EXPECT_EQ(FocusedName(), "Tables_0");
+}
+
+// Records the texts the filter note paints.
+class TPaintedTexts : public QObject {
+public:
+    explicit TPaintedTexts(QLabel* Label)
+        : FLabel(Label)
+    {
+        Label->installEventFilter(this);
+    }
+    QStringList Texts;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FLabel && Event->type() == QEvent::Paint) {
+            Texts.append(FLabel->text());
+        }
+        return false;
+    }
+
+private:
+    QLabel* FLabel;
+};
+
+TEST_F(SchemaCompareFilteringTest, TheLoadSaysItIsPreparingFiltersWhileItsPassRuns)
+{
+    Run({{QStringLiteral("Tables"), otTable, {osModified, osSame, osDeleted}}});
+    Rule(foContains, QStringLiteral("tables_1"));
+    FForm.show();
+    FForm.Pending(false);
+    const TPaintedTexts painted(FForm.lFiltered);
+    FForm.Load();
+    EXPECT_TRUE(painted.Texts.contains(QStringLiteral("Preparing any filters...")))
+        << painted.Texts.join(u'|').toStdString();
+    EXPECT_EQ(FForm.lFiltered->text(), "2 objects filtered from results");
+    EXPECT_TRUE(FForm.Grid()->updatesEnabled());
+    // Without rules the note goes once the pass is done.
+    FItem->FilterList()->Clear();
+    FForm.Load();
+    EXPECT_TRUE(FForm.lFiltered->text().isEmpty());
+    EXPECT_TRUE(FForm.lFiltered->isHidden());
 }
 
 } // namespace

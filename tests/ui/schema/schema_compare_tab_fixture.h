@@ -132,7 +132,18 @@ protected:
         return {};
     }
 
-    TResult& Row(const QString& Name) const { return *FForm.Model()->NodeRecord(IndexOf(Name, 0)); }
+    // The record of the object named Name, shown or filtered out.
+    TResult& Row(const QString& Name) const
+    {
+        TResult* found = nullptr;
+        for (const auto& row : FForm.Rows().ResultList()) {
+            if (!found && (row->SourceName == Name || row->TargetName == Name)) {
+                found = row.get();
+            }
+        }
+        EXPECT_NE(found, nullptr) << "no row " << Name.toStdString();
+        return *found;
+    }
 
     bool Selected(const QString& Name) const
     {
