@@ -1,6 +1,7 @@
 #include "data_cmp_fixture.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -202,6 +203,28 @@ TEST_F(DataCmpSearchTest, AnEmptyFindTextChangesNothing)
     EXPECT_EQ(FocusedRow(), 3);
     EXPECT_FALSE(View.FindBoxMarked());
     EXPECT_FALSE(View.SearchRunning());
+}
+
+TEST_F(DataCmpSearchTest, F3InTheGridSearchesAgainFromTheFocusedRow)
+{
+    Load(DataCmpMixedRows());
+    View.bFind->setText(QStringLiteral("Gus"));
+    for (const int expected : {7, 8}) {
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(View.VET(), &f3);
+        ASSERT_TRUE(View.SearchRunning());
+        // F3 during a search stops it, as the clear button does.
+        if (expected == 8) {
+            QApplication::sendEvent(View.VET(), &f3);
+            EXPECT_FALSE(View.SearchRunning());
+            EXPECT_EQ(FocusedRow(), 7);
+            QApplication::sendEvent(View.VET(), &f3);
+        }
+        while (View.SearchRunning()) {
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(FocusedRow(), expected);
+    }
 }
 
 } // namespace data_cmp_search_test
