@@ -24,10 +24,10 @@ QString TDC_Result::IndexFilenameOf(const QString& RowFile)
     return stem + QStringLiteral(".zex");
 }
 
-void TDC_Result::SelectCategory(bool Value, qint64 Rows, qint64& SelTotal, int& SelState)
+void TDC_Result::SelectCategory(bool Value, qint64 Rows, qint64& SelTotal, int& SelState, bool& KindHadManual)
 {
     if (SelState == SomeSelected) {
-        FHadManual = true;
+        KindHadManual = true;
     }
     SelTotal = Value ? Rows : 0;
     SelState = Value ? AllSelected : NoneSelected;
@@ -36,17 +36,48 @@ void TDC_Result::SelectCategory(bool Value, qint64 Rows, qint64& SelTotal, int& 
 void TDC_Result::SetDiffSel(bool Value)
 {
     FDiffSel = Value;
-    SelectCategory(Value, Different, DiffSelTotal, DiffSelState);
+    SelectCategory(Value, Different, DiffSelTotal, DiffSelState, FHadManualDiff);
 }
 
 void TDC_Result::SetInTargetSel(bool Value)
 {
     FInTargetSel = Value;
-    SelectCategory(Value, InTarget, InTgtTotal, InTgtSelState);
+    SelectCategory(Value, InTarget, InTgtTotal, InTgtSelState, FHadManualInTarget);
 }
 
 void TDC_Result::SetInSourceSel(bool Value)
 {
     FInSourceSel = Value;
-    SelectCategory(Value, InSource, InSrcTotal, InSrcSelState);
+    SelectCategory(Value, InSource, InSrcTotal, InSrcSelState, FHadManualInSource);
+}
+
+bool TDC_Result::HadManual(int Kind) const
+{
+    switch (Kind) {
+    case 1:
+        return FHadManualInSource;
+    case 2:
+        return FHadManualInTarget;
+    case 3:
+        return FHadManualDiff;
+    default:
+        return false;
+    }
+}
+
+void TDC_Result::ClearHadManual(int Kind)
+{
+    switch (Kind) {
+    case 1:
+        FHadManualInSource = false;
+        break;
+    case 2:
+        FHadManualInTarget = false;
+        break;
+    case 3:
+        FHadManualDiff = false;
+        break;
+    default:
+        break;
+    }
 }

@@ -56,7 +56,7 @@ public:
     static QString IndexFilenameOf(const QString& RowFile);
 
     // Selecting a category selects all its rows (state 1), deselecting none
-    // (state 0); leaving a partial selection sets FHadManual.
+    // (state 0); leaving a partial selection marks that category HadManual.
     bool DiffSel() const { return FDiffSel; }
     bool InTargetSel() const { return FInTargetSel; }
     bool InSourceSel() const { return FInSourceSel; }
@@ -89,13 +89,20 @@ public:
     int InTgtSelState = NoneSelected;
     int InSrcSelState = NoneSelected;
     int DiffSelState = NoneSelected;
-    bool FHadManual = false;     // a partial selection was replaced by all or none
+    // Categories by kind: 1 rows only in the source, 2 only in the target,
+    // 3 different rows. A partial selection of the kind was replaced by all
+    // or none, so its rows' single choices left in the index are stale.
+    bool HadManual(int Kind) const;
+    void ClearHadManual(int Kind);
 
 private:
-    void SelectCategory(bool Value, qint64 Rows, qint64& SelTotal, int& SelState);
+    void SelectCategory(bool Value, qint64 Rows, qint64& SelTotal, int& SelState, bool& KindHadManual);
 
     bool FInTargetSel = false;
     bool FDiffSel = false;
     bool FInSourceSel = false;
+    bool FHadManualInSource = false;
+    bool FHadManualInTarget = false;
+    bool FHadManualDiff = false;
     std::unique_ptr<TStringList> FConvertError;
 };

@@ -48,6 +48,7 @@ struct CategoryCase {
     qint64 TDC_Result::*Rows;
     qint64 TDC_Result::*SelTotal;
     int TDC_Result::*SelState;
+    int Kind;   // 1 only in the source, 2 only in the target, 3 different
 };
 
 void PrintTo(const CategoryCase& Case, std::ostream* os)
@@ -66,13 +67,13 @@ TEST_P(SelectCategoryTest, SelectsAllOrNoneOfSixtyFourBitCounts)
     EXPECT_TRUE(c.Flag(result));
     EXPECT_EQ(result.*c.SelTotal, 5'000'000'000LL);
     EXPECT_EQ(result.*c.SelState, TDC_Result::AllSelected);
-    EXPECT_FALSE(result.FHadManual);
+    EXPECT_FALSE(result.HadManual(c.Kind));
 
     c.Select(result, false);
     EXPECT_FALSE(c.Flag(result));
     EXPECT_EQ(result.*c.SelTotal, 0);
     EXPECT_EQ(result.*c.SelState, TDC_Result::NoneSelected);
-    EXPECT_FALSE(result.FHadManual);
+    EXPECT_FALSE(result.HadManual(c.Kind));
 }
 
 TEST_P(SelectCategoryTest, ReplacingAPartialSelectionMarksItManual)
@@ -83,20 +84,26 @@ TEST_P(SelectCategoryTest, ReplacingAPartialSelectionMarksItManual)
     result.*c.SelTotal = 3;
     result.*c.SelState = TDC_Result::SomeSelected;
     c.Select(result, true);
-    EXPECT_TRUE(result.FHadManual);
+    EXPECT_TRUE(result.HadManual(c.Kind));
     EXPECT_EQ(result.*c.SelTotal, 10);
+    // Only that kind's single choices are stale.
+    for (int kind = 1; kind <= 3; ++kind) {
+        EXPECT_EQ(result.HadManual(kind), kind == c.Kind) << kind;
+    }
+    result.ClearHadManual(c.Kind);
+    EXPECT_FALSE(result.HadManual(c.Kind));
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, SelectCategoryTest, ::testing::Values(
     CategoryCase{"Different", [](TDC_Result& r, bool v) { r.SetDiffSel(v); },
                  [](const TDC_Result& r) { return r.DiffSel(); }, &TDC_Result::Different,
-                 &TDC_Result::DiffSelTotal, &TDC_Result::DiffSelState},
+                 &TDC_Result::DiffSelTotal, &TDC_Result::DiffSelState, 3},
     CategoryCase{"InTarget", [](TDC_Result& r, bool v) { r.SetInTargetSel(v); },
                  [](const TDC_Result& r) { return r.InTargetSel(); }, &TDC_Result::InTarget,
-                 &TDC_Result::InTgtTotal, &TDC_Result::InTgtSelState},
+                 &TDC_Result::InTgtTotal, &TDC_Result::InTgtSelState, 2},
     CategoryCase{"InSource", [](TDC_Result& r, bool v) { r.SetInSourceSel(v); },
                  [](const TDC_Result& r) { return r.InSourceSel(); }, &TDC_Result::InSource,
-                 &TDC_Result::InSrcTotal, &TDC_Result::InSrcSelState}));
+                 &TDC_Result::InSrcTotal, &TDC_Result::InSrcSelState, 1}));
 
 TEST(DC_Result, StartsEmptyAndNamesItsIndexFile)
 {

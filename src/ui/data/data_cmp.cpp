@@ -6,6 +6,7 @@
 #include "ui/data/data_cmp_delegate.h"
 #include "ui/data/data_cmp_grid.h"
 #include "ui/data/data_cmp_pictures.h"
+#include "ui/data/zoom_data.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -66,11 +68,17 @@ TfDataCmp::TfDataCmp(QWidget* Parent)
     layout->setSpacing(0);
     layout->addWidget(bSelect->parentWidget());
     layout->addWidget(FGrid, 1);
+    WireSelection();
+    WireNavigation();
+    WireSearch();
+    WireZoom();
     WatchCtrlD();
 }
 
 TfDataCmp::~TfDataCmp()
 {
+    // The dimmer of an open zoom dialog lives on the results panel.
+    DlgSubsResult(nullptr, {}, 0);
     TerminateIndexer();
 }
 
@@ -88,10 +96,6 @@ void TfDataCmp::CreateToolBar()
     bNextDiff = DataCmpToolButton(pToolBar, QStringLiteral("Next difference"), look->standardIcon(QStyle::SP_ArrowDown));
     bPrevDiff = DataCmpToolButton(pToolBar, QStringLiteral("Previous difference"),
                                   look->standardIcon(QStyle::SP_ArrowUp));
-    // Row selection and difference navigation are wired by the row search.
-    for (QToolButton* button : {bSelect, bDeselect, bNextDiff, bPrevDiff}) {
-        button->setEnabled(false);
-    }
     bChangeView = DataCmpToolButton(pToolBar, {}, {});
     bDiffCol = DataCmpToolButton(pToolBar, QStringLiteral("Display only different columns"),
                                  DataCmpHeaderPicture());
@@ -135,7 +139,6 @@ void TfDataCmp::CreateFindBox()
                                      "just enter plain text.\r\nPress F3 to search again, always searches from "
                                      "current row."));
     bFind->setAccessibleName(QStringLiteral("Search"));
-    bFind->setClearButtonEnabled(true);
     Pop = new QMenu(this);
     auto* modes = new QActionGroup(Pop);
     miSearch = Pop->addAction(QStringLiteral("Search"));
@@ -150,13 +153,13 @@ void TfDataCmp::CreateFindBox()
     miCaseSensitive->setCheckable(true);
     QAction* menu = bFind->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
     connect(menu, &QAction::triggered, this, [this] { Pop->popup(bFind->mapToGlobal(QPoint(0, bFind->height()))); });
-    for (QAction* option : {miSearch, miFilter, miCaseSensitive}) {
-        connect(option, &QAction::triggered, this, [this] { Guard(QStringLiteral("Save Layout"), [this] { SaveLayout(); }); });
-    }
+    // Shown while a search runs or a filter is applied; hiding it stops
+    // the search.
+    FClearAction = bFind->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    FClearAction->setToolTip(QStringLiteral("Clear"));
+    FClearAction->setVisible(false);
     bFindDown = DataCmpToolButton(bar, QStringLiteral("Find next"), style()->standardIcon(QStyle::SP_ArrowDown));
     bPrev = DataCmpToolButton(bar, QStringLiteral("Find Previous"), style()->standardIcon(QStyle::SP_ArrowUp));
-    bFindDown->setEnabled(false);
-    bPrev->setEnabled(false);
 }
 
 void TfDataCmp::CreateOptionsMenu()
@@ -167,7 +170,7 @@ void TfDataCmp::CreateOptionsMenu()
     QAction* revert = popOptions->addAction(QStringLiteral("Revert to default"));
     popOptions->addSeparator();
     miZoomData = popOptions->addAction(QStringLiteral("Zoom Data (Dbl Click)"));
-    miZoomData->setEnabled(false);
+    connect(miZoomData, &QAction::triggered, this, [this] { Guard(QStringLiteral("Zoom Data"), [this] { ZoomData(); }); });
     popOptions->addSeparator();
     miAutoFit = popOptions->addAction(QStringLiteral("Auto Fit Column Headings"));
     miAutoFit->setCheckable(true);
@@ -192,6 +195,32 @@ void TfDataCmp::WatchCtrlD()
 bool TfDataCmp::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
+    if (type == QEvent::MouseButtonPress && Watched == FGrid->horizontalHeader()->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(Event);
+        // Ctrl+click on a column goes to the next row differing in it.
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ControlModifier) {
+            const int column = FGrid->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+            Guard(QStringLiteral("Next Difference"), [this, column] { NextDiffInColumn(column); });
+            return true;
+        }
+    }
+    if (type == QEvent::KeyPress && Watched == FGrid) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        // F3 repeats the search from the focused row; during a search it
+        // stops it.
+        if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
+            if (!FilterMode() && !bFind->text().isEmpty()) {
+                Guard(QStringLiteral("Find"), [this] {
+                    if (SearchRunning()) {
+                        ClearButtonClicked();
+                    } else {
+                        FindClicked(false);
+                    }
+                });
+            }
+            return true;
+        }
+    }
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(Event);
         if (DataCmpIsCtrlD(key)) {
@@ -225,6 +254,9 @@ void TfDataCmp::Guard(const QString& Where, const std::function<void()>& Handler
 void TfDataCmp::Load()
 {
     FLoadError.clear();
+    // Another pair's rows: no filter, search or highlight carries over.
+    FModel->FilterActive = false;
+    StopSearch();
     bAlert->setVisible(!FModel->StoreIdenticalData);
     bDiffCol->setChecked(false);
     try {
@@ -234,6 +266,8 @@ void TfDataCmp::Load()
         // The writer starts with the first load that found the result files.
         if (FModel->DCData() != nullptr && !FIndexer) {
             FIndexer = std::make_unique<TIndexer>();
+            connect(FIndexer.get(), &TIndexer::WriteFailed, this, &TfDataCmp::SelectionWriteFailed,
+                    Qt::QueuedConnection);
         }
         AfterRebuild();
         FHasDifferences = FLoadError.isEmpty() && FModel->HasDifferences();
@@ -277,9 +311,12 @@ void TfDataCmp::CloseData()
 void TfDataCmp::AfterRebuild()
 {
     FHiddenWidths.clear();
+    // Row numbers of the old rows mean nothing now.
+    StopSearch();
+    EndHighlight();
     SetChangeViewButton();
     ApplyColumnVisibility();
-    HideTargetHalves();
+    ApplyRowVisibility();
     SetColW();
 }
 
@@ -294,18 +331,20 @@ void TfDataCmp::SetChangeViewButton()
 }
 
 // A side-by-side difference is one row: its target half, which the source
-// half's row shows, is hidden but still counted.
-void TfDataCmp::HideTargetHalves()
+// half's row shows, is hidden but still counted. A filter hides the rows it
+// rejects, which stay in the model so that a half still finds its partner.
+void TfDataCmp::ApplyRowVisibility()
 {
     const int rows = FModel->rowCount();
     const bool sideBySide = FModel->ViewMode() == TDataCmpModel::vmSideBySide;
+    const bool filtering = FModel->FilterActive;
     // A reset keeps the header's hidden rows when the row count stays.
-    if (!sideBySide && FGrid->verticalHeader()->hiddenSectionCount() == 0) {
+    if (!sideBySide && !filtering && FGrid->verticalHeader()->hiddenSectionCount() == 0) {
         return;
     }
     FGrid->setUpdatesEnabled(false);
     for (int row = 0; row < rows; ++row) {
-        const bool hidden = sideBySide && FModel->IsRowHidden(row);
+        const bool hidden = (sideBySide && FModel->IsRowHidden(row)) || FModel->RowFilteredOut(row);
         if (FGrid->isRowHidden(row) != hidden) {
             FGrid->setRowHidden(row, hidden);
         }
@@ -315,9 +354,15 @@ void TfDataCmp::HideTargetHalves()
 
 void TfDataCmp::ChangeView()
 {
+    StopSearch();
+    ShowClearButton(false);
     bDiffCol->setChecked(false);
     SetNoEqualsButton(FModel->CurPageIndex);
+    // An applied filter is dropped with the layout.
     FModel->FilterActive = false;
+    if (TDC_Data* reader = FModel->DCData()) {
+        reader->FilterActive = false;
+    }
     SaveColSizes();
     FModel->SetViewMode(FModel->ViewMode() == TDataCmpModel::vmSideBySide ? TDataCmpModel::vmStandard
                                                                          : TDataCmpModel::vmSideBySide);
@@ -367,6 +412,8 @@ void TfDataCmp::Msg(const QString& Text, bool IsError)
 void TfDataCmp::closeEvent(QCloseEvent* Event)
 {
     Guard(QStringLiteral("Close"), [this] {
+        StopSearch();
+        DlgSubsResult(nullptr, {}, 0);
         CloseData();
         TerminateIndexer();
     });

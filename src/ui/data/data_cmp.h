@@ -3,6 +3,9 @@
 #include "project/compare_result_enums.h"
 #include "ui/data/data_cmp_model.h"
 
+#include <QColor>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +27,7 @@ class TDataCmpDelegate;
 class TDataCmpGrid;
 class TDataCompareProject;
 class TIndexer;
+class TfZoomData;
 
 // "Data Compare Results": the rows of one compared table pair in the
 // standard ("above - below") layout or side by side, with the tool bar that
@@ -55,6 +59,73 @@ public:
     QWidget* LckPanel = nullptr;
     // Message sink; without one a message box shows the text.
     std::function<void(const QString& Text, bool IsError)> OnMsg;
+    // Set by the data compare tab: true while it generates a data script,
+    // when the selections must not change.
+    std::function<bool()> ScriptingActive;
+    // Raised when selection counts change, so that the tab shows them;
+    // RefreshTabsOnly is true while a single check raises it.
+    std::function<void(const QString& Tab1, const QString& Tab2, const QString& Tab3, const QString& Tab4)>
+        OnRecalcTabs;
+    bool RefreshTabsOnly = false;
+    // Raised with the two values before a zoom dialog opens.
+    std::function<void(const QString& Src, const QString& Trg)> OnZoom;
+
+    enum THighlightMode { hmNone, hmFind, hmDiff };
+
+    // Row selection. A click on Row's check box: the selected rows when Row
+    // is one of them, else Row alone (with the other half of a difference).
+    void CheckClicked(int Row);
+    // A whole kind (0 every kind, 1 only in the source, 2 only in the
+    // target, 3 different) chosen or not, from the data compare tab.
+    void ChangeSelection(int AType, bool Selected);
+    // "Select" and "Deselect": the page's kind.
+    void SelectPage(bool Selected);
+    // The kind of the rows a page shows.
+    static int PageKind(int Page);
+
+    // Difference navigation: the next or previous row that is not
+    // identical, or the next one differing in Column (Ctrl+click on a
+    // column header).
+    void GoNextDiff();
+    void GoPrevDiff();
+    void NextDiffInColumn(int Column);
+    // Marks Row for Duration ms, with the found cell Col of a find.
+    void HighlightRow(int Row, THighlightMode HMode, int Duration, int Col);
+    void EndHighlight();
+    THighlightMode CurrentHMode() const { return FCurrentHMode; }
+    int CurrentHNode() const { return FCurrentHNode; }
+    int CurrentHColumn() const { return FCurrentHColumn; }
+    QColor CurrentHBColor() const { return FCurrentHBColor; }
+    QTimer* ActiveTimer() const { return FActiveTimer; }
+
+    // Search and filter. "Find next", "Find Previous" and Enter in the find
+    // box.
+    void FindClicked(bool Backwards);
+    // Walks the rows from the focused one in slices from the event loop, so
+    // that the clear button can stop it.
+    void RunSearch(bool Backwards);
+    bool SearchRunning() const;
+    // SearchText as a regular expression found in Text; a pattern that does
+    // not compile matches nothing.
+    bool CompareData(const QString& SearchText, const QString& Text) const;
+    void RunFilter();
+    void ClearFilter();
+    bool FilterActive() const;
+    // The find box's clear button: stops a search, clears a filter.
+    void ClearButtonClicked();
+    QAction* ClearButton() const { return FClearAction; }
+    // "Search" and "Filter" from the menu (ByUser) or from the layout.
+    void SetSearchMode(bool ByUser);
+    void SetFilterMode(bool ByUser);
+    // The find box is marked after a search that found nothing, until
+    // SearchTimer fires.
+    bool FindBoxMarked() const { return FFindBoxMarked; }
+    void SearchTimerTimer();
+
+    // The value zoom of the focused cell.
+    void ZoomData();
+    void DlgSubsResult(QObject* Sender, const QString& AName, int AModalResult);
+    TfZoomData* Zoom() const;
 
     // Opens the current result's files and shows page CurPageIndex; empty
     // LoadError when it succeeded.
@@ -141,13 +212,48 @@ private:
     // Columns, hidden rows, widths and the layout button after a rebuild.
     void AfterRebuild();
     void ApplyColumnVisibility();
-    void HideTargetHalves();
+    // Hides the side-by-side target halves and the rows a filter rejects.
+    void ApplyRowVisibility();
     void SetChangeViewButton();
     void SetColumnHidden(int Column, bool Hidden);
     int ColumnWidth(int Column) const;
     TDCTable* CurrentTable() const;
     void ShowAlertNote();
     void TerminateIndexer();
+    void WireSelection();
+    void WireNavigation();
+    void WireZoom();
+    void WireSearch();
+    void SelectionWriteFailed(const QString& Filename, qint64 Count);
+    bool Scripting() const;
+
+    // Selection steps.
+    bool RowChecked(int Row);
+    void SetRowChecked(int Row, bool Checked);
+    void CheckItem(int Status, bool Selected);
+    void SaveIndex(int Row, bool Selected);
+    void CheckOtherNode(int Row, bool BothWays);
+    void CheckSelectedRows();
+    void RecalcTabs(bool TabsOnly);
+
+    // Navigation steps.
+    bool RowVisible(int Row) const;
+    int FocusedRow() const;
+    void FocusFoundRow(int Row);
+    int RowStatus(int Row);
+    bool ColumnDiffersAt(int Row, int Column);
+
+    // Search steps.
+    void SearchSlice();
+    int RowMatch(int Row);
+    void StopSearch();
+    void MarkFindBox();
+    void ShowClearButton(bool Show);
+
+    // Zoom steps.
+    bool ZoomValues(QString& Source, QString& Target, bool& SrcIsUTF, bool& TgtIsUTF);
+    QString ZoomColumnValue(int Row, int Column);
+    void ShowZoom();
     // Runs a handler; a run-time error is kept in the error log and the
     // view stays as it was.
     void Guard(const QString& Where, const std::function<void()>& Handler);
@@ -163,4 +269,22 @@ private:
     std::vector<int> ColSzList;
     // Widths of hidden columns, which the header does not report.
     std::map<int, int> FHiddenWidths;
+
+    THighlightMode FCurrentHMode = hmNone;
+    int FCurrentHNode = -1;
+    int FCurrentHColumn = -1;
+    QColor FCurrentHBColor;
+    QColor FCurrentHotColor;
+    QTimer* FActiveTimer = nullptr;
+
+    QAction* FClearAction = nullptr;
+    QTimer* FSliceTimer = nullptr;
+    QRegularExpression FSearchExpression;
+    int FSearchRow = -1;    // the next row a running search reads
+    int FSearchStep = 1;
+    bool FFindBoxMarked = false;
+    // A zoom on a column outside the row list.
+    bool FZoomColumnValid = true;
+
+    QPointer<TfZoomData> FZoom;
 };

@@ -7,6 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -67,8 +69,7 @@ void TDataCmpDelegate::PaintContent(QPainter& Painter, const QStyleOptionViewIte
     const QVariant check = Index.data(Qt::CheckStateRole);
     if (check.isValid()) {
         QStyleOptionViewItem box = Option;
-        box.rect = QRect(content.left(), Option.rect.top() + (Option.rect.height() - DataCmpCheckSize) / 2,
-                         DataCmpCheckSize, DataCmpCheckSize);
+        box.rect = CheckRect(Option.rect);
         box.state = (box.state & ~QStyle::State_HasFocus) |
                     (check.value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &Painter, Option.widget);
@@ -94,6 +95,50 @@ void TDataCmpDelegate::PaintContent(QPainter& Painter, const QStyleOptionViewIte
         Painter.drawText(content, static_cast<int>(alignment | Qt::TextSingleLine), text);
     }
     Painter.restore();
+}
+
+QRect TDataCmpDelegate::CheckRect(const QRect& Cell)
+{
+    return QRect(Cell.left() + DataCmpCellMargin, Cell.top() + (Cell.height() - DataCmpCheckSize) / 2,
+                 DataCmpCheckSize, DataCmpCheckSize);
+}
+
+bool TDataCmpDelegate::editorEvent(QEvent* Event, QAbstractItemModel* Model, const QStyleOptionViewItem& Option,
+                                   const QModelIndex& Index)
+{
+    if (!OnCheckClick || !Index.isValid()) {
+        return QStyledItemDelegate::editorEvent(Event, Model, Option, Index);
+    }
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(Event);
+        const bool onBox = Index.column() == 0 && mouse->button() == Qt::LeftButton &&
+                           Index.data(Qt::CheckStateRole).isValid() &&
+                           CheckRect(Option.rect).contains(mouse->position().toPoint());
+        if (!onBox) {
+            return false;
+        }
+        // The press and the double click are taken too, so that they do not
+        // change the selection the click works on.
+        if (Event->type() == QEvent::MouseButtonRelease) {
+            OnCheckClick(Index.row());
+        }
+        return true;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) &&
+            Index.siblingAtColumn(0).data(Qt::CheckStateRole).isValid()) {
+            OnCheckClick(Index.row());
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 void TDataCmpDelegate::ReportPaintError(const std::exception& Error) const

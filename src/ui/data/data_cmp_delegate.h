@@ -22,11 +22,21 @@ public:
     // highlight) before its colours are chosen; the focused row is set
     // already.
     std::function<void(const QModelIndex& Index, TDataCellPaintInput& View)> ViewState;
+    // A click on a row's check box, or Space on a row; the view decides
+    // what changes, so the model is never written here.
+    std::function<void(int Row)> OnCheckClick;
+
+    // Where a cell paints its check box.
+    static QRect CheckRect(const QRect& Cell);
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
     // The colours of the cell at Index as the delegate paints them.
     TDataCellPaint CellColours(const QStyleOptionViewItem& Option, const QModelIndex& Index) const;
+
+protected:
+    bool editorEvent(QEvent* Event, QAbstractItemModel* Model, const QStyleOptionViewItem& Option,
+                     const QModelIndex& Index) override;
 
 private:
     void PaintContent(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,

@@ -200,7 +200,11 @@ void TfDataCmp::ApplyLayout()
         return;
     }
     miAutoFit->setChecked(CompareLayout->GetDCOption(1));
-    (CompareLayout->GetDCOption(2) ? miFilter : miSearch)->setChecked(true);
+    if (CompareLayout->GetDCOption(2)) {
+        SetFilterMode(false);
+    } else {
+        SetSearchMode(false);
+    }
     miCaseSensitive->setChecked(CompareLayout->GetDCOption(3));
     QFont font = FGrid->font();
     font.setPointSize(std::max(DataCmpSmallestFontSize, CompareLayout->FontSize));

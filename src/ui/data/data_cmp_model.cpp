@@ -106,6 +106,9 @@ void TDataCmpModel::SetFileName(const QString& Value)
 void TDataCmpModel::CloseData()
 {
     beginResetModel();
+    // A file opened again may have been written anew.
+    FSelectionMarks.clear();
+    FKindReset = {};
     FNodeCount = 0;
     FRowCount = 0;
     FRowEntries = {};
@@ -430,10 +433,100 @@ bool TDataCmpModel::RowEntry(int Row, DataCompareIndex::TIndexData& Entry)
         if (!FDCData->GetEntry(number, FEntry)) {
             return false;
         }
+        ApplySelectionMarks(number, FEntry);
         FEntryRow = Row;
     }
     Entry = FEntry;
     return true;
+}
+
+int TDataCmpModel::KindOfStatus(int Status)
+{
+    switch (Status) {
+    case DataCompareIndex::StatusInSource:
+        return 1;
+    case DataCompareIndex::StatusInTarget:
+        return 2;
+    case DataCompareIndex::StatusDiffSource:
+    case DataCompareIndex::StatusDiffTarget:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+void TDataCmpModel::ApplySelectionMarks(qint64 Number, DataCompareIndex::TIndexData& Entry) const
+{
+    const int kind = KindOfStatus(Entry.Status);
+    if (kind != 0 && FKindReset[static_cast<std::size_t>(kind)].has_value()) {
+        Entry.Selected = *FKindReset[static_cast<std::size_t>(kind)];
+        Entry.ManualSelect = 0;
+    }
+    const auto mark = FSelectionMarks.find(Number);
+    if (mark != FSelectionMarks.end()) {
+        Entry.Selected = mark->second.Selected;
+        Entry.ManualSelect = mark->second.ManualSelect;
+    }
+}
+
+void TDataCmpModel::SetEntrySelection(int Row, bool Selected, bool Manual)
+{
+    DataCompareIndex::TIndexData entry;
+    if (!RowEntry(Row, entry)) {
+        return;
+    }
+    const qint8 manual = static_cast<qint8>(!Manual ? 0 : Selected ? 2 : 1);
+    FSelectionMarks[static_cast<qint64>(entry.ID)] = {Selected, manual};
+    FEntryRow = -1;
+    const QModelIndex check = index(Row, 0);
+    emit dataChanged(check, check, {Qt::CheckStateRole});
+}
+
+void TDataCmpModel::ResetKindSelection(int Kind, bool Selected)
+{
+    if (Kind < 1 || Kind > 3) {
+        return;
+    }
+    FKindReset[static_cast<std::size_t>(Kind)] = Selected;
+    // Marks of the kind made before the reset are overwritten by it.
+    std::erase_if(FSelectionMarks, [this, Kind](const auto& Mark) {
+        DataCompareIndex::TIndexData entry;
+        return FDCData && FDCData->GetEntry(Mark.first, entry) && KindOfStatus(entry.Status) == Kind;
+    });
+    FEntryRow = -1;
+    if (FRowCount > 0) {
+        emit dataChanged(index(0, 0), index(FRowCount - 1, 0), {Qt::CheckStateRole});
+    }
+}
+
+bool TDataCmpModel::FieldText(int Row, int Column, QString& Text)
+{
+    LoadRow(Row);
+    const TDCText* field = FieldAt(Column);
+    if (field == nullptr) {
+        return false;
+    }
+    Text = FViewMode == vmSideBySide && DataCmpMarkerOf(field->Text) != 0 ? QString() : field->Text;
+    return true;
+}
+
+int TDataCmpModel::FieldCode(int Row, int Column)
+{
+    LoadRow(Row);
+    const TDCText* field = FieldAt(Column);
+    return field != nullptr ? field->Code : -1;
+}
+
+bool TDataCmpModel::RowFilteredOut(int Row)
+{
+    if (!FilterActive || !FDCData || !FDCData->FilterActive) {
+        return false;
+    }
+    DataCompareIndex::TIndexData entry;
+    if (!RowEntry(Row, entry)) {
+        return false;
+    }
+    return !FDCData->IsFiltered(entry.Start, entry.BlockLength());
 }
 
 bool TDataCmpModel::LoadRow(int Row)

@@ -10,7 +10,10 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TDCTable;
@@ -110,8 +113,24 @@ public:
     // Says how many rows cannot be shown; empty when all can.
     QString CappedRowsNote() const;
 
-    // The index entry of Row.
+    // The index entry of Row, with the selection changes made since the
+    // file was opened.
     bool RowEntry(int Row, DataCompareIndex::TIndexData& Entry);
+    // The kind of rows an entry status belongs to: 1 only in the source, 2
+    // only in the target, 3 a difference (either half), 0 identical.
+    static int KindOfStatus(int Status);
+    // Selection changes go to the index writer, which writes them later;
+    // the entries show them at once. Selected and the user's mark of Row.
+    void SetEntrySelection(int Row, bool Selected, bool Manual);
+    // Every entry of Kind selected as Selected, without the user's marks.
+    void ResetKindSelection(int Kind, bool Selected);
+    // The whole text of Column in Row's row list, uncut; false when the
+    // column lies outside the row list.
+    bool FieldText(int Row, int Column, QString& Text);
+    // The display code of Column in Row's row list; -1 outside it.
+    int FieldCode(int Row, int Column);
+    // While a filter is applied: Row's stored row does not match it.
+    bool RowFilteredOut(int Row);
     // Reads Row's texts into FieldList unless they are there already.
     bool LoadRow(int Row);
     const TDCRecord& FieldList() const { return FFieldList; }
@@ -154,6 +173,7 @@ private:
     const TDCText* FieldAt(int Column) const;
     QString CutText(const QString& Text) const;
     void ForgetRow();
+    void ApplySelectionMarks(qint64 Number, DataCompareIndex::TIndexData& Entry) const;
 
     std::unique_ptr<TDC_Data> FDCData;
     DataCompareIndex::TDataHeader FDataHeader;
@@ -178,4 +198,12 @@ private:
     int FLastRow = -1;
     bool FLastRowRead = false;
     TDCRecord FFieldList;
+    // Selection changes since the file was opened, by entry number.
+    struct TDataCmpSelectionMark {
+        bool Selected = false;
+        qint8 ManualSelect = 0;
+    };
+    std::unordered_map<qint64, TDataCmpSelectionMark> FSelectionMarks;
+    // Per kind 1 to 3: the kind was reset to one selection, marks cleared.
+    std::array<std::optional<bool>, 4> FKindReset;
 };
