@@ -1,5 +1,6 @@
 #include "app/master_form.h"
 
+#include "app/project_scanner.h"
 #include "app/shell_tab_manager.h"
 #include "app/sqlqrx_application.h"
 #include "app/window_message_router.h"
@@ -359,7 +360,7 @@ void TfMaster::BuildAppOptions()
     // The windows behind these items come with their own parts of the
     // program; the items are there so the menu keeps its shape.
     FAppOptions->addAction(QStringLiteral("Preferences"))->setObjectName(QStringLiteral("Preferences1"));
-    FAppOptions->addAction(QStringLiteral("Bulk Project Tools"), this, [this] { CloseAllTabs(); })
+    FAppOptions->addAction(QStringLiteral("Bulk Project Tools"), this, [this] { OpenProjectScanner(this); })
         ->setObjectName(QStringLiteral("BulkProjectLoad1"));
     FAppOptions->addSeparator();
     QAction* updates = FAppOptions->addAction(QStringLiteral("Check for Updates"));
