@@ -50,7 +50,11 @@ void ScannerMoveSelected(QListWidget* From, QListWidget* To)
 {
     for (int row = 0; row < From->count();) {
         if (From->item(row)->isSelected()) {
-            To->addItem(From->takeItem(row)->text());
+            // A taken item belongs to no list until added to the other; it
+            // arrives unselected, so the next move back takes only new picks.
+            QListWidgetItem* item = From->takeItem(row);
+            To->addItem(item);
+            item->setSelected(false);
         } else {
             ++row;
         }

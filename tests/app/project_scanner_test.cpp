@@ -228,6 +228,9 @@ TEST_F(ProjectScannerTest, ListsMoveBothWaysAndTheReviewShowsOneFile)
     Scanner.AddSelected();
     EXPECT_EQ(ListTexts(*Scanner.lbAddToPro), QStringList{"Sales.rqx"});
     EXPECT_EQ(ListTexts(*Scanner.lbPre), (QStringList{"Orders.RQX", "Stock.rqx"}));
+    // A moved file arrives unselected: the next move back takes nothing.
+    Scanner.DeleteSelected();
+    EXPECT_EQ(Scanner.lbAddToPro->count(), 1);
     Scanner.lbAddToPro->selectAll();
     Scanner.DeleteSelected();
     EXPECT_EQ(ListTexts(*Scanner.lbPre), (QStringList{"Orders.RQX", "Stock.rqx", "Sales.rqx"}));
@@ -374,11 +377,11 @@ TEST_P(ProjectScannerSearchTest, OneReplacementChangesTheMatchedField)
     Search(QString::fromLatin1(c.Text), QStringLiteral("new"), true);
     EXPECT_EQ(Side(0, false).ServerName(), QString::fromLatin1(c.SourceServer));
     EXPECT_EQ(Side(0, true).ServerName(), QString::fromLatin1(c.TargetServer));
-    const bool replaced = Questions.size() == 1;
+    const bool replaced = QString::fromLatin1(c.SourceServer) != QStringLiteral("srv-Srv") ||
+                          QString::fromLatin1(c.TargetServer) != QStringLiteral("PROD");
     EXPECT_EQ(Scanner.HasChanged, replaced);
-    if (!replaced) {
-        EXPECT_EQ(Questions, QStringList{"Nothing matched your search"});
-    }
+    EXPECT_EQ(Questions, QStringList{replaced ? QStringLiteral("Replace \"%1\" with \"new\"?").arg(c.Text)
+                                              : QStringLiteral("Nothing matched your search")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
