@@ -1,5 +1,8 @@
 #include "app/project_scanner.h"
 
+#include "app/base_tab_manager.h"
+#include "app/master_form.h"
+#include "app/project_manager_form.h"
 #include "app/project_scan_fixture.h"
 #include "app/window_message_router.h"
 #include "project/connection.h"
@@ -11,7 +14,10 @@
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -482,6 +488,31 @@ TEST_F(ProjectScannerTest, CloseSavesOnYesAndAsksTheListSavedAfterAdding)
     EXPECT_EQ(Questions, QStringList{"Project data has changed. Save the changes ?"});
     EXPECT_EQ(ReadScannedProject(entry->ProjectFilename)->SourceConnection()->ServerName(), QStringLiteral("new-src"));
     EXPECT_EQ(Listener.Count(WM_SAVE_SYSTEM_SETTINGS, 99, 0), 1);
+}
+
+TEST(ProjectScannerOpenTest, BulkProjectToolsShowsTheScannerOverTheMainWindowForTheProjectManagersList)
+{
+    TTempHome home;
+    TSystemSettings settings;
+    settings.ProjectFolder = home.Path();
+    SetGlobalSystemSettings(&settings);
+    {
+        TfMaster master;
+        master.show();
+        TBaseTabManager tabs;
+        auto* manager = new TfProjectManager(&tabs, master.BasePanel());
+        QAction* bulk = master.AppOptions()->findChild<QAction*>(QStringLiteral("BulkProjectLoad1"));
+        ASSERT_NE(bulk, nullptr);
+        bulk->trigger();
+        QPointer<TfProjectScanner> scanner = master.findChild<TfProjectScanner*>();
+        ASSERT_NE(scanner, nullptr);
+        EXPECT_TRUE(scanner->isVisible());
+        EXPECT_EQ(scanner->CurrentProList, &manager->ProjectList());
+        scanner->findChild<QPushButton*>(QStringLiteral("bClose"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(scanner.isNull());
+    }
+    SetGlobalSystemSettings(nullptr);
 }
 
 } // namespace
