@@ -1,5 +1,6 @@
 #include "app/master_form.h"
 
+#include "app/project_scanner.h"
 #include "app/shell_tab_manager.h"
 #include "app/sqlqrx_application.h"
 #include "app/sys_settings_form.h"
@@ -364,7 +365,7 @@ void TfMaster::BuildAppOptions()
     // program; the items are there so the menu keeps its shape.
     FAppOptions->addAction(QStringLiteral("Preferences"), this, &TfMaster::ShowPreferences)
         ->setObjectName(QStringLiteral("Preferences1"));
-    FAppOptions->addAction(QStringLiteral("Bulk Project Tools"), this, [this] { CloseAllTabs(); })
+    FAppOptions->addAction(QStringLiteral("Bulk Project Tools"), this, [this] { OpenProjectScanner(this); })
         ->setObjectName(QStringLiteral("BulkProjectLoad1"));
     FAppOptions->addSeparator();
     QAction* updates = FAppOptions->addAction(QStringLiteral("Check for Updates"));
