@@ -293,7 +293,8 @@ private:
     // The window's resize: the panels, the bars and the grid's height.
     void FormResize();
     void SplitterMoved();
-    void SpringColumns();
+    // The grid's client width changed by Change pixels.
+    void SpringColumns(int Change);
     void BuildLayoutControls();
     // The height the grid and the details share, and the grid's part of it.
     int SharedHeight() const;

@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTreeView>
 
 #include <algorithm>
+#include <numeric>
 
 void TfSchemaCompare::BuildLayoutControls()
 {
@@ -41,7 +43,10 @@ void TfSchemaCompare::BuildLayoutControls()
     // filling it as the window is resized.
     vtResults->viewport()->installEventFilter(new TEventHook(this, [this](QEvent* Event) {
         if (Event->type() == QEvent::Resize) {
-            SpringColumns();
+            const auto* resize = static_cast<QResizeEvent*>(Event);
+            if (resize->oldSize().width() > 0 && resize->oldSize().width() != resize->size().width()) {
+                SpringColumns(resize->size().width() - resize->oldSize().width());
+            }
         }
         return false;
     }));
@@ -117,7 +122,6 @@ void TfSchemaCompare::SetLayout()
     }
     setUpdatesEnabled(false);
     const std::vector<int> widths = ParseCompareWidths(CompareLayout->ColumnsWidths, ccColumnCount);
-    FModel->SetSwitched(CurPMItem && CurPMItem->SwitchActive());
     QHeaderView* header = vtResults->header();
     if (const auto positions = ParseCompareOrder(CompareLayout->ColumnsOrder, ccColumnCount)) {
         // Place by place, so that each move keeps the places before it.
@@ -163,13 +167,16 @@ void TfSchemaCompare::SetEvenColumns()
     SaveLayout(true);
 }
 
-void TfSchemaCompare::SpringColumns()
+void TfSchemaCompare::SpringColumns(int Change)
 {
     if (FSpringing || FPending || FDestroying || !vtResults->isVisible() || FModel->rowCount() == 0) {
         return;
     }
+    // Only the change is passed on: columns the user made wider than the
+    // grid stay so.
     const std::vector<int> widths = ColumnWidths();
-    const std::vector<int> sprung = SpringCompareColumns(widths, vtResults->viewport()->width());
+    const int total = std::accumulate(widths.begin(), widths.end(), 0);
+    const std::vector<int> sprung = SpringCompareColumns(widths, total + Change);
     if (sprung != widths) {
         ApplyColumnWidths(sprung);
     }

@@ -175,6 +175,22 @@ TEST_F(SchemaCompareLayoutTest, WithoutAutoSaveAHeaderClickChangesOnlyTheWindow)
     EXPECT_EQ(Layout().ColumnsAlign.at(ccType), 'C');
 }
 
+// The default takes the columns as the user sees them, also those not
+// saved yet.
+TEST_F(SchemaCompareLayoutTest, SaveAsDefaultTakesTheColumnsAsShown)
+{
+    LoadShown();
+    FForm.CompareItem()->cbAutoSave->click();
+    QHeaderView* header = FForm.Grid()->header();
+    header->moveSection(header->visualIndex(ccTargetOwner), 0);
+    FForm.CompareItem()->bMakeDefault->click();
+    TCompareLayouts* layouts = FList.SysLayout()->CompareLayoutsList();
+    const TCompareLayout* defaultLayout = layouts->FindLayout(-1);
+    ASSERT_NE(defaultLayout, nullptr);
+    EXPECT_EQ(defaultLayout->ColumnsOrder, QByteArray("1234506"));
+    EXPECT_EQ(Layout().ColumnsOrder, QByteArray("1234506"));
+}
+
 TEST_F(SchemaCompareLayoutTest, MovingTheSplitterSavesTheGridHeight)
 {
     LoadShown();
