@@ -53,6 +53,10 @@ void TfSchemaCompare::BuildLayoutControls()
     for (int column : {ccState, ccSelect}) {
         vtResults->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
+    // The grid keeps its height when the bars above change theirs; a
+    // window resize sets it by the remembered ratio.
+    MainSplit->setStretchFactor(0, 0);
+    MainSplit->setStretchFactor(1, 1);
 }
 
 Qt::Alignment TfSchemaCompare::ColumnAlignment(int Column) const
@@ -199,8 +203,14 @@ void TfSchemaCompare::SetGridHeight(int Height)
 
 void TfSchemaCompare::SettleGeometry()
 {
+    // The bars first: their heights decide what the grid and details share.
+    PM->layout()->activate();
+    gpInfo->layout()->activate();
     layout()->activate();
     pResults->layout()->activate();
+    // Shown again after a wait, the details panel's handle comes back only
+    // when the splitter recounts its parts.
+    MainSplit->refresh();
 }
 
 void TfSchemaCompare::SplitterMoved()

@@ -100,6 +100,9 @@ void TfSchemaCompare::ArrangeToolBar()
     }
     bar->addSpacing(8);
     bar->addLayout(findBlock);
+    // The window's width decides the bar's arrangement, never the reverse:
+    // a window narrower than the widest arrangement cuts the bar's end.
+    PM->setSizePolicy(QSizePolicy::Ignored, PM->sizePolicy().verticalPolicy());
     ArrangeToolClusters(ChgToolState(), ChgOtherToolState());
     UpdateToolButtons();
 }
@@ -131,6 +134,8 @@ void TfSchemaCompare::ArrangeInfoBar()
     FInfoGrid->addLayout(right, 0, 2);
     FInfoGrid->setColumnStretch(0, 1);
     FInfoGrid->setColumnStretch(2, 1);
+    // The halves are set for each width, so they never hold the window wide.
+    gpInfo->setSizePolicy(QSizePolicy::Ignored, gpInfo->sizePolicy().verticalPolicy());
 }
 
 bool TfSchemaCompare::ChgToolState() const

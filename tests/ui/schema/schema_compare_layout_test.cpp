@@ -87,6 +87,13 @@ protected:
 
     TCompareLayout& Layout() { return *FList.SysLayout()->CompareLayoutsList()->GetProjectLayout(FItem->ID); }
     int ClientWidth() const { return FForm.Grid()->viewport()->width(); }
+    // Loads and lets the window's pending layout work run, as the event
+    // loop of the program does.
+    void LoadSettled()
+    {
+        LoadShown();
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(SchemaCompareLayoutTest, ANewLayoutSpreadsTheColumnsOverTheGrid)
@@ -103,17 +110,19 @@ TEST_F(SchemaCompareLayoutTest, StoredWidthsThatNoLongerFitGiveWayToEvenColumns)
 {
     LoadShown();
     const int client = ClientWidth();
+    ASSERT_GT(client, 1024);
     const std::vector<int> fitting = {60, 120, 200, 40, 40, 120, client - 580};
+    // On a grid this wide the Type column keeps the width it was given last.
     struct Case {
         QByteArray Text;
         std::vector<int> Expected;
     };
     const std::vector<Case> cases = {
         {CompareWidthsText(fitting), fitting},
-        {CompareWidthsText({60, 120, 200, 40, 40, 120, client - 500}), EvenCompareColumnWidths(client, 140)},
-        {"60,120,", EvenCompareColumnWidths(client, 140)},
-        {"wide,narrow,,,,,,", EvenCompareColumnWidths(client, 140)},
-        {"0,0,0,0,0,0,0,", EvenCompareColumnWidths(client, 140)},
+        {CompareWidthsText({60, 120, 200, 40, 40, 120, client - 500}), EvenCompareColumnWidths(client, 60)},
+        {"60,120,", EvenCompareColumnWidths(client, 60)},
+        {"wide,narrow,,,,,,", EvenCompareColumnWidths(client, 60)},
+        {"0,0,0,0,0,0,0,", EvenCompareColumnWidths(client, 60)},
     };
     for (const Case& c : cases) {
         Layout().ColumnsWidths = c.Text;
@@ -144,6 +153,7 @@ TEST_F(SchemaCompareLayoutTest, AStoredTopHeightUnderFiftyGivesWayToSeventyPerce
     FForm.SetLayout();
     EXPECT_EQ(FForm.Splitter()->sizes().front(), CompareResultsPanelHeight(40, FForm.height()));
     EXPECT_EQ(FForm.Splitter()->sizes().front(), qRound(FForm.height() * 0.7));
+    Layout().SplitHeight = 0;
     Layout().TopHeight = 300;
     FForm.SetLayout();
     EXPECT_EQ(FForm.Splitter()->sizes().front(), 300);
@@ -193,7 +203,7 @@ TEST_F(SchemaCompareLayoutTest, SaveAsDefaultTakesTheColumnsAsShown)
 
 TEST_F(SchemaCompareLayoutTest, MovingTheSplitterSavesTheGridHeight)
 {
-    LoadShown();
+    LoadSettled();
     const int before = FForm.Grid()->height();
     DragSplitter(FForm.Splitter(), -60);
     EXPECT_EQ(FForm.Grid()->height(), before - 60);
@@ -204,7 +214,7 @@ TEST_F(SchemaCompareLayoutTest, MovingTheSplitterSavesTheGridHeight)
 // of the project's next run shows the same.
 TEST_F(SchemaCompareLayoutTest, ALayoutChangedInTheWindowComesBackFromTheFileOnTheNextRun)
 {
-    LoadShown();
+    LoadSettled();
     QHeaderView* header = FForm.Grid()->header();
     header->moveSection(header->visualIndex(ccTargetName), 1);
     RightClickHeader(FForm.Grid(), ccSourceName);
@@ -236,6 +246,7 @@ TEST_F(SchemaCompareLayoutTest, ALayoutChangedInTheWindowComesBackFromTheFileOnT
     next.show();
     next.Pending(false);
     next.Load();
+    QCoreApplication::processEvents();
 
     EXPECT_FALSE(next.CompareLayout->IsNew);
     EXPECT_EQ(VisualOrder(next.Grid()), order);
@@ -267,6 +278,7 @@ TEST_P(SchemaCompareToolBarTest, ButtonsTakeTheLookOfTheWidthClass)
     QCoreApplication::processEvents();
     ASSERT_EQ(FForm.width(), c.Width);
     FForm.SetStatusLayoutSizes();
+    QCoreApplication::processEvents();
     EXPECT_EQ(FForm.bSingleScript->toolButtonStyle(), c.Single);
     if (c.Alerts) {
         EXPECT_EQ(FForm.bAlerts->toolButtonStyle(), c.AlertsStyle);
@@ -274,11 +286,10 @@ TEST_P(SchemaCompareToolBarTest, ButtonsTakeTheLookOfTheWidthClass)
     if (c.Log) {
         EXPECT_EQ(FForm.bLog->toolButtonStyle(), c.LogStyle);
     }
-    FForm.layout()->activate();
     const QRect depend = FForm.bIgnoreDep->geometry();
     const QRect allow = FForm.bAllowDrops->geometry();
-    EXPECT_EQ(allow.top() > depend.top(), c.DependStacked);
-    EXPECT_EQ(allow.left() > depend.left(), !c.DependStacked);
+    EXPECT_EQ(allow.top() > depend.bottom(), c.DependStacked);
+    EXPECT_EQ(allow.left() > depend.right(), !c.DependStacked);
 }
 
 constexpr auto kLarge = Qt::ToolButtonTextUnderIcon;
