@@ -134,6 +134,9 @@ std::vector<int> EvenCompareColumnWidths(int ClientWidth, int TypeWidth)
             widths[c] -= quarter;
         }
     }
+    // What halving or quartering left over goes to the last name column:
+    // widths that miss the grid by a pixel would never be applied again.
+    widths[6] += ClientWidth - std::accumulate(widths.begin(), widths.end(), 0);
     return widths;
 }
 

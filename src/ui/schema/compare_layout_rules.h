@@ -40,7 +40,8 @@ Qt::Alignment NextCompareAlign(Qt::Alignment Current);
 // column 40 up to 1024 pixels, else TypeWidth; the name columns 28 % and
 // the owner columns 15 % of the width less 20; state and selection 40; the
 // remainder shared by the name columns or the excess taken from the four
-// text columns.
+// text columns; a pixel or two the halving or quartering leaves over goes to
+// the last name column, so that the columns fill the grid exactly.
 std::vector<int> EvenCompareColumnWidths(int ClientWidth, int TypeWidth);
 
 // The results panel's height: the stored one from 50 pixels up, else 70 %

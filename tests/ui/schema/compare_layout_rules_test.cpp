@@ -130,20 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
         EvenCase{1000, 140, {40, 147, 293, 40, 40, 147, 293}},
         // 1024 still takes 40 for the Type column; wider takes the remembered width.
         EvenCase{1024, 140, {40, 151, 301, 40, 40, 151, 301}},
-        EvenCase{1200, 140, {140, 169, 322, 40, 40, 169, 322}},
-        // 0.15 x 270 is 40.5, which goes to the even 40; the excess 62 takes 15 off each text column.
-        EvenCase{290, 140, {40, 25, 61, 40, 40, 25, 61}},
+        EvenCase{1200, 140, {140, 169, 322, 40, 40, 169, 320}},
+        // 0.15 x 270 is 40.5, which goes to the even 40; the excess 62 takes 15 off each text
+        // column and the last 2 off the last name column.
+        EvenCase{290, 140, {40, 25, 61, 40, 40, 25, 59}},
+        // An odd remainder: 19 to each name column and the last pixel to the last one.
+        EvenCase{777, 140, {40, 114, 214, 40, 40, 114, 215}},
         // The Type width runs over: a quarter of the excess comes off each text column.
         EvenCase{1100, 400, {400, 85, 225, 40, 40, 85, 225}}));
 
-TEST(EvenCompareColumnWidthsTest, SpreadColumnsFitTheGridTheyWereMadeFor)
+TEST(EvenCompareColumnWidthsTest, SpreadColumnsFillTheGridExactly)
 {
     for (int width : {500, 777, 1000, 1023, 1366, 1920}) {
         const std::vector<int> widths = EvenCompareColumnWidths(width, 140);
         const int total = std::accumulate(widths.begin(), widths.end(), 0);
-        // Within what halving and quartering the remainder leaves over.
-        EXPECT_LE(width - total, 1) << width;
-        EXPECT_GE(width - total, -3) << width;
+        EXPECT_EQ(total, width);
     }
 }
 
