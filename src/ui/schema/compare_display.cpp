@@ -12,6 +12,7 @@
 #include "script/script_steps.h"
 #include "ui/schema/cmp_graph.h"
 #include "ui/schema/compare_display_grid.h"
+#include "ui/schema/compare_layout_rules.h"
 #include "ui/schema/zarvo_cmp_panel.h"
 
 #include <QAction>
@@ -465,25 +466,44 @@ void TfCompareDisplay::ApplyTabsOrder()
 {
     if (!Layout())
         return;
-    const QString order = Layout()->TabsOrder;
-    for (int id = 0; id < tabCount && id < order.size(); ++id) {
-        const int position = order.at(id).digitValue();
-        const int index = GetTabItem(id);
-        if (position >= 0 && position < FTabBar->count() && index >= 0 && index != position)
+    // Placed position by position, so that each move leaves the places
+    // before it as they are.
+    const std::vector<int> tabs = CompareTabsByPosition(Layout()->TabsOrder, FTabBar->count());
+    for (int position = 0; position < static_cast<int>(tabs.size()); ++position) {
+        const int id = tabs[static_cast<size_t>(position)];
+        const int index = id >= 0 && id < tabCount ? GetTabItem(id) : -1;
+        if (index >= 0 && index != position)
             FTabBar->moveTab(index, position);
     }
+}
+
+QString TfCompareDisplay::CurrentTabsOrder() const
+{
+    std::vector<int> positions;
+    for (int id = 0; id < tabCount; ++id)
+        positions.push_back(GetTabItem(id));
+    return CompareTabsOrderText(positions);
 }
 
 void TfCompareDisplay::SaveTabsOrder()
 {
     if (!Layout())
         return;
-    QString order;
-    for (int id = 0; id < tabCount; ++id)
-        order += QString::number(GetTabItem(id));
-    Layout()->TabsOrder = order;
+    Layout()->TabsOrder = CurrentTabsOrder();
     if (FOwner.SaveLayout)
         FOwner.SaveLayout();
+}
+
+void TfCompareDisplay::SetLayout()
+{
+    if (!Layout())
+        return;
+    FRestoringTabs = true;
+    ApplyTabsOrder();
+    FRestoringTabs = false;
+    FExtendInfo->setVisible(Layout()->ShowExtDetail);
+    FExtTextAction->setChecked(Layout()->ShowExtDetail);
+    DoAResize();
 }
 
 int TfCompareDisplay::GetTabItem(int Id) const

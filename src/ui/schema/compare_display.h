@@ -66,6 +66,12 @@ public:
     void AddSearchTerm(const QString& Value, THighlightOperator HOper, bool IgnoreCase);
     // Index of the tab with identifier Id in the tab bar, -1 when none.
     int GetTabItem(int Id) const;
+    // The tab order as the layout keeps it: each tab's position, by
+    // identifier.
+    QString CurrentTabsOrder() const;
+    // Applies the owner's layout: the tab order and the extended information
+    // panel.
+    void SetLayout();
     void DoAResize();
 
     // The matches of Pattern in LineText as 0-based character offsets and

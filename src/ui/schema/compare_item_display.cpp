@@ -169,12 +169,14 @@ void TfCompareItem::DisplaySortChanged()
 
 void TfCompareItem::MakeLayoutDefault()
 {
+    // The window's current look is stored first, so that the default takes
+    // what the user sees rather than what was saved last.
+    if (SaveLayout) {
+        SaveLayout(false);
+    }
     TProjectList* list = CurPMItem ? CurPMItem->ProjectList() : nullptr;
     if (list && list->SysLayout() && SchemaCompare->CompareLayout) {
         list->SysLayout()->MakeLayoutDefault(SchemaCompare->CompareLayout);
-    }
-    if (SaveLayout) {
-        SaveLayout(false);
     }
 }
 

@@ -44,6 +44,18 @@ QStringList TCompareResultsDelegate::SplitCellText(const QString& Text)
     return {Text.left(cr), Text.mid(next)};
 }
 
+Qt::Alignment TCompareResultsDelegate::ColumnAlignment(int Column) const
+{
+    return Column >= 0 && Column < ccColumnCount ? FAlignments[static_cast<size_t>(Column)] : Qt::AlignLeft;
+}
+
+void TCompareResultsDelegate::SetColumnAlignment(int Column, Qt::Alignment Value)
+{
+    if (Column >= 0 && Column < ccColumnCount) {
+        FAlignments[static_cast<size_t>(Column)] = Value & Qt::AlignHorizontal_Mask;
+    }
+}
+
 QSize TCompareResultsDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const
 {
     const QSize hint = Index.data(Qt::SizeHintRole).toSize();
@@ -72,14 +84,10 @@ void TCompareResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewIte
     case ccState:
     case ccSelect: PaintImages(*Painter, Option, Index); break;
     case ccType: {
-        const TImageList* kinds = ImgMgr().piObjList16();
-        kinds->Draw(*Painter,
-                    QPoint(Option.rect.left() + kCompareDelegateGap,
-                           Option.rect.top() + (Option.rect.height() - kinds->Height()) / 2),
-                    static_cast<int>(record->TypeImgID));
+        PaintKindImage(*Painter, Option, static_cast<int>(record->TypeImgID));
         const auto* view = qobject_cast<const QAbstractItemView*>(widget);
         if (!view || view->viewport()->width() >= TypeTextMinWidth) {
-            PaintText(*Painter, Option, Index, kinds->Width());
+            PaintText(*Painter, Option, Index, ImgMgr().piObjList16()->Width());
         }
         break;
     }
@@ -88,12 +96,35 @@ void TCompareResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewIte
     Painter->restore();
 }
 
+void TCompareResultsDelegate::PaintKindImage(QPainter& Painter, const QStyleOptionViewItem& Option, int Kind) const
+{
+    const TImageList* kinds = ImgMgr().piObjList16();
+    const Qt::Alignment alignment = ColumnAlignment(ccType);
+    int left = Option.rect.left() + kCompareDelegateGap;
+    if (alignment.testFlag(Qt::AlignHCenter)) {
+        left = Option.rect.left() + Option.rect.width() / 2 - kinds->Width() / 2 - kCompareDelegateGap;
+    } else if (alignment.testFlag(Qt::AlignRight)) {
+        left = Option.rect.right() - kCompareDelegateGap - kinds->Width();
+    }
+    kinds->Draw(Painter, QPoint(left, Option.rect.top() + (Option.rect.height() - kinds->Height()) / 2), Kind);
+}
+
 void TCompareResultsDelegate::PaintText(QPainter& Painter, const QStyleOptionViewItem& Option,
                                         const QModelIndex& Index, int ImageWidth) const
 {
     const QStringList lines = SplitCellText(Index.data(Qt::DisplayRole).toString());
     const bool selected = Option.state.testFlag(QStyle::State_Selected);
-    const QRect cell = Option.rect.adjusted(ImageWidth + kCompareDelegateGap, 0, -kCompareDelegateGap, 0);
+    Qt::Alignment horizontal = ColumnAlignment(Index.column());
+    QRect cell = Option.rect.adjusted(ImageWidth + kCompareDelegateGap, 0, -kCompareDelegateGap, 0);
+    if (horizontal.testFlag(Qt::AlignRight)) {
+        cell = Option.rect.adjusted(kCompareDelegateGap, 0, -(ImageWidth + kCompareDelegateGap), 0);
+    } else if (horizontal.testFlag(Qt::AlignHCenter) && ImageWidth > 0) {
+        // The kind image sits just left of the middle; its text follows it.
+        cell = Option.rect.adjusted(Option.rect.width() / 2, 0, -kCompareDelegateGap, 0);
+        horizontal = Qt::AlignLeft;
+    } else if (horizontal.testFlag(Qt::AlignHCenter)) {
+        cell = Option.rect.adjusted(kCompareDelegateGap, 0, -kCompareDelegateGap, 0);
+    }
     QColor textColor = Option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     if (GrayOwners && (Index.column() == ccSourceOwner || Index.column() == ccTargetOwner)) {
         textColor = QColor(Qt::lightGray);
@@ -103,18 +134,18 @@ void TCompareResultsDelegate::PaintText(QPainter& Painter, const QStyleOptionVie
     const QFontMetrics metrics(Option.font);
     const QString first = metrics.elidedText(lines.front(), Qt::ElideRight, cell.width());
     if (lines.size() == 1) {
-        Painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, first);
+        Painter.drawText(cell, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, first);
         return;
     }
     const QRect firstLine(cell.left(), cell.top() + 2, cell.width(), metrics.height());
-    Painter.drawText(firstLine, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, first);
+    Painter.drawText(firstLine, horizontal | Qt::AlignTop | Qt::TextSingleLine, first);
     QFont small = Option.font;
     small.setPointSize(8);
     Painter.setFont(small);
     Painter.setPen(selected ? QColor(Qt::white) : QColor(Qt::lightGray));
     const QFontMetrics smallMetrics(small);
     const QRect secondLine(cell.left(), firstLine.bottom() + 1, cell.width(), smallMetrics.height());
-    Painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+    Painter.drawText(secondLine, horizontal | Qt::AlignTop | Qt::TextSingleLine,
                      smallMetrics.elidedText(lines.at(1), Qt::ElideRight, cell.width()));
 }
 

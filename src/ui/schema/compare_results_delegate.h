@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/schema/compare_row_texts.h"
+
 #include <QStyledItemDelegate>
 
+#include <array>
 #include <functional>
 
 // Paints the result rows of the schema compare grid: the object-kind image
@@ -17,6 +20,10 @@ public:
 
     // Owner columns drawn in silver (the compare ignores owners).
     bool GrayOwners = false;
+    // The horizontal alignment of each column's text and kind image, by
+    // column index; the layout sets them.
+    Qt::Alignment ColumnAlignment(int Column) const;
+    void SetColumnAlignment(int Column, Qt::Alignment Value);
     // Paints a group row's header; false leaves the row to the plain look.
     std::function<bool(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index)> PaintGroupRow;
 
@@ -33,4 +40,9 @@ private:
     void PaintText(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,
                    int ImageWidth) const;
     void PaintImages(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const;
+    void PaintKindImage(QPainter& Painter, const QStyleOptionViewItem& Option, int Kind) const;
+
+    std::array<Qt::Alignment, ccColumnCount> FAlignments{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
+                                                        Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
+                                                        Qt::AlignLeft};
 };

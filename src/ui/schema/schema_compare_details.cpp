@@ -44,7 +44,8 @@ void TfSchemaCompare::DisplayCompare(const QString& DefSource, const QString& De
         // refresh replaces them, so the display is set up again after one.
         FDisplay->Initialise(Project->SourceSchema(), Project->TargetSchema(), Project->Options(), SMSource.get(),
                              SMTarget.get());
-        FDisplay->SetOwner({CompareLayout, [this] { return CurPMItem && CurPMItem->SwitchActive(); }, {}});
+        FDisplay->SetOwner({CompareLayout, [this] { return CurPMItem && CurPMItem->SwitchActive(); },
+                            [this] { SaveLayout(true); }});
         FDisplay->SetTabsMode(SchemaCompareDetailsTabsMode(Project->SourceSchema() ? Project->SourceSchema()
                                                                                    : Project->TargetSchema()));
         FDisplayReady = true;

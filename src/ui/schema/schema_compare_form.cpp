@@ -25,10 +25,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QStyleOptionHeader>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -73,6 +75,21 @@ public:
         setSectionsClickable(true);
         setSortIndicatorShown(true);
         setStretchLastSection(false);
+        // The user drags the columns into the order the layout keeps.
+        setSectionsMovable(true);
+        setFirstSectionMovable(true);
+    }
+
+    // The alignment of each column's caption, as its cells have it.
+    std::function<Qt::Alignment(int)> SectionAlignment;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* Option, int LogicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(Option, LogicalIndex);
+        if (SectionAlignment) {
+            Option->textAlignment = SectionAlignment(LogicalIndex) | Qt::AlignVCenter;
+        }
     }
 };
 
@@ -89,6 +106,8 @@ TfSchemaCompare::TfSchemaCompare(QWidget* Parent)
     BuildControls();
     BuildCommandControls();
     BuildCompareItemControls();
+    ArrangeToolBar();
+    ArrangeInfoBar();
 }
 
 TfSchemaCompare::~TfSchemaCompare()
@@ -116,7 +135,9 @@ void TfSchemaCompare::BuildControls()
     resultsLayout->addWidget(pResultsCaption);
     vtResults = new QTreeView(pResults);
     vtResults->setObjectName(QStringLiteral("vtResults"));
-    vtResults->setHeader(new TSchemaCompareHeader(vtResults));
+    auto* header = new TSchemaCompareHeader(vtResults);
+    header->SectionAlignment = [this](int Column) { return ColumnAlignment(Column); };
+    vtResults->setHeader(header);
     vtResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     vtResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vtResults->setUniformRowHeights(false);
@@ -149,6 +170,7 @@ void TfSchemaCompare::BuildControls()
     layout->addWidget(MainSplit, 1);
     BuildSelectionControls();
     BuildFilterControls();
+    BuildLayoutControls();
 }
 
 QWidget* TfSchemaCompare::BuildToolBar()
@@ -293,6 +315,7 @@ void TfSchemaCompare::SetStatus(int Modified, int Same, int NotInTarget, int Not
         counter->show();
     }
     SetDirectionState(Modified + NotInTarget + NotInSource > 0);
+    SetStatusLayoutSizes();
 }
 
 QString TfSchemaCompare::SideLabel(bool SourceSide) const
@@ -323,8 +346,8 @@ bool TfSchemaCompare::event(QEvent* Event)
         RunVisibleFilterPass();
         return true;
     }
-    if (Event->type() == QEvent::Resize && fCompareItemFrm) {
-        fCompareItemFrm->ResizeSettings();
+    if (Event->type() == QEvent::Resize) {
+        FormResize();
     }
     if (Event->type() < QEvent::Type(WM_FIRST_MESSAGE) || Event->type() >= QEvent::Type(WM_DIMMER_CLOSE)) {
         return QWidget::event(Event);
@@ -404,6 +427,7 @@ void TfSchemaCompare::CloseTab()
     }
     FClosed = true;
     FocusTimer.stop();
+    SaveLayout(true);
     DropCompareItem();
     ReleaseDisplay();
     FModel->SetRows(nullptr);

@@ -16,6 +16,8 @@
 #include <vector>
 
 class QAction;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPainter;
 class QStyleOptionViewItem;
@@ -102,6 +104,27 @@ public:
     // The counters' captions and the direction button's state.
     void SetStatus(int Modified, int Same, int NotInTarget, int NotInSource);
     void SetInfoLayout();
+
+    // Layout persistence (schema_compare_layout.cpp). SaveLayout writes the
+    // columns, the panel heights and the detail tab order into the layout,
+    // with CheckAuto only while "Auto Save Layout Changes" is ticked;
+    // SetLayout applies the layout to the window; SetEvenColumns spreads
+    // the columns over the grid and saves by the auto-save rule.
+    void SaveLayout(bool CheckAuto);
+    void SetLayout();
+    void SetEvenColumns();
+    // A right click on a column's header: left, centred, right, left again.
+    void CycleColumnAlignment(int Column);
+    Qt::Alignment ColumnAlignment(int Column) const;
+    QSplitter* Splitter() const { return MainSplit; }
+
+    // The tool bar for the window's width (schema_compare_tool_bar.cpp).
+    // ChgToolState: narrow; ChgOtherToolState: the width class.
+    bool ChgToolState() const;
+    int ChgOtherToolState() const;
+    void UpdateToolButtons();
+    void SetStatusLayoutSizes();
+    void SetInfoLayoutSizes();
 
     const TCompareRows& Rows() const { return FRows; }
     TCompareResultsModel* Model() const { return FModel; }
@@ -272,6 +295,32 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    // The window's resize: the panels, the bars and the grid's height.
+    void FormResize();
+    void SplitterMoved();
+    // The grid's client width changed by Change pixels.
+    void SpringColumns(int Change);
+    void BuildLayoutControls();
+    // The height the grid and the details share, and the grid's part of it.
+    int SharedHeight() const;
+    void SetGridHeight(int Height);
+    std::vector<int> ColumnWidths() const;
+    void ApplyColumnWidths(const std::vector<int>& Widths);
+    void SettleGeometry();
+    // Puts the tool bar's and the info bar's controls into their places
+    // once every part of the window has made its own.
+    void ArrangeToolBar();
+    void ArrangeInfoBar();
+    void SetToolButtonMode(QToolButton* Button, bool Large, int LargeImage, int CompactImage);
+    void ArrangeToolClusters(bool Narrow, int WidthClass);
+    // Nested layouts rather than panels, so that moving a button between
+    // them never gives it a new parent (which would hide it for a while).
+    QGridLayout* FDependCluster = nullptr;
+    QGridLayout* FSingleCluster = nullptr;
+    QHBoxLayout* FBeforeDisplay = nullptr;
+    QGridLayout* FInfoGrid = nullptr;
+    QWidget* grVline = nullptr;
+
     void BuildControls();
     QWidget* BuildToolBar();
     QWidget* BuildInfoBar();
@@ -389,6 +438,9 @@ private:
     int FSessionColZeroSize = 0;
     int FLastKnownWidth = 0;
     int FLastKnownFormHeight = 0;
+    int FLastKnownSplitterPos = 0;
+    bool FUpdatingLayout = false;
+    bool FSpringing = false;
     bool FPending = false;
     bool FPendedOnce = false;
     int FTabID = -1;

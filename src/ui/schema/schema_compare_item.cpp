@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
@@ -75,6 +76,7 @@ void TfSchemaCompare::MakeCompareItem()
     if (!fCompareItemFrm) {
         fCompareItemFrm = new TfCompareItem(this, Project, CompareFilter, CurPMItem);
         fCompareItemFrm->OnFiltersClosed = [this] { FiltersPanelClosed(); };
+        fCompareItemFrm->SaveLayout = [this](bool CheckAuto) { SaveLayout(CheckAuto); };
         // The result buttons and the counters show a persisted filter's
         // result rule from the start.
         if (CompareFilter) {
@@ -118,7 +120,9 @@ void TfSchemaCompare::CounterClicked(QToolButton* Counter)
 
 bool TfSchemaCompare::PaintGroupRow(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index)
 {
-    const TResultGroup* group = Index.column() == 0 ? FModel->GroupOfNode(Index) : nullptr;
+    // A group row spans from the first column shown, whichever that is.
+    const bool spanStart = Index.column() == vtResults->header()->logicalIndex(0);
+    const TResultGroup* group = spanStart ? FModel->GroupOfNode(Index) : nullptr;
     if (!fCompareItemFrm || !group || Index.parent().isValid()) {
         return false;
     }

@@ -117,6 +117,7 @@ void TfSchemaCompare::Pending(bool AsRefresh)
     pResultsCaption->setText(QStringLiteral("Waiting for results..."));
     ShowWaitState(AsRefresh ? QStringLiteral("Refreshing Compare...") : QStringLiteral("Waiting for compare results..."));
     SetTabCaption();
+    UpdateToolButtons();
 }
 
 void TfSchemaCompare::DisposeRows()
@@ -184,6 +185,9 @@ void TfSchemaCompare::Load()
         ApplyProjectLayout();
         BuildResultRows();
         PlanModifiedTables();
+        SettleGeometry();
+        SetLayout();
+        FLastKnownFormHeight = 0;
         // The results carry the selection the script reads; the item
         // remembers what the user took out in earlier runs.
         ApplyRowSelectionToResults(FRows);
@@ -282,6 +286,10 @@ void TfSchemaCompare::ApplyProjectLayout()
         }
         CompareLayout = FOwnLayout.get();
     }
+    if (CompareLayout->IsNew) {
+        SettleGeometry();
+        SetEvenColumns();
+    }
 }
 
 void TfSchemaCompare::BuildResultRows()
@@ -322,15 +330,6 @@ void TfSchemaCompare::BuildResultRows()
     for (int g = 0; g < FModel->rowCount(); ++g) {
         vtResults->setFirstColumnSpanned(g, QModelIndex(), FRows.Style() != gsNone);
     }
-    for (int column : {ccState, ccSelect}) {
-        vtResults->header()->setSectionResizeMode(column, QHeaderView::Fixed);
-    }
-    for (int column : {ccSourceOwner, ccSourceName, ccTargetOwner, ccTargetName}) {
-        vtResults->header()->setSectionResizeMode(column, QHeaderView::Stretch);
-    }
-    vtResults->header()->resizeSection(ccType, FSessionColZeroSize > 0 ? FSessionColZeroSize : 80);
-    vtResults->header()->resizeSection(ccState, 32);
-    vtResults->header()->resizeSection(ccSelect, 45);
 }
 
 void TfSchemaCompare::PlanModifiedTables()
@@ -369,7 +368,6 @@ void TfSchemaCompare::ApplySavedSort()
 
 void TfSchemaCompare::FinishLoad()
 {
-    FLastKnownFormHeight = 0;
     if (CompareLayout->ExpandAll) {
         ExpandContract(0);
     }
@@ -377,6 +375,10 @@ void TfSchemaCompare::FinishLoad()
     SetInfoLayout();
     vtResults->viewport()->update();
     MakeFirstFocusNode(false);
+    // The first fit after a load: the stored grid height and the columns.
+    SettleGeometry();
+    FLastKnownSplitterPos = 0;
+    FormResize();
     FSaveLayoutOff = false;
     bSync->setEnabled(true);
     bSingleScript->setEnabled(true);
@@ -422,6 +424,10 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle)
         ExpandContract(0);
     }
     ApplySavedSort();
+    if (NewStyle >= 20) {
+        // A reverted look brings its own column order and alignment.
+        SetLayout();
+    }
     if (fCompareItemFrm) {
         fCompareItemFrm->SetDisplayGroup(static_cast<int>(CompareLayout->GroupStyle), CompareLayout);
     }

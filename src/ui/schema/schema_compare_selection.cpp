@@ -177,6 +177,7 @@ void TfSchemaCompare::DependClicked()
     }
     bIgnoreDep->setText(down ? QStringLiteral("Depend OFF") : QStringLiteral("Depend ON"));
     FModel->SetDependOn(down);
+    UpdateToolButtons();
 }
 
 void TfSchemaCompare::AllowDropsClicked()
@@ -190,4 +191,5 @@ void TfSchemaCompare::AllowDropsClicked()
     }
     bAllowDrops->setToolTip(SchemaCompareAllowDropsTip(down ? QStringLiteral("Dependent Drops ARE Active")
                                                             : QStringLiteral("Dependent Drops NOT Active")));
+    UpdateToolButtons();
 }
