@@ -333,6 +333,8 @@ TProjectListItem* TfProjectManager::MatchingProject() const
 void TfProjectManager::FindAndRun()
 {
     if (TProjectListItem* match = MatchingProject()) {
+        // A password the match wants is asked on its own row.
+        FocusNode(match);
         RunProject(QModelIndex(), match, false, false);
     }
 }

@@ -67,7 +67,7 @@ public:
     {
         for (QWidget* widget : QApplication::allWidgets()) {
             auto* dialog = qobject_cast<TfMsgDialog*>(widget);
-            if (!dialog || !dialog->isVisible() || dialog->Closing() || dialog->HaveResult) {
+            if (!dialog || dialog->Closing() || dialog->HaveResult) {
                 continue;
             }
             Asked << dialog->lMsgDlgInfo->toPlainText();
@@ -138,6 +138,9 @@ protected:
             item->Selected = spec.Checked;
             item->ProjectFilename = FileOf(spec.Name);
             item->SetLastSaved(DateTimeNow());
+            // Runs go straight to the tab manager, with no password asked.
+            item->SetAskSrcPassword(false);
+            item->SetAskTgtPassword(false);
             QFile file(item->ProjectFilename);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("<Project/>");
@@ -154,6 +157,7 @@ protected:
         Form = std::make_unique<TfProjectManager>(&Tabs);
         Form->LoadList(ListFile());
         Form->resize(900, 500);
+        Form->show();
     }
 
     TProjectListItem* Item(const char* Name) const

@@ -366,7 +366,8 @@ TEST_F(ProjectManagerCommandsTest, ExpandOrCollapseAllFollowsWhatIsShown)
     const auto expandedGroups = [this] {
         int count = 0;
         for (int r = 0; r < Form->TreeModel().rowCount(); ++r) {
-            count += Form->Tree()->isExpanded(Form->TreeModel().index(r, 0)) ? 1 : 0;
+            const QModelIndex group = Form->TreeModel().index(r, 0);
+            count += Form->TreeModel().rowCount(group) > 0 && Form->Tree()->isExpanded(group) ? 1 : 0;
         }
         return count;
     };
