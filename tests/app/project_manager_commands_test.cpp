@@ -380,4 +380,37 @@ TEST_F(ProjectManagerCommandsTest, ExpandOrCollapseAllFollowsWhatIsShown)
     EXPECT_EQ(expandedGroups(), groups);
 }
 
+TEST_F(ProjectManagerCommandsTest, TheTreesKeysRunEditCheckAndMove)
+{
+    WriteList(CheckedProjects);
+    OpenForm();
+    const auto press = [this](int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, Key, Modifiers);
+        QApplication::sendEvent(Form->Tree(), &event);
+    };
+    Focus("Kept");
+    press(Qt::Key_Return);
+    EXPECT_EQ(Tabs.NamesOf(ttSchemaView), QStringList{"Kept"});
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Tabs.NamesOf(ttProjectEdit), QStringList{"Kept"});
+
+    press(Qt::Key_Space);
+    EXPECT_TRUE(Item("Kept")->Selected);
+    press(Qt::Key_Space);
+    EXPECT_FALSE(Item("Kept")->Selected);
+
+    // Ctrl+Down goes to the next node of the same level, a group after a group.
+    Form->Tree()->setCurrentIndex(GroupRow("Alpha"));
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Form->Tree()->currentIndex(), GroupRow("Beta"));
+    press(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Form->Tree()->currentIndex(), GroupRow("Alpha"));
+
+    // Space on a group checks all of its projects.
+    Form->Tree()->setCurrentIndex(GroupRow("Beta"));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(Item("Kept")->Selected);
+    EXPECT_TRUE(Item("Fresh")->Selected);
+}
+
 } // namespace project_manager_commands_test
