@@ -6,6 +6,7 @@
 #include "project/project_list.h"
 #include "project/system_settings.h"
 #include "ui/controls/drop_down_panel.h"
+#include "ui/controls/gradient_header.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -155,6 +156,7 @@ void TfProjectDropPanels::BuildHistoryPanel()
     vHistory->setRootIsDecorated(false);
     vHistory->setUniformRowHeights(true);
     vHistory->setIconSize(QSize(24, 24));
+    vHistory->setHeader(new TGradientHeaderView(Qt::Horizontal, vHistory));
     FHistoryModel = new TProjectHistoryModel(this);
     vHistory->setModel(FHistoryModel);
     vHistory->header()->setStretchLastSection(false);
