@@ -53,9 +53,17 @@ bool TfProjectManager::ImportProject(const QString& FileName)
 {
     TProjectListItem* item = nullptr;
     QString error;
+    const int listed = FProjectList->Count();
     if (!FProjectList->ImportV6Project(FileName, item, error, true) || !item) {
         ShowNote(this, error, QImage(), ProjectImportNoteMs);
         return false;
+    }
+    if (FProjectList->Count() == listed) {
+        // The file is listed already: a failed import would drop the entry
+        // it has, so its editor opens instead.
+        FocusNode(item);
+        EditProject(*item);
+        return true;
     }
     if (FTabMgr) {
         FTabMgr->Command(ttProjectImport, item, nullptr, MakeProjectElements(FProjectGroups.get(), FServerList.get()));

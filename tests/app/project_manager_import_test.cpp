@@ -77,6 +77,16 @@ TEST_F(ProjectManagerImportTest, ACurrentProjectIsHandedToTheEditorAndABadOneCha
     EXPECT_TRUE(NoteShown(QStringLiteral("Cannot find the Project Name line - is this a valid SQL Zarvo project?")));
 }
 
+TEST_F(ProjectManagerImportTest, AListedFileOpensItsEntryInsteadOfAnotherImport)
+{
+    const QString file = WriteProject(QStringLiteral("Night Build"));
+    ASSERT_TRUE(Form->ImportProject(file));
+    ASSERT_TRUE(Form->ImportProject(file));
+    EXPECT_EQ(Tabs.NamesOf(ttProjectImport), QStringList{"Night Build"});
+    EXPECT_EQ(Tabs.NamesOf(ttProjectEdit), QStringList{"Night Build"});
+    EXPECT_EQ(ListedNames(), (QStringList{"Night Build", "Sales"}));
+}
+
 TEST_F(ProjectManagerImportTest, AnExtensionInCapitalsIsSkipped)
 {
     const QString good = WriteProject(QStringLiteral("Night Build"));
