@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QPolygon>
 
@@ -215,4 +216,13 @@ void PaintProjectRow(QPainter& Painter, const QRect& Rect, const TProjectRowPict
         }
     }
     Painter.restore();
+}
+
+QIcon ProjectRowGlyphIcon(TProjectRowGlyph Glyph, int Size)
+{
+    QPixmap pixmap(Size, Size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    PaintProjectRowGlyph(painter, QRect(0, 0, Size, Size), Glyph);
+    return QIcon(pixmap);
 }

@@ -2,6 +2,8 @@
 
 #include "app/project_item_row.h"
 
+#include <QIcon>
+
 class QFont;
 class QPainter;
 class QRect;
@@ -18,3 +20,6 @@ struct TProjectRowPaint {
 // labels' font.
 void PaintProjectRow(QPainter& Painter, const QRect& Rect, const TProjectRowPicture& Row, const QFont& Font,
                      const TProjectRowPaint& How);
+
+// A row glyph as a Size x Size icon, for buttons that stand for the row's images.
+QIcon ProjectRowGlyphIcon(TProjectRowGlyph Glyph, int Size);

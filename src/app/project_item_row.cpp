@@ -227,6 +227,15 @@ void ProjectRowAddLastRun(TProjectRowPicture& Row, const TProjectListItem& Item,
     progress.Visible = progressing;
 }
 
+} // namespace
+
+int ProjectRowActionImageLeft(const TProjItemSizes& Sizes, int RowWidth, int Index)
+{
+    return RowWidth - Sizes.ActionButtons + 2 + Index * ProjectRowImageStep;
+}
+
+namespace {
+
 void ProjectRowAddActions(TProjectRowPicture& Row, const TProjectListItem& Item, const TProjectRowContext& Ctx)
 {
     const int left = Ctx.RowWidth - Ctx.Sizes.ActionButtons + 2;
@@ -243,7 +252,8 @@ void ProjectRowAddActions(TProjectRowPicture& Row, const TProjectListItem& Item,
     const QString hints[] = {QStringLiteral("Run this project"), QStringLiteral("Edit this project"),
                              ProjectDeleteHint(Ctx.AllowDelete)};
     for (int i = 0; i < 3; ++i) {
-        ProjectRowAddGlyph(Row, glyphs[i].first, QPoint(left + i * ProjectRowImageStep, top), glyphs[i].second,
+        ProjectRowAddGlyph(Row, glyphs[i].first, QPoint(ProjectRowActionImageLeft(Ctx.Sizes, Ctx.RowWidth, i), top),
+                           glyphs[i].second,
                            hints[i])
             .Visible = shown;
     }

@@ -110,6 +110,9 @@ struct TProjectRowContext {
     std::function<int(const QString& Text, int FontPixels)> TextWidth;
 };
 
+// The left edge of a project row's action image: 0 run, 1 edit, 2 delete.
+int ProjectRowActionImageLeft(const TProjItemSizes& Sizes, int RowWidth, int Index);
+
 // Fills the picture of a project row (the row form's project panel).
 TProjectRowPicture SetProjectItem(const TProjectListItem& Item, const TProjectRowContext& Context);
 

@@ -47,6 +47,27 @@ TProjItemSizes SetProjectItemSizes(int ClientWidth)
     return sizes;
 }
 
+int ProjectHistoryPanelHeight(int ClientHeight)
+{
+    constexpr int SmallestHistoryHeight = 300;
+    return std::max(ProjectItemRoundHalfEven(ClientHeight * 0.7), SmallestHistoryHeight);
+}
+
+TProjectHeaderPlacement ProjectHeaderPlacement(const TProjItemSizes& Sizes, const int (&ActionLefts)[3])
+{
+    constexpr int ProjectHeaderButtonGap = 4;
+    TProjectHeaderPlacement placement;
+    placement.Separators[0] = Sizes.FirstButtons;
+    placement.Separators[1] = Sizes.FirstButtons + Sizes.Project;
+    placement.Separators[2] = Sizes.FirstButtons + Sizes.Project + Sizes.Detail;
+    placement.ProjectCentre = Sizes.FirstButtons + Sizes.Project / 2;
+    placement.DetailCentre = Sizes.FirstButtons + Sizes.Project + Sizes.Detail / 2;
+    for (int i = 0; i < 3; ++i) {
+        placement.ButtonLefts[i] = ActionLefts[i] - ProjectHeaderButtonGap;
+    }
+    return placement;
+}
+
 int CalcNodeHeight(const TProjectListItem* Item)
 {
     if (!Item) {

@@ -23,6 +23,22 @@ struct TProjItemSizes {
 // to even.
 TProjItemSizes SetProjectItemSizes(int ClientWidth);
 
+// The history panel's height for the project manager's client height:
+// seven tenths, halves to even, at least 300.
+int ProjectHistoryPanelHeight(int ClientHeight);
+
+// Where the project manager's header puts its parts for the rows' zones:
+// the zone separators, the centres of the "Project" and "Project Details"
+// labels, and the left edges of the header's run, edit and delete buttons
+// (4 pixels left of the row's images, whose left edges ActionLefts holds).
+struct TProjectHeaderPlacement {
+    int Separators[3] = {};
+    int ProjectCentre = 0;
+    int DetailCentre = 0;
+    int ButtonLefts[3] = {};
+};
+TProjectHeaderPlacement ProjectHeaderPlacement(const TProjItemSizes& Sizes, const int (&ActionLefts)[3]);
+
 // The heights of the rows: a group row, a plain project row and a project
 // row with room for its error line.
 inline constexpr int ProjectGroupRowHeight = 27;

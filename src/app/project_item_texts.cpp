@@ -6,9 +6,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace {
-
-// The locale's short date and long time.
 QString ProjectItemDateTimeText(TDateTime Value)
 {
     const QDateTime moment = QDateTimeFrom(Value);
@@ -16,6 +13,8 @@ QString ProjectItemDateTimeText(TDateTime Value)
     return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            locale.toString(moment.time(), QLocale::LongFormat);
 }
+
+namespace {
 
 QString ProjectItemWithTarget(const QString& Text, const QString& Target)
 {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/date_time.h"
+
 #include <QString>
 
 class TProjectListItem;
+
+// A time as the rows and the history show it: the locale's short date and
+// long time.
+QString ProjectItemDateTimeText(TDateTime Value);
 
 // The headline of a progress message: its text before the first "|",
 // trimmed.

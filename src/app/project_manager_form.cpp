@@ -1,6 +1,7 @@
 #include "app/project_manager_form.h"
 
 #include "app/base_tab_manager.h"
+#include "app/project_drop_panels.h"
 #include "app/project_item_form.h"
 #include "app/project_tree_model.h"
 #include "app/window_message_router.h"
@@ -25,7 +26,9 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextStream>
@@ -43,17 +46,6 @@ constexpr int ProjectManagerNoteMs = 10000;
 constexpr int ProjectManagerNameWidth = 320;
 // Room above and below the text of a plain row.
 constexpr int ProjectManagerRowPadding = 8;
-
-QToolButton* MakeProjectFilterButton(QWidget* Parent, const char* Name, const QString& Text, const QString& Hint)
-{
-    auto* button = new QToolButton(Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setText(Text);
-    button->setToolTip(Hint);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    return button;
-}
 
 } // namespace
 
@@ -97,6 +89,8 @@ void TfProjectManager::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    BuildCommandActions();
+    BuildDropPanels();
     FToolPanel = BuildToolPanel();
     FHeaderPanel = BuildHeaderPanel();
     layout->addWidget(FToolPanel);
@@ -134,16 +128,32 @@ void TfProjectManager::BuildControls()
             group->Expanded = false;
         }
     });
-    connect(vEd, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& Index) { RunProject(Index, nullptr, false, false); });
+    connect(vEd, &QTreeView::doubleClicked, this, [this](const QModelIndex& Index) {
+        if (!FModel->ItemAt(Index)) {
+            return;
+        }
+        if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier)) {
+            EditProject(Index);
+        } else {
+            RunProject(Index, nullptr, false, false);
+        }
+    });
     ApplyCaptionRowHeight();
+    BuildPopMenu();
     vEd->installEventFilter(this);
+    bFind->installEventFilter(this);
 }
 
 bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == vEd && (Event->type() == QEvent::Resize || Event->type() == QEvent::Move)) {
         CheckTreeBounds();
+    }
+    if (Event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if ((Watched == vEd && TreeKeyPressed(key)) || (Watched == bFind && SearchKeyPressed(key))) {
+            return true;
+        }
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -176,46 +186,36 @@ QWidget* TfProjectManager::BuildToolPanel()
     panel->setObjectName(QStringLiteral("PM"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 4, 6, 4);
-    bHideCompare = MakeProjectFilterButton(panel, "bHideCompare", QStringLiteral("Hide Schema Compare"),
-                                           QStringLiteral("Hide schema compare projects"));
-    bHideSchemaView = MakeProjectFilterButton(panel, "bHideSchemaView", QStringLiteral("Hide Schema View"),
-                                              QStringLiteral("Hide schema view projects"));
-    bHideData = MakeProjectFilterButton(panel, "bHideData", QStringLiteral("Hide Data Compare"),
-                                        QStringLiteral("Hide data compare projects"));
-    bShowChecked = MakeProjectFilterButton(panel, "bShowChecked", QStringLiteral("Checked Only"),
-                                           QStringLiteral("Show only the checked projects"));
-    bHideGroups = MakeProjectFilterButton(panel, "bHideGroups", QStringLiteral("Project Groups OFF"),
-                                          QStringLiteral("Display projects using project grouping"));
-    for (QToolButton* button : {bHideCompare, bHideSchemaView, bHideData, bShowChecked, bHideGroups}) {
-        row->addWidget(button);
-        connect(button, &QToolButton::toggled, this, &TfProjectManager::FilterButtonToggled);
-    }
+    AddCommandButtons(row, panel);
     row->addStretch();
     bFind = new QLineEdit(panel);
     bFind->setObjectName(QStringLiteral("bFind"));
     bFind->setPlaceholderText(QStringLiteral("Search (/s sources, /t targets)"));
-    bFind->setClearButtonEnabled(true);
     bFind->setMinimumWidth(220);
     row->addWidget(bFind);
+    BuildSearchButton();
     connect(bFind, &QLineEdit::textChanged, this, &TfProjectManager::SetTextFilter);
     return panel;
 }
 
-QWidget* TfProjectManager::BuildHeaderPanel()
+void TfProjectManager::BuildDropPanels()
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pHeader"));
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(8, 2, 8, 2);
-    auto* project = new QLabel(QStringLiteral("Project"), panel);
-    lDetail = new QLabel(QStringLiteral("Project Details"), panel);
-    lDetail->setObjectName(QStringLiteral("lDetail"));
-    // The labels stand over the tree's two columns.
-    project->setFixedWidth(ProjectManagerNameWidth - 10);
-    row->addWidget(project);
-    row->addWidget(lDetail);
-    row->addStretch();
-    return panel;
+    FDropPanels = new TfProjectDropPanels(this);
+    bHideCompare = FDropPanels->bHideCompare;
+    bHideSchemaView = FDropPanels->bHideSchemaView;
+    bHideData = FDropPanels->bHideData;
+    bShowChecked = FDropPanels->bShowChecked;
+    bHideGroups = FDropPanels->bHideGroups;
+    for (QToolButton* button : {bHideCompare, bHideSchemaView, bHideData, bShowChecked, bHideGroups}) {
+        connect(button, &QToolButton::toggled, this, &TfProjectManager::FilterButtonToggled);
+    }
+}
+
+void TfProjectManager::ToggleDropPanel(TProjectDropKind Kind)
+{
+    const char* buttons[] = {"bFilter", "bSort", "bHistory"};
+    auto* button = findChild<QToolButton*>(QString::fromLatin1(buttons[static_cast<int>(Kind)]));
+    FDropPanels->Toggle(Kind, button);
 }
 
 void TfProjectManager::FilterButtonToggled()
@@ -282,7 +282,10 @@ void TfProjectManager::ApplyStoredSettings()
     bHideData->setChecked(settings.DataFilter());
     bShowChecked->setChecked(settings.AllChecked());
     bHideGroups->setChecked(settings.GroupsOn());
+    FDropPanels->PressSortButton(settings.SortValue);
     bFind->setText(settings.TextFilter);
+    FFindShowsClear = !settings.TextFilter.isEmpty();
+    ShowFindButtonState();
     FLoadingSettings = false;
     FModel->SetTextFilter(settings.TextFilter);
 }
@@ -292,8 +295,8 @@ void TfProjectManager::SetDisplayWithGroups(bool Initial)
     const bool groupsOn = FProjectList->ProjectSettings()->GroupsOn();
     FModel->SetGroupsWanted(groupsOn);
     bHideGroups->setText(groupsOn ? QStringLiteral("Project Groups ON") : QStringLiteral("Project Groups OFF"));
-    bHideGroups->setToolTip(groupsOn ? QStringLiteral("Display projects ignoring project grouping")
-                                     : QStringLiteral("Display projects using project grouping"));
+    bHideGroups->setToolTip(groupsOn ? QStringLiteral("Click to display projects ignoring project grouping")
+                                     : QStringLiteral("Click to display projects using project grouping"));
     RebuildTree(Initial);
 }
 
@@ -331,6 +334,8 @@ void TfProjectManager::SetTextFilter(const QString& FilterText)
     }
     FProjectList->ProjectSettings()->TextFilter = FilterText;
     FModel->SetTextFilter(FilterText);
+    FFindShowsClear = !FilterText.isEmpty();
+    ShowFindButtonState();
 }
 
 // Every filter and count inside one update of the tree, so it repaints once.

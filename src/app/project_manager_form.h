@@ -12,12 +12,17 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QKeySequence>
 
 #include <functional>
 #include <memory>
 #include <set>
 
+class QKeyEvent;
+class QFrame;
 class QLabel;
+class QAction;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QTreeView;
@@ -32,6 +37,13 @@ class TProjectTreeModel;
 class TfProjectItem;
 class TServerList;
 class TXMLProjectList;
+class QMenu;
+class TfProjectDropPanels;
+
+// What a group action does to each of its projects.
+enum TActionType { atRun, atEdit, atDelete };
+// The drop panels of the tool buttons.
+enum class TProjectDropKind { Filter, Sort, History };
 
 // The project manager, the window of the main window's first tab: the
 // projects as a tree of groups or as a flat list, filtered and sorted as the
@@ -59,8 +71,66 @@ public:
     // The search box's text filter ("/s" sources only, "/t" targets only).
     void SetTextFilter(const QString& FilterText);
     void RefreshProjectList();
-    // A new untitled project in the project editor.
-    void NewProject();
+    // A new untitled project in the project editor; with groups shown it
+    // joins the focused row's group.
+    int NewProject();
+    // The project of Node (the focused row without one) in its editor;
+    // false when Node is no project row.
+    bool EditProject(const QModelIndex& Node);
+    // The project editor makes a copy of Node's project (the focused row's
+    // without one).
+    int DupProject(const QModelIndex& Node);
+    // Removes Node's project (the focused row's) from the list after closing
+    // its tabs; an active one is refused, a new one only has its tabs
+    // closed. Ask puts the question first; DoRefresh rebuilds the tree.
+    void DeleteProject(const QModelIndex& Node, bool DoRefresh, bool Ask);
+    // Removes the list entry at Index (an unsaved new one) and refreshes.
+    void DeleteProjectItem(int Index);
+    // Runs, edits or deletes every checked project (GroupID -1) or every
+    // project of the group, in tree order, skipping running ones.
+    void GroupAction(TActionType ActionType, int GroupID);
+    // Checks or unchecks the visible project rows of the group (-1: all).
+    void MarkProjectListItems(int GroupID, bool Selected);
+    // Expands all groups, or collapses them when all were expanded.
+    void ExpandCollapseAll();
+    // The search box's text as the filter; without Forced a shown filter is
+    // cleared instead, so the same button searches and clears.
+    void SetFilterValue(const QString& Text, bool Forced = false);
+    // The first project of the other compare type with the same source and
+    // target as the focused one; nullptr when none.
+    TProjectListItem* MatchingProject() const;
+    // Runs MatchingProject.
+    void FindAndRun();
+    // Moves the focused project into the group and saves the list.
+    void ChangeGroup(int GroupID);
+
+    // Imports each file by its extension (".rqx", ".szp", ".ozp", ".xml");
+    // others are skipped.
+    void ImportFiles(const QStringList& FileNames);
+    // A current project file into the list and the editor; false after a note.
+    bool ImportProject(const QString& FileName);
+    // A version-5 project file, as SuggestType or as the user chooses.
+    bool ImportV5Project(const QString& FileName, TProjectType SuggestType);
+    // The project files of a version-5 project list; always false.
+    bool ImportV5ProjectList(const QString& FileName);
+    // Writes a copy of the focused project to FileName; the list is unchanged.
+    bool ExportProject(const QString& FileName);
+    // The file dialogs of import and export.
+    void ChooseImportFiles();
+    void ChooseExportFile();
+
+    // Runs the listed project ID from the history panel.
+    void RunHistory(int ProjectItemID, bool AutoDep);
+    // Shows or hides the drop panels of the filter, sort and history buttons.
+    TfProjectDropPanels* DropPanels() const { return FDropPanels; }
+    // Fills the context menu's captions for the focused row and returns it.
+    QMenu* PreparePopMenu();
+    // Opens the drop panel of Kind under its button, or closes it when open.
+    void ToggleDropPanel(TProjectDropKind Kind);
+    // Stores the sort order (0 run date recent first, 1 oldest first, 2 name,
+    // 3 name descending) and rebuilds the tree.
+    void ApplySortValue(int SortValue);
+    bool WasFullExpand = false;
     void FocusNode(TProjectListItem* Item);
     void LocateLastActive();
     void UpdateVisibleRows(TProjectListItem* Item);
@@ -188,6 +258,76 @@ private:
     void FocusFirstRow();
     void CloseProjectTabs(TProjectListItem& Item, qintptr How);
     void EditProject(TProjectListItem& Item);
+    // The next row's project or group, to focus after a deletion.
+    void FocusAfterDelete(int NextItemID, int NextGroupID);
+    QModelIndex GroupNode(int GroupID) const;
+    void DeleteEmptyGroup(int GroupID);
+    bool AskDeleteProject(const TProjectListItem& Item);
+    bool AskDeleteGroup(int GroupID, const QModelIndex& GroupNode);
+    void DeleteProjectFromList(TProjectListItem& Item);
+    bool IsV5ImportTypeChosen(bool HasData, TProjectType& Chosen);
+    TProjectType AskV5ListType(int Count);
+    void AddV5ImportItem(const QString& FileName, TProjectType Type);
+    void BuildPopMenu();
+    void BuildDropPanels();
+    void ShowFindButtonState();
+    void BuildCommandActions();
+    bool TreeKeyPressed(QKeyEvent* Event);
+    bool SearchKeyPressed(QKeyEvent* Event);
+    void ToggleSpaceCheck();
+    void MoveToSiblingNode(bool Down);
+    void MenuDeleteProject();
+    void MenuMarkFavourite();
+    void FillChangeGroupMenu(const TProjectListItem& Item);
+    bool CommandsBlocked() const;
+    QAction* AddCommand(const char* Name, const QString& Caption, const QString& Hint, const QKeySequence& Shortcut,
+                        const std::function<void()>& Run);
+    void AddCommandButtons(QHBoxLayout* Row, QWidget* Panel);
+    // Places the header's labels and buttons over the rows' zones.
+    void PlaceHeader();
+    struct THeaderParts {
+        QLabel* Project = nullptr;
+        QFrame* Separators[3] = {};
+        QToolButton* Check = nullptr;
+        QToolButton* UnCheck = nullptr;
+        QToolButton* Expand = nullptr;
+        QToolButton* Run = nullptr;
+        QToolButton* Edit = nullptr;
+        QToolButton* Delete = nullptr;
+        QToolButton* Sort = nullptr;
+    } FHeader;
+    void BuildSearchButton();
+    void UpdateFindAndRun(const TProjectListItem* Item);
+    struct TCommandActions {
+        QAction* NewProject = nullptr;
+        QAction* Duplicate = nullptr;
+        QAction* Import = nullptr;
+        QAction* Export = nullptr;
+        QAction* RunProject = nullptr;
+        QAction* EditProject = nullptr;
+        QAction* Filter = nullptr;
+        QAction* Sort = nullptr;
+        QAction* History = nullptr;
+        QAction* FindAndRun = nullptr;
+    } FActions;
+    // The context menu's items whose captions follow the focused row.
+    struct TPopMenuItems {
+        QAction* RunProject = nullptr;
+        QAction* EditProject = nullptr;
+        QAction* DeleteProject = nullptr;
+        QAction* MarkFav = nullptr;
+        QAction* Group = nullptr;
+        QAction* ShowView = nullptr;
+        QAction* ShowCompare = nullptr;
+        QAction* ShowData = nullptr;
+        QAction* ShowChecked = nullptr;
+    } FMenu;
+    QAction* FFindButton = nullptr;
+    // The search box's right button clears the filter (else it searches).
+    bool FFindShowsClear = false;
+    QMenu* popMenu = nullptr;
+    QMenu* mChangeGroup = nullptr;
+    TfProjectDropPanels* FDropPanels = nullptr;
     void JumpToTab(TProjectListItem& Item, qintptr Value);
 
     TBaseTabManager* FTabMgr;

@@ -1,5 +1,6 @@
 #include "app/project_manager_form.h"
 
+#include "app/project_drop_panels.h"
 #include "core/date_time.h"
 #include "project/history_list.h"
 #include "project/project_list.h"
@@ -55,4 +56,17 @@ void TfProjectManager::SaveHistory()
     if (settings && QDir(settings->ProjectFolder).exists()) {
         settings->SaveProjectHistory(FHistoryList.get(), QString());
     }
+}
+
+void TfProjectManager::RunHistory(int ProjectItemID, bool AutoDep)
+{
+    FDropPanels->Close(TProjectDropKind::History);
+    TProjectListItem* item = FProjectList->FindByID(ProjectItemID);
+    if (!item) {
+        return;
+    }
+    // The row of the run is the focused one, which a wanted password asks on.
+    FocusNode(item);
+    item->AsHistory = AutoDep;
+    RunProject(QModelIndex(), item, false, true);
 }

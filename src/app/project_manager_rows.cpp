@@ -59,6 +59,7 @@ void TfProjectManager::ProjectRowAction(TProjectRowControl Control, TProjectList
     switch (Control) {
     case TRowCtl::iRun: RunProject(QModelIndex(), nullptr, false, false); break;
     case TRowCtl::iEdit: EditProject(Item); break;
+    case TRowCtl::iDelete: DeleteProject(QModelIndex(), true, true); break;
     case TRowCtl::iChecked:
     case TRowCtl::iUnchecked:
         Item.Selected = Control == TRowCtl::iUnchecked;
@@ -127,6 +128,8 @@ void TfProjectManager::GroupRowAction(TProjectRowControl Control, const QModelIn
         vEd->setExpanded(Node, Group.Expanded);
         break;
     case TRowCtl::lGroupName: RenameGroup(Group); break;
+    case TRowCtl::iGroupRun: GroupAction(atRun, Group.GroupID); break;
+    case TRowCtl::iDeleteGroup: GroupAction(atDelete, Group.GroupID); break;
     default: break;
     }
 }

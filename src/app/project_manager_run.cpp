@@ -86,16 +86,6 @@ bool TfProjectManager::SendCommand(TTabType Cmd, TProjectListItem* Item)
     return FTabMgr && FTabMgr->Command(Cmd, Item, nullptr, TProjectElements{});
 }
 
-void TfProjectManager::NewProject()
-{
-    TProjectListItem* item = FProjectList->Add();
-    // An item whose editor never opened would stay in the list unnamed.
-    if (!FTabMgr ||
-        !FTabMgr->Command(ttProjectEdit, item, nullptr, MakeProjectElements(FProjectGroups.get(), FServerList.get()))) {
-        FProjectList->Delete(item->Index());
-    }
-}
-
 bool TfProjectManager::RunProject(const QModelIndex& Node, TProjectListItem* Item, bool AllSelected, bool AsHistory)
 {
     std::vector<QModelIndex> nodes;

@@ -88,8 +88,7 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     };
     FManager->DeleteNewProjectItem = [this](TProjectListItem& ProjectItem) {
         if (TfProjectManager* form = ProjectManager()) {
-            form->ProjectList().Delete(ProjectItem.Index());
-            form->RefreshProjectList();
+            form->DeleteProjectItem(ProjectItem.Index());
         }
     };
 }

@@ -4,22 +4,17 @@
 #include "project/project_list.h"
 
 #include "project/project_list_item.h"
+#include "project/tag_value_scan.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <stdexcept>
 
 namespace {
 
-constexpr int MinimumProjectLength = 100;
 // A search gives up after the closing tag that follows this many opening tags.
 constexpr int OpeningTagLimit = 30;
 
-const QString MissingFileMessage = QStringLiteral("Cannot locate the import file");
-const QString TooShortMessage = QStringLiteral(
-    "The project file does not appear to be valid or is corrupt. The length of the file is less than expected");
 const QString NoTypeMessage =
     QStringLiteral("Cannot find the Project Type line - is this a valid SQL Zarvo project?");
 const QString BadTypeMessage =
@@ -31,20 +26,6 @@ const QString OlderProjectMessage = QStringLiteral(
 const QString NoNameMessage =
     QStringLiteral("Cannot find the Project Name line - is this a valid SQL Zarvo project?");
 const QString ImportErrorMessage = QStringLiteral("Cannot import file %1 because %2");
-
-QString ReadProjectText(const QString& Filename)
-{
-    QFile file(Filename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
-    QStringDecoder decoder(QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8));
-    return decoder.decode(data);
-}
 
 } // namespace
 
@@ -59,7 +40,7 @@ std::optional<QString> TTagScanner::FindTagValue(const QString& TagName)
     while (FPos < FText.size()) {
         const QChar c = FText.at(FPos - 1);
         ++FPos;
-        if (c == u'\r' || c == u'\n') {
+        if (IsTagScanLineBreak(c)) {
             continue;
         }
         if (c == u'/') {
@@ -95,13 +76,13 @@ std::optional<QString> TTagScanner::FindTagValue(const QString& TagName)
 bool TProjectList::ImportV6Project(const QString& Filename, TProjectListItem*& CurItem, QString& ErrMsg, bool DoAdd)
 {
     if (!QFileInfo(Filename).isFile()) {
-        ErrMsg = MissingFileMessage;
+        ErrMsg = TagScanMissingFileMessage();
         return false;
     }
     try {
-        const QString text = ReadProjectText(Filename);
-        if (text.size() < MinimumProjectLength) {
-            ErrMsg = TooShortMessage;
+        const QString text = ReadTagScanText(Filename);
+        if (text.size() < MinimumProjectTextLength) {
+            ErrMsg = TagScanTooShortMessage();
             return false;
         }
         return ImportScanned(Filename, text, CurItem, ErrMsg, DoAdd);

@@ -110,5 +110,43 @@ INSTANTIATE_TEST_SUITE_P(Texts, ProjectItemLastRunFontTest,
                          ::testing::Values(TFitCase{16, 20, 13}, TFitCase{12, 20, 12}, TFitCase{16, 11, 11},
                                            TFitCase{16, 10, 10}, TFitCase{16, 3, 10}, TFitCase{8, 20, 10}));
 
+
+struct THistoryHeightCase {
+    int ClientHeight;
+    int Height;
+};
+
+class ProjectHistoryHeightTest : public ::testing::TestWithParam<THistoryHeightCase> {};
+
+// Seven tenths of the window, halves to even, never below 300.
+TEST_P(ProjectHistoryHeightTest, TakesSevenTenthsOfTheWindow)
+{
+    EXPECT_EQ(ProjectHistoryPanelHeight(GetParam().ClientHeight), GetParam().Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ProjectHistoryHeightTest,
+                         ::testing::Values(THistoryHeightCase{1000, 700}, THistoryHeightCase{600, 420},
+                                           // 0.7 * 435 = 304.5 -> 304, 0.7 * 445 = 311.5 -> 312
+                                           THistoryHeightCase{435, 304}, THistoryHeightCase{445, 312},
+                                           THistoryHeightCase{400, 300}, THistoryHeightCase{0, 300}));
+
+// The header stands over the zones of a 1000 pixel row: separators between
+// the zones, labels in the middle of the name and detail zones, and the
+// buttons 4 pixels left of the row's images.
+TEST(ProjectHeaderPlacementTest, FollowsTheZonesOfTheRow)
+{
+    const TProjItemSizes sizes = SetProjectItemSizes(1000);
+    const int actionLefts[3] = {917, 937, 957};
+    const TProjectHeaderPlacement placement = ProjectHeaderPlacement(sizes, actionLefts);
+    EXPECT_EQ(placement.Separators[0], 70);
+    EXPECT_EQ(placement.Separators[1], 281);
+    EXPECT_EQ(placement.Separators[2], 746);
+    EXPECT_EQ(placement.ProjectCentre, 175);
+    EXPECT_EQ(placement.DetailCentre, 513);
+    EXPECT_EQ(placement.ButtonLefts[0], 913);
+    EXPECT_EQ(placement.ButtonLefts[1], 933);
+    EXPECT_EQ(placement.ButtonLefts[2], 953);
+}
+
 } // namespace
 } // namespace project_item_sizes_test
