@@ -137,9 +137,6 @@ enum : quint32 {
     WM_MAIN_RESIZED = 31025,
     // Posted by the schema compare tab to itself when its filter changed.
     WM_APPLY_COMPARE_FILTER = 35072,
-    // Posted by the schema view to itself: first 0 applies the filter rules
-    // to the tree, 1 finds the object named by the event's text.
-    WM_APPLY_VIEW_FILTER = 35073,
 };
 
 // A message and its answer. The parameters are pointer-sized, so a message

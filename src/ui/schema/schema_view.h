@@ -39,6 +39,10 @@ class TfDPCntr;
 class TfSchemaDetails;
 class TfSchemaTree;
 
+// Posted by the schema view to itself: first 0 applies the filter rules to
+// the tree; a text message with first 1 finds the object its text names.
+inline constexpr quint32 WM_APPLY_VIEW_FILTER = 35073;
+
 // The kinds of tab on the view's tab bar, as their tags.
 enum TSchemaViewTab : int { svtQuery = 0, svtDetails = 1, svtText = 2 };
 
