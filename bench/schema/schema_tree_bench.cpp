@@ -12,6 +12,7 @@
 
 #include "app/layer_registration.h"
 #include "core/class_registry.h"
+#include "model/base_column.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_table.h"
@@ -60,7 +61,7 @@ std::unique_ptr<TSQL2019Schema> TreeBenchSchema()
         auto* table = dynamic_cast<TBaseTable*>(TreeBenchAdd(schema->Tables(), QStringLiteral("table_%1").arg(t), t));
         for (int c = 0; c < kTreeBenchColumns; ++c) {
             std::unique_ptr<TPersistent> column = table->Columns()->StoreClass()->CreateInstance();
-            dynamic_cast<TBaseObject*>(column.get())->SetName(QStringLiteral("column_%1").arg(c));
+            dynamic_cast<TBaseColumn*>(column.get())->SetColName(QStringLiteral("column_%1").arg(c));
             table->Columns()->Add(std::move(column));
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/schema/schema_tree_model.h"
 
+#include "model/base_column.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_schema.h"
@@ -392,8 +393,8 @@ QVariant TSchemaTreeModel::data(const QModelIndex& Index, int Role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return NodeText(Index);
     case Qt::DecorationRole:
-        if (ref.Kind == TSchemaTreeNode::Group) {
-            return ListIcon(GroupOf(ref)->ListName);
+        if (const TGroup* group = ref.Kind == TSchemaTreeNode::Group ? GroupOf(ref) : nullptr) {
+            return ListIcon(group->ListName);
         }
         if (ref.Kind == TSchemaTreeNode::Owner) {
             return ImageIcon(kTreeModelOwnerImage);
@@ -491,14 +492,14 @@ QString TSchemaTreeModel::NodeText(const QModelIndex& Index) const
 
 QString TSchemaTreeModel::ColumnText(const TBasicObject* Column) const
 {
-    const auto* column = dynamic_cast<const TBaseObject*>(Column);
+    const auto* column = dynamic_cast<const TBaseColumn*>(Column);
     if (!column) {
         return {};
     }
     const QString type = FManager ? FManager->Describe(const_cast<TBasicObject*>(Column), tdDataType) : QString();
     const auto* typed = dynamic_cast<const TColumn*>(Column);
     const bool nullable = typed && typed->Nullable;
-    return QStringLiteral("%1 %2 %3").arg(column->Name(), type,
+    return QStringLiteral("%1 %2 %3").arg(column->ColName(), type,
                                           nullable ? QStringLiteral("Null") : QStringLiteral("Not Null"));
 }
 
@@ -530,8 +531,8 @@ QString TSchemaTreeModel::DropText(const QModelIndex& Index) const
         }
         break;
     case TSchemaTreeNode::Column:
-        if (const auto* column = dynamic_cast<const TBaseObject*>(DragObject(Index))) {
-            return column->Name();
+        if (const auto* column = dynamic_cast<const TBaseColumn*>(DragObject(Index))) {
+            return column->ColName();
         }
         break;
     default: break;

@@ -154,10 +154,12 @@ void TfSchemaView::DismantleForRefresh()
     TabBar->setTabData(0, int(svtDetails));
     FDetailsNode = QPersistentModelIndex();
     pPanes->setCurrentWidget(lSelectObject);
-    delete pSettings;
-    pSettings = nullptr;
+    // The container goes before the drop panel holding its panels, so that
+    // it never reaches a panel already gone.
     delete FFilterPanels;
     FFilterPanels = nullptr;
+    delete pSettings;
+    pSettings = nullptr;
     GroupList.clear();
     ObjectList = nullptr;
 }
@@ -208,8 +210,9 @@ void TfSchemaView::Load()
         if (FDoingRefresh) {
             RestoreQueryTabs();
         }
-        SelectFirstTab(false);
+        // The tab selection shows its pane only once the refresh is over.
         FDoingRefresh = false;
+        SelectFirstTab(false);
         const TOnCompletion* list = Project->OnCompletion();
         if (!CurPMItem->PreventOnComp && list && list->Active) {
             LockForOmComp(false);

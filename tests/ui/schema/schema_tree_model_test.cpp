@@ -1,6 +1,7 @@
 #include "ui/schema/schema_tree_model.h"
 
 #include "core/class_registry.h"
+#include "model/base_column.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_schema.h"
@@ -35,8 +36,8 @@ TBasicObject* AddColumn(TBaseObject* Table, const QString& Name)
 {
     TBaseList* columns = dynamic_cast<TBaseTable*>(Table)->Columns();
     std::unique_ptr<TPersistent> made = columns->StoreClass()->CreateInstance();
-    auto* column = dynamic_cast<TBaseObject*>(made.get());
-    column->SetName(Name);
+    auto* column = dynamic_cast<TBaseColumn*>(made.get());
+    column->SetColName(Name);
     columns->Add(std::move(made));
     return column;
 }
