@@ -362,6 +362,30 @@ TEST_F(SchemaViewMariaDbTest, OnCompletionSnapshotStepsLogAndTryEvenIntoAMissing
     EXPECT_NE(FProject->SourceSchema(), nullptr);
 }
 
+TEST_F(SchemaViewMariaDbTest, TheSnapshotButtonProposesACleanFileNameAndThenTheFileChosen)
+{
+    LoadView();
+    QStringList proposals;
+    const QString chosen = FFolder.filePath(QStringLiteral("view.xml"));
+    FView.AskSnapshotFileName = [&proposals, &chosen](const QString& Proposed) {
+        proposals.append(Proposed);
+        return chosen;
+    };
+    // Names as servers give them, with characters no file name may hold.
+    FProject->SourceSchema()->ServerName = QStringLiteral("host\\inst");
+    FProject->SourceSchema()->DatabaseName = QStringLiteral("a/b");
+    FView.bSnapshot->click();
+    FView.bSnapshot->click();
+    ASSERT_EQ(proposals.size(), 2);
+    EXPECT_TRUE(proposals[0].startsWith(QStringLiteral("Snap_host"))) << proposals[0].toStdString();
+    EXPECT_FALSE(proposals[0].contains(QLatin1Char('/')));
+    EXPECT_FALSE(proposals[0].contains(QLatin1Char('\\')));
+    EXPECT_EQ(proposals[1], chosen);
+    TFileSchema read;
+    ASSERT_TRUE(read.Load(chosen)) << read.FErrorMsg.toStdString();
+    EXPECT_EQ(read.DatabaseName, QStringLiteral("a/b"));
+}
+
 TEST_F(SchemaViewMariaDbTest, AnActiveOnCompletionListLogsTheRunAndLocksTheCommandsUntilDone)
 {
     TOnCompletion& list = *FProject->OnCompletion();
