@@ -272,8 +272,11 @@ TEST_F(OracleTreeTest, FindItemLooksForTheNameUnderTheNamedOwner)
 
 TEST_F(OracleTreeTest, IgnoreNameLeavesOwnerNodesUncompared)
 {
-    EXPECT_EQ(FModel.NodeKind(FModel.SearchItem({}, QStringLiteral("b"), 0, false)), TSchemaTreeNode::Owner);
-    EXPECT_EQ(FModel.SearchItem({}, QStringLiteral("b"), ffIgnoreName, false), QModelIndex());
+    // From the node before owner B: only B's nodes are left to compare.
+    const QModelIndex owner = ChildNamed(FModel, QStringLiteral("B"));
+    const QModelIndex before = FModel.PrevIndex(owner);
+    EXPECT_EQ(FModel.SearchItem(before, QStringLiteral("b"), 0, false), owner);
+    EXPECT_EQ(FModel.SearchItem(before, QStringLiteral("b"), ffIgnoreName, false), QModelIndex());
 }
 
 struct TOracleFilterCase {
