@@ -14,12 +14,15 @@
 #include "ui/controls/image_list.h"
 #include "ui/controls/img_mgr.h"
 
+#include <QCollator>
 #include <QColor>
+#include <QLocale>
 #include <QMimeData>
 #include <QPixmap>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,9 +44,23 @@ bool TreeModelLeftOut(const TBaseObject* Object)
     return oracle && (oracle->Nested || oracle->IOTType == itOverflow);
 }
 
-bool TreeModelOwnerNameLess(TBaseObject* Left, TBaseObject* Right)
+// Sorts Objects as TBaseList::SortOwnerName does (owner, a blank and the
+// name, compared as CompareNames does: English collation without letter
+// case), each object's key made once instead of at every comparison.
+void TreeModelSortOwnerName(std::vector<TBaseObject*>& Objects)
 {
-    return TBaseList::SortOwnerName(Left, Right) < 0;
+    QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, TBaseObject*>> keyed;
+    keyed.reserve(Objects.size());
+    for (TBaseObject* object : Objects) {
+        keyed.emplace_back(collator.sortKey(object->SortOWner() + QLatin1Char(' ') + object->SortName()), object);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& Left, const auto& Right) { return Left.first.compare(Right.first) < 0; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        Objects[i] = keyed[i].second;
+    }
 }
 
 } // namespace
@@ -100,7 +117,7 @@ void TSchemaTreeModel::CollectLists(TBaseSchema& Schema, std::vector<TGroup>& Li
                 }
             }
             // A sorted copy: the schema's own lists keep their order.
-            std::stable_sort(group.Objects.begin(), group.Objects.end(), TreeModelOwnerNameLess);
+            TreeModelSortOwnerName(group.Objects);
             Lists.push_back(std::move(group));
             return true;
         },
