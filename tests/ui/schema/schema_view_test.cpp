@@ -252,6 +252,10 @@ TEST_P(SchemaViewSummaryTest, TheSummaryLineCountsTheObjectsTheFilterLeaves)
     EXPECT_EQ(FView.pFilter->text(), expected.isEmpty() ? QString() : expected.arg(FView.SchemaTree()->TotalLevel1()));
     FView.BuildObjectDisplay(TablesName(), QString());
     EXPECT_EQ(FView.GroupList.mid(1).join(QLatin1Char(',')), QString::fromLatin1(c.GroupList));
+    if (const QByteArray folder = qgetenv("SQLQRX_GRAB_DIR"); !folder.isEmpty()) {
+        const QString name = QStringLiteral("/schema_view_%1.png").arg(QString::fromLatin1(c.Name));
+        FView.grab().save(QString::fromLocal8Bit(folder) + name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
