@@ -3,6 +3,7 @@
 #include "app/edit_project_tab.h"
 #include "app/project_manager_form.h"
 #include "app/schema_compare_tab.h"
+#include "app/schema_view_tab.h"
 #include "app/script_tab.h"
 #include "app/tab_item.h"
 #include "app/tab_manager.h"
@@ -69,6 +70,7 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     // The windows that exist replace their stand-ins.
     RegisterStandInTabs(*FManager);
     RegisterSchemaCompareTab(*FManager);
+    RegisterSchemaViewTab(*FManager);
     RegisterScriptTab(*FManager);
     RegisterEditProjectTab(*FManager);
     FManager->StartSaveTimer = [this] {

@@ -4,6 +4,11 @@
 #include "project/project_files.h"
 #include "project/project_groups.h"
 #include "project/project_list.h"
+#include "project/server_connections.h"
+#include "project/file_schema.h"
+#include "model/base_schema.h"
+#include "model/base_list.h"
+#include "model/base_object.h"
 #include "project/server_list.h"
 #include "project/system_settings.h"
 #include "project/xml_project_list.h"
@@ -303,6 +308,48 @@ TEST_F(ProgramServerRunTest, ExitCodesFollowTheDatabasesAndTheSteps)
     ASSERT_TRUE(count.exec(QStringLiteral("SELECT COUNT(*) FROM customer")));
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 4);
+}
+
+// A schema view project of a test server database whose one on-completion
+// step saves the view as a snapshot.
+TEST_F(ProgramServerRunTest, AQuietViewRunSavesTheViewSnapshotStep)
+{
+    auto database = std::make_unique<sqlqrx::test::MariaDbTestDatabase>(QStringLiteral("ProgramRunView"));
+    database->Exec(QStringLiteral("CREATE TABLE stock (id INT PRIMARY KEY, note VARCHAR(20))"));
+    database->Exec(QStringLiteral("CREATE VIEW stock_ids AS SELECT id FROM stock"));
+    const sqlqrx::test::MariaDbServer& server = database->Server();
+    ASSERT_TRUE(QDir().mkpath(FHome.path() + QStringLiteral("/out")));
+    TSchemaViewProject project;
+    project.SetProjectName(QStringLiteral("Stock View"));
+    project.SetProjectType(ptSchemaView);
+    project.SetSourceType(QStringLiteral("TMySQLConnection"));
+    project.CreateOptions();
+    auto& source = dynamic_cast<TMySQLConnection&>(*project.SourceConnection());
+    source.SetServerName(server.Host);
+    source.Port = server.Port;
+    source.SetUserName(server.User);
+    source.SetDatabase(database->Name());
+    TOnCompletion& list = *project.OnCompletion();
+    list.Active = true;
+    TCompleteItem* step = list.Add();
+    step->ActionID = 10;
+    step->ItemName = FHome.path() + QStringLiteral("/out/stock");
+    const QString projectFile = FHome.path() + QStringLiteral("/view.rqx");
+    project.SetFullFileName(projectFile);
+    ASSERT_TRUE(project.SaveProject()) << project.ProcessError().toStdString();
+
+    EXPECT_EQ(Run({QStringLiteral("--source-password-file=") + WritePasswordFile(server.Password), QStringLiteral("/Q"),
+                   projectFile}),
+              0)
+        << FErr.toStdString();
+    TFileSchema read;
+    ASSERT_TRUE(read.Load(FHome.path() + QStringLiteral("/out/stock.xml"))) << read.FErrorMsg.toStdString();
+    EXPECT_EQ(read.DatabaseName, database->Name());
+    auto* schema = dynamic_cast<TBaseSchema*>(read.Schema());
+    ASSERT_NE(schema, nullptr);
+    ASSERT_EQ(schema->Tables()->Count(), 1);
+    EXPECT_EQ(dynamic_cast<TBaseObject*>(schema->Tables()->Items(0))->Name(), QStringLiteral("stock"));
+    EXPECT_EQ(schema->Views()->Count(), 1);
 }
 
 } // namespace
