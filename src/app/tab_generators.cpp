@@ -132,12 +132,13 @@ void TabGenImport(TBaseTabManager& Manager, TTabItem& TabItem, TProjectListItem*
         TabGenClearRunDates(*ProjectItem);
         if (!editor->ImportProject(ProjectItem)) {
             // The item goes with the abandoned import, so nothing may keep
-            // pointing at it: the tab is dropped, not kept out of sight.
+            // pointing at it: the tab is dropped, not kept out of sight. The
+            // file being imported is the user's and stays where it is.
             TabItem.ProjectItem = nullptr;
             Manager.CancelTabShow = true;
             Manager.TabFailed = true;
             if (Manager.MasterProjectList) {
-                Manager.MasterProjectList->Delete(ProjectItem->Index());
+                Manager.MasterProjectList->RemoveEntry(ProjectItem->Index());
             }
             if (TfProjectManager* projectManager = TabGenProjectManager(Manager)) {
                 projectManager->RefreshProjectList();

@@ -130,6 +130,13 @@ void TProjectList::Delete(int Index)
     TBaseCollection::Delete(Index);
 }
 
+void TProjectList::RemoveEntry(int Index)
+{
+    if (ValidIndex(Index)) {
+        TBaseCollection::Delete(Index);
+    }
+}
+
 int TProjectList::NextFreeID() const
 {
     if (Count() <= 1) {

@@ -86,6 +86,9 @@ public:
     // project file of an entry that is not temporary is deleted too, but
     // only a ".rqx" file inside the project folder.
     void Delete(int Index);
+    // Removes the entry and never its file: for an entry that was only
+    // proposed, such as an import that was abandoned.
+    void RemoveEntry(int Index);
 
     // The lowest ID not held by the entries before the last one.
     int NextFreeID() const;

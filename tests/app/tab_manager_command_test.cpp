@@ -7,6 +7,7 @@
 #include "tab_run_fixture.h"
 #include "ui/controls/tab_bar_painter.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -205,12 +206,20 @@ TEST_F(TabRunTest, AnAbandonedImportDropsItsItemAndOpensNoTab)
                                    return editor;
                                }));
     TProjectListItem& item = AddItem(QStringLiteral("Old Format"));
+    // The file being imported is the user's: even where deleting a project
+    // deletes its file, an abandoned import leaves it alone.
+    const QString file = item.ProjectFilename;
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    Settings.AllowDelete = true;
 
     Tabs->Command(ttProjectImport, &item, nullptr, TProjectElements{});
 
     EXPECT_EQ(List.Count(), 0);
     EXPECT_EQ(TabCount(), 1);
     EXPECT_TRUE(Tabs->UnseenTabItems.empty());
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 TEST_F(TabRunTest, ShowProjectManagerSelectsItsTab)

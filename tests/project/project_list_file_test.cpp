@@ -209,6 +209,17 @@ TEST_F(ProjectListDeleteTest, DeletesOnlyProjectFilesInsideTheProjectFolder)
     EXPECT_FALSE(DeleteEntryFor(Make(QStringLiteral("projects/temp.rqx")), true));
 }
 
+TEST_F(ProjectListDeleteTest, RemovingAnEntryNeverDeletesItsFile)
+{
+    const QString path = Make(QStringLiteral("projects/imported.rqx"));
+    TProjectList list;
+    list.Add()->ProjectFilename = path;
+    list.RemoveEntry(0);
+    list.RemoveEntry(5);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST_F(ProjectListDeleteTest, LinksOutOfTheFolderAreNotFollowed)
 {
     const QString target = Make(QStringLiteral("elsewhere/target.rqx"));
