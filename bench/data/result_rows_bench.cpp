@@ -103,7 +103,7 @@ double CountOnly()
     return Ms;
 }
 
-// The bytes a kept row holds: the record, its cells and their texts.
+// The bytes a kept row holds: the record and the block of its texts.
 double BytesPerRow(const TResultRows& Rows)
 {
     double Bytes = 0;
@@ -113,10 +113,7 @@ double BytesPerRow(const TResultRows& Rows)
         if (Row->Status != dsRow)
             continue;
         ++Data;
-        Bytes += sizeof(TRowData) + sizeof(std::unique_ptr<TRowData>)
-            + double(Row->ColData.capacity()) * sizeof(TColData);
-        for (const TColData& Cell : Row->ColData)
-            Bytes += double(Cell.Text.capacity()) * sizeof(QChar) + 2 * sizeof(qsizetype) + sizeof(QChar);
+        Bytes += double(sizeof(TRowData) + sizeof(std::unique_ptr<TRowData>) + Row->ColData.AllocatedBytes());
     }
     return Data == 0 ? 0 : Bytes / Data;
 }

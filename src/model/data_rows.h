@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/col_texts.h"
 #include "sqltext/model_enums.h"
 #include "core/persistent.h"
 
@@ -33,13 +34,8 @@ struct TRowHeader {
 };
 using PHeaderData = TRowHeader*;
 
-// One column value as text.
-struct TColData {
-    QString Text;
-};
-
 struct TRowData {
-    std::vector<TColData> ColData;   // in header order
+    TColTexts ColData;   // in header order
     int Status = 0;
     int RowNum = 0;
 };

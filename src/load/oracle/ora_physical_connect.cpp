@@ -445,18 +445,19 @@ void TOraclePhysicalConnect::SetRowOf(const DbQuery* RS, const std::vector<TOraF
 {
     auto Row = std::make_unique<TRowData>();
     if (RS) {
-        Row->ColData.resize(Defs.size());
+        std::vector<QString> Texts(Defs.size());
         for (size_t Index = 0; Index < Defs.size(); ++Index) {
             if (GetStopDataLoad()) {
                 CancelledByUser();
                 return;
             }
             try {
-                Row->ColData[Index].Text = CellText(*RS, Defs[Index]);
+                Texts[Index] = CellText(*RS, Defs[Index]);
             } catch (const ESqlqrxError& E) {
-                Row->ColData[Index].Text = E.Message();
+                Texts[Index] = E.Message();
             }
         }
+        Row->ColData.Assign(Texts);
     }
     if (OnDataLoad) {
         Row->Status = Status;

@@ -475,13 +475,17 @@ void TBasePhysicalConnect::SetRow(const DbQuery* RS, int Status)
     auto Row = std::make_unique<TRowData>();
     Row->Status = Status;
     const int Count = RS ? RS->FieldCount() : 0;
+    // The texts first, so that the row's block is made once at its size.
+    std::vector<QString> Texts;
+    Texts.reserve(static_cast<size_t>(Count));
     for (int Index = 0; Index < Count; ++Index) {
         if (GetStopDataLoad()) {
             CancelledByUser();
             return;
         }
-        Row->ColData.push_back(TColData{FieldText(*RS, Index)});
+        Texts.push_back(FieldText(*RS, Index));
     }
+    Row->ColData.Assign(Texts);
     if (OnDataLoad) {
         TDataStatus Answer = dsRow;
         OnDataLoad(this, Row.release(), 0, Answer);

@@ -73,11 +73,11 @@ public:
     // Fills the cells of MyData from the current row of RS; false, with
     // "Cancelled by user", when a stop came.
     bool FillRow(TRowData& MyData, const DbQuery& RS);
-    // The cell ColN of MyData from a binary column: "0x" and two upper-case
+    // Cell from the binary column ColN: "0x" and two upper-case
     // digits per byte, cut after MaxBlobSize digits with "..".
-    void AssignLargeBytes(TRowData& MyData, const DbQuery& RS, int ColN) const;
+    void AssignLargeBytes(QString& Cell, const DbQuery& RS, int ColN) const;
     // As AssignLargeBytes, or "(blob)" when blob contents are not wanted.
-    void AssignBlob(TRowData& MyData, const DbQuery& RS, int ColN) const;
+    void AssignBlob(QString& Cell, const DbQuery& RS, int ColN) const;
 
     TSQLServerVersion GetServerVersion();
     TSQLServerVersion GetDBCompatLevel();

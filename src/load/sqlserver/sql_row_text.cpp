@@ -348,30 +348,33 @@ void TSQLPhysicalConnect::SetRow(const DbQuery* RS, int Status)
 bool TSQLPhysicalConnect::FillRow(TRowData& MyData, const DbQuery& RS)
 {
     const int Count = RS.FieldCount();
-    MyData.ColData.assign(static_cast<size_t>(Count), TColData());
+    // The texts first, so that the row's block is made once at its size.
+    std::vector<QString> Texts(static_cast<size_t>(Count));
     for (int ColN = 0; ColN < Count; ++ColN) {
         if (GetStopDataLoad()) {
             CancelledByUser();
             return false;
         }
+        QString& Cell = Texts[static_cast<size_t>(ColN)];
         if (RS.Field(ColN).IsNull()) {
-            MyData.ColData[static_cast<size_t>(ColN)].Text = NullText;
+            Cell = NullText;
             continue;
         }
         const TFieldType Kind = FieldKind(RS.Column(ColN));
         switch (Kind) {
         case ftBytes:
         case ftVarBytes:
-            AssignLargeBytes(MyData, RS, ColN);
+            AssignLargeBytes(Cell, RS, ColN);
             break;
         case ftBlob:
-            AssignBlob(MyData, RS, ColN);
+            AssignBlob(Cell, RS, ColN);
             break;
         default:
-            MyData.ColData[static_cast<size_t>(ColN)].Text = ValueText(RS, ColN, Kind);
+            Cell = ValueText(RS, ColN, Kind);
             break;
         }
     }
+    MyData.ColData.Assign(Texts);
     return true;
 }
 
@@ -429,18 +432,18 @@ QString TSQLPhysicalConnect::ValueText(const DbQuery& RS, int ColN, TFieldType K
     }
 }
 
-void TSQLPhysicalConnect::AssignLargeBytes(TRowData& MyData, const DbQuery& RS, int ColN) const
+void TSQLPhysicalConnect::AssignLargeBytes(QString& Cell, const DbQuery& RS, int ColN) const
 {
-    MyData.ColData[static_cast<size_t>(ColN)].Text = HexCell(RS.Field(ColN).AsBytes(), FMaxBlobSize);
+    Cell = HexCell(RS.Field(ColN).AsBytes(), FMaxBlobSize);
 }
 
-void TSQLPhysicalConnect::AssignBlob(TRowData& MyData, const DbQuery& RS, int ColN) const
+void TSQLPhysicalConnect::AssignBlob(QString& Cell, const DbQuery& RS, int ColN) const
 {
     if (!FReturnBlobsValues) {
-        MyData.ColData[static_cast<size_t>(ColN)].Text = QStringLiteral("(blob)");
+        Cell = QStringLiteral("(blob)");
         return;
     }
-    AssignLargeBytes(MyData, RS, ColN);
+    AssignLargeBytes(Cell, RS, ColN);
 }
 
 QString TSQLPhysicalConnect::CommandErrorText(const ESqlqrxError& E) const

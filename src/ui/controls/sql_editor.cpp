@@ -154,6 +154,8 @@ void TSQLEditor::VirtualLoadFromFile(const QString& Filename)
         return;
     FVirtualLines->SetFilename(Filename);
     FVirtualLines->SetPageSize(wrapMode() == WrapNone ? kVirtualPageSize : kVirtualWrapPageSize);
+    // Twice the screen, so that the first scroll still finds rows.
+    FVirtualLines->SetFirstPageRows(2 * FVirtualView->LinesInWindow());
     FVirtualLines->VirtualLoadFromFile();
     FVirtualView->SetStore(FVirtualLines.get());
 }

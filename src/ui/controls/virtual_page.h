@@ -35,6 +35,10 @@ struct TTextHeader {
 // The default page size, and the one for word wrap, whose rows cost more.
 inline constexpr qint64 kVirtualPageSize = 0x200000;
 inline constexpr qint64 kVirtualWrapPageSize = 0x80000;
+// A first page sized to the screen: bytes read per row wanted (rows of
+// scripts are mostly shorter), and the least it reads.
+inline constexpr qint64 kVirtualFirstPageRowBytes = 256;
+inline constexpr qint64 kVirtualFirstPageMinSize = 0x1000;
 
 // Opens the file read-only and reads its size and byte-order mark (without
 // one, whether its first page is UTF-8); raises

@@ -56,12 +56,10 @@ void TVirtualStringList::VirtualLoadFromFile()
         return;
 
     TVPage first;
-    first.Filename = FFilename;
-    first.Encoding = FHeader.Encoding;
     std::vector<QString> rows;
     FPageLoadActive = true;
     try {
-        first.Load(FLoadedPageSize, &rows);
+        first = LoadFirstPage(rows);
     } catch (...) {
         FPageLoadActive = false;
         throw;
@@ -81,6 +79,25 @@ void TVirtualStringList::VirtualLoadFromFile()
     connect(FCalcRows.get(), &TVirtualRowCalculator::Counted, this,
             &TVirtualStringList::RowsCounted, Qt::QueuedConnection);
     FCalcRows->start();
+}
+
+TVPage TVirtualStringList::LoadFirstPage(std::vector<QString>& Rows) const
+{
+    // The first page is read before anything shows: only as many bytes as
+    // the screen's rows need, grown while they do not hold them (long rows).
+    qint64 chunk = FFirstPageRows > 0
+        ? qBound<qint64>(kVirtualFirstPageMinSize, qint64(FFirstPageRows) * kVirtualFirstPageRowBytes, FLoadedPageSize)
+        : FLoadedPageSize;
+    for (;;) {
+        TVPage first;
+        first.Filename = FFilename;
+        first.Encoding = FHeader.Encoding;
+        Rows.clear();
+        first.Load(chunk, &Rows);
+        if (first.Eof || chunk >= FLoadedPageSize || first.LastRow >= quint32(FFirstPageRows))
+            return first;
+        chunk = qMin(chunk * 2, FLoadedPageSize);
+    }
 }
 
 void TVirtualStringList::RowsCounted()

@@ -47,6 +47,11 @@ public:
     // Bytes per page for the next load.
     qint64 PageSize() const { return FPageSize; }
     void SetPageSize(qint64 Value) { FPageSize = Value > 0 ? Value : kVirtualPageSize; }
+    // Rows the next load's first page should hold (the screen's): the first
+    // page is then read in a few kilobytes instead of a whole page, so that
+    // the file shows sooner; 0 reads a whole page.
+    int FirstPageRows() const { return FFirstPageRows; }
+    void SetFirstPageRows(int Value) { FFirstPageRows = qMax(0, Value); }
 
     // Loads the first page and starts the count; raises EVirtualStringList
     // without a file name or when the file cannot be read.
@@ -116,6 +121,7 @@ private:
 
     void StopCount();
     void FreePages();
+    TVPage LoadFirstPage(std::vector<QString>& Rows) const;
     void LoadWindow(std::vector<QString>&& Rows);
     void LoadPageFor(int Row);
     void LoadBuffer(int Page, std::vector<QString>& Buffer);
@@ -124,6 +130,7 @@ private:
 
     QString FFilename;
     qint64 FPageSize = kVirtualPageSize;
+    int FFirstPageRows = 0;
     TExpandAtWideGlyphs FExpandAtWideGlyphs;
     TTextHeader FHeader;
     TLineBreakStyle FLineBreakStyle = TLineBreakStyle::sffDos;

@@ -44,7 +44,7 @@ QString ScriptMessagesHtmlCell(const QString& Text)
 
 bool ScriptMessagesIsErrorIcon(const TRowData& Row)
 {
-    return Row.ColData.size() >= 2 && Row.ColData[1].Text == QLatin1String("1");
+    return Row.ColData.size() >= 2 && Row.ColData.View(1) == u"1";
 }
 
 } // namespace
@@ -56,7 +56,7 @@ QString ScriptMessagesTitle()
 
 QString ScriptMessageText(const TRowData& Row)
 {
-    const QString Message = Row.ColData.empty() ? QString() : Row.ColData.front().Text.trimmed();
+    const QString Message = Row.ColData.empty() ? QString() : Row.ColData.View(0).trimmed().toString();
     return Row.RowNum != 0 ? QStringLiteral("%1 (%2)").arg(Message).arg(Row.RowNum) : Message;
 }
 
@@ -76,7 +76,7 @@ std::optional<int> ScriptMessageLine(const QString& Text)
 
 bool ScriptMessageIsErrorEntry(const TRowData& Row)
 {
-    return Row.ColData.size() >= 2 && Row.ColData[1].Text != QLatin1String("0");
+    return Row.ColData.size() >= 2 && Row.ColData.View(1) != u"0";
 }
 
 bool ScriptMessageHiddenByFilter(const TRowData& Row, bool ApplyFilter)
@@ -84,7 +84,7 @@ bool ScriptMessageHiddenByFilter(const TRowData& Row, bool ApplyFilter)
     if (!ApplyFilter)
         return false;
     if (Row.ColData.size() >= 2)
-        return Row.ColData[1].Text == QLatin1String("0");
+        return Row.ColData.View(1) == u"0";
     return Row.Status != dsError;
 }
 

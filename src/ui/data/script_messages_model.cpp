@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ScriptMessagesErrorImage = 23;
@@ -27,7 +29,9 @@ void TScriptMessagesModel::SetRows(const TResultRows* Rows)
     FRows = Rows;
     FScanned = 0;
     FMessageRows.clear();
+    FErrorRows.clear();
     TakeRowsFrom(0);
+    FShownCount = static_cast<int>(ShownRows().size());
     endResetModel();
 }
 
@@ -35,8 +39,12 @@ void TScriptMessagesModel::TakeRowsFrom(int First)
 {
     const int Kept = FRows ? FRows->RowCount() : 0;
     for (int Index = First; Index < Kept; ++Index) {
-        if (FRows->Row(Index)->Status != dsRow)
-            FMessageRows.push_back(Index);
+        const TRowData& Row = *FRows->Row(Index);
+        if (Row.Status == dsRow)
+            continue;
+        FMessageRows.push_back(Index);
+        if (!ScriptMessageHiddenByFilter(Row, true))
+            FErrorRows.push_back(Index);
     }
     FScanned = Kept;
 }
@@ -50,29 +58,60 @@ void TScriptMessagesModel::ShowNewRows()
     }
     if (Kept == FScanned)
         return;
-    int Messages = 0;
-    for (int Index = FScanned; Index < Kept; ++Index)
-        Messages += FRows->Row(Index)->Status != dsRow ? 1 : 0;
-    if (Messages == 0) {
-        FScanned = Kept;
-        return;
-    }
-    const int First = static_cast<int>(FMessageRows.size());
-    beginInsertRows(QModelIndex(), First, First + Messages - 1);
     TakeRowsFrom(FScanned);
+    // The view hears of the new rows once, whatever their number.
+    const int Shown = static_cast<int>(ShownRows().size());
+    if (Shown == FShownCount)
+        return;
+    beginInsertRows(QModelIndex(), FShownCount, Shown - 1);
+    FShownCount = Shown;
     endInsertRows();
+}
+
+void TScriptMessagesModel::SetOnlyErrors(bool Value)
+{
+    if (FOnlyErrors == Value)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<int>& Before = ShownRows();
+    const std::vector<int>& After = Value ? FErrorRows : FMessageRows;
+    const QModelIndexList Old = persistentIndexList();
+    QModelIndexList Moved;
+    Moved.reserve(Old.size());
+    for (const QModelIndex& Index : Old) {
+        // Both lists are ascending runner positions: a shown row is found
+        // again by a binary search.
+        const int Position = Before[static_cast<size_t>(Index.row())];
+        const auto Found = std::lower_bound(After.begin(), After.end(), Position);
+        Moved.append(Found != After.end() && *Found == Position
+                ? createIndex(static_cast<int>(Found - After.begin()), Index.column())
+                : QModelIndex());
+    }
+    FOnlyErrors = Value;
+    FShownCount = static_cast<int>(ShownRows().size());
+    changePersistentIndexList(Old, Moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 const TRowData* TScriptMessagesModel::MessageRow(int Row) const
 {
-    if (!FRows || Row < 0 || Row >= static_cast<int>(FMessageRows.size()))
+    if (!FRows || Row < 0 || Row >= FShownCount)
         return nullptr;
-    return FRows->Row(FMessageRows[static_cast<size_t>(Row)]);
+    return FRows->Row(ShownRows()[static_cast<size_t>(Row)]);
+}
+
+std::vector<const TRowData*> TScriptMessagesModel::AllMessageRows() const
+{
+    std::vector<const TRowData*> All;
+    All.reserve(FMessageRows.size());
+    for (const int Position : FMessageRows)
+        All.push_back(FRows->Row(Position));
+    return All;
 }
 
 int TScriptMessagesModel::rowCount(const QModelIndex& Parent) const
 {
-    return Parent.isValid() ? 0 : static_cast<int>(FMessageRows.size());
+    return Parent.isValid() ? 0 : FShownCount;
 }
 
 int TScriptMessagesModel::ImageIndexOf(bool ErrorRow)
@@ -94,7 +133,7 @@ QVariant TScriptMessagesModel::data(const QModelIndex& Index, int Role) const
         return Text;
     }
     case Qt::DecorationRole: {
-        const bool ErrorRow = Row.ColData.size() >= 2 && Row.ColData[1].Text == QLatin1String("1");
+        const bool ErrorRow = Row.ColData.size() >= 2 && Row.ColData.View(1) == u"1";
         return QIcon(QPixmap::fromImage(ImgMgr().plSmall()->Image(ImageIndexOf(ErrorRow))));
     }
     default:
@@ -118,33 +157,4 @@ QString NextErrorCaption(const QString& Caption, int& Count)
     const int Before = Rest.trimmed().toInt(&Ok);
     Count = (Ok ? Before : 0) + 1;
     return QStringLiteral("%1 Error%2").arg(Count).arg(Count == 1 ? QString() : QStringLiteral("s"));
-}
-
-TScriptMessagesFilter::TScriptMessagesFilter(TScriptMessagesModel* Source, QObject* Parent)
-    : QSortFilterProxyModel(Parent)
-    , FSource(Source)
-{
-    setSourceModel(Source);
-}
-
-void TScriptMessagesFilter::SetOnlyErrors(bool Value)
-{
-    if (FOnlyErrors == Value)
-        return;
-    FOnlyErrors = Value;
-    invalidateRowsFilter();
-}
-
-const TRowData* TScriptMessagesFilter::ShownRow(int Row) const
-{
-    const QModelIndex Source = mapToSource(index(Row, 0));
-    return Source.isValid() ? FSource->MessageRow(Source.row()) : nullptr;
-}
-
-bool TScriptMessagesFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const
-{
-    if (SourceParent.isValid())
-        return false;
-    const TRowData* Row = FSource->MessageRow(SourceRow);
-    return Row && !ScriptMessageHiddenByFilter(*Row, FOnlyErrors);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QSortFilterProxyModel>
 
 #include <vector>
 
@@ -13,7 +12,9 @@ class TResultRows;
 // runner keeps, read in place. Rows arrive during a run; ShowNewRows adds
 // the ones the runner kept since the last call, so that the view never
 // copies them. A select's data rows belong to the result grid and are left
-// out; the list keeps only the positions of its rows.
+// out. The list keeps only the positions of its rows, and those of its error
+// rows, so that "Only Errors" switches between the two without a filter
+// model that would map every row once more.
 class TScriptMessagesModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -26,8 +27,15 @@ public:
     // Takes the rows the runner kept since the last call.
     void ShowNewRows();
 
-    // The runner's row that list row Row shows.
+    // "Only Errors": the list shows the rows the filter keeps; selected and
+    // current rows stay where they are still shown.
+    bool OnlyErrors() const { return FOnlyErrors; }
+    void SetOnlyErrors(bool Value);
+
+    // The runner's row that shown row Row shows.
     const TRowData* MessageRow(int Row) const;
+    // Every message row taken so far, whatever the filter shows.
+    std::vector<const TRowData*> AllMessageRows() const;
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role) const override;
@@ -38,11 +46,17 @@ public:
 
 private:
     void TakeRowsFrom(int First);
+    const std::vector<int>& ShownRows() const { return FOnlyErrors ? FErrorRows : FMessageRows; }
 
     const TResultRows* FRows = nullptr;
-    // Runner rows looked at so far, and the positions of the messages.
+    bool FOnlyErrors = false;
+    // Runner rows looked at so far, the positions of the messages and of
+    // the error rows among them (both ascending), and the rows the view has
+    // been told of.
     int FScanned = 0;
     std::vector<int> FMessageRows;
+    std::vector<int> FErrorRows;
+    int FShownCount = 0;
 };
 
 // The error count caption after one more error: the words "Errors" and
@@ -50,23 +64,3 @@ private:
 // is none), then "%d Error" for 1, else "%d Errors". The new count goes to
 // Count.
 QString NextErrorCaption(const QString& Caption, int& Count);
-
-// The message list as shown: all rows, or with "Only Errors" the errors only.
-class TScriptMessagesFilter : public QSortFilterProxyModel {
-    Q_OBJECT
-
-public:
-    explicit TScriptMessagesFilter(TScriptMessagesModel* Source, QObject* Parent = nullptr);
-
-    bool OnlyErrors() const { return FOnlyErrors; }
-    void SetOnlyErrors(bool Value);
-    // The runner's row that shown row Row shows.
-    const TRowData* ShownRow(int Row) const;
-
-protected:
-    bool filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const override;
-
-private:
-    TScriptMessagesModel* FSource;
-    bool FOnlyErrors = false;
-};

@@ -223,10 +223,9 @@ void TfStdDataDisplay::BuildResultPanel()
     Bar->addWidget(FbActions);
 
     FMessages = new TScriptMessagesModel(this);
-    FMessagesShown = new TScriptMessagesFilter(FMessages, this);
     FvtResults = new QTreeView(FpResult);
     FvtResults->setObjectName(QStringLiteral("vtResults"));
-    FvtResults->setModel(FMessagesShown);
+    FvtResults->setModel(FMessages);
     FvtResults->setRootIsDecorated(false);
     FvtResults->setWordWrap(true);
     FvtResults->setUniformRowHeights(false);

@@ -25,7 +25,6 @@ class TProjectListItem;
 class TResultGridModel;
 class TResultRows;
 class TSchema;
-class TScriptMessagesFilter;
 class TScriptMessagesModel;
 class TSQLEditor;
 
@@ -247,7 +246,6 @@ private:
     QTimer* FtimerRows = nullptr;
 
     TScriptMessagesModel* FMessages = nullptr;
-    TScriptMessagesFilter* FMessagesShown = nullptr;
     TResultGridModel* FGrid = nullptr;
     std::unique_ptr<TResultRows> FActiveDataRows;
 

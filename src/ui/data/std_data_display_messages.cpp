@@ -34,7 +34,7 @@ void TfStdDataDisplay::GotoMessageLine(const QModelIndex& Index)
 {
     if (!Index.isValid())
         return;
-    const TRowData* Row = FMessagesShown->ShownRow(Index.row());
+    const TRowData* Row = FMessages->MessageRow(Index.row());
     if (!Row)
         return;
     if (const std::optional<int> Line = ScriptMessageLine(ScriptMessageText(*Row)))
@@ -48,8 +48,8 @@ void TfStdDataDisplay::FilterErrors(bool ApplyFilter)
         FbErrFilter->setChecked(ApplyFilter);
         return;
     }
-    FMessagesShown->SetOnlyErrors(ApplyFilter);
-    FpEmpty->setVisible(FMessagesShown->rowCount() == 0);
+    FMessages->SetOnlyErrors(ApplyFilter);
+    FpEmpty->setVisible(FMessages->rowCount() == 0);
     if (FpEmpty->isVisible())
         FpEmpty->setGeometry(FvtResults->viewport()->geometry());
 }
@@ -57,15 +57,15 @@ void TfStdDataDisplay::FilterErrors(bool ApplyFilter)
 bool TfStdDataDisplay::FindMessage(bool Backwards)
 {
     const QString Text = FeDataFind->text();
-    const int Count = FMessagesShown->rowCount();
+    const int Count = FMessages->rowCount();
     if (Text.isEmpty() || Count == 0)
         return false;
     const QModelIndex Current = FvtResults->currentIndex();
     int Row = Current.isValid() ? Current.row() + (Backwards ? -1 : 1) : (Backwards ? Count - 1 : 0);
     for (; Row >= 0 && Row < Count; Row += Backwards ? -1 : 1) {
-        const TRowData* Shown = FMessagesShown->ShownRow(Row);
-        if (Shown && !Shown->ColData.empty() && Shown->ColData.front().Text.contains(Text, Qt::CaseInsensitive)) {
-            const QModelIndex Found = FMessagesShown->index(Row, 0);
+        const TRowData* Shown = FMessages->MessageRow(Row);
+        if (Shown && !Shown->ColData.empty() && Shown->ColData.View(0).contains(Text, Qt::CaseInsensitive)) {
+            const QModelIndex Found = FMessages->index(Row, 0);
             FvtResults->setCurrentIndex(Found);
             FvtResults->scrollTo(Found);
             return true;
@@ -85,7 +85,7 @@ QString TfStdDataDisplay::SelectedMessagesText() const
         [](const QModelIndex& Left, const QModelIndex& Right) { return Left.row() < Right.row(); });
     QStringList Lines{ScriptMessagesTitle()};
     for (const QModelIndex& Index : Selected) {
-        if (const TRowData* Row = FMessagesShown->ShownRow(Index.row()))
+        if (const TRowData* Row = FMessages->MessageRow(Index.row()))
             Lines << ScriptMessageText(*Row);
     }
     return Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -98,13 +98,13 @@ void TfStdDataDisplay::CopySelectedMessages()
 
 bool TfStdDataDisplay::SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly)
 {
-    const int Count = FMessagesShown->rowCount();
+    const int Count = FMessages->rowCount();
     if (Count == 0)
         return false;
     std::vector<const TRowData*> Rows;
     Rows.reserve(static_cast<size_t>(Count));
     for (int Row = 0; Row < Count; ++Row)
-        Rows.push_back(FMessagesShown->ShownRow(Row));
+        Rows.push_back(FMessages->MessageRow(Row));
     QString Error;
     if (!WriteScriptMessageLog(Filename, ScriptMessageLogLines(Rows, Style, IncHeader, ErrorsOnly), Error)) {
         ShowNote(this, QStringLiteral("Cannot save the file (%1)").arg(Error), QImage(), StdDataDisplayErrorNoteMs);
@@ -129,8 +129,8 @@ void TfStdDataDisplay::SaveMessagesAs(TSaveStyle Style)
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return;
     // The whole list, shown or hidden by the filter.
-    const bool Filtered = FMessagesShown->OnlyErrors();
-    FMessagesShown->SetOnlyErrors(false);
+    const bool Filtered = FMessages->OnlyErrors();
+    FMessages->SetOnlyErrors(false);
     SaveGridToFile(Dialog.selectedFiles().constFirst(), Style, true, false);
-    FMessagesShown->SetOnlyErrors(Filtered);
+    FMessages->SetOnlyErrors(Filtered);
 }

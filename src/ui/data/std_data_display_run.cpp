@@ -345,8 +345,8 @@ QString TfStdDataDisplay::DeploymentLogName() const
 QStringList TfStdDataDisplay::AllMessageTexts() const
 {
     QStringList Texts;
-    for (int Row = 0; Row < FMessages->rowCount(); ++Row)
-        Texts << ScriptMessageText(*FMessages->MessageRow(Row));
+    for (const TRowData* Row : FMessages->AllMessageRows())
+        Texts << ScriptMessageText(*Row);
     return Texts;
 }
 
@@ -380,8 +380,8 @@ void TfStdDataDisplay::WriteDeploymentLog(int Errors)
     const TSaveStyle Style = Logging == 1 ? ssText : ssHTML;
     const QString Name = DeploymentLogName() + (Style == ssText ? QStringLiteral(".txt") : QStringLiteral(".html"));
     // The log holds every error, whatever the list shows at the moment.
-    const bool Filtered = FMessagesShown->OnlyErrors();
-    FMessagesShown->SetOnlyErrors(false);
+    const bool Filtered = FMessages->OnlyErrors();
+    FMessages->SetOnlyErrors(false);
     SaveGridToFile(Name, Style, true, true);
-    FMessagesShown->SetOnlyErrors(Filtered);
+    FMessages->SetOnlyErrors(Filtered);
 }

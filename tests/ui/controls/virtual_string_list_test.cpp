@@ -219,6 +219,64 @@ INSTANTIATE_TEST_SUITE_P(
                       "abc xyz;()éü€", TLineBreakStyle::sffDos}),
     [](const ::testing::TestParamInfo<LargeFileCase>& Info) { return Info.param.Name; });
 
+struct FirstPageCase {
+    const char* Name;
+    TTextEncoding Encoding;
+    int RowLength;  // 0: the varying rows of MakeRows
+};
+
+void PrintTo(const FirstPageCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class VirtualStringListFirstPageTest : public ::testing::TestWithParam<FirstPageCase> {};
+
+// A first page sized to the screen holds the screen's rows, is smaller than
+// a whole page, and leaves every row of the file where it was after the count.
+TEST_P(VirtualStringListFirstPageTest, HoldsTheScreensRowsAndTheCountReadsTheRest)
+{
+    const FirstPageCase& c = GetParam();
+    std::vector<QString> rows = MakeRows(5 * kTestPageSize, QStringLiteral("abc xyz;()é€"));
+    if (c.RowLength > 0) {
+        for (size_t i = 0; i < rows.size() / 4; ++i)
+            rows[i] = QString(c.RowLength, QChar(u'a' + int(i % 26)));
+        rows.resize(rows.size() / 4);
+    }
+    TempFiles files;
+    const QString path = files.Write(QStringLiteral("first.sql"), Encode(JoinRows(rows, RowEnd::CrLf), c.Encoding));
+    TVirtualStringList whole;
+    Load(whole, path);
+    constexpr int screenRows = 30;
+    TVirtualStringList store;
+    store.SetFirstPageRows(screenRows);
+    Load(store, path);
+    ASSERT_TRUE(store.Counting());
+    EXPECT_GE(store.Count(), screenRows);
+    EXPECT_LT(store.Count(), whole.Count());
+    for (int r = 0; r < store.Count(); ++r)
+        ASSERT_TRUE(store.Strings(r) == rows[static_cast<size_t>(r)]) << "row " << r;
+
+    WaitForCount(store);
+    ASSERT_EQ(store.Count(), static_cast<int>(rows.size()));
+    // Away from the first page and back again: the window is read anew.
+    for (const int top : {store.Count() / 2, 0}) {
+        store.TopLineChanged(screenRows, 0, top);
+        EXPECT_EQ(store.CurrentPage(), store.FindPage(top));
+        for (int r = 0; r < store.Count(); ++r)
+            ASSERT_TRUE(store.Strings(r) == rows[static_cast<size_t>(r)]) << "row " << r << " top " << top;
+    }
+    WaitForCount(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, VirtualStringListFirstPageTest,
+    ::testing::Values(FirstPageCase{"Utf16LeShortRows", TTextEncoding::teUtf16LE, 0},
+        FirstPageCase{"Utf8ShortRows", TTextEncoding::teUtf8, 0},
+        // Rows longer than the bytes the first read expects for them.
+        FirstPageCase{"Utf16LeLongRows", TTextEncoding::teUtf16LE, 1500}),
+    [](const ::testing::TestParamInfo<FirstPageCase>& Info) { return Info.param.Name; });
+
 TEST(VirtualStringListTest, SmallFileIsOnePageAndTheWindowNeverMoves)
 {
     TempFiles files;

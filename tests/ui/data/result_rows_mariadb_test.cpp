@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace result_rows_mariadb_test {
 
@@ -136,6 +137,31 @@ TEST_F(ResultRowsMariaDbTest, AFailingStatementGivesItsLineTheNoticesAndTheClosi
     EXPECT_EQ(Executed, 2);
     EXPECT_EQ(Done, 1);
     EXPECT_TRUE(TableExists(QStringLiteral("t2")));
+}
+
+TEST_F(ResultRowsMariaDbTest, KeptRowsHoldValuesNullsEmptyTextsAndWideText)
+{
+    Exec(QStringLiteral("CREATE TABLE t3 (id INT PRIMARY KEY, name VARCHAR(40), note VARCHAR(40)) "
+                        "CHARACTER SET utf8mb4"));
+    const QString Wide = QStringLiteral("Gr\u00FC\u00DFe \u6F22\u5B57 \U0001F600");
+    Exec(QStringLiteral("INSERT INTO t3 VALUES (1, 'plain', ''), (2, NULL, 'x'), (3, '%1', NULL), (4, '', '')")
+             .arg(Wide));
+    // Every row of the select, not the runner's default limit.
+    Rows->SetMaxRows(-1);
+    RunText(QStringLiteral("SELECT id, name, note FROM t3 ORDER BY id;\r\n"));
+    const std::vector<QStringList> Expected{{QStringLiteral("1"), QStringLiteral("plain"), QString()},
+        {QStringLiteral("2"), QStringLiteral("(null)"), QStringLiteral("x")},
+        {QStringLiteral("3"), Wide, QStringLiteral("(null)")}, {QStringLiteral("4"), QString(), QString()}};
+    ASSERT_EQ(Rows->RowCount(), int(Expected.size()) + 1) << Texts().join(u'\n').toStdString();
+    for (size_t Index = 0; Index < Expected.size(); ++Index) {
+        const TRowData* Row = Rows->Row(int(Index));
+        EXPECT_EQ(Row->Status, dsRow);
+        QStringList Cells;
+        for (const TColData& Cell : Row->ColData)
+            Cells.append(Cell.Text);
+        EXPECT_EQ(Cells, Expected[Index]) << "row " << Index;
+    }
+    EXPECT_EQ(Texts().back(), QStringLiteral("*** Script completed ***"));
 }
 
 TEST_F(ResultRowsMariaDbTest, TwoFailuresDoNotStopARunWithTheDefaultStopValue)

@@ -4,7 +4,8 @@
 #include "ui/data/result_rows.h"
 
 #include <QIcon>
-
+#include <QItemSelectionModel>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,66 @@ TEST(ScriptMessagesModelTest, NewRowsAreAddedAsTheRunnerKeepsThem)
     Rows.Clear();
     Model.ShowNewRows();
     EXPECT_EQ(Model.rowCount(), 0);
+}
+
+QStringList ShownTexts(const TScriptMessagesModel& Model)
+{
+    QStringList Texts;
+    for (int Row = 0; Row < Model.rowCount(); ++Row)
+        Texts << Model.index(Row, 0).data().toString();
+    return Texts;
+}
+
+class ScriptMessagesOnlyErrorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Model.SetRows(&Rows);
+        Report(Rows, dsPrint, QStringLiteral("note 1"), "0");
+        Report(Rows, dsError, QStringLiteral("failed 1"), "1");
+        Report(Rows, dsRow, QStringLiteral("a data row"), "0");
+        Report(Rows, dsPrint, QStringLiteral("note 2"), "0");
+        Model.ShowNewRows();
+    }
+
+    TResultRows Rows{nullptr, nullptr};
+    TScriptMessagesModel Model;
+    QItemSelectionModel Selection{&Model};
+};
+
+TEST_F(ScriptMessagesOnlyErrorsTest, ShowsTheErrorsAndTakesRowsArrivingMeanwhile)
+{
+    Model.SetOnlyErrors(true);
+    EXPECT_EQ(ShownTexts(Model), QStringList{QStringLiteral("failed 1")});
+    int Inserted = 0;
+    QObject::connect(&Model, &QAbstractItemModel::rowsInserted, [&Inserted] { ++Inserted; });
+    Report(Rows, dsPrint, QStringLiteral("note 3"), "0");
+    Model.ShowNewRows();
+    EXPECT_EQ(Inserted, 0);
+    Report(Rows, dsError, QStringLiteral("failed 2"), "1");
+    Model.ShowNewRows();
+    EXPECT_EQ(Inserted, 1);
+    EXPECT_EQ(ShownTexts(Model), (QStringList{QStringLiteral("failed 1"), QStringLiteral("failed 2")}));
+    Model.SetOnlyErrors(false);
+    EXPECT_EQ(ShownTexts(Model), (QStringList{QStringLiteral("note 1"), QStringLiteral("failed 1"),
+                                     QStringLiteral("note 2"), QStringLiteral("note 3"), QStringLiteral("failed 2")}));
+    EXPECT_EQ(Model.AllMessageRows().size(), 5u);
+}
+
+TEST_F(ScriptMessagesOnlyErrorsTest, TheCurrentRowFollowsTheFilterWhileItIsShown)
+{
+    Selection.setCurrentIndex(Model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+    Model.SetOnlyErrors(true);
+    ASSERT_TRUE(Selection.currentIndex().isValid());
+    EXPECT_EQ(Selection.currentIndex().row(), 0);
+    EXPECT_TRUE(Selection.isRowSelected(0));
+    Model.SetOnlyErrors(false);
+    EXPECT_EQ(Selection.currentIndex().row(), 1);
+    // A row the filter hides is no longer current.
+    Selection.setCurrentIndex(Model.index(2, 0), QItemSelectionModel::ClearAndSelect);
+    Model.SetOnlyErrors(true);
+    EXPECT_FALSE(Selection.currentIndex().isValid());
+    EXPECT_FALSE(Selection.hasSelection());
 }
 
 TEST(ScriptMessagesModelTest, ErrorRowsHaveTheErrorImage)

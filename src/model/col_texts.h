@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <span>
+
+// One column value as text.
+struct TColData {
+    QString Text;
+};
+
+// The column texts of one row, kept in a single block: the end offset of
+// each cell, then all the texts one after another. A runner keeps hundreds
+// of thousands of rows; one block a row instead of a string a cell halves
+// their memory and the allocations that build them. Reading looks like a
+// vector of TColData: ColData[i].Text, front(), size(), a range-for; each
+// read hands out a const copy of the cell's text (View avoids even that), so
+// that a write through ColData[i].Text fails to compile instead of changing
+// a copy.
+class TColTexts {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TColData;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = const TColData;
+
+        const_iterator() = default;
+        const_iterator(const TColTexts* Texts, size_t Index) : FTexts(Texts), FIndex(Index) {}
+        const TColData operator*() const { return (*FTexts)[FIndex]; }
+        const_iterator& operator++()
+        {
+            ++FIndex;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const const_iterator Was = *this;
+            ++FIndex;
+            return Was;
+        }
+        bool operator==(const const_iterator& Other) const = default;
+
+    private:
+        const TColTexts* FTexts = nullptr;
+        size_t FIndex = 0;
+    };
+
+    TColTexts() = default;
+    TColTexts(std::initializer_list<TColData> Cells);
+    TColTexts(const TColTexts& Other);
+    TColTexts(TColTexts&& Other) noexcept;
+    TColTexts& operator=(const TColTexts& Other);
+    TColTexts& operator=(TColTexts&& Other) noexcept;
+    TColTexts& operator=(std::initializer_list<TColData> Cells);
+    ~TColTexts();
+
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    // A copy of the cell's text; Index must be below size().
+    const TColData operator[](size_t Index) const { return TColData{View(Index).toString()}; }
+    const TColData front() const { return (*this)[0]; }
+    const TColData back() const { return (*this)[size() - 1]; }
+    QStringView View(size_t Index) const;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // Adds a cell after the last; the block grows by doubling.
+    void push_back(const TColData& Cell) { Append(Cell.Text); }
+    void Append(QStringView Text);
+    // Replaces every cell with Texts, in a block of exactly their size.
+    void Assign(std::span<const QString> Texts);
+    // Room for this many cells and characters in all, so that appending
+    // them allocates nothing more.
+    void Reserve(size_t Cells, qsizetype Chars);
+    void clear();
+    // The bytes the block takes (0 without one).
+    size_t AllocatedBytes() const;
+
+private:
+    struct TBlock;
+    void Reallocate(size_t Cells, size_t Chars);
+
+    TBlock* FBlock = nullptr;
+};
