@@ -33,7 +33,7 @@ bool DataCmpReadHeader(const QString& RowFile, DataCompareIndex::TDataHeader& He
     return true;
 }
 
-int DataCmpStatusPicture(int Status)
+int DataCmpModelStatusImage(int Status)
 {
     switch (Status) {
     case DataCompareIndex::StatusIdentical:
@@ -702,7 +702,7 @@ int TDataCmpModel::StatusPicture(int Row, int Column)
     if (Column != statusColumn || !RowEntry(Row, entry)) {
         return -1;
     }
-    return DataCmpStatusPicture(entry.Status);
+    return DataCmpModelStatusImage(entry.Status);
 }
 
 TDataCmpModel::TDataCmpHint TDataCmpModel::Hint(int Row, int Column)
