@@ -364,13 +364,12 @@ TLoadThread::TCallOutcome TLoadThread::CallReceiver(const TEventRec& Record, int
     const std::function<void(QObject* Receiver, const QMetaMethod& Method)>& Call)
 {
     TCallOutcome Outcome = TCallOutcome::NoReceiver;
-    const QByteArray Name = Record.EventName.toUtf8();
     CallOnMainThread(
         [&] {
             QObject* Receiver = Caller.data();
             if (!Receiver || FTerminated.load() || AppClosing.load())
                 return;
-            const QMetaMethod Method = FindCallback(Receiver, Name, ArgCount);
+            const QMetaMethod Method = CachedCallback(Receiver, Record.EventName, ArgCount);
             if (!Method.isValid()) {
                 Outcome = TCallOutcome::NoMethod;
                 return;
@@ -387,6 +386,18 @@ TLoadThread::TCallOutcome TLoadThread::CallReceiver(const TEventRec& Record, int
         },
         [this] { return GiveUpCallback(); });
     return Outcome;
+}
+
+QMetaMethod TLoadThread::CachedCallback(const QObject* Receiver, const QString& Name, int ArgCount)
+{
+    const QMetaObject* meta = Receiver->metaObject();
+    for (const TFoundCallback& found : FFoundCallbacks) {
+        if (found.Meta == meta && found.ArgCount == ArgCount && found.Name == Name)
+            return found.Method;
+    }
+    const QMetaMethod method = FindCallback(Receiver, Name.toUtf8(), ArgCount);
+    FFoundCallbacks.push_back({meta, Name, ArgCount, method});
+    return method;
 }
 
 TLoadMessageEvent TLoadThread::LoadProgress()

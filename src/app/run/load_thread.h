@@ -7,6 +7,7 @@
 #include "sqltext/model_enums.h"
 
 #include <QList>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QString>
 #include <QThread>
@@ -209,6 +210,10 @@ private:
     // terminate, or the application is closing.
     TCallOutcome CallReceiver(const TEventRec& Record, int ArgCount,
         const std::function<void(QObject* Receiver, const QMetaMethod& Method)>& Call);
+    // The receiver's method for a record, looked up by name once per kind
+    // of receiver: the rows of a query call the same method one by one.
+    // Main thread only.
+    QMetaMethod CachedCallback(const QObject* Receiver, const QString& Name, int ArgCount);
     void Execute();
     int RunWork();
     void MakeLiveConnections();
@@ -244,6 +249,13 @@ private:
     std::unique_ptr<TDataScript> FDataScript;
     QString FErrorMsg;
     bool FStop = false;   // a row receiver asked the query to stop
+    struct TFoundCallback {
+        const QMetaObject* Meta = nullptr;
+        QString Name;
+        int ArgCount = 0;
+        QMetaMethod Method;
+    };
+    std::vector<TFoundCallback> FFoundCallbacks;
     qint64 FMsgStartTime = 0;
     struct TBatchedRow {
         std::unique_ptr<TRowData> Row;
