@@ -313,6 +313,9 @@ private:
     void ArrangeInfoBar();
     void SetToolButtonMode(QToolButton* Button, bool Large, int LargeImage, int CompactImage);
     void ArrangeToolClusters(bool Narrow, int WidthClass);
+    // A narrow bar shows the find buttons as symbols (their hints keep the
+    // words), so that the search box keeps room to type in.
+    void SetFindRowCompact(bool Compact);
     // Nested layouts rather than panels, so that moving a button between
     // them never gives it a new parent (which would hide it for a while).
     QGridLayout* FDependCluster = nullptr;

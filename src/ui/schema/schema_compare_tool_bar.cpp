@@ -182,6 +182,26 @@ void TfSchemaCompare::UpdateToolButtons()
     SetToolButtonMode(bLog, modes.LogLarge, log.Large, log.Compact);
 }
 
+void TfSchemaCompare::SetFindRowCompact(bool Compact)
+{
+    const struct {
+        QToolButton* Button;
+        QString Words;
+        QString Symbol;
+    } captions[] = {{bFindOptions, QStringLiteral("Options"), QStringLiteral("\u2026")},
+                    {bAddFilter, QStringLiteral("Apply"), QStringLiteral("\u2713")},
+                    {bFindNext, QStringLiteral("Next"), QStringLiteral("\u2193")},
+                    {bFindPrevious, QStringLiteral("Previous"), QStringLiteral("\u2191")}};
+    for (const auto& caption : captions) {
+        if (caption.Button) {
+            caption.Button->setText(Compact ? caption.Symbol : caption.Words);
+        }
+    }
+    if (eFind) {
+        eFind->setMinimumWidth(eFind->fontMetrics().horizontalAdvance(QLatin1Char('M')) * (Compact ? 4 : 12));
+    }
+}
+
 void TfSchemaCompare::ArrangeToolClusters(bool Narrow, int WidthClass)
 {
     QGridLayout* depend = FDependCluster;
@@ -190,6 +210,7 @@ void TfSchemaCompare::ArrangeToolClusters(bool Narrow, int WidthClass)
     SchemaToolBarEmpty(depend);
     SchemaToolBarEmpty(single);
     SchemaToolBarEmpty(before);
+    SetFindRowCompact(Narrow);
     // Narrow: Depend above Allow Drop; otherwise side by side.
     depend->addWidget(bIgnoreDep, 0, 0);
     depend->addWidget(bAllowDrops, Narrow ? 1 : 0, Narrow ? 0 : 1);

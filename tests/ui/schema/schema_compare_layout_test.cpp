@@ -292,6 +292,43 @@ TEST_P(SchemaCompareToolBarTest, ButtonsTakeTheLookOfTheWidthClass)
     EXPECT_EQ(allow.left() > depend.right(), !c.DependStacked);
 }
 
+TEST_F(SchemaCompareLayoutTest, TheSearchRowStaysWholeAndInOrderOnANarrowBar)
+{
+    LoadShown();
+    for (const int width : {1200, 978, 870}) {
+        SCOPED_TRACE(width);
+        FForm.resize(width, 500);
+        QCoreApplication::processEvents();
+        FForm.SetStatusLayoutSizes();
+        QCoreApplication::processEvents();
+        int left = 0;
+        for (QWidget* control : std::initializer_list<QWidget*>{FForm.bRegEx, FForm.bFindOptions, FForm.eFind,
+                                                                FForm.bAddFilter, FForm.bFindNext, FForm.bFindPrevious}) {
+            const QRect place = control->geometry();
+            EXPECT_GE(place.left(), left) << control->objectName().toStdString();
+            EXPECT_LE(place.right(), control->parentWidget()->width()) << control->objectName().toStdString();
+            left = place.right();
+        }
+        EXPECT_EQ(FForm.bFindNext->text(), width < 1000 ? QStringLiteral("\u2193") : QStringLiteral("Next"));
+    }
+}
+
+// Saves the tab at a few widths for a person to look at when
+// SQLQRX_RENDER_DIR names a folder; run with --gtest_also_run_disabled_tests.
+TEST_F(SchemaCompareLayoutTest, DISABLED_RenderToolBarWidths)
+{
+    const QString folder = qEnvironmentVariable("SQLQRX_RENDER_DIR", QStringLiteral("/tmp"));
+    LoadShown();
+    for (const int width : {1200, 978, 870}) {
+        FForm.resize(width, 500);
+        QCoreApplication::processEvents();
+        FForm.SetStatusLayoutSizes();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(FForm.grab(QRect(0, 0, width, 120))
+                        .save(folder + QStringLiteral("/compare_tool_bar_%1.png").arg(width)));
+    }
+}
+
 constexpr auto kLarge = Qt::ToolButtonTextUnderIcon;
 constexpr auto kCompact = Qt::ToolButtonIconOnly;
 
