@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -107,6 +108,11 @@ protected:
     {
         ASSERT_TRUE(FError.isEmpty()) << FError.toStdString();
         ASSERT_TRUE(FFolder.isValid());
+        // Key events sent by earlier tests leave Qt's record of held
+        // modifiers behind; a Ctrl still "held" would keep the details tab
+        // from following the selection.
+        QKeyEvent release(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&FView, &release);
         FItem = FList.Add();
         FItem->ID = 9;
         FItem->ProjectName = QStringLiteral("Stock View");
