@@ -253,6 +253,7 @@ private:
     bool StartCommandLineFile(const QString& FileName);
     void ApplyCommandLineConnections(TProjectListItem& Item, TBaseProject& Project);
     bool SendCommand(TTabType Cmd, TProjectListItem* Item);
+    bool FocusRowForPassword(TProjectListItem* Item);
     void RunFromCommandLine(TProjectListItem& Item, const QModelIndex& Node, bool ByName);
     void ReportUnmatched(const QStringList& Entries) const;
     void FocusFirstRow();

@@ -113,12 +113,13 @@ bool TfProjectManager::RunProject(const QModelIndex& Node, TProjectListItem* Ite
         // reports the missing one.
         const bool checkPassword =
             (!Node.isValid() || AllSelected) && focused && !FCmdRunIDs.contains(item->ID);
-        if (checkPassword && !WantedToRun && (!item->HasSourcePassword() || !item->HasTargetPassword())) {
+        if (checkPassword && !WantedToRun && (!item->HasSourcePassword() || !item->HasTargetPassword())
+            && FocusRowForPassword(item)) {
             // The row's password editor takes the password; accepting it runs
             // the project again.
             WantedToRun = true;
-            focused->ItemStatus = psNeedPass;
-            UpdateVisibleRows(focused);
+            item->ItemStatus = psNeedPass;
+            UpdateVisibleRows(item);
             return false;
         }
         FProjectList->ProjectSettings()->LastActive = item->ID;
@@ -127,6 +128,19 @@ bool TfProjectManager::RunProject(const QModelIndex& Node, TProjectListItem* Ite
         WantedToRun = false;
     }
     return answer;
+}
+
+// The password editor opens on the focused row and accepting it runs that
+// row, so a run asked for another project (from its editor, say) moves the
+// focus there first. A row hidden by the list's filters cannot take it: the
+// run goes on and reports the missing password itself.
+bool TfProjectManager::FocusRowForPassword(TProjectListItem* Item)
+{
+    if (FocusedItem() != Item) {
+        FocusNode(Item);
+    }
+    const QModelIndex node = vEd->currentIndex();
+    return FocusedItem() == Item && !vEd->isRowHidden(node.row(), node.parent());
 }
 
 void TfProjectManager::RunFromCommandLine(TProjectListItem& Item, const QModelIndex& Node, bool ByName)

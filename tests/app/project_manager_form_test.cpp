@@ -1,6 +1,7 @@
 #include "app/project_manager_form.h"
 
 #include "app/base_tab_manager.h"
+#include "app/project_item_form.h"
 #include "app/project_tree_model.h"
 #include "app/tab_manager_shell.h"
 #include "ui/controls/tab_bar_painter.h"
@@ -535,6 +536,51 @@ TEST_F(ProjectManagerFormTest, MessagesNamingAProjectReachTheTabManager)
     TMessage unknown = MakeMessage(WM_RUN_PROJECT, 0, 999);
     SendToProjectManager(unknown);
     EXPECT_EQ(Tabs.Commands.size(), 3U);
+}
+
+// A run asked for by message (the project's editor) of a project that still
+// needs a password asks on that project's row, and the typed password runs
+// that project, never the row that happened to have the focus.
+TEST_F(ProjectManagerFormTest, AMissingPasswordIsAskedOnTheRowOfTheProjectToRun)
+{
+    WriteListFile(false);
+    OpenForm();
+    TProjectListItem* sales = Form->ProjectList().FindByName(QStringLiteral("Sales Sync"));
+    TProjectListItem* orders = Form->ProjectList().FindByName(QStringLiteral("Orders Data"));
+    orders->SetAskSrcPassword(true);
+    Form->FocusNode(sales);
+
+    TMessage run = MakeMessage(WM_RUN_PROJECT, 0, orders->ID);
+    SendToProjectManager(run);
+    EXPECT_TRUE(Tabs.Commands.empty());
+    EXPECT_EQ(orders->ItemStatus, psNeedPass);
+    EXPECT_NE(sales->ItemStatus, psNeedPass);
+    EXPECT_EQ(Form->TreeModel().ItemAt(Form->Tree()->currentIndex()), orders);
+
+    orders->SourcePassword = QStringLiteral("typed");
+    emit Form->ItemPainter()->PasswordEditEnded(true);
+    ASSERT_EQ(Tabs.Commands.size(), 1U);
+    EXPECT_EQ(Tabs.Commands[0].Item, orders);
+}
+
+// A row the search hides cannot take a password: the run goes ahead and
+// reports the missing password itself, and the visible focused row is left
+// alone.
+TEST_F(ProjectManagerFormTest, AProjectWhoseRowIsHiddenRunsWithoutAskingOnAnotherRow)
+{
+    WriteListFile(false);
+    OpenForm();
+    Form->findChild<QLineEdit*>(QStringLiteral("bFind"))->setText(QStringLiteral("/t prod"));
+    TProjectListItem* audit = Form->ProjectList().FindByName(QStringLiteral("Audit Compare"));
+    TProjectListItem* orders = Form->ProjectList().FindByName(QStringLiteral("Orders Data"));
+    orders->SetAskSrcPassword(true);
+    Form->FocusNode(audit);
+
+    TMessage run = MakeMessage(WM_RUN_PROJECT, 0, orders->ID);
+    SendToProjectManager(run);
+    ASSERT_EQ(Tabs.Commands.size(), 1U);
+    EXPECT_EQ(Tabs.Commands[0].Item, orders);
+    EXPECT_NE(audit->ItemStatus, psNeedPass);
 }
 
 TEST_F(ProjectManagerFormTest, ScriptMessagesOpenTheirTabsAndShowTheRunState)
