@@ -150,11 +150,11 @@ constexpr size_t TokenTextSlots = 16384;
 
 struct TTokenTextTable {
     std::array<TTokenTextSlot, TokenTextSlots> Slots;
-    // The hash (HashOfText) of the last other text met at each slot: a
-    // text is kept in the pool when it comes again, so that names met once
-    // (a script's thousands of table names) do not fill the pool. Two texts
-    // of one hash only make the second kept at once. Apart from the slots,
-    // which stay small.
+    // The quick hash (QuickHashOf) of the last other text met at each
+    // slot: a text is kept in the pool when it comes again, so that names
+    // met once (a script's thousands of table names) do not fill the pool.
+    // Two texts of one quick hash only make the second kept at once. Apart
+    // from the slots, which stay small.
     std::array<std::uint64_t, TokenTextSlots> Recent;
 };
 
@@ -172,16 +172,21 @@ QString KeptText(const char16_t* Text, qsizetype Size)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
 }
 
-// The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
-// length and four characters place it, and a collision only costs a
-// comparison.
-size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
+// A quick hash of a text of 1 to TTokenTextPool::MaxChars characters: the
+// length and four characters. Its top bits place the text in its slot.
+std::uint64_t QuickHashOf(const char16_t* Text, qsizetype Size)
 {
     const size_t size = size_t(Size);
     const std::uint64_t chars = std::uint64_t(Text[0]) | (std::uint64_t(Text[size - 1]) << 16) |
                                 (std::uint64_t(Text[size / 2]) << 32) | (std::uint64_t(Text[size / 4]) << 48);
-    const std::uint64_t hash = chars * 0x9E3779B97F4A7C15ULL + size * 0xC2B2AE3D27D4EB4FULL;
-    return size_t(hash >> 50) & (TokenTextSlots - 1);
+    return chars * 0x9E3779B97F4A7C15ULL + size * 0xC2B2AE3D27D4EB4FULL;
+}
+
+// The slot index of a text of 1 to TTokenTextPool::MaxChars characters; a
+// collision only costs a comparison.
+size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
+{
+    return size_t(QuickHashOf(Text, Size) >> 50) & (TokenTextSlots - 1);
 }
 
 template <class T>
@@ -213,8 +218,10 @@ bool SlotKeeps(const TTokenTextSlot& Slot, const char16_t* Text, qsizetype Size)
     return SameBytes<std::uint64_t>(kept + Size - 4, Text + Size - 4);
 }
 
-// Slot is the slot of a kept text handed out, else nullptr.
-QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot*& Slot)
+// Slot is the slot of a kept text handed out, else nullptr. Probed is the
+// text's slot when it was looked for there already and not found, else
+// nullptr.
+QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot*& Slot, TTokenTextSlot* Probed)
 {
     Slot = nullptr;
     const qsizetype size = Text.size();
@@ -222,19 +229,22 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     if (size == 0 || size > TTokenTextPool::MaxChars) {
         return Text.toString();
     }
-    const size_t index = SlotIndexOf(text, size);
+    // A text met for the first time, the usual case here, takes only the
+    // quick hash: the full one is worked out when it comes again.
+    const std::uint64_t quick = QuickHashOf(text, size);
+    const size_t index = Probed != nullptr ? size_t(Probed - Table.Slots.data())
+                                           : size_t(quick >> 50) & (TokenTextSlots - 1);
     TTokenTextSlot& slot = Table.Slots[index];
-    if (SlotKeeps(slot, text, size)) {
+    if (Probed == nullptr && SlotKeeps(slot, text, size)) {
         Slot = &slot;
         return KeptText(slot.Text, size);
     }
-    const std::uint64_t hash = HashOfText(text, size);
     std::uint64_t& recent = Table.Recent[index];
-    if (recent != hash) {
-        recent = hash;
+    if (recent != quick) {
+        recent = quick;
         return Text.toString();
     }
-    const char16_t* kept = TokenTextPool().Keep(Text, hash);
+    const char16_t* kept = TokenTextPool().Keep(Text, HashOfText(text, size));
     if (kept == nullptr) {
         return Text.toString();
     }
@@ -906,6 +916,7 @@ inline void TSQLTokenizer::FindKeptText() const
 {
     const qsizetype size = FSourcePtr - FTokenPtr;
     TTokenTextSlot& slot = FTokenTexts->Slots[SlotIndexOf(FTokenPtr, size)];
+    FProbedSlot = &slot;
     if (SlotKeeps(slot, FTokenPtr, size)) {
         FLastSlot = &slot;
         FLastKept = slot.Text;
@@ -920,8 +931,8 @@ QString TSQLTokenizer::LongerTokenString() const
     if (FLastKept != nullptr) {
         return KeptText(FLastKept, size);
     }
-    if (size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr && FHeldBuffer.isEmpty() &&
-        IsRepeatingKind(FToken)) {
+    if (FProbedSlot == nullptr && size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr &&
+        FHeldBuffer.isEmpty() && IsRepeatingKind(FToken)) {
         FindKeptText();
         if (FLastKept != nullptr) {
             return KeptText(FLastKept, size);
@@ -940,7 +951,7 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
         if (FTokenTexts == nullptr) {
             FTokenTexts = ThreadTokenTexts();
         }
-        QString text = SharedTokenText(*FTokenTexts, window, FLastSlot);
+        QString text = SharedTokenText(*FTokenTexts, window, FLastSlot, FProbedSlot);
         FLastKept = FLastSlot != nullptr ? FLastSlot->Text : nullptr;
         return text;
     }
