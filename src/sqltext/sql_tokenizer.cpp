@@ -150,11 +150,11 @@ constexpr size_t TokenTextSlots = 16384;
 
 struct TTokenTextTable {
     std::array<TTokenTextSlot, TokenTextSlots> Slots;
-    // The quick hash (QuickHashOf) of the last other text met at each
-    // slot: a text is kept in the pool when it comes again, so that names
-    // met once (a script's thousands of table names) do not fill the pool.
-    // Two texts of one quick hash only make the second kept at once. Apart
-    // from the slots, which stay small.
+    // The hash (HashOfText) of the last other text met at each slot: a
+    // text is kept in the pool when it comes again, so that names met once
+    // (a script's thousands of table names) do not fill the pool. Two texts
+    // of one hash only make the second kept at once. Apart from the slots,
+    // which stay small.
     std::array<std::uint64_t, TokenTextSlots> Recent;
 };
 
@@ -172,21 +172,16 @@ QString KeptText(const char16_t* Text, qsizetype Size)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
 }
 
-// A quick hash of a text of 1 to TTokenTextPool::MaxChars characters: the
-// length and four characters. Its top bits place the text in its slot.
-std::uint64_t QuickHashOf(const char16_t* Text, qsizetype Size)
+// The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
+// length and four characters place it, and a collision only costs a
+// comparison.
+size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
 {
     const size_t size = size_t(Size);
     const std::uint64_t chars = std::uint64_t(Text[0]) | (std::uint64_t(Text[size - 1]) << 16) |
                                 (std::uint64_t(Text[size / 2]) << 32) | (std::uint64_t(Text[size / 4]) << 48);
-    return chars * 0x9E3779B97F4A7C15ULL + size * 0xC2B2AE3D27D4EB4FULL;
-}
-
-// The slot index of a text of 1 to TTokenTextPool::MaxChars characters; a
-// collision only costs a comparison.
-size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
-{
-    return size_t(QuickHashOf(Text, Size) >> 50) & (TokenTextSlots - 1);
+    const std::uint64_t hash = chars * 0x9E3779B97F4A7C15ULL + size * 0xC2B2AE3D27D4EB4FULL;
+    return size_t(hash >> 50) & (TokenTextSlots - 1);
 }
 
 template <class T>
@@ -229,22 +224,22 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     if (size == 0 || size > TTokenTextPool::MaxChars) {
         return Text.toString();
     }
-    // A text met for the first time, the usual case here, takes only the
-    // quick hash: the full one is worked out when it comes again.
-    const std::uint64_t quick = QuickHashOf(text, size);
-    const size_t index = Probed != nullptr ? size_t(Probed - Table.Slots.data())
-                                           : size_t(quick >> 50) & (TokenTextSlots - 1);
+    // A text NextSignificantToken looked for already is not looked for
+    // again: it is met for the first time, or not since its slot took
+    // another one.
+    const size_t index = Probed != nullptr ? size_t(Probed - Table.Slots.data()) : SlotIndexOf(text, size);
     TTokenTextSlot& slot = Table.Slots[index];
     if (Probed == nullptr && SlotKeeps(slot, text, size)) {
         Slot = &slot;
         return KeptText(slot.Text, size);
     }
+    const std::uint64_t hash = HashOfText(text, size);
     std::uint64_t& recent = Table.Recent[index];
-    if (recent != quick) {
-        recent = quick;
+    if (recent != hash) {
+        recent = hash;
         return Text.toString();
     }
-    const char16_t* kept = TokenTextPool().Keep(Text, HashOfText(text, size));
+    const char16_t* kept = TokenTextPool().Keep(Text, hash);
     if (kept == nullptr) {
         return Text.toString();
     }
