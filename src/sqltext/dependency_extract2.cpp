@@ -102,19 +102,18 @@ public:
 private:
     void AppendPart(QStringView Part, bool QuoteFree)
     {
-        if (QuoteFree) {
+        if (QuoteFree || !FQuoteFree || !AppendSimplyQuoted(Part)) {
             FChars.Append(Part.utf16(), Part.size());
-        } else if (FQuoteFree && IsSimplyQuoted(Part)) {
-            FChars.Append(Part.utf16() + 1, Part.size() - 2);
-        } else {
-            FChars.Append(Part.utf16(), Part.size());
-            FQuoteFree = false;
+            FQuoteFree = FQuoteFree && QuoteFree;
         }
     }
-    // Part is "x", `x` or [x] with no quote inside. A text that ends with a
-    // dot inside its quotes keeps them, as the handlers ask whether the
-    // name read so far ends with a dot.
-    static bool IsSimplyQuoted(QStringView Part)
+    // Appends what is inside Part when Part is "x", `x` or [x] with no
+    // quote inside; else appends nothing and answers false. A text that
+    // ends with a dot inside its quotes keeps them, as the handlers ask
+    // whether the name read so far ends with a dot. The characters are
+    // tested for quotes as they are copied: nearly every part of a name of
+    // MySQL text is one such.
+    bool AppendSimplyQuoted(QStringView Part)
     {
         const qsizetype size = Part.size();
         if (size < 3) {
@@ -126,11 +125,15 @@ private:
         if ((open != u'"' && open != u'`' && open != u'[') || chars[size - 1] != close || chars[size - 2] == u'.') {
             return false;
         }
+        FChars.Reserve(size - 2);
+        char16_t* out = FChars.End();
         for (qsizetype i = 1; i < size - 1; ++i) {
             if (NameQuotes::IsQuote(chars[i])) {
                 return false;
             }
+            out[i - 1] = chars[i];
         }
+        FChars.Extend(out + size - 2);
         return true;
     }
 

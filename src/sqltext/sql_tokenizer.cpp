@@ -213,8 +213,10 @@ bool SlotKeeps(const TTokenTextSlot& Slot, const char16_t* Text, qsizetype Size)
     return SameBytes<std::uint64_t>(kept + Size - 4, Text + Size - 4);
 }
 
-// Slot is the slot of a kept text handed out, else nullptr.
-QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot*& Slot)
+// Slot is the slot of a kept text handed out, else nullptr. Probed is the
+// text's slot when it was looked for there already and not found, else
+// nullptr.
+QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot*& Slot, TTokenTextSlot* Probed)
 {
     Slot = nullptr;
     const qsizetype size = Text.size();
@@ -222,9 +224,12 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     if (size == 0 || size > TTokenTextPool::MaxChars) {
         return Text.toString();
     }
-    const size_t index = SlotIndexOf(text, size);
+    // A text NextSignificantToken looked for already is not looked for
+    // again: it is met for the first time, or not since its slot took
+    // another one.
+    const size_t index = Probed != nullptr ? size_t(Probed - Table.Slots.data()) : SlotIndexOf(text, size);
     TTokenTextSlot& slot = Table.Slots[index];
-    if (SlotKeeps(slot, text, size)) {
+    if (Probed == nullptr && SlotKeeps(slot, text, size)) {
         Slot = &slot;
         return KeptText(slot.Text, size);
     }
@@ -906,6 +911,7 @@ inline void TSQLTokenizer::FindKeptText() const
 {
     const qsizetype size = FSourcePtr - FTokenPtr;
     TTokenTextSlot& slot = FTokenTexts->Slots[SlotIndexOf(FTokenPtr, size)];
+    FProbedSlot = &slot;
     if (SlotKeeps(slot, FTokenPtr, size)) {
         FLastSlot = &slot;
         FLastKept = slot.Text;
@@ -920,8 +926,8 @@ QString TSQLTokenizer::LongerTokenString() const
     if (FLastKept != nullptr) {
         return KeptText(FLastKept, size);
     }
-    if (size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr && FHeldBuffer.isEmpty() &&
-        IsRepeatingKind(FToken)) {
+    if (FProbedSlot == nullptr && size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr &&
+        FHeldBuffer.isEmpty() && IsRepeatingKind(FToken)) {
         FindKeptText();
         if (FLastKept != nullptr) {
             return KeptText(FLastKept, size);
@@ -940,7 +946,7 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
         if (FTokenTexts == nullptr) {
             FTokenTexts = ThreadTokenTexts();
         }
-        QString text = SharedTokenText(*FTokenTexts, window, FLastSlot);
+        QString text = SharedTokenText(*FTokenTexts, window, FLastSlot, FProbedSlot);
         FLastKept = FLastSlot != nullptr ? FLastSlot->Text : nullptr;
         return text;
     }

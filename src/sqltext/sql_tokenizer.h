@@ -174,6 +174,7 @@ private:
     {
         FLastSlot = nullptr;
         FLastKept = nullptr;
+        FProbedSlot = nullptr;
     }
     // Takes the token of name characters that starts at Start, whose own
     // character was told apart already (a word start, or "@").
@@ -250,6 +251,9 @@ private:
     // kept characters of that text (nullptr when the text is none kept).
     mutable TTokenTextSlot* FLastSlot = nullptr;
     mutable const char16_t* FLastKept = nullptr;
+    // The slot the current token's text was looked for in, found or not,
+    // so that a text met for the first time is looked for once.
+    mutable TTokenTextSlot* FProbedSlot = nullptr;
     TLangType FLanguage = TLangType::ltSQLSvr;
     QString FHeldBuffer;
     bool FReplayToken = false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -337,6 +339,41 @@ TEST(SqlTokenizer, AnotherTokenizerOfTheThreadLeavesATokenItsTextAndTag)
     if (first.TokenTag(&owner, tag)) {
         EXPECT_EQ(tag, 7u);
     }
+}
+
+// Names of one length that differ only between the characters a text's
+// place in the table is worked out from share a place: each still gets its
+// own text, and the tag of its own, however they alternate.
+TEST(SqlTokenizer, NamesSharingAPlaceKeepTheirOwnTextsAndTags)
+{
+    const QStringList names = {"nanbncdz", "nbnancdz", "ncnbnadz", "nanbnacz"};
+    QString source;
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& name : names) {
+            source += name + u' ' + name + u' ' + name + u' ';
+        }
+        for (const QString& name : names) {
+            source += name + u' ';
+        }
+    }
+    TStringStream stream(source);
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    const int owner = 0;
+    bool readBack = false;
+    for (const QString& expected : source.split(u' ', Qt::SkipEmptyParts)) {
+        ASSERT_EQ(lex.NextSignificantToken(), tkIdentifier);
+        ASSERT_EQ(lex.TokenString(), expected);
+        const auto own = quint32(names.indexOf(expected) + 1);
+        quint32 tag = 0;
+        if (lex.TokenTag(&owner, tag)) {
+            EXPECT_EQ(tag, own) << expected.toStdString();
+            readBack = true;
+        }
+        lex.SetTokenTag(&owner, own);
+    }
+    EXPECT_EQ(lex.NextSignificantToken(), tkEnd);
+    EXPECT_TRUE(readBack) << "names met again are kept, and their tags with them";
 }
 
 // Token texts may be shared between tokens and tokenizers; each stays the
