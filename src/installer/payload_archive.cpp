@@ -148,6 +148,8 @@ bool WritePayloadArchive(const QString& StageFolder, const TPayloadManifest& Man
     const ArchivePtr writing(archive_write_new());
     archive_write_set_format_pax_restricted(writing.get());
     archive_write_add_filter_gzip(writing.get());
+    // The payload ends where its compressed data ends, not padded to a tape block.
+    archive_write_set_bytes_in_last_block(writing.get(), 1);
     if (archive_write_open(writing.get(), &Out, nullptr, WriteToDevice, nullptr) != ARCHIVE_OK) {
         Error = QStringLiteral("Cannot write the payload: %1").arg(ArchiveErrorText(writing.get()));
         return false;

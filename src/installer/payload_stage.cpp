@@ -45,13 +45,14 @@ bool AddStageFile(const QString& FullPath, const QString& Path, mode_t Mode, TPa
 
 bool ScanPayloadStage(const QString& StageFolder, TPayloadManifest& Manifest, QString& Error)
 {
-    const QDir stage(StageFolder);
+    // Paths below an absolute root, so that each is taken relative to it.
+    const QDir stage(QFileInfo(StageFolder).absoluteFilePath());
     if (!stage.exists()) {
         Error = QStringLiteral("The staged install %1 does not exist.").arg(StageFolder);
         return false;
     }
     TPayloadManifest manifest;
-    QDirIterator it(StageFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+    QDirIterator it(stage.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString fullPath = it.next();

@@ -30,6 +30,18 @@ TEST(PayloadStage, ListsEveryFileWithModeSizeAndDigest)
     }
 }
 
+TEST(PayloadStage, ListsPathsBelowAStageNamedRelatively)
+{
+    TPayloadStageFixture stage;
+    ASSERT_TRUE(stage.IsValid());
+    TPayloadManifest manifest;
+    QString error;
+    ASSERT_TRUE(ScanPayloadStage(QDir::current().relativeFilePath(stage.Folder()), manifest, error))
+        << error.toStdString();
+    ASSERT_EQ(manifest.size(), stage.Files().size());
+    EXPECT_EQ(manifest[0].Path, stage.Files()[0].Path);
+}
+
 TEST(PayloadStage, AnEmptyFolderIsListedButNotCarried)
 {
     TPayloadStageFixture stage;
