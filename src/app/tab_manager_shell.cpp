@@ -2,6 +2,7 @@
 
 #include "app/edit_project_tab.h"
 #include "app/project_manager_form.h"
+#include "app/data_compare_tab.h"
 #include "app/schema_compare_tab.h"
 #include "app/schema_view_tab.h"
 #include "app/script_tab.h"
@@ -70,6 +71,7 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     // The windows that exist replace their stand-ins.
     RegisterStandInTabs(*FManager);
     RegisterSchemaCompareTab(*FManager);
+    RegisterDataCompareTab(*FManager);
     RegisterSchemaViewTab(*FManager);
     RegisterScriptTab(*FManager);
     RegisterEditProjectTab(*FManager);
