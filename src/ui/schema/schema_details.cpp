@@ -84,6 +84,11 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent)
 TfSchemaDetails::~TfSchemaDetails()
 {
     StopAllData();
+    // The views and models read the property list, which goes before the
+    // widget's children would.
+    delete PageList;
+    delete FPropsModel;
+    delete FGridModel;
 }
 
 void TfSchemaDetails::BuildWindow()
@@ -272,6 +277,9 @@ QWidget* TfSchemaDetails::BuildColumnsPage()
     vtProps->setModel(FPropsModel);
     vtProps->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vtProps->setAlternatingRowColors(true);
+    // Most properties have no sub-properties; those that do open on a
+    // double click.
+    vtProps->setRootIsDecorated(false);
     vtProps->header()->resizeSection(0, 220);
     seTrigger = new TSQLEditor(lower);
     seTrigger->setObjectName(QStringLiteral("seTrigger"));
@@ -282,6 +290,8 @@ QWidget* TfSchemaDetails::BuildColumnsPage()
     props->addWidget(seTrigger);
     Splitter->addWidget(Grid);
     Splitter->addWidget(lower);
+    Splitter->setStretchFactor(0, 2);
+    Splitter->setStretchFactor(1, 1);
     PageLayout(page)->addWidget(Splitter);
     return page;
 }

@@ -18,6 +18,7 @@
 #include <QTreeView>
 
 #include <cmath>
+#include <numeric>
 #include <exception>
 #include <new>
 
@@ -96,7 +97,13 @@ int TfSchemaDetails::GridHeight() const
 
 void TfSchemaDetails::SetGridHeight(int Height)
 {
-    const int total = std::max(pColumns->height(), Height + 1);
+    // The splitter shares out the room it has now; before it has been laid
+    // out (or with the panel hidden) there is nothing to share.
+    const QList<int> sizes = Splitter->sizes();
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    if (Splitter->widget(1)->isHidden() || Height <= 0 || total <= Height) {
+        return;
+    }
     Splitter->setSizes({Height, total - Height});
 }
 
