@@ -1,63 +1,255 @@
 #pragma once
 
+#include "ui/controls/msg_dialog.h"
+#include "ui/schema/details_grid_texts.h"
+
 #include <QWidget>
 
 #include <memory>
 
+class QAction;
 class QLabel;
-class QPlainTextEdit;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class TBaseObject;
+class TBaseSchema;
 class TBasicObject;
+class TDetailsGridModel;
+class TFilterList;
+class TGeneralDefinition;
+class TInfoProp;
 class TOptions;
 class TProjectListItem;
+class TPropsList;
+class TPropsListModel;
 class TSchema;
 class TScriptManager;
+class TSQLEditor;
 class TViewLayout;
 
-// The details pane of the schema view: in details mode it shows the object
-// selected in the tree; a query or text tab holds a pane of its own in query
-// or text mode with its SQL text. This pane keeps the script manager of the
-// schema and the texts of query and text tabs; the object grids, property
-// lists, data browser and editor tools take its place later behind the same
-// calls.
+// The details pane of the schema view. In object mode it shows the object
+// selected in the tree: its definition, for tables its parts in the object
+// grid with a property panel, and for tables and views of a live database
+// the data query. Each query tab of the view holds a pane in query mode (a
+// free SQL editor) and each text tab one in text mode. The tabs carry fixed
+// identifiers; the user may reorder them and the order is stored.
 class TfSchemaDetails : public QWidget {
     Q_OBJECT
 
 public:
+    // The tab identifiers.
+    enum TDetailTab : int {
+        dtSQL = 0, dtColumns, dtIndexes, dtForeignKeys, dtConstraints, dtTriggers, dtFullText, dtData
+    };
+    static constexpr int kTabCount = 8;
+    // The pages of PageList.
+    enum TDetailPage : int { dpSQL = 0, dpData = 1, dpColumns = 2 };
+    // The tab sets of ShowTabs.
+    enum TTabKind : int { tkTable = 1, tkViewOrFileTable = 2, tkOther = 3 };
+
     explicit TfSchemaDetails(QWidget* Parent = nullptr);
     ~TfSchemaDetails() override;
 
+    // Set by the view after creation; not owned.
     TProjectListItem* CurPMItem = nullptr;
     TViewLayout* ViewLayout = nullptr;
+    TFilterList* SchemaFilter = nullptr;
     QWidget* InfoParent = nullptr;
+    // Set when the view refreshes: the pane then shows nothing new.
     bool DoingRefresh = false;
+    int LastActiveTab = 0;
+    // The "Include Header" choice of the result grid.
+    bool IncHead = false;
 
-    // Makes the describing script manager of Schema's server family.
+    // Prepares the pane for Schema's server family: the describing script
+    // manager and the editors. A second call does nothing. Throws
+    // ESqlqrxError for a schema of another family.
     void SetScriptMgr(TSchema* Schema, TOptions* Options);
     TScriptManager* ScriptManager() const { return FScriptManager.get(); }
+    TBaseSchema* MasterSchema() const { return FMasterSchema; }
 
-    // Details mode: the object whose details are shown (nullptr: none).
+    // Object mode: shows Object (nothing changes while DoingRefresh).
     virtual void SetObject(TBasicObject* Object);
-    TBasicObject* ShownObject() const { return FObject; }
-    // Query (AsTextOnly false) or text mode with Text in the editor.
+    TBaseObject* Details() const { return FDetails; }
+    TGeneralDefinition* Definition() const { return FDefinition; }
+    // The object shown, as the view hands objects over.
+    TBasicObject* ShownObject() const;
+    // Query (AsTextOnly false) or text mode with Text in the data editor.
     virtual void SetQuery(const QString& Text, bool AsTextOnly);
-    // The editor's text, for a query tab kept across a refresh.
+    // The data editor's text, for a query tab kept across a refresh.
     virtual QString QueryText() const;
+
+    // The tab sets of a table, a view or file table, and other objects.
+    void ShowTabs(int Kind);
+    // Shows the page of the tab with identifier Id; also the tab bar's
+    // selection event.
+    void TabBarTabSelected(int Id);
+    // The identifier of the selected tab, -1 for none.
+    int CurrentTabId() const;
+    // The position of the tab with identifier Id.
+    int TabPosition(int Id) const;
+    bool IsTabShown(int Id) const;
+    // The editor the editor commands work on: the data editor without tab
+    // bar or on the Data tab, the definition on the SQL tab, else none.
+    TSQLEditor* GetWhatSQL() const;
+
+    // The object grid for Mode over the shown table.
+    void SetGrid(TGridDisplayMode Mode);
+    TGridDisplayMode CurrentDisplayMode() const { return FCurrentDisplayMode; }
+    // Fills the property panel for the grid row Row.
+    void GridFocusChanged(int Row);
+    void ShowHideProps(bool Hide);
+    // Focuses the next row of the grid holding Text (flags of
+    // TDetailsGridSearchFlag); false when none does or the grid page is not
+    // shown.
+    bool SearchGrid(const QString& Text, int Flags);
+    TPropsList* PropList() const { return FPropList.get(); }
+    TInfoProp* PropInfo() const { return FPropInfo.get(); }
+    TDFindOptions ReplaceOptions() const { return FReplaceOptions; }
+
+    // The stored layout: applied by SetObject and SetQuery, written back on
+    // close, when a tab moves and by the view.
+    void SetLayout();
+    virtual void SaveLayout();
+    virtual void SetSQLViewLayout();
+
+    // Hooks of the data browser and the editor tools.
     virtual void RunQuery() {}
-    // Table data loads of the pane: whether any runs, and stopping them.
     virtual bool AnyActiveDataRows() const { return false; }
+    virtual bool AnyFailedDataRows() const { return false; }
     virtual void StopAllData() {}
-    virtual void SaveLayout() {}
-    virtual void SetSQLViewLayout() {}
     virtual void SetFilterHighlight() {}
     virtual void SetSearchHighlight(const QString& /*Text*/, bool /*AsRegEx*/, bool /*CaseSensitive*/) {}
     // Closes a dialog the pane opened over itself.
     virtual void DlgSubsResult() {}
+    // The search panel for a read-only view (1) or an editable one (0); in
+    // query and text mode it sits on the top bar.
+    virtual void SetSearchPanel(int SearchType, bool ForceTop = false);
+    int SearchType() const { return FSearchType; }
 
-    QPlainTextEdit* Editor() const { return FEditor; }
+    // The window's parts, named as the window names them.
+    QWidget* pActions = nullptr;
+    QLabel* lSearchMsg = nullptr;
+    QLabel* lRO = nullptr;
+    QLabel* lLoading = nullptr;
+    QLineEdit* eFind = nullptr;
+    QToolButton* bNext = nullptr;
+    QToolButton* bPrev = nullptr;
+    QToolButton* bReplace = nullptr;
+    QToolButton* bSQLAction = nullptr;
+    QTabBar* TabBar = nullptr;
+    QStackedWidget* PageList = nullptr;
+    QWidget* pSQL = nullptr;
+    QWidget* pData = nullptr;
+    QWidget* pColumns = nullptr;
+    TSQLEditor* SQLText = nullptr;
+    QSplitter* Split = nullptr;
+    TSQLEditor* DataSQL = nullptr;
+    QWidget* pResults = nullptr;
+    QLabel* lNoResults = nullptr;
+    QTextEdit* mMsg = nullptr;
+    QTableView* vtData = nullptr;
+    QWidget* pBase = nullptr;
+    QLineEdit* eRows = nullptr;
+    QToolButton* bApplyLimit = nullptr;
+    QToolButton* bCancel = nullptr;
+    QToolButton* bRefresh = nullptr;
+    QToolButton* bActions = nullptr;
+    QProgressBar* PB = nullptr;
+    QLabel* LNumRows = nullptr;
+    QSplitter* Splitter = nullptr;
+    QTableView* Grid = nullptr;
+    QTreeView* vtProps = nullptr;
+    TSQLEditor* seTrigger = nullptr;
+    QMenu* popSearch = nullptr;
+    // The search option checks, in their stored order.
+    QAction* mCaseSensitive = nullptr;
+    QAction* mWholeWords = nullptr;
+    QAction* mWrapSearch = nullptr;
+    QAction* mAllowRegEx = nullptr;
+    QAction* mKeepFilterHighlight = nullptr;
+    QAction* mShowSpecialChars = nullptr;
+    QAction* mAppendClip = nullptr;
+    // Starts the data load of the Data tab a moment after it is selected,
+    // so that walking the tree does not load every object it passes.
+    QTimer* FocusTimer = nullptr;
+
+signals:
+    // The Data tab asks for its rows (FocusTimer ran out).
+    void DataLoadDue();
+
+protected:
+    bool event(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
+    // The grid's share of the page when the property panel first shows.
+    static constexpr double kGridShare = 0.66;
+
+    void BuildWindow();
+    QWidget* BuildActionsBar();
+    QWidget* BuildSQLPage();
+    QWidget* BuildDataPage();
+    QWidget* BuildResultsBar();
+    QWidget* BuildColumnsPage();
+    void BuildTabBar();
+    void BuildSearchMenu();
+    void ConfigureEditors();
+    void ConnectSignals();
+
+    void MakeScriptManager(TSchema* Schema, TOptions* Options);
+    void ApplyDisplayOptions(TOptions* Options);
+    void ShowDefinition(TGeneralDefinition* ADefinition);
+    void ShowBaseObject(TBaseObject* Object);
+    void SetTable();
+    void SetOtherNonTable();
+    // Drops the shown data set and hides the result area.
+    void ForgetActiveData();
+    // Re-applies the selected tab.
+    void ReselectTab();
+    // Selects the tab Id when it is shown and enabled, running its page.
+    void SelectTab(int Id);
+    bool SourceIsLive() const;
+    bool SchemaLacksFullText() const;
+    QString Describe(TBasicObject* Object) const;
+    void FillTriggerEditor(int Row);
+    int TabIndexOf(int Id) const;
+
+    void ApplyTabOrder(const QByteArray& Text);
+    void ApplyRowLimiter(bool Active);
+    void ApplyDataSplit(int Height);
+    void ApplyGridSplit(int Height);
+    void SetGridHeight(int Height);
+    int GridHeight() const;
+    void RefreshRequested(qintptr ProjectItemID);
+
     std::unique_ptr<TScriptManager> FScriptManager;
-    TBasicObject* FObject = nullptr;
-    QLabel* FCaption = nullptr;
-    QPlainTextEdit* FEditor = nullptr;
+    TBaseSchema* FMasterSchema = nullptr;
+    TOptions* FOptions = nullptr;
+    TBaseObject* FDetails = nullptr;
+    TGeneralDefinition* FDefinition = nullptr;
+    std::unique_ptr<TPropsList> FPropList;
+    std::unique_ptr<TInfoProp> FPropInfo;
+    TDetailsGridModel* FGridModel = nullptr;
+    TPropsListModel* FPropsModel = nullptr;
+    TGridDisplayMode FCurrentDisplayMode = gdmNA;
+    bool DataFound = false;
+    int LastGridHeight = 0;
+    TDFindOptions FReplaceOptions = 0;
+    int FSearchType = 0;
+    bool FQueryMode = false;
+    // Set while the pane itself changes the tab bar, whose selection
+    // events then run nothing.
+    bool FTabsUpdating = false;
 };
