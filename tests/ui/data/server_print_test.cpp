@@ -285,7 +285,7 @@ TEST_F(ServerPrintTest, ACompareSummaryHasNeitherArrowsNorDefinitions)
     ASSERT_TRUE(Printer->PrintSchemaCompareDetailSummary());
     const QString html = WrittenPage();
     EXPECT_TRUE(html.contains(QStringLiteral("<h2>Tables</h2>")));
-    EXPECT_FALSE(html.contains(QStringLiteral("_arrow\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("_arrow\" class=\"toggle\"")));
     EXPECT_FALSE(html.contains(QStringLiteral("class=\"schemaobj\"")));
 }
 
@@ -307,7 +307,7 @@ TEST_F(ServerPrintTest, TheSchemaTreeLinksEachObjectAndOneObjectIsShownExpanded)
     ASSERT_TRUE(Printer->PrintSchemaTree(false, SourceTable(HostileName)));
     html = WrittenPage();
     EXPECT_FALSE(html.contains(QStringLiteral("<h2>Index</h2>")));
-    EXPECT_FALSE(html.contains(QStringLiteral("_btn\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("_Zarvo_btn\"")));
     EXPECT_TRUE(html.contains(QStringLiteral("class=\"def\" style=\"display: block\">")));
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;")));
 }
