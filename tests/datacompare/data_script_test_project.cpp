@@ -76,6 +76,11 @@ int TDataScriptTestProject::AddPair(const QString& Name, const std::vector<TColu
     return FProject->MappedTables()->Count() - 1;
 }
 
+std::unique_ptr<TBaseProject> TDataScriptTestProject::TakeProject()
+{
+    return std::move(FProject);
+}
+
 void TDataScriptTestProject::UseMySQLOptions()
 {
     GiveTestOptions(*FProject, TTestServer::MySQL, TTestServer::MySQL);

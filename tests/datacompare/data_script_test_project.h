@@ -54,6 +54,9 @@ public:
     // Options of a MySQL project: data script options that are not SQL
     // Server ones.
     void UseMySQLOptions();
+    // Hands the project to an owner such as a project item; the helper
+    // serves nothing more after.
+    std::unique_ptr<TBaseProject> TakeProject();
 
 private:
     std::unique_ptr<TDataCompareProject> FProject;

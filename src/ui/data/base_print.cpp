@@ -200,8 +200,7 @@ bool TBasePrint::SetPrintFilename(const QString& Code, TReportTemplateKind Kind)
 
 QString TBasePrint::GeneratedOn() const
 {
-    const QDateTime now = FClock ? FClock() : QDateTime::currentDateTime();
-    return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return ReportTimeText(FClock ? FClock() : QDateTime::currentDateTime());
 }
 
 bool TBasePrint::Save(const TReportValues& Values, const QString& Body, const TBodyWriter& WriteBody)

@@ -138,6 +138,20 @@ protected:
     // links no pages.
     virtual std::unique_ptr<TDataDetailWriter> CreateDataDetailWriter();
 
+    // Collects the schema's object lists into ConstantList in their order;
+    // servers may collect them their own way.
+    virtual void FillConstantList(const TSchema& Schema);
+    // Appends List under its name to ConstantList.
+    void AddListToIndex(TBaseList* List);
+    // The definition's lines as highlighted HTML inside a pre element.
+    void WriteDefinitionLines(const QString& Definition, QTextStream& Out) const;
+    // The object the schema tree report shows alone; nullptr for the whole
+    // schema.
+    TBasicObject* SingleSchemaObject() const { return SingleObject; }
+    QString GeneratedOn() const;
+    // "owner.name", or the name alone; empty for an object without a name.
+    static QString ObjectDisplayName(const TBasicObject* Object);
+
     TScriptManager* ScriptManager() const { return FScriptManager; }
     TScriptManager* TgtScriptManager() const { return FTgtScriptManager; }
     // The manager of the schema the tree report shows.
@@ -169,11 +183,9 @@ private:
     // Writes the page: the template's parts with WriteBody at each
     // occurrence of Body; sets the error and answers false on failure.
     bool Save(const TReportValues& Values, const QString& Body, const TBodyWriter& WriteBody);
-    QString GeneratedOn() const;
 
     // The schema compare report.
     void InitNameInTree();
-    void FillConstantList(const TSchema& Schema);
     bool ResultPrinted(const TCompareResult& Result) const;
     std::vector<int> PrintedResults(const TCompareResultGroup& Group) const;
     TCompareResultGroup* FindIndexGroup(const QString& ListName, int& Position) const;

@@ -34,10 +34,15 @@ QString TBasePrint::SetDataResults(bool Summary)
                                   "<th>Identical</th><th>In Source</th><th>Different</th><th>In Target</th>"
                                   "<th>Target Name</th><th>Target Owner</th></tr>\n");
     std::unique_ptr<TDataDetailWriter> writer = Summary ? nullptr : CreateDataDetailWriter();
-    if (writer) {
-        writer->Setup(SubReportTemplate, FPrintFileName);
-    }
     FPageAlerts.clear();
+    if (writer) {
+        try {
+            writer->Setup(SubReportTemplate, FPrintFileName);
+        } catch (const ESqlqrxError& error) {
+            // The pages still come; only their pictures are missing.
+            FPageAlerts.append(error.Message());
+        }
+    }
     TBaseList* results = project ? project->DataCompareResults() : nullptr;
     for (int i = 0; results && i < results->Count(); ++i) {
         const auto* result = results->ItemAs<TDC_Result>(i);

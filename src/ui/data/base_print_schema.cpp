@@ -97,9 +97,14 @@ void TBasePrint::FillConstantList(const TSchema& Schema)
             continue;
         }
         if (auto* list = dynamic_cast<TBaseList*>(prop.GetObject(&Schema))) {
-            ConstantList.emplace_back(list->ListName, list);
+            AddListToIndex(list);
         }
     }
+}
+
+void TBasePrint::AddListToIndex(TBaseList* List)
+{
+    ConstantList.emplace_back(List->ListName, List);
 }
 
 bool TBasePrint::ResultPrinted(const TCompareResult& Result) const

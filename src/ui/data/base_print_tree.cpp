@@ -20,7 +20,9 @@ namespace {
 // Index cells in a row of the whole schema's index.
 constexpr int SchemaTreeIndexColumns = 6;
 
-QString SchemaTreeObjectName(const TBasicObject* Object)
+} // namespace
+
+QString TBasePrint::ObjectDisplayName(const TBasicObject* Object)
 {
     const auto* named = dynamic_cast<const TBaseObject*>(Object);
     if (!named) {
@@ -29,17 +31,20 @@ QString SchemaTreeObjectName(const TBasicObject* Object)
     return named->Owner().isEmpty() ? named->Name() : named->Owner() + u'.' + named->Name();
 }
 
-} // namespace
-
 void TBasePrint::PrintObjectDefinition(TBasicObject* Object, QTextStream& Out)
 {
-    Out << "<h3>" << ReportCellText(SchemaTreeObjectName(Object)) << "</h3>\n";
+    Out << "<h3>" << ReportCellText(ObjectDisplayName(Object)) << "</h3>\n";
     const QString definition = FTreeScriptManager ? FTreeScriptManager->Describe(Object) : QString();
     if (definition.isEmpty()) {
         return;
     }
+    WriteDefinitionLines(definition, Out);
+}
+
+void TBasePrint::WriteDefinitionLines(const QString& Definition, QTextStream& Out) const
+{
     Out << "<pre class=\"defbody\">";
-    const QStringList lines = definition.split(u'\n');
+    const QStringList lines = Definition.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(u'\r')) {

@@ -80,3 +80,8 @@ QString ReportCellText(QStringView Text)
 {
     return Text.isEmpty() ? QStringLiteral("&nbsp;") : EncodeHTMLText(Text);
 }
+
+QString ReportTimeText(const QDateTime& Time)
+{
+    return Time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,3 +31,5 @@ QString ReportHref(const QString& FileName);
 // Encoded text, or "&nbsp;" for an empty one, so that a cell keeps its
 // height.
 QString ReportCellText(QStringView Text);
+// The time a report page was generated as the page shows it.
+QString ReportTimeText(const QDateTime& Time);

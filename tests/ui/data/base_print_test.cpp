@@ -3,6 +3,8 @@
 #include "compare/compare_engine.h"
 #include "compare/compare_test_support.h"
 #include "html_balance.h"
+#include "report_golden.h"
+#include "report_test_project.h"
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
@@ -20,8 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ namespace base_print_test {
 
 namespace {
 
-const QString HostileName = QStringLiteral("<script>alert(1)</script>");
+using namespace report_test_project;
+
 const QString EncodedHostileName = QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;");
 
 QString ReadReport(const QString& FileName)
@@ -41,45 +42,6 @@ QString ReadReport(const QString& FileName)
     QFile file(FileName);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << FileName.toStdString();
     return QString::fromUtf8(file.readAll());
-}
-
-// The page against its golden file, line by line; a page that differs is
-// also left beside the system's temporary files for reading.
-void ExpectGolden(const QString& Html, const QString& GoldenName)
-{
-    const QString golden = QStringLiteral(SQLQRX_TEST_FIXTURES "/golden/reports/") + GoldenName;
-    QFile file(golden);
-    const QStringList want = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n')
-                                                            : QStringList();
-    const QStringList got = Html.split(u'\n');
-    for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i) {
-        if (want.value(i) != got.value(i)) {
-            const QString actual = QDir::temp().filePath(GoldenName + QStringLiteral(".actual"));
-            QFile out(actual);
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(Html.toUtf8());
-            }
-            ADD_FAILURE() << GoldenName.toStdString() << " differs at line " << i + 1 << "\n  golden: "
-                          << want.value(i).toStdString() << "\n  report: " << got.value(i).toStdString()
-                          << "\n  (the report is in " << actual.toStdString() << ")";
-            return;
-        }
-    }
-}
-
-// Each element id once in the page.
-QStringList RepeatedIds(const QString& Html)
-{
-    QSet<QString> seen;
-    QStringList repeated;
-    static const QRegularExpression idPattern(QStringLiteral(" id=\"([^\"]*)\""));
-    for (const QRegularExpressionMatch& match : idPattern.globalMatch(Html)) {
-        if (seen.contains(match.captured(1))) {
-            repeated.append(match.captured(1));
-        }
-        seen.insert(match.captured(1));
-    }
-    return repeated;
 }
 
 // A detail page writer that writes a line naming the table, and no page
@@ -132,20 +94,6 @@ protected:
     }
 };
 
-TDC_Result* AddDataResult(TBaseList& Results, const QString& Owner, const QString& Name, qint64 Rows)
-{
-    auto result = std::make_unique<TDC_Result>();
-    result->SrcOwner = Owner;
-    result->SrcName = Name;
-    result->TgtOwner = Owner;
-    result->TgtName = Name;
-    result->Identical = Rows;
-    result->Different = Rows / 2;
-    TDC_Result* added = result.get();
-    Results.Add(std::move(result));
-    return added;
-}
-
 // Two small MySQL databases compared as a run does: a table the same on
 // both sides (whose name and column hold markup, quotes and Cyrillic
 // letters), one changed, one in each side only, and a procedure.
@@ -179,45 +127,9 @@ protected:
 
     void MakeProject(bool DataCompare)
     {
-        std::unique_ptr<TSchemaCompareProject> project;
-        if (DataCompare) {
-            auto data = std::make_unique<TDataCompareProject>();
-            auto results = std::make_unique<TBaseList>(QStringLiteral("results"), nullptr, true);
-            AddDataResult(*results, QStringLiteral("shop"), QStringLiteral("orders"), 10);
-            AddDataResult(*results, QStringLiteral("shop"), HostileName, 3);
-            AddDataResult(*results, QStringLiteral("shop"), QStringLiteral("empty"), 0);
-            data->SetDataCompareResults(std::move(results));
-            project = std::move(data);
-        } else {
-            project = std::make_unique<TSchemaCompareProject>();
-        }
-        project->SetProjectType(DataCompare ? ptDataCompare : ptSchemaCompare);
-        project->SetProjectName(QStringLiteral("Shop {%INDEX%} & <Co>"));
-        project->SetSourceType(QStringLiteral("TMySQLConnection"));
-        project->SetTargetType(QStringLiteral("TMySQLConnection"));
-        project->CreateOptions();
-        std::unique_ptr<TSchema> source = MakeSchema(QStringLiteral("TMySQLSchema"));
-        std::unique_ptr<TSchema> target = MakeSchema(QStringLiteral("TMySQLSchema"));
-        source->ServerName = QStringLiteral("src\"srv");
-        source->DatabaseName = QStringLiteral("shop");
-        target->ServerName = QStringLiteral("tgtsrv");
-        target->DatabaseName = QStringLiteral("shop_копия");
-        for (TSchema* schema : {source.get(), target.get()}) {
-            TBaseTable* hostile = AddTable(*schema, HostileName, {QStringLiteral("id")}, QStringLiteral("shop"));
-            AddColumn(*hostile, QStringLiteral("a&b\"c'd_Ствол"), QStringLiteral("enum('<a>','&')"));
-            AddTable(*schema, QStringLiteral("customers"), {QStringLiteral("id"), QStringLiteral("name")},
-                     QStringLiteral("shop"));
-            AddNamed(dynamic_cast<TBaseSchema&>(*schema).Procedures(), QStringLiteral("refresh"), QStringLiteral("shop"));
-        }
-        AddTable(*source, QStringLiteral("orders"), {QStringLiteral("id"), QStringLiteral("total"), QStringLiteral("note")},
-                 QStringLiteral("shop"));
-        AddTable(*target, QStringLiteral("orders"), {QStringLiteral("id"), QStringLiteral("total")}, QStringLiteral("shop"));
-        AddTable(*source, QStringLiteral("audit"), {QStringLiteral("id")}, QStringLiteral("shop"));
-        AddTable(*target, QStringLiteral("legacy"), {QStringLiteral("id")}, QStringLiteral("shop"));
-        project->SetSourceSchema(source.release(), false);
-        project->SetTargetSchema(target.release(), false);
-        TCompareEngine engine(project.get());
-        ASSERT_TRUE(engine.CompareSchemas()) << engine.ErrorMsg().toStdString();
+        QString error;
+        std::unique_ptr<TSchemaCompareProject> project = ShopProject(DataCompare, error);
+        ASSERT_NE(project, nullptr) << error.toStdString();
         Project = project.get();
         SourceManager = std::make_unique<TMySQLScriptManager>(project->SourceSchema(), project->TargetSchema(), false);
         TargetManager = std::make_unique<TMySQLScriptManager>(project->TargetSchema(), project->SourceSchema(), true);
@@ -241,7 +153,7 @@ protected:
         const QString html = ReadReport(Printer.PrintFileName());
         EXPECT_EQ(html_balance::CheckHtmlBalance(html), QString()) << Printer.PrintFileName().toStdString();
         EXPECT_FALSE(html.contains(QStringLiteral("<script>alert")));
-        EXPECT_EQ(RepeatedIds(html), QStringList());
+        EXPECT_EQ(report_golden::RepeatedIds(html), QStringList());
         return html;
     }
 
@@ -270,7 +182,7 @@ TEST_P(BasePrintGoldenTest, WritesTheReportOfTheGolden)
     MakeProject(GetParam().DataCompare);
     ASSERT_TRUE(GetParam().Print(*this, Printer)) << Printer.ErrorMsg().toStdString();
     EXPECT_FALSE(Printer.HasError());
-    ExpectGolden(WrittenPage(), QString::fromLatin1(GetParam().Golden));
+    report_golden::ExpectGolden(WrittenPage(), QString::fromLatin1(GetParam().Golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(
