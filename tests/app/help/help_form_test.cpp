@@ -49,6 +49,14 @@ bool HelpHasHeader(const QByteArray& Request, const QByteArray& Name)
     return Request.toLower().contains("\r\n" + Name.toLower() + ":");
 }
 
+// The proxy the settings name, one for the whole process: the browser's
+// network stack keeps the proxy it first read.
+THttpPeer& HelpProxy()
+{
+    static THttpPeer* const proxy = new THttpPeer(TPeerTls::None, QSslCertificate(), QSslKey());
+    return *proxy;
+}
+
 // The help window in a shown host; the settings name a proxy on the
 // loopback (which a test may answer for) with its own user and password.
 class HelpFormTest : public ::testing::Test {
@@ -56,6 +64,8 @@ protected:
     void SetUp() override
     {
         SetWindowMessageRouter(&Router);
+        Proxy.Requests.clear();
+        Proxy.Respond = nullptr;
         Settings.HTTP_Proxy_Active = true;
         Settings.HTTP_Proxy = QStringLiteral("127.0.0.1");
         Settings.HTTP_Port = Proxy.Port();
@@ -92,7 +102,7 @@ protected:
     }
 
     THelpRouter Router;
-    THttpPeer Proxy{TPeerTls::None, QSslCertificate(), QSslKey()};
+    THttpPeer& Proxy = HelpProxy();
     TSystemSettings Settings;
     QWidget Host;
     TfHelp* Form = nullptr;
