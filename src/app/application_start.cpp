@@ -132,6 +132,8 @@ int SqlqrxMain(int argc, char** argv)
         err << "sqlqrx: warning: " << error.Message() << '\n';
         err.flush();
     }
+    // The help browser's engine shares its GL contexts with the application's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TSqlqrxApplication app(argc, argv);
     RegisterAllLayerClasses();
     TWidgetMessageRouter router;

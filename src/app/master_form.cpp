@@ -1,5 +1,13 @@
 #include "app/master_form.h"
 
+#include "app/app_version.h"
+#include "app/error_form.h"
+#include "app/feedback_form.h"
+#include "app/logging_data.h"
+#include "app/release_notes_form.h"
+#include "app/start_up_form.h"
+#include "app/web/web_form_sender.h"
+#include "app/web/web_forms.h"
 #include "app/project_scanner.h"
 #include "app/shell_tab_manager.h"
 #include "app/sqlqrx_application.h"
@@ -176,6 +184,8 @@ void MasterToStderr(const QString& Text)
 }
 
 const QString MasterPreferencesDialog = QStringLiteral("startup");
+const QString MasterOtherDialog = QStringLiteral("other");
+constexpr int MasterUpdateNoteMs = 4000;
 
 } // namespace
 
@@ -191,6 +201,7 @@ TfMaster::TfMaster(QWidget* Parent)
     : QMainWindow(Parent)
     , FSaveList(std::make_unique<TGlobalSaveList>())
     , FErrorHandler(MakeErrorSeams())
+    , FWebReplies(std::make_unique<TMasterWebReplies>(MakeWebSeams()))
 {
     setObjectName(QStringLiteral("fMaster"));
     setWindowTitle(MasterProductName);
@@ -203,6 +214,8 @@ TfMaster::TfMaster(QWidget* Parent)
     connect(FTabListTimer, &QTimer::timeout, this, &TfMaster::TabListTick);
     BuildLayout();
     BuildAppOptions();
+    // Never shown: it keeps the feedback entries and hosts their panel.
+    FGeneral = new TfGeneral(this);
     // Keys reach the window before the control that has the focus.
     qApp->installEventFilter(this);
     SetUnhandledErrorHandler([this](const std::exception& E) { HandleError(E); });
@@ -246,10 +259,10 @@ TMasterErrorHandler::TSeams TfMaster::MakeErrorSeams()
 {
     TMasterErrorHandler::TSeams seams = MasterErrorSeams();
     if (!seams.ShowError) {
-        // The error window comes later; until then the text is shown plainly.
-        seams.ShowError = [this](const QString& Text) {
-            ShowMsgOK(QStringLiteral("fMasterError"), this, FBasePanel, QStringLiteral("Error"), Text);
-        };
+        seams.ShowError = [this](const QString& Text) { ShowErrorWindow(Text); };
+    }
+    if (!seams.PostReport) {
+        seams.PostReport = [this](const QString& RedactedText) { return PostErrorReport(RedactedText, {}, false); };
     }
     if (!seams.ShowPlain) {
         seams.ShowPlain = seams.ShowError;
@@ -264,6 +277,36 @@ TMasterErrorHandler::TSeams TfMaster::MakeErrorSeams()
         seams.Terminate = [] { QCoreApplication::exit(ecErrorsCounted); };
     }
     return seams;
+}
+
+TMasterWebReplies::TSeams TfMaster::MakeWebSeams()
+{
+    TMasterWebReplies::TSeams seams;
+    seams.Now = [] { return QDateTime::currentDateTime(); };
+    seams.ShowNote = [this](const QString& Text, int Milliseconds) { ShowMasterNote(Text, Milliseconds); };
+    seams.SetFeedbackHint = [this](const QString& Text) { FFeedbackButton->setToolTip(Text); };
+    seams.Post = [this](TWebActionType Kind, const QStringList& Lines, TWebProg Progress) {
+        // Progress may arrive after the window has gone.
+        TWebProg guarded;
+        if (Progress) {
+            guarded = [self = QPointer<TfMaster>(this), Progress](TWebAccess* Sender, qint64 Total, qint64 Current,
+                                                                   bool& Cancel) {
+                if (self) {
+                    Progress(Sender, Total, Current, Cancel);
+                }
+            };
+        }
+        return PostWebForm(this, Kind, Lines, FSettings, guarded);
+    };
+    return seams;
+}
+
+// The report carries the logging data; it names no data of the user.
+bool TfMaster::PostErrorReport(const QString& Text, const QString& Email, bool AllowContact)
+{
+    return PostWebForm(this, watErrMsg,
+                       ErrorReportFormLines(Text + LoggingDataText(), Email, AllowContact, AppVersionText()),
+                       FSettings);
 }
 
 void TfMaster::SetErrorSeams(TMasterErrorHandler::TSeams Seams)
@@ -334,15 +377,15 @@ void TfMaster::BuildLayout()
     FFeedbackButton->setObjectName(QStringLiteral("bFeedback"));
     FFeedbackButton->setText(QStringLiteral("Feedback"));
     FFeedbackButton->setToolTip(QStringLiteral("Provide us with feedback"));
-    // Feedback needs the web service, which the program does not talk to yet.
-    FFeedbackButton->hide();
     connect(FOptionsButton, &QToolButton::clicked, this, &TfMaster::OptionsClick);
+    connect(FFeedbackButton, &QToolButton::clicked, this, &TfMaster::FeedbackClick);
     connect(FHelpButton, &QToolButton::clicked, this, &TfMaster::HelpClick);
     // Usable once the project manager is there.
     FOptionsButton->setEnabled(false);
     FHelpButton->setEnabled(false);
     topLayout->addWidget(FOptionsButton);
     topLayout->addWidget(FHelpButton);
+    topLayout->addWidget(FFeedbackButton);
     layout->addWidget(topBar);
 
     FBasePanel = new QWidget(central);
@@ -361,19 +404,17 @@ void TfMaster::BuildAppOptions()
 {
     FAppOptions = new QMenu(this);
     FAppOptions->setObjectName(QStringLiteral("pAppOptions"));
-    // The windows behind these items come with their own parts of the
-    // program; the items are there so the menu keeps its shape.
     FAppOptions->addAction(QStringLiteral("Preferences"), this, &TfMaster::ShowPreferences)
         ->setObjectName(QStringLiteral("Preferences1"));
     FAppOptions->addAction(QStringLiteral("Bulk Project Tools"), this, [this] { OpenProjectScanner(this); })
         ->setObjectName(QStringLiteral("BulkProjectLoad1"));
     FAppOptions->addSeparator();
-    QAction* updates = FAppOptions->addAction(QStringLiteral("Check for Updates"));
-    updates->setObjectName(QStringLiteral("CheckforUpdates1"));
-    updates->setVisible(false);
+    FAppOptions->addAction(QStringLiteral("Check for Updates"), this, &TfMaster::CheckForUpdatesClick)
+        ->setObjectName(QStringLiteral("CheckforUpdates1"));
     FAppOptions->addSeparator();
-    FAppOptions->addAction(QStringLiteral("Release Notes"))->setObjectName(QStringLiteral("ReleaseNotes1"));
-    FAppOptions->addAction(QStringLiteral("About"))->setObjectName(QStringLiteral("About1"));
+    FAppOptions->addAction(QStringLiteral("Release Notes"), this, &TfMaster::ShowReleaseNotes)
+        ->setObjectName(QStringLiteral("ReleaseNotes1"));
+    FAppOptions->addAction(QStringLiteral("About"), this, &TfMaster::ShowAbout)->setObjectName(QStringLiteral("About1"));
     auto* move = new QAction(QStringLiteral("Move to Default Screen"), this);
     move->setObjectName(QStringLiteral("MoveToDefaultScreen1"));
     connect(move, &QAction::triggered, this, &TfMaster::MoveToDefaultScreen);
@@ -393,16 +434,100 @@ void TfMaster::ShowPreferences()
     form->setObjectName(MasterPreferencesDialog);
     form->SetSysSettings(FSettings);
     form->Load(FRegDetails.get(), FBasePanel->height());
-    QWidget* topBar = FTabBar->parentWidget();
-    FTabSelActive = false;
     QPointer<TfMaster> self(this);
-    form->OnClosed = [self, form, topBar](bool /*Saved*/) {
+    form->OnClosed = [self, form](bool /*Saved*/) {
         if (self) {
-            CloseDimMsg(self->FBasePanel, topBar, form);
-            self->FTabSelActive = true;
+            self->CloseOverBase(form);
         }
     };
-    ShowBlockMsg(FBasePanel, topBar, form);
+    ShowOverBase(form);
+}
+
+void TfMaster::ShowOverBase(QWidget* Form)
+{
+    FTabSelActive = false;
+    ShowBlockMsg(FBasePanel, FTabBar->parentWidget(), Form);
+}
+
+void TfMaster::CloseOverBase(QWidget* Form)
+{
+    CloseDimMsg(FBasePanel, FTabBar->parentWidget(), Form);
+    FTabSelActive = true;
+}
+
+void TfMaster::ShowAbout()
+{
+    if (IsDialogOpen(MasterPreferencesDialog)) {
+        return;
+    }
+    auto* form = new TfStartUp();
+    form->setObjectName(MasterPreferencesDialog);
+    form->RegDetails = FRegDetails.get();
+    form->lVersion->setText(QStringLiteral("Version %1").arg(AppVersionText()));
+    QPointer<TfMaster> self(this);
+    form->OnClosed = [self, form] {
+        if (self) {
+            self->CloseOverBase(form);
+        }
+    };
+    ShowOverBase(form);
+}
+
+void TfMaster::ShowReleaseNotes()
+{
+    if (IsDialogOpen(MasterOtherDialog)) {
+        return;
+    }
+    auto* form = new TfReleaseNotes();
+    form->setObjectName(MasterOtherDialog);
+    form->Load();
+    QPointer<TfMaster> self(this);
+    form->OnClosed = [self, form] {
+        if (self) {
+            self->CloseOverBase(form);
+        }
+    };
+    ShowOverBase(form);
+}
+
+void TfMaster::ShowErrorWindow(const QString& Text)
+{
+    // One error window at a time; a later error is counted, not shown.
+    if (IsDialogOpen(QStringLiteral("fError"))) {
+        return;
+    }
+    auto* form = new TfError();
+    form->RegDetails = FRegDetails.get();
+    form->Load(Text);
+    form->OnErrDone = [this](TfError* Sender) { ErrorDone(Sender); };
+    ShowOverBase(form);
+}
+
+void TfMaster::ErrorDone(TfError* Form)
+{
+    const bool consent = FSettings && FSettings->SendErrorReports && !QuietMode.load();
+    if (consent || Form->ContactMe()) {
+        PostErrorReport(RedactErrorText(Form->ErrorText()), Form->Email(), Form->ContactMe());
+    }
+    CloseOverBase(Form);
+    SetTracingPaused(false);
+}
+
+void TfMaster::FeedbackClick()
+{
+    FGeneral->LoadFeedback(grab().toImage());
+    FGeneral->DropDown(FFeedbackButton);
+}
+
+void TfMaster::CheckForUpdatesClick()
+{
+    if (!FWebReplies->StartUpdateCheck(true)) {
+        ShowMasterNote(QStringLiteral("Check for updates could not start. Try again in a moment."),
+                       TMasterWebReplies::NoteMs);
+        return;
+    }
+    ShowMasterNote(QStringLiteral("Contacting SQL Zarvo web server to collect the latest update information"),
+                   MasterUpdateNoteMs);
 }
 
 void TfMaster::OptionsClick()
@@ -440,6 +565,8 @@ void TfMaster::BaseConfig(TSystemSettings* Settings)
 {
     LogCheckpoint(cpBaseConfig);
     FSettings = Settings;
+    FWebReplies->SetSettings(Settings);
+    FGeneral->SetSettings(Settings);
     FRegDetails = std::make_unique<TRegDetails>();
     FRegDetails->GenericHandle = this;
     FRegDetails->SysSettings = Settings;
@@ -521,6 +648,16 @@ bool TfMaster::event(QEvent* Event)
         }
         return true;
     case MasterCloseAllTabsMessage: CloseAllTabs(); return true;
+    case WM_SEND_FEEDBACK:
+        if (!AppClosing) {
+            FWebReplies->SendFeedback(FGeneral->FeedbackList());
+        }
+        return true;
+    case WM_WEB_RETURNED:
+        if (const auto* reply = dynamic_cast<const TTextMessageEvent*>(Event)) {
+            FWebReplies->WebReturned(reply->Message.WParam, reply->Text);
+        }
+        return true;
     default: break;
     }
     if (Event->type() == QEvent::WindowActivate) {
@@ -588,7 +725,7 @@ bool TfMaster::HandleKeyDown(const QKeyEvent& Key)
         switch (key) {
         case Qt::Key_F10: OptionsClick(); return true;
         case Qt::Key_F1: HelpClick(); return true;
-        case Qt::Key_F11: return true;   // Feedback is hidden for now.
+        case Qt::Key_F11: FeedbackClick(); return true;
         case Qt::Key_F4: SendToTabWindow(FTabBar->currentIndex(), WM_TOGGLE_FILTER_PANEL); return true;
         default: break;
         }
@@ -734,6 +871,7 @@ bool TfMaster::CloseFormWork(QCloseEvent* /*Event*/)
     if (AppClosing) {
         return true;
     }
+    CancelWebForms();
     if (FTabBar->count() > 0) {
         FTabBar->setCurrentIndex(0);
     }
@@ -1089,6 +1227,8 @@ void TfMaster::HandleErrors()
             const bool consent = FSettings && FSettings->SendErrorReports && !QuietMode.load();
             if (consent && MasterErrorSeams().PostReport) {
                 MasterErrorSeams().PostReport(RedactErrorText(report->EMsg));
+            } else if (consent) {
+                PostErrorReport(RedactErrorText(report->EMsg), {}, false);
             }
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "app/master_error_handler.h"
 #include "app/master_tab_history.h"
+#include "app/master_web_replies.h"
 #include "project/system_settings.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ class TGlobalSaveList;
 class TJvTabBarZarvoPainter;
 class TRegDetails;
 class TShellTabManager;
+class TfError;
+class TfGeneral;
 
 // The default bounds of the main window on a monitor whose work area is
 // WorkArea: 90 % of its width and height, centred in it. Width and height
@@ -87,6 +90,20 @@ public:
     void SaveSystemSettings(int Which);
     // Opens the preferences window over the client area.
     void ShowPreferences();
+    // The about window, the release notes and the error window, each over
+    // the dimmed client area with the tab bar locked until it closes.
+    void ShowAbout();
+    void ShowReleaseNotes();
+    void ShowErrorWindow(const QString& Text);
+    // The error window's close: the report goes out when the user agreed to
+    // reports or asked to be contacted.
+    void ErrorDone(TfError* Form);
+    // Drops the feedback panel down from the Feedback button.
+    void FeedbackClick();
+    // Starts an update check the user asked for.
+    void CheckForUpdatesClick();
+    TfGeneral* General() const { return FGeneral; }
+    TMasterWebReplies& WebReplies() { return *FWebReplies; }
 
     // The error handling of the window: an error escaped from a handler,
     // and one message of text.
@@ -148,6 +165,10 @@ private:
     void HelpClick();
     void MoveToDefaultScreen();
     TMasterErrorHandler::TSeams MakeErrorSeams();
+    TMasterWebReplies::TSeams MakeWebSeams();
+    bool PostErrorReport(const QString& Text, const QString& Email, bool AllowContact);
+    void ShowOverBase(QWidget* Form);
+    void CloseOverBase(QWidget* Form);
 
     TSystemSettings* FSettings = nullptr;
     TShellTabManager* FTabManager = nullptr;
@@ -159,6 +180,8 @@ private:
     QMenu* FAppOptions = nullptr;
     std::unique_ptr<TGlobalSaveList> FSaveList;
     TMasterErrorHandler FErrorHandler;
+    std::unique_ptr<TMasterWebReplies> FWebReplies;
+    TfGeneral* FGeneral = nullptr;
     QTimer* FTabListTimer = nullptr;
     QList<int> FInternalTabList;
     TMasterTabHistory FTabHistory;

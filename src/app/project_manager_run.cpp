@@ -545,7 +545,8 @@ void TfProjectManager::HandleMessage(quint32 Msg, qintptr WParam, qintptr LParam
     }
     if (Msg == WM_OPEN_HELP_TAB) {
         if (FTabMgr) {
-            FTabMgr->OpenHelpTab(nullptr, nullptr, static_cast<int>(LParam));
+            // A help command carries its help number where others carry a project.
+            FTabMgr->Command(ttHelp, nullptr, reinterpret_cast<TBaseProject*>(LParam), TProjectElements{});
         }
         return;
     }

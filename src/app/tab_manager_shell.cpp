@@ -1,6 +1,7 @@
 #include "app/tab_manager_shell.h"
 
 #include "app/edit_project_tab.h"
+#include "app/help_form.h"
 #include "app/project_manager_form.h"
 #include "app/data_compare_tab.h"
 #include "app/schema_compare_tab.h"
@@ -41,6 +42,12 @@ QString ShellProjectListFile()
 TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     : FManager(Manager ? std::move(Manager) : std::make_unique<TTabManager>())
 {
+    FManager->HelpWindowMaker = [](QWidget* Parent, TProjectListItem* ProjectItem, int HelpNumber) {
+        auto* form = new TfHelp(Parent);
+        form->SetSettings(GlobalSystemSettings());
+        form->Load(ProjectItem, HelpNumber);
+        return form;
+    };
     FManager->RegisterTabGenerator(ttProjectMgr, [](TBaseTabManager& Tabs, TTabItem& Item, TProjectListItem*,
                                                     const TProjectElements&, int) {
         TfProjectManager* form = nullptr;

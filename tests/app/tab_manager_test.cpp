@@ -419,6 +419,8 @@ TEST_F(TabManagerTest, TheMainWindowLearnsWhatRunsOnATab)
 
 TEST_F(TabManagerTest, AHelpTabWithoutTheBrowserShowsTheNoteAndAddsNoTab)
 {
+    // The browser cannot be made.
+    Tabs().HelpWindowMaker = nullptr;
     const int before = Bar()->count();
     EXPECT_EQ(Open(ttHelp, nullptr, QString()), -1);
     EXPECT_EQ(Bar()->count(), before);

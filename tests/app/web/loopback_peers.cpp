@@ -200,8 +200,12 @@ void THttpPeer::Serve(QSslSocket* Socket)
         Requests.append(*buffer);
         const bool head = buffer->startsWith("HEAD ");
         buffer->clear();
-        Socket->write("HTTP/1.1 " + Status + "\r\nContent-Type: text/plain\r\nContent-Length: "
-                      + QByteArray::number(Reply.size()) + "\r\nConnection: close\r\n\r\n" + (head ? QByteArray() : Reply));
+        if (Respond) {
+            Socket->write(Respond(Requests.last()));
+        } else {
+            Socket->write("HTTP/1.1 " + Status + "\r\nContent-Type: text/plain\r\nContent-Length: "
+                          + QByteArray::number(Reply.size()) + "\r\nConnection: close\r\n\r\n" + (head ? QByteArray() : Reply));
+        }
         Socket->disconnectFromHost();
     });
     if (FTls == TPeerTls::Implicit) {

@@ -68,6 +68,9 @@ public:
     QList<QByteArray> Requests;
     QByteArray Reply = "thank you";
     QByteArray Status = "200 OK";
+    // When set, makes the whole answer (status line, headers and body) to
+    // each request instead.
+    std::function<QByteArray(const QByteArray& Request)> Respond;
 
 protected:
     void Serve(QSslSocket* Socket) override;

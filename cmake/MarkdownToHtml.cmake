@@ -1,0 +1,62 @@
+# Run as a script at build time: converts a plain text document written in a
+# small Markdown subset to an HTML page for a QTextEdit.
+#
+#   cmake -DINPUT=<file.md> -DOUTPUT=<file.html> -P MarkdownToHtml.cmake
+#
+# "# " and "## " lines are headings, "- " lines list items, blank lines end a
+# paragraph or a list; every other line joins the paragraph it is in. The
+# characters &, < and > are written as entities, so the text never becomes
+# markup of its own.
+file(STRINGS "${INPUT}" lines ENCODING UTF-8)
+
+function(md_escape text out)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(html "<html><head><meta charset=\"utf-8\"></head><body>\n")
+set(open "")
+foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line MATCHES "^(#+) (.*)$" OR line MATCHES "^- (.*)$" OR line STREQUAL "")
+        if(open STREQUAL "p" AND NOT line MATCHES "^- ")
+            string(APPEND html "</p>\n")
+            set(open "")
+        elseif(open STREQUAL "ul" AND NOT line MATCHES "^- ")
+            string(APPEND html "</ul>\n")
+            set(open "")
+        elseif(open STREQUAL "p")
+            string(APPEND html "</p>\n")
+            set(open "")
+        endif()
+    endif()
+    if(line MATCHES "^(#+) (.*)$")
+        string(LENGTH "${CMAKE_MATCH_1}" level)
+        md_escape("${CMAKE_MATCH_2}" text)
+        string(APPEND html "<h${level}>${text}</h${level}>\n")
+    elseif(line MATCHES "^- (.*)$")
+        md_escape("${CMAKE_MATCH_1}" text)
+        if(NOT open STREQUAL "ul")
+            string(APPEND html "<ul>\n")
+            set(open "ul")
+        endif()
+        string(APPEND html "<li>${text}</li>\n")
+    elseif(NOT line STREQUAL "")
+        md_escape("${line}" text)
+        if(open STREQUAL "p")
+            string(APPEND html " ${text}")
+        else()
+            string(APPEND html "<p>${text}")
+            set(open "p")
+        endif()
+    endif()
+endforeach()
+if(open STREQUAL "p")
+    string(APPEND html "</p>\n")
+elseif(open STREQUAL "ul")
+    string(APPEND html "</ul>\n")
+endif()
+string(APPEND html "</body></html>\n")
+file(WRITE "${OUTPUT}" "${html}")
