@@ -28,6 +28,9 @@ enum class TImgGlyph {
     Pair,        // two cylinders, the second shifted: a comparison
     Grid,        // a table of rows: data
     Star,        // Text "" outline, "*" filled
+    Funnel,      // a filter: Text "" outline, "*" filled
+    Link,        // two chain links: Text "" joined, "/" broken apart
+    Page,        // a sheet of text, with a Text on it when there is one
 };
 
 struct TImgDef {
@@ -57,6 +60,13 @@ const std::vector<TImgDef>& ImgToolBar24()
         {6, TImgGlyph::Disc, ImgRed, "x"},        {10, TImgGlyph::Disc, ImgBlue, "i"},
         {27, TImgGlyph::Database, ImgTeal, "V"},  {28, TImgGlyph::Pair, ImgBlue, ""},
         {31, TImgGlyph::Grid, ImgGreen, ""},
+        // Filters without and with rules.
+        {14, TImgGlyph::Funnel, ImgGrey, ""},     {26, TImgGlyph::Funnel, ImgAmber, "*"},
+        // The compare tab's buttons: Log, Depend on and off, dependent
+        // drops allowed and not, and the single object's script.
+        {22, TImgGlyph::Page, ImgBlue, ""},       {30, TImgGlyph::Link, ImgTeal, ""},
+        {59, TImgGlyph::Link, ImgGrey, "/"},      {57, TImgGlyph::Database, ImgRed, "-"},
+        {58, TImgGlyph::Database, ImgGrey, "-"},  {62, TImgGlyph::Page, ImgGreen, "1"},
     };
     return defs;
 }
@@ -69,6 +79,10 @@ const std::vector<TImgDef>& ImgList16()
         // The tab images of the project manager and of help.
         {39, TImgGlyph::Badge, ImgNavy, "P"},
         {53, TImgGlyph::Disc, ImgBlue, "?"},
+        // The compare tab's compact buttons (Log, Alerts, Single) and its
+        // filter note.
+        {21, TImgGlyph::Page, ImgBlue, ""},       {60, TImgGlyph::Disc, ImgRed, "x"},
+        {83, TImgGlyph::Page, ImgGreen, "1"},     {26, TImgGlyph::Funnel, ImgAmber, "*"},
     };
     return defs;
 }
@@ -227,6 +241,68 @@ void ImgDrawGrid(QPainter& Painter, const QRectF& Box, const QColor& Colour)
     Painter.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
 }
 
+void ImgDrawFunnel(QPainter& Painter, const QRectF& Box, const QColor& Colour, bool Filled)
+{
+    const qreal w = Box.width();
+    const qreal h = Box.height();
+    const QPolygonF funnel{QPointF(Box.left() + w * 0.08, Box.top() + h * 0.12),
+                           QPointF(Box.right() - w * 0.08, Box.top() + h * 0.12),
+                           QPointF(Box.left() + w * 0.58, Box.top() + h * 0.52),
+                           QPointF(Box.left() + w * 0.58, Box.bottom() - h * 0.08),
+                           QPointF(Box.left() + w * 0.42, Box.bottom() - h * 0.2),
+                           QPointF(Box.left() + w * 0.42, Box.top() + h * 0.52)};
+    Painter.setPen(QPen(Colour.darker(140), std::max(1.0, w / 16), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    Painter.setBrush(Filled ? QBrush(Colour) : QBrush(Qt::white));
+    Painter.drawPolygon(funnel);
+}
+
+void ImgDrawLink(QPainter& Painter, const QRectF& Box, const QColor& Colour, bool Broken)
+{
+    const qreal w = Box.width();
+    const qreal h = Box.height();
+    const qreal pen = std::max(1.5, w / 8);
+    // Broken links stand apart; joined ones overlap.
+    const qreal apart = Broken ? w * 0.1 : -w * 0.12;
+    const QSizeF link(w * 0.48, h * 0.36);
+    const qreal top = Box.center().y() - link.height() / 2;
+    Painter.setBrush(Qt::NoBrush);
+    Painter.setPen(QPen(Colour, pen));
+    Painter.drawRoundedRect(QRectF(QPointF(Box.center().x() - link.width() - apart / 2, top), link), h * 0.16,
+                            h * 0.16);
+    Painter.setPen(QPen(Colour.darker(130), pen));
+    Painter.drawRoundedRect(QRectF(QPointF(Box.center().x() + apart / 2, top), link), h * 0.16, h * 0.16);
+    if (Broken) {
+        Painter.setPen(QPen(QColor(ImgRed), pen, Qt::SolidLine, Qt::RoundCap));
+        Painter.drawLine(QPointF(Box.center().x() + w * 0.12, Box.top() + h * 0.12),
+                         QPointF(Box.center().x() - w * 0.12, Box.bottom() - h * 0.12));
+    }
+}
+
+void ImgDrawPage(QPainter& Painter, const QRectF& Box, const QColor& Colour, const QString& Text)
+{
+    const qreal w = Box.width();
+    const qreal h = Box.height();
+    const QRectF sheet = Box.adjusted(w * 0.14, h * 0.04, -w * 0.14, -h * 0.04);
+    const qreal fold = w * 0.25;
+    const QPolygonF outline{sheet.topLeft(), QPointF(sheet.right() - fold, sheet.top()),
+                            QPointF(sheet.right(), sheet.top() + fold), sheet.bottomRight(), sheet.bottomLeft()};
+    Painter.setPen(QPen(QColor(ImgGrey).darker(120), 1));
+    Painter.setBrush(Qt::white);
+    Painter.drawPolygon(outline);
+    Painter.setPen(QPen(Colour, std::max(1.0, h / 12)));
+    for (int line = 0; line < 4; ++line) {
+        const qreal y = sheet.top() + fold + (sheet.height() - fold) * (line + 0.6) / 4.6;
+        Painter.drawLine(QPointF(sheet.left() + w * 0.1, y), QPointF(sheet.right() - w * 0.1, y));
+    }
+    if (!Text.isEmpty()) {
+        const QRectF badge(sheet.right() - w * 0.5, sheet.bottom() - h * 0.5, w * 0.5, h * 0.5);
+        Painter.setPen(QPen(Colour.darker(130), 1));
+        Painter.setBrush(Colour);
+        Painter.drawEllipse(badge);
+        ImgText(Painter, badge, Text, Qt::white);
+    }
+}
+
 QImage ImgDraw(const TImgDef& Def, int Size)
 {
     QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
@@ -278,6 +354,9 @@ QImage ImgDraw(const TImgDef& Def, int Size)
         break;
     case TImgGlyph::Grid: ImgDrawGrid(painter, box, colour); break;
     case TImgGlyph::Star: ImgDrawStar(painter, box, colour, text == QLatin1String("*")); break;
+    case TImgGlyph::Funnel: ImgDrawFunnel(painter, box, colour, text == QLatin1String("*")); break;
+    case TImgGlyph::Link: ImgDrawLink(painter, box, colour, text == QLatin1String("/")); break;
+    case TImgGlyph::Page: ImgDrawPage(painter, box, colour, text); break;
     }
     return image;
 }

@@ -69,7 +69,6 @@ void TfSchemaCompare::BuildCommandControls()
     lOnCompNotice->setObjectName(QStringLiteral("lOnCompNotice"));
     lOnCompNotice->setTextFormat(Qt::PlainText);
     lOnCompNotice->hide();
-    static_cast<QHBoxLayout*>(gpInfo->layout())->insertWidget(1, lOnCompNotice);
 
     connect(bSync, &QToolButton::clicked, this, [this] { DoSync(socNone); });
     connect(bSingleScript, &QToolButton::clicked, this, [this] { SingleScript(); });
@@ -187,6 +186,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease)
     lOnCompNotice->setText(QStringLiteral("Running On Completion Events"));
     lOnCompNotice->setVisible(!DoRelease);
     DispOnComp = !DoRelease;
+    SetInfoLayoutSizes();
     if (!DoRelease) {
         QCoreApplication::processEvents();
     }

@@ -31,6 +31,8 @@ namespace {
 // The filter button's pictures: with rules or selection actions, and without.
 constexpr int FilterSetImage = 26;
 constexpr int FilterClearImage = 14;
+// The filter note's small picture.
+constexpr int FilterNoteImage = 26;
 
 QToolButton* SchemaFilteringButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
 {
@@ -92,8 +94,10 @@ void TfSchemaCompare::BuildFilterControls()
     lFiltered = new QLabel(gpInfo);
     lFiltered->setObjectName(QStringLiteral("lFiltered"));
     lFiltered->hide();
-    auto* info = static_cast<QHBoxLayout*>(gpInfo->layout());
-    info->insertWidget(info->indexOf(lSelected), lFiltered);
+    iFilter = new QLabel(gpInfo);
+    iFilter->setObjectName(QStringLiteral("iFilter"));
+    iFilter->setPixmap(QPixmap::fromImage(ImgMgr().PNGList16()->Image(FilterNoteImage)));
+    iFilter->hide();
 
     connect(bFindNext, &QToolButton::clicked, this,
             [this] { FindNext(true, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
@@ -165,6 +169,7 @@ void TfSchemaCompare::PrepareAndApplyFilter()
     const QString preparing = QStringLiteral("Preparing any filters...");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FFilterNote = preparing;
+    FFilterNoteIsMessage = true;
     ShowFilterNote();
     lFiltered->repaint();
     try {
@@ -178,6 +183,7 @@ void TfSchemaCompare::PrepareAndApplyFilter()
     // A pass that did not run leaves no note of its own.
     if (FFilterNote == preparing) {
         FFilterNote.clear();
+        FFilterNoteIsMessage = false;
         ShowFilterNote();
     }
 }
@@ -224,6 +230,7 @@ bool TfSchemaCompare::RunFilterPass(bool Visible)
     } catch (const EFilterListError& error) {
         // A bad pattern changes nothing: the rows keep what they showed.
         FFilterNote = QString::fromUtf8(error.what());
+        FFilterNoteIsMessage = true;
         ShowFilterNote();
         return false;
     }
@@ -236,6 +243,7 @@ bool TfSchemaCompare::RunFilterPass(bool Visible)
     FTotalFiltered = counts.TotalFiltered;
     FTotalAfterFilter = counts.TotalAfterFilter;
     FFilterNote = CompareFilterNote(*CompareFilter, counts, Total);
+    FFilterNoteIsMessage = false;
     ShowFilterNote();
     SetInfoLayout();
     SetFilterImg();
@@ -277,12 +285,6 @@ void TfSchemaCompare::EndVisibleFilterPass()
         pbFilter->hide();
     }
     QApplication::restoreOverrideCursor();
-}
-
-void TfSchemaCompare::ShowFilterNote()
-{
-    lFiltered->setText(FFilterNote);
-    lFiltered->setVisible(!FFilterNote.isEmpty());
 }
 
 void TfSchemaCompare::SetFilterImg()

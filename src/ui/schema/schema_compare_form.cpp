@@ -337,7 +337,9 @@ void TfSchemaCompare::SetInfoLayout()
     lTarget->setToolTip(targetSchema ? QStringLiteral("Actual Version: %1").arg(targetSchema->ServerVersion) : QString());
     iSource->setToolTip(SchemaCompareSideHint(CurPMItem->SourceType, true));
     iTarget->setToolTip(SchemaCompareSideHint(CurPMItem->TargetType, false));
-    lProject->setText(QStringLiteral("Schema Compare: %1").arg(CurPMItem->ProjectName));
+    FProjectCaption = QStringLiteral("Schema Compare: %1").arg(CurPMItem->ProjectName);
+    lProject->setText(FProjectCaption);
+    SetInfoLayoutSizes();
 }
 
 bool TfSchemaCompare::event(QEvent* Event)

@@ -5,6 +5,7 @@
 #include "project/window_messages.h"
 #include "ui/controls/dimmer.h"
 #include "ui/controls/tab_view.h"
+#include "ui/schema/compare_info_bar_rules.h"
 #include "ui/schema/compare_rows.h"
 
 #include <QPointer>
@@ -124,6 +125,8 @@ public:
     int ChgOtherToolState() const;
     void UpdateToolButtons();
     void SetStatusLayoutSizes();
+    // The info bar (schema_compare_info_bar.cpp): its height, its second
+    // row and the room of its labels.
     void SetInfoLayoutSizes();
 
     const TCompareRows& Rows() const { return FRows; }
@@ -235,6 +238,8 @@ public:
     // An on-completion script step: shows, saves or deploys the script.
     bool SyncOnCompletion(int How) override;
     void SetSwitchDisplay();
+    // The switched row: its direction button, both sides and the warning.
+    void ShowSwitchedRow(bool Visible);
     int DirectionImage() const { return FDirImage; }
     int SwitchedDirectionImage() const { return FSDirImage; }
     QToolButton* bCheck = nullptr;
@@ -286,6 +291,7 @@ public:
     QAction* FindDeepSearch = nullptr;
     QAction* FindCaseSensitive = nullptr;
     QLabel* lFiltered = nullptr;
+    QLabel* iFilter = nullptr;
     QToolButton* bAddFilter = nullptr;
     QAction* aClearFilter = nullptr;
     QProgressBar* pbFilter = nullptr;
@@ -311,17 +317,29 @@ private:
     // once every part of the window has made its own.
     void ArrangeToolBar();
     void ArrangeInfoBar();
+    // What the info bar shows now, for its height and second row.
+    TCompareInfoBarState InfoBarState() const;
+    // The second row's controls and the bar's height; on every change.
+    void ArrangeInfoRows();
+    // Both halves of each row the same width, so that the direction
+    // buttons stand in the middle, and the labels fitted to their halves.
+    void ArrangeInfoColumns();
     void SetToolButtonMode(QToolButton* Button, bool Large, int LargeImage, int CompactImage);
     void ArrangeToolClusters(bool Narrow, int WidthClass);
     // A narrow bar shows the find buttons as symbols (their hints keep the
     // words), so that the search box keeps room to type in.
     void SetFindRowCompact(bool Compact);
+    // Filters and Cancel as wide as the wider of them.
+    void FitFilterCell();
     // Nested layouts rather than panels, so that moving a button between
     // them never gives it a new parent (which would hide it for a while).
     QGridLayout* FDependCluster = nullptr;
     QGridLayout* FSingleCluster = nullptr;
     QHBoxLayout* FBeforeDisplay = nullptr;
-    QGridLayout* FInfoGrid = nullptr;
+    QGridLayout* FInfoGrid = nullptr;      // the first row
+    QGridLayout* FInfoGridBelow = nullptr; // the second row
+    QHBoxLayout* FInfoTopLeft = nullptr;
+    QHBoxLayout* FInfoBelowLeft = nullptr;
     QWidget* grVline = nullptr;
 
     void BuildControls();
@@ -415,6 +433,7 @@ private:
     QTimer FocusTimer;
     QString FTabCaption = QStringLiteral("SC");
     QString FTabHint;
+    QString FProjectCaption;   // the project label's whole text
     QString FShownSource;
     QString FShownTarget;
 
@@ -430,6 +449,9 @@ private:
     // notices that its rows are gone.
     int FRowsGeneration = 0;
     QString FFilterNote;
+    // The note says that a pass runs or why one failed, not how many rows
+    // it hid.
+    bool FFilterNoteIsMessage = false;
     bool CancelFilter = false;
     int CurrentTotalSelected = 0;
     int ActiveSortCol = 0;
@@ -437,12 +459,12 @@ private:
     int FCurDirIndex = 2;
     int FDirImage = 2;
     int FSDirImage = 81;
-    QWidget* gpSwitch = nullptr;   // the info bar's second row while switched
     int FSessionColZeroSize = 0;
     int FLastKnownWidth = 0;
     int FLastKnownFormHeight = 0;
     int FLastKnownSplitterPos = 0;
     bool FUpdatingLayout = false;
+    bool FApplyingOrder = false;   // the stored column order is being applied
     bool FSpringing = false;
     bool FPending = false;
     bool FPendedOnce = false;

@@ -50,6 +50,13 @@ void TfSchemaCompare::BuildLayoutControls()
         }
         return false;
     }));
+    // A column the user drags to a new place is saved at once, as the
+    // other changes of the grid are.
+    connect(vtResults->header(), &QHeaderView::sectionMoved, this, [this] {
+        if (!FApplyingOrder && !Blocked() && !FClosed) {
+            SaveLayout(true);
+        }
+    });
     for (int column : {ccState, ccSelect}) {
         vtResults->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
@@ -129,10 +136,13 @@ void TfSchemaCompare::SetLayout()
     QHeaderView* header = vtResults->header();
     if (const auto positions = ParseCompareOrder(CompareLayout->ColumnsOrder, ccColumnCount)) {
         // Place by place, so that each move keeps the places before it.
+        // Saving now would write the alignments and widths not applied yet.
+        FApplyingOrder = true;
         for (int place = 0; place < ccColumnCount; ++place) {
             const auto column = std::find(positions->begin(), positions->end(), place) - positions->begin();
             header->moveSection(header->visualIndex(static_cast<int>(column)), place);
         }
+        FApplyingOrder = false;
     }
     FDelegate->GrayOwners = GrayOwners;
     FSpringing = true;

@@ -112,7 +112,7 @@ void TfSchemaCompare::Pending(bool AsRefresh)
     }
     ShowResultControls(false);
     SetDirectionImage(bDirection, FDirImage, FCurDirIndex);
-    gpSwitch->hide();
+    ShowSwitchedRow(false);
     pResultsCaption->show();
     pResultsCaption->setText(QStringLiteral("Waiting for results..."));
     ShowWaitState(AsRefresh ? QStringLiteral("Refreshing Compare...") : QStringLiteral("Waiting for compare results..."));

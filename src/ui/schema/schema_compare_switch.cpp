@@ -8,7 +8,6 @@
 #include "ui/controls/msg_dialog.h"
 #include "ui/schema/compare_results_model.h"
 
-#include <QBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -62,33 +61,22 @@ void TfSchemaCompare::BuildSwitchControls()
     }
     connect(bDirection, &QToolButton::clicked, this, [this] { bDirectionClick(true); });
 
-    gpSwitch = new QWidget(this);
-    gpSwitch->setObjectName(QStringLiteral("gpSwitch"));
-    auto* row = new QHBoxLayout(gpSwitch);
-    row->setContentsMargins(4, 0, 4, 2);
-    iSSource = SchemaCompareSwitchLabel(gpSwitch, "iSSource");
-    lSSource = SchemaCompareSwitchLabel(gpSwitch, "lSSource");
-    bSDirection = SchemaCompareDirectionButton(gpSwitch, "bSDirection");
+    // The switched row's controls live in the info bar, which places them
+    // (schema_compare_info_bar.cpp).
+    iSSource = SchemaCompareSwitchLabel(gpInfo, "iSSource");
+    lSSource = SchemaCompareSwitchLabel(gpInfo, "lSSource");
+    bSDirection = SchemaCompareDirectionButton(gpInfo, "bSDirection");
     connect(bSDirection, &QToolButton::clicked, this, [this] { bDirectionClick(true); });
-    lSTarget = SchemaCompareSwitchLabel(gpSwitch, "lSTarget");
-    iSTarget = SchemaCompareSwitchLabel(gpSwitch, "iSTarget");
-    ISWarn = SchemaCompareSwitchLabel(gpSwitch, "ISWarn");
+    lSTarget = SchemaCompareSwitchLabel(gpInfo, "lSTarget");
+    iSTarget = SchemaCompareSwitchLabel(gpInfo, "iSTarget");
+    ISWarn = SchemaCompareSwitchLabel(gpInfo, "ISWarn");
     ISWarn->setPixmap(QPixmap::fromImage(ImgMgr().plSmall()->Image(scdSwitched)));
-    lWarnSwitch = SchemaCompareSwitchLabel(gpSwitch, "lWarnSwitch", QStringLiteral("Deploying changes affects Source DB"));
+    lWarnSwitch = SchemaCompareSwitchLabel(gpInfo, "lWarnSwitch", QStringLiteral("Deploying changes affects Source DB"));
     for (QLabel* warning : {ISWarn, lWarnSwitch}) {
         warning->setToolTip(QString::fromLatin1(kSchemaCompareSwitchHint));
     }
     lWarnSwitch->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
-    for (QWidget* control : std::initializer_list<QWidget*>{iSSource, lSSource, bSDirection, lSTarget, iSTarget}) {
-        row->addWidget(control);
-    }
-    row->addSpacing(16);
-    row->addWidget(ISWarn);
-    row->addWidget(lWarnSwitch);
-    row->addStretch(1);
-    auto* form = qobject_cast<QBoxLayout*>(layout());
-    form->insertWidget(form->indexOf(gpInfo) + 1, gpSwitch);
-    gpSwitch->hide();
+    ShowSwitchedRow(false);
     SetDirectionImage(bDirection, FDirImage, scdNormal);
     SetDirectionImage(bSDirection, FSDirImage, scdSwitchedRow);
 }
@@ -175,8 +163,17 @@ void TfSchemaCompare::SetSwitchDisplay()
     for (QWidget* normal : std::initializer_list<QWidget*>{iSource, lSource, bDirection, iTarget, lTarget}) {
         normal->setVisible(!switched);
     }
-    gpSwitch->setVisible(switched);
+    ShowSwitchedRow(switched);
     iDelete->setToolTip(SchemaCompareNotInSourceHint(switched));
     iAdded->setToolTip(QStringLiteral("Number of objects not in the target\r\nClick to filter and hide this "
                                       "difference type.\r\nNot In Target objects will be added to the target."));
+    SetInfoLayoutSizes();
+}
+
+void TfSchemaCompare::ShowSwitchedRow(bool Visible)
+{
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{iSSource, lSSource, bSDirection, lSTarget, iSTarget, ISWarn, lWarnSwitch}) {
+        control->setVisible(Visible);
+    }
 }

@@ -1,6 +1,5 @@
-// The schema compare tab's tool bar and info bar: where their controls
-// stand, and which tool buttons show their large look for the window's
-// width.
+// The schema compare tab's tool bar: where its controls stand, and which
+// tool buttons show their large look for the window's width.
 
 #include "ui/schema/schema_compare_form.h"
 
@@ -95,9 +94,14 @@ void TfSchemaCompare::ArrangeToolBar()
     bar->addLayout(FSingleCluster);
     bar->addStretch(1);
     bar->addLayout(FBeforeDisplay);
-    for (QWidget* control : std::initializer_list<QWidget*>{bDisplayOptions, bFilter, bApplyFilter, pbFilter}) {
-        bar->addWidget(control);
-    }
+    bar->addWidget(bDisplayOptions);
+    // Cancel lies over Filters: a filter pass shows one in place of the
+    // other, and nothing beside them moves.
+    auto* filterCell = new QGridLayout;
+    filterCell->addWidget(bFilter, 0, 0);
+    filterCell->addWidget(bApplyFilter, 0, 0);
+    bar->addLayout(filterCell);
+    bar->addWidget(pbFilter);
     bar->addSpacing(8);
     bar->addLayout(findBlock);
     // The window's width decides the bar's arrangement, never the reverse:
@@ -105,37 +109,14 @@ void TfSchemaCompare::ArrangeToolBar()
     PM->setSizePolicy(QSizePolicy::Ignored, PM->sizePolicy().verticalPolicy());
     ArrangeToolClusters(ChgToolState(), ChgOtherToolState());
     UpdateToolButtons();
+    FitFilterCell();
 }
 
-void TfSchemaCompare::ArrangeInfoBar()
+void TfSchemaCompare::FitFilterCell()
 {
-    delete gpInfo->layout();
-    auto* left = new QHBoxLayout;
-    left->setSpacing(5);
-    for (QWidget* control : std::initializer_list<QWidget*>{bExpandContract, lOnCompNotice, lProject}) {
-        left->addWidget(control);
-    }
-    left->addStretch(1);
-    left->addWidget(iSource);
-    left->addWidget(lSource);
-    auto* right = new QHBoxLayout;
-    right->setSpacing(5);
-    for (QWidget* control : std::initializer_list<QWidget*>{lTarget, iTarget, lFiltered, lSelected}) {
-        right->addWidget(control);
-    }
-    right->addStretch(1);
-    // The project label takes what the source side leaves it.
-    lProject->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    FInfoGrid = new QGridLayout(gpInfo);
-    FInfoGrid->setContentsMargins(4, 2, 4, 2);
-    FInfoGrid->setHorizontalSpacing(5);
-    FInfoGrid->addLayout(left, 0, 0);
-    FInfoGrid->addWidget(bDirection, 0, 1);
-    FInfoGrid->addLayout(right, 0, 2);
-    FInfoGrid->setColumnStretch(0, 1);
-    FInfoGrid->setColumnStretch(2, 1);
-    // The halves are set for each width, so they never hold the window wide.
-    gpInfo->setSizePolicy(QSizePolicy::Ignored, gpInfo->sizePolicy().verticalPolicy());
+    const int width = std::max(bFilter->sizeHint().width(), bApplyFilter->sizeHint().width());
+    bFilter->setMinimumWidth(width);
+    bApplyFilter->setMinimumWidth(width);
 }
 
 bool TfSchemaCompare::ChgToolState() const
@@ -263,24 +244,5 @@ void TfSchemaCompare::SetStatusLayoutSizes()
     }
     ArrangeToolClusters(ChgToolState(), ChgOtherToolState());
     UpdateToolButtons();
-}
-
-void TfSchemaCompare::SetInfoLayoutSizes()
-{
-    if (FDestroying || FPending || AppClosing.load() || !CompareFilter || width() == FLastKnownWidth) {
-        return;
-    }
-    // Both sides take half of what the direction button leaves, so that it
-    // stands in the middle of the bar.
-    const QMargins margins = FInfoGrid->contentsMargins();
-    const int spacing = FInfoGrid->horizontalSpacing();
-    const int side = std::max(
-        (width() - margins.left() - margins.right() - bDirection->sizeHint().width()) / 2 - spacing, 0);
-    FInfoGrid->setColumnMinimumWidth(0, side);
-    FInfoGrid->setColumnMinimumWidth(2, side);
-    int used = iSource->sizeHint().width() + lSource->sizeHint().width() + bExpandContract->sizeHint().width() + 15;
-    if (!lOnCompNotice->isHidden()) {
-        used += lOnCompNotice->sizeHint().width() + 5;
-    }
-    lProject->setVisible(side - used > 10);
+    FitFilterCell();
 }

@@ -1,5 +1,12 @@
 #include "ui/schema/compare_tool_bar_rules.h"
 
+#include "ui/controls/image_list.h"
+#include "ui/controls/img_mgr.h"
+
+#include <QImage>
+
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace compare_tool_bar_rules_test {
@@ -83,6 +90,40 @@ TEST(CompareToolModesTest, AlertsAndLogAt978PixelsKeepOnlySingleLarge)
     EXPECT_TRUE(modes.SingleLarge);
     EXPECT_FALSE(modes.AlertsLarge);
     EXPECT_FALSE(modes.LogLarge);
+}
+
+// The share of an image's pixels that are drawn: an index no window uses
+// holds only a small dot.
+double DrawnShare(const QImage& Image)
+{
+    int drawn = 0;
+    for (int y = 0; y < Image.height(); ++y) {
+        for (int x = 0; x < Image.width(); ++x) {
+            drawn += qAlpha(Image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return Image.isNull() ? 0.0 : static_cast<double>(drawn) / (Image.width() * Image.height());
+}
+
+// Every picture the tool buttons name is drawn, and a button that changes
+// its picture with its state shows two different ones.
+TEST(CompareToolImagesTest, EveryButtonImageIsDrawnAndStatesLookDifferent)
+{
+    const TImageList* large = ImgMgr().PNGList24();
+    const TImageList* compact = ImgMgr().PNGList16();
+    const std::vector<int> largeImages = {CompareDependImage(true),    CompareDependImage(false),
+                                          CompareAllowDropImage(true), CompareAllowDropImage(false),
+                                          CompareSingleImages().Large, CompareAlertsImages().Large,
+                                          CompareLogImages().Large};
+    for (const int index : largeImages) {
+        EXPECT_GT(DrawnShare(large->Image(index)), 0.2) << index;
+    }
+    for (const int index : {CompareSingleImages().Compact, CompareAlertsImages().Compact,
+                            CompareLogImages().Compact}) {
+        EXPECT_GT(DrawnShare(compact->Image(index)), 0.2) << index;
+    }
+    EXPECT_NE(large->Image(CompareDependImage(true)), large->Image(CompareDependImage(false)));
+    EXPECT_NE(large->Image(CompareAllowDropImage(true)), large->Image(CompareAllowDropImage(false)));
 }
 
 } // namespace compare_tool_bar_rules_test

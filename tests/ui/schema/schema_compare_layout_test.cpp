@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <numeric>
 
 namespace schema_compare_layout_test {
@@ -312,6 +313,57 @@ TEST_F(SchemaCompareLayoutTest, TheSearchRowStaysWholeAndInOrderOnANarrowBar)
         }
         EXPECT_EQ(FForm.bFindNext->text(), width < 1000 ? QStringLiteral("\u2193") : QStringLiteral("Next"));
     }
+}
+
+// Filters and Display keep clear of the counters however wide these grow,
+// and Cancel takes the Filters button's place while a pass runs.
+TEST_F(SchemaCompareLayoutTest, FiltersAndDisplayKeepClearOfTheCountersAndCancelLiesOverFilters)
+{
+    LoadShown();
+    const std::vector<std::vector<int>> counts = {{1, 2, 3, 4}, {1234567, 2345678, 3456789, 4567890}};
+    for (const int width : {1200, 978, 870}) {
+        for (const std::vector<int>& count : counts) {
+            SCOPED_TRACE(testing::Message() << width << " " << count.front());
+            FForm.resize(width, 500);
+            FForm.SetStatus(count[0], count[1], count[2], count[3]);
+            QCoreApplication::processEvents();
+            int leftmost = FForm.width();
+            for (QToolButton* counter : {FForm.iSum, FForm.iAdded, FForm.iDiff, FForm.iDelete}) {
+                leftmost = std::min(leftmost, counter->x());
+            }
+            const QRect filters = FForm.bFilter->geometry();
+            EXPECT_LT(filters.right(), leftmost);
+            EXPECT_LT(FForm.bDisplayOptions->geometry().right(), filters.left());
+            FForm.bFilter->hide();
+            FForm.bApplyFilter->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(FForm.bApplyFilter->geometry(), filters);
+            FForm.bApplyFilter->hide();
+            FForm.bFilter->show();
+        }
+    }
+}
+
+// A column dragged to a new place is saved at once while auto save is on;
+// applying the stored order saves nothing half applied.
+TEST_F(SchemaCompareLayoutTest, AMovedColumnIsSavedAtOnceUnderAutoSave)
+{
+    LoadSettled();
+    QHeaderView* header = FForm.Grid()->header();
+    header->moveSection(header->visualIndex(ccTargetName), 1);
+    EXPECT_EQ(Layout().ColumnsOrder, CompareOrderText(VisualOrder(FForm.Grid())));
+
+    Layout().ColumnsOrder = "0123456";
+    Layout().ColumnsAlign = "RCLLLRC";
+    FForm.SetLayout();
+    EXPECT_EQ(VisualOrder(FForm.Grid()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Layout().ColumnsAlign, QByteArray("RCLLLRC"));
+    EXPECT_EQ(FForm.ColumnAlignment(ccType), Qt::Alignment(Qt::AlignRight));
+
+    FForm.CompareItem()->cbAutoSave->click();
+    ASSERT_FALSE(Layout().AutoSave);
+    header->moveSection(header->visualIndex(ccSourceOwner), 0);
+    EXPECT_EQ(Layout().ColumnsOrder, QByteArray("0123456"));
 }
 
 // Saves the tab at a few widths for a person to look at when
