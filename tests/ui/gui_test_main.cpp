@@ -1,8 +1,28 @@
 #include "app/layer_registration.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Key events a test sends leave Qt's record of the held modifier keys as the
+// last one had them, so a later test reading keyboardModifiers() would find
+// Ctrl or Shift still held. Every test starts with none held.
+class TReleaseHeldModifiers : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& /*Test*/) override
+    {
+        QWidget target;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent none(type, Qt::Key_unknown, Qt::NoModifier);
+            QApplication::sendEvent(&target, &none);
+        }
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,5 +38,6 @@ int main(int argc, char** argv)
     // Every layer's classes, bottom-up, through the program's own routine.
     RegisterAllLayerClasses();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TReleaseHeldModifiers);
     return RUN_ALL_TESTS();
 }
