@@ -158,6 +158,21 @@ void TfAlerts::SetShowTitle(bool Value)
     FpTop->setVisible(Value);
 }
 
+TfAlerts* TfAlerts::ShowAlertsOf(const TAlertList* Alerts, QWidget* Button, TfAlerts* Panel, QWidget* Owner)
+{
+    const bool any = Alerts && Alerts->Count() > 0;
+    Button->setVisible(any);
+    if (!any) {
+        return Panel;
+    }
+    if (!Panel) {
+        Panel = new TfAlerts(Owner);
+        Panel->hide();
+    }
+    Panel->Load(Alerts, nullptr);
+    return Panel;
+}
+
 void TfAlerts::Load(const TAlertList* SrcAList, const TAlertList* TgtAList)
 {
     FvtAlerts->setVisible(false);

@@ -29,6 +29,10 @@ public:
     // be nullptr). A call without SrcAList adds to the alerts held; one with
     // neither only hides the list.
     void Load(const TAlertList* SrcAList, const TAlertList* TgtAList);
+    // Shows Button only while Alerts holds any and loads them into Panel,
+    // made hidden under Owner the first time it is needed. Answers the panel
+    // (Panel itself while there is nothing to show).
+    static TfAlerts* ShowAlertsOf(const TAlertList* Alerts, QWidget* Button, TfAlerts* Panel, QWidget* Owner);
 
     bool ShowTitle() const { return FShowTitle; }
     void SetShowTitle(bool Value);

@@ -11,17 +11,7 @@
 void TfDataCompare::PrepareAlerts()
 {
     const TBaseSchema* target = Project ? Project->TargetDataSchema() : nullptr;
-    const TAlertList* alerts = target ? target->SchemaAlerts() : nullptr;
-    const bool any = alerts && alerts->Count() > 0;
-    bAlerts->setVisible(any);
-    if (!any) {
-        return;
-    }
-    if (!fAlerts) {
-        fAlerts = new TfAlerts(this);
-        fAlerts->hide();
-    }
-    fAlerts->Load(alerts, nullptr);
+    fAlerts = TfAlerts::ShowAlertsOf(target ? target->SchemaAlerts() : nullptr, bAlerts, fAlerts, this);
 }
 
 void TfDataCompare::ShowAlerts()

@@ -15,6 +15,7 @@
 #include "ui/controls/img_mgr.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_compare_model.h"
+#include "ui/schema/compare_layout_rules.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -213,15 +214,7 @@ void TfDataCompare::SortResults()
 
 void TfDataCompare::TakeLayout()
 {
-    TProjectList* list = CurPMItem->ProjectList();
-    CompareLayout = list && list->SysLayout() ? list->SysLayout()->CompareLayoutsList()->GetProjectLayout(CurPMItem->ID)
-                                              : nullptr;
-    if (!CompareLayout) {
-        if (!FOwnLayout) {
-            FOwnLayout = std::make_unique<TCompareLayout>();
-        }
-        CompareLayout = FOwnLayout.get();
-    }
+    CompareLayout = ProjectCompareLayout(*CurPMItem, FOwnLayout);
 }
 
 // Every pair starts with all its rows chosen; the project's initial

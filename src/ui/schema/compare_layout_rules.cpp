@@ -1,5 +1,9 @@
 #include "ui/schema/compare_layout_rules.h"
 
+#include "project/layouts.h"
+#include "project/project_list.h"
+#include "project/project_list_item.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -214,4 +218,17 @@ std::vector<int> CompareTabsByPosition(const QString& Order, int Count)
         tabs.push_back(place >= 0 ? static_cast<int>(place) : position);
     }
     return tabs;
+}
+
+TCompareLayout* ProjectCompareLayout(const TProjectListItem& Item, std::unique_ptr<TCompareLayout>& Own)
+{
+    TProjectList* list = Item.ProjectList();
+    if (TCompareLayout* kept =
+            list && list->SysLayout() ? list->SysLayout()->CompareLayoutsList()->GetProjectLayout(Item.ID) : nullptr) {
+        return kept;
+    }
+    if (!Own) {
+        Own = std::make_unique<TCompareLayout>();
+    }
+    return Own.get();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <Qt>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,3 +78,11 @@ QString CompareTabsOrderText(const std::vector<int>& PositionOfTab);
 // the position's digit in Order, or the position itself when the digit is
 // absent.
 std::vector<int> CompareTabsByPosition(const QString& Order, int Count);
+
+class TCompareLayout;
+class TProjectListItem;
+
+// The compare layout the project list keeps for Item; without one (a project
+// outside a list, or a list without its layout file) the tab's own record,
+// made in Own the first time, so a tab always has a layout to read and write.
+TCompareLayout* ProjectCompareLayout(const TProjectListItem& Item, std::unique_ptr<TCompareLayout>& Own);

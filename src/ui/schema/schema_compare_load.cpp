@@ -22,6 +22,7 @@
 #include "script/sqlserver/sql_script_manager.h"
 #include "ui/controls/dimmer.h"
 #include "ui/schema/compare_item.h"
+#include "ui/schema/compare_layout_rules.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
 #include "ui/schema/compare_selection.h"
@@ -277,15 +278,7 @@ void TfSchemaCompare::MakeScriptManagers()
 
 void TfSchemaCompare::ApplyProjectLayout()
 {
-    TProjectList* list = CurPMItem->ProjectList();
-    CompareLayout = list && list->SysLayout() ? list->SysLayout()->CompareLayoutsList()->GetProjectLayout(CurPMItem->ID)
-                                              : nullptr;
-    if (!CompareLayout) {
-        if (!FOwnLayout) {
-            FOwnLayout = std::make_unique<TCompareLayout>();
-        }
-        CompareLayout = FOwnLayout.get();
-    }
+    CompareLayout = ProjectCompareLayout(*CurPMItem, FOwnLayout);
     if (CompareLayout->IsNew) {
         SettleGeometry();
         SetEvenColumns();

@@ -293,17 +293,7 @@ void TfSchemaView::ShowSource()
 
 void TfSchemaView::ShowAlerts()
 {
-    const TAlertList* alerts = Schema->SchemaAlerts();
-    const bool any = alerts && alerts->Count() > 0;
-    bAlerts->setVisible(any);
-    if (!any) {
-        return;
-    }
-    if (!fAlerts) {
-        fAlerts = new TfAlerts(this);
-        fAlerts->hide();
-    }
-    fAlerts->Load(alerts, nullptr);
+    fAlerts = TfAlerts::ShowAlertsOf(Schema->SchemaAlerts(), bAlerts, fAlerts, this);
 }
 
 void TfSchemaView::MakeFilterPanels()
