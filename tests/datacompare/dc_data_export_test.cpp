@@ -269,6 +269,24 @@ TEST_F(ExportTest, EncodesEveryHtmlCellAndCaption)
     EXPECT_EQ(FileBytes(file), Encoded(QStringConverter::Utf8, FixtureText(QStringLiteral("export_standard.html"))));
 }
 
+// A value read from a server may hold a NUL: the cell keeps what follows it,
+// and both quotes are entities so the text is safe in any attribute too.
+TEST(HtmlExportTest, KeepsBothSidesOfANulInACell)
+{
+    QTemporaryDir dir;
+    TDC_Data data;
+    const std::vector<TTestRow> rows{{0, {Int32Cell(7), TextCell(QByteArray("say \"hi\"\0it's", 14)), Price(1.5)}}};
+    ASSERT_TRUE(data.Open(WriteTestTable(dir.path(), rows), true));
+    TBaseDataExportOptions options;
+    options.SetFactoryDefaults();
+    options.OutputFormat = 2;
+    const THeadInfoList header = StandardHeader();
+    QString file = dir.filePath(QStringLiteral("rows.html"));
+
+    EXPECT_EQ(data.ExportData(file, 0, 2, &header, &options, false, false), 1);
+    EXPECT_TRUE(FileBytes(file).contains("<td>7</td><td>say &quot;hi&quot;it&#39;s</td><td>1.5</td>"));
+}
+
 TEST_F(ExportTest, AppendsRowsWithoutHeaderOrPreamble)
 {
     FOptions.OutputFormat = 2;

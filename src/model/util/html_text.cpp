@@ -2,11 +2,9 @@
 
 QString EncodeHTMLText(QStringView Text)
 {
-    const qsizetype nul = Text.indexOf(QChar(0));
-    const QStringView text = nul >= 0 ? Text.left(nul) : Text;
     QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
+    result.reserve(Text.size());
+    for (const QChar c : Text) {
         switch (c.unicode()) {
         case u'&':
             result += QStringLiteral("&amp;");
@@ -19,6 +17,13 @@ QString EncodeHTMLText(QStringView Text)
             break;
         case u'"':
             result += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            result += QStringLiteral("&#39;");
+            break;
+        case 0:
+            // A NUL ends no text here: a definition read from a server may hold
+            // one, and what follows it still belongs on the page.
             break;
         default:
             result += c;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-// Text for an HTML page: "&", "<", ">" and the double quote as entities,
-// everything else as it is. The text ends at its first NUL character.
+// Text for an HTML page: "&", "<", ">", the double and the single quote as
+// entities, so the text is safe in element content and in attributes of
+// either quote style. A NUL character is left out; the text after it is kept.
 QString EncodeHTMLText(QStringView Text);

@@ -22,8 +22,11 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, EncodeHTMLTextTest,
     ::testing::Values(HtmlCase{"<script>alert(\"x\")</script>", "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"},
                       HtmlCase{"a & b", "a &amp; b"}, HtmlCase{"&amp;", "&amp;amp;"},
-                      HtmlCase{"it's\r\n", "it's\r\n"}, HtmlCase{QStringLiteral("caf\u00E9"), QStringLiteral("caf\u00E9")},
-                      HtmlCase{QString::fromLatin1("cut\0<here>", 10), "cut"}, HtmlCase{"", ""}));
+                      HtmlCase{"a<b&c", "a&lt;b&amp;c"}, HtmlCase{"\"", "&quot;"},
+                      HtmlCase{"<a title='it's'>\r\n", "&lt;a title=&#39;it&#39;s&#39;&gt;\r\n"},
+                      HtmlCase{QStringLiteral("caf\u00E9"), QStringLiteral("caf\u00E9")},
+                      HtmlCase{QString::fromLatin1("kept\0<after>", 13), "kept&lt;after&gt;"},
+                      HtmlCase{QString::fromLatin1("\0\0", 2), ""}, HtmlCase{"", ""}));
 
 } // namespace
 
