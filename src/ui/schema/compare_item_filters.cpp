@@ -3,19 +3,17 @@
 // case sensitivity and the import and export of filter files.
 
 #include "project/filter_list.h"
-#include "project/persist/base_xml.h"
 #include "project/project_files.h"
 #include "project/project_list_item.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/drop_down_panel.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/drop_panels_cntr.h"
+#include "ui/schema/filter_panel_parts.h"
 #include "ui/schema/schema_compare_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -37,53 +35,9 @@ constexpr int kFiltersPanelNoteMs = 10000;
 // Room left for the lists under the header however small the tab.
 constexpr int kFiltersPanelMinBase = 200;
 
-QToolButton* FiltersPanelToggle(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
-{
-    auto* button = new QToolButton(Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setText(Caption);
-    button->setToolTip(Hint);
-    button->setCheckable(true);
-    return button;
-}
-
-QPushButton* FiltersPanelButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
-{
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setToolTip(Hint);
-    return button;
-}
-
-QComboBox* FiltersPanelCombo(QWidget* Parent, const char* Name, const QStringList& Items, const QString& Hint)
-{
-    auto* box = new QComboBox(Parent);
-    box->setObjectName(QString::fromLatin1(Name));
-    box->addItems(Items);
-    box->setToolTip(Hint);
-    return box;
-}
-
 QStringList FiltersPanelSelectActions()
 {
     return {QStringLiteral("Do Nothing"), QStringLiteral("Check All Objects"), QStringLiteral("De-Check All Objects")};
-}
-
-// Puts a panel of the filter manager into a host panel, filling it.
-void FiltersPanelAdopt(QWidget* Host, QWidget* Panel)
-{
-    auto* layout = new QVBoxLayout(Host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Panel->setParent(Host);
-    layout->addWidget(Panel);
-    Panel->show();
-}
-
-// Whether a file name proposed earlier is one of the schema view's filter
-// files, which the compare export does not offer again.
-bool FiltersPanelIsViewFilterName(const QString& FileName)
-{
-    return QFileInfo(FileName).fileName().left(3).compare(QStringLiteral("ZVF"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -111,43 +65,31 @@ void TfCompareItem::BuildFiltersPanel()
     pFilterResults = new QWidget(pBaseSettings);
     pFilterResults->setObjectName(QStringLiteral("pFilterResults"));
 
-    AskImportFileName = [this] {
-        QFileDialog dialog(this, QStringLiteral("Import Filter"), {}, QStringLiteral("XML (*.xml)"));
-        dialog.setDefaultSuffix(QStringLiteral("xml"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                      : QString();
-    };
-    AskExportFileName = [this](const QString& Proposed) {
-        QFileDialog dialog(this, QStringLiteral("Export Filter"), Proposed, QStringLiteral("XML (*.xml)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("xml"));
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                      : QString();
-    };
+    AskImportFileName = [this] { return AskFilterFileToImport(this); };
+    AskExportFileName = [this](const QString& Proposed) { return AskFilterFileToExport(this, Proposed); };
 }
 
 QWidget* TfCompareItem::BuildFilterHeader()
 {
     auto* header = new QWidget(pSettings);
     header->setObjectName(QStringLiteral("pTextFilter"));
-    bSame = FiltersPanelToggle(header, "bSame", QStringLiteral("Same"),
+    bSame = FilterPanelToggle(header, "bSame", QStringLiteral("Same"),
                                QStringLiteral("Filter out objects that are equal - when pressed"));
-    bNotInSource = FiltersPanelToggle(header, "bNotInSource", QStringLiteral("Not in Source"),
+    bNotInSource = FilterPanelToggle(header, "bNotInSource", QStringLiteral("Not in Source"),
                                       QStringLiteral("Filter out objects not found in source - when pressed"));
-    bDifferent = FiltersPanelToggle(
+    bDifferent = FilterPanelToggle(
         header, "bDifferent", QStringLiteral("Different"),
         QStringLiteral("Filter out objects  that are in both source and target and are different - when pressed"));
-    bNotInTarget = FiltersPanelToggle(header, "bNotInTarget", QStringLiteral("Not in Target"),
+    bNotInTarget = FilterPanelToggle(header, "bNotInTarget", QStringLiteral("Not in Target"),
                                       QStringLiteral("Filter out objects not found in target - when pressed"));
-    cbPreFilter = FiltersPanelCombo(header, "cbPreFilter", FiltersPanelSelectActions(),
+    cbPreFilter = FilterPanelCombo(header, "cbPreFilter", FiltersPanelSelectActions(),
                                     QStringLiteral("If a filter is persistent or the first time a new filter is applied "
                                                    "\r\nthe select action is applied to all objects."));
-    cbPostFilter = FiltersPanelCombo(
+    cbPostFilter = FilterPanelCombo(
         header, "cbPostFilter", FiltersPanelSelectActions(),
         QStringLiteral("For each object that matches the filter apply the action\r\nFor objects that do not match do "
                        "nothing\r\nThis function only applies to Selection Filter Action"));
-    cbFilterAction = FiltersPanelCombo(
+    cbFilterAction = FilterPanelCombo(
         header, "cbFilterAction",
         {QStringLiteral("Exclude - A Match Hides Row"), QStringLiteral("Include - A Match Shows Row"),
          QStringLiteral("For Selection")},
@@ -157,12 +99,12 @@ QWidget* TfCompareItem::BuildFilterHeader()
     cbPersist = new QCheckBox(QStringLiteral("Persist Filters"), header);
     cbPersist->setObjectName(QStringLiteral("cbPersist"));
     cbPersist->setToolTip(QStringLiteral("The filter will be applied whenever this project is run."));
-    bClearAll = FiltersPanelButton(header, "bClearAll", QStringLiteral("&Clear All"), QStringLiteral("Remove all filters"));
-    bLoadFilter = FiltersPanelButton(header, "bLoadFilter", QStringLiteral("Import"),
+    bClearAll = FilterPanelButton(header, "bClearAll", QStringLiteral("&Clear All"), QStringLiteral("Remove all filters"));
+    bLoadFilter = FilterPanelButton(header, "bLoadFilter", QStringLiteral("Import"),
                                      QStringLiteral("Load a filter from file"));
-    bSaveFilter = FiltersPanelButton(header, "bSaveFilter", QStringLiteral("Export"),
+    bSaveFilter = FilterPanelButton(header, "bSaveFilter", QStringLiteral("Export"),
                                      QStringLiteral("Save the current filter to file"));
-    bCase = FiltersPanelToggle(header, "bCase", QStringLiteral("Case Sensitive"),
+    bCase = FilterPanelToggle(header, "bCase", QStringLiteral("Case Sensitive"),
                                QStringLiteral("When pressed all filters are case sensitive"));
     bHelpFilter = new QToolButton(header);
     bHelpFilter->setObjectName(QStringLiteral("bHelpFilter"));
@@ -237,9 +179,9 @@ void TfCompareItem::InitFilterMgr()
     if (!fFilterTree) {
         fFilterTree = new TfDPCntr(this);
         fFilterTree->hide();
-        FiltersPanelAdopt(pFilter, fFilterTree->pObjectTree);
-        FiltersPanelAdopt(pFilterResults, fFilterTree->pFilterResults);
-        FiltersPanelAdopt(pOwner, fFilterTree->pOwner);
+        FilterPanelAdopt(pFilter, fFilterTree->pObjectTree);
+        FilterPanelAdopt(pFilterResults, fFilterTree->pFilterResults);
+        FilterPanelAdopt(pOwner, fFilterTree->pOwner);
     }
     fFilterTree->SetAddAnS(true);
     fFilterTree->SetProject(FProject);
@@ -406,16 +348,7 @@ void TfCompareItem::ImportFilter()
     // The file is read aside: a file that cannot be read leaves the rules
     // as they were, also those of a persistent filter.
     TFilterList imported;
-    QString failure;
-    try {
-        if (!imported.ImportList(fileName)) {
-            failure = QStringLiteral("it holds no filter settings");
-        }
-    } catch (const EFilterListError& Error) {
-        failure = QString::fromUtf8(Error.what());
-    } catch (const EBaseXMLError& Error) {
-        failure = QString::fromUtf8(Error.what());
-    }
+    const QString failure = ReadFilterFileAside(fileName, imported);
     if (!failure.isEmpty()) {
         ShowFilterNote(QStringLiteral("The filter file %1 was not imported: %2").arg(fileName, failure));
         return;
@@ -434,7 +367,7 @@ void TfCompareItem::ExportFilter()
         return;
     }
     QString proposed = FExportFileName;
-    if (proposed.isEmpty() || FiltersPanelIsViewFilterName(proposed)) {
+    if (proposed.isEmpty() || IsFilterFileOf(proposed, QStringLiteral("ZVF"))) {
         const QString project = CurPMItem ? CurPMItem->ProjectName : QString();
         proposed = QStringLiteral("ZCF_%1.xml").arg(CleanFileName(project, false, false));
     }
@@ -443,12 +376,8 @@ void TfCompareItem::ExportFilter()
         return;
     }
     FExportFileName = fileName;
-    try {
-        CompareFilter->ExportList(fileName);
-    } catch (const EFilterListError& Error) {
-        ShowFilterNote(QStringLiteral("The filter was not exported: %1").arg(QString::fromUtf8(Error.what())));
-    } catch (const EBaseXMLError& Error) {
-        ShowFilterNote(QStringLiteral("The filter was not exported: %1").arg(QString::fromUtf8(Error.what())));
+    if (const QString failure = WriteFilterFile(fileName, *CompareFilter); !failure.isEmpty()) {
+        ShowFilterNote(QStringLiteral("The filter was not exported: %1").arg(failure));
     }
 }
 

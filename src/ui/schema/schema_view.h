@@ -28,7 +28,9 @@ class TBaseObject;
 class TBasePrint;
 class TBaseProject;
 class TBaseSchema;
+class TBaseTable;
 class TBasicObject;
+class TComplexDependAnalysis;
 class TDropDownPanel;
 class TFilterList;
 class TProjectListItem;
@@ -36,6 +38,7 @@ class TViewLayout;
 class TZarvoDropPanel;
 class TfAlerts;
 class TfDPCntr;
+class TfSInfoItem;
 class TfSchemaDetails;
 class TfSchemaTree;
 
@@ -136,9 +139,26 @@ public:
     void ExpandContractClicked();
     void RegExClicked();
 
+    // ---- the Actions menu (schema_view_actions.cpp)
+    // The dependency list of the focused object in the text tab "Dependency".
+    void GenerateDependsList();
+    // The refresh script of the views and functions that select "*".
+    void GenerateStarViewList();
+    // The replication scripts of a SQL Server publisher, in two query tabs.
+    void GenerateArticles();
+    // The JSON layout, or the Laravel migration, of the table the details
+    // pane shows, in a new query tab.
+    void MakeJsonTable();
+    void MakeLaravelTable();
+    // The dependency analysis of the loaded schema, made by the first
+    // dependency list and kept until a refresh or close.
+    std::unique_ptr<TComplexDependAnalysis> CDA;
+
     // ---- controls, named as the tests and the later parts find them
     TfSchemaTree* SchemaTree() const { return ASchemaTree; }
     TfSchemaDetails* Details() const { return ASchemaDetails; }
+    // The group panel: filter and print drop panels and the group list.
+    TfSInfoItem* InfoItem() const { return SInfoItem; }
     TfDimmer* DimForm() const { return FDimForm; }
     QTabBar* TabBar = nullptr;
     QWidget* PM = nullptr;
@@ -177,6 +197,9 @@ public:
     QAction* mCase = nullptr;
     QMenu* popActions = nullptr;
     QAction* mReplicationScript = nullptr;
+    QAction* mShowDepends = nullptr;
+    QAction* mRefreshStarViews = nullptr;
+    QAction* mLaravelMigration = nullptr;
     QAction* aNewQry = nullptr;
     QAction* aRunQuery = nullptr;
     QAction* aRefreshSchema = nullptr;
@@ -203,6 +226,7 @@ private:
     void ProjectStatusMsg();
     void PMSelected();
     void ShowFilter();
+    void ShowPrintPanel();
     // Load steps (schema_view_load.cpp).
     void LoadTree();
     void LoadDetails();
@@ -230,13 +254,20 @@ private:
     void OnCompPrintMsg();
     void OnCompSnapshotMsg();
     void WriteOnCompLog(const QStringList& Lines, bool Append);
+    // Actions (schema_view_actions.cpp).
+    bool HasFocusedObjectOrSays();
+    const TBaseTable* ShownTableOrSays();
+    QString LoadDependAnalysis();
 
     TfSchemaTree* ASchemaTree = nullptr;
     TfSchemaDetails* ASchemaDetails = nullptr;
+    TfSInfoItem* SInfoItem = nullptr;
+    // The group panel's filter manager.
     TfDPCntr* FFilterPanels = nullptr;
     TZarvoDropPanel* pSettings = nullptr;
     std::unique_ptr<TDropDownPanel> FFilterPopup;
     std::unique_ptr<TDropDownPanel> FAlertsPopup;
+    std::unique_ptr<TDropDownPanel> FPrintPopup;
     // The tree node the details tab shows; invalid after a group node.
     QPersistentModelIndex FDetailsNode;
     QWidget* pGroupInfo = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/controls/msg_dialog.h"
 #include "ui/schema/drop_panels_cntr.h"
 #include "ui/schema/schema_details.h"
+#include "ui/schema/schema_info_item.h"
 #include "ui/schema/schema_tree.h"
 
 #include <QAction>
@@ -109,17 +110,12 @@ QString TfSchemaView::FilterSummary() const
 
 void TfSchemaView::ApplyAsFilter(bool ShiftHeld)
 {
-    if (Guarded() || !FFilterPanels || !SchemaFilter || eFind->text().isEmpty()) {
+    if (Guarded() || !SInfoItem || !FFilterPanels || !SchemaFilter || eFind->text().isEmpty()) {
         return;
     }
     aClearFind->setVisible(true);
     const int lookIn = mDeepSearch->isChecked() && !ShiftHeld ? fioData : fioObject;
-    // A first rule makes the list an include list.
-    if (SchemaFilter->Count() == 0) {
-        SchemaFilter->FilterAction = faInclude;
-    }
-    SchemaFilter->GlobalCaseSensitive = mCase->isChecked();
-    FFilterPanels->SetRemoteTextFilter(eFind->text(), lookIn, 0);
+    SInfoItem->SetRemoteTextFilter(eFind->text(), lookIn, mCase->isChecked(), 0);
     bFilterClosed();
 }
 

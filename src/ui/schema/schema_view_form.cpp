@@ -2,6 +2,7 @@
 
 #include "ui/schema/schema_view.h"
 
+#include "project/analysis/complex_depend_analysis.h"
 #include "project/filter_list.h"
 #include "project/layouts.h"
 #include "project/project_list_item.h"
@@ -11,6 +12,7 @@
 #include "ui/data/alerts_form.h"
 #include "ui/schema/drop_panels_cntr.h"
 #include "ui/schema/schema_details.h"
+#include "ui/schema/schema_info_item.h"
 #include "ui/schema/schema_tree.h"
 
 #include <QAction>
@@ -148,6 +150,8 @@ void TfSchemaView::BuildControls()
     QPalette white = pGroupInfo->palette();
     white.setColor(QPalette::Window, Qt::white);
     pGroupInfo->setPalette(white);
+    auto* groupLayout = new QVBoxLayout(pGroupInfo);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
     pPanes->addWidget(pGroupInfo);
     infoLayout->addWidget(TabBar);
     infoLayout->addWidget(pPanes, 1);
@@ -228,18 +232,25 @@ QWidget* TfSchemaView::BuildToolBar()
 
     popActions = new QMenu(this);
     popActions->setObjectName(QStringLiteral("popActions"));
-    for (const char* caption : {"Show Depends", "Refresh * Views", "Replication Script", "Generate Laravel Migration"}) {
-        QAction* item = popActions->addAction(QString::fromLatin1(caption));
-        // The dependency list, star views, replication scripts and table
-        // code generators are not part of this view yet.
-        item->setEnabled(false);
-    }
-    mReplicationScript = popActions->actions().at(2);
+    mShowDepends = popActions->addAction(QStringLiteral("Show Depends"), this, [this] { GenerateDependsList(); });
+    mRefreshStarViews =
+        popActions->addAction(QStringLiteral("Refresh * Views"), this, [this] { GenerateStarViewList(); });
+    mReplicationScript =
+        popActions->addAction(QStringLiteral("Replication Script"), this, [this] { GenerateArticles(); });
+    mReplicationScript->setEnabled(false);
+    // With Shift held the table's JSON layout instead.
+    mLaravelMigration = popActions->addAction(QStringLiteral("Generate Laravel Migration"), this, [this] {
+        if (SchemaViewShiftHeld()) {
+            MakeJsonTable();
+        } else {
+            MakeLaravelTable();
+        }
+    });
     connect(bActions, &QToolButton::clicked, this, [this] {
         popActions->popup(bActions->mapToGlobal(QPoint(0, bActions->height() + 2)));
     });
     connect(bSnapshot, &QToolButton::clicked, this, [this] { SnapshotClicked(); });
-    connect(bPrint, &QToolButton::clicked, this, [this] { PrintClicked(false); });
+    connect(bPrint, &QToolButton::clicked, this, [this] { ShowPrintPanel(); });
     connect(bFilter, &QToolButton::clicked, this, [this] { ShowFilter(); });
     connect(bRegEx, &QToolButton::clicked, this, [this] { RegExClicked(); });
     connect(bAddFilter, &QToolButton::clicked, this, [this] { ApplyAsFilter(SchemaViewShiftHeld()); });
@@ -462,7 +473,25 @@ void TfSchemaView::ShowFilter()
     if (!FFilterPopup) {
         FFilterPopup = std::make_unique<TDropDownPanel>(this);
     }
+    if (SInfoItem) {
+        SInfoItem->ResizeSettings(height());
+    }
     FFilterPopup->ShowPop(bFilter, pSettings, false);
+}
+
+void TfSchemaView::ShowPrintPanel()
+{
+    if (Guarded() || !SInfoItem) {
+        return;
+    }
+    if (FPrintPopup && FPrintPopup->isVisible()) {
+        FPrintPopup->ClosePop(false, false);
+        return;
+    }
+    if (!FPrintPopup) {
+        FPrintPopup = std::make_unique<TDropDownPanel>(this);
+    }
+    FPrintPopup->ShowPop(bPrint, SInfoItem->dpPrint, false);
 }
 
 void TfSchemaView::showEvent(QShowEvent* Event)
@@ -498,5 +527,6 @@ void TfSchemaView::closeEvent(QCloseEvent* Event)
     }
     QueryList.clear();
     GroupList.clear();
+    CDA.reset();
     QWidget::closeEvent(Event);
 }

@@ -6,6 +6,8 @@
 #include "model/alert_list.h"
 #include "model/base_schema.h"
 #include "model/oracle/ora_schema.h"
+#include "model/sqlserver/sql_schema.h"
+#include "project/analysis/complex_depend_analysis.h"
 #include "project/connection.h"
 #include "project/filter_list.h"
 #include "project/layouts.h"
@@ -19,8 +21,10 @@
 #include "ui/controls/image_list.h"
 #include "ui/controls/img_mgr.h"
 #include "ui/data/alerts_form.h"
-#include "ui/schema/drop_panels_cntr.h"
 #include "ui/controls/drop_down_panel.h"
+#include "ui/schema/drop_panels_cntr.h"
+#include "ui/schema/schema_group_list.h"
+#include "ui/schema/schema_info_item.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 
@@ -154,14 +158,18 @@ void TfSchemaView::DismantleForRefresh()
     TabBar->setTabData(0, int(svtDetails));
     FDetailsNode = QPersistentModelIndex();
     pPanes->setCurrentWidget(lSelectObject);
-    // The container goes before the drop panel holding its panels, so that
-    // it never reaches a panel already gone.
-    delete FFilterPanels;
+    if (FPrintPopup) {
+        FPrintPopup->ClosePop(false, false);
+    }
+    // The group panel takes its filter manager, drop panels and group list.
+    delete SInfoItem;
+    SInfoItem = nullptr;
     FFilterPanels = nullptr;
-    delete pSettings;
     pSettings = nullptr;
     GroupList.clear();
     ObjectList = nullptr;
+    // The next dependency list analyses the new schema.
+    CDA.reset();
 }
 
 void TfSchemaView::Load()
@@ -203,8 +211,8 @@ void TfSchemaView::Load()
             eFind->setText(FFilterPanels->GetRemoteFilter());
             aClearFind->setVisible(true);
         }
-        // The replication script generator is not part of this view yet.
-        mReplicationScript->setEnabled(false);
+        const auto* server = dynamic_cast<const TSQLSvrBaseSchema*>(Schema);
+        mReplicationScript->setEnabled(server && server->IsPublisher);
         bFilterClosed();
         PlaceSnapshotButtons();
         if (FDoingRefresh) {
@@ -305,28 +313,23 @@ void TfSchemaView::MakeFilterPanels()
         const TSystemSettings* settings = GlobalSystemSettings();
         SchemaFilter->Persist = SchemaFilter->Persist || (settings && settings->AutoPersistFilters);
     }
-    // The rule rows and the kinds to hide; the group panel takes them over
-    // once it is part of the view.
-    FFilterPanels = new TfDPCntr(this);
-    FFilterPanels->hide();
-    FFilterPanels->SetAddAnS(true);
-    FFilterPanels->SetProject(Project);
-    FFilterPanels->SetCompareFilter(SchemaFilter);
-    FFilterPanels->InitFilterMgr(false);
-    FFilterPanels->InitOwners(false);
-    FFilterPanels->DisplayFilterMgr();
-    pSettings = new TZarvoDropPanel(this);
-    pSettings->setObjectName(QStringLiteral("pSettings"));
-    pSettings->hide();
-    auto* layout = new QVBoxLayout(pSettings);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* panel : {FFilterPanels->pObjectTree, FFilterPanels->pFilterResults}) {
-        panel->setParent(pSettings);
-        layout->addWidget(panel);
-        panel->show();
-    }
-    pSettings->resize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40, fontMetrics().height() * 30);
-    pSettings->OnClose = [this](QObject*, bool) { bFilterClosed(); };
+    SInfoItem = new TfSInfoItem(this);
+    SInfoItem->FProject = Project;
+    SInfoItem->SchemaView = this;
+    SInfoItem->CurPMItem = CurPMItem;
+    SInfoItem->SchemaFilter = SchemaFilter;
+    SInfoItem->OnPrint = [this](bool CurrentObject) {
+        if (FPrintPopup) {
+            FPrintPopup->ClosePop(false, false);
+        }
+        PrintClicked(CurrentObject);
+    };
+    SInfoItem->InitFilterMgr();
+    SInfoItem->DisplayFilterMgr();
+    FFilterPanels = SInfoItem->FilterTree();
+    pSettings = SInfoItem->pSettings;
+    // The group list shows in the view's panel for a group node.
+    pGroupInfo->layout()->addWidget(SInfoItem->vGroupInfo);
 }
 
 void TfSchemaView::TakeViewLayout()

@@ -13,7 +13,9 @@
 #include "project/project_list_item.h"
 #include "project/window_messages.h"
 #include "script/script_manager.h"
+#include "ui/controls/updates_lock.h"
 #include "ui/schema/schema_details.h"
+#include "ui/schema/schema_info_item.h"
 #include "ui/schema/schema_tree.h"
 
 #include <QAction>
@@ -32,24 +34,6 @@ QVariant SchemaTabData(int Tag, QObject* Pane)
 {
     return QVariantList{Tag, QVariant::fromValue(Pane)};
 }
-
-// Window updates wait while a tab is added or a group list is built.
-class TSchemaTabsUpdateLock {
-public:
-    explicit TSchemaTabsUpdateLock(QWidget* Window)
-        : FWindow(Window)
-        , FWasEnabled(Window->updatesEnabled())
-    {
-        FWindow->setUpdatesEnabled(false);
-    }
-    ~TSchemaTabsUpdateLock() { FWindow->setUpdatesEnabled(FWasEnabled); }
-    TSchemaTabsUpdateLock(const TSchemaTabsUpdateLock&) = delete;
-    TSchemaTabsUpdateLock& operator=(const TSchemaTabsUpdateLock&) = delete;
-
-private:
-    QWidget* FWindow;
-    bool FWasEnabled;
-};
 
 bool SchemaTabsCtrlHeld()
 {
@@ -97,7 +81,7 @@ void TfSchemaView::NewQry(const QString& Text)
     if (Guarded()) {
         return;
     }
-    const TSchemaTabsUpdateLock lock(this);
+    const TUpdatesLock lock(this);
     if (ASchemaDetails) {
         ASchemaDetails->DlgSubsResult();
     }
@@ -279,10 +263,13 @@ void TfSchemaView::ShowGroupLevel(const QString& ItemName)
     if (Guarded() || !ASchemaTree) {
         return;
     }
-    const TSchemaTabsUpdateLock lock(this);
+    const TUpdatesLock lock(this);
     const QModelIndex focused = ASchemaTree->FocusedNode();
     const QString name = ItemName.isEmpty() ? ASchemaTree->GetNodeText(focused) : ItemName;
     BuildObjectDisplay(name, GetParentText(focused));
+    if (SInfoItem) {
+        SInfoItem->ShowGroupList(GroupList);
+    }
     if (TabBar->currentIndex() == 0) {
         pPanes->setCurrentWidget(pGroupInfo);
     }
