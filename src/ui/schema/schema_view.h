@@ -257,7 +257,6 @@ private:
     // Actions (schema_view_actions.cpp).
     bool HasFocusedObjectOrSays();
     const TBaseTable* ShownTableOrSays();
-    QString LoadDependAnalysis();
 
     TfSchemaTree* ASchemaTree = nullptr;
     TfSchemaDetails* ASchemaDetails = nullptr;

@@ -8,12 +8,14 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/oracle/ora_schema.h"
 #include "model/sqlserver/sql_schema.h"
+#include "project/analysis/complex_depend_analysis.h"
 #include "script/oracle_mysql/mysql_script_manager.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/script_steps.h"
 #include "script/sqlserver/sql_script_manager.h"
 #include "sqltext/map_parser.h"
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -149,6 +151,27 @@ TCvtType SchemaDialect(const TSchema* Schema)
         return ctOracle;
     }
     return ctSqlSvr;
+}
+
+QString RunDependAnalysis(TComplexDependAnalysis& Analysis, TSchema* Schema, const TOptions* Options,
+                          const TMapList* MapList)
+{
+    const TCvtType dialect = SchemaDialect(Schema);
+    Analysis.SetCvtTo(dialect);
+    Analysis.SetCvtFrom(dialect);
+    try {
+        if (Analysis.Load(Schema, Options, MapList) && Schema->ComplexDependencyList()) {
+            SortDependencyNameList(Schema->ComplexDependencyList());
+        }
+    } catch (const std::exception& error) {
+        return QStringLiteral("An untrapped error occured during the dependency list generation.\r\n") +
+               QString::fromUtf8(error.what());
+    }
+    if (!Analysis.ErrMsg().isEmpty()) {
+        return QStringLiteral("An error occured during the dependency list generation.\r\n") + Analysis.ErrMsg() +
+               QStringLiteral("\r\n");
+    }
+    return {};
 }
 
 QString DependsListText(const TBaseList* Depends, const TBaseList* SchemaDepends, const TBaseObject& Object,

@@ -7,6 +7,8 @@
 #include <utility>
 
 class TBaseList;
+class TComplexDependAnalysis;
+class TMapList;
 class TBaseObject;
 class TBasicObject;
 class TOptions;
@@ -20,6 +22,13 @@ class TSchema;
 // The dialect of a schema for the dependency analysis and the star test:
 // MySQL for a MySQL schema, Oracle for the Oracle family, else SQL Server.
 TCvtType SchemaDialect(const TSchema* Schema);
+
+// Runs the dependency analysis of Schema in its dialect and sorts the list
+// it leaves by referencing, then referenced name. Empty when the analysis
+// ran clean, else the text that opens the dependency list: the error the
+// analysis reported, or the exception that escaped it.
+QString RunDependAnalysis(TComplexDependAnalysis& Analysis, TSchema* Schema, const TOptions* Options,
+                          const TMapList* MapList);
 
 // The dependency text of Object over the analysis's lists (Depends of
 // TDependency, object on object; SchemaDepends, object on its database

@@ -6,7 +6,6 @@
 
 #include "model/base_schema.h"
 #include "model/base_table.h"
-#include "model/dependency.h"
 #include "model/util/table_json.h"
 #include "model/util/table_migration.h"
 #include "project/analysis/complex_depend_analysis.h"
@@ -37,28 +36,6 @@ bool TfSchemaView::HasFocusedObjectOrSays()
     return false;
 }
 
-QString TfSchemaView::LoadDependAnalysis()
-{
-    CDA = std::make_unique<TComplexDependAnalysis>();
-    const TCvtType dialect = SchemaDialect(Schema);
-    CDA->SetCvtTo(dialect);
-    CDA->SetCvtFrom(dialect);
-    try {
-        if (CDA->Load(Schema, Project ? Project->Options() : nullptr, Project ? Project->MapList() : nullptr) &&
-            Schema->ComplexDependencyList()) {
-            SortDependencyNameList(Schema->ComplexDependencyList());
-        }
-    } catch (const std::exception& error) {
-        return QStringLiteral("An untrapped error occured during the dependency list generation.\r\n") +
-               QString::fromUtf8(error.what());
-    }
-    if (!CDA->ErrMsg().isEmpty()) {
-        return QStringLiteral("An error occured during the dependency list generation.\r\n") + CDA->ErrMsg() +
-               QStringLiteral("\r\n");
-    }
-    return {};
-}
-
 void TfSchemaView::GenerateDependsList()
 {
     if (Guarded() || !Schema || !HasFocusedObjectOrSays()) {
@@ -70,7 +47,9 @@ void TfSchemaView::GenerateDependsList()
     }
     QString text;
     if (!CDA) {
-        text = LoadDependAnalysis();
+        CDA = std::make_unique<TComplexDependAnalysis>();
+        text = RunDependAnalysis(*CDA, Schema, Project ? Project->Options() : nullptr,
+                                 Project ? Project->MapList() : nullptr);
     }
     try {
         const TBaseObject* object = ASchemaTree->GetSchemaObject(ASchemaTree->FocusedNode());
