@@ -15,13 +15,17 @@
 #include "project/server_connections.h"
 #include "project/window_messages.h"
 #include "ui/data/base_print.h"
+#include "project/analysis/complex_depend_analysis.h"
 #include "ui/schema/schema_details.h"
+#include "ui/schema/schema_group_list.h"
+#include "ui/schema/schema_info_item.h"
 #include "ui/schema/schema_tree.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -275,6 +279,91 @@ INSTANTIATE_TEST_SUITE_P(
                      "a1,a2,b1"},
         TSummaryCase{"APassThatHidesNothingHidesTheLine", faExclude, foEqual, "zz", "", "a1,a2,b1"}),
     [](const ::testing::TestParamInfo<TSummaryCase>& Info) { return std::string(Info.param.Name); });
+
+// The group list of a group node greys what the filter hides; a click on
+// a shown object focuses it in the tree, a greyed one does nothing.
+TEST_F(SchemaViewMariaDbTest, TheGroupListGreysHiddenObjectsAndAClickFocusesAnObject)
+{
+    LoadView();
+    TFilterList& list = *FItem->FilterList();
+    list.FilterAction = faExclude;
+    TFilterItem* rule = list.Add();
+    rule->FilterObject = fioObjectName;
+    rule->FilterOperator = foEqual;
+    rule->Value = QStringLiteral("a2");
+    FView.ApplyFilterPass();
+    FView.SchemaTree()->Tree()->setCurrentIndex(Group(TablesName()));
+    QCoreApplication::processEvents();
+
+    TGroupRowsView* rows = FView.InfoItem()->vGroupInfo;
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->isVisible());
+    ASSERT_EQ(rows->model()->rowCount(), 4);
+    EXPECT_EQ(rows->model()->index(0, 0).data().toString(), TablesName() + QStringLiteral(" - 3"));
+    EXPECT_EQ(rows->model()->index(2, 0).data().toString(), QStringLiteral("a2"));
+    EXPECT_EQ(rows->model()->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(180, 194, 199));
+    if (const QByteArray folder = qgetenv("SQLQRX_GRAB_DIR"); !folder.isEmpty()) {
+        FView.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/schema_view_group.png"));
+    }
+
+    const auto clickRow = [rows](int Row) {
+        const QPoint at = rows->visualRect(rows->model()->index(Row, 0)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows->viewport(), &release);
+        QCoreApplication::processEvents();
+    };
+    clickRow(2);
+    EXPECT_EQ(FView.SchemaTree()->FocusedNode(), Group(TablesName()));
+    clickRow(3);
+    const QModelIndex focused = FView.SchemaTree()->FocusedNode();
+    ASSERT_TRUE(focused.isValid());
+    EXPECT_EQ(Model().SchemaObject(focused)->Name(), QStringLiteral("b1"));
+}
+
+// The Actions menu: the dependency list and the star-view notice share the
+// text tab; the migration and the JSON layout of the shown table open query
+// tabs; a MySQL source has no replication scripts.
+TEST_F(SchemaViewMariaDbTest, TheActionsMenuWritesTheDependencyListAndTheTableCode)
+{
+    LoadView();
+    EXPECT_FALSE(FView.mReplicationScript->isEnabled());
+    const QModelIndex a1 = Model().index(0, 0, Group(TablesName()));
+    FView.SchemaTree()->Tree()->setCurrentIndex(a1);
+    QCoreApplication::processEvents();
+
+    FView.mShowDepends->trigger();
+    ASSERT_EQ(FView.TabBar->count(), 2);
+    EXPECT_EQ(FView.TabBar->tabText(1), QStringLiteral("Dependency"));
+    const QString depends = FView.TabPane(1)->QueryText();
+    EXPECT_TRUE(depends.contains(QStringLiteral("Objects that Depend on"))) << depends.toStdString();
+    EXPECT_TRUE(depends.contains(QStringLiteral("v1"))) << depends.toStdString();
+    EXPECT_TRUE(depends.contains(QStringLiteral("Objects on which"))) << depends.toStdString();
+    EXPECT_NE(FView.CDA, nullptr);
+
+    FView.mRefreshStarViews->trigger();
+    ASSERT_EQ(FView.TabBar->count(), 2);
+    EXPECT_EQ(FView.TabBar->tabText(1), QStringLiteral("Dependency"));
+    EXPECT_EQ(FView.TabPane(1)->QueryText(), QStringLiteral("No Star (*) Views or Functions found"));
+
+    FView.SchemaTree()->Tree()->setCurrentIndex(a1);
+    FView.mLaravelMigration->trigger();
+    ASSERT_EQ(FView.TabBar->count(), 3);
+    EXPECT_EQ(FView.TabTag(2), svtQuery);
+    EXPECT_TRUE(FView.TabPane(2)->QueryText().contains(QStringLiteral("Schema::create('a1', function(Blueprint $table) {")))
+        << FView.TabPane(2)->QueryText().toStdString();
+    FView.SchemaTree()->Tree()->setCurrentIndex(a1);
+    FView.MakeJsonTable();
+    ASSERT_EQ(FView.TabBar->count(), 4);
+    EXPECT_TRUE(FView.TabPane(3)->QueryText().contains(QStringLiteral("{\"table\":\"a1\"")));
+
+    // A refresh lets the analysis go; the next list analyses the new schema.
+    FView.Pending(FItem);
+    EXPECT_EQ(FView.CDA, nullptr);
+}
 
 TEST_F(SchemaViewMariaDbTest, QueryTabsSurviveARefreshInTheirPlacesTextTabsDoNot)
 {
