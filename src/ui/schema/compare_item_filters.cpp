@@ -179,9 +179,7 @@ void TfCompareItem::InitFilterMgr()
     if (!fFilterTree) {
         fFilterTree = new TfDPCntr(this);
         fFilterTree->hide();
-        FilterPanelAdopt(pFilter, fFilterTree->pObjectTree);
-        FilterPanelAdopt(pFilterResults, fFilterTree->pFilterResults);
-        FilterPanelAdopt(pOwner, fFilterTree->pOwner);
+        AdoptFilterPanels(*fFilterTree, pFilter, pFilterResults, pOwner);
     }
     fFilterTree->SetAddAnS(true);
     fFilterTree->SetProject(FProject);
@@ -240,12 +238,8 @@ void TfCompareItem::ResizeSettings()
     pSettings->resize(pSettings->width(), std::max(height, headerHeight + kFiltersPanelMinBase));
     pTextFilter->setGeometry(0, 0, pSettings->width(), headerHeight);
     pBaseSettings->setGeometry(0, headerHeight, pSettings->width(), pSettings->height() - headerHeight);
-    const int baseHeight = pBaseSettings->height();
-    const int ownerHeight = static_cast<int>(std::nearbyint(baseHeight * 0.3));
-    pOwner->setGeometry(0, baseHeight - ownerHeight, kFiltersPanelListWidth, ownerHeight);
-    pFilter->setGeometry(0, 1, kFiltersPanelListWidth, std::max(pOwner->y() - 1, 0));
-    pFilterResults->setGeometry(kFiltersPanelListWidth + 4, 1,
-                                std::max(pBaseSettings->width() - kFiltersPanelListWidth - 4, 0), baseHeight - 1);
+    const int ownerHeight = static_cast<int>(std::nearbyint(pBaseSettings->height() * 0.3));
+    PlaceFilterPanels(pBaseSettings, pFilter, pFilterResults, pOwner, ownerHeight, kFiltersPanelListWidth);
 }
 
 void TfCompareItem::ToggleResultButton(QToolButton* Button)
@@ -315,11 +309,7 @@ void TfCompareItem::CaseClicked()
     if (!CompareFilter) {
         return;
     }
-    const bool sensitive = bCase->isChecked();
-    CompareFilter->GlobalCaseSensitive = sensitive;
-    for (int i = 0; i < CompareFilter->Count(); ++i) {
-        CompareFilter->GetItem(i)->IgnoreCase = !sensitive;
-    }
+    SetFilterCase(*CompareFilter, bCase->isChecked());
     FFilterChanged = true;
 }
 

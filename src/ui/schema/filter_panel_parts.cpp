@@ -2,6 +2,7 @@
 
 #include "project/filter_list.h"
 #include "project/persist/base_xml.h"
+#include "ui/schema/drop_panels_cntr.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QToolButton* FilterPanelToggle(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
 {
@@ -44,6 +47,30 @@ void FilterPanelAdopt(QWidget* Host, QWidget* Panel)
     Panel->setParent(Host);
     layout->addWidget(Panel);
     Panel->show();
+}
+
+void AdoptFilterPanels(TfDPCntr& Manager, QWidget* Filter, QWidget* Results, QWidget* Owner)
+{
+    FilterPanelAdopt(Filter, Manager.pObjectTree);
+    FilterPanelAdopt(Results, Manager.pFilterResults);
+    FilterPanelAdopt(Owner, Manager.pOwner);
+}
+
+void PlaceFilterPanels(QWidget* Base, QWidget* Filter, QWidget* Results, QWidget* Owner, int OwnerHeight,
+                       int ListWidth)
+{
+    const int baseHeight = Base->height();
+    Owner->setGeometry(0, baseHeight - OwnerHeight, ListWidth, OwnerHeight);
+    Filter->setGeometry(0, 1, ListWidth, std::max(Owner->y() - 1, 0));
+    Results->setGeometry(ListWidth + 4, 1, std::max(Base->width() - ListWidth - 4, 0), baseHeight - 1);
+}
+
+void SetFilterCase(TFilterList& Rules, bool Sensitive)
+{
+    Rules.GlobalCaseSensitive = Sensitive;
+    for (int i = 0; i < Rules.Count(); ++i) {
+        Rules.GetItem(i)->IgnoreCase = !Sensitive;
+    }
 }
 
 QString ReadFilterFileAside(const QString& FileName, TFilterList& Into)

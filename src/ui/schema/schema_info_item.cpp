@@ -195,9 +195,7 @@ void TfSInfoItem::InitFilterMgr()
     if (!fFilterTree) {
         fFilterTree = new TfDPCntr(this);
         fFilterTree->hide();
-        FilterPanelAdopt(pFilter, fFilterTree->pObjectTree);
-        FilterPanelAdopt(pFilterResults, fFilterTree->pFilterResults);
-        FilterPanelAdopt(pOwner, fFilterTree->pOwner);
+        AdoptFilterPanels(*fFilterTree, pFilter, pFilterResults, pOwner);
         fFilterTree->SetAddAnS(true);
         fFilterTree->pOwner->update();
         fFilterTree->SetProject(FProject);
@@ -267,13 +265,9 @@ void TfSInfoItem::ResizeSettings(int ViewHeight)
     const int headerHeight = pTextFilter->sizeHint().height();
     pTextFilter->setGeometry(0, 0, pSettings->width(), headerHeight);
     pBaseSettings->setGeometry(0, headerHeight, pSettings->width(), pSettings->height() - headerHeight);
-    const int baseHeight = pBaseSettings->height();
     // A half goes to the even neighbour, as the default rounding does.
     const int ownerHeight = static_cast<int>(std::nearbyint(pSettings->height() * 0.3));
-    pOwner->setGeometry(0, baseHeight - ownerHeight, kInfoItemListWidth, ownerHeight);
-    pFilter->setGeometry(0, 1, kInfoItemListWidth, std::max(pOwner->y() - 1, 0));
-    pFilterResults->setGeometry(kInfoItemListWidth + 4, 1, std::max(pBaseSettings->width() - kInfoItemListWidth - 4, 0),
-                                baseHeight - 1);
+    PlaceFilterPanels(pBaseSettings, pFilter, pFilterResults, pOwner, ownerHeight, kInfoItemListWidth);
 }
 
 void TfSInfoItem::ShowGroupList(const QStringList& GroupList)
@@ -297,11 +291,7 @@ void TfSInfoItem::CaseClicked()
     if (!SchemaFilter) {
         return;
     }
-    const bool sensitive = bCase->isChecked();
-    SchemaFilter->GlobalCaseSensitive = sensitive;
-    for (int i = 0; i < SchemaFilter->Count(); ++i) {
-        SchemaFilter->GetItem(i)->IgnoreCase = !sensitive;
-    }
+    SetFilterCase(*SchemaFilter, bCase->isChecked());
 }
 
 void TfSInfoItem::ShowFilterNote(const QString& Text)

@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
                      u"<span class=\"sql1-identifier\">`t&lt;1&gt;`</span>;",
                      TLangType::ltMYSQL},
         TSqlHtmlCase{u"x = '<script>alert(1)</script>' -- a & b",
-                     u"x = <span class=\"sql1-string\">'&lt;script&gt;alert(1)&lt;/script&gt;'</span> "
+                     u"x = <span class=\"sql1-string\">&#39;&lt;script&gt;alert(1)&lt;/script&gt;&#39;</span> "
                      u"<span class=\"sql1-comment\">-- a &amp; b</span>"},
         TSqlHtmlCase{u"DEFAULT 12.5 \"q\"", u"<span class=\"sql1-keyword\">DEFAULT</span> "
                                            u"<span class=\"sql1-number\">12.5</span> "
                                            u"<span class=\"sql1-string\">&quot;q&quot;</span>"},
-        TSqlHtmlCase{u"'unclosed <b>", u"<span class=\"sql1-string\">'unclosed &lt;b&gt;</span>"},
+        TSqlHtmlCase{u"'unclosed <b>", u"<span class=\"sql1-string\">&#39;unclosed &lt;b&gt;</span>"},
         TSqlHtmlCase{u"имя_таблицы", u"имя_таблицы"}));
 
 TEST(SqlLineToHtml, KeepsTheTextAfterANul)
