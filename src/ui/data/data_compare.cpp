@@ -11,6 +11,7 @@
 #include "ui/data/data_compare_cells.h"
 #include "ui/data/data_compare_delegate.h"
 #include "ui/data/data_compare_model.h"
+#include "ui/data/server_print.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -63,8 +64,11 @@ TfDataCompare::TfDataCompare(QWidget* Parent)
     OnNote = [this](const QString& Text) {
         ShowNote(vtResults, Text, ImgMgr().plSmall()->Image(60), DataCompareNoteMs);
     };
+    MakePrint = [](TLoadType Family) { return CreateServerPrint(Family); };
     BuildControls();
+    BuildSyncControls();
     WireList();
+    WireLayout();
     ShowResultControls(false);
 }
 
@@ -178,12 +182,7 @@ QWidget* TfDataCompare::BuildToolBar()
     right->addLayout(countRow);
     bar->addLayout(right);
 
-    connect(bEditProject, &QToolButton::clicked, this, [this] {
-        if (CurPMItem) {
-            TMessage message = MakeMessage(WM_EDIT_PROJECT, 0, CurPMItem->ID);
-            SendToProjectManager(message);
-        }
-    });
+    connect(bEditProject, &QToolButton::clicked, this, [this] { EditProject(); });
     connect(bAlerts, &QToolButton::clicked, this, [this] { ShowAlerts(); });
     connect(bNext, &QToolButton::clicked, this, [this] { DoFind(false, false); });
     connect(bPrevious, &QToolButton::clicked, this, [this] { DoFind(true, false); });
