@@ -66,7 +66,7 @@ TfDataCompare::TfDataCompare(QWidget* Parent)
     };
     MakePrint = [](TLoadType Family) { return CreateServerPrint(Family); };
     BuildControls();
-    BuildSyncControls();
+    WireSyncControls();
     WireList();
     WireLayout();
     ShowResultControls(false);
@@ -136,8 +136,14 @@ QWidget* TfDataCompare::BuildToolBar()
     auto* bar = new QHBoxLayout(PM);
     bar->setContentsMargins(6, 4, 15, 4);
     PMCommands = new QHBoxLayout;
+    bSync = DCFormTextButton(PM, QStringLiteral("bSync"), QStringLiteral("Script"),
+                             QStringLiteral("Generate deployment script for the target database."));
+    bRefresh = DCFormTextButton(PM, QStringLiteral("bRefresh"), QStringLiteral("Refresh"),
+                                QStringLiteral("Refresh the comparison by reloading the data and comparing"));
     bEditProject = DCFormTextButton(PM, QStringLiteral("bEditProject"), QStringLiteral("Edit Project"));
-    PMCommands->addWidget(bEditProject);
+    for (QToolButton* command : {bSync, bRefresh, bEditProject}) {
+        PMCommands->addWidget(command);
+    }
     bar->addLayout(PMCommands);
     bAlerts = DCFormTextButton(PM, QStringLiteral("bAlerts"), QString(),
                          QStringLiteral("Display alerts relating to the load or schema compare"));

@@ -275,7 +275,7 @@ private:
 
     // Script, reports, log and layout (data_compare_sync.cpp,
     // data_compare_reports.cpp, data_compare_log.cpp, data_compare_layout.cpp).
-    void BuildSyncControls();
+    void WireSyncControls();
     void FinishSync();
     void SelectionWriterIdle();
     bool HandleRunMessage(const QEvent& Event, const TMessage& Message);
@@ -303,6 +303,7 @@ private:
     bool FSyncAutoRun = false;
     bool FSyncWaiting = false;
     bool FChangingColSize = false;
+    bool FSpreadWhenShown = false;
     int FLastKnownFormHeight = 0;
     int FLastKnownSpliiterPos = 0;
 

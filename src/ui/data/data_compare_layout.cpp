@@ -6,6 +6,7 @@
 #include "ui/data/data_compare.h"
 
 #include "project/layouts.h"
+#include "project/window_messages.h"
 #include "ui/controls/event_hook.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_compare_cells.h"
@@ -51,6 +52,10 @@ void TfDataCompare::WireLayout()
     vtResults->viewport()->installEventFilter(new TEventHook(this, [this](QEvent* Event) {
         const auto* resize = Event->type() == QEvent::Resize ? static_cast<QResizeEvent*>(Event) : nullptr;
         if (resize && resize->size().width() != resize->oldSize().width() && !FPending && !FChangingColSize) {
+            if (FSpreadWhenShown) {
+                SetEvenColumns();
+                return false;
+            }
             const std::vector<int> widths = ColumnWidths();
             const int total = std::accumulate(widths.begin(), widths.end(), 0);
             const int client = vtResults->viewport()->width();
@@ -85,7 +90,12 @@ void TfDataCompare::ApplyColumnWidths(const std::vector<int>& Widths)
 void TfDataCompare::SetEvenColumns()
 {
     const int client = vtResults->viewport()->width();
-    if (FChangingColSize || client <= 0) {
+    if (FChangingColSize) {
+        return;
+    }
+    // A hidden list (a tab in the background) has no width of its own yet.
+    FSpreadWhenShown = !vtResults->isVisible() || client <= 0;
+    if (FSpreadWhenShown) {
         return;
     }
     FChangingColSize = true;
@@ -191,6 +201,7 @@ void TfDataCompare::SetLayout()
             const auto column = std::find(positions->begin(), positions->end(), place) - positions->begin();
             FHeader->moveSection(FHeader->visualIndex(static_cast<int>(column)), place);
         }
+        FSpreadWhenShown = false;
         for (int column = 0; column < ColumnCount; ++column) {
             if (const int width = widths[static_cast<size_t>(column)]; width > 10) {
                 FHeader->resizeSection(column, width);
@@ -203,10 +214,16 @@ void TfDataCompare::SetLayout()
     FChangingColSize = false;
     layout()->activate();
     pResults->layout()->activate();
-    DCLayoutSetListHeight(*MainSplit,
-                          CompareResultsPanelHeight(CompareLayout->TopHeight, height()) - gpInfo->height());
+    int list = CompareResultsPanelHeight(CompareLayout->TopHeight, height()) - gpInfo->height();
     if (CompareSplitHeightUsable(CompareLayout->SplitHeight, window()->height())) {
-        DCLayoutSetListHeight(*MainSplit, CompareLayout->SplitHeight);
+        list = CompareLayout->SplitHeight;
+    }
+    DCLayoutSetListHeight(*MainSplit, list);
+    // The next resize, also the first showing of a tab loaded in the
+    // background, keeps the list at this part of the room.
+    if (const int shared = pResults->height() - gpInfo->height(); shared > 0) {
+        FLastKnownFormHeight = shared;
+        FLastKnownSpliiterPos = std::clamp(list, 0, shared);
     }
     const std::vector<int> pages = CompareTabsByPosition(CompareLayout->TabsOrder, tabRecords->count());
     for (int index = 0; index < static_cast<int>(pages.size()); ++index) {

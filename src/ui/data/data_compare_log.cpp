@@ -6,6 +6,7 @@
 #include "project/dc_project.h"
 #include "project/oncompletion.h"
 #include "project/project_list_item.h"
+#include "project/window_messages.h"
 #include "ui/data/data_compare.h"
 
 #include <limits>

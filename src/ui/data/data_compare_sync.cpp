@@ -9,20 +9,18 @@
 #include "project/oncompletion.h"
 #include "project/project_list_item.h"
 #include "project/window_messages.h"
-#include "ui/controls/msg_dialog.h"
 #include "ui/data/data_cmp.h"
+#include "ui/schema/compare_script_questions.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
 
-const QString DCSyncHint = QStringLiteral("Generate deployment script for the target database.");
 const QString DCSyncLoadedHint = QStringLiteral("Generate data deployment script for the target database.");
 const QString DCSyncRefreshHint =
     QStringLiteral("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment script for the target "
@@ -34,25 +32,10 @@ const QString DCSyncFrame = QStringLiteral("QToolButton#bSync { border: 1px soli
 // finds them by name.
 const char* const DCSyncLockedByName[] = {"bPrint", "bExport"};
 
-QToolButton* DCSyncButton(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint)
-{
-    auto* button = new QToolButton(Parent);
-    button->setObjectName(Name);
-    button->setText(Caption);
-    button->setToolTip(Hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
-void TfDataCompare::BuildSyncControls()
+void TfDataCompare::WireSyncControls()
 {
-    bSync = DCSyncButton(PM, QStringLiteral("bSync"), QStringLiteral("Script"), DCSyncHint);
-    bRefresh = DCSyncButton(PM, QStringLiteral("bRefresh"), QStringLiteral("Refresh"),
-                            QStringLiteral("Refresh the comparison by reloading the data and comparing"));
-    PMCommands->insertWidget(0, bRefresh);
-    PMCommands->insertWidget(0, bSync);
     connect(bSync, &QToolButton::clicked, this, [this] {
         if (CurPMItem) {
             CurPMItem->ScriptDisplay = sdAlways;
@@ -179,11 +162,7 @@ void TfDataCompare::Refresh(bool ByUser)
     if (FPending || !CurPMItem || AppClosing.load() || FDestroying) {
         return;
     }
-    if (CurPMItem->DataScripting) {
-        ShowMsgOK(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
-                  QStringLiteral("A script is currently executing and refreshing the project at this time may not "
-                                 "read all of the updated details. Either wait for the script to complete or "
-                                 "terminate the active script"));
+    if (RefusedWhileScriptRuns(CurPMItem->DataScripting, this, PM)) {
         return;
     }
     SaveLayout();
@@ -236,17 +215,8 @@ bool TfDataCompare::TabCloseQuery()
     if (!CurPMItem) {
         return true;
     }
-    if (CurPMItem->DataScripting) {
-        const int answer = ShowMsg(QStringLiteral("CloseScript2"), this, PM, QStringLiteral("Script Running"),
-                                   QStringLiteral("A script is currently executing and closing this tab will also "
-                                                  "terminate the script possibly leaving your database in an "
-                                                  "unexpected state. Are you sure you want to close now?"),
-                                   bttYesNo);
-        if (answer != mrDlgYes) {
-            return false;
-        }
-        TMessage stop = MakeMessage(WM_STOP_SCRIPT, 0, CurPMItem->ID);
-        BroadcastMessage(stop, false);
+    if (CurPMItem->DataScripting && !ConfirmCloseWhileScriptRuns(this, PM, CurPMItem->ID, true)) {
+        return false;
     }
     CurPMItem->RunStyle = rsNormal;
     return true;

@@ -119,17 +119,23 @@ protected:
 
     int ListHeight() const { return Form.MainSplit->sizes().value(0); }
 
+    // The texts and heights the list keeps in its layout record.
+    static void CopyListLayout(const TCompareLayout& From, TCompareLayout& To)
+    {
+        To.ColumnsOrder = From.ColumnsOrder;
+        To.ColumnsAlign = From.ColumnsAlign;
+        To.ColumnsWidths = From.ColumnsWidths;
+        To.TopHeight = From.TopHeight;
+        To.SplitHeight = From.SplitHeight;
+        To.TabsOrder = From.TabsOrder;
+    }
+
     // Loads with Layout as the item's stored layout.
     void LoadWith(const TCompareLayout& Layout)
     {
         LoadForm();
         ShowForm();
-        Form.CompareLayout->ColumnsOrder = Layout.ColumnsOrder;
-        Form.CompareLayout->ColumnsAlign = Layout.ColumnsAlign;
-        Form.CompareLayout->ColumnsWidths = Layout.ColumnsWidths;
-        Form.CompareLayout->TopHeight = Layout.TopHeight;
-        Form.CompareLayout->SplitHeight = Layout.SplitHeight;
-        Form.CompareLayout->TabsOrder = Layout.TabsOrder;
+        CopyListLayout(Layout, *Form.CompareLayout);
         Form.SetLayout();
     }
 };
@@ -211,13 +217,6 @@ TEST_F(DataCompareLayoutTest, SaveAndLoadReproduceTheLayout)
     for (int column = 0; column < ColumnCount; ++column) {
         places.push_back(header->visualIndex(column));
     }
-    TCompareLayout copy;
-    copy.ColumnsOrder = saved->ColumnsOrder;
-    copy.ColumnsAlign = saved->ColumnsAlign;
-    copy.ColumnsWidths = saved->ColumnsWidths;
-    copy.TopHeight = saved->TopHeight;
-    copy.SplitHeight = saved->SplitHeight;
-    copy.TabsOrder = saved->TabsOrder;
 
     TfDataCompare other;
     other.resize(Form.size());
@@ -226,12 +225,7 @@ TEST_F(DataCompareLayoutTest, SaveAndLoadReproduceTheLayout)
     other.Load();
     other.show();
     QApplication::processEvents();
-    other.CompareLayout->ColumnsOrder = copy.ColumnsOrder;
-    other.CompareLayout->ColumnsAlign = copy.ColumnsAlign;
-    other.CompareLayout->ColumnsWidths = copy.ColumnsWidths;
-    other.CompareLayout->TopHeight = copy.TopHeight;
-    other.CompareLayout->SplitHeight = copy.SplitHeight;
-    other.CompareLayout->TabsOrder = copy.TabsOrder;
+    CopyListLayout(*saved, *other.CompareLayout);
     other.SetLayout();
     for (int column = 0; column < ColumnCount; ++column) {
         EXPECT_EQ(other.vtResults->header()->visualIndex(column), places[column]) << column;
@@ -266,6 +260,23 @@ TEST_F(DataCompareLayoutTest, ResizingAColumnOrTheTabKeepsTheListFilled)
     Form.resize(900, 900);
     QApplication::processEvents();
     EXPECT_EQ(Sum(Widths()), Form.vtResults->viewport()->width());
+}
+
+// A tab loaded in the background spreads its columns over the width it has
+// once shown, and keeps its list at the part the layout gave it.
+TEST_F(DataCompareLayoutTest, TabLoadedHiddenSpreadsItsColumnsWhenShown)
+{
+    Form.resize(1300, 700);
+    LoadForm();
+    ShowForm();
+    const std::vector<int> widths = Widths();
+    EXPECT_EQ(Sum(widths), Form.vtResults->viewport()->width());
+    const std::vector<int> base = DataCompareBaseWidths(Form.vtResults->viewport()->width());
+    EXPECT_EQ(widths[colSrcOwner], base[colSrcOwner]);
+    EXPECT_EQ(widths[colTgtOwner], base[colTgtOwner]);
+    // Measured while hidden, the room the bars leave may differ by a few
+    // pixels from the shown one; the list keeps its part, not a half.
+    EXPECT_NEAR(ListHeight(), std::lround(Form.height() * 0.7) - Form.gpInfo->height(), 10);
 }
 
 } // namespace data_compare_layout_test

@@ -26,11 +26,10 @@ TEST_F(DataCompareSyncTest, NothingToScriptNotesLogsAndMovesOn)
         TSyncOnComp Mode;
         bool Noted;
     };
+    AddPair(QStringLiteral("Same"), 0, 0, 0, 4);
+    OnCompletion()->Active = OnCompletion()->ActiveLog = true;
     for (const TCase& c : {TCase{socNone, true}, TCase{socRun, false}}) {
         SCOPED_TRACE(c.Mode);
-        Project.Results()->Clear();
-        AddPair(QStringLiteral("Same"), 0, 0, 0, 4);
-        OnCompletion()->Active = OnCompletion()->ActiveLog = true;
         QFile::remove(Dir.filePath(QStringLiteral("run.log")));
         LoadForm();
         Notes.clear();
@@ -292,10 +291,10 @@ TEST_F(DataCompareSyncTest, OnCompletionLockShowsTheStepsAndReleasesOnDone)
         bool DeployStep;
         bool ScriptAfter;
     };
+    AddPair(QStringLiteral("Orders"), 2, 1, 0, 5);
+    OnCompletion()->Active = true;
     for (const TCase& c : {TCase{false, true}, TCase{true, false}}) {
         SCOPED_TRACE(c.DeployStep);
-        AddPair(QStringLiteral("Orders"), 2, 1, 0, 5);
-        OnCompletion()->Active = true;
         LoadForm();
         ShowForm();
         auto* print = new QToolButton(Form.PM);
@@ -331,7 +330,6 @@ TEST_F(DataCompareSyncTest, OnCompletionLockShowsTheStepsAndReleasesOnDone)
         EXPECT_FALSE(Form.lDoingOC->isVisible());
         delete print;
         Form.hide();
-        Project.Results()->Clear();
     }
 }
 

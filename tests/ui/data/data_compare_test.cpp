@@ -1,5 +1,6 @@
 #include "ui/data/data_compare.h"
 
+#include "data_compare_pair_rows.h"
 #include "datacompare/data_script_test_project.h"
 #include "datacompare/dc_index_records.h"
 #include "datacompare/dc_test_support.h"
@@ -66,27 +67,7 @@ protected:
 
     // A pair whose result files hold one identical row, one different row,
     // one row only in the source and one only in the target.
-    TDC_Result* AddPairWithRows(const QString& Name)
-    {
-        using namespace DataCompareIndex;
-        const int pair = Project.AddPair(Name, {{QStringLiteral("Id"), 1}, {QStringLiteral("Name")}});
-        TDCTable* table = Data()->MappedTables()->GetItem(pair);
-        for (int i = 0; i < table->MappedCols()->Count(); ++i) {
-            table->MappedCols()->GetItem(i)->Selected = true;
-            table->MappedCols()->GetItem(i)->SrcType = table->MappedCols()->GetItem(i)->TgtType = QStringLiteral("int");
-        }
-        TDC_Result* result =
-            Project.AddResult(Dir.path(), pair, Name,
-                              {{StatusIdentical, {Int32Cell(1), TextCell("Ann")}},
-                               {StatusDiffSource, {Int32Cell(2), TextCell("Bob", ZarvoDiffersBit)}},
-                               {StatusDiffTarget, {Int32Cell(2), TextCell("Rob", ZarvoDiffersBit)}},
-                               {StatusInSource, {Int32Cell(3), TextCell("Cy")}},
-                               {StatusInTarget, {Int32Cell(4), TextCell("Di")}}});
-        result->SrcName = Name;
-        result->SrcOwner = result->TgtOwner;
-        result->Identical = 1;
-        return result;
-    }
+    TDC_Result* AddPairWithRows(const QString& Name) { return AddComparedPairWithRows(Project, Dir.path(), Name); }
 
     void LoadForm()
     {
