@@ -143,7 +143,7 @@ protected:
     }
 
     // The row view of the focused pair, once the focus timer has shown it.
-    TfDataCmp* WaitForRowView()
+    TfDataCmp* ShowFirstPairRows()
     {
         Form.vtResults->selectionModel()->setCurrentIndex(
             Form.Model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

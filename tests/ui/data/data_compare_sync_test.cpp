@@ -60,7 +60,7 @@ TEST_F(DataCompareSyncTest, ScriptRequestWaitsUntilTheIndexWriterIsIdle)
     AddPairWithRows(QStringLiteral("Orders"));
     LoadForm();
     ShowForm();
-    TfDataCmp* view = WaitForRowView();
+    TfDataCmp* view = ShowFirstPairRows();
     ASSERT_NE(view, nullptr);
     TIndexer* writer = view->Indexer();
     ASSERT_NE(writer, nullptr);
