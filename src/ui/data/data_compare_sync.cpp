@@ -53,6 +53,10 @@ void TfDataCompare::ResetSyncButton()
 
 bool TfDataCompare::SyncOnCompletion(int How)
 {
+    // A step the tab cannot take fails, so that the run goes on without it.
+    if (FPending || !CurPMItem || AppClosing.load() || FDestroying || FSyncWaiting) {
+        return false;
+    }
     DoSync(static_cast<TSyncOnComp>(How));
     return true;
 }

@@ -154,6 +154,21 @@ TEST_F(DataCompareSyncTest, HistoryRunAsksForTheScriptToRunByItself)
     EXPECT_FALSE(Form.WhenSyncAutoRun);
 }
 
+// An On Completion script step the tab cannot take now fails at once, so
+// that the run does not wait for a request that never comes.
+TEST_F(DataCompareSyncTest, OnCompletionScriptStepFailsWhileTheTabWaitsForResults)
+{
+    AddPair(QStringLiteral("Orders"), 2, 1, 0, 5);
+    LoadForm();
+    TRunRecorder router;
+    EXPECT_TRUE(Form.SyncOnCompletion(socSave));
+    EXPECT_NE(router.Find(WM_OPEN_DATA_SCRIPT_TAB), nullptr);
+    Form.Pending(true);
+    router.Routed.clear();
+    EXPECT_FALSE(Form.SyncOnCompletion(socSave));
+    EXPECT_TRUE(router.Routed.empty());
+}
+
 // The script tab closed: the Script button again, the script file deleted
 // when the item says so, and a refresh after the data changed when asked.
 TEST_F(DataCompareSyncTest, ScriptTabClosedReenablesScriptDeletesTheFileAndRefreshes)
