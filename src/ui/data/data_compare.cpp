@@ -11,6 +11,7 @@
 #include "ui/data/data_compare_cells.h"
 #include "ui/data/data_compare_delegate.h"
 #include "ui/data/data_compare_model.h"
+#include "ui/data/server_print.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -63,8 +64,11 @@ TfDataCompare::TfDataCompare(QWidget* Parent)
     OnNote = [this](const QString& Text) {
         ShowNote(vtResults, Text, ImgMgr().plSmall()->Image(60), DataCompareNoteMs);
     };
+    MakePrint = [](TLoadType Family) { return CreateServerPrint(Family); };
     BuildControls();
+    WireSyncControls();
     WireList();
+    WireLayout();
     ShowResultControls(false);
 }
 
@@ -132,8 +136,14 @@ QWidget* TfDataCompare::BuildToolBar()
     auto* bar = new QHBoxLayout(PM);
     bar->setContentsMargins(6, 4, 15, 4);
     PMCommands = new QHBoxLayout;
+    bSync = DCFormTextButton(PM, QStringLiteral("bSync"), QStringLiteral("Script"),
+                             QStringLiteral("Generate deployment script for the target database."));
+    bRefresh = DCFormTextButton(PM, QStringLiteral("bRefresh"), QStringLiteral("Refresh"),
+                                QStringLiteral("Refresh the comparison by reloading the data and comparing"));
     bEditProject = DCFormTextButton(PM, QStringLiteral("bEditProject"), QStringLiteral("Edit Project"));
-    PMCommands->addWidget(bEditProject);
+    for (QToolButton* command : {bSync, bRefresh, bEditProject}) {
+        PMCommands->addWidget(command);
+    }
     bar->addLayout(PMCommands);
     bAlerts = DCFormTextButton(PM, QStringLiteral("bAlerts"), QString(),
                          QStringLiteral("Display alerts relating to the load or schema compare"));
@@ -178,12 +188,7 @@ QWidget* TfDataCompare::BuildToolBar()
     right->addLayout(countRow);
     bar->addLayout(right);
 
-    connect(bEditProject, &QToolButton::clicked, this, [this] {
-        if (CurPMItem) {
-            TMessage message = MakeMessage(WM_EDIT_PROJECT, 0, CurPMItem->ID);
-            SendToProjectManager(message);
-        }
-    });
+    connect(bEditProject, &QToolButton::clicked, this, [this] { EditProject(); });
     connect(bAlerts, &QToolButton::clicked, this, [this] { ShowAlerts(); });
     connect(bNext, &QToolButton::clicked, this, [this] { DoFind(false, false); });
     connect(bPrevious, &QToolButton::clicked, this, [this] { DoFind(true, false); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/project_list_item.h"
+#include "sqltext/model_enums.h"
 #include "ui/controls/dimmer.h"
 #include "ui/controls/tab_view.h"
 #include "ui/data/data_cmp.h"
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -30,9 +33,11 @@ class TDataCompareDelegate;
 class TDataCompareHeader;
 class TDataCompareModel;
 class TDataCompareProject;
+class TBasePrint;
 class TFilterList;
 class TFilterItem;
 class TProjectListItem;
+struct TMessage;
 
 // The result tab of a data comparison: the list of compared table pairs
 // with their counts of identical rows, rows only in the source, different
@@ -41,7 +46,7 @@ class TProjectListItem;
 // info strip naming both sides, and the row view of the focused pair below
 // the list. The tab manager calls Pending while the comparison runs and
 // Load when the results are in; everything else arrives as window messages.
-class TfDataCompare : public QWidget, public TTabView {
+class TfDataCompare : public QWidget, public TTabView, public TTabWindow {
     Q_OBJECT
 
 public:
@@ -175,8 +180,53 @@ public:
     bool fCaseSensitive = false;
     bool fIgnoreOwner = false;
 
+    // The data script, refresh and the On Completion lock
+    // (data_compare_sync.cpp). DoSync asks for the script: socNone from
+    // "Script", the others as On Completion steps; the request goes out once
+    // the row view's index writer has written every selection.
+    void DoSync(TSyncOnComp OnComp);
+    bool SyncOnCompletion(int How) override;
+    bool SyncWaiting() const { return FSyncWaiting; }
+    // The item's script tab closed (11059).
+    void ScriptTabClosed();
+    // ByUser also closes the item's running tabs first.
+    void Refresh(bool ByUser);
+    void EditProject();
+    void LockForOmComp(bool DoRelease);
+    // Asks while the item's data script runs; No keeps the tab.
+    bool TabCloseQuery() override;
+    QToolButton* bSync = nullptr;
+    QToolButton* bRefresh = nullptr;
+    bool NoSync = false;
+    bool WhenSyncAutoRun = false;
+    bool DispOnComp = false;
+    bool IsOnCompletion = false;
+
+    // Reports through the report writer of the target's server type
+    // (data_compare_reports.cpp); each answers whether a report was made.
+    bool PrintDataCompareSummary();
+    bool PrintDataCompare();
+    TBasePrint* Print() const { return FPrint.get(); }
+    // Makes the report writer of a server type; CreateServerPrint unless
+    // replaced. A writer that cannot be made leaves the tab without reports.
+    std::function<std::unique_ptr<TBasePrint>(TLoadType)> MakePrint;
+    // The result summary in the project's On Completion log, and the lines
+    // of a script request with nothing to script (data_compare_log.cpp).
+    void GenerateLog(bool ForceAppend = false);
+    void GenerateNoScriptLog();
+
+    // The list's geometry and its layout record (data_compare_layout.cpp).
+    void SetEvenColumns();
+    void SaveLayout();
+    void SetLayout();
+    int LastKnownFormHeight() const { return FLastKnownFormHeight; }
+    int LastKnownSplitterPos() const { return FLastKnownSpliiterPos; }
+
 protected:
     bool event(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -222,6 +272,40 @@ private:
     bool HandleMessage(const QEvent& Event);
     bool IsOwnItem(qintptr ItemID) const;
     void ProcessingMsg();
+
+    // Script, reports, log and layout (data_compare_sync.cpp,
+    // data_compare_reports.cpp, data_compare_log.cpp, data_compare_layout.cpp).
+    void WireSyncControls();
+    void FinishSync();
+    void SelectionWriterIdle();
+    bool HandleRunMessage(const QEvent& Event, const TMessage& Message);
+    void ScriptDone(qintptr Errors);
+    void ShowOnCompletionText(const QString& Text);
+    void OnCompletionDone();
+    void PrintData();
+    void ReportThreadDone();
+    void MainResized();
+    void FinishLoadRun();
+    void MakePrintWriter();
+    void ResetSyncButton();
+    void WireLayout();
+    void ColumnResized(int Column);
+    void FormResize();
+    void RememberSplitter();
+    std::vector<int> ColumnWidths() const;
+    void ApplyColumnWidths(const std::vector<int>& Widths);
+    QWidget* VisibleBulkDialog() const;
+    std::unique_ptr<TBasePrint> FPrint;
+    QPointer<TfDimmer> FPrintDimmer;
+    QMetaObject::Connection FSyncIdle;
+    QMetaObject::Connection FSyncWriterGone;
+    TSyncOnComp FSyncMode = socNone;
+    bool FSyncAutoRun = false;
+    bool FSyncWaiting = false;
+    bool FChangingColSize = false;
+    bool FSpreadWhenShown = false;
+    int FLastKnownFormHeight = 0;
+    int FLastKnownSpliiterPos = 0;
 
     TfAlerts* fAlerts = nullptr;
     std::unique_ptr<TDropDownPanel> FAlertsPopup;

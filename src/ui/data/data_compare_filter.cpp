@@ -135,7 +135,7 @@ void TfDataCompare::SetInfoLayout()
     lFilter->setText(filterLine);
     lFilter->setVisible(!filterLine.isEmpty());
     iFilter->setVisible(!filterLine.isEmpty() && !ScriptingActive);
-    const bool tall = !filterLine.isEmpty() || lDoingOC->isVisible();
+    const bool tall = !filterLine.isEmpty() || DispOnComp;
     gpInfo->setFixedHeight(qMax(tall ? DCFilterInfoStripTallHeight : DCFilterInfoStripHeight, gpInfo->minimumSizeHint().height()));
 }
 

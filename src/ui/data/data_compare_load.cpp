@@ -98,6 +98,7 @@ void TfDataCompare::CloseDimmer()
 
 void TfDataCompare::Pending(bool AsRefresh)
 {
+    FChangingColSize = NoSync = false;
     FPending = true;
     lStatus->hide();
     lFilterHint->show();
@@ -138,6 +139,7 @@ void TfDataCompare::Load()
         if (auto* running = dynamic_cast<TDataCompareProject*>(CurPMItem->RunProject())) {
             Project = running;
         }
+        NoSync = DispOnComp = FChangingColSize = WhenSyncAutoRun = WaitingforShow = false;
         lStatus->hide();
         lFilterHint->show();
         if (!Project || !Project->DataCompareResults() || !Project->TargetDataSchema()) {
@@ -160,12 +162,14 @@ void TfDataCompare::Load()
         Total = FModel->rowCount();
         PrepareAlerts();
         ApplyInitialSelection();
+        SetLayout();
         ApplyFilter();
         SetInfoLayout();
         miIgnoreSchemaName->setChecked(fIgnoreOwner);
         miCaseSensitive->setChecked(fCaseSensitive);
         MakeFirstFocusNode(false);
         update();
+        FinishLoadRun();
     } catch (const std::exception& error) {
         ReportException(QStringLiteral("Could not generate Data Compare display"), error);
         PostToProjectManager(MakeMessage(WM_CLOSE_PROJECT_TABS, 1, CurPMItem->ID));
@@ -182,6 +186,7 @@ void TfDataCompare::RestoreCountButtons()
     for (const auto& [button, flag] : buttons) {
         button->setChecked(filter && filter->GetResultFilter(flag));
     }
+    ResetSyncButton();
 }
 
 void TfDataCompare::ComputeTotals()
@@ -215,6 +220,13 @@ void TfDataCompare::SortResults()
 void TfDataCompare::TakeLayout()
 {
     CompareLayout = ProjectCompareLayout(*CurPMItem, FOwnLayout);
+    int total = 0;
+    for (int column = 0; column < FModel->columnCount(); ++column) {
+        total += vtResults->header()->sectionSize(column);
+    }
+    if (CompareLayout->IsNew || total != vtResults->viewport()->width()) {
+        SetEvenColumns();
+    }
 }
 
 // Every pair starts with all its rows chosen; the project's initial

@@ -9,8 +9,10 @@
 
 bool TfDataCompare::event(QEvent* Event)
 {
-    if (Event->type() >= QEvent::Type(WM_FIRST_MESSAGE) && Event->type() < QEvent::Type(WM_DIMMER_CLOSE) &&
-        HandleMessage(*Event)) {
+    const bool message = (Event->type() >= QEvent::Type(WM_FIRST_MESSAGE) &&
+                          Event->type() < QEvent::Type(WM_DIMMER_CLOSE)) ||
+                         Event->type() == QEvent::Type(WM_MAIN_RESIZED);
+    if (message && HandleMessage(*Event)) {
         return true;
     }
     return QWidget::event(Event);
@@ -51,7 +53,7 @@ bool TfDataCompare::HandleMessage(const QEvent& Event)
         SetTabCaption();
         return true;
     case WM_PROJECT_SAVED: return true;
-    default: return false;
+    default: return HandleRunMessage(Event, m);
     }
 }
 

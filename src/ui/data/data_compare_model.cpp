@@ -59,6 +59,28 @@ void TDataCompareModel::RefreshAll()
     }
 }
 
+Qt::Alignment TDataCompareModel::ColumnAlignment(int Column) const
+{
+    if (Column >= 0 && Column < static_cast<int>(FAlignments.size())) {
+        return FAlignments[static_cast<size_t>(Column)];
+    }
+    return DataCompareCells::IsCountColumn(Column) ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+void TDataCompareModel::SetColumnAlignment(int Column, Qt::Alignment Alignment)
+{
+    if (Column < 0 || Column >= DataCompareCells::ColumnCount) {
+        return;
+    }
+    if (FAlignments.empty()) {
+        for (int column = 0; column < DataCompareCells::ColumnCount; ++column) {
+            FAlignments.push_back(ColumnAlignment(column));
+        }
+    }
+    FAlignments[static_cast<size_t>(Column)] = Alignment & Qt::AlignHorizontal_Mask;
+    RefreshAll();
+}
+
 int TDataCompareModel::rowCount(const QModelIndex& Parent) const
 {
     return Parent.isValid() ? 0 : static_cast<int>(FOrder.size());
@@ -79,8 +101,7 @@ QVariant TDataCompareModel::data(const QModelIndex& Index, int Role) const
     case Qt::DisplayRole: return DataCompareCells::CellText(*result, Index.column());
     case Qt::ToolTipRole: return Index.column() == DataCompareCells::colOptions ? QVariant() : QVariant(DataCompareCells::CellHint(*result, Index.column()));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(DataCompareCells::IsCountColumn(Index.column()) ? Qt::AlignRight : Qt::AlignLeft) |
-                                   Qt::AlignVCenter);
+        return QVariant::fromValue(ColumnAlignment(Index.column()) | Qt::AlignVCenter);
     default: return {};
     }
 }

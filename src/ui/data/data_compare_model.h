@@ -32,6 +32,11 @@ public:
     void RefreshRow(int Row);
     void RefreshAll();
 
+    // The horizontal alignment of a column's cells; count columns start
+    // right-aligned, the others left.
+    Qt::Alignment ColumnAlignment(int Column) const;
+    void SetColumnAlignment(int Column, Qt::Alignment Alignment);
+
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortOrder() const { return FSortOrder; }
 
@@ -48,6 +53,7 @@ private:
 
     std::vector<TDC_Result*> FResults;   // by position in the result list
     std::vector<int> FOrder;             // row -> position in the result list
+    std::vector<Qt::Alignment> FAlignments;
     int FSortColumn = -1;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };

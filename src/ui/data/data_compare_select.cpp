@@ -216,11 +216,9 @@ void TfDataCompare::DisplayCompare(const QModelIndex& Node)
         FCD->LckPanel = PM;
         FCD->CompareLayout = CompareLayout;
         FDetailsLayout->insertWidget(FDetailsLayout->count() - 1, FCD, 1);
-        // The row view takes the room the stretch kept while there was none,
-        // and starts with half of the list's.
+        // The row view takes the room the stretch kept while there was none;
+        // the list keeps the height its layout gave it.
         FDetailsLayout->setStretch(FDetailsLayout->count() - 1, 0);
-        const int shared = MainSplit->sizes().value(0) + MainSplit->sizes().value(1);
-        MainSplit->setSizes({shared / 2, shared - shared / 2});
     }
     FCD->SetStoreDiffData(Project->StoreDiffData);
     FCD->SetStoreInSourceData(Project->StoreInSourceData);

@@ -9,6 +9,7 @@
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/schema/compare_results_model.h"
+#include "ui/schema/compare_script_questions.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -211,14 +212,7 @@ void TfSchemaCompare::Refresh(bool ByUser)
 
 bool TfSchemaCompare::RefusedWhileScriptRuns()
 {
-    if (!CurPMItem->Scripting) {
-        return false;
-    }
-    ShowMsgOK(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
-              QStringLiteral("A script is currently executing and refreshing the project at this time may not "
-                             "read all of the updated details. Either wait for the script to complete or "
-                             "terminate the active script"));
-    return true;
+    return ::RefusedWhileScriptRuns(CurPMItem->Scripting, this, PM);
 }
 
 void TfSchemaCompare::RequestNewRun(quint32 Request, bool CloseRunningTabs)

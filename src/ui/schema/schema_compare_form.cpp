@@ -14,6 +14,7 @@
 #include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_delegate.h"
 #include "ui/schema/compare_results_model.h"
+#include "ui/schema/compare_script_questions.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -394,19 +395,9 @@ bool TfSchemaCompare::TabCloseQuery()
     if (!CurPMItem) {
         return true;
     }
-    if (CurPMItem->Scripting || CurPMItem->DataScripting) {
-        const int answer = ShowMsg(QStringLiteral("CloseScript2"), this, PM, QStringLiteral("Script Running"),
-                                   QStringLiteral("A script is currently executing and closing this tab will also "
-                                                  "terminate the script possibly leaving your database in an "
-                                                  "unexpected state. Are you sure you want to close now?"),
-                                   bttYesNo);
-        if (answer != mrDlgYes) {
-            return false;
-        }
-        if (!AppClosing.load() && !FDestroying) {
-            TMessage stop = MakeMessage(WM_STOP_SCRIPT, 0, CurPMItem->ID);
-            BroadcastMessage(stop, false);
-        }
+    if ((CurPMItem->Scripting || CurPMItem->DataScripting) &&
+        !ConfirmCloseWhileScriptRuns(this, PM, CurPMItem->ID, !FDestroying)) {
+        return false;
     }
     CurPMItem->RunStyle = rsNormal;
     return true;

@@ -1,5 +1,6 @@
 #include "ui/data/data_compare.h"
 
+#include "data_compare_run_fixture.h"
 #include "datacompare/data_script_test_project.h"
 #include "datacompare/dc_index_records.h"
 #include "datacompare/dc_test_support.h"
@@ -38,68 +39,14 @@ using namespace DataCompareCells;
 
 // The tab over a project whose pairs the tests add: plain results, or with
 // result files (AddPairWithRows) when the row view must show them.
-class DataCompareListTest : public ::testing::Test {
+class DataCompareListTest : public data_compare_run_fixture::DataCompareRunTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        Form.OnNote = [this](const QString& Text) { Notes << Text; };
-        Form.resize(1100, 700);
-    }
-
-    TDataCompareProject* Data() const { return static_cast<TDataCompareProject*>(Project.Project()); }
-
     TDC_Result* AddPair(const QString& Owner, const QString& Name, qint64 InSource = 0, qint64 Different = 0,
                         qint64 InTarget = 0, qint64 Identical = 0)
     {
-        auto result = std::make_unique<TDC_Result>();
-        result->SrcOwner = result->TgtOwner = Owner;
-        result->SrcName = result->TgtName = Name;
-        result->InSource = InSource;
-        result->Different = Different;
-        result->InTarget = InTarget;
-        result->Identical = Identical;
-        TDC_Result* added = result.get();
-        Project.Results()->Add(std::move(result));
+        TDC_Result* added = DataCompareRunTest::AddPair(Name, InSource, Different, InTarget, Identical);
+        added->SrcOwner = added->TgtOwner = Owner;
         return added;
-    }
-
-    // A pair whose result files hold one identical row, one different row,
-    // one row only in the source and one only in the target.
-    TDC_Result* AddPairWithRows(const QString& Name)
-    {
-        using namespace DataCompareIndex;
-        const int pair = Project.AddPair(Name, {{QStringLiteral("Id"), 1}, {QStringLiteral("Name")}});
-        TDCTable* table = Data()->MappedTables()->GetItem(pair);
-        for (int i = 0; i < table->MappedCols()->Count(); ++i) {
-            table->MappedCols()->GetItem(i)->Selected = true;
-            table->MappedCols()->GetItem(i)->SrcType = table->MappedCols()->GetItem(i)->TgtType = QStringLiteral("int");
-        }
-        TDC_Result* result =
-            Project.AddResult(Dir.path(), pair, Name,
-                              {{StatusIdentical, {Int32Cell(1), TextCell("Ann")}},
-                               {StatusDiffSource, {Int32Cell(2), TextCell("Bob", ZarvoDiffersBit)}},
-                               {StatusDiffTarget, {Int32Cell(2), TextCell("Rob", ZarvoDiffersBit)}},
-                               {StatusInSource, {Int32Cell(3), TextCell("Cy")}},
-                               {StatusInTarget, {Int32Cell(4), TextCell("Di")}}});
-        result->SrcName = Name;
-        result->SrcOwner = result->TgtOwner;
-        result->Identical = 1;
-        return result;
-    }
-
-    void LoadForm()
-    {
-        Form.Project = Data();
-        Form.CurPMItem = &Item;
-        Form.Load();
-        ASSERT_FALSE(Form.IsPending());
-    }
-
-    void ShowForm()
-    {
-        Form.show();
-        QApplication::processEvents();
     }
 
     int RowOf(const QString& Name) const
@@ -173,11 +120,6 @@ protected:
         SendMouse(*Form.vtResults->viewport(), QEvent::MouseButtonRelease, at);
     }
 
-    QTemporaryDir Dir;
-    TDataScriptTestProject Project;
-    TProjectListItem Item;
-    TfDataCompare Form;
-    QStringList Notes;
 };
 
 // The count cells of one pair: its rows of the kind, how many are chosen
