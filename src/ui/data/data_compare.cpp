@@ -64,6 +64,7 @@ TfDataCompare::TfDataCompare(QWidget* Parent)
         ShowNote(vtResults, Text, ImgMgr().plSmall()->Image(60), DataCompareNoteMs);
     };
     BuildControls();
+    BuildExportControls();
     WireList();
     ShowResultControls(false);
 }
