@@ -267,11 +267,9 @@ void TfBulkDataExport::CellClicked(const QModelIndex& Index)
 void TfBulkDataExport::HeaderReleased(int Column, int X)
 {
     if (TBulkExportModel::IsCheckColumn(Column)) {
-        const bool choose = X >= 0 && X < TDataCompareHeader::ChooseAllRight;
-        const bool clear = X >= TDataCompareHeader::ChooseNoneLeft && X < TDataCompareHeader::ChooseNoneRight;
-        if (choose || clear) {
+        if (const int picture = TDataCompareHeader::PictureAt(X); picture != 0) {
             const QModelIndex focused = vtExport->currentIndex();
-            FModel->SetFlagOfAll(Column, choose);
+            FModel->SetFlagOfAll(Column, picture > 0);
             vtExport->setCurrentIndex(focused.isValid() ? focused : FModel->index(0, 0));
             return;
         }
@@ -282,10 +280,7 @@ void TfBulkDataExport::HeaderReleased(int Column, int X)
     if (Column < TBulkExportModel::colSrcOwner || Column > TBulkExportModel::colExportAll) {
         return;
     }
-    const Qt::SortOrder order = FModel->SortColumn() == Column && FModel->SortOrder() == Qt::AscendingOrder
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
-    FModel->sort(Column, order);
+    FModel->sort(Column, TDataCompareHeader::NextSortOrder(FModel->SortColumn(), FModel->SortOrder(), Column));
     FHeader->viewport()->update();
 }
 

@@ -118,6 +118,19 @@ TDataCompareHeader::TDataCompareHeader(TDataCompareModel* Model, QWidget* Parent
             [this](int Column) { emit SectionReleased(Column, FPressX - sectionViewportPosition(Column)); });
 }
 
+int TDataCompareHeader::PictureAt(int X)
+{
+    if (X >= 0 && X < ChooseAllRight) {
+        return 1;
+    }
+    return X >= ChooseNoneLeft && X < ChooseNoneRight ? -1 : 0;
+}
+
+Qt::SortOrder TDataCompareHeader::NextSortOrder(int SortColumn, Qt::SortOrder Order, int Column)
+{
+    return SortColumn == Column && Order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
 void TDataCompareHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const
 {
     if (!Painter || !Rect.isValid()) {

@@ -58,6 +58,13 @@ public:
     static constexpr int SortArrowRoom = 18;
     static constexpr int Height = 25;
 
+    // The picture at X from a section's left edge: 1 choose-all, -1
+    // choose-none, 0 neither.
+    static int PictureAt(int X);
+    // The direction a click on Column sorts in: the sort column toggles its
+    // direction, another column starts ascending.
+    static Qt::SortOrder NextSortOrder(int SortColumn, Qt::SortOrder Order, int Column);
+
 signals:
     void SectionReleased(int Column, int X);
 
