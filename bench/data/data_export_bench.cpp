@@ -24,6 +24,7 @@
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_cmp_model.h"
 #include "ui/data/data_compare.h"
+#include "ui/data/data_compare_model.h"
 
 #include <QApplication>
 #include <QComboBox>
