@@ -17,6 +17,7 @@
 #include "model/util/html_text.h"
 #include "project/dc_project.h"
 #include "project/dc_result.h"
+#include "project/options/option_enums.h"
 #include "project/options/options.h"
 #include "project/project_list_item.h"
 #include "ui/data/bulk_data_export.h"
@@ -74,6 +75,12 @@ public:
         FResult->SrcName = FResult->TgtName = QStringLiteral("Item");
         results->Add(std::move(result));
         FProject->SetDataCompareResults(std::move(results));
+        // The exports read the project's data export options.
+        if (!FProject->Options()) {
+            auto options = std::make_unique<TOptions>();
+            options->SetOptionsType(otSSDataComp);
+            FProject->AdoptOptions(options.release());
+        }
         if (!FProject->Options() || !FProject->Options()->DataExportOptions()) {
             throw std::runtime_error("the project has no data export options");
         }
