@@ -5,7 +5,8 @@
 // file with the same header list, and that against a bare loop of
 // GetRowByNumber writing the same texts in the same encoding; and the peak
 // memory of the bulk export of 1,000,000 rows against that of 10,000. Each
-// time is the best of several runs (--runs N, 3 unless given); offscreen.
+// time is the best of several runs (--runs N, 3 unless given); --rows N
+// replaces the 1,000,000 rows for a quick check; offscreen.
 #include "bench_goal.h"
 #include "bench_peak.h"
 
@@ -45,7 +46,7 @@ namespace {
 
 using TExportBenchClock = std::chrono::steady_clock;
 
-constexpr qint64 ExportBenchLarge = 1000000;
+constexpr qint64 ExportBenchDefaultLarge = 1000000;
 constexpr qint64 ExportBenchSmall = 10000;
 
 double ExportBenchBest(int Runs, const std::function<qint64()>& Run)
@@ -189,6 +190,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
     const int runs = std::max(1, runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 3);
+    const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
+    const qint64 ExportBenchLarge =
+        rowsAt > 0 && rowsAt + 1 < args.size() ? std::max(ExportBenchSmall, args[rowsAt + 1].toLongLong())
+                                               : ExportBenchDefaultLarge;
     try {
         QTemporaryDir dir;
         const QString small = DataCmpBenchWrite(dir.path(), QStringLiteral("Small"), ExportBenchSmall);
