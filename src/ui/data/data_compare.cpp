@@ -67,6 +67,7 @@ TfDataCompare::TfDataCompare(QWidget* Parent)
     MakePrint = [](TLoadType Family) { return CreateServerPrint(Family); };
     BuildControls();
     WireSyncControls();
+    BuildExportControls();
     WireList();
     WireLayout();
     ShowResultControls(false);

@@ -35,6 +35,10 @@ class TDataCompareModel;
 class TDataCompareProject;
 class TBasePrint;
 class TFilterList;
+class TDataExportNames;
+class TfBulkDataExport;
+class TfDCItem;
+class TZarvoPanelButton;
 class TFilterItem;
 class TProjectListItem;
 struct TMessage;
@@ -221,6 +225,33 @@ public:
     void SetLayout();
     int LastKnownFormHeight() const { return FLastKnownFormHeight; }
     int LastKnownSplitterPos() const { return FLastKnownSpliiterPos; }
+    // ---- Row exports, the bulk export and its On Completion step
+    // (data_compare_export.cpp, data_compare_bulk.cpp).
+    // The rows of kind AType (0 all, 1 in source, 2 in target, 3 different,
+    // 5 all not equal) of the pair at Node into a CSV (OutputStyle other
+    // than 2) or HTML file in Location, standard or side by side (kinds 1
+    // and 2 stay standard); the rows written. With WithAlert a note says
+    // how it went.
+    qint64 ExportData(const QModelIndex& Node, int AType, const QString& Location, int OutputStyle, bool WithAlert,
+                      bool OnlyChecked);
+    qint64 ExportDataSideBySide(const QModelIndex& Node, int AType, const QString& Location, int OutputStyle,
+                                bool WithAlert, bool OnlyChecked);
+    // The export request (WM_EXPORT_DATA): kind 4 opens the bulk dialog,
+    // the others export the focused pair into a folder the user chooses.
+    void ExportRequest(int AType);
+    // The bulk dialog's end: 0 starts its walk, 1 closes it.
+    void BulkExportResult(QObject* FormSender, const QString& DlgName, int ModalResult);
+    // The On Completion bulk export (WM_BULK_EXPORT_ON_COMPLETION); the
+    // next step is requested whatever becomes of it.
+    void BulkDataByOnComp();
+    bool BulkWalkRunning() const { return FBulkWalk != nullptr; }
+    TfDCItem* DCItem() const { return FDCItem; }
+    TfBulkDataExport* BulkDialog() const;
+    TZarvoPanelButton* bPrint = nullptr;
+    TZarvoPanelButton* bExport = nullptr;
+    // Chooses the folder of a single export, starting at StartFolder; empty
+    // when cancelled. A folder dialog unless replaced.
+    std::function<QString(const QString& StartFolder)> AskExportFolder;
 
 protected:
     bool event(QEvent* Event) override;
@@ -268,6 +299,19 @@ private:
     void PrepareAlerts();
     void ShowAlerts();
 
+    // Exports (data_compare_export.cpp, data_compare_bulk.cpp).
+    struct TBulkWalk;
+    void BuildExportControls();
+    bool HandleExportMessage(const TMessage& Message);
+    qint64 WritePair(const QModelIndex& Node, int AType, const QString& Location, int OutputStyle, bool WithAlert,
+                     bool OnlyChecked, bool SideBySide);
+    bool ShowPairForExport(const QModelIndex& Node);
+    void OpenBulkDialog();
+    void StartBulkWalk(std::shared_ptr<TBulkWalk> Walk);
+    void BulkWalkStep();
+    void EndBulkWalk(const QString& Failure, bool Cancelled);
+    void WriteBulkLog(const QString& Line);
+
     // Messages (data_compare_messages.cpp).
     bool HandleMessage(const QEvent& Event);
     bool IsOwnItem(qintptr ItemID) const;
@@ -306,6 +350,14 @@ private:
     bool FSpreadWhenShown = false;
     int FLastKnownFormHeight = 0;
     int FLastKnownSpliiterPos = 0;
+    TfDCItem* FDCItem = nullptr;
+    QPointer<TfBulkDataExport> FBulkDialog;
+    // Shared: the tab's other files need not know the walk.
+    std::shared_ptr<TBulkWalk> FBulkWalk;
+    // The file names given during a bulk walk, so that no pair's file
+    // replaces another's.
+    std::shared_ptr<TDataExportNames> FBulkNames;
+    QString FBulkFolder;
 
     TfAlerts* fAlerts = nullptr;
     std::unique_ptr<TDropDownPanel> FAlertsPopup;

@@ -101,17 +101,34 @@ int TDataCompareDelegate::DrawPicture(QPainter& Painter, const QRect& Cell, cons
 
 TDataCompareHeader::TDataCompareHeader(TDataCompareModel* Model, QWidget* Parent)
     : QHeaderView(Qt::Horizontal, Parent)
-    , FModel(Model)
 {
     setAttribute(Qt::WA_Hover, true);
     setSectionsClickable(true);
     setSortIndicatorShown(false);
     setHighlightSections(false);
     setFixedHeight(Height);
+    HasChoosePictures = [](int Column) { return DataCompareCells::ColumnKind(Column) > 0; };
+    Caption = [](int Column) { return DataCompareCells::ColumnCaption(Column); };
+    SortState = [Model] {
+        return Model ? std::pair(Model->SortColumn(), Model->SortOrder()) : std::pair(-1, Qt::AscendingOrder);
+    };
     // A click, not the end of a resize or a move: the section under the
     // press and the release is the same.
     connect(this, &QHeaderView::sectionClicked, this,
             [this](int Column) { emit SectionReleased(Column, FPressX - sectionViewportPosition(Column)); });
+}
+
+int TDataCompareHeader::PictureAt(int X)
+{
+    if (X >= 0 && X < ChooseAllRight) {
+        return 1;
+    }
+    return X >= ChooseNoneLeft && X < ChooseNoneRight ? -1 : 0;
+}
+
+Qt::SortOrder TDataCompareHeader::NextSortOrder(int SortColumn, Qt::SortOrder Order, int Column)
+{
+    return SortColumn == Column && Order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
 void TDataCompareHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const
@@ -129,19 +146,20 @@ void TDataCompareHeader::paintSection(QPainter* Painter, const QRect& Rect, int 
 
     int left = Rect.left() + TDataCompareDelegate::TextMargin;
     int right = Rect.right() - TDataCompareDelegate::TextMargin;
-    if (DataCompareCells::ColumnKind(LogicalIndex) > 0) {
+    if (HasChoosePictures(LogicalIndex)) {
         const TImageList* small = ImgMgr().plSmall();
         small->Draw(*Painter, QPoint(Rect.left(), Rect.top() + DCPaintHeaderPictureTop), DCPaintPictureChooseAll);
         small->Draw(*Painter, QPoint(Rect.left() + ChooseNoneLeft, Rect.top() + DCPaintHeaderPictureTop), DCPaintPictureChooseNone);
         left = Rect.left() + ChooseNoneRight;
     }
-    if (FModel->SortColumn() == LogicalIndex) {
+    const auto [sortColumn, sortOrder] = SortState();
+    if (sortColumn == LogicalIndex) {
         right -= SortArrowRoom;
         const TImageList* small = ImgMgr().plSmall();
         small->Draw(*Painter, QPoint(right + 2, Rect.top() + (Rect.height() - small->Height()) / 2),
-                    FModel->SortOrder() == Qt::AscendingOrder ? DCPaintSortArrowUp : DCPaintSortArrowDown);
+                    sortOrder == Qt::AscendingOrder ? DCPaintSortArrowUp : DCPaintSortArrowDown);
     }
-    const QString caption = DataCompareCells::ColumnCaption(LogicalIndex);
+    const QString caption = Caption(LogicalIndex);
     Painter->setPen(palette().color(QPalette::ButtonText));
     const QRect room(left, Rect.top(), right - left + 1, Rect.height());
     if (room.width() > 0) {

@@ -8,6 +8,7 @@
 #include "project/layouts.h"
 #include "project/window_messages.h"
 #include "ui/controls/event_hook.h"
+#include "ui/data/bulk_data_export.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_compare_cells.h"
 #include "ui/data/data_compare_layout_rules.h"
@@ -155,7 +156,7 @@ void TfDataCompare::RememberSplitter()
 
 QWidget* TfDataCompare::VisibleBulkDialog() const
 {
-    auto* dialog = findChild<QWidget*>(QStringLiteral("fBulkData"));
+    QWidget* dialog = BulkDialog();
     return dialog && dialog->isVisible() && dialog->parentWidget() ? dialog : nullptr;
 }
 

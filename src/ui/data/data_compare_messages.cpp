@@ -30,6 +30,9 @@ bool TfDataCompare::HandleMessage(const QEvent& Event)
         return false;
     }
     const TMessage& m = message->Message;
+    if (HandleExportMessage(m)) {
+        return true;
+    }
     switch (m.Msg) {
     case WM_PROJECT_STATUS:
         if (IsOwnItem(m.LParam)) {

@@ -134,12 +134,8 @@ void TfDataCompare::HeaderReleased(int Column, int X)
     }
     const int kind = DataCompareCells::ColumnKind(Column);
     if (kind > 0) {
-        if (X >= 0 && X < TDataCompareHeader::ChooseAllRight) {
-            SelectAllOfKind(kind, true);
-            return;
-        }
-        if (X >= TDataCompareHeader::ChooseNoneLeft && X < TDataCompareHeader::ChooseNoneRight) {
-            SelectAllOfKind(kind, false);
+        if (const int picture = TDataCompareHeader::PictureAt(X); picture != 0) {
+            SelectAllOfKind(kind, picture > 0);
             return;
         }
         if (FHeader->sectionSize(Column) < DCSelectNarrowCountColumn) {
@@ -149,10 +145,7 @@ void TfDataCompare::HeaderReleased(int Column, int X)
     if (Column < DataCompareCells::colSrcOwner || Column > DataCompareCells::colTgtOwner) {
         return;
     }
-    const Qt::SortOrder order = FModel->SortColumn() == Column && FModel->SortOrder() == Qt::AscendingOrder
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
-    FModel->sort(Column, order);
+    FModel->sort(Column, TDataCompareHeader::NextSortOrder(FModel->SortColumn(), FModel->SortOrder(), Column));
     FHeader->viewport()->update();
     if (vtResults->currentIndex().isValid()) {
         vtResults->scrollTo(vtResults->currentIndex());

@@ -9,6 +9,7 @@
 #include "project/oncompletion.h"
 #include "project/project_list_item.h"
 #include "project/window_messages.h"
+#include "ui/controls/panel_buttons.h"
 #include "ui/data/data_cmp.h"
 #include "ui/schema/compare_script_questions.h"
 
@@ -27,10 +28,6 @@ const QString DCSyncRefreshHint =
                    "database.");
 // The frame that tells the data has changed since the comparison.
 const QString DCSyncFrame = QStringLiteral("QToolButton#bSync { border: 1px solid rgb(255, 157, 157); }");
-
-// The table result panel adds the print and export buttons; the lock
-// finds them by name.
-const char* const DCSyncLockedByName[] = {"bPrint", "bExport"};
 
 } // namespace
 
@@ -196,14 +193,12 @@ void TfDataCompare::EditProject()
 
 void TfDataCompare::LockForOmComp(bool DoRelease)
 {
-    QList<QWidget*> controls{bRefresh, bEditProject, bSelectAll, bDeselectAll};
-    for (const char* name : DCSyncLockedByName) {
-        if (auto* control = PM->findChild<QWidget*>(QString::fromLatin1(name))) {
-            controls.append(control);
+    for (QWidget* control : {static_cast<QWidget*>(bRefresh), static_cast<QWidget*>(bEditProject),
+                             static_cast<QWidget*>(bSelectAll), static_cast<QWidget*>(bDeselectAll),
+                             static_cast<QWidget*>(bPrint), static_cast<QWidget*>(bExport)}) {
+        if (control) {
+            control->setEnabled(DoRelease);
         }
-    }
-    for (QWidget* control : controls) {
-        control->setEnabled(DoRelease);
     }
     bSync->setEnabled(DoRelease && !NoSync);
     lDoingOC->setText(QStringLiteral("Running On Completion Events"));
