@@ -3,6 +3,7 @@
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_tables.h"
 #include "model/sqlserver/sql_views.h"
+#include "project/filter_list.h"
 #include "project/project.h"
 #include "ui/controls/control_test_support.h"
 #include "ui/controls/sql_editor.h"
@@ -296,6 +297,50 @@ TEST_F(SchemaDetailsEditorTest, KeysRunTheQueryAndCommentInBothEditors)
     // Ctrl with Shift is another key.
     SendKey(editor, Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(FPane.QueryRuns, 2);
+}
+
+TEST_F(SchemaDetailsEditorTest, FilterHighlightMarksTheValuesOfDataConditionsOnly)
+{
+    struct Condition {
+        TFilterObject Object;
+        TFilterOperator Operator;
+        const char* Value;
+    };
+    const Condition conditions[] = {
+        {fioData, foContains, "Orders"},  {fioData, foNotContains, "select"}, {fioObjectName, foContains, "from"},
+        {fioData, foInList, "Lines,zz"}, {fioData, foRegEx, "Ä[a-z]+"},
+    };
+    TFilterList filters;
+    for (const Condition& c : conditions) {
+        TFilterItem* item = filters.Add();
+        item->FilterObject = c.Object;
+        item->FilterOperator = c.Operator;
+        item->Value = QString::fromUtf8(c.Value);
+    }
+    FPane.SchemaFilter = &filters;
+    const QString text = QStringLiteral("select Ärger from Orders join Lines");
+    FPane.SQLText->setText(text);
+    FPane.SetFilterHighlight();
+    EXPECT_TRUE(FPane.SearchHighlightActive());
+    QStringList marked;
+    const QByteArray bytes = text.toUtf8();
+    for (int position = 0; position < bytes.size();) {
+        const auto at = [this](int Position) {
+            return FPane.SQLText->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TSQLEditor::kSearchIndicator,
+                                                static_cast<long>(Position));
+        };
+        if (at(position) == 0) {
+            ++position;
+            continue;
+        }
+        const int end = static_cast<int>(FPane.SQLText->SendScintilla(QsciScintilla::SCI_INDICATOREND,
+                                                                      TSQLEditor::kSearchIndicator,
+                                                                      static_cast<long>(position)));
+        marked.append(QString::fromUtf8(bytes.mid(position, end - position)));
+        position = end;
+    }
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("Ärger"), QStringLiteral("Orders"), QStringLiteral("Lines")}));
+    FPane.SchemaFilter = nullptr;
 }
 
 TEST_F(SchemaDetailsEditorTest, TextSizeStaysBetween3And21PointsInBothEditors)
