@@ -74,7 +74,8 @@ int OpenDialogs(QWidget* Area)
 {
     int open = 0;
     for (const TfMsgDialog* dialog : Area->findChildren<TfMsgDialog*>()) {
-        open += dialog->isVisible() && !dialog->Closing() && !dialog->HaveResult ? 1 : 0;
+        // A dialog over a page that another tab covers is open all the same.
+        open += !dialog->isHidden() && !dialog->Closing() && !dialog->HaveResult ? 1 : 0;
     }
     return open;
 }
@@ -206,6 +207,34 @@ TEST_F(SchemaDetailsEditorTest, ReplaceWithCrlfPutsLineBreaksAndASecondDialogIsR
     EXPECT_EQ(FPane.DataSQL->text(),
               QStringLiteral("a") + LineBreak() + QStringLiteral("b") + LineBreak() + QStringLiteral("c"));
     EXPECT_FALSE(FPane.IsReplaceActiveForTab());
+}
+
+TEST_F(SchemaDetailsEditorTest, WithTabsTheReplaceDialogIsOpenOncePerTab)
+{
+    TfSchemaDetails pane;
+    pane.SetScriptMgr(&FSchema, FProject.Options());
+    pane.resize(1000, 400);
+    pane.show();
+    pane.SetObject(FSchema.Tables()->ItemAs<TBasicObject>(0));
+    ASSERT_FALSE(pane.TabBar->isHidden());
+    int openOnTwoTabs = -1;
+    int openAfterSameTab = -1;
+    WhenDialogShows(&pane, [&](TfMsgDialog* First) {
+        pane.TabBar->setCurrentIndex(pane.TabPosition(TfSchemaDetails::dtColumns));
+        WhenDialogShows(&pane, [&](TfMsgDialog* Second) {
+            openOnTwoTabs = OpenDialogs(&pane);
+            Second->bRepCancel->click();
+        });
+        pane.ReplaceClick();
+        pane.TabBar->setCurrentIndex(pane.TabPosition(TfSchemaDetails::dtSQL));
+        pane.ReplaceClick();
+        openAfterSameTab = OpenDialogs(&pane);
+        First->bRepCancel->click();
+    });
+    pane.ReplaceClick();
+    EXPECT_EQ(openOnTwoTabs, 2);
+    EXPECT_EQ(openAfterSameTab, 1);
+    EXPECT_FALSE(pane.IsReplaceActiveForTab());
 }
 
 TEST_F(SchemaDetailsEditorTest, FindWithWrapAndNoMatchKeepsTheCaret)
