@@ -160,7 +160,8 @@ void TfSchemaDetails::ReplaceClick()
 void TfSchemaDetails::ReplaceNext(bool Skip)
 {
     TSQLEditor* editor = GetWhatSQL();
-    if (!editor || FFindText.isEmpty()) {
+    // The definition and a paged file are read-only: nothing to change there.
+    if (!editor || FFindText.isEmpty() || editor->isReadOnly()) {
         return;
     }
     if (Skip) {
