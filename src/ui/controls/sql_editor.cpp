@@ -108,7 +108,7 @@ void TSQLEditor::SetVirtualMode(bool Value)
     if (Value) {
         FVirtualLines = std::make_unique<TVirtualStringList>();
         FVirtualView = new TVirtualTextView(this);
-        FVirtualView->setFont(FEditorFont != QFont() ? FEditorFont : Highlighter()->defaultFont());
+        FVirtualView->setFont(EditorFont());
         FVirtualView->SetStore(FVirtualLines.get());
         FVirtualView->setGeometry(rect());
         FVirtualView->show();
@@ -542,6 +542,11 @@ void TSQLEditor::SetEditorFont(const QFont& Value)
     setMarginsFont(Value);
     if (FVirtualView)
         FVirtualView->setFont(Value);
+}
+
+QFont TSQLEditor::EditorFont() const
+{
+    return FEditorFont != QFont() ? FEditorFont : Highlighter()->defaultFont();
 }
 
 void TSQLEditor::ApplyFontTo(QsciLexer* Highlighter)

@@ -88,6 +88,8 @@ public:
 
     // One font for the text of every style and for the margins.
     void SetEditorFont(const QFont& Value);
+    // The font given, else the highlighter's.
+    QFont EditorFont() const;
     // Syntax colouring on or off; the font stays.
     void SetHighlighting(bool Value);
     bool Highlighting() const { return FHighlighting; }

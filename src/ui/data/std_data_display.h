@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sqltext/model_enums.h"
+#include "ui/controls/sql_editor_commands.h"
 #include "ui/data/script_messages.h"
 
 #include <QFont>
@@ -181,9 +182,6 @@ private:
     void CopyScript();
     QString AskScriptSaveName();
     void BuildEditorCommands();
-    int BookmarkMarker(int Digit);
-    // The column of the word start at Column of Line (0-based).
-    int WordStartColumn(int Line, int Column) const;
     bool SaveScriptRtf(const QString& FileName);
     bool SaveScriptText(const QString& FileName);
     bool CopyScriptFile(const QString& FileName);
@@ -266,6 +264,5 @@ private:
     QByteArray FExportedRtf;
     bool FIsReplaceActiveForTab = false;
     quint16 FRepOptions = 0;
-    // The editor's marker number of each bookmark digit, -1 before first use.
-    int FBookmarkMarkers[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    TEditorBookmarks FBookmarks;
 };

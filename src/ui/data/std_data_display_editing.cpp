@@ -5,6 +5,7 @@
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/controls/sql_editor.h"
+#include "ui/controls/sql_editor_commands.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -112,113 +113,32 @@ void TfStdDataDisplay::BuildEditorCommands()
 
 void TfStdDataDisplay::SearchSelectedWord()
 {
-    QString Text = FDataSQL->selectedText();
-    if (Text.isEmpty()) {
-        int Line = 0;
-        int Column = 0;
-        FDataSQL->getCursorPosition(&Line, &Column);
-        Text = FDataSQL->wordAtLineIndex(Line, Column);
-    }
+    const QString Text = SelectionOrWordAtCaret(*FDataSQL);
     if (!Text.isEmpty())
         FeFind->setText(Text);
     FeFind->setFocus();
 }
 
-int TfStdDataDisplay::WordStartColumn(int Line, int Column) const
-{
-    const int Length = static_cast<int>(FDataSQL->text(Line).size());
-    const int Position = FDataSQL->positionFromLineIndex(Line, qBound(0, Column, Length));
-    const auto Start = static_cast<int>(FDataSQL->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, Position, true));
-    int StartLine = 0;
-    int StartColumn = 0;
-    FDataSQL->lineIndexFromPosition(Start, &StartLine, &StartColumn);
-    return StartLine == Line ? StartColumn : 0;
-}
-
 void TfStdDataDisplay::ToggleComment()
 {
-    if (FDataSQL->VirtualMode() || FDataSQL->isReadOnly())
-        return;
-    int FirstLine = 0;
-    int FirstColumn = 0;
-    int LastLine = 0;
-    int LastColumn = 0;
-    const bool Selected = FDataSQL->hasSelectedText();
-    if (Selected) {
-        FDataSQL->getSelection(&FirstLine, &FirstColumn, &LastLine, &LastColumn);
-        // The line the selection ends in is not part of it.
-        if (LastLine > FirstLine)
-            --LastLine;
-    } else {
-        FDataSQL->getCursorPosition(&FirstLine, &FirstColumn);
-        FirstColumn = 0;
-        LastLine = FirstLine;
-    }
-    int Column = WordStartColumn(FirstLine, FirstColumn);
-    FDataSQL->beginUndoAction();
-    for (int Line = FirstLine; Line <= LastLine; ++Line) {
-        if (FDataSQL->text(Line).mid(Column, 2) == QStringLiteral("--")) {
-            // Only the marker goes; whatever stands before it stays.
-            FDataSQL->setSelection(Line, Column, Line, Column + 2);
-            FDataSQL->removeSelectedText();
-        } else {
-            FDataSQL->insertAt(QStringLiteral("--"), Line, 0);
-        }
-        if (Line < LastLine)
-            Column = WordStartColumn(Line + 1, Column);
-    }
-    FDataSQL->endUndoAction();
-    if (!Selected)
-        FDataSQL->setCursorPosition(qMin(FirstLine + 1, FDataSQL->lines() - 1), 0);
-}
-
-int TfStdDataDisplay::BookmarkMarker(int Digit)
-{
-    int& Marker = FBookmarkMarkers[Digit];
-    if (Marker < 0)
-        Marker = FDataSQL->markerDefine(QsciScintilla::Bookmark);
-    return Marker;
+    ToggleLineComment(*FDataSQL);
 }
 
 void TfStdDataDisplay::ToggleBookmark(int Digit)
 {
-    if (Digit < 0 || Digit > 9 || FDataSQL->VirtualMode())
-        return;
-    const int Marker = BookmarkMarker(Digit);
-    if (Marker < 0)
-        return;
-    int Line = 0;
-    int Column = 0;
-    FDataSQL->getCursorPosition(&Line, &Column);
-    const bool OnThisLine = (FDataSQL->markersAtLine(Line) & (1u << Marker)) != 0;
-    // A digit marks one line at a time.
-    FDataSQL->markerDeleteAll(Marker);
-    if (!OnThisLine)
-        FDataSQL->markerAdd(Line, Marker);
+    FBookmarks.Toggle(*FDataSQL, Digit);
 }
 
 void TfStdDataDisplay::GotoBookmark(int Digit)
 {
-    if (Digit < 0 || Digit > 9 || FBookmarkMarkers[Digit] < 0 || FDataSQL->VirtualMode())
-        return;
-    const int Line = FDataSQL->markerFindNext(0, 1u << FBookmarkMarkers[Digit]);
-    if (Line < 0)
-        return;
-    FDataSQL->setCursorPosition(Line, 0);
-    FDataSQL->ensureLineVisible(Line);
+    FBookmarks.Goto(*FDataSQL, Digit);
 }
 
 void TfStdDataDisplay::ShowReplace()
 {
     if (FIsReplaceActiveForTab || FDestroying || FDataSQL->VirtualMode())
         return;
-    QString Find = FDataSQL->selectedText();
-    if (Find.isEmpty()) {
-        int Line = 0;
-        int Column = 0;
-        FDataSQL->getCursorPosition(&Line, &Column);
-        Find = FDataSQL->wordAtLineIndex(Line, Column);
-    }
+    QString Find = SelectionOrWordAtCaret(*FDataSQL);
     QString Replacement;
     FRepOptions |= FindOptionBit(frPrompt);
     FIsReplaceActiveForTab = true;
@@ -241,37 +161,5 @@ void TfStdDataDisplay::ShowReplace()
 
 int TfStdDataDisplay::ReplaceInScript(const QString& Find, const QString& Replacement, quint16 Options, bool Once)
 {
-    const auto Has = [Options](TDFindOption Option) { return (Options & FindOptionBit(Option)) != 0; };
-    const bool Forward = !Has(frUp);
-    int Line = 0;
-    int Column = 0;
-    FDataSQL->getCursorPosition(&Line, &Column);
-    int Replaced = 0;
-    bool ReplaceRest = false;
-    FDataSQL->beginUndoAction();
-    bool Found = FDataSQL->findFirst(Find, Has(frRegEx), Has(frMatchCase), Has(frWholeWord), false, Forward, Line,
-        Column, false);
-    while (Found) {
-        TSynReplaceAction Action = raReplace;
-        if (Has(frPrompt) && !ReplaceRest && FDataSQL->OnReplaceText) {
-            int FoundLine = 0;
-            int FoundColumn = 0;
-            int EndLine = 0;
-            int EndColumn = 0;
-            FDataSQL->getSelection(&FoundLine, &FoundColumn, &EndLine, &EndColumn);
-            Action = FDataSQL->OnReplaceText(FDataSQL->selectedText(), Replacement, FoundLine + 1, FoundColumn + 1);
-        }
-        if (Action == raCancel)
-            break;
-        ReplaceRest = ReplaceRest || Action == raReplaceAll;
-        if (Action != raSkip) {
-            FDataSQL->replace(Replacement);
-            ++Replaced;
-        }
-        if (Once)
-            break;
-        Found = FDataSQL->findNext();
-    }
-    FDataSQL->endUndoAction();
-    return Replaced;
+    return ReplaceInEditor(*FDataSQL, Find, Replacement, Options, Once);
 }

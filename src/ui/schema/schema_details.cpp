@@ -2,7 +2,9 @@
 
 #include "project/layouts.h"
 #include "script/script_manager.h"
+#include "ui/controls/line_regex_search.h"
 #include "ui/controls/sql_editor.h"
+#include "ui/controls/sql_editor_commands.h"
 #include "ui/schema/details_grid_model.h"
 #include "ui/schema/details_props_list.h"
 #include "ui/schema/details_props_model.h"
@@ -78,11 +80,13 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent)
     setObjectName(QStringLiteral("fSchemaDetails"));
     BuildWindow();
     BuildSearchMenu();
+    BuildEditorTools();
     ConnectSignals();
 }
 
 TfSchemaDetails::~TfSchemaDetails()
 {
+    FDestroying = true;
     StopAllData();
     // The views and models read the property list, which goes before the
     // widget's children would.

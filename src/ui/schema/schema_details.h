@@ -3,6 +3,7 @@
 #include "ui/controls/msg_dialog.h"
 #include "ui/schema/details_grid_texts.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +25,9 @@ class TBaseObject;
 class TBaseSchema;
 class TBasicObject;
 class TDetailsGridModel;
+class TEditorBookmarks;
+class TLineRegExSearch;
+class QKeyEvent;
 class TFilterList;
 class TGeneralDefinition;
 class TInfoProp;
@@ -124,17 +128,61 @@ public:
 
     // Hooks of the data browser and the editor tools.
     virtual void RunQuery() {}
+    // Runs the data editor's query (F6 in both editors); the data browser
+    // gives it its body.
+    virtual void ExecQuery() {}
     virtual bool AnyActiveDataRows() const { return false; }
     virtual bool AnyFailedDataRows() const { return false; }
     virtual void StopAllData() {}
-    virtual void SetFilterHighlight() {}
-    virtual void SetSearchHighlight(const QString& /*Text*/, bool /*AsRegEx*/, bool /*CaseSensitive*/) {}
+    virtual void SetFilterHighlight();
+    virtual void SetSearchHighlight(const QString& Text, bool AsRegEx, bool CaseSensitive);
     // Closes a dialog the pane opened over itself.
     virtual void DlgSubsResult() {}
     // The search panel for a read-only view (1) or an editable one (0); in
     // query and text mode it sits on the top bar.
     virtual void SetSearchPanel(int SearchType, bool ForceTop = false);
     int SearchType() const { return FSearchType; }
+
+    // The editor tools of the SQL editors.
+    // Finds eFind's text in the editor of the selected tab, or on the grid
+    // page in the object grid; wraps round with "Wrap Search".
+    void FindText(bool Backwards);
+    // The search edit's not-found state, which ends after 5 seconds.
+    void ShowSearchFound(bool Found);
+    // The replace dialog for the selected tab; refused while one is open
+    // for that tab (for the pane when the tab bar is hidden).
+    void ReplaceClick();
+    void ReplaceNext(bool Skip);
+    bool IsReplaceActiveForTab() const;
+    bool SearchHighlightActive() const { return FSearchHighlightActive; }
+    void ClearEditorHighlights();
+    // Offsets and lengths, in characters of Subject, of the matches of
+    // Pattern; those found before a failure when matching fails.
+    QList<QPair<int, int>> RegExMatches(const QString& Subject, const QString& Pattern);
+    // The menu's "Paste": a quoted string constant goes in as the text it
+    // holds, anything else as it is.
+    void PasteText();
+    // The text size of both editors: Step points more or fewer, 0 the default.
+    void ChangeTextSize(int Step);
+    // Into the data editor: an XML or text file as text (one too large as a
+    // read-only paged view), any other file as a hexadecimal literal.
+    void ImportFile(const QString& FileName);
+    // The editor of the selected tab as UTF-16 text, or under exactly
+    // ".rtf" as rich text; a name without folder goes to the script folder.
+    // Asks for the name when none is given. False when nothing was saved.
+    bool SaveScript(const QString& FileName = QString());
+    // Mode 1: the selection (else the whole text) of the editor of the
+    // selected tab as RTF in the lexer's colours.
+    QByteArray PrepExporter(int Mode) const;
+    void SetAutoCompleteData(const QString& InsertItems, const QString& Items);
+    // The display names of the schema's tables and then its views.
+    QString GetAutoCompList() const;
+    // Opens the completion proposal at the caret of Editor.
+    void ShowCompletion(TSQLEditor* Editor);
+    // The entries the open proposal offers.
+    QStringList CompletionEntries() const { return FCompShown; }
+    QMenu* popTextActions = nullptr;
+    QTimer* tMsgTimer = nullptr;
 
     // The window's parts, named as the window names them.
     QWidget* pActions = nullptr;
@@ -233,6 +281,49 @@ private:
     void SetGridHeight(int Height);
     int GridHeight() const;
     void RefreshRequested(qintptr ProjectItemID);
+
+    // The editor tools.
+    void BuildEditorTools();
+    void BuildTextActions();
+    void BuildEditorOptionsMenu();
+    void BuildBookmarkMenus();
+    void AddEditorKeys(TSQLEditor* Editor);
+    bool EditorKey(TSQLEditor* Editor, QKeyEvent* Event);
+    void PopupTextActions(const QPoint& GlobalPos);
+    void UpdateTextActions();
+    void ApplyEditorOption(int Option, bool Checked);
+    void ImportFileClick();
+    void PartialLoadDone();
+    void LoadTextFile(const QString& FileName);
+    QString AskSaveName() const;
+    QString DialogName(const QString& Prefix) const;
+    int ReplaceTabKey() const;
+    void CompletionCharAdded(TSQLEditor* Editor, int Character);
+    void CompletionChosen(TSQLEditor* Editor, const QString& Entry);
+    void OfferCompletion(TSQLEditor* Editor, const QStringList& Entries, int TypedLength);
+    QString FFindText;
+    QString FReplaceText;
+    bool FLastSearchWasReplace = false;
+    // The running replace changes the next occurrence only (the dialog's
+    // "Replace"), else every one.
+    bool FReplaceOnce = false;
+    bool FReplaceActiveForTab = false;
+    QSet<int> FReplaceOpenTabs;
+    QString FActiveReplaceDlg;
+    bool FSearchHighlightActive = false;
+    bool FRegExIgnoreCase = false;
+    std::unique_ptr<TLineRegExSearch> FRegEx;
+    QString FRegExPattern;
+    QString FCompData;
+    QStringList FCompInsert;
+    QStringList FCompItems;
+    QStringList FCompShown;
+    int FCompTyped = 0;
+    bool FCompletionOff = false;
+    bool FDestroying = false;
+    std::unique_ptr<TEditorBookmarks> FSQLTextMarks;
+    std::unique_ptr<TEditorBookmarks> FDataSQLMarks;
+    QList<QAction*> FEditingActions;
 
     std::unique_ptr<TScriptManager> FScriptManager;
     TBaseSchema* FMasterSchema = nullptr;

@@ -51,6 +51,8 @@ void TfSchemaDetails::SetScriptMgr(TSchema* Schema, TOptions* Options)
         ApplyDisplayOptions(Options);
     }
     FScriptManager->GenScriptMode = gsmDisplay;
+    FCompData = GetAutoCompList();
+    SetAutoCompleteData(FCompData, FCompData);
     const TSystemSettings* settings = GlobalSystemSettings();
     for (TSQLEditor* editor : {DataSQL, SQLText, seTrigger}) {
         editor->setAutoIndent(true);
@@ -197,7 +199,8 @@ void TfSchemaDetails::SetQuery(const QString& Text, bool AsTextOnly)
     SetSearchPanel(0, true);
     DataSQL->setText(Text);
     DataSQL->setReadOnly(false);
-    Q_UNUSED(AsTextOnly)
+    // A text pane holds no query: it proposes no names.
+    FCompletionOff = AsTextOnly;
     mMsg->clear();
     mMsg->hide();
     vtData->setModel(nullptr);
@@ -208,12 +211,6 @@ void TfSchemaDetails::SetQuery(const QString& Text, bool AsTextOnly)
 QString TfSchemaDetails::QueryText() const
 {
     return DataSQL->text();
-}
-
-void TfSchemaDetails::SetSearchPanel(int SearchType, bool /*ForceTop*/)
-{
-    FSearchType = SearchType;
-    lRO->setVisible(SearchType == 1 && PageList->currentIndex() != dpData);
 }
 
 int TfSchemaDetails::TabIndexOf(int Id) const
@@ -288,7 +285,9 @@ void TfSchemaDetails::TabBarTabSelected(int Id)
 {
     if (Id == dtSQL) {
         PageList->setCurrentIndex(dpSQL);
-        SetFilterHighlight();
+        if (!FSearchHighlightActive) {
+            SetFilterHighlight();
+        }
         FocusIfAble(SQLText);
     } else if (Id >= dtColumns && Id <= dtFullText) {
         static constexpr TGridDisplayMode kModes[] = {gdmColumn,     gdmIndex,    gdmForeignKey,
