@@ -2,6 +2,7 @@
 
 #include "project/layouts.h"
 #include "script/script_manager.h"
+#include "ui/schema/details_data_browser.h"
 #include "ui/controls/sql_editor.h"
 #include "ui/schema/details_grid_model.h"
 #include "ui/schema/details_props_list.h"
@@ -79,11 +80,16 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent)
     BuildWindow();
     BuildSearchMenu();
     ConnectSignals();
+    FDataBrowser = new TDetailsDataBrowser(*this);
 }
 
 TfSchemaDetails::~TfSchemaDetails()
 {
     StopAllData();
+    // The data sets read the grid's font while they are measured: they go
+    // while the widgets are there.
+    delete FDataBrowser;
+    FDataBrowser = nullptr;
     // The views and models read the property list, which goes before the
     // widget's children would.
     delete PageList;
