@@ -7,6 +7,7 @@
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/data/held_query_settings.h"
+#include "ui/data/load_data_parts.h"
 
 #include <QImage>
 
@@ -159,12 +160,7 @@ void TDataRows::ShowLoadNote(const QString& Msg) const
 void TDataRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed)
 {
     // The data is the data set's whatever happens to it.
-    std::unique_ptr<TRowHeader> Header;
-    std::unique_ptr<TRowData> Row;
-    if (Status == dsHeader)
-        Header.reset(static_cast<TRowHeader*>(Data));
-    else
-        Row.reset(static_cast<TRowData*>(Data));
+    auto [Header, Row] = TakeLoadData(Data, Status);
     // After a stop only the ending reports count, so that the load ends.
     const bool Ignored = FStopLoad && !DataRowsEndingReport(Status);
     if (!Ignored && Status <= dsPleaseStop) {
@@ -236,14 +232,8 @@ void TDataRows::KeepRow(std::unique_ptr<TRowData> Row)
         OnRowUpdate(this);
 }
 
-void TDataRows::LoadDataMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int RowsProcessed,
-    int ProjectItemID, TBreakTables& Tables)
+void TDataRows::LoadDataMsgEvent(QString& /*Msg*/, int /*CurRec*/, int /*TotalRec*/, TDataStatus& /*Status*/,
+    int /*RowsProcessed*/, int /*ProjectItemID*/, TBreakTables& /*Tables*/)
 {
-    Q_UNUSED(Msg);
-    Q_UNUSED(CurRec);
-    Q_UNUSED(TotalRec);
-    Q_UNUSED(Status);
-    Q_UNUSED(RowsProcessed);
-    Q_UNUSED(ProjectItemID);
-    Q_UNUSED(Tables);
+    // The data set has no use for progress messages.
 }

@@ -9,6 +9,7 @@
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/data/held_query_settings.h"
+#include "ui/data/load_data_parts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -135,12 +136,7 @@ void TResultRows::ShowRunnerNote(const QString& Msg) const
 void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed)
 {
     // The data is the runner's whatever happens to it.
-    std::unique_ptr<TRowHeader> Header;
-    std::unique_ptr<TRowData> Row;
-    if (Status == dsHeader)
-        Header.reset(static_cast<TRowHeader*>(Data));
-    else
-        Row.reset(static_cast<TRowData*>(Data));
+    auto [Header, Row] = TakeLoadData(Data, Status);
     if (!BaseFormGone()) {
         if (KeepSystemAwake)
             KeepSystemAwake();

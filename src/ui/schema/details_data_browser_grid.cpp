@@ -2,6 +2,7 @@
 // of the grid and the message box the result area shows.
 #include "ui/schema/details_data_browser.h"
 
+#include "project/layouts.h"
 #include "ui/data/data_rows.h"
 #include "ui/schema/details_data_model.h"
 #include "ui/schema/schema_details.h"
@@ -149,8 +150,13 @@ void TDetailsDataBrowser::ShowDataDisplay(int Mode)
 
 void TDetailsDataBrowser::ShowResultsPanel(bool WithBar)
 {
-    Pane.pResults->show();
     Pane.pBase->setVisible(WithBar);
+    if (!Pane.pResults->isHidden()) {
+        return;
+    }
+    Pane.pResults->show();
+    // The editor takes its stored height again, not what the splitter left.
+    Pane.ApplyDataSplit(Pane.ViewLayout ? Pane.ViewLayout->GridSplitHeight : Pane.pData->height() / 2);
 }
 
 void TDetailsDataBrowser::HideQueryResults()

@@ -202,6 +202,9 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    // The data browser lays out the Data page as the stored layout says.
+    friend class TDetailsDataBrowser;
+
     // The grid's share of the page when the property panel first shows.
     static constexpr double kGridShare = 0.66;
 

@@ -328,6 +328,29 @@ TEST_F(DetailsDataBrowserTest, CopyCommandsJoinCellsAndRowsAsTheUserAsked)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a,b\r\n1,one\r\n2"));
 }
 
+TEST_F(DetailsDataBrowserTest, CellsAndHintsAreCutButCopyAndZoomTakeTheWholeValue)
+{
+    Exec(QStringLiteral("DROP TABLE IF EXISTS wide"));
+    Exec(QStringLiteral("CREATE TABLE wide (a INT PRIMARY KEY, b TEXT)"));
+    Exec(QStringLiteral("INSERT INTO wide VALUES (1, CONCAT(REPEAT('x', 599), 'y')), (2, 'short')"));
+    OpenPane();
+    OpenData(QStringLiteral("wide"));
+    const QModelIndex wide = Browser().Model()->index(0, 1);
+    EXPECT_EQ(wide.data().toString(), QString(512, u'x'));
+    EXPECT_EQ(wide.data(Qt::ToolTipRole).toString(), QString(100, u'x') + QStringLiteral("..."));
+    EXPECT_EQ(Browser().Model()->index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("short"));
+
+    Pane->vtData->setCurrentIndex(wide);
+    Browser().CopyCell();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(599, u'x') + u'y');
+    Browser().ZoomCell();
+    ASSERT_NE(Browser().Zoom(), nullptr);
+    EXPECT_EQ(Browser().Zoom()->Source(), QString(599, u'x') + u'y');
+    Pane->DlgSubsResult();
+    EXPECT_EQ(Browser().Zoom(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(DetailsDataBrowserTest, StepQueryRunsTheRealBatchesOfAScriptWhoseCommentsSayGo)
 {
     MakeTable(QStringLiteral("stepped"), 3);
