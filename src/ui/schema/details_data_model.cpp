@@ -17,6 +17,11 @@ void TDetailsDataModel::SetDataRows(TDataRows* Rows)
     endResetModel();
 }
 
+TDataRows* TDetailsDataModel::DataRows() const
+{
+    return FRows.data();
+}
+
 void TDetailsDataModel::ShowRows(int Count)
 {
     const int columns = FRows ? FRows->ColCount() : 0;

@@ -21,7 +21,7 @@ public:
 
     // Shows Rows (nullptr for none) with its columns and no row yet.
     void SetDataRows(TDataRows* Rows);
-    TDataRows* DataRows() const { return FRows; }
+    TDataRows* DataRows() const;
     // Shows the data set's first Count rows: added rows are inserted, a
     // smaller count resets the grid.
     void ShowRows(int Count);
