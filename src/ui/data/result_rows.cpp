@@ -8,6 +8,8 @@
 #include "project/project_list_item.h"
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
+#include "ui/data/held_query_settings.h"
+#include "ui/data/load_data_parts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,36 +30,6 @@ constexpr int ResultRowsToneGapMs = 500;
 
 const QString ResultRowsNoConnection = QStringLiteral("Internal error, connection to server incorrectly defined");
 const QString ResultRowsNoPassword = QStringLiteral("There is no password for this connection");
-
-// The connection settings a run changes, put back once the worker has its
-// own copy: the project's connection is not the run's to keep.
-class ResultRowsHeldSettings {
-public:
-    explicit ResultRowsHeldSettings(TBaseConnection& Connection)
-        : FConnection(Connection)
-        , FQuery(Connection.FObjectQuery)
-        , FFileName(Connection.FQueryFileName)
-        , FAction(Connection.FExecScriptAction)
-        , FMaxRecords(Connection.FMaxRecords)
-    {
-    }
-    ~ResultRowsHeldSettings()
-    {
-        FConnection.FObjectQuery = FQuery;
-        FConnection.FQueryFileName = FFileName;
-        FConnection.FExecScriptAction = FAction;
-        FConnection.FMaxRecords = FMaxRecords;
-    }
-    ResultRowsHeldSettings(const ResultRowsHeldSettings&) = delete;
-    ResultRowsHeldSettings& operator=(const ResultRowsHeldSettings&) = delete;
-
-private:
-    TBaseConnection& FConnection;
-    QString FQuery;
-    QString FFileName;
-    TExecScriptAction FAction;
-    int FMaxRecords;
-};
 
 } // namespace
 
@@ -126,7 +98,7 @@ void TResultRows::StartRun(const QString& Qry, const QString& Filename, bool Fil
             return;
         if (!ControlUnitCommand)
             throw std::runtime_error("The run control is not available");
-        const ResultRowsHeldSettings Held(*Connection);
+        const THeldQuerySettings Held(*Connection);
         Connection->FObjectQuery = FileRun ? QString() : Qry;
         if (FileRun)
             Connection->FQueryFileName = Filename;
@@ -164,12 +136,7 @@ void TResultRows::ShowRunnerNote(const QString& Msg) const
 void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed)
 {
     // The data is the runner's whatever happens to it.
-    std::unique_ptr<TRowHeader> Header;
-    std::unique_ptr<TRowData> Row;
-    if (Status == dsHeader)
-        Header.reset(static_cast<TRowHeader*>(Data));
-    else
-        Row.reset(static_cast<TRowData*>(Data));
+    auto [Header, Row] = TakeLoadData(Data, Status);
     if (!BaseFormGone()) {
         if (KeepSystemAwake)
             KeepSystemAwake();

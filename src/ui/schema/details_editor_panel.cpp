@@ -156,7 +156,7 @@ bool TfSchemaDetails::EditorKey(TSQLEditor* Editor, QKeyEvent* Event)
     if (key == Qt::Key_F3 && NoModifier(*Event)) {
         action = [this] { FindText(false); };
     } else if (key == Qt::Key_F6 && NoModifier(*Event)) {
-        action = [this] { ExecQuery(); };
+        action = [this] { RunQuery(); };
     } else if (ctrl && key == Qt::Key_F) {
         action = [this] {
             eFind->setFocus();

@@ -3,6 +3,7 @@
 #include "project/layouts.h"
 #include "script/script_manager.h"
 #include "ui/controls/line_regex_search.h"
+#include "ui/schema/details_data_browser.h"
 #include "ui/controls/sql_editor.h"
 #include "ui/controls/sql_editor_commands.h"
 #include "ui/schema/details_grid_model.h"
@@ -82,12 +83,17 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent)
     BuildSearchMenu();
     BuildEditorTools();
     ConnectSignals();
+    FDataBrowser = new TDetailsDataBrowser(*this);
 }
 
 TfSchemaDetails::~TfSchemaDetails()
 {
     FDestroying = true;
     StopAllData();
+    // The data sets read the grid's font while they are measured: they go
+    // while the widgets are there.
+    delete FDataBrowser;
+    FDataBrowser = nullptr;
     // The views and models read the property list, which goes before the
     // widget's children would.
     delete PageList;

@@ -24,6 +24,7 @@ class QTreeView;
 class TBaseObject;
 class TBaseSchema;
 class TBasicObject;
+class TDetailsDataBrowser;
 class TDetailsGridModel;
 class TEditorBookmarks;
 class TLineRegExSearch;
@@ -39,6 +40,7 @@ class TSchema;
 class TScriptManager;
 class TSQLEditor;
 class TViewLayout;
+struct TStepData;
 
 // The details pane of the schema view. In object mode it shows the object
 // selected in the tree: its definition, for tables its parts in the object
@@ -127,17 +129,21 @@ public:
     virtual void SetSQLViewLayout();
 
     // Hooks of the data browser and the editor tools.
-    virtual void RunQuery() {}
-    // Runs the data editor's query (F6 in both editors); the data browser
-    // gives it its body.
-    virtual void ExecQuery() {}
-    virtual bool AnyActiveDataRows() const { return false; }
-    virtual bool AnyFailedDataRows() const { return false; }
-    virtual void StopAllData() {}
+    // Runs the data editor's query (F6 in both editors).
+    virtual void RunQuery();
+    virtual bool AnyActiveDataRows() const;
+    virtual bool AnyFailedDataRows() const;
+    virtual void StopAllData();
     virtual void SetFilterHighlight();
     virtual void SetSearchHighlight(const QString& Text, bool AsRegEx, bool CaseSensitive);
     // Closes a dialog the pane opened over itself.
-    virtual void DlgSubsResult() {}
+    virtual void DlgSubsResult();
+    // The data editor's text run whole, or its next batch, on the source
+    // database, or on the target of a schema compare project when UseTarget.
+    void ExecQuery(bool UseTarget);
+    void StepQuery(TStepData* StepInfo, bool UseTarget);
+    // The Data page's rows, commands and data sets.
+    TDetailsDataBrowser* DataBrowser() const { return FDataBrowser; }
     // The search panel for a read-only view (1) or an editable one (0); in
     // query and text mode it sits on the top bar.
     virtual void SetSearchPanel(int SearchType, bool ForceTop = false);
@@ -242,6 +248,9 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    // The data browser lays out the Data page as the stored layout says.
+    friend class TDetailsDataBrowser;
+
     // The grid's share of the page when the property panel first shows.
     static constexpr double kGridShare = 0.66;
 
@@ -332,6 +341,7 @@ private:
     TGeneralDefinition* FDefinition = nullptr;
     std::unique_ptr<TPropsList> FPropList;
     std::unique_ptr<TInfoProp> FPropInfo;
+    TDetailsDataBrowser* FDataBrowser = nullptr;
     TDetailsGridModel* FGridModel = nullptr;
     TPropsListModel* FPropsModel = nullptr;
     TGridDisplayMode FCurrentDisplayMode = gdmNA;

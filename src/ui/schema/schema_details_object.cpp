@@ -17,6 +17,7 @@
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/sqlserver/sql_script_manager.h"
 #include "ui/controls/sql_editor.h"
+#include "ui/schema/details_data_browser.h"
 #include "ui/schema/details_data_query.h"
 
 #include <QLabel>
@@ -186,7 +187,8 @@ void TfSchemaDetails::SetOtherNonTable()
 void TfSchemaDetails::ForgetActiveData()
 {
     FocusTimer->stop();
-    StopAllData();
+    // Loads of other objects go on in the background and stay cached.
+    FDataBrowser->ForgetActiveData();
     pResults->hide();
 }
 
@@ -201,9 +203,7 @@ void TfSchemaDetails::SetQuery(const QString& Text, bool AsTextOnly)
     DataSQL->setReadOnly(false);
     // A text pane holds no query: it proposes no names.
     FCompletionOff = AsTextOnly;
-    mMsg->clear();
-    mMsg->hide();
-    vtData->setModel(nullptr);
+    FDataBrowser->ForgetActiveData();
     pResults->hide();
     FocusIfAble(DataSQL);
 }

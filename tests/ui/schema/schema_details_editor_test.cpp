@@ -42,7 +42,7 @@ void AddNamed(TBaseList& List, const QString& Owner, const QString& Name)
 // Counts the query runs the pane is asked for.
 class TCountingDetails : public TfSchemaDetails {
 public:
-    void ExecQuery() override { ++QueryRuns; }
+    void RunQuery() override { ++QueryRuns; }
     int QueryRuns = 0;
 };
 
