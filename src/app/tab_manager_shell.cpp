@@ -1,7 +1,6 @@
 #include "app/tab_manager_shell.h"
 
 #include "app/edit_project_tab.h"
-#include "app/help_form.h"
 #include "app/project_manager_form.h"
 #include "app/data_compare_tab.h"
 #include "app/schema_compare_tab.h"
@@ -22,6 +21,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <vector>
+
 namespace {
 
 const QString ShellNoProjectFolderNote = QStringLiteral(
@@ -37,17 +38,22 @@ QString ShellProjectListFile()
     return settings ? settings->ProjectFolder + settings->ProjectListFilename : QString();
 }
 
+std::vector<TShellRegistration>& ShellRegistrations()
+{
+    static std::vector<TShellRegistration> registrations;
+    return registrations;
+}
+
 } // namespace
+
+void AddShellRegistration(TShellRegistration Registration)
+{
+    ShellRegistrations().push_back(std::move(Registration));
+}
 
 TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     : FManager(Manager ? std::move(Manager) : std::make_unique<TTabManager>())
 {
-    FManager->HelpWindowMaker = [](QWidget* Parent, TProjectListItem* ProjectItem, int HelpNumber) {
-        auto* form = new TfHelp(Parent);
-        form->SetSettings(GlobalSystemSettings());
-        form->Load(ProjectItem, HelpNumber);
-        return form;
-    };
     FManager->RegisterTabGenerator(ttProjectMgr, [](TBaseTabManager& Tabs, TTabItem& Item, TProjectListItem*,
                                                     const TProjectElements&, int) {
         TfProjectManager* form = nullptr;
@@ -82,6 +88,9 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
     RegisterSchemaViewTab(*FManager);
     RegisterScriptTab(*FManager);
     RegisterEditProjectTab(*FManager);
+    for (const TShellRegistration& registration : ShellRegistrations()) {
+        registration(*FManager);
+    }
     FManager->StartSaveTimer = [this] {
         if (TfProjectManager* form = ProjectManager()) {
             form->SaveTimer.start();

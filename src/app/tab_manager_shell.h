@@ -3,9 +3,18 @@
 #include "app/shell_tab_manager.h"
 #include "app/tab_manager.h"
 
+#include <functional>
 #include <memory>
 
 class TfProjectManager;
+
+// The windows that carry the browser engine live in a library above this
+// one, which neither this library nor its tests link: the program adds
+// their registrations before it makes its first shell, and every shell made
+// afterwards runs them once its own windows are registered (so the report
+// tab's window replaces its stand-in).
+using TShellRegistration = std::function<void(TTabManager& Manager)>;
+void AddShellRegistration(TShellRegistration Registration);
 
 // The tab manager as the main window sees it: the window speaks of bar
 // positions, the manager of TabIDs. The first tab is the project manager

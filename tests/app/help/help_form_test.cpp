@@ -1,4 +1,4 @@
-#include "app/help_form.h"
+#include "ui/web/help_form.h"
 
 #include "app/web/loopback_peers.h"
 #include "project/system_settings.h"

@@ -10,12 +10,13 @@ class QAuthenticator;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimer;
+class TLoadingBar;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 class TProjectListItem;
 class TSystemSettings;
+class TTabCloseKeys;
 
 // A help tab: the help web site, or one of the help pages built into the
 // program, in an embedded browser with Back, Home and Refresh. The browser
@@ -80,7 +81,6 @@ signals:
 
 protected:
     bool event(QEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void ConfigureBrowser();
@@ -88,8 +88,6 @@ private:
     void SiteCredentials(const QUrl& Url, QAuthenticator* Authenticator);
     void ProxyCredentials(const QUrl& Url, QAuthenticator* Authenticator, const QString& ProxyHost);
     void DownloadRequested(QWebEngineDownloadRequest* Download);
-    void WatchKeys(QObject* Target);
-    void TimerPBTimer();
 
     QWebEngineView* HV = nullptr;
     TSystemSettings* FSettings = nullptr;
@@ -102,7 +100,8 @@ private:
     QPushButton* bBack = nullptr;
     QPushButton* bHome = nullptr;
     QProgressBar* PB = nullptr;
-    QTimer* timerPB = nullptr;
+    TLoadingBar* FLoadingBar = nullptr;
+    TTabCloseKeys* FCloseKeys = nullptr;
 };
 
 // The help site's home page and the address of a help number's page on it

@@ -1,17 +1,17 @@
-#include "app/help_form.h"
+#include "ui/web/help_form.h"
 
 #include "app/help_credentials_dialog.h"
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "ui/controls/clear_panel.h"
+#include "ui/controls/tab_close_keys.h"
+#include "ui/web/browser_setup.h"
 
 #include <QAuthenticator>
-#include <QChildEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -129,9 +129,7 @@ TfHelp::TfHelp(QWidget* Parent)
     stack->addWidget(lLoading);
     layout->addWidget(body, 1);
 
-    timerPB = new QTimer(this);
-    timerPB->setInterval(HelpTimerMs);
-    connect(timerPB, &QTimer::timeout, this, &TfHelp::TimerPBTimer);
+    FLoadingBar = new TLoadingBar(PB, HelpTimerMs);
     connect(bBack, &QPushButton::clicked, this, &TfHelp::bBackClick);
     connect(bHome, &QPushButton::clicked, this, &TfHelp::bHomeClick);
     connect(bRefresh, &QPushButton::clicked, this, &TfHelp::bRefreshClick);
@@ -144,7 +142,7 @@ TfHelp::TfHelp(QWidget* Parent)
     AskDownloadPath = [this](const QString& Suggested) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save Download"), Suggested);
     };
-    WatchKeys(this);
+    FCloseKeys = new TTabCloseKeys(this, [] { PostToProjectManager(MakeMessage(WM_CLOSE_PROJECT_TABS, 3, 0)); });
 }
 
 TfHelp::~TfHelp()
@@ -229,20 +227,13 @@ bool TfHelp::SetupChrome()
 // keep data of their own.
 void TfHelp::ConfigureBrowser()
 {
-    QWebEngineSettings* settings = HV->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    HV->setContextMenuPolicy(Qt::NoContextMenu);
+    ConfigureQuietBrowser(HV, HV->settings());
     QWebEnginePage* page = HV->page();
     connect(page, &QWebEnginePage::loadingChanged, this, &TfHelp::LoadingChanged);
     connect(page, &QWebEnginePage::authenticationRequired, this, &TfHelp::SiteCredentials);
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &TfHelp::ProxyCredentials);
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this, &TfHelp::DownloadRequested);
-    WatchKeys(HV);
+    FCloseKeys->Watch(HV);
 }
 
 void TfHelp::CustomHelp()
@@ -278,21 +269,7 @@ void TfHelp::OpenAddress(const QUrl& Address)
 
 void TfHelp::ShowWait(bool Done)
 {
-    if (Done) {
-        PB->setEnabled(false);
-        PB->hide();
-        timerPB->stop();
-        return;
-    }
-    PB->setValue(1);
-    PB->show();
-    PB->setEnabled(true);
-    timerPB->start();
-}
-
-void TfHelp::TimerPBTimer()
-{
-    PB->setValue(PB->value() >= PB->maximum() ? 1 : PB->value() + 1);
+    FLoadingBar->ShowWait(Done);
 }
 
 void TfHelp::LoadingChanged(const QWebEngineLoadingInfo& Info)
@@ -391,36 +368,4 @@ void TfHelp::DownloadRequested(QWebEngineDownloadRequest* Download)
         }
     });
     Download->accept();
-}
-
-// The browser's keys reach the widget it puts in itself as it starts a page,
-// so every child it adds is watched too.
-void TfHelp::WatchKeys(QObject* Target)
-{
-    Target->installEventFilter(this);
-    for (QObject* child : Target->children()) {
-        if (child->isWidgetType()) {
-            child->installEventFilter(this);
-        }
-    }
-}
-
-bool TfHelp::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Event->type() == QEvent::ChildAdded) {
-        QObject* child = static_cast<QChildEvent*>(Event)->child();
-        if (child->isWidgetType()) {
-            WatchKeys(child);
-        }
-        return false;
-    }
-    if (Event->type() == QEvent::KeyRelease) {
-        const auto* key = static_cast<QKeyEvent*>(Event);
-        if (key->modifiers().testFlag(Qt::ControlModifier) && (key->key() == Qt::Key_W || key->key() == Qt::Key_F4) &&
-            !key->isAutoRepeat()) {
-            PostToProjectManager(MakeMessage(WM_CLOSE_PROJECT_TABS, 3, 0));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(Watched, Event);
 }
