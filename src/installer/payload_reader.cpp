@@ -57,7 +57,7 @@ QString ArchiveErrorText(archive* Archive)
 struct TPayloadReader::TRegion {
     QFile File;
     qint64 Left = 0;
-    QByteArray Buffer = QByteArray(RegionChunk, '\0');
+    QByteArray Buffer;
     TSha256 Hash;
     bool Failed = false;
 
@@ -104,6 +104,7 @@ bool TPayloadReader::Open(const QString& FileName, qint64 Offset, qint64 Size, Q
     FRegion = std::make_unique<TRegion>();
     FRegion->File.setFileName(FileName);
     FRegion->Left = Size;
+    FRegion->Buffer.resize(static_cast<qsizetype>(std::clamp<qint64>(Size, 0, RegionChunk)));
     if (!FRegion->File.open(QIODevice::ReadOnly) || !FRegion->File.seek(Offset)) {
         Error = QStringLiteral("Cannot read %1: %2").arg(FileName, FRegion->File.errorString());
         return false;
