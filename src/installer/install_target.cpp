@@ -223,21 +223,20 @@ void TInstallTarget::Undo(int Staging)
         const TStep step = FDone.takeLast();
         QString ignored;
         const int folder = FolderOf(step.Folder, false, ignored);
-        if (folder < 0) {
-            continue;
-        }
+        bool undone = folder >= 0;
         switch (step.Kind) {
         case TStep::TKind::Placed:
-            RenameAt(folder, step.Name, Staging, step.Staged, RENAME_NOREPLACE);
+            undone = undone && RenameAt(folder, step.Name, Staging, step.Staged, RENAME_NOREPLACE);
             break;
         case TStep::TKind::SetAside:
-            RenameAt(Staging, step.Staged, folder, step.Name, RENAME_NOREPLACE);
+            undone = undone && RenameAt(Staging, step.Staged, folder, step.Name, RENAME_NOREPLACE);
             break;
         case TStep::TKind::MadeFolder:
             FFolders.erase(JoinPath(step.Folder, step.Name));
-            ::unlinkat(folder, SystemName(step.Name).constData(), AT_REMOVEDIR);
+            undone = undone && ::unlinkat(folder, SystemName(step.Name).constData(), AT_REMOVEDIR) == 0;
             break;
         }
+        FUndoFailed = FUndoFailed || !undone;
     }
 }
 

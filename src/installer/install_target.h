@@ -32,6 +32,9 @@ public:
     // as "installed-files". On a failure every step taken is undone and
     // Error names the file. What was set aside stays in Staging.
     bool Commit(int Staging, const QString& InstalledRecord, QString& Error);
+    // After a failed commit: whether a step could not be undone, so that the
+    // staging folder holds an earlier file that must not be removed.
+    bool UndoFailed() const { return FUndoFailed; }
 
     // After a commit: removes the folders the dropped files left empty.
     void RemoveEmptiedFolders();
@@ -53,4 +56,5 @@ private:
     std::map<QString, TFileDescriptor> FFolders;     // open folders by path; "" is the application folder
     QList<TStep> FDone;
     QStringList FEmptied;                            // folders of files set aside
+    bool FUndoFailed = false;
 };

@@ -51,11 +51,18 @@ bool Install(const QString& InstallerFile, int AppFolder, QString& Alert)
     if (!target.Check(Alert)) {
         return false;
     }
-    const TStagingFolder staging(AppFolder, Alert);
+    TStagingFolder staging(AppFolder, Alert);
     if (!staging.IsOpen() || !StagePayloadFiles(reader, manifest, staging.Get(), Alert) ||
         !CheckPayloadUnchanged(reader, trailer, Alert) ||
-        !WriteStagedFile(staging.Get(), InstalledFilesName, FormatInstalledFiles(manifest), 0644, Alert) ||
-        !target.Commit(staging.Get(), InstalledFilesName, Alert)) {
+        !WriteStagedFile(staging.Get(), InstalledFilesName, FormatInstalledFiles(manifest), 0644, Alert)) {
+        return false;
+    }
+    if (!target.Commit(staging.Get(), InstalledFilesName, Alert)) {
+        if (target.UndoFailed()) {
+            staging.Keep();
+            Alert += QStringLiteral(" Not every file could be put back; what was not is kept in the folder \"%1\".")
+                         .arg(staging.Name());
+        }
         return false;
     }
     target.RemoveEmptiedFolders();

@@ -179,7 +179,7 @@ TStagingFolder::TStagingFolder(int AppFolder, QString& Error)
 
 TStagingFolder::~TStagingFolder()
 {
-    if (FFolder.IsOpen()) {
+    if (FFolder.IsOpen() && !FKept) {
         RemoveFlatFolderContents(FFolder.Get());
         ::unlinkat(FAppFolder, SystemName(FName).constData(), AT_REMOVEDIR);
     }
@@ -219,12 +219,20 @@ bool StagePayloadFiles(TPayloadReader& Reader, const TPayloadManifest& Manifest,
         if (step == TPayloadReader::TStep::End) {
             break;
         }
+        // Tar writers end a folder's name with "/".
+        if (entry.Kind == TPayloadEntry::TKind::Folder && entry.Path.endsWith(QLatin1Char('/'))) {
+            entry.Path.chop(1);
+        }
         if (!IsSafePayloadPath(entry.Path)) {
             Error = EntryRefusal(entry.Path, QStringLiteral("has a path that leaves the application folder"));
             return false;
         }
         if (entry.Kind == TPayloadEntry::TKind::Folder && folders.contains(entry.Path)) {
             continue;
+        }
+        if (entry.Kind == TPayloadEntry::TKind::Folder) {
+            Error = EntryRefusal(entry.Path, QStringLiteral("is a folder that holds no file the manifest lists"));
+            return false;
         }
         if (entry.Kind != TPayloadEntry::TKind::File) {
             Error = EntryRefusal(entry.Path, KindRefusal(entry.Kind));

@@ -22,11 +22,16 @@ public:
 
     bool IsOpen() const { return FFolder.IsOpen(); }
     int Get() const { return FFolder.Get(); }
+    QString Name() const { return FName; }
+    // Leaves the folder and what it holds in place when it goes: it holds
+    // files that could not be put back.
+    void Keep() { FKept = true; }
 
 private:
     int FAppFolder;
     QString FName;
     TFileDescriptor FFolder;
+    bool FKept = false;
 };
 
 // The name in the staging folder of the manifest's file number Index.

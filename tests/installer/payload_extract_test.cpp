@@ -106,10 +106,13 @@ protected:
 
 TEST_F(PayloadExtractTest, InstallsExactlyTheManifestsFilesAndItsRecord)
 {
+    // A folder entry for a folder that holds a listed file is taken.
+    TPayloadBuilder payload = FirstRelease();
+    payload.Items.prepend({"share/sqlqrx", {}, 0755, TPayloadItem::TKind::Folder});
     QString alert = "left from before";
-    ASSERT_TRUE(Extract(FirstRelease(), alert)) << alert.toStdString();
+    ASSERT_TRUE(Extract(payload, alert)) << alert.toStdString();
     EXPECT_TRUE(alert.isEmpty());
-    ExpectInstalled(FirstRelease());
+    ExpectInstalled(payload);
 }
 
 TEST_F(PayloadExtractTest, ANewerReleaseReplacesDropsAndLeavesTheUsersOwnFiles)
@@ -260,6 +263,11 @@ INSTANTIATE_TEST_SUITE_P(Payloads, RefusedPayloadExtractTest,
                         return WithEntry(run, {"pipe", {}, 0644, TPayloadItem::TKind::Fifo});
                     },
                     "\"pipe\" is a FIFO"},
+        RefusedCase{"FolderHoldingNothingListed",
+                    [](const QString&, const QString&, const QString& run) {
+                        return WithEntry(run, {"empty", {}, 0755, TPayloadItem::TKind::Folder});
+                    },
+                    "\"empty\" is a folder that holds no file the manifest lists"},
         RefusedCase{"ListedTwiceInTheManifest",
                     [](const QString&, const QString&, const QString& run) {
                         return WithManifestEdit(run, [](TPayloadManifest& m) { m.append(m.first()); });
