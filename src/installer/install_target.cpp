@@ -22,17 +22,6 @@ struct TInstallTarget::TStep {
 
 namespace {
 
-QString FolderPart(const QString& Path)
-{
-    const qsizetype at = Path.lastIndexOf(QLatin1Char('/'));
-    return at < 0 ? QString() : Path.left(at);
-}
-
-QString NamePart(const QString& Path)
-{
-    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QString JoinPath(const QString& Folder, const QString& Name)
 {
     return Folder.isEmpty() ? Name : Folder + QLatin1Char('/') + Name;
@@ -83,11 +72,11 @@ int TInstallTarget::FolderOf(const QString& Path, bool Create, QString& Error)
     if (const auto open = FFolders.find(Path); open != FFolders.end()) {
         return open->second.Get();
     }
-    const int parent = FolderOf(FolderPart(Path), Create, Error);
+    const int parent = FolderOf(PayloadFolderOf(Path), Create, Error);
     if (parent < 0) {
         return -1;
     }
-    const QString name = NamePart(Path);
+    const QString name = PayloadNameOf(Path);
     const TEntryKind kind = EntryKindAt(parent, name);
     if (kind == TEntryKind::Missing && !Create) {
         return -1;
@@ -97,7 +86,7 @@ int TInstallTarget::FolderOf(const QString& Path, bool Create, QString& Error)
             Error = QStringLiteral("Cannot make the folder \"%1\": %2").arg(Path, SystemErrorText(errno));
             return -1;
         }
-        FDone.append({TStep::TKind::MadeFolder, FolderPart(Path), name, QString()});
+        FDone.append({TStep::TKind::MadeFolder, PayloadFolderOf(Path), name, QString()});
     }
     TFileDescriptor folder = OpenFolderAt(parent, name);
     if (!folder.IsOpen()) {
@@ -109,11 +98,11 @@ int TInstallTarget::FolderOf(const QString& Path, bool Create, QString& Error)
 
 bool TInstallTarget::CheckFile(const QString& Path, QString& Error)
 {
-    const int folder = FolderOf(FolderPart(Path), false, Error);
+    const int folder = FolderOf(PayloadFolderOf(Path), false, Error);
     if (folder < 0) {
         return Error.isEmpty();
     }
-    const TEntryKind kind = EntryKindAt(folder, NamePart(Path));
+    const TEntryKind kind = EntryKindAt(folder, PayloadNameOf(Path));
     if (kind == TEntryKind::Missing || (kind == TEntryKind::File && FOurs.contains(Path))) {
         return true;
     }
@@ -146,8 +135,8 @@ bool TInstallTarget::SetAside(int Folder, const QString& FolderPath, const QStri
 
 bool TInstallTarget::PlaceFile(const QString& Path, int Staging, const QString& Staged, QString& Error)
 {
-    const QString folderPath = FolderPart(Path);
-    const QString name = NamePart(Path);
+    const QString folderPath = PayloadFolderOf(Path);
+    const QString name = PayloadNameOf(Path);
     const int folder = FolderOf(folderPath, true, Error);
     if (folder < 0) {
         return false;
@@ -187,18 +176,18 @@ bool TInstallTarget::SetAsideDropped(int Staging, QString& Error)
             continue;
         }
         // A dropped file that is gone, or is no longer a file, is left alone.
-        const int folder = FolderOf(FolderPart(entry.Path), false, Error);
+        const int folder = FolderOf(PayloadFolderOf(entry.Path), false, Error);
         if (folder < 0 && !Error.isEmpty()) {
             Error.clear();
             continue;
         }
-        if (folder < 0 || EntryKindAt(folder, NamePart(entry.Path)) != TEntryKind::File) {
+        if (folder < 0 || EntryKindAt(folder, PayloadNameOf(entry.Path)) != TEntryKind::File) {
             continue;
         }
-        if (!SetAside(folder, FolderPart(entry.Path), NamePart(entry.Path), Staging, Error)) {
+        if (!SetAside(folder, PayloadFolderOf(entry.Path), PayloadNameOf(entry.Path), Staging, Error)) {
             return false;
         }
-        FEmptied.append(FolderPart(entry.Path));
+        FEmptied.append(PayloadFolderOf(entry.Path));
     }
     return true;
 }
@@ -246,7 +235,7 @@ void TInstallTarget::RemoveEmptiedFolders()
     // one that still holds anything stays.
     QStringList folders;
     for (const QString& folder : FEmptied) {
-        for (QString path = folder; !path.isEmpty(); path = FolderPart(path)) {
+        for (QString path = folder; !path.isEmpty(); path = PayloadFolderOf(path)) {
             folders.append(path);
         }
     }
@@ -255,8 +244,8 @@ void TInstallTarget::RemoveEmptiedFolders()
     folders.removeDuplicates();
     for (const QString& path : folders) {
         QString ignored;
-        const int parent = FolderOf(FolderPart(path), false, ignored);
-        if (parent >= 0 && ::unlinkat(parent, SystemName(NamePart(path)).constData(), AT_REMOVEDIR) == 0) {
+        const int parent = FolderOf(PayloadFolderOf(path), false, ignored);
+        if (parent >= 0 && ::unlinkat(parent, SystemName(PayloadNameOf(path)).constData(), AT_REMOVEDIR) == 0) {
             FFolders.erase(path);
         }
     }

@@ -87,6 +87,17 @@ QStringList PayloadFoldersOf(const QString& Path)
     return folders;
 }
 
+QString PayloadFolderOf(const QString& Path)
+{
+    const qsizetype at = Path.lastIndexOf(QLatin1Char('/'));
+    return at < 0 ? QString() : Path.left(at);
+}
+
+QString PayloadNameOf(const QString& Path)
+{
+    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QByteArray FormatPayloadManifest(const TPayloadManifest& Manifest)
 {
     QByteArray text = ManifestHeader + '\n';

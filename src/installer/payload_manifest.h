@@ -39,3 +39,7 @@ bool IsSafePayloadPath(const QString& Path);
 // The folders on the way to the file Path, the outermost first: "a" and
 // "a/b" for "a/b/c".
 QStringList PayloadFoldersOf(const QString& Path);
+
+// The folder part of Path ("" at the top) and its last part.
+QString PayloadFolderOf(const QString& Path);
+QString PayloadNameOf(const QString& Path);
