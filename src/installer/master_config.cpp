@@ -29,11 +29,12 @@ QString InstalledProgramOf(const QString& AppFolder)
     return WithTrailingDelimiter(AppFolder) + QStringLiteral("bin/") + MasterConfigProgramName;
 }
 
-namespace {
-
 const QString StartUpObjectsError = QStringLiteral(
     "The installer cannot create its system objects: system resources such as memory may be depleted. "
     "Restart the computer and run the install again; if it fails again, write to support@sqlqrx.com.");
+
+namespace {
+
 const QString StartUpLoadError = QStringLiteral(
     "Installer Error!\nThe configuration could not be loaded from the user's settings. "
     "Please contact support@sqlqrx.com.");

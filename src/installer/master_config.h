@@ -108,3 +108,6 @@ private:
 // The program's file name and where it lies under the application folder.
 extern const QString MasterConfigProgramName;
 QString InstalledProgramOf(const QString& AppFolder);
+
+// The start-up error when the engine's own objects cannot be made.
+extern const QString StartUpObjectsError;

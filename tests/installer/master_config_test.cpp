@@ -4,12 +4,11 @@
 #include "core/qstring_printer.h"
 #include "installer/app_link.h"
 #include "installer/installed_files.h"
-#include "installer/payload_builder.h"
+#include "installer/master_config_fixture.h"
 #include "installer/payload_stage_fixture.h"
 #include "project/reg_details.h"
 #include "project/system_folders.h"
 #include "project/system_settings.h"
-#include "project/temp_home.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,50 +21,7 @@
 
 namespace master_config_test {
 
-// A home folder of its own, an installer file carrying a small install,
-// and the share folder zarvoconfig would find beside itself.
-class MasterConfigTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Scratch.isValid());
-        ASSERT_TRUE(QDir().mkpath(Share()));
-        WriteInstaller(false);
-    }
-
-    void WriteInstaller(bool UpdateReports)
-    {
-        TPayloadBuilder payload;
-        payload.AddFile("bin/sqlqrx", "#!/bin/sh\nexit 0\n", 0755).AddFile("share/sqlqrx/notes.txt", "notes");
-        if (UpdateReports) {
-            payload.AddFile("share/sqlqrx/" + InstallUpdateReportsMarker, "");
-        }
-        ASSERT_TRUE(payload.WriteInstaller(Installer()));
-    }
-
-    QString Installer() const { return Scratch.path() + "/sqlqrx.run"; }
-    QString Share() const { return Scratch.path() + "/prefix/share/sqlqrx/"; }
-    QString Home() const { return Home_.Path(); }
-    QString App() const { return Home() + ".local/opt/sqlqrx/"; }
-    // The project folder when none is recorded.
-    QString Project() const { return Home() + "Documents/SQL QRX/"; }
-
-    // An engine as zarvoconfig makes it, started up; its lines in Lines.
-    std::unique_ptr<TMasterConfig> Engine()
-    {
-        auto engine = std::make_unique<TMasterConfig>();
-        engine->InstallerFile = Installer();
-        engine->ShareFolder = Share();
-        engine->BrowserRuntimeLibrary = "libc.so.6";
-        engine->Console = [this](const QString& Line) { Lines << Line; };
-        engine->StartUp();
-        return engine;
-    }
-
-    TTempHome Home_;
-    QTemporaryDir Scratch;
-    QStringList Lines;
-};
+using MasterConfigTest = TMasterConfigFixture;
 
 TEST_F(MasterConfigTest, StageCodesRunFromCreatedToReady)
 {
