@@ -15,8 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <dlfcn.h>
+#include <QLibraryInfo>
+#include <QStringList>
 
 #include <exception>
 #include <stdexcept>
@@ -242,13 +242,17 @@ bool TMasterConfig::CreateAppLink(const QString& AFilename)
 }
 
 // The report and help pages need QtWebEngine; without it the program still
-// runs, so its absence is only a warning.
+// runs, so its absence is only a warning. The library is looked for where
+// the loader finds this Qt's libraries (and LD_LIBRARY_PATH), not loaded:
+// loading it would run its start-up code in this program.
 void TMasterConfig::CheckBrowserRuntime()
 {
-    void* library = dlopen(BrowserRuntimeLibrary.toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL);
-    if (library) {
-        dlclose(library);
-        return;
+    QStringList folders = qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts);
+    folders << QLibraryInfo::path(QLibraryInfo::LibrariesPath);
+    for (const QString& folder : folders) {
+        if (QFileInfo(QDir(folder).filePath(BrowserRuntimeLibrary)).isFile()) {
+            return;
+        }
     }
     AddWarning(QStringLiteral("The browser runtime (QtWebEngine) is not installed: the report and help pages need it. "
                               "Install the Debian packages libqt6webenginecore6 and libqt6webenginewidgets6."));

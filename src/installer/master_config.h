@@ -89,7 +89,7 @@ public:
     // the tests.
     QString InstallerFile;   // the file carrying the payload
     QString ShareFolder;     // share/sqlqrx/ beside zarvoconfig, with "/"
-    QString BrowserRuntimeLibrary = QStringLiteral("libQt6WebEngineCore.so.6");
+    QString BrowserRuntimeLibrary = QStringLiteral("libQt6WebEngineCore.so.6");   // a file name
     // Receives each console line; none by default.
     std::function<void(const QString&)> Console;
 
