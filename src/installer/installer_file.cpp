@@ -4,7 +4,6 @@
 #include "installer/payload_archive.h"
 #include "installer/payload_stage.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,13 +15,12 @@ class THashingWriter : public QIODevice {
 public:
     explicit THashingWriter(QIODevice& Out)
         : FOut(Out)
-        , FHash(QCryptographicHash::Sha256)
     {
         open(QIODevice::WriteOnly);
     }
 
     qint64 Written() const { return FWritten; }
-    QByteArray Sha256Hex() const { return FHash.result().toHex(); }
+    QByteArray Sha256Hex() { return FHash.HexResult(); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -30,7 +28,7 @@ protected:
     {
         const qint64 written = FOut.write(Data, Length);
         if (written > 0) {
-            FHash.addData(QByteArrayView(Data, written));
+            FHash.Add(QByteArrayView(Data, written));
             FWritten += written;
         }
         return written;
@@ -38,7 +36,7 @@ protected:
 
 private:
     QIODevice& FOut;
-    QCryptographicHash FHash;
+    TSha256 FHash;
     qint64 FWritten = 0;
 };
 

@@ -1,7 +1,13 @@
 // ZarvoConfig: installs the program's files for the current user from the
 // payload it carries, and does each user's own part of an install (folders,
 // first settings, menu entry).
+#include "core/core_classes.h"
 #include "core/install_layout.h"
+#include "installer/command_line.h"
+#include "model/model_classes.h"
+#include "project/persist/persist_classes.h"
+#include "project/project_layer_classes.h"
+#include "sqltext/sqltext_classes.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,11 +17,24 @@ namespace {
 
 void WriteHelp(QTextStream& Out)
 {
-    Out << "Usage: zarvoconfig [--help] [--version]\n"
+    Out << "Usage: zarvoconfig [/S | /U] [--help] [--version]\n"
            "Installs and configures SQL QRX for the current user.\n"
+           "  /S         install silently (also -S, any case)\n"
+           "  /U         uninstall: the program files and the menu entry; your data stays\n"
            "  --help     show this text\n"
            "  --version  show the version\n"
+           "Exit codes: 0 done, 1 a step failed, 2 the start-up failed.\n"
         << "Program files: " << InstallShareFolder() << '\n';
+}
+
+// The classes the settings file is read and written through.
+void RegisterSettingsClasses()
+{
+    RegisterCoreClasses();
+    RegisterSQLTextClasses();
+    RegisterModelClasses();
+    RegisterPersistClasses();
+    RegisterProjectLayerClasses();
 }
 
 } // namespace
@@ -35,6 +54,16 @@ int main(int argc, char** argv)
         WriteHelp(out);
         return 0;
     }
-    QTextStream(stderr) << "zarvoconfig: the install is not available in this build; see --help.\n";
+    RegisterSettingsClasses();
+    QTextStream err(stderr);
+    const TCommandLineResult result = RunCommandLine(
+        args, QStringLiteral("sqlqrx.desktop"), QStringLiteral("SQL Server + Oracle + MySQL Compare and View tool"),
+        out, err);
+    if (result.Handled) {
+        return result.ExitCode;
+    }
+    // The wizard window is not part of this build yet.
+    err << "zarvoconfig: the configuration wizard is not available in this build; "
+           "use /S to install or /U to uninstall (see --help).\n";
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "installer/payload_archive.h"
 
+#include "installer/payload_reader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,14 +25,6 @@ using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
 using ArchiveEntryPtr = std::unique_ptr<archive_entry, ArchiveEntryFree>;
 
 constexpr qint64 CopyChunk = 1 << 20;
-// A manifest lists a few hundred files at most; anything far larger is not one.
-constexpr la_int64_t MaxManifestSize = 16 << 20;
-
-QString ArchiveErrorText(archive* Archive)
-{
-    const char* text = archive_error_string(Archive);
-    return text ? QString::fromUtf8(text) : QStringLiteral("unknown archive error");
-}
 
 la_ssize_t WriteToDevice(archive*, void* Device, const void* Buffer, size_t Length)
 {
@@ -90,56 +84,6 @@ bool WriteStageFile(archive* Archive, const QString& StageFolder, const TManifes
     return true;
 }
 
-// Hands libarchive the bytes of one region of a file.
-struct RegionReader {
-    QFile File;
-    qint64 Left = 0;
-    QByteArray Buffer;
-};
-
-la_ssize_t ReadRegion(archive*, void* Reader, const void** Buffer)
-{
-    auto* reader = static_cast<RegionReader*>(Reader);
-    reader->Buffer = reader->File.read(std::min(reader->Left, CopyChunk));
-    reader->Left -= reader->Buffer.size();
-    *Buffer = reader->Buffer.constData();
-    return static_cast<la_ssize_t>(reader->Buffer.size());
-}
-
-ArchivePtr OpenPayloadReader(RegionReader& Reader, QString& Error)
-{
-    ArchivePtr reading(archive_read_new());
-    archive_read_support_filter_gzip(reading.get());
-    archive_read_support_format_tar(reading.get());
-    if (archive_read_open(reading.get(), &Reader, nullptr, ReadRegion, nullptr) != ARCHIVE_OK) {
-        Error = QStringLiteral("The payload is not an archive: %1").arg(ArchiveErrorText(reading.get()));
-        return nullptr;
-    }
-    return reading;
-}
-
-bool ReadManifestEntry(archive* Reading, QByteArray& Text, QString& Error)
-{
-    archive_entry* entry = nullptr;
-    if (archive_read_next_header(Reading, &entry) != ARCHIVE_OK) {
-        Error = QStringLiteral("The payload is not an archive: %1").arg(ArchiveErrorText(Reading));
-        return false;
-    }
-    const la_int64_t size = archive_entry_size(entry);
-    const char* name = archive_entry_pathname_utf8(entry);
-    if (!name || QString::fromUtf8(name) != PayloadManifestName || archive_entry_filetype(entry) != AE_IFREG ||
-        size < 0 || size > MaxManifestSize) {
-        Error = QStringLiteral("The payload does not begin with its manifest.");
-        return false;
-    }
-    Text.resize(static_cast<qsizetype>(size));
-    if (archive_read_data(Reading, Text.data(), Text.size()) != Text.size()) {
-        Error = QStringLiteral("The payload's manifest cannot be read: %1").arg(ArchiveErrorText(Reading));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool WritePayloadArchive(const QString& StageFolder, const TPayloadManifest& Manifest, QIODevice& Out,
@@ -174,14 +118,6 @@ bool WritePayloadArchive(const QString& StageFolder, const TPayloadManifest& Man
 bool ReadPayloadManifest(const QString& FileName, qint64 Offset, qint64 Size, TPayloadManifest& Manifest,
                          QString& Error)
 {
-    RegionReader reader;
-    reader.File.setFileName(FileName);
-    reader.Left = Size;
-    if (!reader.File.open(QIODevice::ReadOnly) || !reader.File.seek(Offset)) {
-        Error = QStringLiteral("Cannot read %1: %2").arg(FileName, reader.File.errorString());
-        return false;
-    }
-    const ArchivePtr reading = OpenPayloadReader(reader, Error);
-    QByteArray text;
-    return reading && ReadManifestEntry(reading.get(), text, Error) && ParsePayloadManifest(text, Manifest, Error);
+    TPayloadReader reader;
+    return reader.Open(FileName, Offset, Size, Error) && reader.ReadManifest(Manifest, Error);
 }

@@ -78,6 +78,26 @@ bool IsSafePayloadPath(const QString& Path)
     return true;
 }
 
+QStringList PayloadFoldersOf(const QString& Path)
+{
+    QStringList folders;
+    for (qsizetype at = Path.indexOf(QLatin1Char('/')); at > 0; at = Path.indexOf(QLatin1Char('/'), at + 1)) {
+        folders.append(Path.left(at));
+    }
+    return folders;
+}
+
+QString PayloadFolderOf(const QString& Path)
+{
+    const qsizetype at = Path.lastIndexOf(QLatin1Char('/'));
+    return at < 0 ? QString() : Path.left(at);
+}
+
+QString PayloadNameOf(const QString& Path)
+{
+    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QByteArray FormatPayloadManifest(const TPayloadManifest& Manifest)
 {
     QByteArray text = ManifestHeader + '\n';
@@ -99,8 +119,14 @@ bool ParsePayloadManifest(const QByteArray& Text, TPayloadManifest& Manifest, QS
     QSet<QString> paths;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         TManifestEntry entry;
-        if (!ParseManifestLine(lines[i], entry) || paths.contains(entry.Path)) {
+        if (!ParseManifestLine(lines[i], entry)) {
             Error = QStringLiteral("Line %1 of the payload's manifest is not a valid file entry.").arg(i + 2);
+            return false;
+        }
+        if (paths.contains(entry.Path)) {
+            Error = QStringLiteral("Line %1 of the payload's manifest lists \"%2\" a second time.")
+                        .arg(i + 2)
+                        .arg(entry.Path);
             return false;
         }
         paths.insert(entry.Path);

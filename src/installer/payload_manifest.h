@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The manifest is the payload archive's first entry: every file the payload
 // carries, with what an extraction checks it against. Text, one file a line
@@ -34,3 +35,11 @@ bool ParsePayloadManifest(const QByteArray& Text, TPayloadManifest& Manifest, QS
 // folder it is taken from: no empty, "." or ".." part, no backslash or line
 // break.
 bool IsSafePayloadPath(const QString& Path);
+
+// The folders on the way to the file Path, the outermost first: "a" and
+// "a/b" for "a/b/c".
+QStringList PayloadFoldersOf(const QString& Path);
+
+// The folder part of Path ("" at the top) and its last part.
+QString PayloadFolderOf(const QString& Path);
+QString PayloadNameOf(const QString& Path);

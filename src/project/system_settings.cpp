@@ -150,7 +150,8 @@ bool TSystemSettings::Save()
         if (!FXML->ObjectSave(QString(), this, root, false)) {
             return false;
         }
-        FXML->SaveToFile(fileName);
+        // It holds the enciphered proxy and mail passwords.
+        FXML->SaveToFile(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return true;
     } catch (const std::runtime_error& Error) {
         FInternalErrors = QStringLiteral("Cannot save %1.\r\n%2").arg(fileName, QString::fromStdString(Error.what()));

@@ -30,7 +30,9 @@ namespace {
 
 TFuzzTarget FindTarget(const char* Name)
 {
-#if defined(SQLQRX_FUZZ_DATACOMPARE_LAYER)
+#if defined(SQLQRX_FUZZ_INSTALLER_LAYER)
+    const std::span<const TFuzzTargetInfo> targets = InstallerFuzzTargets();
+#elif defined(SQLQRX_FUZZ_DATACOMPARE_LAYER)
     const std::span<const TFuzzTargetInfo> targets = DataCompareFuzzTargets();
 #elif defined(SQLQRX_FUZZ_PROJECT_LAYER)
     const std::span<const TFuzzTargetInfo> targets = ProjectFuzzTargets();

@@ -86,3 +86,5 @@ QString FuzzInputFolder();
 std::span<const TFuzzTargetInfo> SqlTextFuzzTargets();
 std::span<const TFuzzTargetInfo> ProjectFuzzTargets();
 std::span<const TFuzzTargetInfo> DataCompareFuzzTargets();
+// The installer's readers of its own file: trailer, manifest and payload.
+std::span<const TFuzzTargetInfo> InstallerFuzzTargets();

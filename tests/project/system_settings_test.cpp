@@ -116,6 +116,24 @@ TEST_F(SystemSettingsFileTest, RoundTripKeepsEveryStoredSettingAndNoPasswordInPl
     EXPECT_EQ(loaded.MBounds, (TWindowBounds{5, 6, 700, 800}));
 }
 
+// The owner's, group's and others' bits of a file; Qt adds the current
+// user's as a copy of one of them.
+QFileDevice::Permissions ModeBitsOf(const QString& File)
+{
+    return QFile::permissions(File) &
+           ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+TEST_F(SystemSettingsFileTest, TheFileIsReadableByItsOwnerOnlyEvenWhenItWasNot)
+{
+    ASSERT_TRUE(FSettings.Save()) << FSettings.InternalErrors().toStdString();
+    EXPECT_EQ(ModeBitsOf(SettingsFile()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QFile::setPermissions(SettingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(FSettings.Save()) << FSettings.InternalErrors().toStdString();
+    EXPECT_EQ(ModeBitsOf(SettingsFile()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(SystemSettingsFileTest, TheFolderTheFileWasFoundInStaysTheProjectFolder)
 {
     ASSERT_TRUE(FSettings.Save());

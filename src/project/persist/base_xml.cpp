@@ -121,11 +121,12 @@ void TBaseXML::LoadText(const QString& XmlText)
     FIsLoaded = true;
 }
 
-void TBaseXML::SaveToFile(const QString& AFileName) const
+void TBaseXML::SaveToFile(const QString& AFileName, QFileDevice::Permissions Permissions) const
 {
     QSaveFile file(AFileName);
     const QByteArray content = FDocument.toByteArray(2);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || (Permissions && !file.setPermissions(Permissions)) ||
+        file.write(content) != content.size() || !file.commit()) {
         throw EBaseXMLError(
             QStringLiteral("The file \"%1\" cannot be written: %2").arg(AFileName, file.errorString()).toStdString());
     }

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -57,8 +58,10 @@ public:
     void LoadText(const QString& XmlText);
     // Writes the document to a temporary file beside AFileName and renames
     // it over AFileName only once it is complete, so that a failed write
-    // leaves the old file intact. Throws EBaseXMLError on failure.
-    void SaveToFile(const QString& AFileName) const;
+    // leaves the old file intact. With Permissions set, the file has them
+    // before any of its content is written (a file that holds enciphered
+    // passwords is its owner's alone). Throws EBaseXMLError on failure.
+    void SaveToFile(const QString& AFileName, QFileDevice::Permissions Permissions = {}) const;
     // A new, separate document parsed from XmlText; throws EBaseXMLError
     // when the text does not parse.
     static QDomDocument LoadString(const QString& XmlText);
