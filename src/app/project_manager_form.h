@@ -246,6 +246,15 @@ private:
     QList<int> FMailItemIDs;
     // A command-line item that failed leaves the run; the run goes on.
     void FailCommandLineItem(TProjectListItem* Item);
+    // What the run reports of a failed item, taken while the item exists.
+    struct TCmdLineFailure {
+        int ID = -1;
+        const void* Item = nullptr;
+        QString ProjectName;
+        QString Reason;
+    };
+    static TCmdLineFailure CmdLineFailureOf(const TProjectListItem& Item);
+    void FailCommandLineRun(const TCmdLineFailure& Failure);
     void OnCompletionDone(TProjectListItem& Item);
     // Ends a command-line run once its list is empty.
     void EndCommandLineRunIfDone();

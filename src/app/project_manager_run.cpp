@@ -381,16 +381,29 @@ bool TfProjectManager::TakeCmdRunID(int ID)
 
 void TfProjectManager::FailCommandLineItem(TProjectListItem* Item)
 {
-    if (!Item || !TakeCmdRunID(Item->ID)) {
+    if (Item) {
+        FailCommandLineRun(CmdLineFailureOf(*Item));
+    }
+}
+
+TfProjectManager::TCmdLineFailure TfProjectManager::CmdLineFailureOf(const TProjectListItem& Item)
+{
+    return {Item.ID, &Item, Item.ProjectName, Item.AlertMsg};
+}
+
+void TfProjectManager::FailCommandLineRun(const TCmdLineFailure& Failure)
+{
+    if (!TakeCmdRunID(Failure.ID)) {
         return;
     }
-    if (!FCmdRunIDs.contains(Item->ID)) {
-        RemoveAutoRunItem(Item);
+    if (!FCmdRunIDs.contains(Failure.ID)) {
+        RemoveAutoRunItem(Failure.Item);
     }
     // A quiet run has no window: the reason goes where its caller sees it.
     if (QuietMode.load()) {
-        const QString reason = Item->AlertMsg.isEmpty() ? QStringLiteral("no reason given") : Item->AlertMsg;
-        std::fputs(qPrintable(QStringLiteral("The project %1 failed: %2\n").arg(Item->ProjectName, reason)), stderr);
+        const QString reason = Failure.Reason.isEmpty() ? QStringLiteral("no reason given") : Failure.Reason;
+        std::fputs(qPrintable(QStringLiteral("The project %1 failed: %2\n").arg(Failure.ProjectName, reason)),
+                   stderr);
     }
     CmdRunOutcome().ProjectFailed = true;
     EndCommandLineRunIfDone();
@@ -455,8 +468,16 @@ void TfProjectManager::HandleProjectStatus(TProjectListItem* Item)
 
 void TfProjectManager::HandleRunFailed(TProjectListItem* Item)
 {
+    const TCmdLineFailure failure = CmdLineFailureOf(*Item);
     if (FTabMgr) {
         FTabMgr->CloseAllRunning(Item, false, false);
+    }
+    // Closing the run's tabs discards an item that was never saved, as one
+    // imported for a command-line run is: the run still learns of its failure.
+    Item = FProjectList->FindByID(failure.ID);
+    if (!Item) {
+        FailCommandLineRun(failure);
+        return;
     }
     if (!Item->Running && !Item->DataRunning && Runtimer.isActive()) {
         Runtimer.stop();

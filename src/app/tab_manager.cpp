@@ -9,6 +9,7 @@
 #include "ui/controls/tab_bar_painter.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
@@ -142,6 +143,21 @@ bool TTabManager::CloseAssociate(int TabID)
     }
 }
 
+// The closed tab's window refers to its item until the window is freed,
+// later: the item goes after it.
+void TTabManager::DiscardNewProjectItem(int ProjectID, QWidget* Window)
+{
+    if (!Window) {
+        DeleteNewProjectItem(ProjectID);
+        return;
+    }
+    connect(Window, &QObject::destroyed, this, [this, ProjectID] {
+        if (DeleteNewProjectItem) {
+            DeleteNewProjectItem(ProjectID);
+        }
+    });
+}
+
 bool TTabManager::InternalCloseTab(int TabID, bool /*UpdateActiveTab*/, bool EndRun)
 {
     try {
@@ -163,13 +179,14 @@ bool TTabManager::InternalCloseTab(int TabID, bool /*UpdateActiveTab*/, bool End
             }
         }
         // The callbacks run while the workers stopped may have closed it.
+        const QPointer<QWidget> window = GetTab(TabID) == tabItem ? tabItem->Form : nullptr;
         if (GetTab(TabID) == tabItem) {
             CloseTabWindow(*tabItem);
         }
         QCoreApplication::processEvents();
         if (projectItem && kind >= ttProjectEdit && kind <= ttDataCompare && projectItem->IsNew &&
             DeleteNewProjectItem) {
-            DeleteNewProjectItem(*projectItem);
+            DiscardNewProjectItem(projectItem->ID, window);
         }
         FreeTabItem(TabID);
         return true;

@@ -126,6 +126,7 @@ public:
     // edit project freed or left to its queued save, the run project freed
     // on a worker and its workers stopped, a script's workers stopped.
     bool InternalCloseTab(int TabID, bool UpdateActiveTab, bool EndRun) override;
+    void DiscardNewProjectItem(int ProjectID, QWidget* Window);
     // A run tab takes its item's unseen tabs and output tabs with it.
     bool CloseAssociate(int TabID) override;
     // Help as the base; every other kind from its registered generator.
@@ -141,9 +142,9 @@ public:
 
     // What a closing tab asks of the project manager: start its save timer
     // (a project was left to the save queue), and delete an item that was
-    // never saved.
+    // never saved, by its ID.
     std::function<void()> StartSaveTimer;
-    std::function<void(TProjectListItem& ProjectItem)> DeleteNewProjectItem;
+    std::function<void(int ProjectID)> DeleteNewProjectItem;
 
 private:
     // The tab limit: false (with the note, unless given within the quiet

@@ -106,9 +106,10 @@ TTabManagerShell::TTabManagerShell(std::unique_ptr<TTabManager> Manager)
             FManager->BasePanel->window()->close();
         }
     };
-    FManager->DeleteNewProjectItem = [this](TProjectListItem& ProjectItem) {
-        if (TfProjectManager* form = ProjectManager()) {
-            form->DeleteProjectItem(ProjectItem.Index());
+    FManager->DeleteNewProjectItem = [this](int ProjectID) {
+        TfProjectManager* form = ProjectManager();
+        if (const TProjectListItem* item = form ? form->ProjectList().FindByID(ProjectID) : nullptr) {
+            form->DeleteProjectItem(item->Index());
         }
     };
 }

@@ -116,7 +116,19 @@ int TStringList::AddItem(TText&& Text, TPersistent* Object)
 
 void TStringList::AddStrings(const TStringList& Source)
 {
-    for (const TItem& item : Source.FItems) {
+    // A list may be appended to itself: its items are then read from a copy,
+    // since adding moves them.
+    std::vector<TItem> ownItems;
+    if (&Source == this) {
+        ownItems = FItems;
+    }
+    const std::vector<TItem>& items = &Source == this ? ownItems : Source.FItems;
+    // Room grows geometrically, so that many small appends stay linear.
+    const size_t needed = FItems.size() + items.size();
+    if (!FSorted && FItems.capacity() < needed) {
+        FItems.reserve(std::max(needed, 2 * FItems.capacity()));
+    }
+    for (const TItem& item : items) {
         AddObject(item.Text, item.Object);
     }
 }

@@ -179,6 +179,28 @@ TEST_F(ProgramRunTest, TheCommandLinesPasswordsReachTheRun)
     EXPECT_TRUE(FErr.contains(QStringLiteral("Target Password missing"))) << FErr.toStdString();
 }
 
+// A run whose connection is refused closes its tabs, which discards the
+// item imported for the command line; the failure still reaches the exit
+// code and the error output, and nothing touches the discarded item.
+TEST_F(ProgramRunTest, ARefusedConnectionFailsTheImportedProject)
+{
+    const QString projectFile = WriteExampleProject(
+        QStringLiteral("check.rqx.in"),
+        {{QStringLiteral("HOST"), QStringLiteral("127.0.0.1")}, {QStringLiteral("PORT"), QStringLiteral("1")},
+         {QStringLiteral("USER"), QStringLiteral("nobody")}, {QStringLiteral("SOURCE_DB"), QStringLiteral("a")},
+         {QStringLiteral("TARGET_DB"), QStringLiteral("b")}, {QStringLiteral("OUTPUT"), FHome.path()}},
+        QStringLiteral("refused.rqx"));
+    const QString passwordFile = WritePasswordFile(QStringLiteral("secret"));
+    FEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+
+    EXPECT_EQ(Run({QStringLiteral("--source-password-file=") + passwordFile,
+                   QStringLiteral("--target-password-file=") + passwordFile, QStringLiteral("/Q"), projectFile}),
+              3)
+        << FErr.toStdString();
+    EXPECT_TRUE(FErr.contains(QStringLiteral("Can't connect"))) << FErr.toStdString();
+    EXPECT_FALSE(FErr.contains(QStringLiteral("runtime error"))) << FErr.toStdString();
+}
+
 // The program on two databases of the test server made from the example's
 // SQL files. Each row runs it once, on what the rows before left.
 struct TServerRunCase {

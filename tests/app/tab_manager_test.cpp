@@ -676,12 +676,17 @@ TEST_F(TabManagerTest, ClosingARunTabEndsItsRun)
 
 TEST_F(TabManagerTest, ClosingARunTabOfANewProjectDeletesItsItem)
 {
+    // Windows of earlier tests go first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TProjectListItem item;
-    std::vector<TProjectListItem*> deleted;
-    Tabs().DeleteNewProjectItem = [&deleted](TProjectListItem& Item) { deleted.push_back(&Item); };
+    std::vector<int> deleted;
+    Tabs().DeleteNewProjectItem = [&deleted](int ProjectID) { deleted.push_back(ProjectID); };
     const int view = Open(ttSchemaView, &item, QStringLiteral("View"));
     EXPECT_TRUE(Tabs().CloseTab(view));
-    EXPECT_EQ(deleted, std::vector<TProjectListItem*>{&item});
+    // The tab's window, freed later, still refers to the item.
+    EXPECT_TRUE(deleted.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(deleted, std::vector<int>{item.ID});
 }
 
 // An edit tab closing with its project waiting in the save queue or not.

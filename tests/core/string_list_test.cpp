@@ -87,6 +87,28 @@ TEST(StringList, IsAReflectedClass)
     EXPECT_NE(CreateInstance(u"TStringListEx"), nullptr);
 }
 
+// Appending a list to itself reads what it held before: the plain list
+// doubles in order, the sorted one interleaves (or keeps only one of each
+// when duplicates are ignored), and no item is read from moved storage.
+TEST(StringList, AddStringsOfItselfAppendsWhatItHeld)
+{
+    TStringList owner;
+    const std::unique_ptr<TStringList> plain = MakeList({"b", "a", "c"});
+    plain->PutObject(1, &owner);
+    plain->AddStrings(*plain);
+    EXPECT_EQ(plain->ToStringList(), QStringList({"b", "a", "c", "b", "a", "c"}));
+    EXPECT_EQ(plain->Objects(4), &owner);
+
+    const std::unique_ptr<TStringList> sorted = MakeList({"b", "a"});
+    sorted->SetSorted(true);
+    sorted->SetDuplicates(TStringList::dupAccept);
+    sorted->AddStrings(*sorted);
+    EXPECT_EQ(sorted->ToStringList(), QStringList({"a", "a", "b", "b"}));
+    sorted->SetDuplicates(TStringList::dupIgnore);
+    sorted->AddStrings(*sorted);
+    EXPECT_EQ(sorted->Count(), 4);
+}
+
 TEST(StringList, SortedListInsertsInOrderAndFinds)
 {
     const std::unique_ptr<TStringList> owned = MakeList({"pear", "Apple", "fig"});
