@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QToolButton>
 #include <QTreeView>

@@ -2,12 +2,12 @@
 
 #include "datacompare/indexer.h"
 #include "ui/controls/control_test_support.h"
+#include "ui/controls/panel_buttons.h"
 #include "ui/controls/msg_dialog.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QSemaphore>
-#include <QToolButton>
 
 #include <atomic>
 
@@ -312,11 +312,10 @@ TEST_F(DataCompareSyncTest, OnCompletionLockShowsTheStepsAndReleasesOnDone)
         SCOPED_TRACE(c.DeployStep);
         LoadForm();
         ShowForm();
-        auto* print = new QToolButton(Form.PM);
-        print->setObjectName(QStringLiteral("bPrint"));
         Form.LockForOmComp(false);
-        for (QWidget* control : std::initializer_list<QWidget*>{Form.bSync, Form.bRefresh, Form.bEditProject,
-                                                                Form.bSelectAll, Form.bDeselectAll, print}) {
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{Form.bSync, Form.bRefresh, Form.bEditProject, Form.bSelectAll,
+                                             Form.bDeselectAll, Form.bPrint, Form.bExport}) {
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
         }
         EXPECT_TRUE(Form.lDoingOC->isVisible());
@@ -339,11 +338,11 @@ TEST_F(DataCompareSyncTest, OnCompletionLockShowsTheStepsAndReleasesOnDone)
             Form.DoSync(socRun);
         }
         Deliver(WM_ON_COMPLETION_DONE, 0, Item.ID);
-        EXPECT_TRUE(print->isEnabled());
+        EXPECT_TRUE(Form.bPrint->isEnabled());
+        EXPECT_TRUE(Form.bExport->isEnabled());
         EXPECT_TRUE(Form.bRefresh->isEnabled());
         EXPECT_EQ(Form.bSync->isEnabled(), c.ScriptAfter);
         EXPECT_FALSE(Form.lDoingOC->isVisible());
-        delete print;
         Form.hide();
     }
 }
