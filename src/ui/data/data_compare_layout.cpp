@@ -11,11 +11,13 @@
 #include "ui/data/bulk_data_export.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/data_compare_cells.h"
+#include "ui/data/data_compare_delegate.h"
 #include "ui/data/data_compare_layout_rules.h"
 #include "ui/data/data_compare_model.h"
 #include "ui/schema/compare_layout_rules.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTabBar>

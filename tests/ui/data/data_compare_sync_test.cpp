@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSemaphore>
+#include <QToolButton>
 
 #include <atomic>
 
