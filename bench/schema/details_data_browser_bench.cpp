@@ -68,7 +68,7 @@ void MakeTable()
                            "made DATETIME, note VARCHAR(60))")
                 .arg(DataBrowserBenchDatabase),
             QStringLiteral("INSERT INTO %1.r SELECT seq, CONCAT('name ', seq), seq / 7, "
-                           "'2024-01-01' + INTERVAL seq SECOND, CONCAT('a note of row ', seq) FROM seq_1_to_%2")
+                           "'2024-01-01' + INTERVAL seq SECOND, CONCAT('a note of row ', seq) FROM %1.seq_1_to_%2")
                 .arg(DataBrowserBenchDatabase)
                 .arg(DataBrowserBenchRows)}) {
         if (!Query.exec(Sql))
