@@ -1,6 +1,7 @@
 #include "ui/web/browser_setup.h"
 
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -42,4 +43,13 @@ void TLoadingBar::ShowWait(bool Done)
 void TLoadingBar::Tick()
 {
     FBar->setValue(FBar->value() >= FBar->maximum() ? 1 : FBar->value() + 1);
+}
+
+QPushButton* BrowserBarButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
+{
+    auto* button = new QPushButton(Caption, Parent);
+    button->setObjectName(QString::fromLatin1(Name));
+    button->setToolTip(Hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }

@@ -57,15 +57,6 @@ void HelpApplyProxy(const TSystemSettings* Settings)
                                                      static_cast<quint16>(Settings->HTTP_Port)));
 }
 
-QPushButton* HelpButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
-{
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setToolTip(Hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 QUrl HelpHomePage()
@@ -103,9 +94,9 @@ TfHelp::TfHelp(QWidget* Parent)
     PM->setPalette(palette);
     auto* bar = new QHBoxLayout(PM);
     bar->setContentsMargins(6, 4, 6, 4);
-    bRefresh = HelpButton(PM, "bRefresh", QStringLiteral("&Refresh"), QStringLiteral("Refresh the page"));
-    bBack = HelpButton(PM, "bBack", QStringLiteral("&Back"), QStringLiteral("Go back"));
-    bHome = HelpButton(PM, "bHome", QStringLiteral("&Home"), QStringLiteral("Go to Home page"));
+    bRefresh = BrowserBarButton(PM, "bRefresh", QStringLiteral("&Refresh"), QStringLiteral("Refresh the page"));
+    bBack = BrowserBarButton(PM, "bBack", QStringLiteral("&Back"), QStringLiteral("Go back"));
+    bHome = BrowserBarButton(PM, "bHome", QStringLiteral("&Home"), QStringLiteral("Go to Home page"));
     PB = new QProgressBar(PM);
     PB->setObjectName(QStringLiteral("PB"));
     PB->setRange(0, HelpBarMax);

@@ -44,15 +44,6 @@ const QString PrintPageHead = QStringLiteral(
     "<html><head><style>body { background-color: #F4F8FB; font-family:Tahoma; vertical-align: middle; "
     "text-align: center;}</style></head><body>");
 
-QPushButton* PrintButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)
-{
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setToolTip(Hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 double ReportZoomFactor(int Position)
@@ -124,8 +115,8 @@ void TfPrint::BuildTopPanel()
 {
     PM = new QWidget(this);
     PM->setObjectName(QStringLiteral("PM"));
-    bRefresh = PrintButton(PM, "bRefresh", QStringLiteral("Refresh"), QStringLiteral("Reload the page"));
-    bBack = PrintButton(PM, "bBack", QStringLiteral("Back"), QStringLiteral("Go Back (Backspace)"));
+    bRefresh = BrowserBarButton(PM, "bRefresh", QStringLiteral("Refresh"), QStringLiteral("Reload the page"));
+    bBack = BrowserBarButton(PM, "bBack", QStringLiteral("Back"), QStringLiteral("Go Back (Backspace)"));
     bBack->setEnabled(false);
     bPrint = new QToolButton(PM);
     bPrint->setObjectName(QStringLiteral("bPrint"));
@@ -137,7 +128,7 @@ void TfPrint::BuildTopPanel()
     printMenu->addAction(QStringLiteral("Save as PDF..."), this, &TfPrint::bPDFClick)
         ->setObjectName(QStringLiteral("aSavePDF"));
     bPrint->setMenu(printMenu);
-    bAutoDelete = PrintButton(PM, "bAutoDelete", QStringLiteral("Auto Delete"),
+    bAutoDelete = BrowserBarButton(PM, "bAutoDelete", QStringLiteral("Auto Delete"),
                               QStringLiteral("Automatically delete the print file on close"));
     bAutoDelete->setCheckable(true);
     auto* zoomLabel = new QLabel(QStringLiteral("Zoom"), PM);
