@@ -3,6 +3,7 @@
 
 #include "project/project_list_item.h"
 #include "project/window_messages.h"
+#include "ui/controls/clear_panel.h"
 #include "ui/controls/drop_down_panel.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_model.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
@@ -23,6 +25,7 @@ namespace {
 // The report tab message's WParam: 7 for the current object's report.
 constexpr int kPrintPanelReportTab = 1;
 constexpr int kPrintPanelObjectTab = 7;
+constexpr int kPrintPanelErrorNoteTime = 10000;
 
 struct TPrintPanelButton {
     TCompareReport Report;
@@ -166,5 +169,7 @@ void TfCompareItem::PrintReport(TCompareReport Report)
     if (built) {
         const int tab = Report == TCompareReport::CurrentObject ? kPrintPanelObjectTab : kPrintPanelReportTab;
         PostToAllForms(MakeMessage(WM_OPEN_REPORT_TAB, tab, CurPMItem->ID));
+    } else if (Report == TCompareReport::CompareDetails && !SchemaCompare->ReportError().isEmpty()) {
+        ShowNote(SchemaCompare, SchemaCompare->ReportError(), QImage(), kPrintPanelErrorNoteTime);
     }
 }

@@ -7,6 +7,8 @@
 #include "project/system_settings.h"
 #include "project/window_messages.h"
 #include "script/script_manager.h"
+#include "ui/data/base_print.h"
+#include "ui/data/server_print.h"
 #include "ui/controls/dimmer.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/img_mgr.h"
@@ -101,6 +103,7 @@ TfSchemaCompare::TfSchemaCompare(QWidget* Parent)
 {
     setObjectName(QStringLiteral("fSchemaCompare"));
     setWindowTitle(QStringLiteral("Schema Compare"));
+    MakePrint = [](TLoadType Family) { return CreateServerPrint(Family); };
     FocusTimer.setInterval(35);
     FocusTimer.setSingleShot(false);
     connect(&FocusTimer, &QTimer::timeout, this, &TfSchemaCompare::FocusTick);

@@ -3,6 +3,7 @@
 #include "project/layouts.h"
 #include "project/project_list_item.h"
 #include "project/window_messages.h"
+#include "sqltext/model_enums.h"
 #include "ui/controls/dimmer.h"
 #include "ui/controls/tab_view.h"
 #include "ui/schema/compare_info_bar_rules.h"
@@ -28,6 +29,7 @@ class QSplitter;
 class QToolButton;
 class QTreeView;
 class TBaseObject;
+class TBasePrint;
 class TCompareResultsDelegate;
 class TCompareResultsModel;
 class TFilterList;
@@ -156,11 +158,19 @@ public:
     // other run tabs first.
     void Refresh(bool ByUser);
     void EditProject();
-    // The reports; each answers whether it was built.
+    // The reports (schema_compare_reports.cpp); each answers whether it
+    // was built. A report of the grid prints the rows it shows, or only
+    // Node's when given.
     bool PrintSchemaCompare(const TResult* Node);
     bool PrintSchemaCompareSummary(const TResult* Node);
     bool PrintSchemaExecSummary();
     bool PrintSchemaTree(bool UseTarget);
+    // Why the last report was not built; empty when it was, or when there
+    // was nothing to report.
+    QString ReportError() const;
+    // Makes the report builder of a server type; CreateServerPrint unless
+    // replaced.
+    std::function<std::unique_ptr<TBasePrint>(TLoadType)> MakePrint;
     // Saves one side's schema as a snapshot file; an empty FileName asks for
     // one. Answers whether a file was written.
     bool SaveSnapshot(bool TargetSide, const QString& FileName, bool Notify);
@@ -380,7 +390,13 @@ private:
     void OnCompletionReport(quint32 Msg, qintptr WParam);
     void OnCompletionSnapshot(bool Notify);
     void ShowOnCompletionNotice(const QString& Text);
-    bool ReportNotAvailable(int PrintType);
+    // The builder of one report, loaded with the item, or nullptr when the
+    // tab cannot report now.
+    TBasePrint* StartReport(int PrintType);
+    // The grid's result rows as the builder's keys: Node's alone, or every
+    // row the grid shows.
+    QStringList ReportGridKeys(const TResult* Node) const;
+    std::unique_ptr<TBasePrint> FPrint;
     // Gives the detail display no result before the rows, results or script
     // managers it points into go.
     void ReleaseDisplay();

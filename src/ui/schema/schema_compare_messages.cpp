@@ -90,6 +90,8 @@ void TfSchemaCompare::OnCompletionReport(quint32 Msg, qintptr WParam)
         return;
     }
     IsOnCompletion = true;
+    // An unattended report shows what the grid's filter shows, selected or not.
+    PrintOptions = TComparePrintOptions{};
     bool built = false;
     switch (Msg) {
     case WM_PRINT_SCHEMA_TREE: built = PrintSchemaTree(WParam == 1); break;

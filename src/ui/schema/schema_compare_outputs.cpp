@@ -95,44 +95,6 @@ public:
 
 } // namespace
 
-bool TfSchemaCompare::ReportNotAvailable(int PrintType)
-{
-    if (Blocked() || FClosed || !CurPMItem) {
-        return false;
-    }
-    CurPMItem->PrintType = PrintType;
-    // No report builder is part of this program yet: an on-completion
-    // report step fails, and says so in the run log.
-    TOnCompletion* list = Project ? Project->OnCompletion() : nullptr;
-    if (IsOnCompletion && list) {
-        ++list->FLastErrorCount;
-        if (list->ActiveLog || CurPMItem->DoDefaultLog) {
-            SchemaOutputsWriteLog(*list, true, {QStringLiteral("Report not available")});
-        }
-    }
-    return false;
-}
-
-bool TfSchemaCompare::PrintSchemaCompare(const TResult* /*Node*/)
-{
-    return ReportNotAvailable(3);
-}
-
-bool TfSchemaCompare::PrintSchemaCompareSummary(const TResult* /*Node*/)
-{
-    return ReportNotAvailable(2);
-}
-
-bool TfSchemaCompare::PrintSchemaExecSummary()
-{
-    return ReportNotAvailable(1);
-}
-
-bool TfSchemaCompare::PrintSchemaTree(bool UseTarget)
-{
-    return ReportNotAvailable(UseTarget ? 5 : 4);
-}
-
 bool TfSchemaCompare::SaveSnapshot(bool TargetSide, const QString& FileName, bool Notify)
 {
     TSchema* schema = Project ? (TargetSide ? Project->TargetSchema() : Project->SourceSchema()) : nullptr;

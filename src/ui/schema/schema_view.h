@@ -77,7 +77,7 @@ public:
     QStringList GroupList;
     TBaseList* ObjectList = nullptr;
 
-    // The report builder of a family; a plain schema report by default.
+    // The report builder of a family; CreateServerPrint unless replaced.
     TSchemaReportMaker ReportMaker;
     // Asks for a snapshot file name (proposed name); empty when cancelled.
     // A file dialog unless replaced.

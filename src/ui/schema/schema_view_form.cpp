@@ -10,6 +10,7 @@
 #include "ui/controls/dimmer.h"
 #include "ui/controls/drop_down_panel.h"
 #include "ui/data/alerts_form.h"
+#include "ui/data/server_print.h"
 #include "ui/schema/drop_panels_cntr.h"
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_info_item.h"
@@ -77,6 +78,7 @@ TfSchemaView::TfSchemaView(QWidget* Parent)
 {
     setObjectName(QStringLiteral("fSchemaView"));
     setWindowTitle(QStringLiteral("Schema View"));
+    ReportMaker = [](TLoadType Family) { return CreateServerPrint(Family); };
     BuildControls();
     BuildActions();
 }

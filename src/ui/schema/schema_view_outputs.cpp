@@ -130,7 +130,7 @@ std::unique_ptr<TBasePrint> TfSchemaView::MakeReport()
     // By the schema's server family, so that a snapshot, backup or folder
     // source gets its family's report as a live database does.
     const TLoadType family = Schema ? Schema->SchemaType() : ltSQLServer;
-    std::unique_ptr<TBasePrint> report = ReportMaker ? ReportMaker(family) : std::make_unique<TBasePrint>();
+    std::unique_ptr<TBasePrint> report = ReportMaker ? ReportMaker(family) : nullptr;
     if (report) {
         report->SetScriptManagers(ASchemaDetails ? ASchemaDetails->ScriptManager() : nullptr, nullptr);
     }

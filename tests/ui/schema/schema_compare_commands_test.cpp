@@ -11,6 +11,7 @@
 #include "project/options/options.h"
 #include "ui/controls/sql_editor.h"
 #include "ui/schema/compare_display.h"
+#include "ui/schema/compare_item.h"
 #include "ui/schema/compare_results_model.h"
 #include "ui/schema/zarvo_cmp_panel.h"
 #include "model/mysql/mysql_schema.h"
@@ -21,6 +22,9 @@
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
 #include "project/window_messages.h"
+#include "ui/data/base_print.h"
+#include "ui/data/server_print.h"
+#include "project/system_settings.h"
 #include "ui/controls/clear_panel.h"
 #include "ui/controls/msg_dialog.h"
 #include "ui/controls/new_button.h"
@@ -28,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -465,25 +470,122 @@ TEST_F(SchemaCompareCommandsTest, EditProjectAsksTheProjectManager)
     EXPECT_EQ(router.ToProjectManager.front().LParam, FItem->ID);
 }
 
-TEST_F(SchemaCompareCommandsTest, OnCompletionReportStepsFailWithoutAReportAndAdvance)
+// A report builder that records what the tab asked of it.
+class TRecordingPrint : public TBasePrint {
+public:
+    struct TCall {
+        QString Operation;
+        bool AsOnComp = false;
+        bool NoScriptData = false;
+        bool IgnoreFilters = false;
+        bool IgnoreChecked = false;
+    };
+
+    TRecordingPrint(std::vector<TCall>& Calls, bool Builds)
+        : FCalls(Calls)
+        , FBuilds(Builds)
+    {
+    }
+
+    bool PrintSchemaCompare() override { return Record(QStringLiteral("compare")); }
+    bool PrintSchemaExecSummary() override { return Record(QStringLiteral("exec summary")); }
+    bool PrintSchemaTree(bool UseTarget, TBasicObject*) override
+    {
+        return Record(UseTarget ? QStringLiteral("target tree") : QStringLiteral("source tree"));
+    }
+
+private:
+    bool Record(const QString& Operation)
+    {
+        FCalls.push_back({Operation, FAsOnCompEvent, FNoScriptData, PrintOptions()->IgnoreFilters,
+                          PrintOptions()->IgnoreChecked});
+        return FBuilds;
+    }
+
+    std::vector<TCall>& FCalls;
+    bool FBuilds;
+};
+
+TEST_F(SchemaCompareCommandsTest, OnCompletionReportStepsPrintWhatTheFilterShowsAndAlwaysAdvance)
 {
-    List().ActiveLog = true;
-    for (const quint32 msg : {WM_PRINT_SCHEMA_TREE, WM_PRINT_COMPARE_DETAILS, WM_PRINT_EXEC_SUMMARY}) {
+    struct StepCase {
+        quint32 Msg;
+        qintptr WParam;
+        bool Builds;
+        bool HideTab;
+        QString Operation;
+        int PrintType;
+        bool AsOnComp;
+        bool OpensTab;
+    };
+    const StepCase cases[] = {
+        {WM_PRINT_SCHEMA_TREE, 0, true, false, QStringLiteral("source tree"), 4, true, true},
+        {WM_PRINT_SCHEMA_TREE, 1, true, true, QStringLiteral("target tree"), 5, true, false},
+        {WM_PRINT_COMPARE_DETAILS, 0, true, false, QStringLiteral("compare"), 3, true, true},
+        {WM_PRINT_EXEC_SUMMARY, 0, false, false, QStringLiteral("exec summary"), 1, true, false},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.Operation.toStdString());
+        std::vector<TRecordingPrint::TCall> calls;
+        std::vector<TLoadType> families;
+        FForm.MakePrint = [&](TLoadType Family) {
+            families.push_back(Family);
+            return std::make_unique<TRecordingPrint>(calls, c.Builds);
+        };
+        // What the Print panel chose last must not narrow an unattended report.
+        FForm.PrintOptions = {true, false};
         TCommandsRouter router;
-        const int failedBefore = List().FLastErrorCount;
         // Without a current step the message is not this tab's business.
         FItem->SetNextOnCom(nullptr);
-        Send(msg, 0);
+        Send(c.Msg, c.WParam);
         EXPECT_TRUE(router.ToProjectManager.empty());
-        Step(QStringLiteral("report"));
-        Send(msg, 0);
+        EXPECT_TRUE(calls.empty());
+
+        Step(QStringLiteral("report"))->HideTab = c.HideTab;
+        Send(c.Msg, c.WParam);
+        ASSERT_EQ(calls.size(), 1U);
+        EXPECT_EQ(calls[0].Operation, c.Operation);
+        EXPECT_EQ(calls[0].AsOnComp, c.AsOnComp);
+        EXPECT_FALSE(calls[0].IgnoreFilters);
+        EXPECT_TRUE(calls[0].IgnoreChecked);
+        EXPECT_EQ(FItem->PrintType, c.PrintType);
+        // The fixture's schemas are of neither side: the builder of its family by default.
+        EXPECT_EQ(families, std::vector<TLoadType>{ltSQLServer});
+        const auto open = TCommandsRouter::Numbered(router.ToAll, WM_OPEN_REPORT_TAB);
+        ASSERT_EQ(open.size(), c.OpensTab ? 1U : 0U);
+        if (c.OpensTab) {
+            EXPECT_EQ(open.front().WParam, 9);
+            EXPECT_EQ(open.front().LParam, FItem->ID);
+        }
         const auto next = TCommandsRouter::Numbered(router.ToProjectManager, WM_NEXT_ON_COMPLETION);
-        ASSERT_EQ(next.size(), 1U) << msg;
+        ASSERT_EQ(next.size(), 1U);
         EXPECT_EQ(next.front().WParam, 0);
-        EXPECT_TRUE(TCommandsRouter::Numbered(router.ToAll, WM_OPEN_REPORT_TAB).empty());
-        EXPECT_EQ(List().FLastErrorCount, failedBefore + 1);
     }
-    EXPECT_EQ(RunLog().count(QStringLiteral("Report not available")), 3);
+}
+
+TEST_F(SchemaCompareCommandsTest, ReportsFromThePrintPanelFollowItsOptionsAndAPendingTabPrintsNothing)
+{
+    std::vector<TRecordingPrint::TCall> calls;
+    FForm.MakePrint = [&calls](TLoadType) { return std::make_unique<TRecordingPrint>(calls, true); };
+    FForm.PrintOptions = {true, false};
+    ASSERT_TRUE(FForm.PrintSchemaCompareSummary(nullptr));
+    ASSERT_EQ(calls.size(), 1U);
+    // The summary is the compare report without the definitions.
+    EXPECT_EQ(calls[0].Operation, QStringLiteral("compare"));
+    EXPECT_TRUE(calls[0].NoScriptData);
+    EXPECT_FALSE(calls[0].AsOnComp);
+    EXPECT_TRUE(calls[0].IgnoreFilters);
+    EXPECT_FALSE(calls[0].IgnoreChecked);
+    EXPECT_EQ(FItem->PrintType, 2);
+    // The executive summary is always marked as unattended and shows the filter's rows.
+    ASSERT_TRUE(FForm.PrintSchemaExecSummary());
+    EXPECT_TRUE(calls[1].AsOnComp);
+    EXPECT_FALSE(calls[1].IgnoreFilters);
+    EXPECT_TRUE(calls[1].IgnoreChecked);
+
+    FForm.Pending(true);
+    EXPECT_FALSE(FForm.PrintSchemaCompare(nullptr));
+    EXPECT_EQ(calls.size(), 2U);
 }
 
 TEST_F(SchemaCompareCommandsTest, CompareLogIsWrittenAfterALoadWhenAskedFor)
@@ -764,6 +866,74 @@ TEST_F(SchemaCompareCommandsMariaDbTest, SnapshotOfTheSourceReadsBackEqual)
         }
     }
     EXPECT_GE(compared, 3);
+}
+
+// The text of a report file as the builder wrote it (UTF-8).
+QString ReportText(const QString& FileName)
+{
+    QFile file(FileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST_F(SchemaCompareCommandsMariaDbTest, PrintPanelReportsShowTheGridsRowsOrTheFocusedOneAndSayWhyTheyFail)
+{
+    TProjectList list;
+    TProjectListItem* item = list.Add();
+    item->SetRunProject(Compared());
+    QTemporaryDir folder;
+    TSystemSettings settings;
+    settings.ProjectFolder = folder.path();
+    settings.Reportfolder = folder.path();
+    TfSchemaCompare form;
+    form.MakePrint = [&settings](TLoadType Family) {
+        std::unique_ptr<TBasePrint> print = CreateServerPrint(Family);
+        print->SetSystemSettings(&settings);
+        return print;
+    };
+    Show(form, *item);
+    TResult* onlySource = nullptr;
+    for (TResult* record : form.Model()->AllRecords()) {
+        if (record->SourceName == QStringLiteral("only_source")) {
+            onlySource = record;
+        }
+    }
+    ASSERT_NE(onlySource, nullptr);
+    form.Grid()->setCurrentIndex(form.Model()->RecordIndex(*onlySource));
+    TfCompareItem* panel = form.CompareItem();
+    ASSERT_NE(panel, nullptr);
+
+    struct ReportCase {
+        TCompareReport Report;
+        int Tab;
+        bool ShowsView;
+    };
+    for (const ReportCase& c : {ReportCase{TCompareReport::CurrentObject, 7, false},
+                                ReportCase{TCompareReport::CompareDetails, 1, true}}) {
+        TCommandsRouter router;
+        item->FileToPrint.clear();
+        panel->PrintReport(c.Report);
+        const auto open = TCommandsRouter::Numbered(router.ToAll, WM_OPEN_REPORT_TAB);
+        ASSERT_EQ(open.size(), 1U) << form.ReportError().toStdString();
+        EXPECT_EQ(open.front().WParam, c.Tab);
+        const QString report = ReportText(item->FileToPrint);
+        EXPECT_TRUE(report.contains(QStringLiteral("only_source")));
+        EXPECT_EQ(report.contains(QStringLiteral("order_notes")), c.ShowsView);
+        EXPECT_TRUE(QFileInfo(item->FileToPrint).absolutePath().startsWith(QFileInfo(folder.path()).absoluteFilePath()));
+    }
+
+    // A report folder that is a file: the details report says why it failed.
+    ClearNotes();
+    const QString notAFolder = folder.filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    settings.Reportfolder = notAFolder;
+    settings.ProjectFolder = notAFolder;
+    TCommandsRouter router;
+    panel->PrintReport(TCompareReport::CompareDetails);
+    EXPECT_TRUE(TCommandsRouter::Numbered(router.ToAll, WM_OPEN_REPORT_TAB).empty());
+    EXPECT_FALSE(form.ReportError().isEmpty());
+    EXPECT_TRUE(NoteShown(form.ReportError()));
 }
 
 } // namespace
