@@ -14,6 +14,7 @@
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
 #include "project/window_messages.h"
+#include "project/system_settings.h"
 #include "ui/data/base_print.h"
 #include "project/analysis/complex_depend_analysis.h"
 #include "ui/schema/schema_details.h"
@@ -415,6 +416,25 @@ TEST_F(SchemaViewMariaDbTest, ASnapshotSourceHasNoSnapshotOrQueryButtonAndPrints
 
     EXPECT_FALSE(FView.PrintSchemaTree(false));
     EXPECT_EQ(asked, std::vector<TLoadType>{ltMySQL});
+}
+
+TEST_F(SchemaViewMariaDbTest, PrintByDefaultWritesTheServersReportAndHandsItsFileToTheReportTab)
+{
+    TSystemSettings settings;
+    settings.ProjectFolder = FFolder.path();
+    settings.Reportfolder = FFolder.path();
+    TSystemSettings* global = GlobalSystemSettings();
+    SetGlobalSystemSettings(&settings);
+    LoadView();
+    const bool printed = FView.PrintSchemaTree(false);
+    SetGlobalSystemSettings(global);
+    ASSERT_TRUE(printed);
+    QFile report(FItem->FileToPrint);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << FItem->FileToPrint.toStdString();
+    EXPECT_TRUE(FItem->FileToPrint.startsWith(FFolder.path()));
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.contains("a1") && text.contains("v1"));
+    EXPECT_FALSE(FItem->PrintName.isEmpty());
 }
 
 TEST_F(SchemaViewMariaDbTest, OnCompletionSnapshotStepsLogAndTryEvenIntoAMissingFolder)
