@@ -200,10 +200,17 @@ void TDetailsDataBrowser::InitDataDisplay(const QString& Msg, int DataItem)
         DropDataRows(0);
     }
     const int limit = RowLimit();
-    TDataRows* rows = NewActiveDataRows(Pane.Details(), false);
+    // A script too large for the editor runs from its file, with its PRINT
+    // output shown as it comes.
+    const bool fromFile = Pane.DataSQL->VirtualMode();
+    TDataRows* rows = NewActiveDataRows(Pane.Details(), fromFile);
     const QString name = ObjectName(rows);
     ShowStatusMessage(name.isEmpty() ? QStringLiteral("%1...").arg(Msg) : QStringLiteral("%1 %2...").arg(Msg, name));
-    rows->RunQuery(Pane.DataSQL->text(), limit);
+    if (fromFile) {
+        rows->RunFileQuery(Pane.DataSQL->VirtualFileName());
+    } else {
+        rows->RunQuery(Pane.DataSQL->text(), limit);
+    }
     KeepIfStarted(rows);
 }
 
@@ -276,7 +283,7 @@ QString TDetailsDataBrowser::ObjectName(const TDataRows* Rows) const
 
 void TDetailsDataBrowser::RunQuery()
 {
-    if (Pane.DataSQL->text().trimmed().isEmpty()) {
+    if (!Pane.DataSQL->VirtualMode() && Pane.DataSQL->text().trimmed().isEmpty()) {
         return;
     }
     ShowResultsPanel(true);

@@ -22,6 +22,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -376,6 +378,32 @@ TEST_F(DetailsDataBrowserTest, StepQueryRunsTheRealBatchesOfAScriptWhoseComments
         rows.append(query.value(0).toString() + u'=' + query.value(1).toString());
     }
     EXPECT_EQ(rows, (QStringList{QStringLiteral("1=CATEGORY"), QStringLiteral("3=v3"), QStringLiteral("4=GO")}));
+}
+
+TEST_F(DetailsDataBrowserTest, AScriptFileOpenedPagedRunsFromItsFile)
+{
+    MakeTable(QStringLiteral("filed"), 3);
+    OpenPane();
+    QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("large.sql"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("INSERT INTO filed VALUES (4, 'four');\nDELETE FROM filed WHERE a = 1;\n");
+    file.close();
+    // Opened as a file too large for the editor is opened.
+    Pane->DataSQL->SetVirtualMode(true);
+    Pane->DataSQL->VirtualLoadFromFile(script);
+    // The editor holds no text of its own: the file is what runs.
+    Pane->RunQuery();
+    WaitForLoads();
+    EXPECT_FALSE(Pane->AnyFailedDataRows()) << Pane->mMsg->toPlainText().toStdString();
+    QSqlQuery query(Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT a FROM filed ORDER BY a")));
+    QStringList rows;
+    while (query.next()) {
+        rows.append(query.value(0).toString());
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
 }
 
 TEST_F(DetailsDataBrowserTest, ATableNamedGoDroppedOnTheEditorGivesAQuotedQueryThatRuns)
