@@ -2,6 +2,7 @@
 
 #include "project/layouts.h"
 #include "script/script_manager.h"
+#include "ui/controls/gradient_header.h"
 #include "ui/controls/line_regex_search.h"
 #include "ui/schema/details_data_browser.h"
 #include "ui/controls/sql_editor.h"
@@ -212,6 +213,9 @@ QWidget* TfSchemaDetails::BuildDataPage()
     mMsg->hide();
     vtData = new QTableView(pResults);
     vtData->setObjectName(QStringLiteral("vtData"));
+    auto* dataHeader = new TGradientHeaderView(Qt::Horizontal, vtData);
+    dataHeader->setSectionsClickable(true);
+    vtData->setHorizontalHeader(dataHeader);
     SetUpTable(vtData);
     vtData->setSelectionBehavior(QAbstractItemView::SelectItems);
     vtData->hide();
