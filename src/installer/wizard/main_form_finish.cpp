@@ -75,21 +75,27 @@ void TfMain::RunFinishStep(int Step)
 void TfMain::InstallProgramStep()
 {
     SetFinishRow(rowExecutable, TFinishRow::InProgress, QStringLiteral("Extracting the application"));
+    // The install goes on into the folder recorded before; the row keeps
+    // saying that the chosen one failed.
+    QString folderFailure;
     if (!MC->SetFolder(eAppFolder->text(), QStringLiteral("App Folder"))) {
-        SetFinishRow(rowExecutable, TFinishRow::Failed, MC->Alert());
+        folderFailure = MC->Alert();
+        SetFinishRow(rowExecutable, TFinishRow::Failed, folderFailure);
     }
-    if (!MC->ExtractProgramFile(MC->Settings().AppFolder)) {
-        SetFinishRow(rowExecutable, TFinishRow::Failed, MC->Alert());
+    const QString appFolder = MC->Settings().AppFolder;
+    if (!MC->ExtractProgramFile(appFolder)) {
+        SetFinishRow(rowExecutable, TFinishRow::Failed, folderFailure.isEmpty() ? MC->Alert() : folderFailure + QLatin1Char('\n') + MC->Alert());
         return;
     }
     FProgramInstalled = true;
+    QString done = folderFailure.isEmpty() ? QStringLiteral("App Folder created and Application installed")
+                                           : folderFailure + QStringLiteral("\nThe application was installed in ") + appFolder;
     // What the install could not do besides (the menu entry, the browser
     // runtime) stays in the row.
-    QString done = QStringLiteral("App Folder created and Application installed");
     if (!MC->Warning().isEmpty()) {
         done += QLatin1Char('\n') + MC->Warning();
     }
-    SetFinishRow(rowExecutable, TFinishRow::Done, done);
+    SetFinishRow(rowExecutable, folderFailure.isEmpty() ? TFinishRow::Done : TFinishRow::Warned, done);
 }
 
 void TfMain::ProjectFolderStep()

@@ -20,6 +20,7 @@
 namespace {
 
 const QColor FrameColour(39, 167, 243);
+constexpr int RevertWidth = 64;
 const QString WarningStyle = QStringLiteral("color: #d62d20;");
 
 // Carlito has Calibri's metrics; without it the system font serves.
@@ -60,6 +61,9 @@ TNewButton* Button(const QString& Caption, QWidget* Parent, const QString& Hint 
 {
     auto* button = new TNewButton(Parent);
     button->setText(Caption);
+    button->SetShowCaption(true);
+    button->SetShowFrame(true);
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setToolTip(Hint);
     button->setMinimumSize(86, 30);
     return button;
@@ -187,15 +191,22 @@ QWidget* TfMain::BuildDataFolderPage()
             layout->addWidget(Note(Explain, page));
         }
         auto* row = new QHBoxLayout;
+        row->setSpacing(6);
         Edit = new QLineEdit(page);
         Browse = Button(QStringLiteral("Browse"), page);
         row->addWidget(Edit, 1);
         row->addWidget(Browse);
         if (Revert) {
             *Revert = Button(QStringLiteral("Revert"), page, revertHint);
-            (*Revert)->setMinimumWidth(64);
+            (*Revert)->setFixedWidth(RevertWidth);
+            // Hidden, it keeps its place, so that the edits stay aligned.
+            QSizePolicy keep = (*Revert)->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            (*Revert)->setSizePolicy(keep);
             (*Revert)->hide();
             row->addWidget(*Revert);
+        } else {
+            row->addSpacing(RevertWidth + row->spacing());
         }
         layout->addLayout(row);
     };

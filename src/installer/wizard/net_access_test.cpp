@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <memory>
+
 bool StartNetAccessTest(QObject* Window, const TWebServiceSettings& Service, const TWebProxy& Proxy)
 {
-    // Owned by the window, so that closing it mid-test stops the worker.
-    auto* front = new TWebAccess(Window);
+    // Owned by the window once started, so that closing it mid-test stops
+    // the worker.
+    auto front = std::make_unique<TWebAccess>(Window);
     front->Service = Service;
     front->Proxy = Proxy;
     QPointer<QObject> target(Window);
@@ -21,8 +24,8 @@ bool StartNetAccessTest(QObject* Window, const TWebServiceSettings& Service, con
         Sender->deleteLater();
     };
     if (!front->DetectSQLZarvo()) {
-        delete front;
         return false;
     }
+    static_cast<void>(front.release());
     return true;
 }

@@ -128,8 +128,11 @@ TEST_F(TFinishTest, AFailedApplicationFolderStillTriesTheRecordedOne)
     Form->eAppFolder->setText("/no/such/place/");
     RunFinish();
     EXPECT_EQ(Engine->Calls.mid(1, 2), QStringList({"App Folder", "Extract"}));
-    EXPECT_EQ(RowText(TfMain::rowExecutable), "App Folder created and Application installed");
+    EXPECT_EQ(RowText(TfMain::rowExecutable), "Cannot create the App Folder \"/no/such/place/\"\n"
+                                              "The application was installed in /opt/sqlqrx/");
+    EXPECT_EQ(Form->FinishRows[TfMain::rowExecutable]->Kind(), TFinishRow::Warned);
     EXPECT_TRUE(Form->HadIssue());
+    EXPECT_EQ(Form->lResult->text(), "Installed although check folder locations due to problems.");
 }
 
 TEST_F(TFinishTest, AnEngineWarningStaysInTheApplicationRow)
