@@ -2,6 +2,7 @@
 
 #include "app/web/loopback_peers.h"
 #include "core/qstring_printer.h"
+#include "installer/app_link.h"
 #include "installer/master_config_fixture.h"
 #include "installer/wizard/finish_row.h"
 #include "installer/wizard/wizard_engine.h"
@@ -82,6 +83,7 @@ TEST_F(TWizardInstallTest, ClickingThroughInstallsWhatTheSilentInstallDoes)
     EXPECT_EQ(form.lResult->text(), "SQL QRX has been installed and configured.");
     EXPECT_TRUE(QFileInfo(App() + "bin/sqlqrx").isExecutable());
     const QMap<QString, QByteArray> byWizard = TreeOf(Home());
+    EXPECT_TRUE(byWizard.contains(QDir(Home()).relativeFilePath(AppLinkFileName()))) << "no menu entry";
 
     EmptyFolder(Home());
     ASSERT_TRUE(TreeOf(Home()).isEmpty());
