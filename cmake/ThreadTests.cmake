@@ -18,8 +18,8 @@ set(SQLQRX_THREAD_TEST_MARKS
     TRowPipe TBaseDCEngine TIndexer SaveQueue TThreadSave GlobalSaveList
     SetWorkerSendTimeout TWidgetMessageRouter PostWindowMessage SendWindowMessage
     TControlUnit TLoadThread
-    # the web requests' workers
-    TWebAccess TThreadWeb InstallWebMailSender
+    # the web requests' workers, and the installer wizard's net access test
+    TWebAccess TThreadWeb InstallWebMailSender lTestClick
     # the virtual line store's row count
     TVirtualRowCalculator TVirtualStringList
 )

@@ -4,6 +4,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 const QString FailedToInstallLine = QStringLiteral("SQL QRX failed to install");
@@ -57,6 +59,11 @@ int RunUninstall(TMasterConfig& Engine, QTextStream& Out, QTextStream& Err)
 }
 
 } // namespace
+
+bool HasCommandLineSwitch(const QStringList& Args)
+{
+    return std::any_of(Args.begin(), Args.end(), [](const QString& Arg) { return SwitchOf(Arg) != TSwitch::None; });
+}
 
 std::unique_ptr<TMasterConfig> StartCommandLineConfig(const TMasterConfigFactory& Make, const QString& LinkName,
                                                       const QString& LinkDesc, QTextStream& Out, QTextStream& Err)

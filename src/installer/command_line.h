@@ -24,6 +24,10 @@ using TMasterConfigFactory = std::function<std::unique_ptr<TMasterConfig>()>;
 std::unique_ptr<TMasterConfig> StartCommandLineConfig(const TMasterConfigFactory& Make, const QString& LinkName,
                                                       const QString& LinkDesc, QTextStream& Out, QTextStream& Err);
 
+// Args (without the program's name) hold "/S" or "/U" (RunCommandLine's
+// switches): no window is wanted.
+bool HasCommandLineSwitch(const QStringList& Args);
+
 // Runs the switches of Args (without the program's name) in order: "/S"
 // installs silently, "/U" uninstalls ("-S", "-U", any case); other words are
 // ignored. Console lines go to Out, failures also to Err; it stops at the

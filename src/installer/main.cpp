@@ -4,11 +4,16 @@
 #include "core/core_classes.h"
 #include "core/install_layout.h"
 #include "installer/command_line.h"
+#include "installer/master_config.h"
+#include "installer/wizard/main_form.h"
+#include "installer/wizard/wizard_engine.h"
+#include "installer/wizard/wizard_shell.h"
 #include "model/model_classes.h"
 #include "project/persist/persist_classes.h"
 #include "project/project_layer_classes.h"
 #include "sqltext/sqltext_classes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
@@ -18,7 +23,7 @@ namespace {
 void WriteHelp(QTextStream& Out)
 {
     Out << "Usage: zarvoconfig [/S | /U] [--help] [--version]\n"
-           "Installs and configures SQL QRX for the current user.\n"
+           "Installs and configures SQL QRX for the current user; without a switch it opens the wizard window.\n"
            "  /S         install silently (also -S, any case)\n"
            "  /U         uninstall: the program files and the menu entry; your data stays\n"
            "  --help     show this text\n"
@@ -37,10 +42,41 @@ void RegisterSettingsClasses()
     RegisterProjectLayerClasses();
 }
 
+const QString LinkName = QStringLiteral("sqlqrx.desktop");
+const QString LinkDesc = QStringLiteral("SQL Server + Oracle + MySQL Compare and View tool");
+
+// The window asks for a display; the switches and the help never do.
+bool WantsWindow(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        args << QString::fromLocal8Bit(argv[i]);
+    }
+    return !HasCommandLineSwitch(args) && !args.contains(QLatin1String("--version")) &&
+           !args.contains(QLatin1String("--help")) && !args.contains(QLatin1String("-h"));
+}
+
+int RunWizard(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zarvoconfig"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SQLQRX_VERSION));
+    RegisterSettingsClasses();
+    auto engine = std::make_unique<TMasterConfig>();
+    engine->LinkName = LinkName;
+    engine->LinkDesc = LinkDesc;
+    TfMain window(std::make_unique<TMasterConfigEngine>(std::move(engine)), std::make_unique<TDesktopWizardShell>());
+    window.show();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (WantsWindow(argc, argv)) {
+        return RunWizard(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zarvoconfig"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SQLQRX_VERSION));
@@ -56,14 +92,5 @@ int main(int argc, char** argv)
     }
     RegisterSettingsClasses();
     QTextStream err(stderr);
-    const TCommandLineResult result = RunCommandLine(
-        args, QStringLiteral("sqlqrx.desktop"), QStringLiteral("SQL Server + Oracle + MySQL Compare and View tool"),
-        out, err);
-    if (result.Handled) {
-        return result.ExitCode;
-    }
-    // The wizard window is not part of this build yet.
-    err << "zarvoconfig: the configuration wizard is not available in this build; "
-           "use /S to install or /U to uninstall (see --help).\n";
-    return 1;
+    return RunCommandLine(args, LinkName, LinkDesc, out, err).ExitCode;
 }

@@ -125,6 +125,8 @@ enum : quint32 {
     // dialog's are sent to the dimmer or the dialog itself, never broadcast.
     WM_DIMMER_CLOSE = 12024,
     WM_DIMMER_RESIZED = 12025,
+    // The installer's net access test ended: first 1 when the site answered.
+    WM_NET_TEST_RESULT = 12049,
     // First the web request kind, negated on failure; second the reply text.
     WM_WEB_RETURNED = 12050,
     WM_EMAIL_DONE = 12052,

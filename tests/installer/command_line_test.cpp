@@ -42,6 +42,8 @@ class CommandLineSwitchTest : public CommandLineTest, public ::testing::WithPara
 TEST_P(CommandLineSwitchTest, InstallsOnlyForTheInstallSwitch)
 {
     const SwitchCase& c = GetParam();
+    // zarvoconfig opens its window exactly when the command line handles nothing.
+    EXPECT_EQ(HasCommandLineSwitch(c.Args), c.Handled);
     const TCommandLineResult result = Run(c.Args);
     EXPECT_EQ(result.Handled, c.Handled);
     EXPECT_EQ(result.ExitCode, 0) << Out.toStdString();
