@@ -381,4 +381,22 @@ TEST_F(TUninstallTest, WebButtonAndDocumentLinksOpenTheBrowser)
     EXPECT_EQ(Shell->Opened.last(), "https://example.com/terms");
 }
 
+// Saves each page as it shows, for a look at the window: set SQLQRX_GRAB_DIR.
+TEST_F(TPageFlowTest, RendersEachPageForALook)
+{
+    const QByteArray folder = qgetenv("SQLQRX_GRAB_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "set SQLQRX_GRAB_DIR to look at the pages";
+    }
+    Open();
+    for (int page = TfMain::pgReleaseNotes; page <= TfMain::pgFinish; ++page) {
+        if (page == TfMain::pgFinish) {
+            RunFinish();
+        } else if (page > TfMain::pgReleaseNotes) {
+            GoTo(page);
+        }
+        Form->grab().save(QStringLiteral("%1/wizard_page_%2.png").arg(QString::fromLocal8Bit(folder)).arg(page));
+    }
+}
+
 } // namespace main_form_test
