@@ -1,10 +1,11 @@
 #include "ui/data/script_messages_view.h"
 
+#include "ui/controls/control_test_support.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 
@@ -33,11 +34,8 @@ void SendKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoM
 
 void Click(QWidget* Viewport, QPoint At, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
 {
-    const QPointF Global = Viewport->mapToGlobal(QPointF(At));
-    QMouseEvent Press(QEvent::MouseButtonPress, QPointF(At), Global, Qt::LeftButton, Qt::LeftButton, Modifiers);
-    QCoreApplication::sendEvent(Viewport, &Press);
-    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(At), Global, Qt::LeftButton, Qt::NoButton, Modifiers);
-    QCoreApplication::sendEvent(Viewport, &Release);
+    SendMouse(*Viewport, QEvent::MouseButtonPress, At, Modifiers);
+    SendMouse(*Viewport, QEvent::MouseButtonRelease, At, Modifiers);
 }
 
 class ScriptMessagesViewTest : public ::testing::Test {
