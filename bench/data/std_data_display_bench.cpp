@@ -19,6 +19,7 @@
 #include "ui/controls/sql_editor.h"
 #include "ui/controls/virtual_string_list.h"
 #include "ui/data/result_rows.h"
+#include "ui/data/script_messages_view.h"
 #include "ui/data/std_data_display.h"
 
 #include <QAbstractItemModel>
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>

@@ -33,8 +33,12 @@ struct TTextHeader {
 };
 
 // The default page size, and the one for word wrap, whose rows cost more.
-inline constexpr qint64 kVirtualPageSize = 0x200000;
-inline constexpr qint64 kVirtualWrapPageSize = 0x80000;
+// The store holds four pages as text (the window, the pages on either side
+// and the cache page), so the page is kept small against the file: 128 KiB
+// keeps a script of 100 MB showing in a few megabytes, and the counting
+// thread still reads the file in large enough pieces.
+inline constexpr qint64 kVirtualPageSize = 0x20000;
+inline constexpr qint64 kVirtualWrapPageSize = 0x8000;
 // A first page sized to the screen: bytes read per row wanted (rows of
 // scripts are mostly shorter), and the least it reads.
 inline constexpr qint64 kVirtualFirstPageRowBytes = 256;

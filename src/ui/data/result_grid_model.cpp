@@ -37,6 +37,12 @@ void TResultGridModel::ShowNewRows()
         SetRows(FRows);
         return;
     }
+    if (FColumns == 0) {
+        // No select has brought its header: a script's messages are passed
+        // over unread, and the header's arrival reads every row again.
+        FScanned = Kept;
+        return;
+    }
     std::vector<int> Added;
     for (int Index = FScanned; Index < Kept; ++Index) {
         if (FRows->Row(Index)->Status == dsRow)

@@ -119,6 +119,15 @@ int TScriptMessagesModel::ImageIndexOf(bool ErrorRow)
     return ErrorRow ? ScriptMessagesErrorImage : ScriptMessagesInfoImage;
 }
 
+QIcon TScriptMessagesModel::IconOf(bool ErrorRow) const
+{
+    // Made once: every paint of every row asks for one of the two.
+    QIcon& Icon = FIcons[ErrorRow ? 1 : 0];
+    if (Icon.isNull())
+        Icon = QIcon(QPixmap::fromImage(ImgMgr().plSmall()->Image(ImageIndexOf(ErrorRow))));
+    return Icon;
+}
+
 QVariant TScriptMessagesModel::data(const QModelIndex& Index, int Role) const
 {
     const TRowData* Shown = Index.isValid() ? MessageRow(Index.row()) : nullptr;
@@ -132,10 +141,8 @@ QVariant TScriptMessagesModel::data(const QModelIndex& Index, int Role) const
         Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return Text;
     }
-    case Qt::DecorationRole: {
-        const bool ErrorRow = Row.ColData.size() >= 2 && Row.ColData.View(1) == u"1";
-        return QIcon(QPixmap::fromImage(ImgMgr().plSmall()->Image(ImageIndexOf(ErrorRow))));
-    }
+    case Qt::DecorationRole:
+        return IconOf(Row.ColData.size() >= 2 && Row.ColData.View(1) == u"1");
     default:
         return {};
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QIcon>
 
+#include <array>
 #include <vector>
 
 struct TRowData;
@@ -46,6 +48,7 @@ public:
 
 private:
     void TakeRowsFrom(int First);
+    QIcon IconOf(bool ErrorRow) const;
     const std::vector<int>& ShownRows() const { return FOnlyErrors ? FErrorRows : FMessageRows; }
 
     const TResultRows* FRows = nullptr;
@@ -57,6 +60,8 @@ private:
     std::vector<int> FMessageRows;
     std::vector<int> FErrorRows;
     int FShownCount = 0;
+    // The information and error images, made on first use.
+    mutable std::array<QIcon, 2> FIcons;
 };
 
 // The error count caption after one more error: the words "Errors" and

@@ -10,6 +10,7 @@
 #include "ui/data/result_grid_model.h"
 #include "ui/data/result_rows.h"
 #include "ui/data/script_messages_model.h"
+#include "ui/data/script_messages_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -223,17 +223,13 @@ void TfStdDataDisplay::BuildResultPanel()
     Bar->addWidget(FbActions);
 
     FMessages = new TScriptMessagesModel(this);
-    FvtResults = new QTreeView(FpResult);
+    FvtResults = new TScriptMessagesView(FpResult);
     FvtResults->setObjectName(QStringLiteral("vtResults"));
     FvtResults->setModel(FMessages);
-    FvtResults->setRootIsDecorated(false);
-    FvtResults->setWordWrap(true);
-    FvtResults->setUniformRowHeights(false);
     FvtResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FvtResults->setContextMenuPolicy(Qt::CustomContextMenu);
-    FvtResults->header()->setStretchLastSection(true);
     FvtResults->installEventFilter(this);
-    connect(FvtResults, &QTreeView::doubleClicked, this, [this](const QModelIndex& Index) { GotoMessageLine(Index); });
+    connect(FvtResults, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& Index) { GotoMessageLine(Index); });
     FpEmpty = new QLabel(QStringLiteral("There are no errors"), FvtResults);
     FpEmpty->setObjectName(QStringLiteral("pEmpty"));
     FpEmpty->setAlignment(Qt::AlignCenter);
@@ -298,13 +294,13 @@ void TfStdDataDisplay::BuildDataActions()
     FvtResults->addAction(CopySelection);
     QAction* SaveHtml = FpopDataActions->addAction(QStringLiteral("Save As HTML"));
     QAction* SaveText = FpopDataActions->addAction(QStringLiteral("Save as Text"));
-    connect(SelectAll, &QAction::triggered, FvtResults, &QTreeView::selectAll);
+    connect(SelectAll, &QAction::triggered, FvtResults, &QAbstractItemView::selectAll);
     connect(CopySelection, &QAction::triggered, this, [this] { CopySelectedMessages(); });
     connect(SaveHtml, &QAction::triggered, this, [this] { SaveMessagesAs(ssHTML); });
     connect(SaveText, &QAction::triggered, this, [this] { SaveMessagesAs(ssText); });
     FbActions->setMenu(FpopDataActions);
     FbActions->setPopupMode(QToolButton::InstantPopup);
-    connect(FvtResults, &QTreeView::customContextMenuRequested, this,
+    connect(FvtResults, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& At) { FpopDataActions->popup(FvtResults->viewport()->mapToGlobal(At)); });
 }
 

@@ -20,13 +20,13 @@ class QSplitter;
 class QTableView;
 class QTimer;
 class QToolButton;
-class QTreeView;
 class QsciPrinter;
 class TProjectListItem;
 class TResultGridModel;
 class TResultRows;
 class TSchema;
 class TScriptMessagesModel;
+class TScriptMessagesView;
 class TSQLEditor;
 
 // The display that shows a SQL script in the editor and, once it runs, the
@@ -145,7 +145,7 @@ public:
     QLabel* lErrCount() const { return FlErrCount; }
     QToolButton* bErrFilter() const { return FbErrFilter; }
     QLineEdit* eDataFind() const { return FeDataFind; }
-    QTreeView* vtResults() const { return FvtResults; }
+    TScriptMessagesView* vtResults() const { return FvtResults; }
     QTableView* vtData() const { return FvtData; }
     QLabel* pEmpty() const { return FpEmpty; }
     QProgressBar* PB() const { return FPB; }
@@ -235,7 +235,7 @@ private:
     QToolButton* FbActions = nullptr;
     QMenu* FpopDataActions = nullptr;
     QSplitter* FResultSplit = nullptr;
-    QTreeView* FvtResults = nullptr;
+    TScriptMessagesView* FvtResults = nullptr;
     QTableView* FvtData = nullptr;
     QLabel* FpEmpty = nullptr;
     QProgressBar* FPB = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/controls/sql_editor.h"
 #include "ui/data/result_rows.h"
 #include "ui/data/script_messages_model.h"
+#include "ui/data/script_messages_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <algorithm>
 #include <vector>

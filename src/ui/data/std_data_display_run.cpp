@@ -17,6 +17,7 @@
 #include "ui/data/result_grid_model.h"
 #include "ui/data/result_rows.h"
 #include "ui/data/script_messages_model.h"
+#include "ui/data/script_messages_view.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,7 +26,6 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <exception>
 
@@ -34,8 +34,6 @@ namespace {
 constexpr int StdDataDisplayRunNoteMs = 10000;
 // Errors after which a run is asked to stop.
 constexpr int StdDataDisplayMaxErrors = 10000;
-// Above this many rows variable row heights cost too much while rows arrive.
-constexpr int StdDataDisplayVariableHeightRows = 1000;
 // How often the progress of an unattended run is reported.
 constexpr int StdDataDisplayRowProgressStep = 200;
 constexpr int StdDataDisplayTaskProgressStep = 20;
@@ -153,18 +151,15 @@ void TfStdDataDisplay::LockResultPanel(bool Lock)
 void TfStdDataDisplay::ScriptRowUpdate(const QString& Msg, int RowsProcessed, TDataStatus& Status, void* PtrRowData)
 {
     Q_UNUSED(Msg);
+    Q_UNUSED(RowsProcessed);
     if (FDestroying)
         return;
-    if (FMessages->rowCount() == 0)
-        FvtResults->setUniformRowHeights(true);
     const auto* Row = static_cast<const TRowData*>(PtrRowData);
     if (Row && Row->Status == dsError) {
         FlErrCount->setText(NextErrorCaption(FlErrCount->text(), FErrorCount));
         if (FErrorCount > StdDataDisplayMaxErrors)
             Status = dsPleaseStop;
     }
-    if (RowsProcessed > StdDataDisplayVariableHeightRows)
-        FvtResults->setUniformRowHeights(true);
     // A model and view update per row would cost many times the row itself:
     // the lists take the rows in batches.
     if (!FtimerRows->isActive())
@@ -266,7 +261,6 @@ void TfStdDataDisplay::EndRun(bool Stopped)
     if (FDestroying)
         return;
     FRunning = false;
-    FvtResults->setUniformRowHeights(false);
     ShowPendingRows();
     FvtResults->scrollToBottom();
     LockResultPanel(false);

@@ -7,6 +7,7 @@
 #include "model/schema.h"
 #include "project/project_list_item.h"
 #include "project/server_connections.h"
+#include "ui/data/script_messages_view.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 

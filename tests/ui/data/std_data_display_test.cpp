@@ -12,6 +12,7 @@
 #include "project/window_messages.h"
 #include "ui/controls/sql_editor.h"
 #include "ui/data/result_rows.h"
+#include "ui/data/script_messages_view.h"
 #include "scripted_query_worker.h"
 
 #include <QAbstractItemModel>
@@ -30,7 +31,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -304,7 +304,7 @@ TEST_F(StdDataDisplayTest, AStoppedRunIsNotedInTheCompletionLog)
 TEST_F(StdDataDisplayTest, DoubleClickOrEnterOnAnErrorGoesToItsLine)
 {
     Run({ErrorReport(12), TReport{dsPrint, QStringLiteral("no line here")}});
-    QTreeView* List = Display->vtResults();
+    TScriptMessagesView* List = Display->vtResults();
     const QModelIndex Error = List->model()->index(0, 0);
     ASSERT_TRUE(Error.data().toString().contains(QStringLiteral("(Line:12)")));
     Display->DataSQL()->setCursorPosition(0, 0);
@@ -364,6 +364,35 @@ TEST_F(StdDataDisplayTest, ASelectFillsTheGridWithItsHeaderAndKeepsItOutOfTheMes
     EXPECT_EQ(Grid->model()->index(0, 1).data().toString(), QStringLiteral("<b>a</b>"));
     EXPECT_EQ(Grid->model()->index(1, 0).data().toString(), QStringLiteral("2"));
     EXPECT_EQ(ShownMessages(), QStringList{QStringLiteral("*** Script completed ***")});
+}
+
+TEST_F(StdDataDisplayTest, ASelectAfterShownMessagesStillFillsTheGrid)
+{
+    Run({ExecutedReport(1)});
+    TResultRows* Runner = Display->ActiveDataRows();
+    const auto Hand = [Runner](void* Data, TDataStatus Status) { Runner->LoadData(Data, QString(), Status, 0); };
+    auto Note = std::make_unique<TRowData>();
+    Note->ColData = {TColData{QStringLiteral("before the select")}, TColData{QStringLiteral("0")}};
+    Note->Status = dsPrint;
+    Hand(Note.release(), dsPrint);
+    Display->ShowPendingRows();
+
+    // The select's header and rows come after the list took the note.
+    auto Header = std::make_unique<TRowHeader>();
+    Header->ColHeader.resize(1);
+    Header->ColHeader[0].ColName = QStringLiteral("id");
+    Hand(Header.release(), dsHeader);
+    for (const char* Value : {"7", "8"}) {
+        auto Row = std::make_unique<TRowData>();
+        Row->ColData = {TColData{QString::fromLatin1(Value)}};
+        Hand(Row.release(), dsRow);
+    }
+    Display->ShowPendingRows();
+    const QAbstractItemModel* Grid = Display->vtData()->model();
+    ASSERT_EQ(Grid->rowCount(), 2);
+    EXPECT_EQ(Grid->index(0, 0).data().toString(), QStringLiteral("7"));
+    EXPECT_EQ(Grid->index(1, 0).data().toString(), QStringLiteral("8"));
+    EXPECT_TRUE(ShownMessages().contains(QStringLiteral("before the select")));
 }
 
 TEST_F(StdDataDisplayTest, RowsHandedOverOneByOneReachTheListInOneUpdate)
