@@ -592,10 +592,9 @@ void TLoadThread::HandRowBatch()
 
 void TLoadThread::AwaitRowBatch()
 {
-    if (!FRowBatchCall.Pending())
-        return;
-    (void)FRowBatchCall.Wait([this] { return GiveUpCallback(); });
-    // The rows no receiver took.
+    if (FRowBatchCall.Pending())
+        (void)FRowBatchCall.Wait([this] { return GiveUpCallback(); });
+    // The rows no receiver took, or all of a batch given up.
     FRowBatchSent.clear();
 }
 
