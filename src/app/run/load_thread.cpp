@@ -27,11 +27,6 @@ constexpr int LoadThreadStartCheckpoint = 4101;
 constexpr int LoadThreadWorkDoneCheckpoint = 4102;
 constexpr int LoadThreadEndCheckpoint = 4104;
 constexpr int LoadThreadOraProbeFailedCheckpoint = 4105;
-// A select's rows go to the main thread in batches of at most this many, so
-// that a large result does not pay one thread hand-over per row ...
-constexpr size_t LoadThreadRowBatchSize = 512;
-// ... and a batch older than this (ms) goes with the next row that comes.
-constexpr qint64 LoadThreadRowBatchMs = 100;
 
 // The Oracle client is probed once per process, by the first Oracle worker.
 std::mutex LoadThreadOraProbeLock;
@@ -252,12 +247,14 @@ void TLoadThread::Execute()
         MakeLiveConnections();
         ProbeOracleClient();
         FReturnValue = RunWork();
-        // Rows of a run that ended without its complete report.
-        HandRowBatch();
     } catch (const std::runtime_error& E) {
+        // Rows still on their way read the message: it is set after them.
+        FlushRowBatch();
         FErrorMsg = QString::fromUtf8(E.what());
         FReturnValue = 0;
     }
+    // Rows of a run that ended without its complete report.
+    FlushRowBatch();
     // Every command's end, whichever way it went.
     MoveWorkTraces();
     LogCheckpoint(THLog, LoadThreadWorkDoneCheckpoint);
@@ -533,24 +530,27 @@ void TLoadThread::AttachDataRelays(TBasePhysicalConnect& Connect)
     const auto Quiet = [Source] { return Source->GetStopDataLoad() || Source->DataLoadFailed(); };
     Connect.OnDataLoad = [this, Quiet](QObject*, PRowData Row, int RowsProcessed, TDataStatus& Status) {
         std::unique_ptr<TRowData> Owned(Row);
-        // A failure reaches the receiver even after a stop.
-        if (Status != dsError && Quiet())
-            return;
         // A select's rows after its first wait for their batch: the
         // connection reads no answer from a row (a stop reaches it through
         // its stop flag). The first row after any other report goes over at
         // once, so a result shows as soon as it starts.
         if (Status == dsRow && FRowFollowsRow) {
-            BatchRow(std::move(Owned), RowsProcessed);
+            if (!Quiet())
+                BatchRow(std::move(Owned), RowsProcessed);
             return;
         }
-        HandRowBatch();
+        // The rows on their way go first: a stop answered to one of them
+        // silences this report.
+        FlushRowBatch();
+        // A failure reaches the receiver even after a stop.
+        if (Status != dsError && Quiet())
+            return;
         FRowFollowsRow = Status == dsRow;
         DoData({std::move(Owned), nullptr}, Status, RowsProcessed);
     };
     Connect.OnDataHeader = [this, Quiet](QObject*, PHeaderData Header, TDataStatus& Status) {
         std::unique_ptr<TRowHeader> Owned(Header);
-        HandRowBatch();
+        FlushRowBatch();
         FRowFollowsRow = false;
         if (Quiet())
             return;
@@ -558,7 +558,7 @@ void TLoadThread::AttachDataRelays(TBasePhysicalConnect& Connect)
         DoData({nullptr, std::move(Owned)}, Status, 0);
     };
     Connect.OnDataComplete = [this, Quiet](QObject*, int RowsProcessed, TDataStatus& Status, void*) {
-        HandRowBatch();
+        FlushRowBatch();
         FRowFollowsRow = false;
         Status = Quiet() ? dsStopped : dsDone;
         DoData({}, Status, RowsProcessed);
@@ -571,7 +571,7 @@ void TLoadThread::BatchRow(std::unique_ptr<TRowData> Row, int RowsProcessed)
     if (FRowBatch.empty())
         FRowBatchStart = Now;
     FRowBatch.push_back({std::move(Row), RowsProcessed});
-    if (FRowBatch.size() >= LoadThreadRowBatchSize || Now - FRowBatchStart >= LoadThreadRowBatchMs)
+    if (FRowBatch.size() >= RowBatchMaxRows || Now - FRowBatchStart >= RowBatchMaxAgeMs)
         HandRowBatch();
 }
 
@@ -579,21 +579,69 @@ void TLoadThread::HandRowBatch()
 {
     if (FRowBatch.empty())
         return;
-    std::vector<TBatchedRow> Batch;
-    Batch.swap(FRowBatch);
-    if (Terminated())
+    AwaitRowBatch();
+    // The emptied vector of the last batch keeps its room for the next.
+    FRowBatchSent.swap(FRowBatch);
+    FRowBatch.reserve(RowBatchMaxRows);
+    if (Terminated()) {
+        FRowBatchSent.clear();
         return;
-    // One hand-over for the whole batch: on the main thread each row then
-    // goes through DoData as it would alone, in order, and a receiver's
-    // stop answer ends the batch there, as it ends the select.
-    CallOnMainThread(
-        [&] {
-            for (TBatchedRow& Item : Batch) {
-                if (FStop || Terminated())
-                    return;
-                TDataStatus Status = dsRow;
-                DoData({std::move(Item.Row), nullptr}, Status, Item.RowsProcessed);
-            }
-        },
-        [this] { return GiveUpCallback(); });
+    }
+    FRowBatchCall = TStartedMainCall::Start([this] { DeliverRowBatch(FRowBatchSent); });
+}
+
+void TLoadThread::AwaitRowBatch()
+{
+    if (FRowBatchCall.Pending())
+        (void)FRowBatchCall.Wait([this] { return GiveUpCallback(); });
+    // The rows no receiver took, or all of a batch given up.
+    FRowBatchSent.clear();
+}
+
+void TLoadThread::FlushRowBatch()
+{
+    HandRowBatch();
+    AwaitRowBatch();
+}
+
+void TLoadThread::DeliverRowBatch(TRowBatch& Batch)
+{
+    if (FStop || Terminated() || DeliverWholeBatch(Batch) != TCallOutcome::NoMethod)
+        return;
+    // Each row goes through DoData as it would alone, in order, and a
+    // receiver's stop answer ends the batch there, as it ends the select.
+    for (TBatchedRow& Item : Batch) {
+        if (FStop || Terminated())
+            return;
+        TDataStatus Status = dsRow;
+        DoData({std::move(Item.Row), nullptr}, Status, Item.RowsProcessed);
+    }
+}
+
+TLoadThread::TCallOutcome TLoadThread::DeliverWholeBatch(TRowBatch& Batch)
+{
+    // Rows go whole only to a sole receiver: with several, each row would
+    // have to reach all of them, as DoData hands it.
+    const TEventRec* RowRecord = nullptr;
+    for (const TEventRec& Record : Events) {
+        if (Record.EventType != etiLoadData)
+            continue;
+        if (RowRecord)
+            return TCallOutcome::NoMethod;
+        RowRecord = &Record;
+    }
+    if (!RowRecord)
+        return TCallOutcome::NoMethod;
+    TEventRec BatchRecord = *RowRecord;
+    BatchRecord.EventName += QLatin1String(RowBatchCallbackSuffix);
+    TDataStatus Status = dsRow;
+    const TCallOutcome Outcome = CallReceiver(BatchRecord, 2, [&](QObject* Receiver, const QMetaMethod& Method) {
+        void* Rows = &Batch;
+        InvokeCallback(Receiver, Method, {&Rows, &Status});
+    });
+    if (Outcome == TCallOutcome::Called && Status == dsPleaseStop) {
+        FStop = true;
+        StopDataLoad();
+    }
+    return Outcome;
 }

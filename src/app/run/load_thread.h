@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/run/row_batch.h"
+#include "app/run/started_main_call.h"
 #include "core/run_control.h"
 #include "datacompare/dc_engine.h"
 #include "model/data_rows.h"
@@ -67,7 +69,10 @@ class TickClock;
 // frees them. The alert list handed with esPassingAlerts, the schema name
 // list of etiSchemaList and the notes of etiGenDataScript stay the worker's:
 // the receiver reads them during the call. The row or header of an
-// etiLoadData call belongs to the receiver of the first record called.
+// etiLoadData call belongs to the receiver of the first record called. A
+// select's rows after its first go over in batches: a sole etiLoadData
+// record whose receiver also has the batch method (row_batch.h) takes each
+// batch in one call, any other receiver row by row.
 // The pause of a data comparison hands Tables (the tables with their states)
 // with dsBreakList and again with dsBreakInfo; a receiver that answers
 // dsExecute has its changes applied to the comparison.
@@ -234,10 +239,19 @@ private:
     int RunPause(const TEventRec& Record, QString& Text, int Status, int CurPos, int Total);
     bool WaitForRestart();
     // A select's row kept for the next batch, which is handed over when it
-    // is full or old enough; HandRowBatch hands over what is kept (before
-    // any other report, so the order holds).
+    // is full or old enough. HandRowBatch hands over what is kept without
+    // waiting, so that the worker reads the next batch while the main
+    // thread takes this one; AwaitRowBatch waits until the batch handed
+    // over is taken (at most one is ever on its way). FlushRowBatch does
+    // both: before any other report, so the order holds, and before the
+    // worker reads or writes what the main thread's batch call touches.
     void BatchRow(std::unique_ptr<TRowData> Row, int RowsProcessed);
     void HandRowBatch();
+    void AwaitRowBatch();
+    void FlushRowBatch();
+    // On the main thread: the batch to the receivers, whole or row by row.
+    void DeliverRowBatch(TRowBatch& Batch);
+    TCallOutcome DeliverWholeBatch(TRowBatch& Batch);
     bool StopAsked() const { return FTerminated.load() || FStopAsked.load(); }
 
     std::shared_ptr<TWorkerFactory> FFactory;
@@ -257,11 +271,10 @@ private:
     };
     std::vector<TFoundCallback> FFoundCallbacks;
     qint64 FMsgStartTime = 0;
-    struct TBatchedRow {
-        std::unique_ptr<TRowData> Row;
-        int RowsProcessed = 0;
-    };
-    std::vector<TBatchedRow> FRowBatch;
+    TRowBatch FRowBatch;
+    // The batch on its way to the main thread and its call.
+    TRowBatch FRowBatchSent;
+    TStartedMainCall FRowBatchCall;
     qint64 FRowBatchStart = 0;
     bool FRowFollowsRow = false;   // the last report was a select's row
 

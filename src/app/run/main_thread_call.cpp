@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -34,16 +35,17 @@ void RunOneMainCallJob()
     job();
 }
 
+} // namespace
+
 // The state of one call, shared by the worker and the main thread so that a
 // call the worker gave up can still be taken off the queue safely.
-struct TMainCallState {
+struct TStartedMainCall::TState {
     enum TStage { Waiting, Running, Done, Abandoned };
     std::mutex Lock;
     std::condition_variable Changed;
     TStage Stage = Waiting;
+    std::chrono::steady_clock::time_point Deadline;
 };
-
-} // namespace
 
 bool OnMainThread()
 {
@@ -77,29 +79,43 @@ bool CallOnMainThread(const std::function<void()>& Call, const std::function<boo
         Call();
         return true;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (GiveUp && GiveUp()))
+    if (!QCoreApplication::instance() || (GiveUp && GiveUp()))
         return false;
+    // The worker waits for the end, so the call may refer to its locals.
+    return TStartedMainCall::Start([&Call] { Call(); }).Wait(GiveUp);
+}
 
-    auto state = std::make_shared<TMainCallState>();
+TStartedMainCall TStartedMainCall::Start(std::function<void()> Call)
+{
+    TStartedMainCall Started;
+    if (OnMainThread()) {
+        Call();
+        Started.FRanAtOnce = true;
+        return Started;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return Started;
+    auto state = std::make_shared<TState>();
+    state->Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(MainCallStartTimeoutMs.load());
     {
         // The wake-up is posted under the lock: Qt makes its functor here and
         // frees it on the main thread after RunOneMainCallJob took the lock.
         const std::lock_guard lock(MainCallJobsLock);
-        MainCallJobs.push_back([state, &Call] {
+        MainCallJobs.push_back([state, Call = std::move(Call)] {
             {
                 const std::lock_guard stageLock(state->Lock);
-                if (state->Stage == TMainCallState::Abandoned)
+                if (state->Stage == TState::Abandoned)
                     return;
-                state->Stage = TMainCallState::Running;
+                state->Stage = TState::Running;
             }
             // The worker waits for the end whatever happens in the call.
             struct TMarkDone {
-                TMainCallState& State;
+                TState& State;
                 ~TMarkDone()
                 {
                     const std::lock_guard stageLock(State.Lock);
-                    State.Stage = TMainCallState::Done;
+                    State.Stage = TState::Done;
                     State.Changed.notify_all();
                 }
             } markDone{*state};
@@ -107,19 +123,26 @@ bool CallOnMainThread(const std::function<void()>& Call, const std::function<boo
         });
         QMetaObject::invokeMethod(app, [] { RunOneMainCallJob(); }, Qt::QueuedConnection);
     }
+    Started.FState = std::move(state);
+    return Started;
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(MainCallStartTimeoutMs.load());
+bool TStartedMainCall::Wait(const std::function<bool()>& GiveUp)
+{
+    const std::shared_ptr<TState> state = std::exchange(FState, nullptr);
+    if (!state)
+        return std::exchange(FRanAtOnce, false);
     std::unique_lock lock(state->Lock);
     // Short steps, so that a stop or the closing application is seen soon.
-    while (state->Stage == TMainCallState::Waiting && std::chrono::steady_clock::now() < deadline
+    while (state->Stage == TState::Waiting && std::chrono::steady_clock::now() < state->Deadline
         && !(GiveUp && GiveUp())) {
         state->Changed.wait_until(
-            lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+            lock, std::min(state->Deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
     }
-    if (state->Stage == TMainCallState::Waiting) {
-        state->Stage = TMainCallState::Abandoned;
+    if (state->Stage == TState::Waiting) {
+        state->Stage = TState::Abandoned;
         return false;
     }
-    state->Changed.wait(lock, [&] { return state->Stage == TMainCallState::Done; });
+    state->Changed.wait(lock, [&] { return state->Stage == TState::Done; });
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/run/started_main_call.h"
+
 #include <functional>
 
 // A worker's synchronisation call: Call runs on the main thread while the

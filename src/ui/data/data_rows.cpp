@@ -1,6 +1,7 @@
 #include "ui/data/data_rows.h"
 
 #include "app/run/control_unit.h"
+#include "app/run/row_batch.h"
 #include "project/connection.h"
 #include "project/project.h"
 #include "project/project_list_item.h"
@@ -230,6 +231,14 @@ void TDataRows::KeepRow(std::unique_ptr<TRowData> Row)
     FRowList.push_back(std::move(Row));
     if (RowCount() == kFirstUpdateRows && OnRowUpdate)
         OnRowUpdate(this);
+}
+
+void TDataRows::LoadDataBatch(void* Rows, TDataStatus& Status)
+{
+    Status = ForEachBatchedRow(*static_cast<TRowBatch*>(Rows),
+        [this](std::unique_ptr<TRowData> Row, int RowsProcessed, TDataStatus& RowStatus) {
+            LoadData(Row.release(), QString(), RowStatus, RowsProcessed);
+        });
 }
 
 void TDataRows::LoadDataMsgEvent(QString& /*Msg*/, int /*CurRec*/, int /*TotalRec*/, TDataStatus& /*Status*/,

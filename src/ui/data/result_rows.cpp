@@ -1,6 +1,7 @@
 #include "ui/data/result_rows.h"
 
 #include "app/run/control_unit.h"
+#include "app/run/row_batch.h"
 #include "core/format_invariant.h"
 #include "project/connection.h"
 #include "project/dc_project.h"
@@ -172,6 +173,14 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
     }
     if (FStopLoad || AppClosing.load())
         Status = dsPleaseStop;
+}
+
+void TResultRows::LoadDataBatch(void* Rows, TDataStatus& Status)
+{
+    Status = ForEachBatchedRow(*static_cast<TRowBatch*>(Rows),
+        [this](std::unique_ptr<TRowData> Row, int RowsProcessed, TDataStatus& RowStatus) {
+            LoadData(Row.release(), QString(), RowStatus, RowsProcessed);
+        });
 }
 
 void TResultRows::LoadDataMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int RowsProcessed,

@@ -58,6 +58,9 @@ public:
     // The worker's callbacks, found by these names. Data is a TRowHeader for
     // dsHeader and a TRowData otherwise (or nullptr); the runner owns it.
     Q_INVOKABLE void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
+    // A select's rows after its first, a TRowBatch (app/run/row_batch.h) at a
+    // time: each as LoadData takes it.
+    Q_INVOKABLE void LoadDataBatch(void* Rows, TDataStatus& Status);
     Q_INVOKABLE void LoadDataMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status,
         int RowsProcessed, int ProjectItemID, TBreakTables& Tables);
 

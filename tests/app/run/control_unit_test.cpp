@@ -20,12 +20,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <numeric>
+#include <optional>
 #include <set>
 #include <thread>
 
 namespace control_unit_test {
 
 using run_test::ProcessUntil;
+using run_test::TBatchRecordingReceiver;
 using run_test::TFakeFactory;
 using run_test::TGate;
 using run_test::TRecordingReceiver;
@@ -354,15 +359,21 @@ TEST_F(ControlUnitTest, ReceiverAskingToStopEndsTheQuery)
 
 // A select of many rows with a notice in the middle, through the worker's
 // row relays: the rows travel in batches, which must keep their order, put
-// the notice where it came, and end at the row the receiver answers a stop.
-class RowRelayTest : public ControlUnitTest {
+// the notice where it came, and end at the row the receiver answers a stop,
+// whether the receiver takes them row by row or a batch at a time.
+struct TRowRelayCase {
+    const char* Name;
+    bool ByBatch;
+};
+
+class RowRelayTest : public ControlUnitTest, public ::testing::WithParamInterface<TRowRelayCase> {
 protected:
     static constexpr int RowsBeforeNotice = 1500;
     static constexpr int RowsAfterNotice = 300;
 
     RowRelayTest()
     {
-        Factory->Work = [](TLoadThread& W) {
+        Factory->Work = [this](TLoadThread& W) {
             TBasePhysicalConnect& Connect = *W.PhysicalConnect();
             W.AttachDataRelays(Connect);
             int Number = 0;
@@ -372,6 +383,7 @@ protected:
                     Data->ColData = {TColData{QStringLiteral("row %1").arg(++Number)}};
                     TDataStatus Status = dsRow;
                     Connect.OnDataLoad(&Connect, Data.release(), Number, Status);
+                    Produced = Number;
                 }
             };
             Rows(RowsBeforeNotice);
@@ -386,11 +398,19 @@ protected:
         };
     }
 
+    TRecordingReceiver& Rows() { return GetParam().ByBatch ? BatchReceiver : Receiver; }
+
+    TLoadThread* StartSelect()
+    {
+        EXPECT_TRUE(Control->Command(taLoadData, &Item, One(etiLoadData, "OnData"), &Applier, &Rows(), &Connection));
+        return Control->LoaderThread();
+    }
+
     // The first column of every call, in order.
-    QStringList Received() const
+    QStringList Received()
     {
         QStringList Texts;
-        for (const auto& Call : Receiver.CallsOf(QStringLiteral("OnData")))
+        for (const auto& Call : Rows().CallsOf(QStringLiteral("OnData")))
             Texts.append(Call.Args.front());
         return Texts;
     }
@@ -402,32 +422,77 @@ protected:
             Texts.append(QStringLiteral("row %1").arg(Row));
         return Texts;
     }
+
+    TBatchRecordingReceiver BatchReceiver;
+    // The rows the worker has handed to its relay so far.
+    std::atomic<int> Produced{0};
 };
 
-TEST_F(RowRelayTest, RowsAndNoticeArriveInOrderAndTheRunEnds)
+TEST_P(RowRelayTest, RowsAndNoticeArriveInOrderAndTheRunEnds)
 {
-    TLoadThread* Worker = Start(taLoadData, One(etiLoadData, "OnData"));
+    TLoadThread* Worker = StartSelect();
     ASSERT_TRUE(WaitForWorker(Worker));
     const QStringList Expected = RowTexts(1, RowsBeforeNotice) + QStringList{QStringLiteral("notice")}
         + RowTexts(RowsBeforeNotice + 1, RowsBeforeNotice + RowsAfterNotice) + QStringList{QStringLiteral("null")};
     EXPECT_EQ(Received(), Expected);
-    EXPECT_EQ(Receiver.CallsOf(QStringLiteral("OnData")).back().Args[2], Num(dsDone));
+    EXPECT_EQ(Rows().CallsOf(QStringLiteral("OnData")).back().Args[2], Num(dsDone));
+    if (GetParam().ByBatch) {
+        // Every row but the first of each select part came in a batch.
+        EXPECT_EQ(std::accumulate(BatchReceiver.BatchSizes.begin(), BatchReceiver.BatchSizes.end(), size_t{0}),
+            size_t(RowsBeforeNotice + RowsAfterNotice - 2));
+        for (const size_t Size : BatchReceiver.BatchSizes)
+            EXPECT_LE(Size, RowBatchMaxRows);
+    }
 }
 
-TEST_F(RowRelayTest, StopAnsweredInsideABatchEndsTheSelectAtThatRow)
+TEST_P(RowRelayTest, StopAnsweredInsideABatchEndsTheSelectAtThatRow)
 {
     constexpr int StopAt = 700;
     int Seen = 0;
-    Receiver.AnswerData = [&Seen](TDataStatus& Status) {
+    Rows().AnswerData = [&Seen](TDataStatus& Status) {
         if (++Seen == StopAt)
             Status = dsPleaseStop;
     };
-    TLoadThread* Worker = Start(taLoadData, One(etiLoadData, "OnData"));
+    TLoadThread* Worker = StartSelect();
     ASSERT_TRUE(WaitForWorker(Worker));
     const QStringList Expected = RowTexts(1, StopAt) + QStringList{QStringLiteral("null")};
     EXPECT_EQ(Received(), Expected);
-    EXPECT_EQ(Receiver.CallsOf(QStringLiteral("OnData")).back().Args[2], Num(dsStopped));
+    EXPECT_EQ(Rows().CallsOf(QStringLiteral("OnData")).back().Args[2], Num(dsStopped));
 }
+
+INSTANTIATE_TEST_SUITE_P(Receivers, RowRelayTest,
+    ::testing::Values(TRowRelayCase{"RowByRow", false}, TRowRelayCase{"ByBatch", true}),
+    [](const ::testing::TestParamInfo<TRowRelayCase>& Info) { return std::string(Info.param.Name); });
+
+// While the main thread takes a batch the worker reads on, but no further
+// than the next batch: rows never pile up beyond two batches.
+class RowBatchOverlapTest : public RowRelayTest {};
+
+TEST_P(RowBatchOverlapTest, TheWorkerReadsOnWhileABatchIsTakenButOnlyOneBatchAhead)
+{
+    // The first row goes alone and the first batch is full at this row.
+    const int Handed = 1 + int(RowBatchMaxRows);
+    std::optional<int> ReadOnDuringFirstBatch;
+    BatchReceiver.DuringBatch = [&] {
+        if (ReadOnDuringFirstBatch)
+            return;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Produced.load() < Handed + int(RowBatchMaxRows) - 1 && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Had the worker run further, it would have got there by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ReadOnDuringFirstBatch = Produced.load() - Handed;
+    };
+    TLoadThread* Worker = StartSelect();
+    ASSERT_TRUE(WaitForWorker(Worker));
+    // The next batch was read while the first was held, up to the row that
+    // completes it, which waits for the first batch's end.
+    EXPECT_EQ(ReadOnDuringFirstBatch, int(RowBatchMaxRows) - 1);
+    EXPECT_EQ(Received().size(), RowsBeforeNotice + RowsAfterNotice + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, RowBatchOverlapTest, ::testing::Values(TRowRelayCase{"ByBatch", true}),
+    [](const ::testing::TestParamInfo<TRowRelayCase>& Info) { return std::string(Info.param.Name); });
 
 // A schema comparison project of two connections.
 class ProjectRunTest : public ControlUnitTest {

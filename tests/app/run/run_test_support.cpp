@@ -157,4 +157,15 @@ void TRecordingReceiver::OnData(void* Data, const QString& ErrorMsg, TDataStatus
         AnswerData(Status);
 }
 
+void TBatchRecordingReceiver::OnDataBatch(void* Rows, TDataStatus& Status)
+{
+    auto& Batch = *static_cast<TRowBatch*>(Rows);
+    BatchSizes.push_back(Batch.size());
+    if (DuringBatch)
+        DuringBatch();
+    Status = ForEachBatchedRow(Batch, [this](std::unique_ptr<TRowData> Row, int RowsProcessed, TDataStatus& Answer) {
+        OnData(Row.release(), QString(), Answer, RowsProcessed);
+    });
+}
+
 } // namespace run_test

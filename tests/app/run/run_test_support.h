@@ -122,6 +122,19 @@ private:
     void Record(const char* Method, QStringList Args);
 };
 
+// A recording receiver that also takes a select's rows a batch at a time:
+// each row of a batch is recorded as OnData records a row, and each batch's
+// size is kept. DuringBatch, when set, runs inside each batch call.
+class TBatchRecordingReceiver : public TRecordingReceiver {
+    Q_OBJECT
+
+public:
+    std::vector<size_t> BatchSizes;
+    std::function<void()> DuringBatch;
+
+    Q_INVOKABLE void OnDataBatch(void* Rows, TDataStatus& Status);
+};
+
 // The class name of an object handed to a callback, or "null".
 QString DescribeItem(const TPersistent* Item);
 

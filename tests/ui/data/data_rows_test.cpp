@@ -1,5 +1,7 @@
 #include "ui/data/data_rows.h"
 
+#include "app/run/row_batch.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,36 @@ TEST_F(DataRowsTest, RowsBeyondTheCapAreDroppedAndTheReadEndsAsDone)
     Send(dsStopped);
     EXPECT_EQ(Done, 1);
     EXPECT_EQ(Stopped, 0);
+}
+
+// A select's rows a batch at a time, as the worker hands them: each as a row
+// of its own.
+TEST_F(DataRowsTest, RowsInBatchesAreKeptInOrderUpToTheCapWithTheUpdateAtTheHundredthRow)
+{
+    Rows.SetMaxHeldRows(150);
+    int Next = 0;
+    const auto SendBatch = [&](int Count) {
+        TRowBatch Batch;
+        for (int i = 0; i < Count; ++i) {
+            auto row = std::make_unique<TRowData>();
+            row->ColData = {TColData{QString::number(Next++)}};
+            Batch.push_back({std::move(row), Next});
+        }
+        TDataStatus Status = dsRow;
+        Rows.LoadDataBatch(&Batch, Status);
+        return Status;
+    };
+    EXPECT_EQ(SendBatch(60), dsRow);
+    EXPECT_EQ(Updates, 0);
+    EXPECT_EQ(SendBatch(60), dsRow);
+    EXPECT_EQ(Updates, 1);
+    // This batch crosses the cap: the read is asked to stop.
+    EXPECT_EQ(SendBatch(60), dsPleaseStop);
+    EXPECT_EQ(Updates, 1);
+    ASSERT_EQ(Rows.RowCount(), 150);
+    EXPECT_TRUE(Rows.CapReached());
+    for (int i : {0, 99, 149})
+        EXPECT_EQ(Rows.Row(i)->ColData[0].Text, QString::number(i));
 }
 
 TEST_F(DataRowsTest, StoppingDetachesTheLoadEvents)

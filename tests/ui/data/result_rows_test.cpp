@@ -2,6 +2,7 @@
 
 #include "app/run/control_unit.h"
 #include "app/run/load_thread.h"
+#include "app/run/row_batch.h"
 #include "app/run/worker_factory.h"
 #include "core/qstring_printer.h"
 #include "load/sqlserver/base_physical_connect.h"
@@ -253,6 +254,37 @@ TEST_F(ResultRowsTest, AReportWhileTheDisplayIsDestroyedIsIgnoredButAPendingStop
     EXPECT_EQ(Rows->RowCount(), 0);
     EXPECT_EQ(Rows->TotalErrors(), 0);
     EXPECT_EQ(Done + Stopped, 0);
+}
+
+// A select's rows a batch at a time, as the worker hands them: kept as data
+// rows with their counts, and a stop asked on one of them ends the batch
+// there.
+TEST_F(ResultRowsTest, ABatchKeepsItsRowsUntilAStopIsAsked)
+{
+    TRowBatch Batch;
+    for (int Number = 1; Number <= 4; ++Number) {
+        auto Row = std::make_unique<TRowData>();
+        Row->ColData = {TColData{QStringLiteral("row %1").arg(Number)}};
+        // The reader's speed mark, as a select delivers it.
+        Row->Status = 1;
+        Batch.push_back({std::move(Row), Number});
+    }
+    Rows->OnRowUpdate = [this](QObject*, const QString&, int RowsProcessed, TDataStatus&, void*) {
+        if (RowsProcessed == 2)
+            Rows->SetStopLoad(true);
+    };
+    TDataStatus Status = dsRow;
+    Rows->LoadDataBatch(&Batch, Status);
+    EXPECT_EQ(Status, dsPleaseStop);
+    ASSERT_EQ(Rows->RowCount(), 2);
+    for (int Index : {0, 1}) {
+        EXPECT_EQ(Rows->Row(Index)->ColData[0].Text, QStringLiteral("row %1").arg(Index + 1));
+        EXPECT_EQ(Rows->Row(Index)->Status, dsRow);
+        EXPECT_EQ(Rows->Row(Index)->RowNum, Index + 1);
+    }
+    // The rows after the stop stay the worker's.
+    EXPECT_EQ(Batch[1].Row, nullptr);
+    EXPECT_NE(Batch[2].Row, nullptr);
 }
 
 TEST_F(ResultRowsTest, AStopAsksTheWorkerToStopAndTheRunEndsAsStopped)

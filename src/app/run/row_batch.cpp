@@ -1,0 +1,13 @@
+#include "app/run/row_batch.h"
+
+TDataStatus ForEachBatchedRow(TRowBatch& Rows, const TBatchedRowReceiver& Receive)
+{
+    TDataStatus Status = dsRow;
+    for (TBatchedRow& Item : Rows) {
+        Status = dsRow;
+        Receive(std::move(Item.Row), Item.RowsProcessed, Status);
+        if (Status == dsPleaseStop)
+            break;
+    }
+    return Status;
+}
