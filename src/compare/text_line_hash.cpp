@@ -224,37 +224,29 @@ int LineHashNormalised(char16_t Code, int& State)
     default:
         break;
     }
-    if (!kCase)
-        return Code;
-    // Most SQL is ASCII: its letters lower-case without a table look-up.
-    if (Code < 0x80)
-        return Code >= u'A' && Code <= u'Z' ? Code + 32 : Code;
-    return QChar(Code).toLower().unicode();
+    return kCase ? LowerLineUnit(Code) : Code;
 }
 
 #if defined(__SSE2__)
 // The last Count (1 to 7) code units of the Length at Units, zeros above
-// them, read without touching memory beyond the line.
+// them, read without touching memory beyond the line. A long line's last 8
+// units are shifted down as one 128-bit number: a branch on Count would
+// guess wrong for most lines.
 __m128i LineHashTail(const char16_t* Units, int Length, int Count)
 {
     if (Length >= kLineHashStripe) {
         const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + Length - kLineHashStripe));
-        switch (Count) {
-        case 1:
-            return _mm_srli_si128(last, 14);
-        case 2:
-            return _mm_srli_si128(last, 12);
-        case 3:
-            return _mm_srli_si128(last, 10);
-        case 4:
-            return _mm_srli_si128(last, 8);
-        case 5:
-            return _mm_srli_si128(last, 6);
-        case 6:
-            return _mm_srli_si128(last, 4);
-        default:
-            return _mm_srli_si128(last, 2);
-        }
+#if defined(__SIZEOF_INT128__)
+        using TWide = unsigned __int128;
+        const auto low = static_cast<quint64>(_mm_cvtsi128_si64(last));
+        const auto high = static_cast<quint64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(last, last)));
+        const TWide moved = (static_cast<TWide>(high) << 64 | low) >> (16 * (kLineHashStripe - Count));
+        return _mm_set_epi64x(static_cast<qint64>(moved >> 64), static_cast<qint64>(moved));
+#else
+        alignas(16) char16_t moved[2 * kLineHashStripe] = {};
+        _mm_store_si128(reinterpret_cast<__m128i*>(moved), last);
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(moved + kLineHashStripe - Count));
+#endif
     }
     const char16_t* from = Units + Length - Count;
     __m128i units = _mm_setzero_si128();
@@ -355,9 +347,20 @@ quint64 LineHashOf(QStringView Value)
         else
             pending.AppendBlock(Block, Count, lanes);
     };
-    int i = 0;
     __m128i block;
     int drop = 0;
+    // The common start of a line: whole blocks with nothing to drop or look
+    // up go straight to the lanes, in a loop that keeps its state in
+    // registers.
+    int i = 0;
+    for (; i + kLineHashStripe <= length; i += kLineHashStripe) {
+        if (!LineHashSimpleBlock<kCase, kSpaces, kTabs>(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), state, block, drop)
+            || drop != 0)
+            break;
+        lanes.AddStripe(block);
+    }
+    hashed = static_cast<quint64>(i);
     for (; i + kLineHashStripe <= length; i += kLineHashStripe) {
         if (LineHashSimpleBlock<kCase, kSpaces, kTabs>(
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), state, block, drop))
