@@ -29,6 +29,27 @@ void LineIdsPrefetch(const void* Address)
 #endif
 }
 
+// Lines whose texts are fetched ahead of their hashing or comparison: every
+// line is a block of memory of its own, whose start the processor cannot
+// guess.
+constexpr qsizetype kLineIdsTextAhead = 32;
+constexpr qsizetype kLineIdsCacheLine = 64;
+
+void LineIdsPrefetchText(const QStringList& Lines, qsizetype Line)
+{
+    if (Line >= Lines.size())
+        return;
+    const QString& text = Lines.at(Line);
+    const auto* from = reinterpret_cast<const char*>(text.constData());
+    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+    for (qsizetype at = 0; at < bytes; at += kLineIdsCacheLine)
+        LineIdsPrefetch(from + at);
+    // The last bytes lie in a cache line of their own when the text starts
+    // late in its first one.
+    if (bytes > 0)
+        LineIdsPrefetch(from + bytes - 1);
+}
+
 } // namespace
 
 void TTextLineIds::Number(const QStringList& Left, const QStringList& Right, std::vector<int>& LeftIds,
@@ -66,6 +87,7 @@ void TTextLineIds::HashLeft(std::vector<int>& LeftIds, std::vector<int>& RightId
     // The hashes of the lines ahead, each at its line's place modulo the ring.
     quint64 ahead[kLineIdsAhead];
     const auto hashAhead = [&](size_t Line) {
+        LineIdsPrefetchText(*FLeft, static_cast<qsizetype>(Line) + kLineIdsTextAhead);
         ahead[Line % kLineIdsAhead] = Hash(FLeft->at(static_cast<qsizetype>(Line)));
         LineIdsPrefetch(&FSlots[SlotOf(ahead[Line % kLineIdsAhead])]);
     };
@@ -88,6 +110,7 @@ void TTextLineIds::HashRight(size_t Numbered, const std::vector<int>& LeftIds, s
     while (FNextRight < rightCount && !FRightWaits) {
         if (!FNextHashed) {
             if (FFacing < Numbered) {
+                LineIdsPrefetchText(*FRight, static_cast<qsizetype>(FNextRight) + kLineIdsTextAhead);
                 if (SameLineText(FRight->at(static_cast<qsizetype>(FNextRight)),
                                  FLeft->at(static_cast<qsizetype>(FFacing)))) {
                     RightIds[FNextRight++] = LeftIds[FFacing++];

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         TSameCase{"CaseCounts", kLong, kLong.toUpper(), kExact, false},
         TSameCase{"NonAsciiCase", QStringLiteral("select ÄÖ from t where x = 1"),
                   QStringLiteral("SELECT äö FROM T WHERE X = 1"), kCase, true},
+        TSameCase{"NonAsciiLateInALongLine", kLong + QStringLiteral(" -- ÄÖ"), kLong.toLower() + QStringLiteral(" -- äö"),
+                  kCase, true},
         TSameCase{"ShortLines", QStringLiteral("END"), QStringLiteral("end"), kCase, true},
         TSameCase{"EmptyAgainstBlank", QString(), QStringLiteral(" "), kSpaces, true},
         TSameCase{"SpacesDroppedAcrossBlocks", kLong, QString(kLong).remove(u' '), kSpaces, true},
