@@ -170,6 +170,14 @@ void PrintTo(const TEditCase& Case, std::ostream* Out)
     *Out << Case.Title;
 }
 
+QStringList UpperCased(const QStringList& Left)
+{
+    QStringList right;
+    for (const QString& line : Left)
+        right.append(line.toUpper());
+    return right;
+}
+
 class TextLineIdsEditTest : public ::testing::TestWithParam<TEditCase> {};
 
 // However the right text departs from the left one, and however far, each
@@ -228,22 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return right;
                   },
                   {}},
-        TEditCase{"EveryLineInAnotherCase",
-                  [](const QStringList& Left) {
-                      QStringList right;
-                      for (const QString& line : Left)
-                          right.append(line.toUpper());
-                      return right;
-                  },
-                  {}},
-        TEditCase{"EveryLineInAnotherCaseCounts",
-                  [](const QStringList& Left) {
-                      QStringList right;
-                      for (const QString& line : Left)
-                          right.append(line.toUpper());
-                      return right;
-                  },
-                  TLineNormalisation{false, false, false}},
+        TEditCase{"EveryLineInAnotherCase", UpperCased, {}},
+        TEditCase{"EveryLineInAnotherCaseCounts", UpperCased, TLineNormalisation{false, false, false}},
         TEditCase{"Reversed",
                   [](const QStringList& Left) {
                       QStringList right(Left.rbegin(), Left.rend());
