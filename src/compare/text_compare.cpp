@@ -21,6 +21,12 @@ size_t TextCompareSlot(quint32 Hash, size_t Mask)
     return static_cast<size_t>((Hash * 0x9E3779B97F4A7C15ull) >> 32) & Mask;
 }
 
+// Whether a word holds blanks only: it ends no word of its own.
+bool IsBlankWord(QStringView Word)
+{
+    return std::all_of(Word.begin(), Word.end(), [](QChar C) { return C.isSpace(); });
+}
+
 // The open run of changed words on one side: its start column, -1 when
 // none is open.
 struct TTextCompareRun {
@@ -181,9 +187,10 @@ void TTextCompare::CompareLines()
     for (int i = 0; i < Diff.Count(); ++i) {
         const TCompareRec record = Diff.ChangeAt(i);
         if (record.Kind == ckNone) {
-            AddChangeBlock(blockLeft, blockRight, n);
+            if (!blockLeft.empty() || !blockRight.empty())
+                AddChangeBlock(blockLeft, blockRight, n);
             if (!OnlyDiffs)
-                AddRow(rkEqual, record.oldIndex1, record.oldIndex2, n);
+                FRows.push_back({rkEqual, record.oldIndex1, record.oldIndex2, n});
             ++n;
             continue;
         }
@@ -369,6 +376,13 @@ int TTextCompare::WordId(qsizetype Begin, qsizetype End)
 std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::vector<int>& HashList)
 {
     std::vector<TWordPos> words;
+    SplitWords(Value, words, HashList);
+    return words;
+}
+
+void TTextCompare::SplitWords(const QString& Value, std::vector<TWordPos>& Words, std::vector<int>& HashList)
+{
+    Words.clear();
     HashList.clear();
     // The words are written after those interned so far, into room for the
     // whole line; the word being collected runs from wordBegin to end.
@@ -382,9 +396,9 @@ std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::
     // A word's range runs from the character that ended the previous word up
     // to, not including, the one that ends it; a blank word waits for more.
     const auto flush = [&](int Offset) {
-        if (QStringView(text + wordBegin, end - wordBegin).trimmed().isEmpty())
+        if (IsBlankWord(QStringView(text + wordBegin, end - wordBegin)))
             return;
-        words.push_back({wordStart + 1, Offset - wordStart});
+        Words.push_back({wordStart + 1, Offset - wordStart});
         wordStart = Offset;
         HashList.push_back(WordId(wordBegin, end));
         wordBegin = end;
@@ -414,23 +428,22 @@ std::vector<TWordPos> TTextCompare::ParseWordsToHash(const QString& Value, std::
             if (state == lqsOutside)
                 flush(i);
         } else {
-            append(IgnoreCase ? c.toLower() : c);
+            append(IgnoreCase ? QChar(LowerLineUnit(c.unicode())) : c);
         }
     }
     flush(length);
     // A blank left over belongs to no word.
     FInternedWordText.resize(wordBegin);
-    return words;
 }
 
 bool TTextCompare::CompareLineWords(const QString& Left, const QString& Right, int Row)
 {
-    std::vector<int> bhash1;
-    std::vector<int> bhash2;
-    const std::vector<TWordPos> words1 = ParseWordsToHash(Left, bhash1);
-    const std::vector<TWordPos> words2 = ParseWordsToHash(Right, bhash2);
-    DiffB.Execute(bhash1.data(), bhash2.data(), static_cast<int>(bhash1.size()),
-                  static_cast<int>(bhash2.size()));
+    SplitWords(Left, FLeftWords, FLeftWordIds);
+    SplitWords(Right, FRightWords, FRightWordIds);
+    const std::vector<TWordPos>& words1 = FLeftWords;
+    const std::vector<TWordPos>& words2 = FRightWords;
+    DiffB.Execute(FLeftWordIds.data(), FRightWordIds.data(), static_cast<int>(FLeftWordIds.size()),
+                  static_cast<int>(FRightWordIds.size()));
     const auto valid = [](const std::vector<TWordPos>& Words, int Index) {
         return Index >= 0 && Index < static_cast<int>(Words.size());
     };

@@ -161,6 +161,8 @@ private:
     // order; empty when none are alike or the block is too large to weigh.
     std::vector<std::pair<int, int>> PairSimilarLines(const std::vector<int>& Left,
                                                       const std::vector<int>& Right) const;
+    // ParseWordsToHash into Words and HashList, whose room is reused.
+    void SplitWords(const QString& Value, std::vector<TWordPos>& Words, std::vector<int>& HashList);
     // The words and numbers of a normalised line, sorted.
     std::vector<QString> LineTokens(int LineIndex, bool LeftSide) const;
 
@@ -195,4 +197,10 @@ private:
     std::vector<std::pair<qsizetype, qsizetype>> FInternedWordSpans;
     QString FNormalised;
     QString FOwnerNormalised;
+    // The words of the two lines CompareLineWords compares, and their
+    // numbers; kept for the next pair.
+    std::vector<TWordPos> FLeftWords;
+    std::vector<TWordPos> FRightWords;
+    std::vector<int> FLeftWordIds;
+    std::vector<int> FRightWordIds;
 };

@@ -5,6 +5,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor has AVX2 (chosen at run time), the start of a line
+// is read 16 code units at a time.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define SQLQRX_LINE_HASH_WIDE 1
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -224,37 +230,29 @@ int LineHashNormalised(char16_t Code, int& State)
     default:
         break;
     }
-    if (!kCase)
-        return Code;
-    // Most SQL is ASCII: its letters lower-case without a table look-up.
-    if (Code < 0x80)
-        return Code >= u'A' && Code <= u'Z' ? Code + 32 : Code;
-    return QChar(Code).toLower().unicode();
+    return kCase ? LowerLineUnit(Code) : Code;
 }
 
 #if defined(__SSE2__)
 // The last Count (1 to 7) code units of the Length at Units, zeros above
-// them, read without touching memory beyond the line.
+// them, read without touching memory beyond the line. A long line's last 8
+// units are shifted down as one 128-bit number: a branch on Count would
+// guess wrong for most lines.
 __m128i LineHashTail(const char16_t* Units, int Length, int Count)
 {
     if (Length >= kLineHashStripe) {
         const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + Length - kLineHashStripe));
-        switch (Count) {
-        case 1:
-            return _mm_srli_si128(last, 14);
-        case 2:
-            return _mm_srli_si128(last, 12);
-        case 3:
-            return _mm_srli_si128(last, 10);
-        case 4:
-            return _mm_srli_si128(last, 8);
-        case 5:
-            return _mm_srli_si128(last, 6);
-        case 6:
-            return _mm_srli_si128(last, 4);
-        default:
-            return _mm_srli_si128(last, 2);
-        }
+#if defined(__SIZEOF_INT128__)
+        using TWide = unsigned __int128;
+        const auto low = static_cast<quint64>(_mm_cvtsi128_si64(last));
+        const auto high = static_cast<quint64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(last, last)));
+        const TWide moved = (static_cast<TWide>(high) << 64 | low) >> (16 * (kLineHashStripe - Count));
+        return _mm_set_epi64x(static_cast<qint64>(moved >> 64), static_cast<qint64>(moved));
+#else
+        alignas(16) char16_t moved[2 * kLineHashStripe] = {};
+        _mm_store_si128(reinterpret_cast<__m128i*>(moved), last);
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(moved + kLineHashStripe - Count));
+#endif
     }
     const char16_t* from = Units + Length - Count;
     __m128i units = _mm_setzero_si128();
@@ -322,8 +320,57 @@ bool LineHashSimpleBlock(__m128i Source, int State, __m128i& Units, int& Drop)
 }
 #endif
 
+#if defined(SQLQRX_LINE_HASH_WIDE)
+// Whole 16-unit blocks from the start of a line with nothing to drop, move
+// the quote state or look up, each hashed as the two stripes the 8-unit
+// path makes of it; the number of units taken.
 template <bool kCase, bool kSpaces, bool kTabs>
-quint64 LineHashOf(QStringView Value)
+__attribute__((target("avx2"))) inline int LineHashWideStart(const char16_t* Units, int Length,
+                                                                            TLineHashLanes& Lanes)
+{
+    int i = 0;
+    for (; i + 2 * kLineHashStripe <= Length; i += 2 * kLineHashStripe) {
+        __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Units + i));
+        if constexpr (kCase) {
+            if (!_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80))))
+                break;
+        }
+        if constexpr (kSpaces || kTabs) {
+            __m256i stop = _mm256_setzero_si256();
+            if constexpr (kSpaces) {
+                for (const char16_t unit : {u'"', u'\'', u'[', u']', u' '})
+                    stop = _mm256_or_si256(stop, _mm256_cmpeq_epi16(units, _mm256_set1_epi16(static_cast<short>(unit))));
+            }
+            if constexpr (kTabs)
+                stop = _mm256_or_si256(stop, _mm256_cmpeq_epi16(units, _mm256_set1_epi16(u'\t')));
+            if (!_mm256_testz_si256(stop, stop))
+                break;
+        }
+        if constexpr (kCase) {
+            const __m256i upper = _mm256_and_si256(_mm256_cmpgt_epi16(units, _mm256_set1_epi16(u'A' - 1)),
+                                                   _mm256_cmpgt_epi16(_mm256_set1_epi16(u'Z' + 1), units));
+            units = _mm256_add_epi16(units, _mm256_and_si256(upper, _mm256_set1_epi16(32)));
+        }
+        Lanes.AddStripe(_mm256_castsi256_si128(units));
+        Lanes.AddStripe(_mm256_extracti128_si256(units, 1));
+    }
+    return i;
+}
+
+bool LineHashWideAvailable()
+{
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return available;
+}
+#endif
+
+// The hash of one line; kWide starts with LineHashWideStart, and is
+// inlined only where AVX2 may be used.
+template <bool kCase, bool kSpaces, bool kTabs, bool kWide>
+__attribute__((always_inline)) inline quint64 LineHashBody(QStringView Value)
 {
     const char16_t* units = Value.utf16();
     const auto length = static_cast<int>(Value.size());
@@ -355,9 +402,24 @@ quint64 LineHashOf(QStringView Value)
         else
             pending.AppendBlock(Block, Count, lanes);
     };
-    int i = 0;
     __m128i block;
     int drop = 0;
+    // The common start of a line: whole blocks with nothing to drop or look
+    // up go straight to the lanes, in a loop that keeps its state in
+    // registers.
+    int i = 0;
+#if defined(SQLQRX_LINE_HASH_WIDE)
+    if constexpr (kWide)
+        i = LineHashWideStart<kCase, kSpaces, kTabs>(units, length, lanes);
+#endif
+    for (; i + kLineHashStripe <= length; i += kLineHashStripe) {
+        if (!LineHashSimpleBlock<kCase, kSpaces, kTabs>(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), state, block, drop)
+            || drop != 0)
+            break;
+        lanes.AddStripe(block);
+    }
+    hashed = static_cast<quint64>(i);
     for (; i + kLineHashStripe <= length; i += kLineHashStripe) {
         if (LineHashSimpleBlock<kCase, kSpaces, kTabs>(
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), state, block, drop))
@@ -379,6 +441,20 @@ quint64 LineHashOf(QStringView Value)
     pending.Finish(lanes);
     return lanes.Finish(hashed);
 }
+
+template <bool kCase, bool kSpaces, bool kTabs>
+quint64 LineHashOf(QStringView Value)
+{
+    return LineHashBody<kCase, kSpaces, kTabs, false>(Value);
+}
+
+#if defined(SQLQRX_LINE_HASH_WIDE)
+template <bool kCase, bool kSpaces, bool kTabs>
+__attribute__((target("avx2"))) quint64 LineHashOfWide(QStringView Value)
+{
+    return LineHashBody<kCase, kSpaces, kTabs, true>(Value);
+}
+#endif
 
 // The normalised code units of one line, one at a time.
 template <bool kCase, bool kSpaces, bool kTabs>
@@ -462,7 +538,14 @@ auto LineHashDispatch(const TLineNormalisation& Flags, TArgs&&... Args)
 
 template <bool kCase, bool kSpaces, bool kTabs>
 struct TLineHashRun {
-    static quint64 Run(QStringView Value) { return LineHashOf<kCase, kSpaces, kTabs>(Value); }
+    static quint64 Run(QStringView Value)
+    {
+#if defined(SQLQRX_LINE_HASH_WIDE)
+        if (LineHashWideAvailable())
+            return LineHashOfWide<kCase, kSpaces, kTabs>(Value);
+#endif
+        return LineHashOf<kCase, kSpaces, kTabs>(Value);
+    }
 };
 
 template <bool kCase, bool kSpaces, bool kTabs>

@@ -25,6 +25,15 @@ inline bool IsLineQuote(char16_t Code)
     return Code == u'"' || Code == u'\'' || Code == u'[' || Code == u']';
 }
 
+// The lower-case form of one code unit; most SQL is ASCII, whose letters
+// need no table look-up.
+inline char16_t LowerLineUnit(char16_t Code)
+{
+    if (Code < 0x80)
+        return Code >= u'A' && Code <= u'Z' ? static_cast<char16_t>(Code + 32) : Code;
+    return QChar(Code).toLower().unicode();
+}
+
 // The line as a comparison sees it: tabs and blanks dropped as the flags
 // say (blanks inside '...', "..." and [...] always count), lower-cased with
 // IgnoreCase. Out's room is reused.

@@ -9,6 +9,16 @@ namespace {
 // text is larger than the processor's caches, and a look-up that waits for
 // memory each time costs more than the hashing.
 constexpr size_t kLineIdsAhead = 8;
+// Left lines numbered between two walks of the right text: few enough that
+// the facing left lines are still in the cache.
+constexpr size_t kLineIdsChunk = 16;
+// How far past the facing left line a differing right line may find its
+// text while the left text is being numbered; beyond, it waits.
+constexpr size_t kLineIdsWindow = 64;
+// Right lines in a row that wait before the rest of the right text waits
+// for the whole left text: texts that differ throughout gain nothing from
+// the walk.
+constexpr int kLineIdsWaitingRun = 32;
 
 void LineIdsPrefetch(const void* Address)
 {
@@ -17,6 +27,27 @@ void LineIdsPrefetch(const void* Address)
 #else
     (void)Address;
 #endif
+}
+
+// Lines whose texts are fetched ahead of their hashing or comparison: every
+// line is a block of memory of its own, whose start the processor cannot
+// guess.
+constexpr qsizetype kLineIdsTextAhead = 32;
+constexpr qsizetype kLineIdsCacheLine = 64;
+
+void LineIdsPrefetchText(const QStringList& Lines, qsizetype Line)
+{
+    if (Line >= Lines.size())
+        return;
+    const QString& text = Lines.at(Line);
+    const auto* from = reinterpret_cast<const char*>(text.constData());
+    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+    for (qsizetype at = 0; at < bytes; at += kLineIdsCacheLine)
+        LineIdsPrefetch(from + at);
+    // The last bytes lie in a cache line of their own when the text starts
+    // late in its first one.
+    if (bytes > 0)
+        LineIdsPrefetch(from + bytes - 1);
 }
 
 } // namespace
@@ -28,20 +59,35 @@ void TTextLineIds::Number(const QStringList& Left, const QStringList& Right, std
     FRight = &Right;
     // Most right lines usually match in order and are never looked up.
     Reset(static_cast<size_t>(Left.size() + Right.size() / 4));
-    HashLeft(LeftIds);
-    HashRight(LeftIds, RightIds);
+    FNextRight = 0;
+    FFacing = 0;
+    FNextHashed = false;
+    FUnmatchedRun = 0;
+    FRightWaits = false;
+    FWaiting.clear();
+    LeftIds.resize(static_cast<size_t>(Left.size()));
+    RightIds.resize(static_cast<size_t>(Right.size()));
+    HashLeft(LeftIds, RightIds);
+    // The waiting lines before the rest, so that a text of the right side
+    // only is numbered by its first place.
+    const auto leftCount = static_cast<int>(Left.size());
+    for (const TWaitingLine& line : FWaiting)
+        RightIds[static_cast<size_t>(line.Line)] = Intern(line.LineHash, leftCount + line.Line);
+    FWaiting.clear();
+    FRightWaits = false;
+    HashRight(static_cast<size_t>(leftCount), LeftIds, RightIds);
     FNormalised.clear();
     FLeft = nullptr;
     FRight = nullptr;
 }
 
-void TTextLineIds::HashLeft(std::vector<int>& LeftIds)
+void TTextLineIds::HashLeft(std::vector<int>& LeftIds, std::vector<int>& RightIds)
 {
     const auto count = static_cast<size_t>(FLeft->size());
-    LeftIds.resize(count);
     // The hashes of the lines ahead, each at its line's place modulo the ring.
     quint64 ahead[kLineIdsAhead];
     const auto hashAhead = [&](size_t Line) {
+        LineIdsPrefetchText(*FLeft, static_cast<qsizetype>(Line) + kLineIdsTextAhead);
         ahead[Line % kLineIdsAhead] = Hash(FLeft->at(static_cast<qsizetype>(Line)));
         LineIdsPrefetch(&FSlots[SlotOf(ahead[Line % kLineIdsAhead])]);
     };
@@ -52,29 +98,63 @@ void TTextLineIds::HashLeft(std::vector<int>& LeftIds)
         if (i + kLineIdsAhead < count)
             hashAhead(i + kLineIdsAhead);
         LeftIds[i] = Intern(hash, static_cast<int>(i));
+        if ((i + 1) % kLineIdsChunk == 0)
+            HashRight(i + 1, LeftIds, RightIds);
     }
 }
 
-void TTextLineIds::HashRight(const std::vector<int>& LeftIds, std::vector<int>& RightIds)
+void TTextLineIds::HashRight(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds)
 {
     const auto leftCount = static_cast<size_t>(FLeft->size());
     const auto rightCount = static_cast<size_t>(FRight->size());
-    RightIds.resize(rightCount);
-    // The left line that faces the next right line while both texts go on
-    // alike.
-    size_t facing = 0;
-    for (size_t j = 0; j < rightCount; ++j) {
-        const QString& line = FRight->at(static_cast<qsizetype>(j));
-        if (facing < leftCount && SameLineText(line, FLeft->at(static_cast<qsizetype>(facing)))) {
-            RightIds[j] = LeftIds[facing++];
-            continue;
+    while (FNextRight < rightCount && !FRightWaits) {
+        if (!FNextHashed) {
+            if (FFacing < Numbered) {
+                LineIdsPrefetchText(*FRight, static_cast<qsizetype>(FNextRight) + kLineIdsTextAhead);
+                if (SameLineText(FRight->at(static_cast<qsizetype>(FNextRight)),
+                                 FLeft->at(static_cast<qsizetype>(FFacing)))) {
+                    RightIds[FNextRight++] = LeftIds[FFacing++];
+                    FUnmatchedRun = 0;
+                    continue;
+                }
+            } else if (Numbered < leftCount) {
+                return; // the facing left line has no number yet
+            }
         }
-        const int id = Intern(Hash(line), static_cast<int>(leftCount + j));
-        RightIds[j] = id;
-        // A left line further on: the texts go on alike after it.
-        if (id < static_cast<int>(leftCount) && static_cast<size_t>(id) >= facing)
-            facing = static_cast<size_t>(id) + 1;
+        if (!HashDifferingRight(Numbered, RightIds))
+            return;
     }
+}
+
+bool TTextLineIds::HashDifferingRight(size_t Numbered, std::vector<int>& RightIds)
+{
+    const auto leftCount = static_cast<size_t>(FLeft->size());
+    const auto place = static_cast<int>(leftCount + FNextRight);
+    if (!FNextHashed) {
+        FNextHash = Hash(FRight->at(static_cast<qsizetype>(FNextRight)));
+        FNextHashed = true;
+    }
+    const TSlot& slot = FSlots[Find(FNextHash, place)];
+    if (slot.OwnerPlus1 != 0) {
+        const auto owner = static_cast<size_t>(slot.OwnerPlus1 - 1);
+        RightIds[FNextRight] = static_cast<int>(owner);
+        // A left line further on: the texts go on alike after it.
+        if (owner < leftCount && owner >= FFacing)
+            FFacing = owner + 1;
+        FUnmatchedRun = 0;
+    } else if (Numbered < leftCount) {
+        // A left line just ahead may still have the text.
+        if (Numbered < FFacing + kLineIdsWindow)
+            return false;
+        FWaiting.push_back({static_cast<int>(FNextRight), FNextHash});
+        if (++FUnmatchedRun >= kLineIdsWaitingRun)
+            FRightWaits = true;
+    } else {
+        RightIds[FNextRight] = Intern(FNextHash, place);
+    }
+    FNextHashed = false;
+    ++FNextRight;
+    return true;
 }
 
 quint64 TTextLineIds::Hash(QStringView Line)
@@ -97,23 +177,28 @@ size_t TTextLineIds::SlotOf(quint64 LineHash) const
     return static_cast<size_t>(LineHash >> (64 - FSlotBits));
 }
 
+size_t TTextLineIds::Find(quint64 LineHash, int Place) const
+{
+    const auto tag = static_cast<quint32>(LineHash >> 32);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t at = SlotOf(LineHash);; at = (at + 1) & mask) {
+        const TSlot& slot = FSlots[at];
+        if (slot.OwnerPlus1 == 0
+            || (slot.Tag == tag && SameNormalisedLine(LineAt(slot.OwnerPlus1 - 1), LineAt(Place), Flags)))
+            return at;
+    }
+}
+
 int TTextLineIds::Intern(quint64 LineHash, int Place)
 {
     if ((FUsed + 1) * 2 > FSlots.size())
         Grow();
-    const auto tag = static_cast<quint32>(LineHash >> 32);
-    const size_t mask = FSlots.size() - 1;
-    for (size_t at = SlotOf(LineHash);; at = (at + 1) & mask) {
-        TSlot& slot = FSlots[at];
-        if (slot.OwnerPlus1 == 0) {
-            slot = {tag, Place + 1};
-            ++FUsed;
-            return Place;
-        }
-        const int owner = slot.OwnerPlus1 - 1;
-        if (slot.Tag == tag && SameNormalisedLine(LineAt(owner), LineAt(Place), Flags))
-            return owner;
-    }
+    TSlot& slot = FSlots[Find(LineHash, Place)];
+    if (slot.OwnerPlus1 != 0)
+        return slot.OwnerPlus1 - 1;
+    slot = {static_cast<quint32>(LineHash >> 32), Place + 1};
+    ++FUsed;
+    return Place;
 }
 
 void TTextLineIds::Reset(size_t Count)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace text_line_ids_test {
@@ -57,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         TSameCase{"CaseCounts", kLong, kLong.toUpper(), kExact, false},
         TSameCase{"NonAsciiCase", QStringLiteral("select ÄÖ from t where x = 1"),
                   QStringLiteral("SELECT äö FROM T WHERE X = 1"), kCase, true},
+        TSameCase{"NonAsciiLateInALongLine", kLong + QStringLiteral(" -- ÄÖ"), kLong.toLower() + QStringLiteral(" -- äö"),
+                  kCase, true},
         TSameCase{"ShortLines", QStringLiteral("END"), QStringLiteral("end"), kCase, true},
         TSameCase{"EmptyAgainstBlank", QString(), QStringLiteral(" "), kSpaces, true},
         TSameCase{"SpacesDroppedAcrossBlocks", kLong, QString(kLong).remove(u' '), kSpaces, true},
@@ -125,6 +128,123 @@ TEST(TextLineIdsTest, ManyLinesKeepTheirNumbersWhileTheTableGrows)
         ASSERT_EQ(ids[1][static_cast<size_t>(j)], expected) << j;
     }
 }
+
+// The numbers the contract gives: the first place of each normalised text,
+// counting the left text first.
+std::vector<std::vector<int>> FirstPlaces(const QStringList& Left, const QStringList& Right,
+                                          const TLineNormalisation& Flags)
+{
+    std::map<QString, int> first;
+    std::vector<std::vector<int>> ids(2);
+    int place = 0;
+    for (const QStringList* side : {&Left, &Right}) {
+        auto& sideIds = ids[side == &Left ? 0 : 1];
+        for (const QString& line : *side) {
+            QString normalised;
+            NormaliseTextLine(line, Flags, normalised);
+            sideIds.push_back(first.emplace(normalised, place).first->second);
+            ++place;
+        }
+    }
+    return ids;
+}
+
+// A definition of 1,500 lines, "END" on every tenth.
+QStringList BaseText()
+{
+    QStringList lines;
+    for (int i = 0; i < 1500; ++i)
+        lines.append(i % 10 == 9 ? QStringLiteral("END") : QStringLiteral("  SELECT col%1 FROM t%2;").arg(i).arg(i % 7));
+    return lines;
+}
+
+struct TEditCase {
+    const char* Title;
+    // The right text made from the left one.
+    QStringList (*Edit)(const QStringList& Left);
+    TLineNormalisation Flags;
+};
+
+void PrintTo(const TEditCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+QStringList UpperCased(const QStringList& Left)
+{
+    QStringList right;
+    for (const QString& line : Left)
+        right.append(line.toUpper());
+    return right;
+}
+
+class TextLineIdsEditTest : public ::testing::TestWithParam<TEditCase> {};
+
+// However the right text departs from the left one, and however far, each
+// line gets the first place of its text.
+TEST_P(TextLineIdsEditTest, NumbersAsTheFirstPlaceOfEachText)
+{
+    const TEditCase& c = GetParam();
+    const QStringList left = BaseText();
+    // Copies, so that no line is recognised by its shared storage.
+    QStringList right;
+    for (const QString& line : c.Edit(left))
+        right.append(QString(line.constData(), line.size()));
+    const auto expected = FirstPlaces(left, right, c.Flags);
+    const auto ids = Number(left, right, c.Flags);
+    EXPECT_EQ(ids[0], expected[0]);
+    EXPECT_EQ(ids[1], expected[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TextLineIdsEditTest,
+    ::testing::Values(
+        TEditCase{"FewChangesApart",
+                  [](const QStringList& Left) {
+                      QStringList right;
+                      for (int i = 0; i < Left.size(); ++i) {
+                          if (i % 70 == 3)
+                              continue;
+                          right.append(i % 50 == 7 ? Left[i] + QStringLiteral(" -- changed") : Left[i]);
+                          if (i % 90 == 5)
+                              right.append(QStringLiteral("-- new %1").arg(i));
+                      }
+                      return right;
+                  },
+                  {}},
+        TEditCase{"LongBlockDeleted",
+                  [](const QStringList& Left) { return Left.mid(0, 300) + Left.mid(700); }, {}},
+        TEditCase{"LongBlockOfNewLines",
+                  [](const QStringList& Left) {
+                      QStringList added;
+                      for (int i = 0; i < 300; ++i)
+                          added.append(QStringLiteral("-- new %1").arg(i % 120));
+                      return Left.mid(0, 200) + added + Left.mid(200);
+                  },
+                  {}},
+        TEditCase{"LinesFromFarAheadFirst",
+                  [](const QStringList& Left) { return Left.mid(0, 100) + Left.mid(1200, 150) + Left.mid(100); },
+                  {}},
+        TEditCase{"NewLinesRepeated",
+                  [](const QStringList& Left) {
+                      QStringList right;
+                      for (int i = 0; i < Left.size(); ++i) {
+                          right.append(Left[i]);
+                          if (i % 40 == 0)
+                              right.append(QStringLiteral("-- note %1").arg(i % 3));
+                      }
+                      return right;
+                  },
+                  {}},
+        TEditCase{"EveryLineInAnotherCase", UpperCased, {}},
+        TEditCase{"EveryLineInAnotherCaseCounts", UpperCased, TLineNormalisation{false, false, false}},
+        TEditCase{"Reversed",
+                  [](const QStringList& Left) {
+                      QStringList right(Left.rbegin(), Left.rend());
+                      return right;
+                  },
+                  {}},
+        TEditCase{"EmptyRight", [](const QStringList&) { return QStringList(); }, {}}));
 
 } // namespace
 
