@@ -222,6 +222,9 @@ QString TDependSorter::LookForDepend(const QString& AValue, int Instance) const
         return {};
     }
     const auto& index = FIsDrop ? FScanByReferenced : FScanByReferencing;
+    if (index.isEmpty()) {
+        return {};
+    }
     const auto found = index.constFind(Key(AValue));
     if (found == index.constEnd() || Instance < 1 || Instance > static_cast<int>(found.value().size())) {
         return {};
@@ -244,9 +247,9 @@ TDependItem* TDependSorter::LookForDI(const QString& AValue, bool InBuildList) c
     return nullptr;
 }
 
-int TDependSorter::CheckForDepend(TDependItem* ADI, int Instance, bool InBuildList)
+int TDependSorter::CheckForDepend(TDependItem* ADI, const QString& Name, int Instance, bool InBuildList)
 {
-    const QString depend = LookForDepend(ScanName(ADI), Instance);
+    const QString depend = LookForDepend(Name, Instance);
     if (depend.isEmpty()) {
         return 1;
     }
@@ -281,9 +284,10 @@ void TDependSorter::AboveToList(TDependItem* OldDI, TDependItem* NewDI)
     }
     // What NewDI itself needs moves above it in turn.
     ++DepthMeter;
+    const QString name = ScanName(NewDI);
     int instance = 1;
     do {
-        instance = CheckForDepend(NewDI, instance, true);
+        instance = CheckForDepend(NewDI, name, instance, true);
     } while (instance != 1);
     if (DepthMeter <= MaxDepth) {
         --DepthMeter;
@@ -299,13 +303,19 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
     DepthMeter = 0;
     Next = nullptr;
 
+    // Each item's name is made once here: the pass compares it with its
+    // neighbour's and looks it up, and making it takes several allocations.
     std::vector<TDependItem*> items;
+    std::vector<QString> names;
     FScanFirstByName.clear();
+    // Items are looked up by name only for what a record names.
+    const bool hasRecords = !FScanByReferencing.isEmpty() || !FScanByReferenced.isEmpty();
     for (int i = 0; i < AList.Count(); ++i) {
-        if (auto* item = AList.ItemAs<TDependItem>(i)) {
+        if (auto* item = DependItemAt(AList, i)) {
             items.push_back(item);
-            const QString folded = Key(ScanName(item));
-            if (!FScanFirstByName.contains(folded)) {
+            names.push_back(ScanName(item));
+            const QString folded = hasRecords ? Key(names.back()) : QString();
+            if (hasRecords && !FScanFirstByName.contains(folded)) {
                 FScanFirstByName.insert(folded, item);
             }
         }
@@ -318,14 +328,14 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
         if (instance == 1) {
             AddToList(item);
         }
-        if (instance == 1 && position > 0 && ScanName(item) == ScanName(items[position - 1])) {
+        if (instance == 1 && position > 0 && names[position] == names[position - 1]) {
             // A second step on the same object stays with the first.
             if (Next) {
                 AboveToList(item, Next);
             }
             ++position;
         } else {
-            instance = CheckForDepend(item, instance, false);
+            instance = CheckForDepend(item, names[position], instance, false);
             if (instance == 1) {
                 ++position;
             }
@@ -367,13 +377,13 @@ bool TDependSorter::AddDependItems(const TDependReference& StartRefer, TRest& AL
     // Every item still waiting whose name is held is taken, in list order.
     for (size_t position = AList.Head; position < AList.Items.size(); ++position) {
         TDependItem* item = AList.Items[position];
-        if (AList.Taken[position] || !HoldsName(StartRefer, RefName(item))) {
+        if (AList.Taken[position] || !HoldsName(StartRefer, AList.Names[position])) {
             continue;
         }
         AList.Taken[position] = true;
         AddToList(item);
         FMoved = true;
-        const TDependReference* own = FindReference(RefName(item));
+        const TDependReference* own = FindReference(AList.Names[position]);
         if (own && !own->Referencing.isEmpty()) {
             further = true;
         }
@@ -411,9 +421,12 @@ bool TDependSorter::Scan2(TBaseList& AList)
         throw std::logic_error("the dependency sorter reorders lists that do not own their items");
     }
     TRest rest;
+    // Without a reference table no item is looked up by name.
+    const bool hasReferences = !NewDepList.isEmpty();
     for (int i = 0; i < AList.Count(); ++i) {
-        if (auto* item = AList.ItemAs<TDependItem>(i)) {
+        if (auto* item = DependItemAt(AList, i)) {
             rest.Items.push_back(item);
+            rest.Names.push_back(hasReferences ? RefName(item) : QString());
         }
     }
     rest.Taken.assign(rest.Items.size(), false);
@@ -429,7 +442,7 @@ bool TDependSorter::Scan2(TBaseList& AList)
         if (!item->HasStep()) {
             continue;
         }
-        const TDependReference* refer = FindReference(RefName(item));
+        const TDependReference* refer = hasReferences ? FindReference(rest.Names[position]) : nullptr;
         if (!refer || refer->Referencing.isEmpty()) {
             AddToList(item);
         } else if (FIsDrop) {

@@ -64,7 +64,8 @@ private:
 
     // The dependency lookups of the pairwise pass, in the scanned list or,
     // while moves are followed, in the build list.
-    int CheckForDepend(TDependItem* ADI, int Instance, bool InBuildList);
+    // Name is ADI's ScanName, which the caller has at hand.
+    int CheckForDepend(TDependItem* ADI, const QString& Name, int Instance, bool InBuildList);
     QString LookForDepend(const QString& AValue, int Instance) const;
     TDependItem* LookForDI(const QString& AValue, bool InBuildList) const;
     void AboveToList(TDependItem* OldDI, TDependItem* NewDI);
@@ -74,6 +75,7 @@ private:
     // those marked Taken are gone.
     struct TRest {
         std::vector<TDependItem*> Items;
+        std::vector<QString> Names;   // RefName of each item, when there are references
         std::vector<bool> Taken;
         size_t Head = 0;
     };

@@ -17,6 +17,9 @@
 #include <array>
 #include <unordered_map>
 #include <new>
+#include <stdexcept>
+#include <typeinfo>
+#include <tuple>
 
 // ---------------------------------------------------------------------------
 // TDependItem
@@ -66,13 +69,73 @@ QString TDependItem::QuotedName(bool IsDrop) const
     return IsDrop ? QuotedNameOfObjectOrParent(TgtDepend, TgtTable) : QuotedNameOfObjectOrParent(SrcDepend, SrcTable);
 }
 
+TDependItem* DependItemAt(const TBaseList& List, int Index)
+{
+    TPersistent* entry = List.Items(Index);
+    if (entry && typeid(*entry) == typeid(TDependItem)) {
+        return static_cast<TDependItem*>(entry);
+    }
+    return dynamic_cast<TDependItem*>(entry);
+}
+
+void ReorderEntries(TBaseList& List, const std::vector<size_t>& Order)
+{
+    const auto count = static_cast<size_t>(List.Count());
+    std::vector<bool> named(count, false);
+    for (const size_t i : Order) {
+        if (i >= count || named[i]) {
+            throw std::invalid_argument("a new order of a list must name each of its entries once");
+        }
+        named[i] = true;
+    }
+    if (Order.size() != count) {
+        throw std::invalid_argument("a new order of a list must name each of its entries once");
+    }
+    if (List.UseHashList()) {
+        // Emptying the list would lose the keys of its name index; a sort
+        // keeps them.
+        QHash<const TPersistent*, size_t> rank;
+        rank.reserve(static_cast<qsizetype>(count));
+        for (size_t i = 0; i < count; ++i) {
+            rank.insert(List.Items(static_cast<int>(Order[i])), i);
+        }
+        List.CustomSort([&rank](const TPersistent* A, const TPersistent* B) {
+            const size_t rankA = rank.value(A);
+            const size_t rankB = rank.value(B);
+            return rankA < rankB ? -1 : (rankA > rankB ? 1 : 0);
+        });
+        return;
+    }
+    if (!List.OwnsObjects()) {
+        std::vector<TPersistent*> entries;
+        entries.reserve(count);
+        for (const size_t i : Order) {
+            entries.push_back(List.Items(static_cast<int>(i)));
+        }
+        List.Clear();
+        for (TPersistent* entry : entries) {
+            List.AddRef(entry);
+        }
+        return;
+    }
+    // Taken from the end, where taking moves nothing, and put back in the
+    // new order.
+    std::vector<std::unique_ptr<TPersistent>> taken(count);
+    for (size_t i = count; i-- > 0;) {
+        taken[i] = List.Extract(static_cast<int>(i));
+    }
+    for (const size_t i : Order) {
+        List.Add(std::move(taken[i]));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // TDependentList
 
 bool ListHoldsItem(const TBaseList& List, const TDependItemKey& Key)
 {
     for (int i = 0; i < List.Count(); ++i) {
-        const auto* item = List.ItemAs<TDependItem>(i);
+        const auto* item = DependItemAt(List, i);
         if (item && Key.Matches(*item)) {
             return true;
         }
@@ -84,7 +147,7 @@ bool ListHasItemOf(const TBaseList& List, const TBasicObject* Source, const TBas
                    const TDependItemTest& Test)
 {
     for (int i = 0; i < List.Count(); ++i) {
-        const auto* item = List.ItemAs<TDependItem>(i);
+        const auto* item = DependItemAt(List, i);
         if (item && ((Source && item->SrcDepend == Source) || (Target && item->TgtDepend == Target)) &&
             Test(*item)) {
             return true;
@@ -204,7 +267,7 @@ void TDepender::SetAlerts(TAlertList* Value)
 
 TDependItem* TDepender::DependentAt(int Index) const
 {
-    return FDependentList ? FDependentList->ItemAs<TDependItem>(Index) : nullptr;
+    return FDependentList ? DependItemAt(*FDependentList, Index) : nullptr;
 }
 
 void TDepender::DeleteDependent(int Index)
@@ -452,11 +515,41 @@ int DependerCompareSteps(const TDependItem& A, const TDependItem& B, bool IsDrop
 bool DependerHoldsOnlyItems(const TBaseList& AList)
 {
     for (int i = 0; i < AList.Count(); ++i) {
-        if (!dynamic_cast<const TDependItem*>(AList.Items(i))) {
+        if (!DependItemAt(AList, i)) {
             return false;
         }
     }
     return true;
+}
+
+// The positions of a list of items in the order of DependerCompareSteps,
+// equal items in list order. The keys are read from the items once and
+// sorted side by side: a compare that reads two items each time reaches
+// all over a big run's memory at every step of the sort.
+std::vector<size_t> DependerOrderBySteps(const TBaseList& AList, bool IsDrop)
+{
+    struct TStepKey {
+        int Step;
+        int ID;
+        size_t Position;
+        bool operator<(const TStepKey& Other) const
+        {
+            return std::tie(Step, ID, Position) < std::tie(Other.Step, Other.ID, Other.Position);
+        }
+    };
+    std::vector<TStepKey> keys;
+    keys.reserve(static_cast<size_t>(AList.Count()));
+    for (int i = 0; i < AList.Count(); ++i) {
+        const auto* item = DependItemAt(AList, i);
+        keys.push_back({IsDrop ? item->DropAction : item->CreateAction, item->ID, static_cast<size_t>(i)});
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<size_t> order;
+    order.reserve(keys.size());
+    for (const TStepKey& key : keys) {
+        order.push_back(key.Position);
+    }
+    return order;
 }
 
 } // namespace
@@ -467,10 +560,7 @@ void TDepender::SortUsingDependencies(TBaseList& AList, bool IsDrop)
     // two casts dominated the sort of a big run; entries that are no items
     // (which no run makes) go first.
     if (DependerHoldsOnlyItems(AList)) {
-        AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
-            return DependerCompareSteps(*static_cast<const TDependItem*>(A), *static_cast<const TDependItem*>(B),
-                                        IsDrop);
-        });
+        ReorderEntries(AList, DependerOrderBySteps(AList, IsDrop));
     } else {
         AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
             const auto* itemA = dynamic_cast<const TDependItem*>(A);
@@ -497,7 +587,7 @@ TTakenEntries TakeAll(TBaseList& AList)
 {
     TTakenEntries taken;
     for (int i = 0; i < AList.Count(); ++i) {
-        taken.Items.push_back(AList.ItemAs<TDependItem>(i));
+        taken.Items.push_back(DependItemAt(AList, i));
     }
     if (AList.OwnsObjects()) {
         while (AList.Count() > 0) {
@@ -584,7 +674,7 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         sorter.Scan(copy, records);
         sorter.Scan2(copy);
         for (int i = 0; i < copy.Count(); ++i) {
-            place(copy.ItemAs<TDependItem>(i));
+            place(DependItemAt(copy, i));
         }
     }
     for (TDependItem* item : phaseless) {

@@ -66,6 +66,19 @@ public:
     bool CreateDependencyDone = false;
 };
 
+// The entry of List at Index as a script item; nullptr when it is none.
+// An entry of exactly that class is recognised by its type alone: the
+// passes of an assembly ask this of every entry, and a full cast walks the
+// class hierarchy each time.
+TDependItem* DependItemAt(const TBaseList& List, int Index);
+
+// Puts the entry at position Order[i] of List at position i, for an order
+// worked out on keys read once from the entries (a compare that reads two
+// items at every step reaches all over a big run's memory). An owning list
+// keeps owning its entries. An Order that is not a permutation of the
+// positions throws std::invalid_argument and leaves List as it was.
+void ReorderEntries(TBaseList& List, const std::vector<size_t>& Order);
+
 // What makes two script items the same item: both objects, both parents,
 // both steps and UseTarget.
 struct TDependItemKey {

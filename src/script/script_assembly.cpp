@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -101,8 +102,8 @@ std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor,
     const int first = Step > 0 ? count - 1 : 0;
     for (int i = first; i >= 0 && i < count; i -= Step) {
         const int j = i + Step;
-        const auto* item = Keys.ItemAs<TDependItem>(i);
-        const auto* next = j >= Floor && j < count ? Keys.ItemAs<TDependItem>(j) : nullptr;
+        const auto* item = DependItemAt(Keys, i);
+        const auto* next = j >= Floor && j < count ? DependItemAt(Keys, j) : nullptr;
         if (!item || !next || Name(next) != Name(item)) {
             continue;
         }
@@ -177,22 +178,25 @@ void TScriptManager::AssembleItems()
         SortInPhases(*CreateList, false);
     }
     auto sortFKs = [this](bool ByTarget) {
-        // Each key's name is worked out once: made at every comparison, the
-        // names and their casts were most of the sort.
-        std::unordered_map<const TPersistent*, QString> names;
+        // Each key's name is worked out once, by position, and the positions
+        // are sorted: made at every comparison, the names and their casts
+        // were most of the sort.
+        std::vector<QString> names;
         names.reserve(static_cast<size_t>(FDependFKs->Count()));
         for (int i = 0; i < FDependFKs->Count(); ++i) {
-            const TPersistent* entry = FDependFKs->Items(i);
-            const auto* item = dynamic_cast<const TDependItem*>(entry);
+            const auto* item = DependItemAt(*FDependFKs, i);
             QString name = item ? SortingName(ByTarget ? item->TgtDepend : item->SrcDepend) : QString();
             if (item && ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
                 name += QStringLiteral("zzz");
             }
-            names.emplace(entry, std::move(name));
+            names.push_back(std::move(name));
         }
-        FDependFKs->CustomSort([&names](const TPersistent* A, const TPersistent* B) {
-            return QString::compare(names.at(A), names.at(B), Qt::CaseInsensitive);
+        std::vector<size_t> order(names.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&names](size_t A, size_t B) {
+            return QString::compare(names[A], names[B], Qt::CaseInsensitive) < 0;
         });
+        ReorderEntries(*FDependFKs, order);
     };
     sortFKs(true);
     if (FTransactionCount == 0 && !AsSingleScript && DropList->Count() == 0 && CreateList->Count() == 0 &&
@@ -402,7 +406,7 @@ void TScriptManager::DropDecisions()
     FDropIndex = std::make_unique<TItemIndex>(*DropList);
     int position = 0;
     while (position < DropList->Count()) {
-        auto* item = DropList->ItemAs<TDependItem>(position);
+        auto* item = DependItemAt(*DropList, position);
         const int answer = FindTgtDrop(item);
         // Earlier entries may have gone; find the item where it is now.
         const int at = position < DropList->Count() && DropList->Items(position) == item ? position
@@ -433,7 +437,7 @@ void TScriptManager::CreateDecisions()
     FCreateIndex = std::make_unique<TItemIndex>(*CreateList);
     int position = 0;
     while (position < CreateList->Count()) {
-        auto* item = CreateList->ItemAs<TDependItem>(position);
+        auto* item = DependItemAt(*CreateList, position);
         const bool remove = FindCreate(item);
         const int at = position < CreateList->Count() && CreateList->Items(position) == item
                            ? position
@@ -497,7 +501,7 @@ void TScriptManager::PlaceCatalogItems()
     std::vector<TDependItem*> drops;
     std::vector<TDependItem*> creates;
     for (int i = 0; i < FDependCats->Count(); ++i) {
-        auto* item = FDependCats->ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(*FDependCats, i);
         if (item && item->DropAction != tdNone) {
             drops.push_back(item);
         }
@@ -510,7 +514,7 @@ void TScriptManager::PlaceCatalogItems()
         // gone first.
         int lastFullText = 0;
         for (int j = 0; j < DropList->Count(); ++j) {
-            const auto* drop = DropList->ItemAs<TDependItem>(j);
+            const auto* drop = DependItemAt(*DropList, j);
             if (drop && (drop->DropAction == tdDropFullTextVIndex || drop->DropAction == tdDropFullTextIndex ||
                          drop->DropAction == tdDropFullTextIndexCol)) {
                 lastFullText = j;
@@ -528,7 +532,7 @@ void TScriptManager::PlaceForeignKeyDrops()
     // The first drop of a key is its only one.
     std::unordered_set<const TBasicObject*> droppedKeys;
     for (int i = 0; i < keys.Count(); ++i) {
-        auto* item = keys.ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(keys, i);
         if (item && item->DropAction != tdNone && IsForeignKey(item->TgtDepend) &&
             !droppedKeys.insert(item->TgtDepend).second) {
             item->DropAction = tdNone;
@@ -538,7 +542,7 @@ void TScriptManager::PlaceForeignKeyDrops()
     int insertAt = 0;
     bool hasPropertyDrops = false;
     for (int i = 0; i < DropList->Count(); ++i) {
-        const auto* drop = DropList->ItemAs<TDependItem>(i);
+        const auto* drop = DependItemAt(*DropList, i);
         if (drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty)) {
             hasPropertyDrops = true;
         }
@@ -547,7 +551,7 @@ void TScriptManager::PlaceForeignKeyDrops()
         insertAt = DropList->Count();
         bool afterProperty = false;
         for (int i = 0; i < DropList->Count(); ++i) {
-            const auto* drop = DropList->ItemAs<TDependItem>(i);
+            const auto* drop = DependItemAt(*DropList, i);
             const bool isProperty =
                 drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty);
             if (afterProperty && !isProperty) {
@@ -565,13 +569,13 @@ void TScriptManager::PlaceForeignKeyDrops()
     std::vector<TDependItem*> placed;
     QString lastInserted;
     for (int i = 0; i < keys.Count(); ++i) {
-        auto* item = keys.ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(keys, i);
         if (!item || item->DropAction == tdNone || !IsForeignKey(item->TgtDepend)) {
             continue;
         }
         if (item->CreateAction != tdNone && dropOnly[static_cast<size_t>(i)] >= 0) {
             i = dropOnly[static_cast<size_t>(i)];
-            item = keys.ItemAs<TDependItem>(i);
+            item = DependItemAt(keys, i);
         }
         const QString name = item->TgtDepend->DisplayName();
         if (placed.empty() || name != lastInserted) {
@@ -588,7 +592,7 @@ void TScriptManager::PlaceForeignKeyCreates()
     // The tables dropped and not made again: their keys are not made.
     std::unordered_set<const TBasicObject*> droppedTables;
     for (int i = 0; i < DropList->Count(); ++i) {
-        const auto* drop = DropList->ItemAs<TDependItem>(i);
+        const auto* drop = DependItemAt(*DropList, i);
         if (drop && drop->DropAction != tdNone && drop->CreateAction == tdNone && drop->TgtDepend) {
             droppedTables.insert(drop->TgtDepend);
         }
@@ -602,13 +606,13 @@ void TScriptManager::PlaceForeignKeyCreates()
     std::vector<TDependItem*> remembered;
     QString lastAppended;
     for (int i = keys.Count() - 1; i >= 0; --i) {
-        auto* item = keys.ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(keys, i);
         if (!item || item->CreateAction == tdNone || (item->TgtTable && droppedTables.count(item->TgtTable) > 0)) {
             continue;
         }
         if (item->DropAction != tdNone && IsForeignKey(item->SrcDepend) && createOnly[static_cast<size_t>(i)] >= 0) {
             i = createOnly[static_cast<size_t>(i)];
-            item = keys.ItemAs<TDependItem>(i);
+            item = DependItemAt(keys, i);
         }
         if (IsForeignKey(item->SrcDepend) && (remembered.empty() || item->SrcDepend->DisplayName() != lastAppended)) {
             CreateList->AddRef(item);
@@ -628,7 +632,7 @@ void TScriptManager::PlaceForeignKeyCreates()
         }
     }
     for (int i = 0; !keyProperties.isEmpty() && i < CreateList->Count(); ++i) {
-        auto* item = CreateList->ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(*CreateList, i);
         if (!item || item->CreateAction != tdCreateExtProps || !IsForeignKey(item->SrcDepend)) {
             continue;
         }
@@ -654,7 +658,7 @@ void TScriptManager::MoveIndexVersionStops()
     const int count = DropList->Count();
     std::unordered_map<const TBaseObject*, TTableStops> stopsOfTable;
     for (int i = 0; i < count; ++i) {
-        const auto* stop = DropList->ItemAs<TDependItem>(i);
+        const auto* stop = DependItemAt(*DropList, i);
         if (stop && stop->DropAction == tdStopIndexVer) {
             stopsOfTable[stop->TgtTable].Places.push_back(i);
         }
@@ -663,7 +667,7 @@ void TScriptManager::MoveIndexVersionStops()
     std::vector<bool> taken(static_cast<size_t>(count), false);
     bool moves = false;
     for (int i = 0; i < count && !stopsOfTable.empty(); ++i) {
-        const auto* drop = DropList->ItemAs<TDependItem>(i);
+        const auto* drop = DependItemAt(*DropList, i);
         const auto stops = drop && drop->DropAction == tdDropComputedColumn ? stopsOfTable.find(drop->TgtTable)
                                                                              : stopsOfTable.end();
         if (stops == stopsOfTable.end()) {
@@ -703,7 +707,7 @@ void TScriptManager::MoveIndexVersionStops()
 void TScriptManager::WriteStopDDLItem()
 {
     for (int i = 0; i < CreateList->Count(); ++i) {
-        auto* item = CreateList->ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(*CreateList, i);
         if (item && item->CreateAction == tdStopDDLTrigger) {
             Describe(item, false);
             CreateList->Delete(i);
@@ -745,7 +749,7 @@ void TScriptManager::DropPass()
 {
     const int count = DropList->Count();
     for (int i = 0; i < count; ++i) {
-        auto* item = DropList->ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(*DropList, i);
         OverrideClear = false;
         ClearAllScripts();
         OverrideClear = true;
@@ -766,7 +770,7 @@ void TScriptManager::DropPass()
         };
         bool propertyGroup = false;
         if (isPropertyDrop(item)) {
-            const auto* next = i + 1 < count ? DropList->ItemAs<TDependItem>(i + 1) : nullptr;
+            const auto* next = i + 1 < count ? DependItemAt(*DropList, i + 1) : nullptr;
             propertyGroup = next && isPropertyDrop(next);
         }
         // Unbinding a schema-bound view drops its indexes: the unbinding is
@@ -787,7 +791,7 @@ void TScriptManager::DropPass()
 void TScriptManager::ColumnPass()
 {
     for (int i = 0; i < CreateList->Count(); ++i) {
-        auto* item = CreateList->ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(*CreateList, i);
         if (item->CreateAction == tdDropColumn || item->CreateAction == tdCreateColumn ||
             item->CreateAction == tdAlterColumn) {
             Describe(item, false);
@@ -800,7 +804,7 @@ void TScriptManager::CreatePass(bool First)
 {
     const int count = CreateList->Count();
     for (int i = 0; i < count; ++i) {
-        auto* item = CreateList->ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(*CreateList, i);
         OverrideClear = false;
         ClearAllScripts();
         OverrideClear = true;

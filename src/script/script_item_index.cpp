@@ -23,14 +23,12 @@ TItemIndex::TItemIndex(const TBaseList& List)
 {
     const auto count = static_cast<size_t>(List.Count());
     FOrder.reserve(count);
-    FCreateNames.reserve(count);
-    FByCreateName.reserve(count);
     FPlace.reserve(static_cast<qsizetype>(count));
     for (std::vector<TFiledObject>& filed : FByObject) {
         filed.reserve(count);
     }
     for (int i = 0; i < List.Count(); ++i) {
-        auto* item = List.ItemAs<TDependItem>(i);
+        auto* item = DependItemAt(List, i);
         if (!item || FPlace.contains(item)) {
             continue;
         }
@@ -41,15 +39,27 @@ TItemIndex::TItemIndex(const TBaseList& List)
         FByObject[static_cast<size_t>(TKey::TargetParent)].emplace_back(item->TgtTable, place);
         FByObject[static_cast<size_t>(TKey::Source)].emplace_back(item->SrcDepend, place);
         FByObject[static_cast<size_t>(TKey::SourceParent)].emplace_back(item->SrcTable, place);
-        const TBasicObject* created = item->CreateSourceItem();
-        FCreateNames.push_back(created ? created->DisplayName() : QString());
-        if (created) {
-            FByCreateName.emplace_back(qHash(FCreateNames.back()), place);
-        }
     }
     FLive.assign(FOrder.size(), true);
     for (std::vector<TFiledObject>& filed : FByObject) {
         std::sort(filed.begin(), filed.end(), FiledObjectBefore);
+    }
+}
+
+void TItemIndex::FileCreateNames() const
+{
+    if (FCreateNamesFiled) {
+        return;
+    }
+    FCreateNamesFiled = true;
+    FCreateNames.reserve(FOrder.size());
+    FByCreateName.reserve(FOrder.size());
+    for (size_t place = 0; place < FOrder.size(); ++place) {
+        const TBasicObject* created = FOrder[place]->CreateSourceItem();
+        FCreateNames.push_back(created ? created->DisplayName() : QString());
+        if (created) {
+            FByCreateName.emplace_back(qHash(FCreateNames.back()), static_cast<int>(place));
+        }
     }
     std::sort(FByCreateName.begin(), FByCreateName.end());
 }
@@ -107,6 +117,7 @@ std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, const std::v
         TakePlaces(FByObject[static_cast<size_t>(lookup.Key)], lookup.Object, skipPlace, places);
     }
     if (CreateName) {
+        FileCreateNames();
         const size_t hash = qHash(*CreateName);
         for (auto at = std::lower_bound(FByCreateName.begin(), FByCreateName.end(), TFiledName(hash, -1));
              at != FByCreateName.end() && at->first == hash; ++at) {

@@ -47,6 +47,11 @@ private:
     using TFiledName = std::pair<size_t, int>;
 
     int PlaceOf(const TDependItem* Item) const;
+    // Files the names of the created objects, on the first look-up by name:
+    // making every item's name is the dearest part of the index, and most
+    // indexes are never asked by name. The objects and their names stay as
+    // they are while the index lives.
+    void FileCreateNames() const;
     void TakePlaces(const std::vector<TFiledObject>& Filed, const TBasicObject* Object, int SkipPlace,
                     std::vector<int>& Places) const;
 
@@ -56,6 +61,7 @@ private:
     // No item before this place is live; FirstOther starts here.
     mutable size_t FFirstLive = 0;
     std::array<std::vector<TFiledObject>, 4> FByObject;   // by TKey
-    std::vector<TFiledName> FByCreateName;
-    std::vector<QString> FCreateNames;   // by place; empty for items without a created object
+    mutable bool FCreateNamesFiled = false;
+    mutable std::vector<TFiledName> FByCreateName;
+    mutable std::vector<QString> FCreateNames;   // by place; empty for items without a created object
 };

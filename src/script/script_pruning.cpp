@@ -411,7 +411,7 @@ bool TScriptManager::StopCreate(TDependItem* FindDI)
     }
     bool stopped = false;
     for (int i = 0; i < CreateList->Count();) {
-        auto* c = CreateList->ItemAs<TDependItem>(i);
+        auto* c = DependItemAt(*CreateList, i);
         const auto* other = c ? dynamic_cast<const TExtendedProperty*>(c->SrcDepend) : nullptr;
         if (other && other->OwnerName() == property->OwnerName() && other->OwnerType() == property->OwnerType() &&
             c->SrcTable && c->SrcTable->Name() == FindDI->TgtTable->Name()) {
@@ -431,7 +431,7 @@ bool TScriptManager::DropFromCreate(TDependItem* FindDI, bool /*Equal*/)
     }
     bool removed = false;
     for (int i = 0; i < CreateList->Count();) {
-        auto* c = CreateList->ItemAs<TDependItem>(i);
+        auto* c = DependItemAt(*CreateList, i);
         if (c == FindDI || (c && c->TgtDepend == FindDI->TgtDepend && c->DropAction == FindDI->DropAction)) {
             CreateList->Delete(i);
             removed = true;

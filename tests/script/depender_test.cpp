@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace depender_test {
@@ -638,6 +640,90 @@ const DuplicateCheckCase DuplicateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, DuplicateCheckTest, ::testing::ValuesIn(DuplicateCases));
+
+// A script item of a class of its own, as a dialect may make them.
+class TDerivedItem : public TDependItem {};
+
+TEST(DependItemAtTest, AnswersItemsOfTheClassAndItsSubclassesOnly)
+{
+    TDependItem item;
+    TDerivedItem derived;
+    TBaseObject stranger;
+    TBaseList list(QStringLiteral("Mirror"), nullptr, false);
+    for (TPersistent* entry : std::vector<TPersistent*>{&item, &derived, &stranger, nullptr}) {
+        list.AddRef(entry);
+    }
+    EXPECT_EQ(DependItemAt(list, 0), &item);
+    EXPECT_EQ(DependItemAt(list, 1), &derived);
+    EXPECT_EQ(DependItemAt(list, 2), nullptr);
+    EXPECT_EQ(DependItemAt(list, 3), nullptr);
+}
+
+// The IDs of a list's items, in list order.
+std::vector<int> ReorderedIDs(const TBaseList& List)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < List.Count(); ++i) {
+        ids.push_back(DependItemAt(List, i)->ID);
+    }
+    return ids;
+}
+
+// Owning, mirror and name-indexed lists take the new order; an owning list
+// still frees its items, a name index still finds them, and an order that
+// is not a permutation changes nothing.
+TEST(ReorderEntriesTest, PutsEveryKindOfListInTheGivenOrderOrRefusesTheOrder)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<size_t> Order;
+        std::vector<int> Expected;   // empty: refused
+    };
+    const std::vector<TCase> cases{
+        {"a permutation", {2, 0, 1}, {12, 10, 11}},
+        {"the same order", {0, 1, 2}, {10, 11, 12}},
+        {"too short", {1, 0}, {}},
+        {"a position twice", {0, 0, 1}, {}},
+        {"a position past the end", {0, 1, 3}, {}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::unique_ptr<TDependItem>> borrowed;
+        TBaseList owning(QStringLiteral("Owning"));
+        TBaseList mirror(QStringLiteral("Mirror"), nullptr, false);
+        TBaseList named(QStringLiteral("Named"));
+        named.SetUseHashList(true);
+        for (int id = 10; id < 13; ++id) {
+            const auto make = [id] {
+                auto item = std::make_unique<TDependItem>();
+                item->ID = id;
+                return item;
+            };
+            owning.Add(make());
+            borrowed.push_back(make());
+            mirror.AddRef(borrowed.back().get());
+            named.AddDict(QString::number(id), make());
+        }
+        for (TBaseList* list : {&owning, &mirror, &named}) {
+            SCOPED_TRACE(std::string(c.Name) + " on " + list->ListName.toStdString());
+            if (c.Expected.empty()) {
+                EXPECT_THROW(ReorderEntries(*list, c.Order), std::invalid_argument);
+                EXPECT_EQ(ReorderedIDs(*list), (std::vector<int>{10, 11, 12}));
+                continue;
+            }
+            ReorderEntries(*list, c.Order);
+            EXPECT_EQ(ReorderedIDs(*list), c.Expected);
+        }
+        EXPECT_TRUE(owning.OwnsObjects());
+        const std::unique_ptr<TPersistent> first = owning.Extract(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(static_cast<TDependItem*>(first.get())->ID, c.Expected.empty() ? 10 : c.Expected.front());
+        for (int id = 10; id < 13; ++id) {
+            const auto* filed = dynamic_cast<const TDependItem*>(named.GetDict(QString::number(id)));
+            ASSERT_NE(filed, nullptr) << c.Name << " " << id;
+            EXPECT_EQ(filed->ID, id) << c.Name;
+        }
+    }
+}
 
 } // namespace
 
