@@ -397,6 +397,9 @@ private:
     // row the grid shows.
     QStringList ReportGridKeys(const TResult* Node) const;
     std::unique_ptr<TBasePrint> FPrint;
+    // An unattended report that failed counts as an error of the run, with
+    // its reason in the run log.
+    void LogFailedReport();
     // Gives the detail display no result before the rows, results or script
     // managers it points into go.
     void ReleaseDisplay();

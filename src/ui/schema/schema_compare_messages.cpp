@@ -100,6 +100,8 @@ void TfSchemaCompare::OnCompletionReport(quint32 Msg, qintptr WParam)
     }
     if (built && !step->HideTab) {
         PostToAllForms(MakeMessage(WM_OPEN_REPORT_TAB, 9, CurPMItem->ID));
+    } else if (!built && !ReportError().isEmpty()) {
+        LogFailedReport();
     }
     IsOnCompletion = false;
     PostToProjectManager(MakeMessage(WM_NEXT_ON_COMPLETION, 0, CurPMItem->ID));

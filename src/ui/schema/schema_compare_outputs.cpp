@@ -95,6 +95,18 @@ public:
 
 } // namespace
 
+void TfSchemaCompare::LogFailedReport()
+{
+    TOnCompletion* list = Project ? Project->OnCompletion() : nullptr;
+    if (!list) {
+        return;
+    }
+    ++list->FLastErrorCount;
+    if (list->ActiveLog || CurPMItem->DoDefaultLog) {
+        SchemaOutputsWriteLog(*list, true, {QStringLiteral("Report failed: %1").arg(ReportError())});
+    }
+}
+
 bool TfSchemaCompare::SaveSnapshot(bool TargetSide, const QString& FileName, bool Notify)
 {
     TSchema* schema = Project ? (TargetSide ? Project->TargetSchema() : Project->SourceSchema()) : nullptr;

@@ -499,6 +499,9 @@ private:
     {
         FCalls.push_back({Operation, FAsOnCompEvent, FNoScriptData, PrintOptions()->IgnoreFilters,
                           PrintOptions()->IgnoreChecked});
+        if (!FBuilds) {
+            SetErrorMsg(QStringLiteral("Cannot configure report folder"));
+        }
         return FBuilds;
     }
 
@@ -534,6 +537,8 @@ TEST_F(SchemaCompareCommandsTest, OnCompletionReportStepsPrintWhatTheFilterShows
         };
         // What the Print panel chose last must not narrow an unattended report.
         FForm.PrintOptions = {true, false};
+        List().ActiveLog = true;
+        const int failedBefore = List().FLastErrorCount;
         TCommandsRouter router;
         // Without a current step the message is not this tab's business.
         FItem->SetNextOnCom(nullptr);
@@ -560,6 +565,9 @@ TEST_F(SchemaCompareCommandsTest, OnCompletionReportStepsPrintWhatTheFilterShows
         const auto next = TCommandsRouter::Numbered(router.ToProjectManager, WM_NEXT_ON_COMPLETION);
         ASSERT_EQ(next.size(), 1U);
         EXPECT_EQ(next.front().WParam, 0);
+        // A report that failed is an error of the unattended run, with its reason in the log.
+        EXPECT_EQ(List().FLastErrorCount, failedBefore + (c.Builds ? 0 : 1));
+        EXPECT_EQ(RunLog().contains(QStringLiteral("Report failed: Cannot configure report folder")), !c.Builds);
     }
 }
 
