@@ -18,7 +18,7 @@ bool IsLoneLF(QStringView Text, qsizetype I)
     return Text[I] == u'\n' && (I == 0 || Text[I - 1] != u'\r');
 }
 
-bool IsLineBreak(QChar Char)
+bool IsLiteralLineBreak(QChar Char)
 {
     return Char == u'\r' || Char == u'\n';
 }
@@ -109,7 +109,7 @@ QString QuoteSqlServerString(QStringView Text, bool Enclose)
         const QChar c = Text[i];
         if (c == u'\'') {
             body += QStringLiteral("''");
-        } else if (c == u'\\' && i + 1 < Text.size() && IsLineBreak(Text[i + 1])) {
+        } else if (c == u'\\' && i + 1 < Text.size() && IsLiteralLineBreak(Text[i + 1])) {
             body += QStringLiteral("\\\\\r\n");
         } else {
             body += c;
@@ -134,7 +134,7 @@ QString QuoteSqlLiteralSplitLineBreaks(QStringView Text, bool Enclose, bool NPre
         const int code = SplitCode(Text, i);
         if (c == u'\'') {
             body += QStringLiteral("''");
-        } else if (c == u'\\' && i + 1 < Text.size() && IsLineBreak(Text[i + 1])) {
+        } else if (c == u'\\' && i + 1 < Text.size() && IsLiteralLineBreak(Text[i + 1])) {
             body += QStringLiteral("\\\\\r\n");
         } else if (code >= 0) {
             body += FormatInvariant("'%s%s(%d)%s%s'", ConcatOperator, function, code, ConcatOperator, prefix);

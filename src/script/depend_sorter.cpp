@@ -308,12 +308,14 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
     std::vector<TDependItem*> items;
     std::vector<QString> names;
     FScanFirstByName.clear();
-    // Items are looked up by name only for what a record names.
+    // Items are looked up by name only for what a record names. Without
+    // records no item has a dependency to follow, so the names decide
+    // nothing and are not made.
     const bool hasRecords = !FScanByReferencing.isEmpty() || !FScanByReferenced.isEmpty();
     for (int i = 0; i < AList.Count(); ++i) {
         if (auto* item = DependItemAt(AList, i)) {
             items.push_back(item);
-            names.push_back(ScanName(item));
+            names.push_back(hasRecords ? ScanName(item) : QString());
             const QString folded = hasRecords ? Key(names.back()) : QString();
             if (hasRecords && !FScanFirstByName.contains(folded)) {
                 FScanFirstByName.insert(folded, item);

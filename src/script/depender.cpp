@@ -1,12 +1,15 @@
 #include "script/depender.h"
 
 #include "core/class_registry.h"
+#include "core/fixed_size_pool.h"
 #include "core/text_routines.h"
 #include "model/alert_list.h"
 #include "model/base_list.h"
 #include "model/base_object.h"
 #include "model/base_table.h"
+#include "model/catalog.h"
 #include "model/dependency.h"
+#include "model/foreign_key.h"
 #include "model/general_definition.h"
 #include "model/index.h"
 #include "script/depend_sorter.h"
@@ -42,7 +45,43 @@ QString QuotedNameOfObjectOrParent(const TBasicObject* AObject, const TBaseObjec
     return AParent ? AParent->OraQuotedName() : QString();
 }
 
+TFixedSizePool& DependItemPool()
+{
+    // Never freed: an item freed while the program shuts down still finds
+    // its pool.
+    static TFixedSizePool* const pool = new TFixedSizePool(sizeof(TDependItem));
+    return *pool;
+}
+
 } // namespace
+
+bool TDependItem::IsForeignKeyObject(const TBasicObject* Object)
+{
+    return dynamic_cast<const TForeignKey*>(Object) != nullptr;
+}
+
+bool TDependItem::IsCatalogObject(const TBasicObject* Object)
+{
+    return dynamic_cast<const TCatalog*>(Object) != nullptr;
+}
+
+// A pool slot is a cache line.
+static_assert(sizeof(TDependItem) <= 64);
+
+void* TDependItem::operator new(std::size_t Size)
+{
+    // A derived class of another size takes the general heap.
+    return Size == sizeof(TDependItem) ? DependItemPool().Allocate() : ::operator new(Size);
+}
+
+void TDependItem::operator delete(void* Item, std::size_t Size) noexcept
+{
+    if (Size == sizeof(TDependItem)) {
+        DependItemPool().Free(Item);
+    } else {
+        ::operator delete(Item);
+    }
+}
 
 TBasicObject* TDependItem::CreateSourceItem() const
 {
@@ -69,13 +108,17 @@ QString TDependItem::QuotedName(bool IsDrop) const
     return IsDrop ? QuotedNameOfObjectOrParent(TgtDepend, TgtTable) : QuotedNameOfObjectOrParent(SrcDepend, SrcTable);
 }
 
+TDependItem* AsDependItem(TPersistent* Entry)
+{
+    if (Entry && typeid(*Entry) == typeid(TDependItem)) {
+        return static_cast<TDependItem*>(Entry);
+    }
+    return dynamic_cast<TDependItem*>(Entry);
+}
+
 TDependItem* DependItemAt(const TBaseList& List, int Index)
 {
-    TPersistent* entry = List.Items(Index);
-    if (entry && typeid(*entry) == typeid(TDependItem)) {
-        return static_cast<TDependItem*>(entry);
-    }
-    return dynamic_cast<TDependItem*>(entry);
+    return AsDependItem(List.Items(Index));
 }
 
 void ReorderEntries(TBaseList& List, const std::vector<size_t>& Order)

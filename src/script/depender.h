@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,7 +37,9 @@ public:
     TDependItem(TBasicObject* Source, TBaseObject* SourceParent, TBasicObject* Target, TBaseObject* TargetParent,
                 bool CreateFromTarget)
         : SrcDepend(Source), TgtDepend(Target), SrcTable(SourceParent), TgtTable(TargetParent),
-          UseTarget(CreateFromTarget)
+          UseTarget(CreateFromTarget), SrcIsForeignKey(IsForeignKeyObject(Source)),
+          TgtIsForeignKey(IsForeignKeyObject(Target)), SrcIsCatalog(IsCatalogObject(Source)),
+          TgtIsCatalog(IsCatalogObject(Target))
     {
     }
 
@@ -55,7 +58,21 @@ public:
 
     bool HasStep() const { return DropAction != tdNone || CreateAction != tdNone; }
 
+    // Items are made side by side, a cache line each: every pass of an
+    // assembly walks tens of thousands of them, and from the general heap
+    // they lie scattered among the objects made meanwhile, each on a page
+    // of its own.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Item, std::size_t Size) noexcept;
+    // Construction in place stays available (the meta-type system uses it).
+    static void* operator new(std::size_t, void* Where) noexcept { return Where; }
+    static void operator delete(void*, void*) noexcept {}
+
     int ID = 0;   // position at registration; the tie-break of every sort by step
+    // The place the latest working index over the item (TItemIndex) gave
+    // it: the index checks it against its own order and so keeps no table
+    // of places.
+    int IndexPlace = -1;
     TBasicObject* const SrcDepend = nullptr;
     TBasicObject* const TgtDepend = nullptr;
     TBaseObject* const SrcTable = nullptr;
@@ -64,12 +81,23 @@ public:
     TDescription CreateAction = tdNone;
     const bool UseTarget = false;
     bool CreateDependencyDone = false;
+    // What the objects are, found once when the item is made: the passes of
+    // an assembly ask it of every item, and each cast reads the object.
+    const bool SrcIsForeignKey = false;
+    const bool TgtIsForeignKey = false;
+    const bool SrcIsCatalog = false;
+    const bool TgtIsCatalog = false;
+
+private:
+    static bool IsForeignKeyObject(const TBasicObject* Object);
+    static bool IsCatalogObject(const TBasicObject* Object);
 };
 
-// The entry of List at Index as a script item; nullptr when it is none.
-// An entry of exactly that class is recognised by its type alone: the
-// passes of an assembly ask this of every entry, and a full cast walks the
-// class hierarchy each time.
+// Entry as a script item; nullptr when it is none. An entry of exactly
+// that class is recognised by its type alone: the passes of an assembly ask
+// this of every entry, and a full cast walks the class hierarchy each time.
+TDependItem* AsDependItem(TPersistent* Entry);
+// The entry of List at Index as a script item, likewise.
 TDependItem* DependItemAt(const TBaseList& List, int Index);
 
 // Puts the entry at position Order[i] of List at position i, for an order

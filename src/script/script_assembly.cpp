@@ -9,7 +9,6 @@
 #include "model/base_list.h"
 #include "model/base_schema.h"
 #include "model/base_table.h"
-#include "model/catalog.h"
 #include "model/column.h"
 #include "model/constraint_object.h"
 #include "model/extended_property.h"
@@ -30,16 +29,6 @@
 #include <vector>
 
 namespace {
-
-bool IsForeignKey(const TBasicObject* AObject)
-{
-    return dynamic_cast<const TForeignKey*>(AObject) != nullptr;
-}
-
-bool IsCatalog(const TBasicObject* AObject)
-{
-    return dynamic_cast<const TCatalog*>(AObject) != nullptr;
-}
 
 // The name an item's object sorts by: named objects, keys and indexes, and
 // columns have one; other objects sort first.
@@ -178,23 +167,31 @@ void TScriptManager::AssembleItems()
         SortInPhases(*CreateList, false);
     }
     auto sortFKs = [this](bool ByTarget) {
-        // Each key's name is worked out once, by position, and the positions
-        // are sorted: made at every comparison, the names and their casts
-        // were most of the sort.
-        std::vector<QString> names;
-        names.reserve(static_cast<size_t>(FDependFKs->Count()));
+        // Each key's name is worked out once, by position, into one text
+        // shared by all, and the positions are sorted: made at every
+        // comparison, the names and their casts were most of the sort, and
+        // names of their own lie all over the heap.
+        QString names;
+        std::vector<std::pair<qsizetype, qsizetype>> spans;   // start and length in names
+        spans.reserve(static_cast<size_t>(FDependFKs->Count()));
         for (int i = 0; i < FDependFKs->Count(); ++i) {
             const auto* item = DependItemAt(*FDependFKs, i);
-            QString name = item ? SortingName(ByTarget ? item->TgtDepend : item->SrcDepend) : QString();
-            if (item && ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
-                name += QStringLiteral("zzz");
+            const qsizetype start = names.size();
+            if (item) {
+                names += SortingName(ByTarget ? item->TgtDepend : item->SrcDepend);
             }
-            names.push_back(std::move(name));
+            if (item && ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
+                names += QStringLiteral("zzz");
+            }
+            spans.emplace_back(start, names.size() - start);
         }
-        std::vector<size_t> order(names.size());
+        const auto nameAt = [&names, &spans](size_t Position) {
+            return QStringView(names).sliced(spans[Position].first, spans[Position].second);
+        };
+        std::vector<size_t> order(spans.size());
         std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&names](size_t A, size_t B) {
-            return QString::compare(names[A], names[B], Qt::CaseInsensitive) < 0;
+        std::stable_sort(order.begin(), order.end(), [&nameAt](size_t A, size_t B) {
+            return nameAt(A).compare(nameAt(B), Qt::CaseInsensitive) < 0;
         });
         ReorderEntries(*FDependFKs, order);
     };
@@ -229,7 +226,7 @@ void TScriptManager::AssembleItems()
 bool TScriptManager::ExtractFKs(int ps)
 {
     TDependItem* item = DependentAt(ps);
-    if (!item || (!IsForeignKey(item->SrcDepend) && !IsForeignKey(item->TgtDepend))) {
+    if (!item || (!item->SrcIsForeignKey && !item->TgtIsForeignKey)) {
         return false;
     }
     if (item->CreateAction != tdNone) {
@@ -242,7 +239,7 @@ bool TScriptManager::ExtractFKs(int ps)
 bool TScriptManager::ExtractCats(int ps)
 {
     TDependItem* item = DependentAt(ps);
-    if (!item || (!IsCatalog(item->SrcDepend) && !IsCatalog(item->TgtDepend))) {
+    if (!item || (!item->SrcIsCatalog && !item->TgtIsCatalog)) {
         return false;
     }
     std::erase(FDDLList, item);
@@ -265,7 +262,7 @@ void TScriptManager::SettleDependents(const QHash<const TDependItem*, TItemFate>
     }
     std::reverse(entries.begin(), entries.end());
     for (std::unique_ptr<TPersistent>& entry : entries) {
-        const auto* item = dynamic_cast<const TDependItem*>(entry.get());
+        const TDependItem* item = AsDependItem(entry.get());
         switch (item ? Fates.value(item, TItemFate::Keep) : TItemFate::Keep) {
         case TItemFate::Keep:
             FDependentList->Add(std::move(entry));
@@ -303,7 +300,7 @@ void TScriptManager::FirstPass()
             if (!item || fates.contains(item)) {
                 continue;
             }
-            if (IsForeignKey(item->SrcDepend) || IsForeignKey(item->TgtDepend)) {
+            if (item->SrcIsForeignKey || item->TgtIsForeignKey) {
                 // Foreign keys are placed apart; the dialect sees each
                 // create once now.
                 if (item->CreateAction != tdNone) {
@@ -313,7 +310,7 @@ void TScriptManager::FirstPass()
                 FDependIndex->Forget(item);
                 continue;
             }
-            if (IsCatalog(item->SrcDepend) || IsCatalog(item->TgtDepend)) {
+            if (item->SrcIsCatalog || item->TgtIsCatalog) {
                 fates.insert(item, TItemFate::ToCats);
                 FDependIndex->Forget(item);
                 continue;
@@ -358,7 +355,7 @@ bool TScriptManager::SplitItems()
                 fates.insert(item, TItemFate::Delete);
                 continue;
             }
-            if (item && (IsForeignKey(item->SrcDepend) || IsForeignKey(item->TgtDepend))) {
+            if (item && (item->SrcIsForeignKey || item->TgtIsForeignKey)) {
                 if (item->CreateAction != tdNone) {
                     DescribeOnce(item, false);
                 }
@@ -533,7 +530,7 @@ void TScriptManager::PlaceForeignKeyDrops()
     std::unordered_set<const TBasicObject*> droppedKeys;
     for (int i = 0; i < keys.Count(); ++i) {
         auto* item = DependItemAt(keys, i);
-        if (item && item->DropAction != tdNone && IsForeignKey(item->TgtDepend) &&
+        if (item && item->DropAction != tdNone && item->TgtIsForeignKey &&
             !droppedKeys.insert(item->TgtDepend).second) {
             item->DropAction = tdNone;
         }
@@ -570,7 +567,7 @@ void TScriptManager::PlaceForeignKeyDrops()
     QString lastInserted;
     for (int i = 0; i < keys.Count(); ++i) {
         auto* item = DependItemAt(keys, i);
-        if (!item || item->DropAction == tdNone || !IsForeignKey(item->TgtDepend)) {
+        if (!item || item->DropAction == tdNone || !item->TgtIsForeignKey) {
             continue;
         }
         if (item->CreateAction != tdNone && dropOnly[static_cast<size_t>(i)] >= 0) {
@@ -610,11 +607,11 @@ void TScriptManager::PlaceForeignKeyCreates()
         if (!item || item->CreateAction == tdNone || (item->TgtTable && droppedTables.count(item->TgtTable) > 0)) {
             continue;
         }
-        if (item->DropAction != tdNone && IsForeignKey(item->SrcDepend) && createOnly[static_cast<size_t>(i)] >= 0) {
+        if (item->DropAction != tdNone && item->SrcIsForeignKey && createOnly[static_cast<size_t>(i)] >= 0) {
             i = createOnly[static_cast<size_t>(i)];
             item = DependItemAt(keys, i);
         }
-        if (IsForeignKey(item->SrcDepend) && (remembered.empty() || item->SrcDepend->DisplayName() != lastAppended)) {
+        if (item->SrcIsForeignKey && (remembered.empty() || item->SrcDepend->DisplayName() != lastAppended)) {
             CreateList->AddRef(item);
             lastAppended = item->SrcDepend->DisplayName();
             remembered.push_back(item);
@@ -633,7 +630,7 @@ void TScriptManager::PlaceForeignKeyCreates()
     }
     for (int i = 0; !keyProperties.isEmpty() && i < CreateList->Count(); ++i) {
         auto* item = DependItemAt(*CreateList, i);
-        if (!item || item->CreateAction != tdCreateExtProps || !IsForeignKey(item->SrcDepend)) {
+        if (!item || item->CreateAction != tdCreateExtProps || !item->SrcIsForeignKey) {
             continue;
         }
         const TExtendedProperty* own = ownerOfProperty(item);

@@ -4,46 +4,68 @@
 #include "model/base_object.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 
 namespace {
 
-// Pointers compare by std::less, which orders any two of them.
+// Pointers order by their addresses as numbers, which orders any two of
+// them as std::less does; a plain compare the sort can inline.
 bool FiledObjectBefore(const std::pair<const TBasicObject*, int>& A, const std::pair<const TBasicObject*, int>& B)
 {
-    if (A.first != B.first) {
-        return std::less<const TBasicObject*>()(A.first, B.first);
-    }
-    return A.second < B.second;
+    const auto addressA = reinterpret_cast<std::uintptr_t>(A.first);
+    const auto addressB = reinterpret_cast<std::uintptr_t>(B.first);
+    return addressA != addressB ? addressA < addressB : A.second < B.second;
 }
+
+const TBasicObject* ObjectUnder(const TDependItem& Item, TItemIndex::TKey Key)
+{
+    switch (Key) {
+    case TItemIndex::TKey::Target:
+        return Item.TgtDepend;
+    case TItemIndex::TKey::TargetParent:
+        return Item.TgtTable;
+    case TItemIndex::TKey::Source:
+        return Item.SrcDepend;
+    case TItemIndex::TKey::SourceParent:
+        return Item.SrcTable;
+    }
+    return nullptr;
+}
+
+std::atomic<quint64> LatestGeneration{0};
 
 } // namespace
 
-TItemIndex::TItemIndex(const TBaseList& List)
+TItemIndex::TItemIndex(const TBaseList& List) : FGeneration(++LatestGeneration)
 {
-    const auto count = static_cast<size_t>(List.Count());
-    FOrder.reserve(count);
-    FPlace.reserve(static_cast<qsizetype>(count));
-    for (std::vector<TFiledObject>& filed : FByObject) {
-        filed.reserve(count);
-    }
+    FOrder.reserve(static_cast<size_t>(List.Count()));
     for (int i = 0; i < List.Count(); ++i) {
         auto* item = DependItemAt(List, i);
-        if (!item || FPlace.contains(item)) {
+        // An item listed twice keeps its first place.
+        if (!item || CarriedPlace(item) >= 0) {
             continue;
         }
-        const int place = static_cast<int>(FOrder.size());
-        FPlace.insert(item, place);
+        item->IndexPlace = static_cast<int>(FOrder.size());
         FOrder.push_back(item);
-        FByObject[static_cast<size_t>(TKey::Target)].emplace_back(item->TgtDepend, place);
-        FByObject[static_cast<size_t>(TKey::TargetParent)].emplace_back(item->TgtTable, place);
-        FByObject[static_cast<size_t>(TKey::Source)].emplace_back(item->SrcDepend, place);
-        FByObject[static_cast<size_t>(TKey::SourceParent)].emplace_back(item->SrcTable, place);
     }
     FLive.assign(FOrder.size(), true);
-    for (std::vector<TFiledObject>& filed : FByObject) {
+}
+
+const std::vector<TItemIndex::TFiledObject>& TItemIndex::FiledBy(TKey Key) const
+{
+    const auto key = static_cast<size_t>(Key);
+    std::vector<TFiledObject>& filed = FByObject[key];
+    if (!FObjectsFiled[key]) {
+        FObjectsFiled[key] = true;
+        filed.reserve(FOrder.size());
+        for (size_t place = 0; place < FOrder.size(); ++place) {
+            filed.emplace_back(ObjectUnder(*FOrder[place], Key), static_cast<int>(place));
+        }
         std::sort(filed.begin(), filed.end(), FiledObjectBefore);
     }
+    return filed;
 }
 
 void TItemIndex::FileCreateNames() const
@@ -52,21 +74,42 @@ void TItemIndex::FileCreateNames() const
         return;
     }
     FCreateNamesFiled = true;
-    FCreateNames.reserve(FOrder.size());
     FByCreateName.reserve(FOrder.size());
     for (size_t place = 0; place < FOrder.size(); ++place) {
-        const TBasicObject* created = FOrder[place]->CreateSourceItem();
-        FCreateNames.push_back(created ? created->DisplayName() : QString());
-        if (created) {
-            FByCreateName.emplace_back(qHash(FCreateNames.back()), static_cast<int>(place));
+        if (const TBasicObject* created = FOrder[place]->CreateSourceItem()) {
+            FByCreateName.emplace_back(qHash(created->DisplayName()), static_cast<int>(place));
         }
     }
     std::sort(FByCreateName.begin(), FByCreateName.end());
 }
 
+int TItemIndex::CarriedPlace(const TDependItem* Item) const
+{
+    const int carried = Item->IndexPlace;
+    const bool ours =
+        carried >= 0 && static_cast<size_t>(carried) < FOrder.size() && FOrder[static_cast<size_t>(carried)] == Item;
+    return ours ? carried : -1;
+}
+
 int TItemIndex::PlaceOf(const TDependItem* Item) const
 {
-    return FPlace.value(Item, -1);
+    if (!Item) {
+        return -1;
+    }
+    if (const int carried = CarriedPlace(Item); carried >= 0) {
+        return carried;
+    }
+    if (LatestGeneration.load() == FGeneration) {
+        return -1;
+    }
+    if (!FPlaces) {
+        FPlaces.emplace();
+        FPlaces->reserve(static_cast<qsizetype>(FOrder.size()));
+        for (size_t place = 0; place < FOrder.size(); ++place) {
+            FPlaces->insert(FOrder[place], static_cast<int>(place));
+        }
+    }
+    return FPlaces->value(Item, -1);
 }
 
 void TItemIndex::Forget(const TDependItem* Item)
@@ -114,7 +157,7 @@ std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, const std::v
     const int skipPlace = PlaceOf(Skip);
     std::vector<int> places;
     for (const TLookup& lookup : Lookups) {
-        TakePlaces(FByObject[static_cast<size_t>(lookup.Key)], lookup.Object, skipPlace, places);
+        TakePlaces(FiledBy(lookup.Key), lookup.Object, skipPlace, places);
     }
     if (CreateName) {
         FileCreateNames();
@@ -122,7 +165,11 @@ std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, const std::v
         for (auto at = std::lower_bound(FByCreateName.begin(), FByCreateName.end(), TFiledName(hash, -1));
              at != FByCreateName.end() && at->first == hash; ++at) {
             const auto place = static_cast<size_t>(at->second);
-            if (at->second != skipPlace && FLive[place] && FCreateNames[place] == *CreateName) {
+            if (at->second == skipPlace || !FLive[place]) {
+                continue;
+            }
+            // The hash only narrows the search; the name decides.
+            if (FOrder[place]->CreateSourceItem()->DisplayName() == *CreateName) {
                 places.push_back(at->second);
             }
         }

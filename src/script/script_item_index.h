@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,9 +18,11 @@ class TBasicObject;
 // an object with it, still in list order. Items leave it as they leave the
 // list; their steps may change meanwhile.
 //
-// Each look-up is a sorted array of (key, place in the list) made at once:
-// a map of lists would allocate a list per object, and the allocations,
-// scattered over the heap, cost more than the look-ups on a large run.
+// Each look-up is a sorted array of (key, place in the list), made on the
+// first look-up under its key: a map of lists would allocate a list per
+// object, and the allocations, scattered over the heap, cost more than the
+// look-ups on a large run. Each pass asks under two of the four keys, so
+// the other two are never made.
 class TItemIndex {
 public:
     explicit TItemIndex(const TBaseList& List);
@@ -47,21 +50,32 @@ private:
     using TFiledName = std::pair<size_t, int>;
 
     int PlaceOf(const TDependItem* Item) const;
-    // Files the names of the created objects, on the first look-up by name:
-    // making every item's name is the dearest part of the index, and most
-    // indexes are never asked by name. The objects and their names stay as
-    // they are while the index lives.
+    // The place Item carries when it is this index's place of Item; else -1.
+    int CarriedPlace(const TDependItem* Item) const;
+    // The items' places sorted by their object under Key, filed on the
+    // first look-up under it. The objects stay as they are while the index
+    // lives.
+    const std::vector<TFiledObject>& FiledBy(TKey Key) const;
+    // Files the hashes of the created objects' names, on the first look-up
+    // by name: making every item's name is the dearest part of the index,
+    // and most indexes are never asked by name. The names themselves are
+    // made again only for the items whose hash matches, so the index keeps
+    // no text.
     void FileCreateNames() const;
     void TakePlaces(const std::vector<TFiledObject>& Filed, const TBasicObject* Object, int SkipPlace,
                     std::vector<int>& Places) const;
 
     std::vector<TDependItem*> FOrder;
     std::vector<bool> FLive;   // by place
-    QHash<const TDependItem*, int> FPlace;
+    // Indexes are numbered as they are made. While this one is the latest,
+    // each of its items carries its place; once a later one has filed items
+    // anew, the places are looked up in a table made on first need.
+    const quint64 FGeneration;
+    mutable std::optional<QHash<const TDependItem*, int>> FPlaces;
     // No item before this place is live; FirstOther starts here.
     mutable size_t FFirstLive = 0;
-    std::array<std::vector<TFiledObject>, 4> FByObject;   // by TKey
+    mutable std::array<std::vector<TFiledObject>, 4> FByObject;   // by TKey
+    mutable std::array<bool, 4> FObjectsFiled{};                  // by TKey
     mutable bool FCreateNamesFiled = false;
     mutable std::vector<TFiledName> FByCreateName;
-    mutable std::vector<QString> FCreateNames;   // by place; empty for items without a created object
 };

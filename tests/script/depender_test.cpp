@@ -4,6 +4,8 @@
 #include "model/alert_list.h"
 #include "model/base_object.h"
 #include "model/base_table.h"
+#include "model/catalog.h"
+#include "model/foreign_key.h"
 #include "model/index.h"
 #include "model/list_helpers.h"
 #include "script_test_objects.h"
@@ -657,6 +659,35 @@ TEST(DependItemAtTest, AnswersItemsOfTheClassAndItsSubclassesOnly)
     EXPECT_EQ(DependItemAt(list, 1), &derived);
     EXPECT_EQ(DependItemAt(list, 2), nullptr);
     EXPECT_EQ(DependItemAt(list, 3), nullptr);
+}
+
+// What an item's objects are is known from the item alone, for either side.
+TEST(DependItemKindTest, TellsForeignKeysAndCatalogsOnEitherSide)
+{
+    TForeignKey key;
+    TCatalog catalog;
+    TBaseTable table;
+    struct TCase {
+        const char* Name;
+        TBasicObject* Source;
+        TBasicObject* Target;
+        bool SourceKey, TargetKey, SourceCatalog, TargetCatalog;
+    };
+    const std::vector<TCase> cases{
+        {"a key made", &key, nullptr, true, false, false, false},
+        {"a key dropped", nullptr, &key, false, true, false, false},
+        {"a catalog changed", &catalog, &catalog, false, false, true, true},
+        {"a table", &table, &table, false, false, false, false},
+        {"no objects", nullptr, nullptr, false, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto item = std::make_unique<TDependItem>(c.Source, &table, c.Target, &table, false);
+        EXPECT_EQ(item->SrcIsForeignKey, c.SourceKey);
+        EXPECT_EQ(item->TgtIsForeignKey, c.TargetKey);
+        EXPECT_EQ(item->SrcIsCatalog, c.SourceCatalog);
+        EXPECT_EQ(item->TgtIsCatalog, c.TargetCatalog);
+    }
 }
 
 // The IDs of a list's items, in list order.

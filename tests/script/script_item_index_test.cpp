@@ -121,4 +121,50 @@ TEST_F(ItemIndexTest, FirstOtherSkipsForgottenItemsAndTheOneAskingAtAnyPoint)
     EXPECT_FALSE(index.Holds(&stranger));
 }
 
+// An index made over items that a later index has filed anew still finds
+// them at its own places: the places the items carry are the later index's.
+TEST_F(ItemIndexTest, AnOlderIndexAnswersAfterALaterOneFiledItsItems)
+{
+    TBaseTable* orders = Table("Orders");
+    std::vector<TDependItem*> items;
+    for (int i = 0; i < 4; ++i) {
+        items.push_back(Item(nullptr, nullptr, Index(QStringLiteral("IX%1").arg(i)), orders));
+    }
+    TItemIndex older(FList);
+    TBaseList reversed(QStringLiteral("Reversed"), nullptr, false);
+    for (auto at = items.rbegin(); at != items.rend(); ++at) {
+        reversed.AddRef(*at);
+    }
+    TItemIndex later(reversed);
+
+    older.Forget(items[1]);
+    EXPECT_FALSE(older.Holds(items[1]));
+    EXPECT_TRUE(later.Holds(items[1]));
+    const std::vector<TItemIndex::TLookup> onOrders{{TKey::TargetParent, orders}};
+    EXPECT_EQ(older.Find(items[0], onOrders), (std::vector<TDependItem*>{items[2], items[3]}));
+    EXPECT_EQ(later.Find(items[0], onOrders), (std::vector<TDependItem*>{items[3], items[2], items[1]}));
+    EXPECT_EQ(older.FirstOther(items[0]), items[2]);
+    later.Forget(items[3]);
+    EXPECT_EQ(later.FirstOther(nullptr), items[2]);
+    EXPECT_TRUE(older.Holds(items[3]));
+}
+
+// An item listed twice is filed once, at its first place.
+TEST_F(ItemIndexTest, AnItemListedTwiceIsFiledAtItsFirstPlace)
+{
+    TBaseTable* orders = Table("Orders");
+    TDependItem* first = Item(nullptr, nullptr, orders, nullptr);
+    TDependItem* second = Item(nullptr, nullptr, Table("Lines"), orders);
+    TBaseList twice(QStringLiteral("Twice"), nullptr, false);
+    for (TDependItem* item : {first, second, first}) {
+        twice.AddRef(item);
+    }
+    TItemIndex index(twice);
+    const std::vector<TItemIndex::TLookup> onOrders{{TKey::Target, orders}, {TKey::TargetParent, orders}};
+    EXPECT_EQ(index.Find(nullptr, onOrders), (std::vector<TDependItem*>{first, second}));
+    index.Forget(first);
+    EXPECT_FALSE(index.Holds(first));
+    EXPECT_EQ(index.FirstOther(nullptr), second);
+}
+
 } // namespace script_item_index_test
