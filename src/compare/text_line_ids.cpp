@@ -1,6 +1,7 @@
 #include "compare/text_line_ids.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -23,8 +24,10 @@ constexpr size_t kLineIdsWindow = 16;
 // for the whole left text: texts that differ throughout gain nothing from
 // the walk.
 constexpr int kLineIdsWaitingRun = 32;
+// A right line that waits to be looked up once the left text is numbered.
+constexpr int kLineIdsWaiting = -1;
 // A right line that takes the number of a left line with its very text:
-// -2 - the left line's place, until the left text is numbered.
+// -2 - the left line's place, until that line is numbered.
 constexpr int kLineIdsLeftBase = -2;
 // Polls of a block that the second thread is hashing before the calling
 // thread gives up its time slice while it waits: with a single free
@@ -82,30 +85,35 @@ void TTextLineIds::Number(const QStringList& Left, const QStringList& Right, std
 {
     FLeft = &Left;
     FRight = &Right;
-    // Most right lines usually match in order and are never looked up.
-    Reset(static_cast<size_t>(Left.size() + Right.size() / 4));
     const auto leftCount = static_cast<size_t>(Left.size());
     FLeftHashes.resize(leftCount);
     FBlockCount = (leftCount + kLineIdsBlock - 1) / kLineIdsBlock;
     FBlockHashed = std::vector<std::atomic<bool>>(FBlockCount);
     FNextBlock.store(0, std::memory_order_relaxed);
     FSecond.Failure = nullptr;
+    // Joined however the numbering ends.
+    std::jthread second;
+    if (Left.size() >= SecondThreadFrom && !Right.isEmpty() && LineIdsTwoProcessors()) {
+        try {
+            second = std::jthread([this] { HashLeftBlocks(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one hashes every block.
+        }
+    }
     FWaiting.clear();
     LeftIds.resize(leftCount);
     RightIds.resize(static_cast<size_t>(Right.size()));
-    if (Left.size() >= SecondThreadFrom && !Right.isEmpty() && LineIdsTwoProcessors()) {
-        // Joined however the numbering ends.
-        std::jthread second([this] { HashLeftBlocks(); });
-        WalkRight(RightIds);
-        NumberLeft(LeftIds);
+    WalkRight(RightIds);
+    // Emptied only now, so that the numbering finds the table in the cache.
+    // Most right lines usually match in order and are never looked up.
+    Reset(leftCount + static_cast<size_t>(Right.size()) / 4);
+    FRightTaken = 0;
+    NumberLeft(LeftIds, RightIds);
+    if (second.joinable())
         second.join();
-        if (FSecond.Failure)
-            std::rethrow_exception(std::exchange(FSecond.Failure, nullptr));
-    } else {
-        WalkRight(RightIds);
-        NumberLeft(LeftIds);
-    }
-    NumberRightRest(LeftIds, RightIds);
+    if (FSecond.Failure)
+        std::rethrow_exception(std::exchange(FSecond.Failure, nullptr));
+    NumberWaitingRight(RightIds);
     FLeft = nullptr;
     FRight = nullptr;
 }
@@ -140,14 +148,16 @@ void TTextLineIds::HashLeftBlocks() noexcept
     }
 }
 
-void TTextLineIds::NumberLeft(std::vector<int>& LeftIds)
+void TTextLineIds::NumberLeft(std::vector<int>& LeftIds, std::vector<int>& RightIds)
 {
     const auto count = static_cast<size_t>(FLeft->size());
     for (size_t block = 0; block < FBlockCount; ++block) {
         // While the second thread hashes this block, the next free one is
         // hashed here; once none is left, the block is waited for.
         for (int spins = 0; !FBlockHashed[block].load(std::memory_order_acquire);) {
-            const size_t free = FNextBlock.fetch_add(1, std::memory_order_relaxed);
+            const size_t free = FNextBlock.load(std::memory_order_relaxed) < FBlockCount
+                                    ? FNextBlock.fetch_add(1, std::memory_order_relaxed)
+                                    : FBlockCount;
             if (free < FBlockCount)
                 HashBlock(free, FNormalised);
             else if (++spins < kLineIdsSpins)
@@ -164,6 +174,20 @@ void TTextLineIds::NumberLeft(std::vector<int>& LeftIds)
                 LineIdsPrefetch(&FSlots[SlotOf(FLeftHashes[i + kLineIdsAhead])]);
             LeftIds[i] = Intern(FLeftHashes[i], static_cast<int>(i));
         }
+        TakeLeftNumbers(end, LeftIds, RightIds);
+    }
+}
+
+void TTextLineIds::TakeLeftNumbers(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds)
+{
+    for (; FRightTaken < RightIds.size(); ++FRightTaken) {
+        int& id = RightIds[FRightTaken];
+        if (id == kLineIdsWaiting)
+            continue;
+        const auto left = static_cast<size_t>(kLineIdsLeftBase - id);
+        if (left >= Numbered)
+            return;
+        id = LeftIds[left];
     }
 }
 
@@ -198,17 +222,14 @@ void TTextLineIds::WalkRight(std::vector<int>& RightIds)
                 continue;
             }
         }
+        RightIds[j] = kLineIdsWaiting;
         FWaiting.push_back({static_cast<int>(j), Hash(right.at(static_cast<qsizetype>(j)), FNormalised)});
         ++unmatchedRun;
     }
 }
 
-void TTextLineIds::NumberRightRest(const std::vector<int>& LeftIds, std::vector<int>& RightIds)
+void TTextLineIds::NumberWaitingRight(std::vector<int>& RightIds)
 {
-    for (int& id : RightIds) {
-        if (id <= kLineIdsLeftBase)
-            id = LeftIds[static_cast<size_t>(kLineIdsLeftBase - id)];
-    }
     // In order, so that a text of the right side only is numbered by its
     // first place.
     const auto leftCount = static_cast<int>(FLeft->size());

@@ -68,13 +68,17 @@ private:
     // a failure is kept for the calling thread.
     void HashLeftBlocks() noexcept;
     // Numbers the left lines in order, hashing the blocks no thread has
-    // taken yet.
-    void NumberLeft(std::vector<int>& LeftIds);
+    // taken yet, and hands their numbers on to the right lines with their
+    // very texts.
+    void NumberLeft(std::vector<int>& LeftIds, std::vector<int>& RightIds);
+    // Gives the right lines in order, as far as they found their very text
+    // among the first Numbered left lines, those lines' numbers.
+    void TakeLeftNumbers(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds);
     // Finds each right line's very text among the left lines just ahead of
     // the facing one, or leaves the line waiting, hashed.
     void WalkRight(std::vector<int>& RightIds);
-    // Numbers the right lines that took a left line's place or waited.
-    void NumberRightRest(const std::vector<int>& LeftIds, std::vector<int>& RightIds);
+    // Numbers the right lines that waited, once the left text is numbered.
+    void NumberWaitingRight(std::vector<int>& RightIds);
     QStringView LineAt(int Place) const;
 
     const QStringList* FLeft = nullptr;
@@ -83,6 +87,8 @@ private:
     int FSlotBits = 0;
     size_t FUsed = 0;
     std::vector<TWaitingLine> FWaiting;
+    // The first right line that may still wait for a left line's number.
+    size_t FRightTaken = 0;
     QString FNormalised;
     // Each left line's hash, written by the thread that took its block.
     std::vector<quint64> FLeftHashes;

@@ -1,10 +1,13 @@
 #include "compare/text_line_hash.h"
 #include "compare/text_line_ids.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace text_line_ids_test {
@@ -158,6 +161,13 @@ std::vector<std::vector<int>> FirstPlaces(const QStringList& Left, const QString
     return ids;
 }
 
+QString NormaliseLineForTest(const QString& Line)
+{
+    QString normalised;
+    NormaliseTextLine(Line, {}, normalised);
+    return normalised;
+}
+
 // A definition of 1,500 lines, "END" on every tenth.
 QStringList BaseText()
 {
@@ -297,6 +307,33 @@ TEST(TextLineIdsTest, LinesSharingAHashStayApartOnTwoThreads)
         const auto ids = Number(left, right, {}, secondThreadFrom, fewHashes);
         EXPECT_EQ(ids[0], expected[0]);
         EXPECT_EQ(ids[1], expected[1]);
+    }
+}
+
+// A hash that fails reaches the caller from whichever thread hashed the
+// line, and the next numbering starts afresh.
+TEST(TextLineIdsTest, AFailingHashReachesTheCallerAndTheNextNumberingWorks)
+{
+    const QStringList left = BaseText();
+    const QStringList right = EditedCopy(left, [](const QStringList& Left) { return Left.mid(1); });
+    const QString failing = NormaliseLineForTest(left[1000]);
+    for (const qsizetype secondThreadFrom : {kOneThread, kTwoThreads}) {
+        SCOPED_TRACE(secondThreadFrom == kTwoThreads ? "two threads" : "one thread");
+        TTextLineIds ids;
+        ids.SecondThreadFrom = secondThreadFrom;
+        ids.HashText = [&failing](const QString& Line) {
+            if (Line == failing)
+                throw std::runtime_error("hash failed");
+            return static_cast<quint32>(qHash(Line));
+        };
+        std::vector<int> leftIds;
+        std::vector<int> rightIds;
+        EXPECT_THROW(ids.Number(left, right, leftIds, rightIds), std::runtime_error);
+        ids.HashText = {};
+        ids.Number(left, right, leftIds, rightIds);
+        const auto expected = FirstPlaces(left, right, {});
+        EXPECT_EQ(leftIds, expected[0]);
+        EXPECT_EQ(rightIds, expected[1]);
     }
 }
 
