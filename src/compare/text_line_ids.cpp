@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -91,15 +90,18 @@ void TTextLineIds::Number(const QStringList& Left, const QStringList& Right, std
     FBlockHashed = std::vector<std::atomic<bool>>(FBlockCount);
     FNextBlock.store(0, std::memory_order_relaxed);
     FSecond.Failure = nullptr;
-    // Joined however the numbering ends.
-    std::jthread second;
-    if (Left.size() >= SecondThreadFrom && !Right.isEmpty() && LineIdsTwoProcessors()) {
-        try {
-            second = std::jthread([this] { HashLeftBlocks(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one hashes every block.
+    // The second thread's part ends however the numbering ends.
+    struct TSecondTurn {
+        TTextLineIds& Ids;
+        bool Asked;
+        void End()
+        {
+            if (std::exchange(Asked, false))
+                Ids.EndSecondThread();
         }
-    }
+        ~TSecondTurn() { End(); }
+    } second{*this, Left.size() >= SecondThreadFrom && !Right.isEmpty() && LineIdsTwoProcessors()
+                        && AskSecondThread()};
     FWaiting.clear();
     LeftIds.resize(leftCount);
     RightIds.resize(static_cast<size_t>(Right.size()));
@@ -109,8 +111,7 @@ void TTextLineIds::Number(const QStringList& Left, const QStringList& Right, std
     Reset(leftCount + static_cast<size_t>(Right.size()) / 4);
     FRightTaken = 0;
     NumberLeft(LeftIds, RightIds);
-    if (second.joinable())
-        second.join();
+    second.End();
     if (FSecond.Failure)
         std::rethrow_exception(std::exchange(FSecond.Failure, nullptr));
     NumberWaitingRight(RightIds);
@@ -128,6 +129,58 @@ void TTextLineIds::HashBlock(size_t Block, QString& Normalised)
         FLeftHashes[i] = Hash(left.at(static_cast<qsizetype>(i)), Normalised);
     }
     FBlockHashed[Block].store(true, std::memory_order_release);
+}
+
+TTextLineIds::~TTextLineIds()
+{
+    if (!FSecondThread.joinable())
+        return;
+    FSecondState.store(ssEnding, std::memory_order_release);
+    FSecondState.notify_all();
+    FSecondThread.join();
+}
+
+bool TTextLineIds::AskSecondThread()
+{
+    if (!FSecondThread.joinable()) {
+        try {
+            FSecondThread = std::thread([this] { RunSecondThread(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one hashes every block.
+            return false;
+        }
+    }
+    // Releases the texts and the blocks to the second thread.
+    FSecondState.store(ssAsked, std::memory_order_release);
+    FSecondState.notify_one();
+    return true;
+}
+
+void TTextLineIds::EndSecondThread()
+{
+    int state = ssAsked;
+    if (FSecondState.compare_exchange_strong(state, ssIdle, std::memory_order_acq_rel))
+        return;
+    // Hashing: it ends once no block is left to take.
+    while (state == ssHashing) {
+        FSecondState.wait(ssHashing, std::memory_order_acquire);
+        state = FSecondState.load(std::memory_order_acquire);
+    }
+}
+
+void TTextLineIds::RunSecondThread()
+{
+    for (;;) {
+        FSecondState.wait(ssIdle, std::memory_order_acquire);
+        int state = ssAsked;
+        if (FSecondState.compare_exchange_strong(state, ssHashing, std::memory_order_acq_rel)) {
+            HashLeftBlocks();
+            FSecondState.store(ssIdle, std::memory_order_release);
+            FSecondState.notify_all();
+        } else if (state == ssEnding) {
+            return;
+        }
+    }
 }
 
 void TTextLineIds::HashLeftBlocks() noexcept

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <thread>
 #include <vector>
 
 // Numbers the lines of two texts for their alignment: two lines get the
@@ -24,8 +25,9 @@
 // left text while the calling thread walks the right one; the calling
 // thread then numbers the hashed left lines in order, hashing those the
 // second thread has not taken yet itself, so it never waits for that
-// thread to start. The look-up table keeps its room for the next texts of a
-// like size.
+// thread to start. The second thread is started by the first numbering
+// that needs it and sleeps between numberings. The look-up table keeps its
+// room for the next texts of a like size.
 class TTextLineIds {
 public:
     TLineNormalisation Flags;
@@ -33,8 +35,14 @@ public:
     // it is called from two threads at once.
     std::function<quint32(const QString&)> HashText;
     // Left texts of at least this many lines are hashed on a second thread
-    // too; below, starting one costs more than it saves.
+    // too; below, waking one costs more than it saves.
     qsizetype SecondThreadFrom = 4096;
+
+    TTextLineIds() = default;
+    // Ends the second thread.
+    ~TTextLineIds();
+    TTextLineIds(const TTextLineIds&) = delete;
+    TTextLineIds& operator=(const TTextLineIds&) = delete;
 
     void Number(const QStringList& Left, const QStringList& Right, std::vector<int>& LeftIds,
                 std::vector<int>& RightIds);
@@ -67,6 +75,14 @@ private:
     // The second thread's part: hashes the blocks no thread has taken yet;
     // a failure is kept for the calling thread.
     void HashLeftBlocks() noexcept;
+    // Asks the second thread, started by the first numbering that needs it,
+    // to hash blocks; false when no thread can be had.
+    bool AskSecondThread();
+    // Takes back a request the second thread has not begun, or waits until
+    // it has done its part.
+    void EndSecondThread();
+    // The second thread's life: it sleeps until it is asked or ended.
+    void RunSecondThread();
     // Numbers the left lines in order, hashing the blocks no thread has
     // taken yet, and hands their numbers on to the right lines with their
     // very texts.
@@ -96,11 +112,17 @@ private:
     std::vector<std::atomic<bool>> FBlockHashed;
     size_t FBlockCount = 0;
 
+    // What the second thread does: it sleeps while idle, and hashes blocks
+    // once it took a request.
+    enum TSecondState { ssIdle, ssAsked, ssHashing, ssEnding };
+
+    std::thread FSecondThread;
     // Written by the second thread, on cache lines of their own.
     struct alignas(64) TSecondThread {
         QString Normalised;
         std::exception_ptr Failure;
     } FSecond;
+    alignas(64) std::atomic<int> FSecondState{ssIdle};
     // The next block of left lines that no thread has taken.
     alignas(64) std::atomic<size_t> FNextBlock{0};
 };
