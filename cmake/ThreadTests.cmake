@@ -22,6 +22,9 @@ set(SQLQRX_THREAD_TEST_MARKS
     TWebAccess TThreadWeb InstallWebMailSender lTestClick
     # the virtual line store's row count
     TVirtualRowCalculator TVirtualStringList
+    # the line numbering of the text comparison, which hashes on a second
+    # thread
+    TTextLineIds
 )
 
 function(sqlqrx_keep_thread_tests)

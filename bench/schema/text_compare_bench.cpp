@@ -3,7 +3,9 @@
 // platform:
 // - the whole comparison (hashing, alignment, rows, word differences)
 //   against TDiff alone over the same hash arrays, the best of fifteen runs
-//   each (goal: at most 3x);
+//   each (goal: at most 3x); the comparison's wall time, which takes in the
+//   second thread that hashes the left text, woken by each run and waited
+//   for; the first run also starts that thread;
 // - the compare panel loaded with them and painted, against two bare
 //   QsciScintilla editors given the same texts: the time to the first paint
 //   (goal: at most 2x) and the rise of the peak memory, peak_MB (goal: at

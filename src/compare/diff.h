@@ -66,6 +66,8 @@ public:
     int Count() const { return static_cast<int>(fCompareList.size()); }
     const TDiffStats& DiffStats() const { return fDiffStats; }
     TCompareRec ChangeAt(int Index) const { return fCompareList.at(static_cast<size_t>(Index)); }
+    // The change records in order, for a walk over all of them.
+    const std::vector<TCompareRec>& Changes() const { return fCompareList; }
 
     // Compares two lists line by line through LineHash (lines lower-cased
     // first with IgnoreCase): two different lines of equal hash count as

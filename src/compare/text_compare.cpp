@@ -184,8 +184,7 @@ void TTextCompare::CompareLines()
     std::vector<int> blockLeft;
     std::vector<int> blockRight;
     int n = 0;
-    for (int i = 0; i < Diff.Count(); ++i) {
-        const TCompareRec record = Diff.ChangeAt(i);
+    for (const TCompareRec& record : Diff.Changes()) {
         if (record.Kind == ckNone) {
             if (!blockLeft.empty() || !blockRight.empty())
                 AddChangeBlock(blockLeft, blockRight, n);
@@ -450,9 +449,10 @@ bool TTextCompare::CompareLineWords(const QString& Left, const QString& Right, i
     const size_t before = FWordDiffList.size();
     TTextCompareRun runL;
     TTextCompareRun runR;
-    for (int i = 0; i < DiffB.Count(); ++i) {
-        const TCompareRec record = DiffB.ChangeAt(i);
-        const bool continues = i + 1 < DiffB.Count() && DiffB.ChangeAt(i + 1).Kind == record.Kind;
+    const std::vector<TCompareRec>& changes = DiffB.Changes();
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const TCompareRec& record = changes[i];
+        const bool continues = i + 1 < changes.size() && changes[i + 1].Kind == record.Kind;
         const bool hasLeft = valid(words1, record.oldIndex1);
         const bool hasRight = valid(words2, record.oldIndex2);
         TWordDiff found;

@@ -1,7 +1,12 @@
 #include "compare/text_line_ids.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -9,16 +14,24 @@ namespace {
 // text is larger than the processor's caches, and a look-up that waits for
 // memory each time costs more than the hashing.
 constexpr size_t kLineIdsAhead = 8;
-// Left lines numbered between two walks of the right text: few enough that
-// the facing left lines are still in the cache.
-constexpr size_t kLineIdsChunk = 16;
-// How far past the facing left line a differing right line may find its
-// text while the left text is being numbered; beyond, it waits.
-constexpr size_t kLineIdsWindow = 64;
+// Left lines that one thread takes to hash at a time.
+constexpr size_t kLineIdsBlock = 64;
+// How far past the facing left line a right line may find its very text
+// while the right text is walked; beyond, it waits.
+constexpr size_t kLineIdsWindow = 16;
 // Right lines in a row that wait before the rest of the right text waits
 // for the whole left text: texts that differ throughout gain nothing from
 // the walk.
 constexpr int kLineIdsWaitingRun = 32;
+// A right line that waits to be looked up once the left text is numbered.
+constexpr int kLineIdsWaiting = -1;
+// A right line that takes the number of a left line with its very text:
+// -2 - the left line's place, until that line is numbered.
+constexpr int kLineIdsLeftBase = -2;
+// Polls of a block that the second thread is hashing before the calling
+// thread gives up its time slice while it waits: with a single free
+// processor, the second thread needs it.
+constexpr int kLineIdsSpins = 4096;
 
 void LineIdsPrefetch(const void* Address)
 {
@@ -26,6 +39,20 @@ void LineIdsPrefetch(const void* Address)
     __builtin_prefetch(Address);
 #else
     (void)Address;
+#endif
+}
+
+// Whether a second thread can run beside the calling one at all.
+bool LineIdsTwoProcessors()
+{
+    static const bool two = std::thread::hardware_concurrency() > 1;
+    return two;
+}
+
+void LineIdsPause()
+{
+#if defined(__SSE2__)
+    _mm_pause();
 #endif
 }
 
@@ -57,112 +84,219 @@ void TTextLineIds::Number(const QStringList& Left, const QStringList& Right, std
 {
     FLeft = &Left;
     FRight = &Right;
-    // Most right lines usually match in order and are never looked up.
-    Reset(static_cast<size_t>(Left.size() + Right.size() / 4));
-    FNextRight = 0;
-    FFacing = 0;
-    FNextHashed = false;
-    FUnmatchedRun = 0;
-    FRightWaits = false;
+    const auto leftCount = static_cast<size_t>(Left.size());
+    FLeftHashes.resize(leftCount);
+    FBlockCount = (leftCount + kLineIdsBlock - 1) / kLineIdsBlock;
+    FBlockHashed = std::vector<std::atomic<bool>>(FBlockCount);
+    FNextBlock.store(0, std::memory_order_relaxed);
+    FSecond.Failure = nullptr;
+    // The second thread's part ends however the numbering ends.
+    struct TSecondTurn {
+        TTextLineIds& Ids;
+        bool Asked;
+        void End()
+        {
+            if (std::exchange(Asked, false))
+                Ids.EndSecondThread();
+        }
+        ~TSecondTurn() { End(); }
+    } second{*this, Left.size() >= SecondThreadFrom && !Right.isEmpty() && LineIdsTwoProcessors()
+                        && AskSecondThread()};
     FWaiting.clear();
-    LeftIds.resize(static_cast<size_t>(Left.size()));
+    LeftIds.resize(leftCount);
     RightIds.resize(static_cast<size_t>(Right.size()));
-    HashLeft(LeftIds, RightIds);
-    // The waiting lines before the rest, so that a text of the right side
-    // only is numbered by its first place.
-    const auto leftCount = static_cast<int>(Left.size());
-    for (const TWaitingLine& line : FWaiting)
-        RightIds[static_cast<size_t>(line.Line)] = Intern(line.LineHash, leftCount + line.Line);
-    FWaiting.clear();
-    FRightWaits = false;
-    HashRight(static_cast<size_t>(leftCount), LeftIds, RightIds);
-    FNormalised.clear();
+    WalkRight(RightIds);
+    // Emptied only now, so that the numbering finds the table in the cache.
+    // Most right lines usually match in order and are never looked up.
+    Reset(leftCount + static_cast<size_t>(Right.size()) / 4);
+    FRightTaken = 0;
+    NumberLeft(LeftIds, RightIds);
+    second.End();
+    if (FSecond.Failure)
+        std::rethrow_exception(std::exchange(FSecond.Failure, nullptr));
+    NumberWaitingRight(RightIds);
     FLeft = nullptr;
     FRight = nullptr;
 }
 
-void TTextLineIds::HashLeft(std::vector<int>& LeftIds, std::vector<int>& RightIds)
+void TTextLineIds::HashBlock(size_t Block, QString& Normalised)
 {
-    const auto count = static_cast<size_t>(FLeft->size());
-    // The hashes of the lines ahead, each at its line's place modulo the ring.
-    quint64 ahead[kLineIdsAhead];
-    const auto hashAhead = [&](size_t Line) {
-        LineIdsPrefetchText(*FLeft, static_cast<qsizetype>(Line) + kLineIdsTextAhead);
-        ahead[Line % kLineIdsAhead] = Hash(FLeft->at(static_cast<qsizetype>(Line)));
-        LineIdsPrefetch(&FSlots[SlotOf(ahead[Line % kLineIdsAhead])]);
-    };
-    for (size_t i = 0; i < count && i < kLineIdsAhead; ++i)
-        hashAhead(i);
-    for (size_t i = 0; i < count; ++i) {
-        const quint64 hash = ahead[i % kLineIdsAhead];
-        if (i + kLineIdsAhead < count)
-            hashAhead(i + kLineIdsAhead);
-        LeftIds[i] = Intern(hash, static_cast<int>(i));
-        if ((i + 1) % kLineIdsChunk == 0)
-            HashRight(i + 1, LeftIds, RightIds);
+    const QStringList& left = *FLeft;
+    const size_t begin = Block * kLineIdsBlock;
+    const size_t end = std::min(static_cast<size_t>(left.size()), begin + kLineIdsBlock);
+    for (size_t i = begin; i < end; ++i) {
+        LineIdsPrefetchText(left, static_cast<qsizetype>(i) + kLineIdsTextAhead);
+        FLeftHashes[i] = Hash(left.at(static_cast<qsizetype>(i)), Normalised);
     }
+    FBlockHashed[Block].store(true, std::memory_order_release);
 }
 
-void TTextLineIds::HashRight(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds)
+TTextLineIds::~TTextLineIds()
 {
-    const auto leftCount = static_cast<size_t>(FLeft->size());
-    const auto rightCount = static_cast<size_t>(FRight->size());
-    while (FNextRight < rightCount && !FRightWaits) {
-        if (!FNextHashed) {
-            if (FFacing < Numbered) {
-                LineIdsPrefetchText(*FRight, static_cast<qsizetype>(FNextRight) + kLineIdsTextAhead);
-                if (SameLineText(FRight->at(static_cast<qsizetype>(FNextRight)),
-                                 FLeft->at(static_cast<qsizetype>(FFacing)))) {
-                    RightIds[FNextRight++] = LeftIds[FFacing++];
-                    FUnmatchedRun = 0;
-                    continue;
-                }
-            } else if (Numbered < leftCount) {
-                return; // the facing left line has no number yet
-            }
-        }
-        if (!HashDifferingRight(Numbered, RightIds))
-            return;
-    }
+    if (!FSecondThread.joinable())
+        return;
+    FSecondState.store(ssEnding, std::memory_order_release);
+    FSecondState.notify_all();
+    FSecondThread.join();
 }
 
-bool TTextLineIds::HashDifferingRight(size_t Numbered, std::vector<int>& RightIds)
+bool TTextLineIds::AskSecondThread()
 {
-    const auto leftCount = static_cast<size_t>(FLeft->size());
-    const auto place = static_cast<int>(leftCount + FNextRight);
-    if (!FNextHashed) {
-        FNextHash = Hash(FRight->at(static_cast<qsizetype>(FNextRight)));
-        FNextHashed = true;
-    }
-    const TSlot& slot = FSlots[Find(FNextHash, place)];
-    if (slot.OwnerPlus1 != 0) {
-        const auto owner = static_cast<size_t>(slot.OwnerPlus1 - 1);
-        RightIds[FNextRight] = static_cast<int>(owner);
-        // A left line further on: the texts go on alike after it.
-        if (owner < leftCount && owner >= FFacing)
-            FFacing = owner + 1;
-        FUnmatchedRun = 0;
-    } else if (Numbered < leftCount) {
-        // A left line just ahead may still have the text.
-        if (Numbered < FFacing + kLineIdsWindow)
+    if (!FSecondThread.joinable()) {
+        try {
+            FSecondThread = std::thread([this] { RunSecondThread(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one hashes every block.
             return false;
-        FWaiting.push_back({static_cast<int>(FNextRight), FNextHash});
-        if (++FUnmatchedRun >= kLineIdsWaitingRun)
-            FRightWaits = true;
-    } else {
-        RightIds[FNextRight] = Intern(FNextHash, place);
+        }
     }
-    FNextHashed = false;
-    ++FNextRight;
+    // Releases the texts and the blocks to the second thread.
+    FSecondState.store(ssAsked, std::memory_order_release);
+    FSecondState.notify_one();
     return true;
 }
 
-quint64 TTextLineIds::Hash(QStringView Line)
+void TTextLineIds::EndSecondThread()
+{
+    int state = ssAsked;
+    if (FSecondState.compare_exchange_strong(state, ssIdle, std::memory_order_acq_rel))
+        return;
+    // Hashing: it ends once no block is left to take.
+    while (state == ssHashing) {
+        FSecondState.wait(ssHashing, std::memory_order_acquire);
+        state = FSecondState.load(std::memory_order_acquire);
+    }
+}
+
+void TTextLineIds::RunSecondThread()
+{
+    for (;;) {
+        FSecondState.wait(ssIdle, std::memory_order_acquire);
+        int state = ssAsked;
+        if (FSecondState.compare_exchange_strong(state, ssHashing, std::memory_order_acq_rel)) {
+            HashLeftBlocks();
+            FSecondState.store(ssIdle, std::memory_order_release);
+            FSecondState.notify_all();
+        } else if (state == ssEnding) {
+            return;
+        }
+    }
+}
+
+void TTextLineIds::HashLeftBlocks() noexcept
+{
+    for (;;) {
+        const size_t block = FNextBlock.fetch_add(1, std::memory_order_relaxed);
+        if (block >= FBlockCount)
+            return;
+        try {
+            HashBlock(block, FSecond.Normalised);
+        } catch (...) {
+            FSecond.Failure = std::current_exception();
+            // The calling thread stops waiting for the block; the numbers
+            // are dropped.
+            FBlockHashed[block].store(true, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void TTextLineIds::NumberLeft(std::vector<int>& LeftIds, std::vector<int>& RightIds)
+{
+    const auto count = static_cast<size_t>(FLeft->size());
+    for (size_t block = 0; block < FBlockCount; ++block) {
+        // While the second thread hashes this block, the next free one is
+        // hashed here; once none is left, the block is waited for.
+        for (int spins = 0; !FBlockHashed[block].load(std::memory_order_acquire);) {
+            const size_t free = FNextBlock.load(std::memory_order_relaxed) < FBlockCount
+                                    ? FNextBlock.fetch_add(1, std::memory_order_relaxed)
+                                    : FBlockCount;
+            if (free < FBlockCount)
+                HashBlock(free, FNormalised);
+            else if (++spins < kLineIdsSpins)
+                LineIdsPause();
+            else
+                std::this_thread::yield();
+        }
+        const size_t begin = block * kLineIdsBlock;
+        const size_t end = std::min(count, begin + kLineIdsBlock);
+        for (size_t i = begin; i < end && i < begin + kLineIdsAhead; ++i)
+            LineIdsPrefetch(&FSlots[SlotOf(FLeftHashes[i])]);
+        for (size_t i = begin; i < end; ++i) {
+            if (i + kLineIdsAhead < end)
+                LineIdsPrefetch(&FSlots[SlotOf(FLeftHashes[i + kLineIdsAhead])]);
+            LeftIds[i] = Intern(FLeftHashes[i], static_cast<int>(i));
+        }
+        TakeLeftNumbers(end, LeftIds, RightIds);
+    }
+}
+
+void TTextLineIds::TakeLeftNumbers(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds)
+{
+    for (; FRightTaken < RightIds.size(); ++FRightTaken) {
+        int& id = RightIds[FRightTaken];
+        if (id == kLineIdsWaiting)
+            continue;
+        const auto left = static_cast<size_t>(kLineIdsLeftBase - id);
+        if (left >= Numbered)
+            return;
+        id = LeftIds[left];
+    }
+}
+
+void TTextLineIds::WalkRight(std::vector<int>& RightIds)
+{
+    const QStringList& left = *FLeft;
+    const QStringList& right = *FRight;
+    const auto leftCount = static_cast<size_t>(left.size());
+    const auto rightCount = static_cast<size_t>(right.size());
+    const auto sameText = [&](size_t Right, size_t Left) {
+        return SameLineText(right.at(static_cast<qsizetype>(Right)), left.at(static_cast<qsizetype>(Left)));
+    };
+    size_t facing = 0;
+    int unmatchedRun = 0;
+    for (size_t j = 0; j < rightCount; ++j) {
+        LineIdsPrefetchText(right, static_cast<qsizetype>(j) + kLineIdsTextAhead);
+        if (unmatchedRun < kLineIdsWaitingRun) {
+            LineIdsPrefetchText(left, static_cast<qsizetype>(facing) + kLineIdsTextAhead);
+            size_t found = facing;
+            const size_t end = std::min(leftCount, facing + kLineIdsWindow);
+            while (found < end && !sameText(j, found))
+                ++found;
+            if (found < end) {
+                RightIds[j] = kLineIdsLeftBase - static_cast<int>(found);
+                // The texts go on alike after a line found further on only
+                // when the next lines agree too: a line repeated nearby,
+                // such as a lone END, is no sign of where they went on.
+                if (found == facing || j + 1 == rightCount
+                    || (found + 1 < leftCount && sameText(j + 1, found + 1)))
+                    facing = found + 1;
+                unmatchedRun = 0;
+                continue;
+            }
+        }
+        RightIds[j] = kLineIdsWaiting;
+        FWaiting.push_back({static_cast<int>(j), Hash(right.at(static_cast<qsizetype>(j)), FNormalised)});
+        ++unmatchedRun;
+    }
+}
+
+void TTextLineIds::NumberWaitingRight(std::vector<int>& RightIds)
+{
+    // In order, so that a text of the right side only is numbered by its
+    // first place.
+    const auto leftCount = static_cast<int>(FLeft->size());
+    for (const TWaitingLine& line : FWaiting)
+        RightIds[static_cast<size_t>(line.Line)] = Intern(line.LineHash, leftCount + line.Line);
+    FWaiting.clear();
+}
+
+quint64 TTextLineIds::Hash(QStringView Line, QString& Normalised) const
 {
     if (!HashText)
         return NormalisedLineHash(Line, Flags);
-    NormaliseTextLine(Line, Flags, FNormalised);
-    const quint32 hash = HashText(FNormalised);
+    NormaliseTextLine(Line, Flags, Normalised);
+    const quint32 hash = HashText(Normalised);
     return static_cast<quint64>(hash) << 32 | hash;
 }
 
@@ -180,9 +314,10 @@ size_t TTextLineIds::SlotOf(quint64 LineHash) const
 size_t TTextLineIds::Find(quint64 LineHash, int Place) const
 {
     const auto tag = static_cast<quint32>(LineHash >> 32);
-    const size_t mask = FSlots.size() - 1;
+    const std::vector<TSlot>& table = FSlots;
+    const size_t mask = table.size() - 1;
     for (size_t at = SlotOf(LineHash);; at = (at + 1) & mask) {
-        const TSlot& slot = FSlots[at];
+        const TSlot& slot = table[at];
         if (slot.OwnerPlus1 == 0
             || (slot.Tag == tag && SameNormalisedLine(LineAt(slot.OwnerPlus1 - 1), LineAt(Place), Flags)))
             return at;
@@ -207,28 +342,30 @@ void TTextLineIds::Reset(size_t Count)
     while ((size_t(1) << bits) < Count * 2)
         ++bits;
     FUsed = 0;
+    std::vector<TSlot>& table = FSlots;
     // A table far too large for these texts would cost more to empty than
     // to make anew.
-    if (FSlots.size() < (size_t(1) << bits) || FSlots.size() > (size_t(4) << bits)) {
-        FSlots = std::vector<TSlot>(size_t(1) << bits);
+    if (table.size() < (size_t(1) << bits) || table.size() > (size_t(4) << bits)) {
+        table = std::vector<TSlot>(size_t(1) << bits);
         FSlotBits = bits;
         return;
     }
-    std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+    std::fill(table.begin(), table.end(), TSlot{});
 }
 
 void TTextLineIds::Grow()
 {
-    const std::vector<TSlot> old = std::exchange(FSlots, std::vector<TSlot>(FSlots.size() * 2));
-    ++FSlotBits;
-    const size_t mask = FSlots.size() - 1;
+    std::vector<TSlot>& table = FSlots;
+    const std::vector<TSlot> old = std::exchange(table, std::vector<TSlot>(table.size() * 2));
+    const int bits = ++FSlotBits;
+    const size_t mask = table.size() - 1;
     for (const TSlot& slot : old) {
         if (slot.OwnerPlus1 == 0)
             continue;
         // The tag holds the hash's high bits, where a slot's place comes from.
-        size_t at = slot.Tag >> (32 - FSlotBits);
-        while (FSlots[at].OwnerPlus1 != 0)
+        size_t at = slot.Tag >> (32 - bits);
+        while (table[at].OwnerPlus1 != 0)
             at = (at + 1) & mask;
-        FSlots[at] = slot;
+        table[at] = slot;
     }
 }

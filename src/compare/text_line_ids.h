@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <exception>
 #include <functional>
+#include <thread>
 #include <vector>
 
 // Numbers the lines of two texts for their alignment: two lines get the
@@ -13,18 +16,33 @@
 // alignment compares integers only. A line's number is the place of the
 // first line with its text, counting the left text first.
 //
-// Every left line is hashed. A right line that is the very same text as the
-// left line facing it in order takes that line's number unhashed; only the
-// others are hashed and looked up, so two versions of a definition cost
-// little more than hashing one of them. The right text is walked a few
-// lines behind the left one, while the facing left lines are still in the
-// processor's cache. The look-up table keeps its room for the next texts of
-// a like size.
+// Every left line is hashed and looked up. A right line that is the very
+// same text as the left line facing it in order, or one a few lines on,
+// takes that line's number unhashed; only the others are hashed and looked
+// up, so two versions of a definition cost little more than hashing one of
+// them. Long texts are read by two threads at once, which is what reading
+// them from memory allows to run side by side: a second thread hashes the
+// left text while the calling thread walks the right one; the calling
+// thread then numbers the hashed left lines in order, hashing those the
+// second thread has not taken yet itself, so it never waits for that
+// thread to start. The second thread is started by the first numbering
+// that needs it and sleeps between numberings. The look-up table keeps its
+// room for the next texts of a like size.
 class TTextLineIds {
 public:
     TLineNormalisation Flags;
-    // Replaces the built-in hash; it gets the normalised line.
+    // Replaces the built-in hash; it gets the normalised line. On long texts
+    // it is called from two threads at once.
     std::function<quint32(const QString&)> HashText;
+    // Left texts of at least this many lines are hashed on a second thread
+    // too; below, waking one costs more than it saves.
+    qsizetype SecondThreadFrom = 4096;
+
+    TTextLineIds() = default;
+    // Ends the second thread.
+    ~TTextLineIds();
+    TTextLineIds(const TTextLineIds&) = delete;
+    TTextLineIds& operator=(const TTextLineIds&) = delete;
 
     void Number(const QStringList& Left, const QStringList& Right, std::vector<int>& LeftIds,
                 std::vector<int>& RightIds);
@@ -35,14 +53,14 @@ private:
         quint32 Tag;    // the high half of the hash
         int OwnerPlus1; // the first line with the text, plus 1
     };
-    // A right line that no numbered line matched while the left text was
-    // still being numbered: numbered once the left text is done.
+    // A right line that matched no nearby left line: numbered once the left
+    // text is done.
     struct TWaitingLine {
         int Line;
         quint64 LineHash;
     };
 
-    quint64 Hash(QStringView Line);
+    quint64 Hash(QStringView Line, QString& Normalised) const;
     // The number of the line at Place, which has this hash.
     int Intern(quint64 LineHash, int Place);
     // The slot of the first line with the text of the line at Place: an
@@ -52,13 +70,31 @@ private:
     // Empties the table with room for Count lines.
     void Reset(size_t Count);
     void Grow();
-    void HashLeft(std::vector<int>& LeftIds, std::vector<int>& RightIds);
-    // Numbers the right lines that can be numbered with the first Numbered
-    // left lines numbered.
-    void HashRight(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds);
-    // Takes the number of the next right line, which differs from the facing
-    // left line; false when it has to wait for more left lines.
-    bool HashDifferingRight(size_t Numbered, std::vector<int>& RightIds);
+    // Hashes the left lines of one block, and marks it hashed.
+    void HashBlock(size_t Block, QString& Normalised);
+    // The second thread's part: hashes the blocks no thread has taken yet;
+    // a failure is kept for the calling thread.
+    void HashLeftBlocks() noexcept;
+    // Asks the second thread, started by the first numbering that needs it,
+    // to hash blocks; false when no thread can be had.
+    bool AskSecondThread();
+    // Takes back a request the second thread has not begun, or waits until
+    // it has done its part.
+    void EndSecondThread();
+    // The second thread's life: it sleeps until it is asked or ended.
+    void RunSecondThread();
+    // Numbers the left lines in order, hashing the blocks no thread has
+    // taken yet, and hands their numbers on to the right lines with their
+    // very texts.
+    void NumberLeft(std::vector<int>& LeftIds, std::vector<int>& RightIds);
+    // Gives the right lines in order, as far as they found their very text
+    // among the first Numbered left lines, those lines' numbers.
+    void TakeLeftNumbers(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds);
+    // Finds each right line's very text among the left lines just ahead of
+    // the facing one, or leaves the line waiting, hashed.
+    void WalkRight(std::vector<int>& RightIds);
+    // Numbers the right lines that waited, once the left text is numbered.
+    void NumberWaitingRight(std::vector<int>& RightIds);
     QStringView LineAt(int Place) const;
 
     const QStringList* FLeft = nullptr;
@@ -66,16 +102,27 @@ private:
     std::vector<TSlot> FSlots;
     int FSlotBits = 0;
     size_t FUsed = 0;
-    QString FNormalised;
-    // Where the walk of the right text stands: the next right line, the left
-    // line facing it, and the next right line's hash once taken.
-    size_t FNextRight = 0;
-    size_t FFacing = 0;
-    bool FNextHashed = false;
-    quint64 FNextHash = 0;
-    // Right lines in a row that matched no left line yet; past a few the
-    // right text waits until the left one is numbered.
-    int FUnmatchedRun = 0;
-    bool FRightWaits = false;
     std::vector<TWaitingLine> FWaiting;
+    // The first right line that may still wait for a left line's number.
+    size_t FRightTaken = 0;
+    QString FNormalised;
+    // Each left line's hash, written by the thread that took its block.
+    std::vector<quint64> FLeftHashes;
+    // Per block of left lines: set once it is hashed.
+    std::vector<std::atomic<bool>> FBlockHashed;
+    size_t FBlockCount = 0;
+
+    // What the second thread does: it sleeps while idle, and hashes blocks
+    // once it took a request.
+    enum TSecondState { ssIdle, ssAsked, ssHashing, ssEnding };
+
+    std::thread FSecondThread;
+    // Written by the second thread, on cache lines of their own.
+    struct alignas(64) TSecondThread {
+        QString Normalised;
+        std::exception_ptr Failure;
+    } FSecond;
+    alignas(64) std::atomic<int> FSecondState{ssIdle};
+    // The next block of left lines that no thread has taken.
+    alignas(64) std::atomic<size_t> FNextBlock{0};
 };

@@ -1,9 +1,13 @@
 #include "compare/text_line_hash.h"
 #include "compare/text_line_ids.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace text_line_ids_test {
@@ -76,11 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
         TSameCase{"LastUnitDiffers", kLong + QStringLiteral("a"), kLong + QStringLiteral("b"), kCase, false},
         TSameCase{"LengthCounts", kLong, kLong + QChar(u'\0'), kCase, false}));
 
+// The two ways of numbering: the left text hashed on the calling thread
+// only, or on a second thread as well.
+constexpr qsizetype kOneThread = 1 << 30;
+constexpr qsizetype kTwoThreads = 0;
+
 std::vector<std::vector<int>> Number(const QStringList& Left, const QStringList& Right,
-                                     const TLineNormalisation& Flags = {})
+                                     const TLineNormalisation& Flags = {}, qsizetype SecondThreadFrom = kOneThread,
+                                     std::function<quint32(const QString&)> HashText = {})
 {
     TTextLineIds ids;
     ids.Flags = Flags;
+    ids.SecondThreadFrom = SecondThreadFrom;
+    ids.HashText = std::move(HashText);
     std::vector<int> left;
     std::vector<int> right;
     ids.Number(Left, Right, left, right);
@@ -149,6 +161,13 @@ std::vector<std::vector<int>> FirstPlaces(const QStringList& Left, const QString
     return ids;
 }
 
+QString NormaliseLineForTest(const QString& Line)
+{
+    QString normalised;
+    NormaliseTextLine(Line, {}, normalised);
+    return normalised;
+}
+
 // A definition of 1,500 lines, "END" on every tenth.
 QStringList BaseText()
 {
@@ -180,20 +199,30 @@ QStringList UpperCased(const QStringList& Left)
 
 class TextLineIdsEditTest : public ::testing::TestWithParam<TEditCase> {};
 
+// The right text made by an edit of the left one, its lines copies, so that
+// no line is recognised by its shared storage.
+QStringList EditedCopy(const QStringList& Left, QStringList (*Edit)(const QStringList&))
+{
+    QStringList right;
+    for (const QString& line : Edit(Left))
+        right.append(QString(line.constData(), line.size()));
+    return right;
+}
+
 // However the right text departs from the left one, and however far, each
-// line gets the first place of its text.
+// line gets the first place of its text, on one thread or two.
 TEST_P(TextLineIdsEditTest, NumbersAsTheFirstPlaceOfEachText)
 {
     const TEditCase& c = GetParam();
     const QStringList left = BaseText();
-    // Copies, so that no line is recognised by its shared storage.
-    QStringList right;
-    for (const QString& line : c.Edit(left))
-        right.append(QString(line.constData(), line.size()));
+    const QStringList right = EditedCopy(left, c.Edit);
     const auto expected = FirstPlaces(left, right, c.Flags);
-    const auto ids = Number(left, right, c.Flags);
-    EXPECT_EQ(ids[0], expected[0]);
-    EXPECT_EQ(ids[1], expected[1]);
+    for (const qsizetype secondThreadFrom : {kOneThread, kTwoThreads}) {
+        SCOPED_TRACE(secondThreadFrom == kTwoThreads ? "two threads" : "one thread");
+        const auto ids = Number(left, right, c.Flags, secondThreadFrom);
+        EXPECT_EQ(ids[0], expected[0]);
+        EXPECT_EQ(ids[1], expected[1]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,6 +274,68 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {}},
         TEditCase{"EmptyRight", [](const QStringList&) { return QStringList(); }, {}}));
+
+// Different lines forced to share few hashes stay apart wherever they are
+// looked up: among the left lines, in the walk of the right text and after
+// it, while the second thread hashes.
+TEST(TextLineIdsTest, LinesSharingAHashStayApartOnTwoThreads)
+{
+    const QStringList left = BaseText();
+    // Every tenth line changed, every seventh gone, an "END" added after
+    // every thirteenth: lines alike in length throughout.
+    const QStringList right = EditedCopy(left, [](const QStringList& Left) {
+        QStringList edited;
+        for (int i = 0; i < Left.size(); ++i) {
+            if (i % 7 == 3)
+                continue;
+            edited.append(i % 10 == 4 ? QString(Left[i]).replace(u'S', u'Z') : Left[i]);
+            if (i % 13 == 5)
+                edited.append(QStringLiteral("END"));
+        }
+        return edited;
+    });
+    const auto expected = FirstPlaces(left, right, {});
+    // 64 values, each shared by dozens of texts.
+    const auto fewHashes = [](const QString& Line) {
+        quint32 sum = 0;
+        for (const QChar c : Line)
+            sum += c.unicode();
+        return sum % 64;
+    };
+    for (const qsizetype secondThreadFrom : {kOneThread, kTwoThreads}) {
+        SCOPED_TRACE(secondThreadFrom == kTwoThreads ? "two threads" : "one thread");
+        const auto ids = Number(left, right, {}, secondThreadFrom, fewHashes);
+        EXPECT_EQ(ids[0], expected[0]);
+        EXPECT_EQ(ids[1], expected[1]);
+    }
+}
+
+// A hash that fails reaches the caller from whichever thread hashed the
+// line, and the next numbering starts afresh.
+TEST(TextLineIdsTest, AFailingHashReachesTheCallerAndTheNextNumberingWorks)
+{
+    const QStringList left = BaseText();
+    const QStringList right = EditedCopy(left, [](const QStringList& Left) { return Left.mid(1); });
+    const QString failing = NormaliseLineForTest(left[1000]);
+    for (const qsizetype secondThreadFrom : {kOneThread, kTwoThreads}) {
+        SCOPED_TRACE(secondThreadFrom == kTwoThreads ? "two threads" : "one thread");
+        TTextLineIds ids;
+        ids.SecondThreadFrom = secondThreadFrom;
+        ids.HashText = [&failing](const QString& Line) {
+            if (Line == failing)
+                throw std::runtime_error("hash failed");
+            return static_cast<quint32>(qHash(Line));
+        };
+        std::vector<int> leftIds;
+        std::vector<int> rightIds;
+        EXPECT_THROW(ids.Number(left, right, leftIds, rightIds), std::runtime_error);
+        ids.HashText = {};
+        ids.Number(left, right, leftIds, rightIds);
+        const auto expected = FirstPlaces(left, right, {});
+        EXPECT_EQ(leftIds, expected[0]);
+        EXPECT_EQ(rightIds, expected[1]);
+    }
+}
 
 } // namespace
 
