@@ -31,8 +31,10 @@ namespace {
 const QString ResultRowsBenchDatabase = QStringLiteral("sqlqrx_result_rows_bench");
 constexpr int ResultRowsBenchRows = 200000;
 // The two sides alternate for this many rounds and each keeps its best
-// time, so that neither alone meets a busy moment of the machine.
-constexpr int ResultRowsBenchRounds = 5;
+// time, so that neither alone meets a busy moment of the machine: a side
+// takes 0.1 to 0.4 s, and on two shared cores the server, the reader and the
+// main thread are placed differently from one round to the next.
+constexpr int ResultRowsBenchRounds = 9;
 
 QString Env(const char* Name)
 {

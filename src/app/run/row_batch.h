@@ -19,8 +19,9 @@ struct TBatchedRow {
 using TRowBatch = std::vector<TBatchedRow>;
 
 // A batch holds at most this many rows, so that a large result does not pay
-// one thread hand-over per row ...
-inline constexpr size_t RowBatchMaxRows = 512;
+// one thread hand-over per row, nor one per few hundred (each wakes the main
+// thread, which costs most on a busy machine) ...
+inline constexpr size_t RowBatchMaxRows = 2048;
 // ... and a batch older than this (ms) goes with the next row that comes.
 inline constexpr qint64 RowBatchMaxAgeMs = 100;
 
