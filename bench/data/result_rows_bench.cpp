@@ -30,7 +30,11 @@ namespace {
 
 const QString ResultRowsBenchDatabase = QStringLiteral("sqlqrx_result_rows_bench");
 constexpr int ResultRowsBenchRows = 200000;
-constexpr int ResultRowsBenchRounds = 3;
+// The two sides alternate for this many rounds and each keeps its best
+// time, so that neither alone meets a busy moment of the machine: a side
+// takes 0.1 to 0.4 s, and on two shared cores the server, the reader and the
+// main thread are placed differently from one round to the next.
+constexpr int ResultRowsBenchRounds = 9;
 
 QString Env(const char* Name)
 {
@@ -103,7 +107,8 @@ double CountOnly()
     return Ms;
 }
 
-// The bytes a kept row holds: the record and the block of its texts.
+// The bytes a kept row holds: the record (kept in place) and the block of
+// its texts.
 double BytesPerRow(const TResultRows& Rows)
 {
     double Bytes = 0;
@@ -113,7 +118,7 @@ double BytesPerRow(const TResultRows& Rows)
         if (Row->Status != dsRow)
             continue;
         ++Data;
-        Bytes += double(sizeof(TRowData) + sizeof(std::unique_ptr<TRowData>) + Row->ColData.AllocatedBytes());
+        Bytes += double(sizeof(TRowData) + Row->ColData.AllocatedBytes());
     }
     return Data == 0 ? 0 : Bytes / Data;
 }
@@ -166,10 +171,15 @@ int main(int argc, char** argv)
         double BestRunner = std::numeric_limits<double>::max();
         double PerRow = 0;
         for (int Round = 0; Round < ResultRowsBenchRounds; ++Round) {
-            BestCount = std::min(BestCount, CountOnly());
-            BestRunner = std::min(BestRunner, ThroughRunner(PerRow));
+            const double Count = CountOnly();
+            const double Runner = ThroughRunner(PerRow);
+            std::printf("round %d: connection %.0f ms, runner %.0f ms (%.2fx)\n", Round + 1, Count, Runner,
+                        BenchRatio(Runner, Count));
+            BestCount = std::min(BestCount, Count);
+            BestRunner = std::min(BestRunner, Runner);
         }
-        std::printf("connection counting rows: %.0f ms\nrunner keeping rows: %.0f ms\n", BestCount, BestRunner);
+        std::printf("connection counting rows: best %.0f ms\nrunner keeping rows: best %.0f ms\n", BestCount,
+                    BestRunner);
         std::printf("kept rows: %.0f bytes a row\n", PerRow);
         PrintRatioGoal("runner over connection, 200,000 rows (<= 2x)", BenchRatio(BestRunner, BestCount), 2.0);
     } catch (const std::exception& E) {

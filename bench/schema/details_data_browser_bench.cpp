@@ -3,6 +3,10 @@
 // bare QSqlQuery read of the same rows into a QSqlQueryModel behind a
 // QTableView. Goals: the browser takes at most twice the time, holds at most
 // 1.5 times the memory a row, and paints its first rows before the read ends.
+// The two reads alternate for a few rounds (--runs N, 3 unless given), so that
+// neither side alone meets a busy moment of the machine or the first touch of
+// its memory: each time is the side's best, each memory figure the side's
+// highest rise, and the first paint must come before the end in every round.
 // Runs on the MariaDB test server that tools/bench starts.
 
 #include "app/layer_registration.h"
@@ -27,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -81,6 +86,34 @@ struct TRead {
     double PeakMB = 0;
     double FirstPaintMs = -1;
 };
+
+// A side's figures over its rounds: the best time, the highest memory rise,
+// and whether every round painted its first rows before its read ended.
+struct TReads {
+    double BestMs = 0;
+    double HighestPeakMB = 0;
+    double FirstPaintMs = -1;
+    bool PaintedEarlyEachTime = true;
+    int Rounds = 0;
+
+    void Keep(const TRead& Read)
+    {
+        if (Rounds == 0 || Read.Ms < BestMs) {
+            BestMs = Read.Ms;
+            FirstPaintMs = Read.FirstPaintMs;
+        }
+        HighestPeakMB = std::max(HighestPeakMB, Read.PeakMB);
+        PaintedEarlyEachTime = PaintedEarlyEachTime && Read.FirstPaintMs >= 0 && Read.FirstPaintMs < Read.Ms;
+        ++Rounds;
+    }
+};
+
+int RunsAsked(const QStringList& Args)
+{
+    const qsizetype At = Args.indexOf(QStringLiteral("--runs"));
+    const int Runs = At >= 0 && At + 1 < Args.size() ? Args[At + 1].toInt() : 3;
+    return std::max(Runs, 1);
+}
 
 // The bare read: every row fetched into the model behind a shown grid.
 TRead BareRead()
@@ -170,20 +203,30 @@ int main(int argc, char** argv)
     RegisterAllLayerClasses();
     try {
         MakeTable();
-        const TRead Bare = BareRead();
-        const TRead Browser = BrowserRead();
-        std::printf("bare QSqlQueryModel: %.0f ms, peak_MB %.1f (%.1f bytes a row)\n", Bare.Ms, Bare.PeakMB,
-                    Bare.PeakMB * 1048576.0 / DataBrowserBenchRows);
-        std::printf("data browser: %.0f ms, peak_MB %.1f (%.1f bytes a row), first rows painted at %.0f ms\n",
-                    Browser.Ms, Browser.PeakMB, Browser.PeakMB * 1048576.0 / DataBrowserBenchRows,
-                    Browser.FirstPaintMs);
-        PrintRatioGoal("data browser over bare model, 1,000,000 rows (<= 2x)", BenchRatio(Browser.Ms, Bare.Ms), 2.0);
+        const int Runs = RunsAsked(App.arguments());
+        TReads Bare;
+        TReads Browser;
+        for (int Round = 0; Round < Runs; ++Round) {
+            const TRead BareRound = BareRead();
+            const TRead BrowserRound = BrowserRead();
+            std::printf("round %d: bare %.0f ms, browser %.0f ms (%.2fx)\n", Round + 1, BareRound.Ms,
+                        BrowserRound.Ms, BenchRatio(BrowserRound.Ms, BareRound.Ms));
+            Bare.Keep(BareRound);
+            Browser.Keep(BrowserRound);
+        }
+        std::printf("bare QSqlQueryModel: best %.0f ms of %d, peak_MB %.1f (%.1f bytes a row)\n", Bare.BestMs, Runs,
+                    Bare.HighestPeakMB, Bare.HighestPeakMB * 1048576.0 / DataBrowserBenchRows);
+        std::printf("data browser: best %.0f ms of %d, peak_MB %.1f (%.1f bytes a row), first rows painted at %.0f ms\n",
+                    Browser.BestMs, Runs, Browser.HighestPeakMB,
+                    Browser.HighestPeakMB * 1048576.0 / DataBrowserBenchRows, Browser.FirstPaintMs);
+        PrintRatioGoal("data browser over bare model, 1,000,000 rows (<= 2x)", BenchRatio(Browser.BestMs, Bare.BestMs),
+                       2.0);
         PrintRatioGoal("data browser memory a row over bare model's (<= 1.5x)",
-                       BenchRatio(Browser.PeakMB, Bare.PeakMB), 1.5);
+                       BenchRatio(Browser.HighestPeakMB, Bare.HighestPeakMB), 1.5);
         char Figure[64];
-        std::snprintf(Figure, sizeof Figure, "%.0f ms of %.0f ms", Browser.FirstPaintMs, Browser.Ms);
-        PrintGoal("data browser paints its first rows before the read ends",
-                  Browser.FirstPaintMs >= 0 && Browser.FirstPaintMs < Browser.Ms, Figure);
+        std::snprintf(Figure, sizeof Figure, "%.0f ms of %.0f ms", Browser.FirstPaintMs, Browser.BestMs);
+        PrintGoal("data browser paints its first rows before the read ends, every round",
+                  Browser.PaintedEarlyEachTime, Figure);
     } catch (const std::exception& E) {
         std::fprintf(stderr, "details_data_browser_bench: %s\n", E.what());
         return 1;

@@ -3,29 +3,35 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <stdexcept>
 #include <utility>
 
 // The block's head; the cells' end offsets (CellCapacity of them) and the
-// texts (TextCapacity UTF-16 units) follow it in the same allocation.
+// texts (TextCapacity characters, a byte each in Latin-1, two when Wide)
+// follow it in the same allocation.
 struct TColTexts::TBlock {
     quint32 Count;
-    quint32 CellCapacity;
+    quint32 CellCapacity : 31;
+    quint32 Wide : 1;
     quint32 TextCapacity;
     quint32 TextLength;
 
     quint32* Ends() { return reinterpret_cast<quint32*>(this + 1); }
     const quint32* Ends() const { return reinterpret_cast<const quint32*>(this + 1); }
-    char16_t* Text() { return reinterpret_cast<char16_t*>(Ends() + CellCapacity); }
-    const char16_t* Text() const { return reinterpret_cast<const char16_t*>(Ends() + CellCapacity); }
+    char* Bytes() { return reinterpret_cast<char*>(Ends() + CellCapacity); }
+    const char* Bytes() const { return reinterpret_cast<const char*>(Ends() + CellCapacity); }
+    char16_t* Units() { return reinterpret_cast<char16_t*>(Bytes()); }
+    const char16_t* Units() const { return reinterpret_cast<const char16_t*>(Bytes()); }
+    size_t CharSize() const { return Wide ? sizeof(char16_t) : 1; }
 };
 
 namespace {
 
-size_t ColTextsBlockBytes(size_t Cells, size_t Chars)
+size_t ColTextsBlockBytes(size_t Cells, size_t Chars, bool Wide)
 {
     static_assert(alignof(quint32) >= alignof(char16_t));
-    return sizeof(quint32) * 4 + Cells * sizeof(quint32) + Chars * sizeof(char16_t);
+    return sizeof(quint32) * 4 + Cells * sizeof(quint32) + Chars * (Wide ? sizeof(char16_t) : 1);
 }
 
 // Offsets are 32 bits: a row's texts beyond that are refused, not cut.
@@ -34,6 +40,42 @@ quint32 ColTextsCheckedSize(size_t Value)
     if (Value > 0xFFFFFFFFu)
         throw std::length_error("row text too long");
     return static_cast<quint32>(Value);
+}
+
+// Cell counts keep a bit of their word for the block's width.
+quint32 ColTextsCheckedCells(size_t Value)
+{
+    if (Value > 0x7FFFFFFFu)
+        throw std::length_error("row has too many cells");
+    return static_cast<quint32>(Value);
+}
+
+bool FitsLatin1(QStringView Text)
+{
+    char16_t Bits = 0;
+    for (const QChar Unit : Text)
+        Bits |= Unit.unicode();
+    return Bits < 0x100;
+}
+
+bool IsAscii(const char* Text, size_t Count)
+{
+    unsigned char Bits = 0;
+    for (size_t Index = 0; Index < Count; ++Index)
+        Bits |= static_cast<unsigned char>(Text[Index]);
+    return Bits < 0x80;
+}
+
+void WidenInto(char16_t* Out, const char* In, size_t Count)
+{
+    for (size_t Index = 0; Index < Count; ++Index)
+        Out[Index] = static_cast<unsigned char>(In[Index]);
+}
+
+void NarrowInto(char* Out, const char16_t* In, size_t Count)
+{
+    for (size_t Index = 0; Index < Count; ++Index)
+        Out[Index] = static_cast<char>(In[Index]);
 }
 
 } // namespace
@@ -60,11 +102,11 @@ TColTexts& TColTexts::operator=(const TColTexts& Other)
     clear();
     if (!Other.FBlock || Other.FBlock->Count == 0)
         return *this;
-    Reallocate(Other.FBlock->Count, Other.FBlock->TextLength);
+    Reallocate(Other.FBlock->Count, Other.FBlock->TextLength, Other.FBlock->Wide);
     FBlock->Count = Other.FBlock->Count;
     FBlock->TextLength = Other.FBlock->TextLength;
     std::memcpy(FBlock->Ends(), Other.FBlock->Ends(), sizeof(quint32) * Other.FBlock->Count);
-    std::memcpy(FBlock->Text(), Other.FBlock->Text(), sizeof(char16_t) * Other.FBlock->TextLength);
+    std::memcpy(FBlock->Bytes(), Other.FBlock->Bytes(), Other.FBlock->CharSize() * Other.FBlock->TextLength);
     return *this;
 }
 
@@ -99,34 +141,85 @@ size_t TColTexts::size() const
     return FBlock ? FBlock->Count : 0;
 }
 
-QStringView TColTexts::View(size_t Index) const
+QAnyStringView TColTexts::View(size_t Index) const
 {
     const quint32 Start = Index == 0 ? 0 : FBlock->Ends()[Index - 1];
-    return QStringView(FBlock->Text() + Start, qsizetype(FBlock->Ends()[Index] - Start));
+    const auto Length = qsizetype(FBlock->Ends()[Index] - Start);
+    if (FBlock->Wide)
+        return QStringView(FBlock->Units() + Start, Length);
+    return QLatin1StringView(FBlock->Bytes() + Start, Length);
 }
 
-void TColTexts::Append(QStringView Text)
+void TColTexts::Append(QAnyStringView Text)
+{
+    // A cell of this very row would move with the block: copy it first.
+    if (FBlock && Text.data() >= static_cast<const void*>(FBlock->Bytes())
+        && Text.data() < static_cast<const void*>(FBlock->Bytes() + FBlock->CharSize() * FBlock->TextLength)) {
+        const QString Kept = Text.toString();
+        AppendUtf16(Kept);
+        return;
+    }
+    Text.visit([this](auto View) {
+        using TView = decltype(View);
+        if constexpr (std::is_same_v<TView, QLatin1StringView>) {
+            AppendLatin1(View);
+        } else if constexpr (std::is_same_v<TView, QStringView>) {
+            AppendUtf16(View);
+        } else {
+            // UTF-8: plain ASCII is Latin-1 as it is.
+            const auto* Bytes = reinterpret_cast<const char*>(View.data());
+            if (IsAscii(Bytes, size_t(View.size())))
+                AppendLatin1(QLatin1StringView(Bytes, View.size()));
+            else
+                AppendUtf16(QString::fromUtf8(Bytes, View.size()));
+        }
+    });
+}
+
+void TColTexts::AppendLatin1(QLatin1StringView Text)
+{
+    const auto Chars = size_t(Text.size());
+    const bool Wide = FBlock && FBlock->Wide;
+    MakeRoom(Chars, Wide);
+    if (Wide)
+        WidenInto(FBlock->Units() + FBlock->TextLength, Text.data(), Chars);
+    else if (Chars > 0)
+        std::memcpy(FBlock->Bytes() + FBlock->TextLength, Text.data(), Chars);
+    EndCell(Chars);
+}
+
+void TColTexts::AppendUtf16(QStringView Text)
+{
+    const auto Chars = size_t(Text.size());
+    const bool Wide = (FBlock && FBlock->Wide) || !FitsLatin1(Text);
+    MakeRoom(Chars, Wide);
+    if (!Wide)
+        NarrowInto(FBlock->Bytes() + FBlock->TextLength, Text.utf16(), Chars);
+    else if (Chars > 0)
+        std::memcpy(FBlock->Units() + FBlock->TextLength, Text.utf16(), sizeof(char16_t) * Chars);
+    EndCell(Chars);
+}
+
+void TColTexts::MakeRoom(size_t Chars, bool Wide)
 {
     const size_t Count = size();
     const size_t Length = FBlock ? FBlock->TextLength : 0;
-    const size_t NewLength = ColTextsCheckedSize(Length + size_t(Text.size()));
-    if (!FBlock || Count == FBlock->CellCapacity || NewLength > FBlock->TextCapacity) {
-        // A cell of this very row would move with the block: copy it first.
-        if (FBlock && Text.utf16() >= FBlock->Text() && Text.utf16() < FBlock->Text() + FBlock->TextLength) {
-            const QString Kept = Text.toString();
-            Append(Kept);
-            return;
-        }
-        const size_t CellCapacity = FBlock ? FBlock->CellCapacity : 0;
-        const size_t TextCapacity = FBlock ? FBlock->TextCapacity : 0;
-        Reallocate(Count < CellCapacity ? CellCapacity : std::max<size_t>(4, CellCapacity * 2),
-                   NewLength <= TextCapacity ? TextCapacity : std::max(NewLength, TextCapacity * 2));
-    }
-    if (!Text.isEmpty())
-        std::memcpy(FBlock->Text() + Length, Text.utf16(), sizeof(char16_t) * size_t(Text.size()));
-    FBlock->Ends()[Count] = static_cast<quint32>(NewLength);
-    FBlock->Count = static_cast<quint32>(Count + 1);
-    FBlock->TextLength = static_cast<quint32>(NewLength);
+    const size_t NewLength = ColTextsCheckedSize(Length + Chars);
+    const size_t CellCapacity = FBlock ? FBlock->CellCapacity : 0;
+    const size_t TextCapacity = FBlock ? FBlock->TextCapacity : 0;
+    const bool Widens = FBlock && Wide && !FBlock->Wide;
+    if (FBlock && !Widens && Count < CellCapacity && NewLength <= TextCapacity)
+        return;
+    Reallocate(Count < CellCapacity ? CellCapacity : std::max<size_t>(4, CellCapacity * 2),
+               NewLength <= TextCapacity ? TextCapacity : std::max(NewLength, TextCapacity * 2), Wide);
+}
+
+void TColTexts::EndCell(size_t Chars)
+{
+    const quint32 NewLength = FBlock->TextLength + static_cast<quint32>(Chars);
+    FBlock->Ends()[FBlock->Count] = NewLength;
+    FBlock->Count = FBlock->Count + 1;
+    FBlock->TextLength = NewLength;
 }
 
 void TColTexts::Assign(std::span<const QString> Texts)
@@ -137,7 +230,7 @@ void TColTexts::Assign(std::span<const QString> Texts)
         Chars += size_t(Text.size());
     Reserve(Texts.size(), qsizetype(Chars));
     for (const QString& Text : Texts)
-        Append(Text);
+        AppendUtf16(Text);
 }
 
 void TColTexts::Reserve(size_t Cells, qsizetype Chars)
@@ -147,7 +240,19 @@ void TColTexts::Reserve(size_t Cells, qsizetype Chars)
     const size_t TextCapacity = FBlock ? FBlock->TextCapacity : 0;
     if (Cells <= CellCapacity && WantedChars <= TextCapacity)
         return;
-    Reallocate(std::max(Cells, CellCapacity), std::max(WantedChars, TextCapacity));
+    Reallocate(std::max(Cells, CellCapacity), std::max(WantedChars, TextCapacity), FBlock && FBlock->Wide);
+}
+
+void TColTexts::Squeeze()
+{
+    if (!FBlock)
+        return;
+    if (FBlock->Count == 0) {
+        clear();
+        return;
+    }
+    if (FBlock->CellCapacity != FBlock->Count || FBlock->TextCapacity != FBlock->TextLength)
+        Reallocate(FBlock->Count, FBlock->TextLength, FBlock->Wide);
 }
 
 void TColTexts::clear()
@@ -158,19 +263,23 @@ void TColTexts::clear()
 
 size_t TColTexts::AllocatedBytes() const
 {
-    return FBlock ? ColTextsBlockBytes(FBlock->CellCapacity, FBlock->TextCapacity) : 0;
+    return FBlock ? ColTextsBlockBytes(FBlock->CellCapacity, FBlock->TextCapacity, FBlock->Wide) : 0;
 }
 
-void TColTexts::Reallocate(size_t Cells, size_t Chars)
+void TColTexts::Reallocate(size_t Cells, size_t Chars, bool Wide)
 {
-    auto* Made = static_cast<TBlock*>(::operator new(ColTextsBlockBytes(Cells, Chars)));
-    Made->CellCapacity = ColTextsCheckedSize(Cells);
+    auto* Made = static_cast<TBlock*>(::operator new(ColTextsBlockBytes(Cells, Chars, Wide)));
+    Made->CellCapacity = ColTextsCheckedCells(Cells);
+    Made->Wide = Wide ? 1 : 0;
     Made->TextCapacity = ColTextsCheckedSize(Chars);
     Made->Count = FBlock ? FBlock->Count : 0;
     Made->TextLength = FBlock ? FBlock->TextLength : 0;
     if (FBlock) {
         std::memcpy(Made->Ends(), FBlock->Ends(), sizeof(quint32) * FBlock->Count);
-        std::memcpy(Made->Text(), FBlock->Text(), sizeof(char16_t) * FBlock->TextLength);
+        if (FBlock->Wide == Made->Wide)
+            std::memcpy(Made->Bytes(), FBlock->Bytes(), FBlock->CharSize() * FBlock->TextLength);
+        else
+            WidenInto(Made->Units(), FBlock->Bytes(), FBlock->TextLength);
     }
     ::operator delete(FBlock);
     FBlock = Made;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 #include <QStringView>
 
@@ -16,7 +17,10 @@ struct TColData {
 // The column texts of one row, kept in a single block: the end offset of
 // each cell, then all the texts one after another. A runner keeps hundreds
 // of thousands of rows; one block a row instead of a string a cell halves
-// their memory and the allocations that build them. Reading looks like a
+// their memory and the allocations that build them. While every text of the
+// row is Latin-1 (as numbers, dates and most names are) the block holds one
+// byte a character, and turns to UTF-16 at the first text that is not, so
+// that a row of plain texts touches half the memory. Reading looks like a
 // vector of TColData: ColData[i].Text, front(), size(), a range-for; each
 // read hands out a const copy of the cell's text (View avoids even that), so
 // that a write through ColData[i].Text fails to compile instead of changing
@@ -67,25 +71,36 @@ public:
     const TColData operator[](size_t Index) const { return TColData{View(Index).toString()}; }
     const TColData front() const { return (*this)[0]; }
     const TColData back() const { return (*this)[size() - 1]; }
-    QStringView View(size_t Index) const;
+    // The cell's text where it is kept: Latin-1 or UTF-16, valid until the
+    // row changes.
+    QAnyStringView View(size_t Index) const;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // Adds a cell after the last; the block grows by doubling.
+    // Adds a cell after the last; the block grows by doubling. Text may be
+    // Latin-1, UTF-8 (as a server sends it) or UTF-16.
     void push_back(const TColData& Cell) { Append(Cell.Text); }
-    void Append(QStringView Text);
+    void Append(QAnyStringView Text);
     // Replaces every cell with Texts, in a block of exactly their size.
     void Assign(std::span<const QString> Texts);
     // Room for this many cells and characters in all, so that appending
-    // them allocates nothing more.
+    // them allocates nothing more (texts that are not all Latin-1 make the
+    // block UTF-16 once).
     void Reserve(size_t Cells, qsizetype Chars);
+    // Gives back the room reserved beyond the cells and texts held.
+    void Squeeze();
     void clear();
     // The bytes the block takes (0 without one).
     size_t AllocatedBytes() const;
 
 private:
     struct TBlock;
-    void Reallocate(size_t Cells, size_t Chars);
+    void AppendLatin1(QLatin1StringView Text);
+    void AppendUtf16(QStringView Text);
+    // Room for one more cell of Chars characters, in UTF-16 when Wide.
+    void MakeRoom(size_t Chars, bool Wide);
+    void Reallocate(size_t Cells, size_t Chars, bool Wide);
+    void EndCell(size_t Chars);
 
     TBlock* FBlock = nullptr;
 };

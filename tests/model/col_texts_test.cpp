@@ -2,7 +2,9 @@
 
 #include "core/qstring_printer.h"
 
+#include <QByteArray>
 #include <QStringList>
+#include <QUtf8StringView>
 
 #include <gtest/gtest.h>
 
@@ -43,12 +45,23 @@ TEST_P(ColTextsTest, EveryWayOfFillingReadsBackTheSameCells)
     TColTexts Appended;
     for (const QString& Cell : Cells)
         Appended.push_back(TColData{Cell});
-    for (const TColTexts* Texts : {&Assigned, &Appended}) {
+    // As a server sends them: UTF-8 bytes, into room reserved for as many
+    // characters as there are bytes, then given back.
+    TColTexts FromUtf8;
+    std::vector<QByteArray> Utf8;
+    qsizetype Bytes = 0;
+    for (const QString& Cell : Cells)
+        Bytes += Utf8.emplace_back(Cell.toUtf8()).size();
+    FromUtf8.Reserve(Utf8.size(), Bytes);
+    for (const QByteArray& Cell : Utf8)
+        FromUtf8.Append(QUtf8StringView(Cell));
+    FromUtf8.Squeeze();
+    for (const TColTexts* Texts : {&Assigned, &Appended, &FromUtf8}) {
         ASSERT_EQ(Texts->size(), size_t(Cells.size()));
         EXPECT_EQ(Texts->empty(), Cells.isEmpty());
         for (qsizetype Index = 0; Index < Cells.size(); ++Index) {
             EXPECT_EQ((*Texts)[size_t(Index)].Text, Cells[Index]) << "cell " << Index;
-            EXPECT_EQ(Texts->View(size_t(Index)), Cells[Index]) << "cell " << Index;
+            EXPECT_EQ(Texts->View(size_t(Index)).toString(), Cells[Index]) << "cell " << Index;
         }
         EXPECT_EQ(TextsOf(*Texts), Cells);
     }
@@ -93,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         CellsCase{"WideText",
                   {QStringLiteral("Gr\u00FC\u00DFe"), QStringLiteral("\u6F22\u5B57"),
                    QStringLiteral("\U0001F600 smile"), QStringLiteral("\U0001F600")}},
+        CellsCase{"Latin1BeyondAscii", {QStringLiteral("caf\u00E9"), QStringLiteral("\u00A3 5"), QStringLiteral("\u00FF")}},
+        CellsCase{"WideTextAfterPlainAndPlainAfterWide",
+                  {QStringLiteral("id 1"), QStringLiteral("\u00E9t\u00E9"), QStringLiteral("\u20AC 12"),
+                   QStringLiteral("plain"), QString(), QStringLiteral("\u00FC")}},
         CellsCase{"ALongCellAmongShortOnes", {QStringLiteral("a"), LongText(), QStringLiteral("b")}},
         CellsCase{"ManyCells",
                   {QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3"), QStringLiteral("c4"),
@@ -127,6 +144,48 @@ TEST(ColTexts, ACellOfTheSameRowAppendedSurvivesTheBlockGrowing)
     Texts.Assign(std::vector<QString>{QStringLiteral("first"), QStringLiteral("second")});
     Texts.Append(Texts.View(1));
     EXPECT_EQ(TextsOf(Texts), (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("second")}));
+}
+
+TEST(ColTexts, ACellOfTheSameRowAppendedSurvivesTheBlockTurningWide)
+{
+    TColTexts Texts;
+    Texts.Assign(std::vector<QString>{QStringLiteral("plain")});
+    Texts.Append(Texts.View(0));
+    Texts.Append(QStringLiteral("\u6F22"));
+    Texts.Append(Texts.View(1));
+    EXPECT_EQ(TextsOf(Texts), (QStringList{QStringLiteral("plain"), QStringLiteral("plain"), QStringLiteral("\u6F22"),
+                                  QStringLiteral("plain")}));
+}
+
+// A row of Latin-1 texts, however they are handed in, keeps a byte a
+// character: the same row with one text beyond Latin-1 takes more room.
+TEST(ColTexts, Latin1TextsTakeLessRoomThanWideOnes)
+{
+    const QString Long(40, u'a');
+    TColTexts Plain;
+    Plain.Assign(std::vector<QString>{Long, Long + QStringLiteral("\u00E9")});
+    TColTexts Wide;
+    Wide.Assign(std::vector<QString>{Long, Long + QStringLiteral("\u20AC")});
+    EXPECT_LE(Plain.AllocatedBytes() + 80, Wide.AllocatedBytes());
+    EXPECT_EQ(TextsOf(Plain)[1], Long + QStringLiteral("\u00E9"));
+    EXPECT_EQ(TextsOf(Wide)[1], Long + QStringLiteral("\u20AC"));
+}
+
+TEST(ColTexts, SqueezeGivesBackTheRoomBeyondTheCells)
+{
+    TColTexts Texts;
+    Texts.Reserve(8, 100);
+    Texts.Append(QStringLiteral("abc"));
+    Texts.Append(QUtf8StringView("d\xC3\xA9" "f"));
+    const size_t Reserved = Texts.AllocatedBytes();
+    Texts.Squeeze();
+    EXPECT_LT(Texts.AllocatedBytes(), Reserved);
+    EXPECT_EQ(TextsOf(Texts), (QStringList{QStringLiteral("abc"), QStringLiteral("d\u00E9f")}));
+    TColTexts Emptied;
+    Emptied.Reserve(2, 10);
+    Emptied.Squeeze();
+    EXPECT_EQ(Emptied.AllocatedBytes(), 0u);
+    EXPECT_TRUE(Emptied.empty());
 }
 
 TEST(ColTexts, ReservedRoomTakesTheCellsWithoutGrowing)

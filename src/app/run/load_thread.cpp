@@ -570,7 +570,7 @@ void TLoadThread::BatchRow(std::unique_ptr<TRowData> Row, int RowsProcessed)
     const qint64 Now = (Clock ? *Clock : DefaultTickClock()).Ticks();
     if (FRowBatch.empty())
         FRowBatchStart = Now;
-    FRowBatch.push_back({std::move(Row), RowsProcessed});
+    FRowBatch.push_back({std::move(*Row), RowsProcessed});
     if (FRowBatch.size() >= RowBatchMaxRows || Now - FRowBatchStart >= RowBatchMaxAgeMs)
         HandRowBatch();
 }
@@ -614,7 +614,7 @@ void TLoadThread::DeliverRowBatch(TRowBatch& Batch)
         if (FStop || Terminated())
             return;
         TDataStatus Status = dsRow;
-        DoData({std::move(Item.Row), nullptr}, Status, Item.RowsProcessed);
+        DoData({std::make_unique<TRowData>(std::move(Item.Row)), nullptr}, Status, Item.RowsProcessed);
     }
 }
 

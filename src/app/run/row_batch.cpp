@@ -5,7 +5,7 @@ TDataStatus ForEachBatchedRow(TRowBatch& Rows, const TBatchedRowReceiver& Receiv
     TDataStatus Status = dsRow;
     for (TBatchedRow& Item : Rows) {
         Status = dsRow;
-        Receive(std::move(Item.Row), Item.RowsProcessed, Status);
+        Receive(Item.Row, Item.RowsProcessed, Status);
         if (Status == dsPleaseStop)
             break;
     }

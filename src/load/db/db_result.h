@@ -23,6 +23,9 @@ struct DbColumn {
     // character set of the field is "binary").
     bool Unsigned = false;
     bool Binary = false;
+    // The value's raw bytes (DbField::RawText) are its text, in UTF-8: not
+    // so for binary values and bit fields, whose text is made from them.
+    bool RawIsText = false;
 };
 
 // One open result, read forward only. A query reads its rows through one of

@@ -321,6 +321,7 @@ private:
         Column.SqlType = static_cast<int>(Field.type);
         Column.Unsigned = Unsigned;
         Column.Binary = Binary;
+        Column.RawIsText = K != Kind::Bytes && K != Kind::Bits;
         FColumns.push_back(Column);
         FKinds.push_back(K);
     }

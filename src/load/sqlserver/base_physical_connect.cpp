@@ -22,6 +22,8 @@ const QString CRLF = QStringLiteral("\r\n");
 // The longest text of a value that is not a number, date or binary value
 // that a row carries.
 constexpr qsizetype MaxFieldText = 102400;
+// The text a row carries for NULL.
+constexpr QLatin1StringView NullText("(null)");
 // The error rows of failed commands quote this much of the statement.
 constexpr qsizetype QuotedStatementLength = 500;
 // While this many rows have not been delivered, a select that has run longer
@@ -452,7 +454,7 @@ QString TBasePhysicalConnect::FieldText(const DbQuery& RS, int Index) const
     try {
         const DbField Field = RS.Field(Index);
         if (Field.IsNull())
-            return QStringLiteral("(null)");
+            return NullText.toString();
         const TFieldType Type = FieldKind(RS.Column(Index));
         if (IsNumberType(Type)) {
             try {
@@ -470,22 +472,57 @@ QString TBasePhysicalConnect::FieldText(const DbQuery& RS, int Index) const
     }
 }
 
+bool TBasePhysicalConnect::RawRowTexts(const DbQuery& RS, TColTexts& Texts)
+{
+    if (!RS.RawRow(FRawRow))
+        return false;
+    const int Count = static_cast<int>(FRawRow.size());
+    // Room for the texts as they come (a byte a character): rows of plain
+    // texts are made in one allocation of their size.
+    qsizetype Chars = 0;
+    for (const QByteArrayView Raw : FRawRow)
+        Chars += Raw.isNull() ? NullText.size() : Raw.size();
+    Texts.Reserve(static_cast<size_t>(Count), Chars);
+    for (int Index = 0; Index < Count; ++Index) {
+        if (GetStopDataLoad())
+            return true;
+        const QByteArrayView Raw = FRawRow[static_cast<size_t>(Index)];
+        const DbColumn& Column = RS.Column(Index);
+        if (Raw.isNull())
+            Texts.Append(NullText);
+        else if (Column.RawIsText && Raw.size() <= MaxFieldText)
+            Texts.Append(QUtf8StringView(Raw.data(), Raw.size()));
+        else
+            Texts.Append(FieldText(RS, Index));
+    }
+    // Texts that were not ASCII, or made otherwise, leave room behind.
+    Texts.Squeeze();
+    return true;
+}
+
 void TBasePhysicalConnect::SetRow(const DbQuery* RS, int Status)
 {
     auto Row = std::make_unique<TRowData>();
     Row->Status = Status;
     const int Count = RS ? RS->FieldCount() : 0;
-    // The texts first, so that the row's block is made once at its size.
-    std::vector<QString> Texts;
-    Texts.reserve(static_cast<size_t>(Count));
-    for (int Index = 0; Index < Count; ++Index) {
+    if (Count > 0 && RawRowTexts(*RS, Row->ColData)) {
         if (GetStopDataLoad()) {
             CancelledByUser();
             return;
         }
-        Texts.push_back(FieldText(*RS, Index));
+    } else {
+        // The texts first, so that the row's block is made once at its size.
+        std::vector<QString> Texts;
+        Texts.reserve(static_cast<size_t>(Count));
+        for (int Index = 0; Index < Count; ++Index) {
+            if (GetStopDataLoad()) {
+                CancelledByUser();
+                return;
+            }
+            Texts.push_back(FieldText(*RS, Index));
+        }
+        Row->ColData.Assign(Texts);
     }
-    Row->ColData.Assign(Texts);
     if (OnDataLoad) {
         TDataStatus Answer = dsRow;
         OnDataLoad(this, Row.release(), 0, Answer);

@@ -247,5 +247,11 @@ protected:
 private:
     // A script run once the splitter is made; Load puts the text into it.
     TScriptRunResult RunScript(const std::function<void(TScriptExec2&)>& Load);
+    // The current row's cells from the bytes the server sent, where the
+    // driver keeps them; false (Texts untouched) where it does not.
+    bool RawRowTexts(const DbQuery& RS, TColTexts& Texts);
+
+    // The server's bytes of the row being made, reused from row to row.
+    std::vector<QByteArrayView> FRawRow;
     void ReportRunFailure(const QString& Message);
 };

@@ -162,6 +162,12 @@ void TDataRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Statu
 {
     // The data is the data set's whatever happens to it.
     auto [Header, Row] = TakeLoadData(Data, Status);
+    LoadReport(std::move(Header), Row.get(), ErrorMsg, Status, RowsProcessed);
+}
+
+void TDataRows::LoadReport(std::unique_ptr<TRowHeader> Header, TRowData* Row, const QString& ErrorMsg,
+    TDataStatus& Status, int RowsProcessed)
+{
     // After a stop only the ending reports count, so that the load ends.
     const bool Ignored = FStopLoad && !DataRowsEndingReport(Status);
     if (!Ignored && Status <= dsPleaseStop) {
@@ -170,7 +176,7 @@ void TDataRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Statu
             MarkLoaded();
             FHasError = true;
             if (OnDataError)
-                OnDataError(this, ErrorMsg, RowsProcessed, Status, Row.get());
+                OnDataError(this, ErrorMsg, RowsProcessed, Status, Row);
             FStopLoad = true;
             break;
         case dsHeader:
@@ -183,7 +189,7 @@ void TDataRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Statu
             break;
         case dsRow:
             if (Row)
-                KeepRow(std::move(Row));
+                KeepRow(*Row);
             break;
         case dsStopped:
             // A read the row cap ended has all the rows it keeps.
@@ -194,12 +200,12 @@ void TDataRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Statu
                 MarkLoaded();
                 FHasExecMsg = true;
                 if (OnDataExecute)
-                    OnDataExecute(this, ErrorMsg, RowsProcessed, Status, Row.get());
+                    OnDataExecute(this, ErrorMsg, RowsProcessed, Status, Row);
             }
             break;
         case dsPrint:
             if (OnDataPrint)
-                OnDataPrint(this, ErrorMsg, RowsProcessed, Status, Row.get());
+                OnDataPrint(this, ErrorMsg, RowsProcessed, Status, Row);
             break;
         case dsDone:
         case dsPleaseStop:
@@ -222,7 +228,7 @@ void TDataRows::EndLoad(TNotifyEvent& Event)
         Event(this);
 }
 
-void TDataRows::KeepRow(std::unique_ptr<TRowData> Row)
+void TDataRows::KeepRow(TRowData& Row)
 {
     if (RowCount() >= FMaxHeldRows) {
         FCapReached = true;
@@ -236,8 +242,8 @@ void TDataRows::KeepRow(std::unique_ptr<TRowData> Row)
 void TDataRows::LoadDataBatch(void* Rows, TDataStatus& Status)
 {
     Status = ForEachBatchedRow(*static_cast<TRowBatch*>(Rows),
-        [this](std::unique_ptr<TRowData> Row, int RowsProcessed, TDataStatus& RowStatus) {
-            LoadData(Row.release(), QString(), RowStatus, RowsProcessed);
+        [this](TRowData& Row, int RowsProcessed, TDataStatus& RowStatus) {
+            LoadReport(nullptr, &Row, QString(), RowStatus, RowsProcessed);
         });
 }
 

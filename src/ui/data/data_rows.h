@@ -2,6 +2,7 @@
 
 #include "datacompare/dc_engine.h"
 #include "model/data_rows.h"
+#include "ui/data/kept_rows.h"
 #include "sqltext/model_enums.h"
 
 #include <QDateTime>
@@ -78,7 +79,7 @@ public:
 
     int RowCount() const { return static_cast<int>(FRowList.size()); }
     // The kept row Index (0-based), in arrival order.
-    const TRowData* Row(int Index) const { return FRowList.at(static_cast<size_t>(Index)).get(); }
+    const TRowData* Row(int Index) const { return &FRowList.at(static_cast<size_t>(Index)); }
     TRowHeader* Header() const { return FHeader.get(); }
     int ColCount() const { return FHeader ? static_cast<int>(FHeader->ColHeader.size()) : 0; }
 
@@ -120,13 +121,17 @@ private:
     bool HasPasswordFor(const TBaseConnection& Connection) const;
     void StartLoad(TBaseConnection& Connection, const QString& Qry, const QString& FileName, int MaxRows);
     void ShowLoadNote(const QString& Msg) const;
-    void KeepRow(std::unique_ptr<TRowData> Row);
+    // A report as LoadData takes it; Row (may be nullptr) is moved from
+    // when kept.
+    void LoadReport(std::unique_ptr<TRowHeader> Header, TRowData* Row, const QString& ErrorMsg, TDataStatus& Status,
+        int RowsProcessed);
+    void KeepRow(TRowData& Row);
     void EndLoad(TNotifyEvent& Event);
 
     TProjectListItem* FCurPMItem;
     TBaseObject* FLoadObject;
     QPointer<QWidget> FNoteParent;
-    std::vector<std::unique_ptr<TRowData>> FRowList;
+    TKeptRows FRowList;
     std::unique_ptr<TRowHeader> FHeader;
     TClock FClock;
     QDateTime FLastLoaded;

@@ -138,6 +138,12 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
 {
     // The data is the runner's whatever happens to it.
     auto [Header, Row] = TakeLoadData(Data, Status);
+    LoadReport(std::move(Header), Row.get(), ErrorMsg, Status, RowsProcessed);
+}
+
+void TResultRows::LoadReport(std::unique_ptr<TRowHeader> Header, TRowData* Row, const QString& ErrorMsg,
+    TDataStatus& Status, int RowsProcessed)
+{
     if (!BaseFormGone()) {
         if (KeepSystemAwake)
             KeepSystemAwake();
@@ -158,14 +164,16 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
             // A failure without its own row (a connection that did not
             // open) still counts and shows.
             if (!Row && !ErrorMsg.isEmpty())
-                Row = ErrorRowOf(ErrorMsg);
-            HandleRow(std::move(Row), Status, RowsProcessed);
+                HandleRow(*ErrorRowOf(ErrorMsg), Status, RowsProcessed);
+            else if (Row)
+                HandleRow(*Row, Status, RowsProcessed);
             break;
         case dsRow:
         case dsExecute:
         case dsPrint:
         case dsBatchPrint:
-            HandleRow(std::move(Row), Status, RowsProcessed);
+            if (Row)
+                HandleRow(*Row, Status, RowsProcessed);
             break;
         default:
             break;
@@ -178,8 +186,8 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
 void TResultRows::LoadDataBatch(void* Rows, TDataStatus& Status)
 {
     Status = ForEachBatchedRow(*static_cast<TRowBatch*>(Rows),
-        [this](std::unique_ptr<TRowData> Row, int RowsProcessed, TDataStatus& RowStatus) {
-            LoadData(Row.release(), QString(), RowStatus, RowsProcessed);
+        [this](TRowData& Row, int RowsProcessed, TDataStatus& RowStatus) {
+            LoadReport(nullptr, &Row, QString(), RowStatus, RowsProcessed);
         });
 }
 
@@ -223,26 +231,23 @@ std::unique_ptr<TRowData> TResultRows::ErrorRowOf(const QString& ErrorMsg)
     return Row;
 }
 
-void TResultRows::HandleRow(std::unique_ptr<TRowData> Row, TDataStatus& Status, int RowsProcessed)
+void TResultRows::HandleRow(TRowData& Row, TDataStatus& Status, int RowsProcessed)
 {
-    if (!Row)
-        return;
-    if (Row->Status == dsExecute) {
+    if (Row.Status == dsExecute) {
         ++FActiveValidCount;
         if (FActiveValidCount > ResultRowsValidRunReset && FActiveErrorCount > 0)
             FActiveErrorCount = 0;
         // Notices are reported, never kept.
         if (OnDataExecute)
-            OnDataExecute(this, QString(), RowsProcessed, Status, Row.get());
+            OnDataExecute(this, QString(), RowsProcessed, Status, &Row);
         return;
     }
-    Row->RowNum = RowsProcessed;
+    Row.RowNum = RowsProcessed;
     // A select's row carries the reader's own speed mark in Status; the
     // display tells data rows from messages by dsRow.
     if (Status == dsRow)
-        Row->Status = dsRow;
-    TRowData* Kept = Row.get();
-    FRowList.push_back(std::move(Row));
+        Row.Status = dsRow;
+    TRowData* Kept = &FRowList.push_back(std::move(Row));
     if (Status == dsError) {
         ++FActiveErrorCount;
         if ((FErrorStopValue > 0 && FActiveErrorCount > FErrorStopValue) || IsDataSyncRun())
@@ -271,7 +276,7 @@ void TResultRows::AddFinishedStatement()
             FTotalErrors >= 2 ? QStringLiteral("s") : QString());
         Row->ColData = {TColData{Text}, TColData{QStringLiteral("1")}};
     }
-    FRowList.push_back(std::move(Row));
+    FRowList.push_back(std::move(*Row));
     SoundCompletion();
 }
 
@@ -284,7 +289,7 @@ void TResultRows::AddStoppedStatement()
                                                    FTotalErrors >= 2 ? QStringLiteral("s") : QString());
     Row->ColData = {TColData{QStringLiteral("*** Script stopped by the user%1 ***").arg(Errors)},
         TColData{FTotalErrors > 0 ? QStringLiteral("1") : QStringLiteral("0")}};
-    FRowList.push_back(std::move(Row));
+    FRowList.push_back(std::move(*Row));
 }
 
 void TResultRows::SoundCompletion() const

@@ -2,6 +2,7 @@
 
 #include "datacompare/dc_engine.h"
 #include "model/data_rows.h"
+#include "ui/data/kept_rows.h"
 #include "sqltext/model_enums.h"
 
 #include <QObject>
@@ -52,7 +53,7 @@ public:
 
     int RowCount() const { return static_cast<int>(FRowList.size()); }
     // The kept row Index (0-based), in arrival order.
-    const TRowData* Row(int Index) const { return FRowList.at(static_cast<size_t>(Index)).get(); }
+    const TRowData* Row(int Index) const { return &FRowList.at(static_cast<size_t>(Index)); }
     const TRowHeader* Header() const { return FHeader.get(); }
 
     // The worker's callbacks, found by these names. Data is a TRowHeader for
@@ -104,7 +105,11 @@ private:
     void ShowRunnerNote(const QString& Msg) const;
     void KeepHeader(std::unique_ptr<TRowHeader> Header);
     void EndRun(TDataStatus& Status);
-    void HandleRow(std::unique_ptr<TRowData> Row, TDataStatus& Status, int RowsProcessed);
+    // A report as LoadData takes it; Row (may be nullptr) is moved from
+    // when kept.
+    void LoadReport(std::unique_ptr<TRowHeader> Header, TRowData* Row, const QString& ErrorMsg, TDataStatus& Status,
+        int RowsProcessed);
+    void HandleRow(TRowData& Row, TDataStatus& Status, int RowsProcessed);
     // The error row of a report that came without one (a connection that
     // did not open).
     static std::unique_ptr<TRowData> ErrorRowOf(const QString& ErrorMsg);
@@ -116,7 +121,7 @@ private:
     QPointer<QObject> FBaseForm;
     bool FHadBaseForm;
     bool FBaseFormDestroying = false;
-    std::vector<std::unique_ptr<TRowData>> FRowList;
+    TKeptRows FRowList;
     std::unique_ptr<TRowHeader> FHeader;
     bool FLoadStarted = false;
     bool FLoadedHeader = false;

@@ -56,7 +56,7 @@ QString ScriptMessagesTitle()
 
 QString ScriptMessageText(const TRowData& Row)
 {
-    const QString Message = Row.ColData.empty() ? QString() : Row.ColData.View(0).trimmed().toString();
+    const QString Message = Row.ColData.empty() ? QString() : Row.ColData[0].Text.trimmed();
     return Row.RowNum != 0 ? QStringLiteral("%1 (%2)").arg(Message).arg(Row.RowNum) : Message;
 }
 

@@ -64,7 +64,7 @@ bool TfStdDataDisplay::FindMessage(bool Backwards)
     int Row = Current.isValid() ? Current.row() + (Backwards ? -1 : 1) : (Backwards ? Count - 1 : 0);
     for (; Row >= 0 && Row < Count; Row += Backwards ? -1 : 1) {
         const TRowData* Shown = FMessages->MessageRow(Row);
-        if (Shown && !Shown->ColData.empty() && Shown->ColData.View(0).contains(Text, Qt::CaseInsensitive)) {
+        if (Shown && !Shown->ColData.empty() && Shown->ColData[0].Text.contains(Text, Qt::CaseInsensitive)) {
             const QModelIndex Found = FMessages->index(Row, 0);
             FvtResults->setCurrentIndex(Found);
             FvtResults->scrollTo(Found);

@@ -3,6 +3,16 @@
 #include "core/format_invariant.h"
 #include "ui/data/data_rows.h"
 
+namespace {
+
+// The first Chars characters of a cell, made a string only as far as shown.
+QString ShownCellText(QAnyStringView Text, qsizetype Chars)
+{
+    return Text.visit([Chars](auto View) { return QAnyStringView(View.left(Chars)).toString(); });
+}
+
+} // namespace
+
 TDetailsDataModel::TDetailsDataModel(QObject* Parent)
     : QAbstractTableModel(Parent)
 {
@@ -79,13 +89,12 @@ QVariant TDetailsDataModel::data(const QModelIndex& Index, int Role) const
     if (static_cast<size_t>(Index.column()) >= row->ColData.size()) {
         return {};
     }
-    const QStringView value = row->ColData.View(static_cast<size_t>(Index.column()));
+    const QAnyStringView value = row->ColData.View(static_cast<size_t>(Index.column()));
     if (Role == Qt::DisplayRole) {
-        return value.left(kCellChars).toString();
+        return ShownCellText(value, kCellChars);
     }
     if (Role == Qt::ToolTipRole) {
-        return value.size() > kHintChars ? value.left(kHintChars).toString() + QStringLiteral("...")
-                                         : value.toString();
+        return value.size() > kHintChars ? ShownCellText(value, kHintChars) + QStringLiteral("...") : value.toString();
     }
     return {};
 }

@@ -368,7 +368,9 @@ struct TRowRelayCase {
 
 class RowRelayTest : public ControlUnitTest, public ::testing::WithParamInterface<TRowRelayCase> {
 protected:
-    static constexpr int RowsBeforeNotice = 1500;
+    // Nearly three full batches, so that the worker can read a whole batch
+    // ahead while the main thread holds one.
+    static constexpr int RowsBeforeNotice = 3 * int(RowBatchMaxRows) - 36;
     static constexpr int RowsAfterNotice = 300;
 
     RowRelayTest()

@@ -163,8 +163,8 @@ void TBatchRecordingReceiver::OnDataBatch(void* Rows, TDataStatus& Status)
     BatchSizes.push_back(Batch.size());
     if (DuringBatch)
         DuringBatch();
-    Status = ForEachBatchedRow(Batch, [this](std::unique_ptr<TRowData> Row, int RowsProcessed, TDataStatus& Answer) {
-        OnData(Row.release(), QString(), Answer, RowsProcessed);
+    Status = ForEachBatchedRow(Batch, [this](TRowData& Row, int RowsProcessed, TDataStatus& Answer) {
+        OnData(new TRowData(std::move(Row)), QString(), Answer, RowsProcessed);
     });
 }
 

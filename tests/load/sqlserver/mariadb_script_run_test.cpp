@@ -174,6 +174,47 @@ TEST_F(MariaDbScriptRunTest, MissingFileIsAFailureAndRunsNothing)
     EXPECT_EQ(Statuses, std::vector<TDataStatus>{dsError});
 }
 
+// A column of one type, the value stored in it and the text a selected row
+// carries for it.
+struct MariaDbCellCase {
+    const char* Column;
+    const char* Value;
+    QString Text;
+};
+
+TEST_F(MariaDbScriptRunTest, SelectedRowsCarryEachValueAsItsText)
+{
+    const std::vector<MariaDbCellCase> Cases{
+        {"INT", "7", QStringLiteral("7")},
+        {"DECIMAL(12,2)", "12.5", QStringLiteral("12.50")},
+        {"DOUBLE", "1.5", QStringLiteral("1.5")},
+        {"DATETIME(3)", "'2024-01-02 03:04:05.250'", QStringLiteral("2024-01-02 03:04:05.250")},
+        {"TIME", "'-12:30:00'", QStringLiteral("-12:30:00")},
+        {"VARCHAR(20)", "NULL", QStringLiteral("(null)")},
+        {"VARCHAR(20)", "''", QString()},
+        {"VARCHAR(20)", "'Gr\u00FC\u00DFe'", QStringLiteral("Gr\u00FC\u00DFe")},
+        {"VARCHAR(20) CHARACTER SET utf8mb4", "'\u6F22\u5B57 \U0001F600'", QStringLiteral("\u6F22\u5B57 \U0001F600")},
+        // Binary values and bit fields are made texts, not passed as bytes.
+        {"VARBINARY(4)", "X'00FF41'", QStringLiteral("00FF41")},
+        {"BIT(8)", "b'01000001'", QStringLiteral("65")},
+        // A long text is cut at 102,400 characters, counted as characters
+        // however many bytes they take on the way.
+        {"LONGTEXT", "REPEAT('x', 102410)", QString(102400, u'x')},
+        {"LONGTEXT CHARACTER SET utf8mb4", "REPEAT('\u00E9', 60000)", QString(60000, QChar(0xE9))},
+    };
+    for (const MariaDbCellCase& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Column) + " " + Case.Value);
+        Exec(QStringLiteral("DROP TABLE IF EXISTS before_t"));
+        Exec(QStringLiteral("CREATE TABLE before_t (id INT, c %1)").arg(QString::fromUtf8(Case.Column)));
+        Exec(QStringLiteral("INSERT INTO before_t VALUES (1, %1)").arg(QString::fromUtf8(Case.Value)));
+        Rows.clear();
+        const TScriptRunResult Run = Connect->ProcessScriptBlock(QStringLiteral("SELECT id, c FROM before_t;\r\n"));
+        EXPECT_TRUE(Run.Succeeded()) << Run.FirstFailure.toStdString();
+        ASSERT_EQ(Rows.size(), 1);
+        EXPECT_EQ(Rows[0], QStringLiteral("1|") + Case.Text);
+    }
+}
+
 } // namespace
 
 }  // namespace mariadb_script_run_test

@@ -146,7 +146,7 @@ TEST_F(DataRowsTest, RowsInBatchesAreKeptInOrderUpToTheCapWithTheUpdateAtTheHund
         for (int i = 0; i < Count; ++i) {
             auto row = std::make_unique<TRowData>();
             row->ColData = {TColData{QString::number(Next++)}};
-            Batch.push_back({std::move(row), Next});
+            Batch.push_back({std::move(*row), Next});
         }
         TDataStatus Status = dsRow;
         Rows.LoadDataBatch(&Batch, Status);

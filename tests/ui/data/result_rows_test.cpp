@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace result_rows_test {
@@ -267,7 +268,7 @@ TEST_F(ResultRowsTest, ABatchKeepsItsRowsUntilAStopIsAsked)
         Row->ColData = {TColData{QStringLiteral("row %1").arg(Number)}};
         // The reader's speed mark, as a select delivers it.
         Row->Status = 1;
-        Batch.push_back({std::move(Row), Number});
+        Batch.push_back({std::move(*Row), Number});
     }
     Rows->OnRowUpdate = [this](QObject*, const QString&, int RowsProcessed, TDataStatus&, void*) {
         if (RowsProcessed == 2)
@@ -282,9 +283,45 @@ TEST_F(ResultRowsTest, ABatchKeepsItsRowsUntilAStopIsAsked)
         EXPECT_EQ(Rows->Row(Index)->Status, dsRow);
         EXPECT_EQ(Rows->Row(Index)->RowNum, Index + 1);
     }
-    // The rows after the stop stay the worker's.
-    EXPECT_EQ(Batch[1].Row, nullptr);
-    EXPECT_NE(Batch[2].Row, nullptr);
+    // The rows kept were moved out; those after the stop stay the worker's.
+    EXPECT_TRUE(Batch[1].Row.ColData.empty());
+    ASSERT_EQ(Batch[2].Row.ColData.size(), 1u);
+    EXPECT_EQ(Batch[2].Row.ColData[0].Text, QStringLiteral("row 3"));
+}
+
+// The runner hands out its rows' addresses (to the row update and the
+// grids): a kept row must stay where it is, with its own texts, however many
+// rows come after it.
+TEST_F(ResultRowsTest, KeptRowsStayInPlaceAsManyMoreArrive)
+{
+    constexpr int Total = 20000;
+    std::vector<const TRowData*> Updated;
+    Rows->OnRowUpdate = [&Updated](QObject*, const QString&, int, TDataStatus&, void* Row) {
+        Updated.push_back(static_cast<const TRowData*>(Row));
+    };
+    for (int First = 1; First <= Total; First += 500) {
+        TRowBatch Batch;
+        for (int Number = First; Number < First + 500; ++Number) {
+            TRowData Row;
+            Row.ColData = {TColData{QString::number(Number)}, TColData{QStringLiteral("text %1").arg(Number)}};
+            Batch.push_back({std::move(Row), Number});
+        }
+        TDataStatus Status = dsRow;
+        Rows->LoadDataBatch(&Batch, Status);
+        ASSERT_EQ(Status, dsRow);
+    }
+    ASSERT_EQ(Rows->RowCount(), Total);
+    ASSERT_EQ(Updated.size(), size_t(Total));
+    for (int Index = 0; Index < Total; ++Index) {
+        const TRowData* Row = Rows->Row(Index);
+        ASSERT_EQ(Row, Updated[size_t(Index)]) << "row " << Index;
+        ASSERT_EQ(Row->ColData[0].Text, QString::number(Index + 1)) << "row " << Index;
+        ASSERT_EQ(Row->RowNum, Index + 1);
+    }
+    EXPECT_EQ(Rows->Row(Total - 1)->ColData[1].Text, QStringLiteral("text %1").arg(Total));
+    EXPECT_THROW((void)Rows->Row(Total), std::out_of_range);
+    Rows->Clear();
+    EXPECT_EQ(Rows->RowCount(), 0);
 }
 
 TEST_F(ResultRowsTest, AStopAsksTheWorkerToStopAndTheRunEndsAsStopped)
