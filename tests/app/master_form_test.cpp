@@ -112,7 +112,7 @@ bool PumpUntil(const std::function<bool()>& Done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!Done() && clock.elapsed() < 10000) {
+    while (!Done() && clock.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return Done();

@@ -47,7 +47,7 @@ bool PumpProjectManagerUntil(const std::function<bool()>& Done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!Done() && clock.elapsed() < 10000) {
+    while (!Done() && clock.elapsed() < 60000) {
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();

@@ -81,12 +81,13 @@ public:
     std::vector<TRoutedMessage> Routed;
 };
 
-// Runs the event loop until Done or two seconds have passed.
+// Runs the event loop until Done; the deadline only ends a hang, as a run
+// under ThreadSanitizer on a busy machine can take several seconds.
 inline bool WaitFor(const std::function<bool()>& Done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!Done() && clock.elapsed() < 2000) {
+    while (!Done() && clock.elapsed() < 60000) {
         QApplication::processEvents();
         QThread::msleep(2);
     }

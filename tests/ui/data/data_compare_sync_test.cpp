@@ -80,7 +80,7 @@ TEST_F(DataCompareSyncTest, ScriptRequestWaitsUntilTheIndexWriterIsIdle)
         Qt::DirectConnection);
     const QString missing = Dir.filePath(QStringLiteral("gone.Tmp"));
     writer->AddItem(missing, 0, true, 0, true, false);
-    ASSERT_TRUE(entered.tryAcquire(1, 2000));
+    ASSERT_TRUE(entered.tryAcquire(1, 60000));
     writer->AddItem(missing, 1, true, 0, true, false);
     ASSERT_TRUE(writer->IsActive());
 
