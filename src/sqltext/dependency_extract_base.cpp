@@ -161,6 +161,8 @@ bool TBaseDependencyExtract::WalkText(bool QuoteIdentifier, const QString& Scrip
     // The keyword table cannot change while a text is walked.
     FWordsShared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
     const TRun run(*this, QuoteIdentifier, Script);
+    FWordsInPlace = FWordsShared && FLex->ReadsInPlace();
+    FLex->SetFindsKeptTexts(!FWordsInPlace);
     TokenLoop();
     return true;
 }

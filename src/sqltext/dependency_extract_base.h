@@ -197,6 +197,15 @@ protected:
             FWordInfo = (*FChars)[shown];
             return shown == token ? TTokenClass::tcWord : TTokenClass::tcOperator;
         }
+        if (FWordsInPlace) {
+            if (token == tkIdentifier || token == tkQuotedIdentifier) {
+                TTokenClass tokenClass = TTokenClass::tcEnd;
+                if (ReadWordInPlace(Token, token == tkQuotedIdentifier, NullIsOperator, tokenClass)) {
+                    return tokenClass;
+                }
+            }
+            return ReadTokenInFull(Token, NullIsOperator, true);
+        }
         // A recurring word or quoted name: the look-up made when the text
         // was met first is kept with the text. A word of other than ASCII
         // characters (not Known) is compared the general way.
@@ -361,6 +370,12 @@ protected:
 
     // Appends Name unless the list holds it already, ignoring case.
     static void AddUnique(TStringList& List, const QString& Name);
+    // Text itself when it owns its characters, else a copy: a token read in
+    // place is a string over the text being read, which a list outlives.
+    static QString Lasting(const QString& Text)
+    {
+        return Text.data_ptr().isMutable() ? Text : QString(Text.constData(), Text.size());
+    }
     // Two texts of one size equal as a list that is neither sorted nor case
     // sensitive compares them (IndexOf). Most names met again are written
     // alike, so the characters are compared as they are until two differ;
@@ -390,6 +405,41 @@ private:
     // ReadSignificantToken beyond punctuation and recurring words; Read
     // tells that FToken holds the token read already.
     TTokenClass ReadTokenInFull(QString& Token, bool NullIsOperator, bool Read);
+    // A word or quoted name of a text read in place: looked up in the
+    // dialect's index at once, its text a string over the characters where
+    // they lie. False leaves the token to ReadTokenInFull (a word of other
+    // than ASCII characters, "$", a name with quotes inside).
+    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool NullIsOperator,
+                                                TTokenClass& Class)
+    {
+        const QStringView word = FLex->TokenView();
+        if (word.size() == 1 && !Quoted) {
+            const char16_t c = word[0].unicode();
+            if (c >= 0x80 || c == u'$' || IsOperatorChar(c)) {
+                return false;
+            }
+            Token = FLex->TokenTextInPlace();
+            FWordInfo = (*FChars)[c];
+            Class = TTokenClass::tcWord;
+            return true;
+        }
+        ClassifyWord(word, Quoted);
+        if (!FWordInfo.Known) {
+            return false;
+        }
+        if (Quoted) {
+            Class = TTokenClass::tcQuoted;
+        } else if ((FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0)) {
+            Token = TSQLTokenizer::AsciiCharText(u',');
+            FWordInfo = (*FChars)[u','];
+            Class = TTokenClass::tcOperator;
+            return true;
+        } else {
+            Class = TTokenClass::tcWord;
+        }
+        Token = FLex->TokenTextInPlace();
+        return true;
+    }
     // The word information as kept with a token text, and back.
     // Read back at nearly every token: the bytes themselves, which take no
     // unpacking.
@@ -408,6 +458,9 @@ private:
     const void* FWordsTable = nullptr;
     // FWords indexes the keyword table of the text being walked.
     bool FWordsShared = false;
+    // The words of the text being walked are taken where they lie
+    // (ReadWordInPlace): FWords is shared and the tokenizer reads in place.
+    bool FWordsInPlace = false;
 };
 
 void RegisterDependencyExtractClasses();
