@@ -412,7 +412,7 @@ private:
     [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool NullIsOperator,
                                                 TTokenClass& Class)
     {
-        const QStringView word = FLex->TokenView();
+        const QStringView word = FLex->TokenViewInPlace();
         if (word.size() == 1 && !Quoted) {
             const char16_t c = word[0].unicode();
             if (c >= 0x80 || c == u'$' || IsOperatorChar(c)) {

@@ -133,6 +133,8 @@ public:
     {
         return QString(QString::DataPointer::fromRawData(FTokenPtr, FSourcePtr - FTokenPtr));
     }
+    // TokenView while ReadsInPlace: no token is ever held there.
+    QStringView TokenViewInPlace() const { return QStringView(FTokenPtr, FSourcePtr); }
     // Whether NextSignificantToken looks every word up among the kept
     // texts (the default). A reader that takes its words in place
     // (TokenTextInPlace) and looks them up itself turns it off: a varied
