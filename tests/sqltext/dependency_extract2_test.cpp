@@ -302,6 +302,19 @@ TEST(Extract2, NamesOutliveTheReaderAndStayApart)
     EXPECT_EQ(Joined(names), Joined({"a.b" + QString(200, u'#'), "<c!d.e", "f", "x.y", "z"}));
 }
 
+// The same for lists that compare as the caller chose, which take their
+// names another way.
+TEST(Extract2, NamesOfListsWithTheCallersComparisonOutliveTheText)
+{
+    TDependencyExtract2 extract(ctMySQL);
+    extract.Tables().SetSorted(true);
+    extract.Columns().SetCaseSensitive(true);
+    QString text = "SELECT b, `c` FROM t, `u`";
+    ASSERT_TRUE(extract.ProcessObject(true, text));
+    text.fill(u'?');
+    EXPECT_EQ(Joined(extract.Columns().ToStringList() + extract.Tables().ToStringList()), "b|c|t|u");
+}
+
 TEST(Extract2, ListsKeepTheComparisonTheCallerChose)
 {
     TDependencyExtract2 extract(ctSqlSvr);
