@@ -298,6 +298,14 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
         }
         Word = inner;
     }
+    const bool shared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
+    if (shared && !FWords->MayHold(Word)) {
+        // A name: no keyword, in no list.
+        if (TAsciiWordIndex::IsAscii(Word)) {
+            FWordInfo = TWordInfo{true, 0, -1};
+        }
+        return;
+    }
     bool ascii = true;
     const size_t hash = TAsciiWordIndex::HashOf(Word, ascii);
     if (!ascii) {
@@ -305,7 +313,7 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
     }
     int flags = 0;
     int keyword = -1;
-    if (FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable) {
+    if (shared) {
         const int value = FWords->FindHashed(Word, hash);
         if (value > 0) {
             flags = value & 0xFF;
