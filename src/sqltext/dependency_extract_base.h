@@ -447,6 +447,12 @@ private:
     static TWordInfo WordInfoOfTag(quint32 Tag) { return std::bit_cast<TWordInfo>(Tag); }
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
+    class TWordCache;
+    // The calling thread's cache of look-ups in Index.
+    static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);
+    // The walking thread's cache of look-ups in FWords while a text is
+    // walked, else nullptr.
+    TWordCache* FWordCache = nullptr;
     // The same for the token text the tokenizer gave last; a recurring
     // text's look-up is read back from the tokenizer in line.
     void ClassifyToken(const QString& Token, bool Quoted);

@@ -194,6 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
                 {"dbo.T", "v.w]", "s.U"}, {}, {"a.b.c", "d.e.f", "g.h..year", "i]j.k"}},
     ExtractCase{"MySQLQuotedAndPlainPartsMixed", "SELECT `a`.b, c.`d`, `e`.`f.`.g, `h``i`.`j` FROM `shop`.t, s.`u`",
                 {"shop.t", "s.u"}, {}, {"a.b", "c.d", "e.f..g", "h`i.j"}, {}, {}, ctMySQL},
+    // Words of a keyword's length and first and last letters, in any case,
+    // and keywords written in several cases: each is told apart by all its
+    // characters, however often the words were looked up before.
+    ExtractCase{"WordsShapedLikeKeywords",
+                "SELECT form, GETUTCDATE(), getutxdate(), GetUtcDate(), dbo.f(frym), getutcdatE() fRoM fram "
+                "WHERE xyz = 1",
+                {"fram"}, {"getutxdate", "dbo.f"}, {"form", "frym", "xyz"}},
     // A backslash is a character of a back-quoted name, never an escape.
     ExtractCase{"MySQLDoubledBackQuotesAndABackslashEndingAName", "SELECT `a``b`.`c`, `d\\` FROM `shop`.`örders`",
                 {"shop.örders"}, {}, {"a`b.c", "d\\"}, {}, {}, ctMySQL}), CaseName);
