@@ -301,7 +301,7 @@ public:
     const TAsciiWordIndex& Index() const { return FIndex; }
 
     // FIndex.Find(Word), or NotAscii.
-    int Find(QStringView Word)
+    [[gnu::always_inline]] int Find(QStringView Word)
     {
         if (Word.isEmpty() || Word.size() > MaxChars) {
             return FindInIndex(Word);
@@ -328,7 +328,7 @@ private:
         int Value = -1;
     };
 
-    int FindInIndex(QStringView Word) const
+    [[gnu::noinline]] int FindInIndex(QStringView Word) const
     {
         bool ascii = true;
         const int value = FIndex.Find(Word, ascii);
