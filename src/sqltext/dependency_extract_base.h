@@ -137,16 +137,15 @@ public:
         default: return false;
         }
     }
-    // The operator characters, which stand between names.
+    // The operator characters, which stand between names. Asked at nearly
+    // every token: one bit test, which stays in line where a switch did not.
     static constexpr bool IsOperatorChar(char16_t C)
     {
-        switch (C) {
-        case u'+': case u'-': case u'*': case u'/': case u'%': case u'=': case u'&':
-        case u'|': case u'^': case u'>': case u'<': case u'!': case u'~':
-            return true;
-        default:
-            return false;
-        }
+        constexpr auto bit = [](char16_t Char, char16_t First) { return quint64(1) << (Char - First); };
+        constexpr quint64 below64 = bit(u'+', 0) | bit(u'-', 0) | bit(u'*', 0) | bit(u'/', 0) | bit(u'%', 0) |
+                                    bit(u'=', 0) | bit(u'&', 0) | bit(u'>', 0) | bit(u'<', 0) | bit(u'!', 0);
+        constexpr quint64 from64 = bit(u'|', 64) | bit(u'^', 64) | bit(u'~', 64);
+        return C < 64 ? ((below64 >> C) & 1) != 0 : C < 128 && ((from64 >> (C - 64)) & 1) != 0;
     }
     // A built-in type of the text's dialect (an empty name counts as one).
     bool IsSystemType(const QString& Name) const;
