@@ -467,7 +467,7 @@ template <class TName>
 void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, const TName& Name)
 {
     if (!FWalking || List.Sorted() || List.CaseSensitive()) {
-        AddUnique(List, Name.ToString());
+        AddUnique(List, Lasting(Name.ToString()));
         return;
     }
     if (Index.Entries.size() != List.Count()) {
@@ -490,8 +490,10 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
     }
     // The token string is shared without a temporary copy (each copy of a
     // shared string is an atomic count). The list's copy shares the
-    // characters of the string added, which the index views.
-    if (const QString* whole = Name.Whole()) {
+    // characters of the string added, which the index views. A string
+    // that owns no characters is a token over the text itself, which the
+    // list outlives: its characters are copied.
+    if (const QString* whole = Name.Whole(); whole != nullptr && whole->data_ptr().isMutable()) {
         List.Add(*whole);
         Index.Entries.append(QStringView(*whole));
     } else {

@@ -12,6 +12,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -130,6 +133,8 @@ TBaseDependencyExtract::TRun::TRun(TBaseDependencyExtract& Owner, bool QuoteIden
 
 TBaseDependencyExtract::TRun::~TRun()
 {
+    // The cache is the walking thread's.
+    FOwner.FWordCache = nullptr;
     FOwner.FLex = nullptr;
     FOwner.FRunLex.reset();
     FOwner.FProcStream.reset();
@@ -161,6 +166,9 @@ bool TBaseDependencyExtract::WalkText(bool QuoteIdentifier, const QString& Scrip
     // The keyword table cannot change while a text is walked.
     FWordsShared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
     const TRun run(*this, QuoteIdentifier, Script);
+    FWordsInPlace = FWordsShared && FLex->ReadsInPlace();
+    FLex->SetFindsKeptTexts(!FWordsInPlace);
+    FWordCache = FWordsShared ? &ThreadWordCache(FWords) : nullptr;
     TokenLoop();
     return true;
 }
@@ -278,6 +286,106 @@ void TBaseDependencyExtract::ClassifyAndTag(const QString& Token, bool Quoted)
     }
 }
 
+// The answers of one word index to the words looked up last, by their
+// characters as written: a word of up to 16 characters is known exactly by
+// its length and two overlapping runs of eight characters from either end,
+// four eight-byte loads, so that a recurring keyword takes one entry of a
+// small table instead of a hash over its characters and a search of the
+// index. One per thread and index, as a reader is made for every object.
+class TBaseDependencyExtract::TWordCache {
+public:
+    // What Find answers for a word with a character outside ASCII.
+    static constexpr int NotAscii = -2;
+
+    explicit TWordCache(const TAsciiWordIndex& Index) : FIndex(Index) {}
+    const TAsciiWordIndex& Index() const { return FIndex; }
+
+    // FIndex.Find(Word), or NotAscii.
+    [[gnu::always_inline]] int Find(QStringView Word)
+    {
+        if (Word.isEmpty() || Word.size() > MaxChars) {
+            return FindInIndex(Word);
+        }
+        const TKey key = KeyOf(Word);
+        TEntry& entry = FEntries[SlotOf(key)];
+        if (entry.Key != key) {
+            entry.Key = key;
+            entry.Value = FindInIndex(Word);
+        }
+        return entry.Value;
+    }
+
+private:
+    static constexpr qsizetype MaxChars = 16;
+    static constexpr size_t EntryCount = 1024;
+    struct TKey {
+        std::array<std::uint64_t, 4> Lanes{};
+        qint32 Size = 0; // 0: an empty entry
+        bool operator==(const TKey&) const = default;
+    };
+    struct TEntry {
+        TKey Key;
+        int Value = -1;
+    };
+
+    [[gnu::noinline]] int FindInIndex(QStringView Word) const
+    {
+        bool ascii = true;
+        const int value = FIndex.Find(Word, ascii);
+        return ascii ? value : NotAscii;
+    }
+    static TKey KeyOf(QStringView Word)
+    {
+        const char16_t* text = Word.utf16();
+        const qsizetype size = Word.size();
+        const auto load = [](const char16_t* At) {
+            std::uint64_t lane = 0;
+            std::memcpy(&lane, At, sizeof(lane));
+            return lane;
+        };
+        TKey key;
+        key.Size = qint32(size);
+        if (size >= 8) {
+            key.Lanes = {load(text), load(text + 4), load(text + size - 8), load(text + size - 4)};
+        } else if (size >= 4) {
+            key.Lanes = {load(text), load(text + size - 4), 0, 0};
+        } else {
+            for (qsizetype i = 0; i < size; ++i) {
+                key.Lanes[0] |= std::uint64_t(text[i]) << (16 * i);
+            }
+        }
+        return key;
+    }
+    static size_t SlotOf(const TKey& Key)
+    {
+        const std::uint64_t hash = ((Key.Lanes[0] ^ std::uint64_t(Key.Size)) * 0x9E3779B97F4A7C15ULL) ^
+                                   ((Key.Lanes[1] ^ Key.Lanes[3]) * 0xC2B2AE3D27D4EB4FULL);
+        return size_t(hash >> 54) & (EntryCount - 1);
+    }
+
+    const TAsciiWordIndex& FIndex;
+    std::array<TEntry, EntryCount> FEntries{};
+};
+
+TBaseDependencyExtract::TWordCache& TBaseDependencyExtract::ThreadWordCache(const TAsciiWordIndex* Index)
+{
+    // The last one asked for first: a thread seldom reads with more than
+    // one reader class (each has its indexes) at a time.
+    thread_local std::vector<std::unique_ptr<TWordCache>> caches;
+    if (!caches.empty() && &caches.back()->Index() == Index) {
+        return *caches.back();
+    }
+    const auto found = std::find_if(caches.begin(), caches.end(), [Index](const std::unique_ptr<TWordCache>& Cache) {
+        return &Cache->Index() == Index;
+    });
+    if (found != caches.end()) {
+        std::rotate(found, found + 1, caches.end());
+    } else {
+        caches.push_back(std::make_unique<TWordCache>(*Index));
+    }
+    return *caches.back();
+}
+
 void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
 {
     FWordInfo = TWordInfo{};
@@ -296,20 +404,31 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
         }
         Word = inner;
     }
-    bool ascii = true;
-    const size_t hash = TAsciiWordIndex::HashOf(Word, ascii);
-    if (!ascii) {
+    const bool shared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
+    if (shared && !FWords->MayHold(Word)) {
+        // A name: no keyword, in no list.
+        if (TAsciiWordIndex::IsAscii(Word)) {
+            FWordInfo = TWordInfo{true, 0, -1};
+        }
         return;
     }
     int flags = 0;
     int keyword = -1;
-    if (FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable) {
-        const int value = FWords->FindHashed(Word, hash);
+    if (shared) {
+        const int value = (FWordCache != nullptr ? *FWordCache : ThreadWordCache(FWords)).Find(Word);
+        if (value == TWordCache::NotAscii) {
+            return;
+        }
         if (value > 0) {
             flags = value & 0xFF;
             keyword = (value >> 8) - 1;
         }
     } else {
+        bool ascii = true;
+        const size_t hash = TAsciiWordIndex::HashOf(Word, ascii);
+        if (!ascii) {
+            return;
+        }
         flags = std::max(DialectWords(FCvtFrom).FindHashed(Word, hash), 0);
         if (FReserved) {
             keyword = FReserved->IndexOfHashed(Word, hash);

@@ -137,16 +137,15 @@ public:
         default: return false;
         }
     }
-    // The operator characters, which stand between names.
+    // The operator characters, which stand between names. Asked at nearly
+    // every token: one bit test, which stays in line where a switch did not.
     static constexpr bool IsOperatorChar(char16_t C)
     {
-        switch (C) {
-        case u'+': case u'-': case u'*': case u'/': case u'%': case u'=': case u'&':
-        case u'|': case u'^': case u'>': case u'<': case u'!': case u'~':
-            return true;
-        default:
-            return false;
-        }
+        constexpr auto bit = [](char16_t Char, char16_t First) { return quint64(1) << (Char - First); };
+        constexpr quint64 below64 = bit(u'+', 0) | bit(u'-', 0) | bit(u'*', 0) | bit(u'/', 0) | bit(u'%', 0) |
+                                    bit(u'=', 0) | bit(u'&', 0) | bit(u'>', 0) | bit(u'<', 0) | bit(u'!', 0);
+        constexpr quint64 from64 = bit(u'|', 64) | bit(u'^', 64) | bit(u'~', 64);
+        return C < 64 ? ((below64 >> C) & 1) != 0 : C < 128 && ((from64 >> (C - 64)) & 1) != 0;
     }
     // A built-in type of the text's dialect (an empty name counts as one).
     bool IsSystemType(const QString& Name) const;
@@ -196,6 +195,15 @@ protected:
             Token = TSQLTokenizer::AsciiCharText(shown);
             FWordInfo = (*FChars)[shown];
             return shown == token ? TTokenClass::tcWord : TTokenClass::tcOperator;
+        }
+        if (FWordsInPlace) {
+            if (token == tkIdentifier || token == tkQuotedIdentifier) {
+                TTokenClass tokenClass = TTokenClass::tcEnd;
+                if (ReadWordInPlace(Token, token == tkQuotedIdentifier, NullIsOperator, tokenClass)) {
+                    return tokenClass;
+                }
+            }
+            return ReadTokenInFull(Token, NullIsOperator, true);
         }
         // A recurring word or quoted name: the look-up made when the text
         // was met first is kept with the text. A word of other than ASCII
@@ -361,6 +369,12 @@ protected:
 
     // Appends Name unless the list holds it already, ignoring case.
     static void AddUnique(TStringList& List, const QString& Name);
+    // Text itself when it owns its characters, else a copy: a token read in
+    // place is a string over the text being read, which a list outlives.
+    static QString Lasting(const QString& Text)
+    {
+        return Text.data_ptr().isMutable() ? Text : QString(Text.constData(), Text.size());
+    }
     // Two texts of one size equal as a list that is neither sorted nor case
     // sensitive compares them (IndexOf). Most names met again are written
     // alike, so the characters are compared as they are until two differ;
@@ -390,6 +404,41 @@ private:
     // ReadSignificantToken beyond punctuation and recurring words; Read
     // tells that FToken holds the token read already.
     TTokenClass ReadTokenInFull(QString& Token, bool NullIsOperator, bool Read);
+    // A word or quoted name of a text read in place: looked up in the
+    // dialect's index at once, its text a string over the characters where
+    // they lie. False leaves the token to ReadTokenInFull (a word of other
+    // than ASCII characters, "$", a name with quotes inside).
+    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool NullIsOperator,
+                                                TTokenClass& Class)
+    {
+        const QStringView word = FLex->TokenViewInPlace();
+        if (word.size() == 1 && !Quoted) {
+            const char16_t c = word[0].unicode();
+            if (c >= 0x80 || c == u'$' || IsOperatorChar(c)) {
+                return false;
+            }
+            Token = FLex->TokenTextInPlace();
+            FWordInfo = (*FChars)[c];
+            Class = TTokenClass::tcWord;
+            return true;
+        }
+        ClassifyWord(word, Quoted);
+        if (!FWordInfo.Known) {
+            return false;
+        }
+        if (Quoted) {
+            Class = TTokenClass::tcQuoted;
+        } else if ((FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0)) {
+            Token = TSQLTokenizer::AsciiCharText(u',');
+            FWordInfo = (*FChars)[u','];
+            Class = TTokenClass::tcOperator;
+            return true;
+        } else {
+            Class = TTokenClass::tcWord;
+        }
+        Token = FLex->TokenTextInPlace();
+        return true;
+    }
     // The word information as kept with a token text, and back.
     // Read back at nearly every token: the bytes themselves, which take no
     // unpacking.
@@ -397,6 +446,12 @@ private:
     static TWordInfo WordInfoOfTag(quint32 Tag) { return std::bit_cast<TWordInfo>(Tag); }
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
+    class TWordCache;
+    // The calling thread's cache of look-ups in Index.
+    static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);
+    // The walking thread's cache of look-ups in FWords while a text is
+    // walked, else nullptr.
+    TWordCache* FWordCache = nullptr;
     // The same for the token text the tokenizer gave last; a recurring
     // text's look-up is read back from the tokenizer in line.
     void ClassifyToken(const QString& Token, bool Quoted);
@@ -408,6 +463,9 @@ private:
     const void* FWordsTable = nullptr;
     // FWords indexes the keyword table of the text being walked.
     bool FWordsShared = false;
+    // The words of the text being walked are taken where they lie
+    // (ReadWordInPlace): FWords is shared and the tokenizer reads in place.
+    bool FWordsInPlace = false;
 };
 
 void RegisterDependencyExtractClasses();

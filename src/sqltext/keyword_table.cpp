@@ -125,6 +125,10 @@ void TAsciiWordIndex::Set(QStringView Word, int Value)
     for (QChar& c : key) {
         c = QChar(LowerAscii(c.unicode()));
     }
+    if (!key.isEmpty() && key.size() <= MaxShapeChars) {
+        const size_t bit = ShapeBit(key.size(), key.front().unicode(), key.back().unicode());
+        FShapes[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    }
     FKeys.push_back(key);
     FValues.push_back(Value);
     // At most a quarter full, so that a probe seldom goes past two slots.

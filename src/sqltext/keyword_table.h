@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,12 +31,41 @@ public:
     // is hashed once for several indexes.
     int FindHashed(QStringView Word, size_t Hash) const;
 
+    // False when no key has Word's length and first and last letters
+    // (ignoring case), so that Word is none; true when it may be one. The
+    // readers look up every word, most of them names: this answers nearly
+    // every name from one small table without hashing it.
+    bool MayHold(QStringView Word) const
+    {
+        const qsizetype size = Word.size();
+        if (size == 0 || size > MaxShapeChars) {
+            return true;
+        }
+        const size_t bit = ShapeBit(size, Word[0].unicode(), Word[size - 1].unicode());
+        return (FShapes[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+
     static bool IsAscii(QStringView Word);
     // The hash the indexes use; Ascii false (and no hash) for a word with a
     // character outside ASCII.
     static size_t HashOf(QStringView Word, bool& Ascii);
 
 private:
+    // The shapes MayHold tells apart: a length up to MaxShapeChars and two
+    // characters, each a letter A to Z in either case or any other.
+    static constexpr qsizetype MaxShapeChars = 31;
+    static constexpr size_t ShapeLetters = 27;
+    static size_t ShapeLetter(char16_t C)
+    {
+        const char16_t lower = C | 0x20;
+        return lower >= u'a' && lower <= u'z' ? size_t(lower - u'a') : ShapeLetters - 1;
+    }
+    static size_t ShapeBit(qsizetype Size, char16_t First, char16_t Last)
+    {
+        return (size_t(Size) * ShapeLetters + ShapeLetter(First)) * ShapeLetters + ShapeLetter(Last);
+    }
+    static constexpr size_t ShapeWords = ((MaxShapeChars + 1) * ShapeLetters * ShapeLetters + 63) / 64;
+
     bool SameKey(size_t Key, QStringView Word) const;
     void Rehash(size_t Slots);
 
@@ -42,6 +73,8 @@ private:
     std::vector<int> FValues;
     // Open addressing: index into FKeys, -1 when empty.
     std::vector<int> FSlots;
+    // A bit for each shape (ShapeBit) of a key.
+    std::array<std::uint64_t, ShapeWords> FShapes{};
 };
 
 // The keyword table of a keyword-driven reader: each keyword names the

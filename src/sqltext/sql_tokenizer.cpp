@@ -594,7 +594,8 @@ char16_t TSQLTokenizer::NextSignificantToken()
             TakeWord(p);
             // A word read on past the window's end is partly held text,
             // which TokenString joins.
-            if (FPlainNext && FTokenTexts != nullptr && FSourcePtr - FTokenPtr <= TTokenTextPool::MaxChars) {
+            if (FPlainNext && FFindsKeptTexts && FTokenTexts != nullptr &&
+                FSourcePtr - FTokenPtr <= TTokenTextPool::MaxChars) {
                 FindKeptText();
             }
             FToken = tkIdentifier;
@@ -620,7 +621,7 @@ char16_t TSQLTokenizer::NextSignificantToken()
             return kind;
         }
         const char16_t token = NextToken();
-        if (token == tkQuotedIdentifier && FPlainNext && FTokenTexts != nullptr &&
+        if (token == tkQuotedIdentifier && FPlainNext && FFindsKeptTexts && FTokenTexts != nullptr &&
             FSourcePtr - FTokenPtr <= TTokenTextPool::MaxChars) {
             FindKeptText();
         }

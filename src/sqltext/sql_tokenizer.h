@@ -123,6 +123,24 @@ public:
     // The current token's text without a copy; valid until the next token
     // is read.
     QStringView TokenView();
+    // The window is the whole text, read where it lies (a string stream's):
+    // a token's characters then stay where they are while that text lives.
+    bool ReadsInPlace() const { return FInPlace; }
+    // The current token's text as a string over its characters where they
+    // lie, with no copy and no count; only while ReadsInPlace, and valid
+    // only while the text itself is.
+    QString TokenTextInPlace() const
+    {
+        return QString(QString::DataPointer::fromRawData(FTokenPtr, FSourcePtr - FTokenPtr));
+    }
+    // TokenView while ReadsInPlace: no token is ever held there.
+    QStringView TokenViewInPlace() const { return QStringView(FTokenPtr, FSourcePtr); }
+    // Whether NextSignificantToken looks every word up among the kept
+    // texts (the default). A reader that takes its words in place
+    // (TokenTextInPlace) and looks them up itself turns it off: a varied
+    // text's words would mostly miss the kept texts, each at the cost of a
+    // look into a table far larger than the processor's nearest caches.
+    void SetFindsKeptTexts(bool Value) { FFindsKeptTexts = Value; }
     qsizetype TokenLength() const { return FHeldBuffer.size() + (FSourcePtr - FTokenPtr); }
     // A value a reader attaches to the text of a token that recurs, so
     // that it reads it back when the text comes again instead of working
@@ -245,6 +263,7 @@ private:
     char16_t FToken = SqlToken::tkEnd;
     TTokenizerState FState = TTokenizerState::tsNormal;
     bool FQuotedIdentifier = false;
+    bool FFindsKeptTexts = true;
     // The calling thread's table of shared token texts, found on first use.
     mutable TTokenTextTable* FTokenTexts = nullptr;
     // The slot of the text TokenString gave for the current token, and the

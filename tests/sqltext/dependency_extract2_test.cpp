@@ -194,6 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
                 {"dbo.T", "v.w]", "s.U"}, {}, {"a.b.c", "d.e.f", "g.h..year", "i]j.k"}},
     ExtractCase{"MySQLQuotedAndPlainPartsMixed", "SELECT `a`.b, c.`d`, `e`.`f.`.g, `h``i`.`j` FROM `shop`.t, s.`u`",
                 {"shop.t", "s.u"}, {}, {"a.b", "c.d", "e.f..g", "h`i.j"}, {}, {}, ctMySQL},
+    // Words of a keyword's length and first and last letters, in any case,
+    // and keywords written in several cases: each is told apart by all its
+    // characters, however often the words were looked up before.
+    ExtractCase{"WordsShapedLikeKeywords",
+                "SELECT form, GETUTCDATE(), getutxdate(), GetUtcDate(), dbo.f(frym), getutcdatE() fRoM fram "
+                "WHERE xyz = 1",
+                {"fram"}, {"getutxdate", "dbo.f"}, {"form", "frym", "xyz"}},
     // A backslash is a character of a back-quoted name, never an escape.
     ExtractCase{"MySQLDoubledBackQuotesAndABackslashEndingAName", "SELECT `a``b`.`c`, `d\\` FROM `shop`.`örders`",
                 {"shop.örders"}, {}, {"a`b.c", "d\\"}, {}, {}, ctMySQL}), CaseName);
@@ -300,6 +307,19 @@ TEST(Extract2, NamesOutliveTheReaderAndStayApart)
     names[1].prepend(u'<');
     names[1][2] = u'!';
     EXPECT_EQ(Joined(names), Joined({"a.b" + QString(200, u'#'), "<c!d.e", "f", "x.y", "z"}));
+}
+
+// The same for lists that compare as the caller chose, which take their
+// names another way.
+TEST(Extract2, NamesOfListsWithTheCallersComparisonOutliveTheText)
+{
+    TDependencyExtract2 extract(ctMySQL);
+    extract.Tables().SetSorted(true);
+    extract.Columns().SetCaseSensitive(true);
+    QString text = "SELECT b, `c` FROM t, `u`";
+    ASSERT_TRUE(extract.ProcessObject(true, text));
+    text.fill(u'?');
+    EXPECT_EQ(Joined(extract.Columns().ToStringList() + extract.Tables().ToStringList()), "b|c|t|u");
 }
 
 TEST(Extract2, ListsKeepTheComparisonTheCallerChose)

@@ -93,6 +93,21 @@ TEST(AsciiWordIndex, AnswersAsciiWordsOnly)
     EXPECT_FALSE(ascii);
 }
 
+// Words of another length, or with other first or last letters than any
+// key, are told apart without a look-up.
+TEST(AsciiWordIndex, MayHoldTellsOtherShapesApart)
+{
+    TAsciiWordIndex index;
+    index.Set(u"select", 1);
+    index.Set(u"from", 2);
+    for (const QString& word : {"Select", "selecT", "FROM", "sElEcT"}) {
+        EXPECT_TRUE(index.MayHold(word)) << word.toStdString();
+    }
+    for (const QString& word : {"selects", "selecx", "xelect", "fro", "form_"}) {
+        EXPECT_FALSE(index.MayHold(word)) << word.toStdString();
+    }
+}
+
 // Words are compared four characters at a time: only A to Z fold, also
 // next to the characters one bit away from them, and a character outside
 // ASCII anywhere leaves the word to the caller.
@@ -119,6 +134,10 @@ TEST_P(AsciiWordIndexFindTest, FoldsLettersOnly)
     bool ascii = !param.Ascii;
     EXPECT_EQ(index.Find(param.Asked, ascii), param.Found);
     EXPECT_EQ(ascii, param.Ascii);
+    if (param.Found >= 0) {
+        // The readers ask this before they look a word up.
+        EXPECT_TRUE(index.MayHold(param.Asked));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, AsciiWordIndexFindTest, ::testing::Values(
@@ -128,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Words, AsciiWordIndexFindTest, ::testing::Values(
     IndexCase{"NeighboursOfTheLettersStay", "@[`{", "@[`{", 1, true},
     IndexCase{"LongWordInAnyCase", "LongerThanEightChars", "lONGERtHANeIGHTcHARS", 1, true},
     IndexCase{"LongerByOne", "sixteen_chars_xy", "sixteen_chars_xyz", -1, true},
+    IndexCase{"ThirtyOneChars", "a234567890123456789012345678901z", "A234567890123456789012345678901Z", 1, true},
+    IndexCase{"ThirtyTwoChars", "a2345678901234567890123456789012z", "A2345678901234567890123456789012Z", 1, true},
+    IndexCase{"DigitsAtTheEnds", "1abc_2", "1ABC_2", 1, true},
     IndexCase{"OutsideAsciiInTheFirstFour", "abcdefghij", QString::fromUtf16(u"a\u00e9cdefghij"), -1, false},
     IndexCase{"OutsideAsciiInTheLastFew", "abcdefghij", QString::fromUtf16(u"abcdefghi\u00e9"), -1, false},
     IndexCase{"FullWidthLetter", "ab", QString::fromUtf16(u"a\uff42"), -1, false}),
