@@ -364,17 +364,17 @@ void DbQuery::Open()
             DbFixtureSet::Append(RecordFile, Statement);
             Source = std::make_unique<MemoryResultSource>(std::move(Statement));
         }
-        FResult = std::move(Source);
+        SetResult(std::move(Source));
         FEof = false;
         Next();
     } catch (const EDbError& Error) {
-        FResult.reset();
+        SetResult(nullptr);
         ReleaseSession();
         if (!RecordFile.isEmpty() && !Error.Statement().isEmpty())
             RecordFailure(RecordFile, Sql, Error);
         throw;
     } catch (...) {
-        FResult.reset();
+        SetResult(nullptr);
         ReleaseSession();
         throw;
     }
@@ -382,7 +382,7 @@ void DbQuery::Open()
 
 void DbQuery::Close()
 {
-    FResult.reset();
+    SetResult(nullptr);
     ReleaseSession();
     FEof = true;
 }
@@ -412,18 +412,31 @@ qulonglong DbQuery::SessionThreadId() const
     return FSession && !FEof ? MySqlNativeThreadId(FSession->Database) : 0;
 }
 
+void DbQuery::SetResult(std::unique_ptr<DbResultSource> Source)
+{
+    FResult = std::move(Source);
+    FColumns = FResult ? FResult->Columns().data() : nullptr;
+    FFieldCount = FResult ? static_cast<int>(FResult->Columns().size()) : 0;
+}
+
 int DbQuery::FieldCount() const
 {
-    return FResult ? static_cast<int>(FResult->Columns().size()) : 0;
+    return FFieldCount;
 }
 
 const DbColumn& DbQuery::Column(int Index) const
 {
+    // One unsigned compare for every field read: a closed query has no fields.
+    if (static_cast<unsigned>(Index) >= static_cast<unsigned>(FFieldCount)) [[unlikely]]
+        NoSuchColumn(Index);
+    return FColumns[Index];
+}
+
+void DbQuery::NoSuchColumn(int Index) const
+{
     if (!FResult)
         throw EDbError(QStringLiteral("The query is not open"));
-    if (Index < 0 || Index >= FieldCount())
-        throw EDbError(QStringLiteral("The query has no field %1; it has %2").arg(Index).arg(FieldCount()));
-    return FResult->Columns()[static_cast<size_t>(Index)];
+    throw EDbError(QStringLiteral("The query has no field %1; it has %2").arg(Index).arg(FFieldCount));
 }
 
 DbField DbQuery::Field(int Index) const

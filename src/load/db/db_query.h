@@ -115,6 +115,8 @@ private:
     friend class DbConnection;
 
     void CheckRow(int Index) const;
+    [[noreturn]] void NoSuchColumn(int Index) const;
+    void SetResult(std::unique_ptr<DbResultSource> Source);
     void ReleaseSession();
     void Detached() { Close(); FConnection = nullptr; }
 
@@ -124,6 +126,11 @@ private:
     int FFetchRows = 25;
     DbConnection::Session* FSession = nullptr;
     std::unique_ptr<DbResultSource> FResult;
+    // The open result's columns, taken once at Open (a source's columns are
+    // fixed for its life): every field read checks its index against them,
+    // and asking the source each time was a virtual call or four a field.
+    const DbColumn* FColumns = nullptr;
+    int FFieldCount = 0;
     bool FEof = true;
 };
 

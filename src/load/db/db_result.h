@@ -34,6 +34,7 @@ struct DbColumn {
 class DbResultSource {
 public:
     virtual ~DbResultSource() = default;
+    // Fixed once the source is made: a query keeps a pointer into them.
     virtual const std::vector<DbColumn>& Columns() const = 0;
     // Moves to the next row (the first on the first call); false after the
     // last. Throws EDbError when reading fails.

@@ -151,6 +151,30 @@ TEST_F(ReplayAccessTest, FieldsThatAreNotThereAreNamedInTheError)
     EXPECT_THROW(Query.Field(0).AsString(), EDbError);
 }
 
+TEST_F(ReplayAccessTest, AClosedQueryHasNoFieldsUntilItIsOpenedAgain)
+{
+    DbQuery Query(*Connection);
+    OpenKinds(Query);
+    const int Count = Query.FieldCount();
+    ASSERT_GT(Count, 0);
+    const QString First = Query.Column(0).Name;
+    for (const auto& Close : {std::function<void()>([&Query] { Query.Close(); }),
+             std::function<void()>([this] { Connection->Close(); })}) {
+        Close();
+        EXPECT_EQ(Query.FieldCount(), 0);
+        try {
+            Query.Field(0);
+            FAIL() << "a closed query gave a field";
+        } catch (const EDbError& Error) {
+            EXPECT_TRUE(Error.Message().contains(QStringLiteral("not open"))) << Error.Message().toStdString();
+        }
+        OpenKinds(Query);
+        EXPECT_EQ(Query.FieldCount(), Count);
+        EXPECT_EQ(Query.Column(0).Name, First);
+        EXPECT_THROW(Query.Field(Count), EDbError);
+    }
+}
+
 TEST_F(ReplayAccessTest, UnknownStatementFailsWithItsTextAndTheNearestFixturesDifference)
 {
     DbQuery Query(*Connection);
