@@ -133,6 +133,21 @@ void TStringList::AddStrings(const TStringList& Source)
     }
 }
 
+void TStringList::TakeStrings(TStringList& Source)
+{
+    if (&Source == this) {
+        return;
+    }
+    if (FItems.empty() && !FSorted) {
+        // This list's own (empty) storage goes to Source, which keeps room
+        // for its next use.
+        FItems.swap(Source.FItems);
+        return;
+    }
+    AddStrings(Source);
+    Source.Clear();
+}
+
 void TStringList::Insert(int Index, const QString& Text)
 {
     InsertObject(Index, Text, nullptr);

@@ -51,6 +51,10 @@ public:
     int Add(QString&& Text);
     int AddObject(QString&& Text, TPersistent* Object);
     void AddStrings(const TStringList& Source);
+    // Moves Source's texts to the end of this list and leaves Source empty.
+    // An empty unsorted list takes Source's storage over instead of copying
+    // it, so that handing a long list on touches none of its texts.
+    void TakeStrings(TStringList& Source);
     // Not allowed on a sorted list.
     void Insert(int Index, const QString& Text);
     void InsertObject(int Index, const QString& Text, TPersistent* Object);

@@ -41,10 +41,10 @@ QString SortingName(const TBasicObject* AObject)
     return {};
 }
 
-QString KeyNameOf(const TBasicObject* AObject)
+// The name of a key on the given side of an item; empty for other objects.
+QString KeyNameOf(const TBasicObject* AObject, bool IsForeignKey)
 {
-    const auto* key = dynamic_cast<const TForeignKey*>(AObject);
-    return key ? key->KeyName : QString();
+    return IsForeignKey ? static_cast<const TForeignKey*>(AObject)->KeyName : QString();
 }
 
 void RefillRefs(TBaseList& List, const std::vector<TPersistent*>& Entries)
@@ -101,13 +101,32 @@ std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor,
     return nearest;
 }
 
+void KeepLastLine(TStringList& Lines)
+{
+    const int last = Lines.Count() - 1;
+    if (last < 1) {
+        return;
+    }
+    QString text = Lines[last];
+    TPersistent* object = Lines.Objects(last);
+    Lines.Clear();
+    Lines.AddObject(std::move(text), object);
+}
+
 } // namespace
 
 void TScriptManager::DescribeOnce(TDependItem* Item, bool IsDrop)
 {
     // The text is discarded: the dialect records what the item needs, such
-    // as a transaction switched off.
+    // as a transaction switched off. What the next description reads of
+    // the sections is kept: whether each holds text (the split opens a
+    // transaction on that) and its last line (a writer may extend it); the
+    // lines before are dropped, or tens of thousands of items would pile
+    // up a script's worth of text only to be cleared before the writing.
     Describe(Item, IsDrop);
+    for (TStringList* section : {&FPreNoTransScript, &FPreScript, &FScript, &FPostScript, &FPostNoTransScript}) {
+        KeepLastLine(*section);
+    }
 }
 
 void TScriptManager::GoMakeScripts()
@@ -178,7 +197,10 @@ void TScriptManager::AssembleItems()
             const auto* item = DependItemAt(*FDependFKs, i);
             const qsizetype start = names.size();
             if (item) {
-                names += SortingName(ByTarget ? item->TgtDepend : item->SrcDepend);
+                // A key, known to the item, needs no class test.
+                const TBasicObject* side = ByTarget ? item->TgtDepend : item->SrcDepend;
+                const bool key = ByTarget ? item->TgtIsForeignKey : item->SrcIsForeignKey;
+                names += key ? side->DisplayName() : SortingName(side);
             }
             if (item && ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
                 names += QStringLiteral("zzz");
@@ -287,6 +309,7 @@ void TScriptManager::FirstPass()
     QHash<const TDependItem*, TItemFate> fates;
     FFates = &fates;
     std::vector<TDependItem*> items;
+    items.reserve(static_cast<size_t>(FDependentList->Count()));
     for (int i = 0; i < FDependentList->Count(); ++i) {
         items.push_back(DependentAt(i));
     }
@@ -335,6 +358,7 @@ bool TScriptManager::SplitItems()
     bool warnedTransactions = false;
     QHash<const TDependItem*, TItemFate> fates;
     std::vector<TDependItem*> items;
+    items.reserve(static_cast<size_t>(FDependentList->Count()));
     for (int i = 0; i < FDependentList->Count(); ++i) {
         items.push_back(DependentAt(i));
     }
@@ -561,7 +585,7 @@ void TScriptManager::PlaceForeignKeyDrops()
     // A key both dropped and made again is dropped by the drop-only item of
     // the same name that follows it, when there is one.
     const std::vector<int> dropOnly = NearestKeyInNameRun(
-        keys, 1, 0, [](const TDependItem* Key) { return KeyNameOf(Key->TgtDepend); },
+        keys, 1, 0, [](const TDependItem* Key) { return KeyNameOf(Key->TgtDepend, Key->TgtIsForeignKey); },
         [](const TDependItem* Key) { return Key->CreateAction == tdNone; });
     std::vector<TDependItem*> placed;
     QString lastInserted;
@@ -598,7 +622,7 @@ void TScriptManager::PlaceForeignKeyCreates()
     // the same name before it, when there is one (the first key is never
     // taken for it).
     const std::vector<int> createOnly = NearestKeyInNameRun(
-        keys, -1, 1, [](const TDependItem* Key) { return KeyNameOf(Key->SrcDepend); },
+        keys, -1, 1, [](const TDependItem* Key) { return KeyNameOf(Key->SrcDepend, Key->SrcIsForeignKey); },
         [](const TDependItem* Key) { return Key->DropAction == tdNone; });
     std::vector<TDependItem*> remembered;
     QString lastAppended;
@@ -611,9 +635,13 @@ void TScriptManager::PlaceForeignKeyCreates()
             i = createOnly[static_cast<size_t>(i)];
             item = DependItemAt(keys, i);
         }
-        if (item->SrcIsForeignKey && (remembered.empty() || item->SrcDepend->DisplayName() != lastAppended)) {
+        if (!item->SrcIsForeignKey) {
+            continue;
+        }
+        QString name = item->SrcDepend->DisplayName();
+        if (remembered.empty() || name != lastAppended) {
             CreateList->AddRef(item);
-            lastAppended = item->SrcDepend->DisplayName();
+            lastAppended = std::move(name);
             remembered.push_back(item);
         }
     }
@@ -870,7 +898,9 @@ void TScriptManager::FinalMerge()
     FDependFKs.reset();
     FDependCats.reset();
     OverrideClear = false;
-    FPreNoTransScript.AddStrings(APreTransScript);
+    // The sections take the assembled lists over: the whole script is not
+    // copied once more.
+    FPreNoTransScript.TakeStrings(APreTransScript);
     const bool transactional = APreScript.Count() + AScript.Count() + APostScript.Count() > 0;
     if (!SingleScriptMode && FTotalTrans > 0 && transactional) {
         StartTrans(FPreScript);
@@ -887,13 +917,8 @@ void TScriptManager::FinalMerge()
     if (FTotalTrans < 1 && FTransactionCount > 0) {
         FTransactionCount = 0;
     }
-    FPreScript.AddStrings(APreScript);
-    FScript.AddStrings(AScript);
-    FPostScript.AddStrings(APostScript);
-    FPostNoTransScript.AddStrings(APostTransScript);
-    APreTransScript.Clear();
-    APreScript.Clear();
-    AScript.Clear();
-    APostScript.Clear();
-    APostTransScript.Clear();
+    FPreScript.TakeStrings(APreScript);
+    FScript.TakeStrings(AScript);
+    FPostScript.TakeStrings(APostScript);
+    FPostNoTransScript.TakeStrings(APostTransScript);
 }

@@ -217,8 +217,8 @@ TDropOutcome DropRule3(const TDropCheck& C, TDependItem* P)
 TDropOutcome DropRule4(const TDropCheck& C, TDependItem* P)
 {
     const TDependItem* F = C.F;
-    if (IsTrigger(F->TgtDepend) && StepIn(F->DropAction, {tdDropAllTriggers, tdDropTrigger, tdDropObject}) &&
-        SameTarget(P, F) && P->DropAction == tdDisableTrigger) {
+    if (P->DropAction == tdDisableTrigger && StepIn(F->DropAction, {tdDropAllTriggers, tdDropTrigger, tdDropObject}) &&
+        SameTarget(P, F) && IsTrigger(F->TgtDepend)) {
         P->DropAction = tdNone;
         return TDropOutcome::Answer;
     }
@@ -272,7 +272,10 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
     if (FindDI->DropAction == tdReallyDropProperty) {
         StopCreate(FindDI);
     }
-    TDropCheck check{FindDI, IsView(FindDI->TgtDepend) && PlainDropOf(FindDI, {tdDropView, tdDropObject})};
+    // The steps are tested before the objects' classes throughout: an
+    // object is read only for the few items whose steps call for it, so a
+    // large run does not visit every object from here.
+    TDropCheck check{FindDI, PlainDropOf(FindDI, {tdDropView, tdDropObject}) && IsView(FindDI->TgtDepend)};
     auto removeFind = [&check] { return check.Result == 2 ? 2 : 1; };
     std::unique_ptr<TItemIndex> local;
     TItemIndex& index = WorkingIndex(FDropIndex, *DropList, local);
@@ -304,7 +307,7 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
     }
     const std::vector<TDependItem*> candidates = index.Find(FindDI, lookups);
     const bool databaseTrigger =
-        IsDatabaseTrigger(FindDI->TgtDepend) && FindDI->DropAction == tdDropObject && FHasStopDDLTrigger;
+        FHasStopDDLTrigger && FindDI->DropAction == tdDropObject && IsDatabaseTrigger(FindDI->TgtDepend);
     // Rule 5: a database trigger is dropped with the DDL triggers, last.
     auto moveToDDL = [&] {
         AddToDDLList(FDDLList, FindDI);
@@ -361,9 +364,9 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
             continue;
         }
         // Rule 13.
-        if (IsView(p->TgtDepend) && PlainDropOf(p, {tdDropView, tdDropObject}) &&
+        if (PlainDropOf(p, {tdDropView, tdDropObject}) &&
             !StepIn(FindDI->DropAction, {tdDropFullTextVIndex, tdDropSchemaBoundView}) &&
-            (p->TgtDepend == FindDI->TgtDepend || p->TgtDepend == FindDI->TgtTable)) {
+            (p->TgtDepend == FindDI->TgtDepend || p->TgtDepend == FindDI->TgtTable) && IsView(p->TgtDepend)) {
             return removeFind();
         }
         if (SameTarget(p, FindDI) && p->DropAction == tdDropRefFK && FindDI->DropAction == tdDropRefFK) {
@@ -394,9 +397,10 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
                 DropFromCreate(p, true);
                 coverDrop(p);
             }
-        } else if (IsTable(p->TgtDepend) && PlainDropOf(p, {tdDropTable, tdDropObject}) &&
+        } else if (PlainDropOf(p, {tdDropTable, tdDropObject}) &&
                    !StepIn(FindDI->DropAction, {tdDropSchemaBoundView, tdUnBindUDT, tdAlterDownUDT}) &&
-                   (p->TgtDepend == FindDI->TgtDepend || p->TgtDepend == FindDI->TgtTable)) {
+                   (p->TgtDepend == FindDI->TgtDepend || p->TgtDepend == FindDI->TgtTable) &&
+                   IsTable(p->TgtDepend)) {
             return removeFind();
         }
     }
@@ -531,7 +535,7 @@ bool TScriptManager::FindCreate(TDependItem* FindDI)
 
     // Rule 10: database triggers are created after everything else; it is
     // decided at the first other item of the list.
-    if (IsDatabaseTrigger(FindDI->CreateSourceItem()) && FHasStopDDLTrigger) {
+    if (FHasStopDDLTrigger && IsDatabaseTrigger(FindDI->CreateSourceItem())) {
         TDependItem* p = index.FirstOther(FindDI);
         if (!p) {
             return false;

@@ -109,6 +109,43 @@ TEST(StringList, AddStringsOfItselfAppendsWhatItHeld)
     EXPECT_EQ(sorted->Count(), 4);
 }
 
+// Taking a list's texts over moves them, with their objects, to the end
+// of the taker and leaves the source empty, whether the taker was empty
+// (it takes the storage), held texts already, or is sorted (it files each
+// text in order); a list taking from itself keeps what it holds.
+TEST(StringList, TakeStringsMovesTheTextsAndEmptiesTheSource)
+{
+    struct Case {
+        const char* Name;
+        QStringList Taker;
+        bool Sorted;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"empty", {}, false, {"b", "a"}},
+        {"holding texts", {"c"}, false, {"c", "b", "a"}},
+        {"empty and sorted", {}, true, {"a", "b"}},
+        {"sorted", {"c"}, true, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStringList owner;
+        const std::unique_ptr<TStringList> source = MakeList({"b", "a"});
+        source->PutObject(0, &owner);
+        const std::unique_ptr<TStringList> taker = MakeList(c.Taker);
+        taker->SetSorted(c.Sorted);
+        taker->TakeStrings(*source);
+        EXPECT_EQ(taker->ToStringList(), c.Expected);
+        EXPECT_EQ(taker->Objects(taker->IndexOf("b")), &owner);
+        EXPECT_EQ(source->Count(), 0);
+        source->Add("d");
+        EXPECT_EQ(source->ToStringList(), QStringList({"d"}));
+    }
+    const std::unique_ptr<TStringList> itself = MakeList({"x", "y"});
+    itself->TakeStrings(*itself);
+    EXPECT_EQ(itself->ToStringList(), QStringList({"x", "y"}));
+}
+
 TEST(StringList, SortedListInsertsInOrderAndFinds)
 {
     const std::unique_ptr<TStringList> owned = MakeList({"pear", "Apple", "fig"});

@@ -469,6 +469,50 @@ TEST_F(AssemblyTest, WarnsOnceWhenTransactionsMustBeOff)
     EXPECT_EQ(Alerts.Items(0)->Msg, QStringLiteral("Some scripts require transactions to be disabled."));
 }
 
+// Before the writing, items are described once for what the dialect
+// records and the text is dropped: each description still finds the last
+// line written before it (a writer may extend it) and every section that
+// held text still holding some (a transaction is opened on that), but the
+// earlier lines are not kept, however many items there are. Written, each
+// item starts from empty sections.
+TEST_F(AssemblyTest, DescriptionsBeforeTheWritingSeeTheLastLineOnly)
+{
+    Manager.WithTransactions = false;
+    Manager.PreText = {"dbo.a"};
+    struct Seen {
+        int Lines;
+        QString Last;
+        int PreLines;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    Manager.OnDescribe = [this, &seen](TDependItem&, bool) {
+        const TStringList& lines = Manager.Script();
+        seen.push_back({lines.Count(), lines.Count() > 0 ? lines[lines.Count() - 1] : QString(),
+                        Manager.PreScript().Count()});
+    };
+    const QStringList written = Assemble(
+        {DropOf("X:a", tdDropObject), DropOf("X:b", tdDropObject), DropOf("X:c", tdDropObject), DropOf("X:d", tdDropObject)});
+    const std::vector<Seen> expected = {
+        {0, "", 0},
+        {1, "tdDropObject dbo.a", 1},
+        {1, "tdDropObject dbo.b", 1},
+        {1, "tdDropObject dbo.c", 1},
+        {0, "", 0},
+        {0, "", 0},
+        {0, "", 0},
+        {0, "", 0},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], expected[i]) << "description " << i << " saw " << seen[i].Lines << " lines ending "
+                                        << seen[i].Last.toStdString();
+    }
+    EXPECT_EQ(written.count(QStringLiteral("tdDropObject dbo.a")), 1);
+    EXPECT_EQ(written.count(QStringLiteral("PRE tdDropObject dbo.a")), 1);
+    EXPECT_EQ(written.size(), 5);
+}
+
 TEST_F(AssemblyTest, AnErrorInTheSplitIsWrittenAndRaised)
 {
     Manager.FailOn = "dbo.b";
