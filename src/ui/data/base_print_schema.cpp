@@ -70,16 +70,21 @@ QStringList SchemaReportLines(const QString& Text)
     return lines;
 }
 
-// One line of a definition as highlighted HTML; "&nbsp;" for none.
-QString SchemaReportReadSynEdit(const QString& Line, TLangType Language)
+// One line of a definition as highlighted HTML, appended; "&nbsp;" for
+// none.
+void SchemaReportAppendDefinitionCell(QString& Html, const QString& Line, bool InPre, TLangType Language)
 {
-    return Line.isEmpty() ? QStringLiteral("&nbsp;") : SqlLineToHtml(Line, Language);
-}
-
-QString SchemaReportDefinitionCell(const QString& Line, bool InPre, TLangType Language)
-{
-    return InPre ? QStringLiteral("<pre>") + SchemaReportReadSynEdit(Line, Language) + QStringLiteral("</pre>")
-                 : SchemaReportReadSynEdit(Line, Language);
+    if (InPre) {
+        Html += u"<pre>";
+    }
+    if (Line.isEmpty()) {
+        Html += u"&nbsp;";
+    } else {
+        AppendSqlLineHtml(Html, Line, Language);
+    }
+    if (InPre) {
+        Html += u"</pre>";
+    }
 }
 
 const TBaseObject* SchemaReportNamed(const TBasicObject* Object)
@@ -254,21 +259,39 @@ void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& 
         return;
     }
     const bool oneSided = Result.Status == osAdded || Result.Status == osDeleted;
-    Out << "<tr id=\"" << RowId << "\" class=\"schemaobj\"><td colspan=\"7\"><table class=\"def\">\n";
+    const bool leftInPre = Result.Status != osAdded;
+    const bool rightInPre = Result.Status != osDeleted;
+    static const QString equalPicture =
+        SchemaReportPicture(QStringLiteral("equal.png"), QStringLiteral("Lines are the same"));
+    static const QString diffPicture = SchemaReportPicture(QStringLiteral("diff.png"), QStringLiteral("Lines differ"));
+    // The object's rows are built in one text and written at once; a line
+    // both sides show alike (most lines) is highlighted once.
+    QString html;
+    QString leftCell;
+    html += u"<tr id=\"";
+    html += RowId;
+    html += u"\" class=\"schemaobj\"><td colspan=\"7\"><table class=\"def\">\n";
     for (int row = 0; row < lines.RowCount(); ++row) {
-        Out << "<tr><td class=\"schemasrc\">"
-            << SchemaReportDefinitionCell(lines.LeftRowText(row), Result.Status != osAdded, FSqlLanguage)
-            << "</td><td class=\"schemacenter\">";
+        const QString left = lines.LeftRowText(row);
+        const QString right = lines.RightRowText(row);
+        leftCell.resize(0);
+        SchemaReportAppendDefinitionCell(leftCell, left, leftInPre, FSqlLanguage);
+        html += u"<tr><td class=\"schemasrc\">";
+        html += leftCell;
+        html += u"</td><td class=\"schemacenter\">";
         if (!oneSided) {
-            Out << (lines.Rows()[row].Kind == rkEqual ? SchemaReportPicture(QStringLiteral("equal.png"),
-                                                                            QStringLiteral("Lines are the same"))
-                                                      : SchemaReportPicture(QStringLiteral("diff.png"),
-                                                                            QStringLiteral("Lines differ")));
+            html += lines.Rows()[row].Kind == rkEqual ? equalPicture : diffPicture;
         }
-        Out << "</td><td class=\"schematgt\">"
-            << SchemaReportDefinitionCell(lines.RightRowText(row), Result.Status != osDeleted, FSqlLanguage) << "</td></tr>\n";
+        html += u"</td><td class=\"schematgt\">";
+        if (rightInPre == leftInPre && right == left) {
+            html += leftCell;
+        } else {
+            SchemaReportAppendDefinitionCell(html, right, rightInPre, FSqlLanguage);
+        }
+        html += u"</td></tr>\n";
     }
-    Out << "</table></td></tr>\n";
+    html += u"</table></td></tr>\n";
+    Out << html;
 }
 
 TReportValues TBasePrint::SchemaCompareValues(const QString& TitleFormat) const

@@ -43,7 +43,7 @@ void TBasePrint::PrintObjectDefinition(TBasicObject* Object, QTextStream& Out)
 
 void TBasePrint::WriteDefinitionLines(const QString& Definition, QTextStream& Out) const
 {
-    Out << "<pre class=\"defbody\">";
+    QString html = QStringLiteral("<pre class=\"defbody\">");
     const QStringList lines = Definition.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -53,9 +53,11 @@ void TBasePrint::WriteDefinitionLines(const QString& Definition, QTextStream& Ou
         if (i + 1 == lines.size() && line.isEmpty()) {
             break;
         }
-        Out << SqlLineToHtml(line, FSqlLanguage) << '\n';
+        AppendSqlLineHtml(html, line, FSqlLanguage);
+        html += u'\n';
     }
-    Out << "</pre>\n";
+    html += u"</pre>\n";
+    Out << html;
 }
 
 QString TBasePrint::SchemaTreeIndex() const

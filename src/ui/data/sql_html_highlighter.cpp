@@ -27,11 +27,24 @@ constexpr std::array<QStringView, 112> SqlHtmlKeywords{
 
 bool IsSqlHtmlKeyword(QStringView Word)
 {
-    if (Word.size() > 16) {
+    constexpr qsizetype longest = 16;
+    if (Word.size() > longest) {
         return false;
     }
-    const QString upper = Word.toString().toUpper();
-    return std::binary_search(SqlHtmlKeywords.begin(), SqlHtmlKeywords.end(), QStringView(upper));
+    // Nearly every word is ASCII: upper-cased here without a text of its
+    // own. Any other character goes through the full case mapping, which
+    // may turn it into an ASCII letter.
+    std::array<char16_t, longest> upper{};
+    for (qsizetype i = 0; i < Word.size(); ++i) {
+        const char16_t c = Word[i].unicode();
+        if (c >= 0x80) {
+            const QString mapped = Word.toString().toUpper();
+            return std::binary_search(SqlHtmlKeywords.begin(), SqlHtmlKeywords.end(), QStringView(mapped));
+        }
+        upper[size_t(i)] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return std::binary_search(SqlHtmlKeywords.begin(), SqlHtmlKeywords.end(),
+                              QStringView(upper.data(), Word.size()));
 }
 
 // The class of a token's span; empty for plain text.
@@ -58,13 +71,13 @@ QStringView SqlHtmlClass(char16_t Token, QStringView Text)
 void AppendSqlHtmlToken(QString& Html, QStringView Class, QStringView Text)
 {
     if (Class.isEmpty()) {
-        Html += EncodeHTMLText(Text);
+        AppendHTMLText(Html, Text);
         return;
     }
     Html += u"<span class=\"";
     Html += Class;
     Html += u"\">";
-    Html += EncodeHTMLText(Text);
+    AppendHTMLText(Html, Text);
     Html += u"</span>";
 }
 
@@ -72,23 +85,27 @@ void AppendSqlHtmlToken(QString& Html, QStringView Class, QStringView Text)
 
 QString SqlLineToHtml(QStringView Line, TLangType Language)
 {
-    QString text = Line.toString();
-    text.replace(QChar(0), QChar(0xFFFD));
+    QString html;
+    AppendSqlLineHtml(html, Line.toString(), Language);
+    return html;
+}
+
+void AppendSqlLineHtml(QString& Html, const QString& Line, TLangType Language)
+{
+    // The tokenizer reads a text without a NUL where it lies.
+    const QString text = Line.contains(QChar(0)) ? QString(Line).replace(QChar(0), QChar(0xFFFD)) : Line;
     TStringStream stream(text);
     TSQLTokenizer tokenizer;
     tokenizer.SetLanguage(Language);
     tokenizer.Initialize(&stream);
-    QString html;
-    html.reserve(text.size() + text.size() / 2);
     qsizetype taken = 0;
     for (char16_t token = tokenizer.NextToken(); token != SqlToken::tkEnd; token = tokenizer.NextToken()) {
         const QStringView view = tokenizer.TokenView();
-        AppendSqlHtmlToken(html, SqlHtmlClass(token, view), view);
+        AppendSqlHtmlToken(Html, SqlHtmlClass(token, view), view);
         taken = tokenizer.SourcePosition();
     }
     // Whatever the tokenizer did not take still belongs to the line.
     if (taken < text.size()) {
-        html += EncodeHTMLText(QStringView(text).mid(taken));
+        AppendHTMLText(Html, QStringView(text).mid(taken));
     }
-    return html;
 }
