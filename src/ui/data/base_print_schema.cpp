@@ -15,7 +15,6 @@
 #include "script/script_manager.h"
 #include "ui/data/sql_html_highlighter.h"
 
-#include <QTextStream>
 
 namespace {
 
@@ -178,7 +177,7 @@ QString TBasePrint::BuildIndexTable(bool Summary)
     return html;
 }
 
-void TBasePrint::WriteCompareResults(QTextStream& Out)
+void TBasePrint::WriteCompareResults(TReportWriter& Out)
 {
     for (const auto& [name, list] : ConstantList) {
         int position = 0;
@@ -194,7 +193,7 @@ void TBasePrint::WriteCompareResults(QTextStream& Out)
 }
 
 void TBasePrint::AddGroupResults(const TCompareResultGroup& Group, int Position, const std::vector<int>& Printed,
-                                 QTextStream& Out)
+                                 TReportWriter& Out)
 {
     // The group's position keeps apart the rows of kinds whose names start
     // alike ("Tables", "Table Types").
@@ -225,7 +224,7 @@ QString TBasePrint::ObjectTypeName(const TCompareResult& Result) const
     return QString();
 }
 
-void TBasePrint::AddResultRow(const TCompareResult& Result, const QString& RowId, QTextStream& Out)
+void TBasePrint::AddResultRow(const TCompareResult& Result, const QString& RowId, TReportWriter& Out)
 {
     const TBaseObject* source = SchemaReportNamed(Result.Source());
     const TBaseObject* target = SchemaReportNamed(Result.Target());
@@ -246,7 +245,7 @@ void TBasePrint::AddResultRow(const TCompareResult& Result, const QString& RowId
         << "</td><td class=\"schemarowfr\">" << ReportCellText(target ? target->Owner() : QString()) << "</td></tr>\n";
 }
 
-void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& RowId, QTextStream& Out)
+void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& RowId, TReportWriter& Out)
 {
     const QString sourceText =
         Result.Source() && FScriptManager ? FScriptManager->Describe(Result.Source()) : QString();
@@ -264,9 +263,9 @@ void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& 
     static const QString equalPicture =
         SchemaReportPicture(QStringLiteral("equal.png"), QStringLiteral("Lines are the same"));
     static const QString diffPicture = SchemaReportPicture(QStringLiteral("diff.png"), QStringLiteral("Lines differ"));
-    // The object's rows are built in one text and written at once; a line
-    // both sides show alike (most lines) is highlighted once.
-    QString html;
+    // The rows go straight into the page's buffer; a line both sides show
+    // alike (most lines) is highlighted once.
+    QString& html = Out.Text();
     QString leftCell;
     html += u"<tr id=\"";
     html += RowId;
@@ -291,7 +290,7 @@ void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& 
         html += u"</td></tr>\n";
     }
     html += u"</table></td></tr>\n";
-    Out << html;
+    Out.Written();
 }
 
 TReportValues TBasePrint::SchemaCompareValues(const QString& TitleFormat) const
@@ -343,7 +342,7 @@ bool TBasePrint::PrintSchemaCompare()
     TReportValues values =
         SchemaCompareValues(FNoScriptData ? QStringLiteral("Compare Summary for %1") : QStringLiteral("Schema Compare for %1"));
     values.append({QStringLiteral("{%INDEX%}"), BuildIndexTable(false)});
-    return Save(values, QStringLiteral("{%RESULTS%}"), [this](QTextStream& Out) { WriteCompareResults(Out); });
+    return Save(values, QStringLiteral("{%RESULTS%}"), [this](TReportWriter& Out) { WriteCompareResults(Out); });
 }
 
 bool TBasePrint::PrintSchemaCompareDetailSummary()
