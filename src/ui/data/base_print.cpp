@@ -16,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringConverter>
-#include <QTextStream>
 
 #include <stdexcept>
 
@@ -210,16 +208,14 @@ bool TBasePrint::Save(const TReportValues& Values, const QString& Body, const TB
     QString failure;
     if (file.open(QIODevice::WriteOnly)) {
         try {
-            QTextStream out(&file);
-            out.setEncoding(QStringConverter::Utf8);
+            TReportWriter out(file);
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 out << parts[i];
                 if (i + 1 < parts.size() && WriteBody) {
                     WriteBody(out);
                 }
             }
-            out.flush();
-            if (out.status() == QTextStream::Ok && file.commit()) {
+            if (out.Flush() && file.commit()) {
                 return true;
             }
             failure = file.errorString();

@@ -5,6 +5,7 @@
 #include "ui/data/report_file_names.h"
 #include "ui/data/report_html.h"
 #include "ui/data/report_templates.h"
+#include "ui/data/report_writer.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -17,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-class QTextStream;
 class TBaseList;
 class TBasicObject;
 class TCompareResult;
@@ -133,7 +133,7 @@ public:
 protected:
     // One object's section of the schema tree report: its name and its
     // definition. Servers may write more.
-    virtual void PrintObjectDefinition(TBasicObject* Object, QTextStream& Out);
+    virtual void PrintObjectDefinition(TBasicObject* Object, TReportWriter& Out);
     // The writer of the data compare detail pages; none here, so the index
     // links no pages.
     virtual std::unique_ptr<TDataDetailWriter> CreateDataDetailWriter();
@@ -144,7 +144,7 @@ protected:
     // Appends List under its name to ConstantList.
     void AddListToIndex(TBaseList* List);
     // The definition's lines as highlighted HTML inside a pre element.
-    void WriteDefinitionLines(const QString& Definition, QTextStream& Out) const;
+    void WriteDefinitionLines(const QString& Definition, TReportWriter& Out) const;
     // The object the schema tree report shows alone; nullptr for the whole
     // schema.
     TBasicObject* SingleSchemaObject() const { return SingleObject; }
@@ -163,7 +163,7 @@ protected:
     TSchemaCompareProject* CompareProject();
 
 private:
-    using TBodyWriter = std::function<void(QTextStream&)>;
+    using TBodyWriter = std::function<void(TReportWriter&)>;
 
     // Template loading into ReportTemplate (or SubReportTemplate).
     bool SetupTemplate(TReportTemplateKind Kind, QString& Template);
@@ -190,11 +190,11 @@ private:
     std::vector<int> PrintedResults(const TCompareResultGroup& Group) const;
     TCompareResultGroup* FindIndexGroup(const QString& ListName, int& Position) const;
     QString BuildIndexTable(bool Summary);
-    void WriteCompareResults(QTextStream& Out);
+    void WriteCompareResults(TReportWriter& Out);
     void AddGroupResults(const TCompareResultGroup& Group, int Position, const std::vector<int>& Printed,
-                         QTextStream& Out);
-    void AddResultRow(const TCompareResult& Result, const QString& RowId, QTextStream& Out);
-    void AddDefinitionRows(const TCompareResult& Result, const QString& RowId, QTextStream& Out);
+                         TReportWriter& Out);
+    void AddResultRow(const TCompareResult& Result, const QString& RowId, TReportWriter& Out);
+    void AddDefinitionRows(const TCompareResult& Result, const QString& RowId, TReportWriter& Out);
     QString ObjectTypeName(const TCompareResult& Result) const;
     TReportValues SchemaCompareValues(const QString& TitleFormat) const;
     bool PrepareSchemaCompare();
@@ -202,7 +202,7 @@ private:
 
     // The schema tree report.
     QString SchemaTreeIndex() const;
-    void WriteSchemaTreeSections(QTextStream& Out);
+    void WriteSchemaTreeSections(TReportWriter& Out);
     TReportValues SchemaTreeValues(const TSchema& Schema);
 
     // The data compare report.

@@ -15,7 +15,6 @@
 #include "script/script_manager.h"
 #include "ui/data/sql_html_highlighter.h"
 
-#include <QTextStream>
 
 namespace {
 
@@ -70,16 +69,21 @@ QStringList SchemaReportLines(const QString& Text)
     return lines;
 }
 
-// One line of a definition as highlighted HTML; "&nbsp;" for none.
-QString SchemaReportReadSynEdit(const QString& Line, TLangType Language)
+// One line of a definition as highlighted HTML, appended; "&nbsp;" for
+// none.
+void SchemaReportAppendDefinitionCell(QString& Html, const QString& Line, bool InPre, TLangType Language)
 {
-    return Line.isEmpty() ? QStringLiteral("&nbsp;") : SqlLineToHtml(Line, Language);
-}
-
-QString SchemaReportDefinitionCell(const QString& Line, bool InPre, TLangType Language)
-{
-    return InPre ? QStringLiteral("<pre>") + SchemaReportReadSynEdit(Line, Language) + QStringLiteral("</pre>")
-                 : SchemaReportReadSynEdit(Line, Language);
+    if (InPre) {
+        Html += u"<pre>";
+    }
+    if (Line.isEmpty()) {
+        Html += u"&nbsp;";
+    } else {
+        AppendSqlLineHtml(Html, Line, Language);
+    }
+    if (InPre) {
+        Html += u"</pre>";
+    }
 }
 
 const TBaseObject* SchemaReportNamed(const TBasicObject* Object)
@@ -173,7 +177,7 @@ QString TBasePrint::BuildIndexTable(bool Summary)
     return html;
 }
 
-void TBasePrint::WriteCompareResults(QTextStream& Out)
+void TBasePrint::WriteCompareResults(TReportWriter& Out)
 {
     for (const auto& [name, list] : ConstantList) {
         int position = 0;
@@ -189,7 +193,7 @@ void TBasePrint::WriteCompareResults(QTextStream& Out)
 }
 
 void TBasePrint::AddGroupResults(const TCompareResultGroup& Group, int Position, const std::vector<int>& Printed,
-                                 QTextStream& Out)
+                                 TReportWriter& Out)
 {
     // The group's position keeps apart the rows of kinds whose names start
     // alike ("Tables", "Table Types").
@@ -220,7 +224,7 @@ QString TBasePrint::ObjectTypeName(const TCompareResult& Result) const
     return QString();
 }
 
-void TBasePrint::AddResultRow(const TCompareResult& Result, const QString& RowId, QTextStream& Out)
+void TBasePrint::AddResultRow(const TCompareResult& Result, const QString& RowId, TReportWriter& Out)
 {
     const TBaseObject* source = SchemaReportNamed(Result.Source());
     const TBaseObject* target = SchemaReportNamed(Result.Target());
@@ -241,7 +245,7 @@ void TBasePrint::AddResultRow(const TCompareResult& Result, const QString& RowId
         << "</td><td class=\"schemarowfr\">" << ReportCellText(target ? target->Owner() : QString()) << "</td></tr>\n";
 }
 
-void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& RowId, QTextStream& Out)
+void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& RowId, TReportWriter& Out)
 {
     const QString sourceText =
         Result.Source() && FScriptManager ? FScriptManager->Describe(Result.Source()) : QString();
@@ -254,21 +258,39 @@ void TBasePrint::AddDefinitionRows(const TCompareResult& Result, const QString& 
         return;
     }
     const bool oneSided = Result.Status == osAdded || Result.Status == osDeleted;
-    Out << "<tr id=\"" << RowId << "\" class=\"schemaobj\"><td colspan=\"7\"><table class=\"def\">\n";
+    const bool leftInPre = Result.Status != osAdded;
+    const bool rightInPre = Result.Status != osDeleted;
+    static const QString equalPicture =
+        SchemaReportPicture(QStringLiteral("equal.png"), QStringLiteral("Lines are the same"));
+    static const QString diffPicture = SchemaReportPicture(QStringLiteral("diff.png"), QStringLiteral("Lines differ"));
+    // The rows go straight into the page's buffer; a line both sides show
+    // alike (most lines) is highlighted once.
+    QString& html = Out.Text();
+    QString leftCell;
+    html += u"<tr id=\"";
+    html += RowId;
+    html += u"\" class=\"schemaobj\"><td colspan=\"7\"><table class=\"def\">\n";
     for (int row = 0; row < lines.RowCount(); ++row) {
-        Out << "<tr><td class=\"schemasrc\">"
-            << SchemaReportDefinitionCell(lines.LeftRowText(row), Result.Status != osAdded, FSqlLanguage)
-            << "</td><td class=\"schemacenter\">";
+        const QString left = lines.LeftRowText(row);
+        const QString right = lines.RightRowText(row);
+        leftCell.resize(0);
+        SchemaReportAppendDefinitionCell(leftCell, left, leftInPre, FSqlLanguage);
+        html += u"<tr><td class=\"schemasrc\">";
+        html += leftCell;
+        html += u"</td><td class=\"schemacenter\">";
         if (!oneSided) {
-            Out << (lines.Rows()[row].Kind == rkEqual ? SchemaReportPicture(QStringLiteral("equal.png"),
-                                                                            QStringLiteral("Lines are the same"))
-                                                      : SchemaReportPicture(QStringLiteral("diff.png"),
-                                                                            QStringLiteral("Lines differ")));
+            html += lines.Rows()[row].Kind == rkEqual ? equalPicture : diffPicture;
         }
-        Out << "</td><td class=\"schematgt\">"
-            << SchemaReportDefinitionCell(lines.RightRowText(row), Result.Status != osDeleted, FSqlLanguage) << "</td></tr>\n";
+        html += u"</td><td class=\"schematgt\">";
+        if (rightInPre == leftInPre && right == left) {
+            html += leftCell;
+        } else {
+            SchemaReportAppendDefinitionCell(html, right, rightInPre, FSqlLanguage);
+        }
+        html += u"</td></tr>\n";
     }
-    Out << "</table></td></tr>\n";
+    html += u"</table></td></tr>\n";
+    Out.Written();
 }
 
 TReportValues TBasePrint::SchemaCompareValues(const QString& TitleFormat) const
@@ -320,7 +342,7 @@ bool TBasePrint::PrintSchemaCompare()
     TReportValues values =
         SchemaCompareValues(FNoScriptData ? QStringLiteral("Compare Summary for %1") : QStringLiteral("Schema Compare for %1"));
     values.append({QStringLiteral("{%INDEX%}"), BuildIndexTable(false)});
-    return Save(values, QStringLiteral("{%RESULTS%}"), [this](QTextStream& Out) { WriteCompareResults(Out); });
+    return Save(values, QStringLiteral("{%RESULTS%}"), [this](TReportWriter& Out) { WriteCompareResults(Out); });
 }
 
 bool TBasePrint::PrintSchemaCompareDetailSummary()

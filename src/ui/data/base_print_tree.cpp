@@ -13,7 +13,6 @@
 #include "ui/data/sql_html_highlighter.h"
 
 #include <QRegularExpression>
-#include <QTextStream>
 
 namespace {
 
@@ -31,7 +30,7 @@ QString TBasePrint::ObjectDisplayName(const TBasicObject* Object)
     return named->Owner().isEmpty() ? named->Name() : named->Owner() + u'.' + named->Name();
 }
 
-void TBasePrint::PrintObjectDefinition(TBasicObject* Object, QTextStream& Out)
+void TBasePrint::PrintObjectDefinition(TBasicObject* Object, TReportWriter& Out)
 {
     Out << "<h3>" << ReportCellText(ObjectDisplayName(Object)) << "</h3>\n";
     const QString definition = FTreeScriptManager ? FTreeScriptManager->Describe(Object) : QString();
@@ -41,9 +40,10 @@ void TBasePrint::PrintObjectDefinition(TBasicObject* Object, QTextStream& Out)
     WriteDefinitionLines(definition, Out);
 }
 
-void TBasePrint::WriteDefinitionLines(const QString& Definition, QTextStream& Out) const
+void TBasePrint::WriteDefinitionLines(const QString& Definition, TReportWriter& Out) const
 {
-    Out << "<pre class=\"defbody\">";
+    QString& html = Out.Text();
+    html += u"<pre class=\"defbody\">";
     const QStringList lines = Definition.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -53,9 +53,11 @@ void TBasePrint::WriteDefinitionLines(const QString& Definition, QTextStream& Ou
         if (i + 1 == lines.size() && line.isEmpty()) {
             break;
         }
-        Out << SqlLineToHtml(line, FSqlLanguage) << '\n';
+        AppendSqlLineHtml(html, line, FSqlLanguage);
+        html += u'\n';
     }
-    Out << "</pre>\n";
+    html += u"</pre>\n";
+    Out.Written();
 }
 
 QString TBasePrint::SchemaTreeIndex() const
@@ -85,7 +87,7 @@ QString TBasePrint::SchemaTreeIndex() const
     return html;
 }
 
-void TBasePrint::WriteSchemaTreeSections(QTextStream& Out)
+void TBasePrint::WriteSchemaTreeSections(TReportWriter& Out)
 {
     if (SingleObject) {
         PrintObjectDefinition(SingleObject, Out);
@@ -154,7 +156,7 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, TBasicObject* SchemaObject)
     FillConstantList(*schema);
     const TReportValues values = SchemaTreeValues(*schema);
     const bool saved =
-        Save(values, QStringLiteral("{%OBJECTS%}"), [this](QTextStream& Out) { WriteSchemaTreeSections(Out); });
+        Save(values, QStringLiteral("{%OBJECTS%}"), [this](TReportWriter& Out) { WriteSchemaTreeSections(Out); });
     SingleObject = nullptr;
     return saved;
 }

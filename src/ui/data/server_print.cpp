@@ -16,7 +16,6 @@
 #include "ui/data/data_compare_printer.h"
 #include "ui/data/report_html.h"
 
-#include <QTextStream>
 
 #include <stdexcept>
 
@@ -205,7 +204,7 @@ QString TServerPrint::UniqueSectionId(const QString& Name)
     return id;
 }
 
-void TServerPrint::PrintObjectDefinition(TBasicObject* Object, QTextStream& Out)
+void TServerPrint::PrintObjectDefinition(TBasicObject* Object, TReportWriter& Out)
 {
     const QString name = ObjectDisplayName(Object);
     TScriptManager* manager = TreeScriptManager();

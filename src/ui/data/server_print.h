@@ -40,7 +40,7 @@ public:
 protected:
     // With the whole schema a link line opens the section; one object's
     // section is shown from the start.
-    void PrintObjectDefinition(TBasicObject* Object, QTextStream& Out) override;
+    void PrintObjectDefinition(TBasicObject* Object, TReportWriter& Out) override;
     std::unique_ptr<TDataDetailWriter> CreateDataDetailWriter() override;
     // The schema's visible lists in their published order, each sorted by
     // owner, then name.

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
-// The words shown as keywords, upper case and sorted.
-constexpr std::array<QStringView, 112> SqlHtmlKeywords{
+// The words shown as keywords, upper case and sorted (standard views, which
+// compare in line).
+constexpr std::array<std::u16string_view, 112> SqlHtmlKeywords{
     u"ADD", u"ALGORITHM", u"ALL", u"ALTER", u"AND", u"AS", u"ASC", u"AUTO_INCREMENT", u"BEGIN", u"BETWEEN",
     u"BIGINT", u"BINARY", u"BIT", u"BLOB", u"BY", u"CASCADE", u"CASE", u"CHAR", u"CHARACTER", u"CHARSET",
     u"CHECK", u"CLUSTERED", u"COLLATE", u"COLUMN", u"COMMENT", u"CONSTRAINT", u"CREATE", u"CROSS", u"DATE",
@@ -27,44 +29,57 @@ constexpr std::array<QStringView, 112> SqlHtmlKeywords{
 
 bool IsSqlHtmlKeyword(QStringView Word)
 {
-    if (Word.size() > 16) {
+    constexpr qsizetype longest = 16;
+    if (Word.size() > longest) {
         return false;
     }
-    const QString upper = Word.toString().toUpper();
-    return std::binary_search(SqlHtmlKeywords.begin(), SqlHtmlKeywords.end(), QStringView(upper));
+    // Nearly every word is ASCII: upper-cased here without a text of its
+    // own. Any other character goes through the full case mapping, which
+    // may turn it into an ASCII letter.
+    std::array<char16_t, longest> upper{};
+    for (qsizetype i = 0; i < Word.size(); ++i) {
+        const char16_t c = Word[i].unicode();
+        if (c >= 0x80) {
+            const QString mapped = Word.toString().toUpper();
+            return std::binary_search(SqlHtmlKeywords.begin(), SqlHtmlKeywords.end(),
+                                      std::u16string_view(reinterpret_cast<const char16_t*>(mapped.utf16()),
+                                                          size_t(mapped.size())));
+        }
+        upper[size_t(i)] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return std::binary_search(SqlHtmlKeywords.begin(), SqlHtmlKeywords.end(),
+                              std::u16string_view(upper.data(), size_t(Word.size())));
 }
 
-// The class of a token's span; empty for plain text.
-QStringView SqlHtmlClass(char16_t Token, QStringView Text)
+// The opening tag of a token's span; empty for plain text.
+QStringView SqlHtmlOpenTag(char16_t Token, QStringView Text)
 {
     using namespace SqlToken;
     switch (Token) {
     case tkString:
     case tkNationalString:
-    case tkHexString: return u"sql1-string";
+    case tkHexString: return u"<span class=\"sql1-string\">";
     case tkInteger:
     case tkFloat:
-    case tkHexNumber: return u"sql1-number";
+    case tkHexNumber: return u"<span class=\"sql1-number\">";
     case tkLineComment:
-    case tkBlockComment: return u"sql1-comment";
+    case tkBlockComment: return u"<span class=\"sql1-comment\">";
     case tkVariable:
-    case tkSystemVariable: return u"sql1-variable";
-    case tkQuotedIdentifier: return u"sql1-identifier";
-    case tkIdentifier: return IsSqlHtmlKeyword(Text) ? QStringView(u"sql1-keyword") : QStringView();
+    case tkSystemVariable: return u"<span class=\"sql1-variable\">";
+    case tkQuotedIdentifier: return u"<span class=\"sql1-identifier\">";
+    case tkIdentifier: return IsSqlHtmlKeyword(Text) ? QStringView(u"<span class=\"sql1-keyword\">") : QStringView();
     default: return QStringView();
     }
 }
 
-void AppendSqlHtmlToken(QString& Html, QStringView Class, QStringView Text)
+void AppendSqlHtmlToken(QString& Html, QStringView OpenTag, QStringView Text)
 {
-    if (Class.isEmpty()) {
-        Html += EncodeHTMLText(Text);
+    if (OpenTag.isEmpty()) {
+        AppendHTMLText(Html, Text);
         return;
     }
-    Html += u"<span class=\"";
-    Html += Class;
-    Html += u"\">";
-    Html += EncodeHTMLText(Text);
+    Html += OpenTag;
+    AppendHTMLText(Html, Text);
     Html += u"</span>";
 }
 
@@ -72,23 +87,27 @@ void AppendSqlHtmlToken(QString& Html, QStringView Class, QStringView Text)
 
 QString SqlLineToHtml(QStringView Line, TLangType Language)
 {
-    QString text = Line.toString();
-    text.replace(QChar(0), QChar(0xFFFD));
+    QString html;
+    AppendSqlLineHtml(html, Line.toString(), Language);
+    return html;
+}
+
+void AppendSqlLineHtml(QString& Html, const QString& Line, TLangType Language)
+{
+    // The tokenizer reads a text without a NUL where it lies.
+    const QString text = Line.contains(QChar(0)) ? QString(Line).replace(QChar(0), QChar(0xFFFD)) : Line;
     TStringStream stream(text);
     TSQLTokenizer tokenizer;
     tokenizer.SetLanguage(Language);
     tokenizer.Initialize(&stream);
-    QString html;
-    html.reserve(text.size() + text.size() / 2);
     qsizetype taken = 0;
     for (char16_t token = tokenizer.NextToken(); token != SqlToken::tkEnd; token = tokenizer.NextToken()) {
         const QStringView view = tokenizer.TokenView();
-        AppendSqlHtmlToken(html, SqlHtmlClass(token, view), view);
+        AppendSqlHtmlToken(Html, SqlHtmlOpenTag(token, view), view);
         taken = tokenizer.SourcePosition();
     }
     // Whatever the tokenizer did not take still belongs to the line.
     if (taken < text.size()) {
-        html += EncodeHTMLText(QStringView(text).mid(taken));
+        AppendHTMLText(Html, QStringView(text).mid(taken));
     }
-    return html;
 }

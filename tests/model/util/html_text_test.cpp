@@ -18,6 +18,14 @@ TEST_P(EncodeHTMLTextTest, EncodesTheMarkupCharacters)
     EXPECT_EQ(EncodeHTMLText(GetParam().In), GetParam().Out);
 }
 
+// A page is built in one buffer: what it held stays in front.
+TEST_P(EncodeHTMLTextTest, AppendsAfterWhatTheBufferHolds)
+{
+    QString html = QStringLiteral("<td>&amp;");
+    AppendHTMLText(html, GetParam().In);
+    EXPECT_EQ(html, QStringLiteral("<td>&amp;") + GetParam().Out);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, EncodeHTMLTextTest,
     ::testing::Values(HtmlCase{"<script>alert(\"x\")</script>", "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"},

@@ -61,6 +61,14 @@ TEST_P(SqlLineToHtmlTest, EncodesEveryTokenAndMarksItsKind)
     EXPECT_EQ(html_balance::CheckHtmlBalance(html), QString());
 }
 
+// The report appends many lines to one buffer.
+TEST_P(SqlLineToHtmlTest, AppendsTheSameAfterWhatTheBufferHolds)
+{
+    QString html = QStringLiteral("<pre>");
+    AppendSqlLineHtml(html, QString::fromUtf16(GetParam().Line), GetParam().Language);
+    EXPECT_EQ(html, QStringLiteral("<pre>") + QString::fromUtf16(GetParam().Html));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, SqlLineToHtmlTest,
     ::testing::Values(
@@ -75,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                                            u"<span class=\"sql1-number\">12.5</span> "
                                            u"<span class=\"sql1-string\">&quot;q&quot;</span>"},
         TSqlHtmlCase{u"'unclosed <b>", u"<span class=\"sql1-string\">&#39;unclosed &lt;b&gt;</span>"},
+        TSqlHtmlCase{u"  `c1` VarChar(50) not NULL,",
+                     u"  <span class=\"sql1-identifier\">`c1`</span> <span class=\"sql1-keyword\">VarChar</span>("
+                     u"<span class=\"sql1-number\">50</span>) <span class=\"sql1-keyword\">not</span> "
+                     u"<span class=\"sql1-keyword\">NULL</span>,",
+                     TLangType::ltMYSQL},
+        TSqlHtmlCase{u"selectselectselect", u"selectselectselect"},
         TSqlHtmlCase{u"имя_таблицы", u"имя_таблицы"}));
 
 TEST(SqlLineToHtml, KeepsTheTextAfterANul)
