@@ -8,15 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace SqlToken;
 using enum TTokenizerState;
@@ -324,40 +319,6 @@ constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
 
 constexpr std::array<std::uint8_t, 0x80> AsciiStarts = MakeAsciiStarts();
 
-// The first character from At on that is not an ASCII name character
-// (letter, digit, "_", "#", "$", "@"), or the first of the last seven
-// characters before End; taken eight at a time, as names and keywords
-// are mostly longer than a few characters, and the end of a word is then
-// found without a mispredicted jump per word. What follows is for the
-// caller's character test.
-char16_t* SkipAsciiNameChars(char16_t* At, const char16_t* End)
-{
-#if defined(__SSE2__)
-    const __m128i letterBase = _mm_set1_epi16('a');
-    const __m128i digitBase = _mm_set1_epi16('0');
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i letterSpan = _mm_set1_epi16(25);
-    const __m128i digitSpan = _mm_set1_epi16(9);
-    const __m128i zero = _mm_setzero_si128();
-    while (End - At >= 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At));
-        // Unsigned "at most the span above the base", by saturation.
-        const __m128i letter = _mm_cmpeq_epi16(
-            _mm_subs_epu16(_mm_sub_epi16(_mm_or_si128(chars, caseBit), letterBase), letterSpan), zero);
-        const __m128i digit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(chars, digitBase), digitSpan), zero);
-        const __m128i other = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(chars, _mm_set1_epi16('_')), _mm_cmpeq_epi16(chars, _mm_set1_epi16('#'))),
-            _mm_or_si128(_mm_cmpeq_epi16(chars, _mm_set1_epi16('$')), _mm_cmpeq_epi16(chars, _mm_set1_epi16('@'))));
-        const auto mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
-        if (mask != 0xFFFF) {
-            return At + std::countr_zero(~mask) / 2;
-        }
-        At += 8;
-    }
-#endif
-    return At;
-}
-
 bool IsLineEnd(char16_t C)
 {
     return C == u'\r' || C == u'\n' || C == LineSeparator;
@@ -524,7 +485,7 @@ void TSQLTokenizer::TakeUntil(Pred Stop)
 inline void TSQLTokenizer::TakeWord(char16_t* Start)
 {
     FTokenPtr = Start;
-    char16_t* p = SkipAsciiNameChars(Start + 1, FSourceEnd);
+    char16_t* p = Start + 1;
     while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
         ++p;
     }

@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(WordsAndBlanks, TokenizerCaseTest, ::testing::Values(
 
 // A word of every length up to a few runs of eight characters, followed
 // by a character that ends it or by one that carries it on: each kind of
-// name character at every place, and characters that only look like
-// letters or digits in part of their bits.
+// name character at every place, characters next to letters and digits in
+// value, and letters and other characters beyond ASCII.
 TEST(SqlTokenizer, WordsEndWhereTheirNameCharactersEnd)
 {
     const QString name = QStringLiteral("Ab_9#$@zY0cdEFgh1Xy_z9QrS");
