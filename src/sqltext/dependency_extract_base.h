@@ -16,6 +16,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The token is the one character C: the readers test this at every token,
 // and it compares no texts.
 inline bool IsCharToken(QStringView Token, char16_t C)
@@ -36,12 +40,29 @@ inline bool IsQuote(char16_t C)
     return offset < 64 && ((quotes >> offset) & 1) != 0;
 }
 
-// Where Name's first quote stands; Name's size when it has none.
+// Where Name's first quote stands; Name's size when it has none. Nearly
+// every name has none: taken eight characters at a time, so that a name
+// is passed over without a mispredicted jump at its end.
 inline qsizetype FirstQuote(QStringView Name)
 {
     const char16_t* chars = Name.utf16();
+    const qsizetype size = Name.size();
     qsizetype i = 0;
-    while (i < Name.size() && !IsQuote(chars[i])) {
+#if defined(__SSE2__)
+    for (; size - i >= 8; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const __m128i quotes =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('"')),
+                                      _mm_cmpeq_epi16(block, _mm_set1_epi16('`'))),
+                         _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16('[')),
+                                      _mm_cmpeq_epi16(block, _mm_set1_epi16(']'))));
+        const auto mask = unsigned(_mm_movemask_epi8(quotes));
+        if (mask != 0) {
+            return i + std::countr_zero(mask) / 2;
+        }
+    }
+#endif
+    while (i < size && !IsQuote(chars[i])) {
         ++i;
     }
     return i;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -95,6 +96,16 @@ public:
         return kept;
     }
 
+    // Starts reading the place where Keep looks first for a text of
+    // HashOfText Hash. Only a hint to the processor, taken without the
+    // lock: a table grown meanwhile makes it useless, never wrong.
+    void PrepareToKeep(std::uint64_t Hash) const
+    {
+        const TEntry* entries = FEntriesSeen.load(std::memory_order_relaxed);
+        const size_t mask = FMaskSeen.load(std::memory_order_relaxed);
+        __builtin_prefetch(entries + (std::uint32_t(Hash) & mask));
+    }
+
 private:
     static constexpr qsizetype ChunkChars = 64 * 1024;
     // A bound for texts that never repeat, such as generated names.
@@ -123,6 +134,8 @@ private:
         }
         FEntries = std::move(entries);
         FMask = mask;
+        FEntriesSeen.store(FEntries.data(), std::memory_order_relaxed);
+        FMaskSeen.store(mask, std::memory_order_relaxed);
     }
 
     static constexpr size_t InitialEntries = 4096;
@@ -131,6 +144,9 @@ private:
     std::vector<TEntry> FEntries = std::vector<TEntry>(InitialEntries);
     size_t FMask = InitialEntries - 1;
     size_t FCount = 0;
+    // FEntries and FMask for PrepareToKeep, which reads them unlocked.
+    std::atomic<const TEntry*> FEntriesSeen{FEntries.data()};
+    std::atomic<size_t> FMaskSeen{FMask};
     std::vector<std::unique_ptr<char16_t[]>> FChunks;
     qsizetype FChunkUsed = 0;
     qsizetype FKept = 0;
@@ -150,12 +166,6 @@ constexpr size_t TokenTextSlots = 16384;
 
 struct TTokenTextTable {
     std::array<TTokenTextSlot, TokenTextSlots> Slots;
-    // The hash (HashOfText) of the last other text met at each slot: a
-    // text is kept in the pool when it comes again, so that names met once
-    // (a script's thousands of table names) do not fill the pool. Two texts
-    // of one hash only make the second kept at once. Apart from the slots,
-    // which stay small.
-    std::array<std::uint64_t, TokenTextSlots> Recent;
 };
 
 namespace {
@@ -234,9 +244,13 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
         return KeptText(slot.Text, size);
     }
     const std::uint64_t hash = HashOfText(text, size);
-    std::uint64_t& recent = Table.Recent[index];
+    std::uint64_t& recent = slot.Recent;
     if (recent != hash) {
         recent = hash;
+        // Should the text come again, the pool looks for it there: the
+        // look is started now, so that the pool's table, far larger than
+        // the nearest caches, has its place at hand by then.
+        TokenTextPool().PrepareToKeep(hash);
         return Text.toString();
     }
     const char16_t* kept = TokenTextPool().Keep(Text, hash);

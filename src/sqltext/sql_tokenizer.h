@@ -5,19 +5,27 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <memory>
 
 class TStream;
 
 // A slot of a thread's table of kept token texts: the last kept text that
-// hashed to it. Looked at for nearly every token, so kept small.
-struct TTokenTextSlot {
+// hashed to it. Looked at for nearly every token, so kept to half a cache
+// line, which one look reads whole.
+struct alignas(32) TTokenTextSlot {
     const char16_t* Text = nullptr;
     // A value a reader of the tokens attached to the kept text, and the
     // reader's mark; both go when the slot takes another text.
     const void* TagOwner = nullptr;
     qint32 Size = -1;
     quint32 Tag = 0;
+    // The hash of the last other text met here: a text is kept when it
+    // comes again, so that names met once (a script's thousands of table
+    // names) do not fill the kept texts. Two texts of one hash only make
+    // the second kept at once. In the slot, so that a text met first
+    // costs one look into the table, not two.
+    std::uint64_t Recent = 0;
 };
 // A thread's table of slots, with what each slot met last.
 struct TTokenTextTable;

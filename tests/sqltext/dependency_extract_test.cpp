@@ -182,6 +182,33 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
     CaseName);
 
 // Each call's name is read while the calls around it are still open.
+// A name's first quote is found at every place of names longer than a few
+// runs of eight characters, and only the four quote characters count: not
+// their neighbours in value, nor characters beyond ASCII that share their
+// low byte.
+TEST(NameQuotes, FirstQuoteIsFoundAtEveryPlace)
+{
+    const QString plain = QStringLiteral("Ab_9#$@zY0cdEFgh1Xy_z9QrSt");
+    const QString others = QString::fromUtf16(u"!#\\^_{|}~a\u015b\u0160\u015d\uff3b\u0122\u2022Z");
+    for (qsizetype length = 0; length <= plain.size(); ++length) {
+        const QString name = plain.left(length);
+        EXPECT_EQ(NameQuotes::FirstQuote(name), length) << name.toStdString();
+        for (qsizetype at = 0; at < length; ++at) {
+            for (const char16_t quote : {u'"', u'`', u'[', u']'}) {
+                QString quoted = name;
+                quoted[at] = QChar(quote);
+                if (at + 1 < length) {
+                    quoted[at + 1] = QChar(u'"');
+                }
+                EXPECT_EQ(NameQuotes::FirstQuote(quoted), at) << quoted.toStdString();
+            }
+            QString unquoted = name;
+            unquoted[at] = others[at % others.size()];
+            EXPECT_EQ(NameQuotes::FirstQuote(unquoted), length) << unquoted.toStdString();
+        }
+    }
+}
+
 TEST(LegacyExtract, CallsNestedDeeplyAreAllRecorded)
 {
     constexpr int Depth = 40;

@@ -222,6 +222,34 @@ INSTANTIATE_TEST_SUITE_P(WordsAndBlanks, TokenizerCaseTest, ::testing::Values(
               {{tkIdentifier, "a"}, {tkWhiteSpace, QString(QChar(1))}, {tkIdentifier, "b"}, {tkWhiteSpace, QString(QChar(3))},
                {tkWhiteSpace, QString(QChar(14))}, {tkString, "'c'"}, {u'\u000f', QString(QChar(15))}}}), CaseName);
 
+// A word of every length up to a few runs of eight characters, followed
+// by a character that ends it or by one that carries it on: each kind of
+// name character at every place, characters next to letters and digits in
+// value, and letters and other characters beyond ASCII.
+TEST(SqlTokenizer, WordsEndWhereTheirNameCharactersEnd)
+{
+    const QString name = QStringLiteral("Ab_9#$@zY0cdEFgh1Xy_z9QrS");
+    const struct {
+        QString Next;
+        bool InWord;
+    } nexts[] = {
+        {",", false}, {" ", false}, {"(", false}, {".", false}, {"[", false}, {"`", false}, {"{", false},
+        {"/", false}, {":", false}, {"-", false}, {"\u00d7", false}, {"\uff0c", false}, {"\u2028", false},
+        {"\u00e9", true}, {"\u00c0", true}, {"\uac00", true}, {"\uff21", true}, {"_", true}, {"$", true},
+    };
+    for (qsizetype length = 1; length <= name.size(); ++length) {
+        for (const auto& next : nexts) {
+            const QString word = name.left(length) + (next.InWord ? next.Next + QChar(u'z') : QString());
+            for (const QString& text : {name.left(length) + next.Next + QStringLiteral("z;"), word}) {
+                SCOPED_TRACE(testing::Message() << "text " << text.toStdString());
+                const Scanned scanned = ScanAll(text);
+                ASSERT_FALSE(scanned.Tokens.empty());
+                EXPECT_EQ(scanned.Tokens[0], (Tok{tkIdentifier, word}));
+            }
+        }
+    }
+}
+
 TEST(SqlTokenizer, WithoutTextGivesEnd)
 {
     TSQLTokenizer lex;
