@@ -15,7 +15,6 @@
 #include "script/script_manager.h"
 #include "ui/data/sql_html_highlighter.h"
 
-
 namespace {
 
 const QString SchemaReportIndexCell = QStringLiteral("<td class=\"tdir\">&nbsp;</td>");
