@@ -5,6 +5,7 @@
 #include "sqltext/map_parser.h"
 
 #include <QRandomGenerator>
+#include <QStringBuilder>
 
 #include <new>
 #include <stdexcept>
@@ -40,7 +41,9 @@ QString JoinOwnerAndName(const QString& AOwner, const QString& AName)
     if (AOwner.trimmed().isEmpty()) {
         return AName.trimmed();
     }
-    return AOwner + QLatin1Char('.') + AName;
+    // Built at its final size in one allocation: display names are made for
+    // every object of a script.
+    return QString(AOwner % QLatin1Char('.') % AName);
 }
 
 TBaseObject::TBaseObject() = default;
