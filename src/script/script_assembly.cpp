@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -123,7 +124,14 @@ void TScriptManager::DescribeOnce(TDependItem* Item, bool IsDrop)
     // transaction on that) and its last line (a writer may extend it); the
     // lines before are dropped, or tens of thousands of items would pile
     // up a script's worth of text only to be cleared before the writing.
+    //
+    // The main section's new lines are counted: a line kept from before is
+    // recognised by its shared text, since a dialect may also replace the
+    // sections instead of adding to them.
+    const QString kept = FScript.Count() > 0 ? FScript[0] : QString();
     Describe(Item, IsDrop);
+    const bool keptStays = FScript.Count() > 0 && !kept.isNull() && FScript[0].constData() == kept.constData();
+    FDescribedLines += FScript.Count() - (keptStays ? 1 : 0);
     for (TStringList* section : {&FPreNoTransScript, &FPreScript, &FScript, &FPostScript, &FPostNoTransScript}) {
         KeepLastLine(*section);
     }
@@ -141,6 +149,7 @@ void TScriptManager::GoMakeScripts()
     FDependFKs = MakeList<TDependItem>("Depend FKs");
     FDependCats = MakeList<TDependItem>("Depend Cats");
     AScript.Clear();
+    FDescribedLines = 0;
     APreTransScript.Clear();
     APreScript.Clear();
     APostScript.Clear();
@@ -233,6 +242,7 @@ void TScriptManager::AssembleItems()
     HasGroupTrans = false;
     FOpenBindings.clear();
     AsFinalScript = true;
+    ReserveAssembledScript();
     WriteStopDDLItem();
     DropPass();
     ColumnPass();
@@ -728,6 +738,17 @@ void TScriptManager::MoveIndexVersionStops()
 
 // ---------------------------------------------------------------------------
 // Writing
+
+void TScriptManager::ReserveAssembledScript()
+{
+    // Each item written may add a line that opens and one that closes its
+    // transaction. Room asked for and never filled is never touched, so an
+    // estimate on the high side costs no memory in use.
+    const auto written = static_cast<qsizetype>(DropList->Count()) + CreateList->Count() +
+                         static_cast<qsizetype>(FDDLList.size());
+    const qsizetype room = AScript.Count() + static_cast<qsizetype>(FDescribedLines) + 2 * written;
+    AScript.Reserve(static_cast<int>(std::min<qsizetype>(room, std::numeric_limits<int>::max())));
+}
 
 void TScriptManager::WriteStopDDLItem()
 {

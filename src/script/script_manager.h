@@ -235,6 +235,8 @@ private:
     bool SplitItems();
     void DropDecisions();
     void CreateDecisions();
+    // Gives the assembled script its room before the writing passes.
+    void ReserveAssembledScript();
     void WriteStopDDLItem();
     void DropPass();
     void ColumnPass();
@@ -246,6 +248,11 @@ private:
     // outside transactions commits.
     void AlertBindingsCommitted();
     void DescribeOnce(TDependItem* Item, bool IsDrop);
+    // The main-section lines the descriptions before the writing made: the
+    // writing describes the same items again, so the assembled script is
+    // given its room from this count once, instead of growing by doubling
+    // (each doubling copies the script so far into fresh memory).
+    int FDescribedLines = 0;
     // The index of a working list while a pass runs over it; a rule called
     // outside that pass indexes the list for itself.
     TItemIndex& WorkingIndex(std::unique_ptr<TItemIndex>& Index, const TBaseList& List,
