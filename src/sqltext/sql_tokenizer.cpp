@@ -223,6 +223,11 @@ bool SlotKeeps(const TTokenTextSlot& Slot, const char16_t* Text, qsizetype Size)
     return SameBytes<std::uint64_t>(kept + Size - 4, Text + Size - 4);
 }
 
+// The meetings in a row after which a text is kept, counted in the lowest
+// bits of its slot's Recent from 0 at the first.
+constexpr std::uint64_t MeetingBits = 3;
+constexpr std::uint64_t KeptAtMeeting = 4;
+
 // Slot is the slot of a kept text handed out, else nullptr. Probed is the
 // text's slot when it was looked for there already and not found, else
 // nullptr.
@@ -245,12 +250,18 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     }
     const std::uint64_t hash = HashOfText(text, size);
     std::uint64_t& recent = slot.Recent;
-    if (recent != hash) {
-        recent = hash;
-        // Should the text come again, the pool looks for it there: the
-        // look is started now, so that the pool's table, far larger than
-        // the nearest caches, has its place at hand by then.
-        TokenTextPool().PrepareToKeep(hash);
+    const std::uint64_t mark = hash & ~MeetingBits;
+    if ((recent & ~MeetingBits) != mark) {
+        recent = mark;
+        return Text.toString();
+    }
+    if ((recent & MeetingBits) + 2 < KeptAtMeeting) {
+        if ((++recent & MeetingBits) + 2 == KeptAtMeeting) {
+            // Should the text come once more, the pool looks for it there:
+            // the look is started now, so that the pool's table, far larger
+            // than the nearest caches, has its place at hand by then.
+            TokenTextPool().PrepareToKeep(hash);
+        }
         return Text.toString();
     }
     const char16_t* kept = TokenTextPool().Keep(Text, hash);
