@@ -495,6 +495,11 @@ void TSQLTokenizer::TakeUntil(Pred Stop)
 
 inline void TSQLTokenizer::TakeWord(char16_t* Start)
 {
+    TakeWordInLine(Start);
+}
+
+inline void TSQLTokenizer::TakeWordInLine(char16_t* Start)
+{
     FTokenPtr = Start;
     char16_t* p = Start + 1;
     while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
@@ -616,7 +621,7 @@ char16_t TSQLTokenizer::NextSignificantToken()
                           ((c == u'N' || c == u'x') && nextKnown && p[1] != u'\'' && p[1] != u'"');
         if (word) {
             ForgetKeptText();
-            TakeWord(p);
+            TakeWordInLine(p);
             // A word read on past the window's end is partly held text,
             // which TokenString joins.
             if (FPlainNext && FFindsKeptTexts && FTokenTexts != nullptr &&

@@ -207,6 +207,9 @@ private:
     // Takes the token of name characters that starts at Start, whose own
     // character was told apart already (a word start, or "@").
     void TakeWord(char16_t* Start);
+    // The same, always in line: NextSignificantToken takes nearly every
+    // word a reader gets this way.
+    [[gnu::always_inline]] void TakeWordInLine(char16_t* Start);
     // Takes the ASCII digits at Start as an integer token when what
     // follows them ends it plainly; false leaves them to the full scan.
     bool TakeInteger(char16_t* Start);
