@@ -223,8 +223,8 @@ bool SlotKeeps(const TTokenTextSlot& Slot, const char16_t* Text, qsizetype Size)
     return SameBytes<std::uint64_t>(kept + Size - 4, Text + Size - 4);
 }
 
-// The meetings in a row after which a text is kept, counted in the lowest
-// bits of its slot's Recent from 0 at the first.
+// The meeting in a row at which a text is kept; the meetings before it
+// are counted in the lowest bits of its slot's Recent, from 0 at the first.
 constexpr std::uint64_t MeetingBits = 3;
 constexpr std::uint64_t KeptAtMeeting = 4;
 
