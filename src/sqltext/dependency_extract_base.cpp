@@ -404,7 +404,8 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
         }
         Word = inner;
     }
-    const bool shared = FWords != nullptr && FReserved && FReserved->Identity() == FWordsTable;
+    // Only asked while a text is walked, for which WalkText found this.
+    const bool shared = FWordsShared;
     if (shared && !FWords->MayHold(Word)) {
         // A name: no keyword, in no list.
         if (TAsciiWordIndex::IsAscii(Word)) {

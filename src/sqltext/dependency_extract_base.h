@@ -443,6 +443,14 @@ private:
             Class = TTokenClass::tcWord;
             return true;
         }
+        if (!Quoted && !FWords->MayHold(word) && TAsciiWordIndex::IsAscii(word)) {
+            // A name, as nearly every other word is: no keyword, in no
+            // list, answered here without a call.
+            FWordInfo = TWordInfo{true, 0, -1};
+            Class = TTokenClass::tcWord;
+            Token = FLex->TokenTextInPlace();
+            return true;
+        }
         ClassifyWord(word, Quoted);
         if (!FWordInfo.Known) {
             return false;

@@ -20,11 +20,6 @@ char16_t LowerAscii(char16_t C)
 
 } // namespace
 
-bool TAsciiWordIndex::IsAscii(QStringView Word)
-{
-    return std::all_of(Word.begin(), Word.end(), [](QChar C) { return C.unicode() < 0x80; });
-}
-
 namespace {
 
 // Four characters in one word: each a 16-bit lane, the first the lowest.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,31 @@ public:
         return (FShapes[bit / 64] >> (bit % 64) & 1) != 0;
     }
 
-    static bool IsAscii(QStringView Word);
+    // Asked of nearly every name a reader meets: four characters at a
+    // time, the last four overlapping the ones before, so that a name is
+    // passed with a jump or two whatever its length.
+    static bool IsAscii(QStringView Word)
+    {
+        const char16_t* text = Word.utf16();
+        const qsizetype size = Word.size();
+        if (size < 4) {
+            char16_t any = 0;
+            for (qsizetype i = 0; i < size; ++i) {
+                any |= text[i];
+            }
+            return any < 0x80;
+        }
+        const auto load = [text](qsizetype At) {
+            std::uint64_t lanes = 0;
+            std::memcpy(&lanes, text + At, sizeof(lanes));
+            return lanes;
+        };
+        std::uint64_t any = load(size - 4);
+        for (qsizetype i = 0; i + 4 < size; i += 4) {
+            any |= load(i);
+        }
+        return (any & 0xFF80FF80FF80FF80ULL) == 0;
+    }
     // The hash the indexes use; Ascii false (and no hash) for a word with a
     // character outside ASCII.
     static size_t HashOf(QStringView Word, bool& Ascii);

@@ -223,6 +223,11 @@ bool SlotKeeps(const TTokenTextSlot& Slot, const char16_t* Text, qsizetype Size)
     return SameBytes<std::uint64_t>(kept + Size - 4, Text + Size - 4);
 }
 
+// The meeting in a row at which a text is kept; the meetings before it
+// are counted in the lowest bits of its slot's Recent, from 0 at the first.
+constexpr std::uint64_t MeetingBits = 3;
+constexpr std::uint64_t KeptAtMeeting = 4;
+
 // Slot is the slot of a kept text handed out, else nullptr. Probed is the
 // text's slot when it was looked for there already and not found, else
 // nullptr.
@@ -245,12 +250,18 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     }
     const std::uint64_t hash = HashOfText(text, size);
     std::uint64_t& recent = slot.Recent;
-    if (recent != hash) {
-        recent = hash;
-        // Should the text come again, the pool looks for it there: the
-        // look is started now, so that the pool's table, far larger than
-        // the nearest caches, has its place at hand by then.
-        TokenTextPool().PrepareToKeep(hash);
+    const std::uint64_t mark = hash & ~MeetingBits;
+    if ((recent & ~MeetingBits) != mark) {
+        recent = mark;
+        return Text.toString();
+    }
+    if ((recent & MeetingBits) + 2 < KeptAtMeeting) {
+        if ((++recent & MeetingBits) + 2 == KeptAtMeeting) {
+            // Should the text come once more, the pool looks for it there:
+            // the look is started now, so that the pool's table, far larger
+            // than the nearest caches, has its place at hand by then.
+            TokenTextPool().PrepareToKeep(hash);
+        }
         return Text.toString();
     }
     const char16_t* kept = TokenTextPool().Keep(Text, hash);
@@ -484,6 +495,11 @@ void TSQLTokenizer::TakeUntil(Pred Stop)
 
 inline void TSQLTokenizer::TakeWord(char16_t* Start)
 {
+    TakeWordInLine(Start);
+}
+
+inline void TSQLTokenizer::TakeWordInLine(char16_t* Start)
+{
     FTokenPtr = Start;
     char16_t* p = Start + 1;
     while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
@@ -605,7 +621,7 @@ char16_t TSQLTokenizer::NextSignificantToken()
                           ((c == u'N' || c == u'x') && nextKnown && p[1] != u'\'' && p[1] != u'"');
         if (word) {
             ForgetKeptText();
-            TakeWord(p);
+            TakeWordInLine(p);
             // A word read on past the window's end is partly held text,
             // which TokenString joins.
             if (FPlainNext && FFindsKeptTexts && FTokenTexts != nullptr &&

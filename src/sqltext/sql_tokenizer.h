@@ -20,11 +20,13 @@ struct alignas(32) TTokenTextSlot {
     const void* TagOwner = nullptr;
     qint32 Size = -1;
     quint32 Tag = 0;
-    // The hash of the last other text met here: a text is kept when it
-    // comes again, so that names met once (a script's thousands of table
-    // names) do not fill the kept texts. Two texts of one hash only make
-    // the second kept at once. In the slot, so that a text met first
-    // costs one look into the table, not two.
+    // The hash of the last other text met here, its two lowest bits how
+    // often it came since: a text is kept at its fourth meeting in a row,
+    // so that names met only a few times (a script's thousands of table
+    // names, each in a statement or two) neither fill the kept texts nor
+    // take their lock. Two texts of one hash only make the second kept
+    // sooner. In the slot, so that a text met first costs one look into
+    // the table, not two.
     std::uint64_t Recent = 0;
 };
 // A thread's table of slots, with what each slot met last.
@@ -205,6 +207,9 @@ private:
     // Takes the token of name characters that starts at Start, whose own
     // character was told apart already (a word start, or "@").
     void TakeWord(char16_t* Start);
+    // The same, always in line: NextSignificantToken takes nearly every
+    // word a reader gets this way.
+    [[gnu::always_inline]] void TakeWordInLine(char16_t* Start);
     // Takes the ASCII digits at Start as an integer token when what
     // follows them ends it plainly; false leaves them to the full scan.
     bool TakeInteger(char16_t* Start);

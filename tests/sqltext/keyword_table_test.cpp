@@ -108,6 +108,24 @@ TEST(AsciiWordIndex, MayHoldTellsOtherShapesApart)
     }
 }
 
+// Taken four characters at a time with overlapping ends: a character
+// outside ASCII is found at every place of words of every length, also
+// one with only its high byte or only bit 7 set.
+TEST(AsciiWordIndex, IsAsciiFindsAnyOtherCharacterAtEveryPlace)
+{
+    for (qsizetype size = 0; size <= 21; ++size) {
+        const QString ascii(size, QChar(u'\x7f'));
+        EXPECT_TRUE(TAsciiWordIndex::IsAscii(ascii)) << size;
+        for (qsizetype at = 0; at < size; ++at) {
+            for (const char16_t other : {u'\x80', u'\xe9', u'\u0100', u'\uff41'}) {
+                QString word = ascii;
+                word[at] = QChar(other);
+                EXPECT_FALSE(TAsciiWordIndex::IsAscii(word)) << size << " " << at << " " << int(other);
+            }
+        }
+    }
+}
+
 // Words are compared four characters at a time: only A to Z fold, also
 // next to the characters one bit away from them, and a character outside
 // ASCII anywhere leaves the word to the caller.

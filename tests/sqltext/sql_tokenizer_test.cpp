@@ -302,7 +302,8 @@ TEST(SqlTokenizer, TokenSymbolIsComparesWordsIgnoringCase)
 
 TEST(SqlTokenizer, TagOfARecurringTextComesBackForItsOwnerOnly)
 {
-    TStringStream stream(QStringView(u"tagged_name_x 'text' tagged_name_x 'text' tagged_name_x 'text' tagged_name_x"));
+    TStringStream stream(QStringView(
+        u"tagged_name_x 'text' tagged_name_x 'text' tagged_name_x 'text' tagged_name_x 'text' tagged_name_x"));
     TSQLTokenizer lex;
     lex.Initialize(&stream);
     const int owner = 0;
@@ -323,7 +324,46 @@ TEST(SqlTokenizer, TagOfARecurringTextComesBackForItsOwnerOnly)
             lex.SetTokenTag(&owner, 7);
         }
     }
-    EXPECT_TRUE(readBack) << "a name met again is kept, and its tag with it";
+    EXPECT_TRUE(readBack) << "a name met four times is kept, and its tag with it";
+}
+
+// A text is kept at its fourth meeting in a row at its place, so that the
+// names a script mentions only a few times are not kept; another text met
+// at that place in between starts the count anew.
+TEST(SqlTokenizer, ATextIsKeptFromItsFourthMeetingInARow)
+{
+    // Two names of one length whose characters differ only where their
+    // place is not worked out from, so that they share one; new ones at
+    // each run, as the thread's kept texts outlive a test.
+    static int run = 0;
+    const QString suffix = QString(QChar(u'a' + run / 26 % 26)) + QChar(u'a' + run % 26);
+    ++run;
+    const QString name = "kamxn" + suffix + "k";
+    const QString other = "kbmxn" + suffix + "k";
+    struct Meeting {
+        bool Other;
+        bool Kept;
+    };
+    const std::vector<Meeting> meetings = {
+        {false, false}, {false, false}, {false, false}, {true, false}, {false, false},
+        {false, false}, {false, false}, {false, true},  {false, true},
+    };
+    QString source;
+    for (const Meeting& meeting : meetings) {
+        source += (meeting.Other ? other : name) + u' ';
+    }
+    TStringStream stream(source);
+    TSQLTokenizer lex;
+    lex.Initialize(&stream);
+    const int owner = 0;
+    for (size_t i = 0; i < meetings.size(); ++i) {
+        ASSERT_EQ(lex.NextSignificantToken(), tkIdentifier);
+        ASSERT_EQ(lex.TokenString(), meetings[i].Other ? other : name);
+        // A tag stays with a kept text only.
+        lex.SetTokenTag(&owner, 5);
+        quint32 tag = 0;
+        EXPECT_EQ(lex.TokenTag(&owner, tag), meetings[i].Kept) << "meeting " << i + 1;
+    }
 }
 
 // A thread's tokenizers share its table of kept texts: another one taking
@@ -332,19 +372,21 @@ TEST(SqlTokenizer, TagOfARecurringTextComesBackForItsOwnerOnly)
 TEST(SqlTokenizer, AnotherTokenizerOfTheThreadLeavesATokenItsTextAndTag)
 {
     const int owner = 0;
-    TStringStream firstStream(QStringView(u"kept_name kept_name;"));
+    TStringStream firstStream(QStringView(u"kept_name kept_name kept_name kept_name;"));
     TSQLTokenizer first;
     first.Initialize(&firstStream);
-    first.NextSignificantToken();
-    first.TokenString();
+    for (int meeting = 1; meeting < 4; ++meeting) {
+        first.NextSignificantToken();
+        first.TokenString();
+    }
     ASSERT_EQ(first.NextSignificantToken(), tkIdentifier);
     ASSERT_EQ(first.TokenString(), "kept_name");
     first.SetTokenTag(&owner, 7);
     quint32 tag = 0;
-    ASSERT_TRUE(first.TokenTag(&owner, tag)) << "a name met again is kept";
+    ASSERT_TRUE(first.TokenTag(&owner, tag)) << "a name met four times is kept";
 
-    // Names of every length and letter, each met twice so that it is kept,
-    // take every slot over and are tagged by the same owner.
+    // Names of every length and letter, each met four times so that it is
+    // kept, take every slot over and are tagged by the same owner.
     QString others;
     quint32 seed = 1;
     for (int i = 0; i < 40000; ++i) {
@@ -353,7 +395,9 @@ TEST(SqlTokenizer, AnotherTokenizerOfTheThreadLeavesATokenItsTextAndTag)
             seed = seed * 1103515245u + 12345u;
             name += QChar(u'a' + (seed >> 16) % 26);
         }
-        others += name + u' ' + name + u' ';
+        for (int meeting = 0; meeting < 4; ++meeting) {
+            others += name + u' ';
+        }
     }
     TStringStream otherStream(others);
     TSQLTokenizer other;
@@ -378,7 +422,8 @@ TEST(SqlTokenizer, NamesSharingAPlaceKeepTheirOwnTextsAndTags)
     QString source;
     for (int round = 0; round < 3; ++round) {
         for (const QString& name : names) {
-            source += name + u' ' + name + u' ' + name + u' ';
+            // Four in a row, so that it is kept.
+            source += name + u' ' + name + u' ' + name + u' ' + name + u' ';
         }
         for (const QString& name : names) {
             source += name + u' ';
@@ -433,14 +478,14 @@ TEST(SqlTokenizer, TokenTextsOutliveTheTokenizer)
 }
 
 // Threads keep their texts in one pool: each thread gets the source's own
-// texts back, and a name that every thread met twice is kept once, the same
-// characters for all of them.
+// texts back, and a name that every thread met four times is kept once,
+// the same characters for all of them.
 TEST(SqlTokenizer, ThreadsShareTheTextsTheyKeep)
 {
     QString source;
     for (int i = 0; i < 3000; ++i) {
         const QString name = QStringLiteral("shared_name_%1").arg(i);
-        source += name + u' ' + name + u',';
+        source += name + u' ' + name + u' ' + name + u' ' + name + u',';
     }
     constexpr int Threads = 4;
     std::vector<std::vector<QString>> texts(Threads);
@@ -465,9 +510,10 @@ TEST(SqlTokenizer, ThreadsShareTheTextsTheyKeep)
         }
         ASSERT_EQ(joined, source);
     }
-    // Name, blank, name, comma: the second name of each pair is kept.
+    // Four names, each but the last followed by a blank, then a comma: the
+    // fourth name of each group is kept.
     int sharedNames = 0;
-    for (size_t i = 2; i < texts[0].size(); i += 4) {
+    for (size_t i = 6; i < texts[0].size(); i += 8) {
         const bool same = std::all_of(texts.begin(), texts.end(), [&](const std::vector<QString>& own) {
             return own[i].constData() == texts[0][i].constData();
         });
