@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -34,7 +35,9 @@ void KeepFirst(QHash<TKey, TItem*>& Map, const TKey& Key, TItem* Item)
 // same hash lies further along the probe, so the first filed is met first.
 class TBindingSlots {
 public:
-    explicit TBindingSlots(size_t Count) : FSlots(std::bit_ceil(std::max<size_t>(2 * Count, 2))) {}
+    // At most two thirds full, and never full: a probe always ends. Kept
+    // small, as the look-ups read it at random.
+    explicit TBindingSlots(size_t Count) : FSlots(std::bit_ceil(std::max<size_t>(Count + Count / 2, 2))) {}
 
     void File(size_t Hash, quint32 Tag, quint32 Place)
     {
@@ -128,15 +131,17 @@ public:
             return QStringView(filed.Chars, filed.NameSize) == Name &&
                    QStringView(filed.Chars + filed.NameSize, filed.OwnerSize) == Owner;
         });
-        return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
+        return place < 0 ? nullptr : FNames[static_cast<size_t>(place)].Table;
     }
 
 private:
-    // A table's name and, right after it, its owner, as copied into a block.
+    // A table's name and, right after it, its owner, as copied into a block,
+    // beside the table: a look-up reads one record.
     struct TFiledName {
         const char16_t* Chars = nullptr;
-        qsizetype NameSize = 0;
-        qsizetype OwnerSize = 0;
+        TBaseTable* Table = nullptr;
+        quint32 NameSize = 0;
+        quint32 OwnerSize = 0;
     };
 
     void FileIDs()
@@ -164,10 +169,14 @@ private:
             }
             const QString name = FTables[i]->Name();
             const QString owner = FTables[i]->Owner();
+            if (name.size() > MaxNameSize || owner.size() > MaxNameSize) {
+                throw std::runtime_error("a table name or owner is too long to bind keys by");
+            }
             char16_t* chars = Room(name.size() + owner.size());
             std::copy_n(reinterpret_cast<const char16_t*>(name.constData()), name.size(), chars);
             std::copy_n(reinterpret_cast<const char16_t*>(owner.constData()), owner.size(), chars + name.size());
-            FNames.push_back({chars, name.size(), owner.size()});
+            FNames.push_back(
+                {chars, FTables[i], static_cast<quint32>(name.size()), static_cast<quint32>(owner.size())});
             hashes[i % Ahead] = NameHash(name, owner);
             FByName->Prefetch(hashes[i % Ahead]);
         }
@@ -195,6 +204,7 @@ private:
     }
 
     static constexpr qsizetype BlockChars = 16 * 1024;
+    static constexpr qsizetype MaxNameSize = std::numeric_limits<quint32>::max();
 
     const std::vector<TBaseTable*>& FTables;
     std::optional<TBindingSlots> FByID;
