@@ -65,6 +65,12 @@ public:
         return -1;
     }
 
+    // The first place filed under Hash and Tag, unchecked; -1.
+    qint64 FirstTagged(size_t Hash, quint32 Tag) const
+    {
+        return Find(Hash, Tag, [](quint32) { return true; });
+    }
+
 private:
     struct TSlot {
         quint32 Tag = 0;
@@ -113,6 +119,17 @@ public:
             FileNames();
         }
         FByName->Prefetch(Hash);
+    }
+
+    // Once a prepared slot has been read: starts reading the filed name it
+    // leads to, which the find by name compares next. (A find by ID is done
+    // at its slot.)
+    void PrepareFiledName(size_t Hash) const
+    {
+        const qint64 place = FByName->FirstTagged(Hash, static_cast<quint32>(Hash));
+        if (place >= 0) {
+            __builtin_prefetch(&FNames[static_cast<size_t>(place)]);
+        }
     }
 
     // The table of ID, whose IDHash is Hash, after PrepareID.
@@ -243,9 +260,15 @@ public:
         }
     }
 
-    // Binds the keys of the group so far.
+    // Binds the keys of the group so far: the slots of the keys by name, by
+    // now read, start the reads of their filed names before any key is found.
     void Bind()
     {
+        for (size_t i = 0; i < FFilled; ++i) {
+            if (FGroup[i].ByName) {
+                FTargets.PrepareFiledName(FGroup[i].Hash);
+            }
+        }
         for (size_t i = 0; i < FFilled; ++i) {
             const TPending& pending = FGroup[i];
             TForeignKey& key = *pending.Key;
