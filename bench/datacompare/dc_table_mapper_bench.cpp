@@ -43,7 +43,9 @@ namespace {
 
 constexpr int ColumnsPerTable = 20;
 constexpr double AllowedRatio = 2.2;
-constexpr int Runs = 3;
+// Each size is timed this often, the two alternating, and its best time
+// counts: a run that another process disturbs rarely spoils all five.
+constexpr int Runs = 5;
 
 std::unique_ptr<TBaseSchema> GeneratedSchema(int Tables)
 {
