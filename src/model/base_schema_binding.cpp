@@ -136,7 +136,7 @@ public:
     TBaseTable* ByID(int ID, size_t Hash) const
     {
         // The tag is the whole ID: a matching tag is the table.
-        const qint64 place = FByID->Find(Hash, static_cast<quint32>(ID), [](quint32) { return true; });
+        const qint64 place = FByID->FirstTagged(Hash, static_cast<quint32>(ID));
         return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
     }
 
