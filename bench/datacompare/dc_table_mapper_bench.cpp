@@ -4,12 +4,15 @@
 // alternating so that both see the same state of the machine. Twice the
 // tables may take at most 2.2 times the processor time (best of the runs of
 // each); a look-up that scans the schema or the unmapped list per table
-// makes it take about four times.
+// makes it take about four times. Both sizes map in memory the process
+// already holds (see bench_heap.h), and the page faults of each are
+// printed beside the times.
 //
 //   dc_table_mapper_bench [--tables N]   (N defaults to 5,000)
 
 #include "bench_clock.h"
 #include "bench_goal.h"
+#include "bench_heap.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "datacompare/datacompare_layer_classes.h"
@@ -40,7 +43,9 @@ namespace {
 
 constexpr int ColumnsPerTable = 20;
 constexpr double AllowedRatio = 2.2;
-constexpr int Runs = 3;
+// Each size is timed this often, the two alternating, and its best time
+// counts: a run that another process disturbs rarely spoils all five.
+constexpr int Runs = 5;
 
 std::unique_ptr<TBaseSchema> GeneratedSchema(int Tables)
 {
@@ -70,9 +75,14 @@ std::unique_ptr<TBaseSchema> GeneratedSchema(int Tables)
     return schema;
 }
 
-// Processor seconds of this thread for one Map of two schemas of Tables
-// tables.
-double TimeMap(int Tables)
+// The processor time of one Map and the page faults it took.
+struct TMapCost {
+    double Seconds = 0;
+    long Faults = 0;
+};
+
+// One Map of two schemas of Tables tables.
+TMapCost TimeMap(int Tables)
 {
     TDataCompareProject project;
     auto options = std::make_unique<TOptions>();
@@ -81,15 +91,17 @@ double TimeMap(int Tables)
     project.SetSourceDataSchema(GeneratedSchema(Tables));
     project.SetTargetDataSchema(GeneratedSchema(Tables));
     TDC_DataMapper mapper(&project);
+    const long faults = BenchThreadFaults();
     const double start = BenchThreadSeconds();
     if (!mapper.Map(true)) {
         throw std::runtime_error("Map failed");
     }
     const double seconds = BenchThreadSeconds() - start;
+    const long mapFaults = BenchThreadFaults() - faults;
     if (project.MappedTables()->Count() != Tables) {
         throw std::runtime_error("not every table was paired");
     }
-    return seconds;
+    return {seconds, mapFaults};
 }
 
 } // namespace
@@ -111,18 +123,30 @@ int main(int argc, char** argv)
         const qsizetype TablesAt = Args.indexOf(QStringLiteral("--tables"));
         const int Tables =
             std::max(100, TablesAt > 0 && TablesAt + 1 < Args.size() ? Args[TablesAt + 1].toInt() : 5000);
+        const TBenchKeepFreedMemory keepFreedMemory;
+        // Untimed: grows the heap to what the larger size takes, so that no
+        // timed run of either size is the first to take the memory.
+        TimeMap(2 * Tables);
         double single = 0;
         double twice = 0;
+        long singleFaults = 0;
+        long twiceFaults = 0;
         for (int run = 0; run < Runs; ++run) {
-            const double singleRun = TimeMap(Tables);
-            const double twiceRun = TimeMap(2 * Tables);
-            single = run == 0 ? singleRun : std::min(single, singleRun);
-            twice = run == 0 ? twiceRun : std::min(twice, twiceRun);
+            const TMapCost singleRun = TimeMap(Tables);
+            const TMapCost twiceRun = TimeMap(2 * Tables);
+            single = run == 0 ? singleRun.Seconds : std::min(single, singleRun.Seconds);
+            twice = run == 0 ? twiceRun.Seconds : std::min(twice, twiceRun.Seconds);
+            singleFaults += singleRun.Faults;
+            twiceFaults += twiceRun.Faults;
         }
         const double ratio = BenchRatio(twice, single);
         std::printf("dc_table_mapper_bench: Map of %d tables %.3f s, of %d tables %.3f s (processor time), best of "
                     "%d runs\n",
                     Tables, single, 2 * Tables, twice, Runs);
+        // A larger size that pays fresh pages where a smaller one reuses
+        // memory the allocator kept shows here, beside its time.
+        std::printf("dc_table_mapper_bench: page faults per Map: %ld at %d tables, %ld at %d\n", singleFaults / Runs,
+                    Tables, twiceFaults / Runs, 2 * Tables);
         PrintRatioGoal("table mapper: " + std::to_string(2 * Tables) + " tables at most 2.2x the time of " +
                            std::to_string(Tables),
                        ratio, AllowedRatio);

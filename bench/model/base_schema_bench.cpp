@@ -4,6 +4,7 @@
 
 #include "bench_clock.h"
 #include "bench_goal.h"
+#include "bench_heap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,9 +79,12 @@ TBindCost CostToBind(TBaseSchema& Schema)
 
 // Twice the keys take at most 2.2 times as long: the two sizes alternate in
 // each iteration, so both see the same state of the machine, and the goal
-// compares their best times, in the thread's processor time.
+// compares their best times, in the thread's processor time. Both sizes bind
+// in memory the process already holds (see bench_heap.h): the binding's own
+// blocks otherwise came back as fresh pages at one size and not the other.
 void BM_SetFKGrowth(benchmark::State& State)
 {
+    const TBenchKeepFreedMemory keepFreedMemory;
     const bool byName = State.range(0) != 0;
     constexpr int Tables = 10000;
     TBaseSchema single;

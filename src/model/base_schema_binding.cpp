@@ -9,7 +9,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -33,7 +35,9 @@ void KeepFirst(QHash<TKey, TItem*>& Map, const TKey& Key, TItem* Item)
 // same hash lies further along the probe, so the first filed is met first.
 class TBindingSlots {
 public:
-    explicit TBindingSlots(size_t Count) : FSlots(std::bit_ceil(std::max<size_t>(2 * Count, 2))) {}
+    // At most two thirds full, and never full: a probe always ends. Kept
+    // small, as the look-ups read it at random.
+    explicit TBindingSlots(size_t Count) : FSlots(std::bit_ceil(std::max<size_t>(Count + Count / 2, 2))) {}
 
     void File(size_t Hash, quint32 Tag, quint32 Place)
     {
@@ -43,6 +47,10 @@ public:
         }
         FSlots[at] = TSlot{Tag, Place + 1};
     }
+
+    // Starts reading the slot where Hash is filed or looked up, so that a
+    // group's misses overlap instead of following one another.
+    void Prefetch(size_t Hash) const { __builtin_prefetch(&FSlots[Hash & Mask()]); }
 
     // The first place filed under Hash and Tag that Matches accepts; -1.
     template <class TMatches>
@@ -55,6 +63,12 @@ public:
             }
         }
         return -1;
+    }
+
+    // The first place filed under Hash and Tag, unchecked; -1.
+    qint64 FirstTagged(size_t Hash, quint32 Tag) const
+    {
+        return Find(Hash, Tag, [](quint32) { return true; });
     }
 
 private:
@@ -77,65 +91,120 @@ size_t BindingIDHash(int ID)
 // first table of each, as a scan from the top would find it. Each look-up is
 // made on its first use, so that binding costs the same per key at any
 // schema size and a schema whose keys all carry IDs never hashes a name.
+// A look-up is asked for in two steps: Prepare starts reading the slot a
+// hash leads to, and the find then reads it; a caller that prepares a group
+// of look-ups before finding them has their misses overlap.
 class TBindingTargets {
 public:
     explicit TBindingTargets(const std::vector<TBaseTable*>& Tables) : FTables(Tables) {}
 
-    TBaseTable* ByID(int ID)
+    static size_t IDHash(int ID) { return BindingIDHash(ID); }
+    static size_t NameHash(QStringView Name, QStringView Owner) { return qHashMulti(0, Name, Owner); }
+
+    // Whether the look-up by name (or by ID) is made: making it reads every
+    // table's name and owner (or ID), and reading an owner may fail.
+    bool Made(bool ByName) const { return ByName ? FByName.has_value() : FByID.has_value(); }
+
+    void PrepareID(size_t Hash)
     {
         if (!FByID) {
-            FByID.emplace(FTables.size());
-            for (size_t i = 0; i < FTables.size(); ++i) {
-                const int tableID = FTables[i]->ID();
-                FByID->File(BindingIDHash(tableID), static_cast<quint32>(tableID), static_cast<quint32>(i));
-            }
+            FileIDs();
         }
-        // The tag is the whole ID: a matching tag is the table.
-        const qint64 place = FByID->Find(BindingIDHash(ID), static_cast<quint32>(ID), [](quint32) { return true; });
-        return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
+        FByID->Prefetch(Hash);
     }
 
-    TBaseTable* ByName(const QString& Name, const QString& Owner)
+    void PrepareName(size_t Hash)
     {
         if (!FByName) {
             FileNames();
         }
-        const size_t hash = BindingNameHash(Name, Owner);
-        const qint64 place = FByName->Find(hash, static_cast<quint32>(hash), [&](quint32 Place) {
+        FByName->Prefetch(Hash);
+    }
+
+    // Once a prepared slot has been read: starts reading the filed name it
+    // leads to, which the find by name compares next. (A find by ID is done
+    // at its slot.)
+    void PrepareFiledName(size_t Hash) const
+    {
+        const qint64 place = FByName->FirstTagged(Hash, static_cast<quint32>(Hash));
+        if (place >= 0) {
+            __builtin_prefetch(&FNames[static_cast<size_t>(place)]);
+        }
+    }
+
+    // The table of ID, whose IDHash is Hash, after PrepareID.
+    TBaseTable* ByID(int ID, size_t Hash) const
+    {
+        // The tag is the whole ID: a matching tag is the table.
+        const qint64 place = FByID->FirstTagged(Hash, static_cast<quint32>(ID));
+        return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
+    }
+
+    // The table of Name and Owner, whose NameHash is Hash, after PrepareName.
+    TBaseTable* ByName(const QString& Name, const QString& Owner, size_t Hash) const
+    {
+        const qint64 place = FByName->Find(Hash, static_cast<quint32>(Hash), [&](quint32 Place) {
             const TFiledName& filed = FNames[Place];
             return QStringView(filed.Chars, filed.NameSize) == Name &&
                    QStringView(filed.Chars + filed.NameSize, filed.OwnerSize) == Owner;
         });
-        return place < 0 ? nullptr : FTables[static_cast<size_t>(place)];
+        return place < 0 ? nullptr : FNames[static_cast<size_t>(place)].Table;
     }
 
 private:
-    // A table's name and, right after it, its owner, as copied into a block.
+    // A table's name and, right after it, its owner, as copied into a block,
+    // beside the table: a look-up reads one record.
     struct TFiledName {
         const char16_t* Chars = nullptr;
-        qsizetype NameSize = 0;
-        qsizetype OwnerSize = 0;
+        TBaseTable* Table = nullptr;
+        quint32 NameSize = 0;
+        quint32 OwnerSize = 0;
     };
 
-    static size_t BindingNameHash(QStringView Name, QStringView Owner) { return qHashMulti(0, Name, Owner); }
+    void FileIDs()
+    {
+        FByID.emplace(FTables.size());
+        for (size_t i = 0; i < FTables.size(); ++i) {
+            const int tableID = FTables[i]->ID();
+            FByID->File(BindingIDHash(tableID), static_cast<quint32>(tableID), static_cast<quint32>(i));
+        }
+    }
 
     // The names are copied into blocks as they are filed, so that a look-up
     // compares characters that lie together instead of following each
-    // table's strings through the heap.
+    // table's strings through the heap. Each table's slot is filed a few
+    // tables after its name was hashed, with its read started meanwhile.
     void FileNames()
     {
         FByName.emplace(FTables.size());
         FNames.reserve(FTables.size());
+        constexpr size_t Ahead = 8;
+        std::array<size_t, Ahead> hashes{};
         for (size_t i = 0; i < FTables.size(); ++i) {
+            if (i >= Ahead) {
+                FileName(i - Ahead, hashes[i % Ahead]);
+            }
             const QString name = FTables[i]->Name();
             const QString owner = FTables[i]->Owner();
+            if (name.size() > MaxNameSize || owner.size() > MaxNameSize) {
+                throw std::runtime_error("a table name or owner is too long to bind keys by");
+            }
             char16_t* chars = Room(name.size() + owner.size());
             std::copy_n(reinterpret_cast<const char16_t*>(name.constData()), name.size(), chars);
             std::copy_n(reinterpret_cast<const char16_t*>(owner.constData()), owner.size(), chars + name.size());
-            FNames.push_back({chars, name.size(), owner.size()});
-            const size_t hash = BindingNameHash(name, owner);
-            FByName->File(hash, static_cast<quint32>(hash), static_cast<quint32>(i));
+            FNames.push_back(
+                {chars, FTables[i], static_cast<quint32>(name.size()), static_cast<quint32>(owner.size())});
+            hashes[i % Ahead] = NameHash(name, owner);
+            FByName->Prefetch(hashes[i % Ahead]);
         }
+        for (size_t i = FTables.size() > Ahead ? FTables.size() - Ahead : 0; i < FTables.size(); ++i) {
+            FileName(i, hashes[i % Ahead]);
+        }
+    }
+
+    void FileName(size_t Place, size_t Hash)
+    {
+        FByName->File(Hash, static_cast<quint32>(Hash), static_cast<quint32>(Place));
     }
 
     // Room for Count characters in the last block, or in a new one.
@@ -152,6 +221,7 @@ private:
     }
 
     static constexpr qsizetype BlockChars = 16 * 1024;
+    static constexpr qsizetype MaxNameSize = std::numeric_limits<quint32>::max();
 
     const std::vector<TBaseTable*>& FTables;
     std::optional<TBindingSlots> FByID;
@@ -160,6 +230,65 @@ private:
     std::vector<std::unique_ptr<char16_t[]>> FBlocks;
     qsizetype FBlockSize = 0;
     qsizetype FBlockUsed = 0;
+};
+
+// Keys waiting for their tables: a group's look-ups are prepared as the keys
+// are read and found together once the group is full.
+class TPendingKeys {
+public:
+    explicit TPendingKeys(TBindingTargets& Targets) : FTargets(Targets) {}
+
+    void Add(TForeignKey* Key)
+    {
+        // Keys loaded by names (as Oracle's are) carry no table ID.
+        const bool byName = !Key->RefConstraintName.isEmpty();
+        const size_t hash = byName ? TBindingTargets::NameHash(Key->RefTableName, Key->RefTableOwner)
+                                   : TBindingTargets::IDHash(Key->RefTableID);
+        if (!FTargets.Made(byName)) {
+            // Should making the look-up fail, the keys read before it stay
+            // bound, as they were when each key was bound as it was read.
+            Bind();
+        }
+        if (byName) {
+            FTargets.PrepareName(hash);
+        } else {
+            FTargets.PrepareID(hash);
+        }
+        FGroup[FFilled++] = {Key, hash, byName};
+        if (FFilled == GroupSize) {
+            Bind();
+        }
+    }
+
+    // Binds the keys of the group so far: the slots of the keys by name, by
+    // now read, start the reads of their filed names before any key is found.
+    void Bind()
+    {
+        for (size_t i = 0; i < FFilled; ++i) {
+            if (FGroup[i].ByName) {
+                FTargets.PrepareFiledName(FGroup[i].Hash);
+            }
+        }
+        for (size_t i = 0; i < FFilled; ++i) {
+            const TPending& pending = FGroup[i];
+            TForeignKey& key = *pending.Key;
+            key.RefTable = pending.ByName ? FTargets.ByName(key.RefTableName, key.RefTableOwner, pending.Hash)
+                                          : FTargets.ByID(key.RefTableID, pending.Hash);
+        }
+        FFilled = 0;
+    }
+
+private:
+    struct TPending {
+        TForeignKey* Key = nullptr;
+        size_t Hash = 0;
+        bool ByName = false;
+    };
+    static constexpr size_t GroupSize = 16;
+
+    TBindingTargets& FTargets;
+    std::array<TPending, GroupSize> FGroup{};
+    size_t FFilled = 0;
 };
 
 } // namespace
@@ -191,17 +320,16 @@ void TBaseSchema::BindForeignKeys()
         }
     }
     TBindingTargets targets(schemaTables);
+    TPendingKeys pending(targets);
     for (const TBaseTable* table : schemaTables) {
         const TBaseList& keys = *table->ForeignKeys();
         for (int k = 0; k < keys.Count(); ++k) {
             if (auto* key = keys.ItemAs<TForeignKey>(k)) {
-                // Keys loaded by names (as Oracle's are) carry no table ID.
-                key->RefTable = key->RefConstraintName.isEmpty()
-                    ? targets.ByID(key->RefTableID)
-                    : targets.ByName(key->RefTableName, key->RefTableOwner);
+                pending.Add(key);
             }
         }
     }
+    pending.Bind();
 }
 
 bool TBaseSchema::AssignUDTToObjects(bool KeepUDT)

@@ -282,6 +282,29 @@ TYPED_TEST(FailingBindingTest, AFailedBindingLeavesAnAlertNamingTheError)
     EXPECT_TRUE(alert.contains(QStringLiteral("type 257 is damaged"))) << alert.toStdString();
 }
 
+TEST_F(SchemaBindingTest, KeysReadBeforeAnUnreadableOwnerStayBound)
+{
+    // Keys are looked up in groups; the table names are filed at the first
+    // key by name, and an owner that cannot be read stops the binding there.
+    TBaseTable* orders = AddTable("Orders", "dbo", 1);
+    TBaseTable* lines = AddTable("Lines", "dbo", 2);
+    lines->OnWantOwner = [](TPersistent*, QString&, bool) { throw std::runtime_error("owner map unreadable"); };
+    std::vector<TForeignKey*> byID;
+    for (int i = 0; i < 5; ++i) {
+        byID.push_back(AddKeyByID(orders, 2 - i % 2));
+    }
+    TForeignKey* byName = AddKeyByName(lines, "Orders", "dbo");
+
+    FSchema.SetFK(nullptr);
+    for (size_t i = 0; i < byID.size(); ++i) {
+        EXPECT_EQ(byID[i]->RefTable, i % 2 == 0 ? lines : orders) << "key " << i;
+    }
+    EXPECT_EQ(byName->RefTable, nullptr);
+    ASSERT_EQ(FSchema.SchemaAlerts()->Count(), 1);
+    const QString alert = FSchema.SchemaAlerts()->Items(0)->Msg;
+    EXPECT_TRUE(alert.contains(QStringLiteral("owner map unreadable"))) << alert.toStdString();
+}
+
 TEST_F(SchemaBindingTest, ASearchThatFailsSurfacesWithAnAlertInsteadOfAnsweringNotFound)
 {
     AddTable("Orders", "dbo", 1);
