@@ -170,7 +170,7 @@ void BM_GoMakeScriptsGrowth(benchmark::State& State)
                        std::to_string(count),
                    bestTwice, bestSingle, 2.2);
 }
-BENCHMARK(BM_GoMakeScriptsGrowth)->Arg(8000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoMakeScriptsGrowth)->Arg(8000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
