@@ -4,10 +4,22 @@
 
 #include <QTime>
 
+#include <cstring>
+
 namespace {
 
 constexpr qint64 MSecsPerDay = 86400000;
 constexpr qint64 EpochDay = CivilDays(1970, 1, 1);
+
+// The last date text a thread counted and its day: rows in key order often
+// share their day, which is then not counted again.
+struct DayMemo {
+    char Text[10] = {};
+    qint64 Days = 0;
+    bool Known = false;
+};
+
+thread_local DayMemo LastDay;
 
 // Digits of a fixed-width field, or -1 when one is not a digit.
 int Digits(const char* Text, int Count)
@@ -59,20 +71,26 @@ QDateTime RawDateTime(const char* Text, qsizetype Length)
     // The server's own form of a calendar day and a time of day is counted
     // into milliseconds directly: a QDate, a QTime and their joining cost
     // several times as much, per row and field.
-    if (Length >= 19 && Text[4] == '-' && Text[7] == '-' && Text[10] == ' ' && Text[13] == ':' && Text[16] == ':') {
+    if (Length < 19 || Text[4] != '-' || Text[7] != '-' || Text[10] != ' ' || Text[13] != ':' || Text[16] != ':')
+        return GeneralDateTime(Text, Length);
+    DayMemo& Memo = LastDay;
+    if (!Memo.Known || std::memcmp(Text, Memo.Text, sizeof Memo.Text) != 0) {
         const int Year = Digits(Text, 4);
         const int Month = Digits(Text + 5, 2);
         const int Day = Digits(Text + 8, 2);
-        const int Hour = Digits(Text + 11, 2);
-        const int Minute = Digits(Text + 14, 2);
-        const int Second = Digits(Text + 17, 2);
-        const int Milliseconds = FractionMilliseconds(Text, Length);
-        if (IsCivilDate(Year, Month, Day) && Hour >= 0 && Hour < 24 && Minute >= 0 && Minute < 60 && Second >= 0
-            && Second < 60 && Milliseconds >= 0 && Milliseconds < 1000) {
-            const qint64 MSecs = (CivilDays(Year, Month, Day) - EpochDay) * MSecsPerDay
-                + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000) + Milliseconds;
-            return QDateTime::fromMSecsSinceEpoch(MSecs, Qt::UTC);
-        }
+        if (!IsCivilDate(Year, Month, Day))
+            return GeneralDateTime(Text, Length);
+        std::memcpy(Memo.Text, Text, sizeof Memo.Text);
+        Memo.Days = CivilDays(Year, Month, Day) - EpochDay;
+        Memo.Known = true;
     }
-    return GeneralDateTime(Text, Length);
+    const int Hour = Digits(Text + 11, 2);
+    const int Minute = Digits(Text + 14, 2);
+    const int Second = Digits(Text + 17, 2);
+    const int Milliseconds = FractionMilliseconds(Text, Length);
+    if (Hour < 0 || Hour > 23 || Minute < 0 || Minute > 59 || Second < 0 || Second > 59 || Milliseconds < 0
+        || Milliseconds > 999)
+        return GeneralDateTime(Text, Length);
+    const qint64 MSecs = Memo.Days * MSecsPerDay + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000) + Milliseconds;
+    return QDateTime::fromMSecsSinceEpoch(MSecs, Qt::UTC);
 }
