@@ -660,9 +660,17 @@ bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, TDay
     }
 }
 
-bool TMySQLDataReader::FillRecCellRaw(int Index, TZarvoData& Cell, QByteArrayView Raw)
+int TMySQLDataReader::FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count)
 {
-    return FillFromRaw(Cell, FPlans[static_cast<size_t>(Index)], FDayMemos[static_cast<size_t>(Index)], Raw);
+    for (; Index < Count; ++Index) {
+        const size_t At = static_cast<size_t>(Index);
+        TZarvoData& Cell = FRecData[At];
+        if (Row[Index].isNull())
+            Cell.SetNull();
+        else if (!FillFromRaw(Cell, FPlans[At], FDayMemos[At], Row[Index]))
+            break;
+    }
+    return Index;
 }
 
 void TMySQLDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)

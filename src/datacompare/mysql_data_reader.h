@@ -70,7 +70,7 @@ public:
 private:
     bool IgnoreKeyCase() const;
     void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
-    bool FillRecCellRaw(int Index, TZarvoData& Cell, QByteArrayView Raw) override;
+    int FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
     // The cell straight from the bytes the server sent, without a value
     // object in between; false when this kind is read from the field.
