@@ -176,26 +176,25 @@ qint64 TBaseDataReader::FillRecData()
         // A driver that hands the whole row's bytes out at once saves a
         // field look-up and its checks per value; a cell the reader does not
         // take from the bytes is still read through its field.
-        const bool Raw = FQ->RawRow(FRawRow);
-        for (; I < Count; ++I) {
-            TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
-            // An empty text is stored as read: the comparison alone matches
-            // it to NULL when asked to, and a script writes it as it is.
-            if (Raw) {
-                const QByteArrayView Bytes = FRawRow[static_cast<size_t>(I)];
-                if (Bytes.isNull())
-                    Cell.SetNull();
-                else if (!FillRecCellRaw(I, Cell, Bytes))
-                    FillRecCell(I, Cell, FQ->Field(I));
-            } else {
+        // An empty text is stored as read: the comparison alone matches it
+        // to NULL when asked to, and a script writes it as it is.
+        if (FQ->RawRow(FRawRow)) {
+            while ((I = FillRecCellsRaw(FRawRow.data(), I, Count)) < Count) {
+                FillRecCell(I, FRecData[static_cast<size_t>(I)], FQ->Field(I));
+                ++I;
+            }
+        } else {
+            for (; I < Count; ++I) {
+                TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
                 const DbField Field = FQ->Field(I);
                 if (Field.IsNull())
                     Cell.SetNull();
                 else
                     FillRecCell(I, Cell, Field);
             }
-            Length += Cell.CellLength();
         }
+        for (const TZarvoData& Cell : FRecData)
+            Length += Cell.CellLength();
     } catch (const ESqlqrxError& E) {
         // A value that cannot be read would be compared as something it is
         // not: the table stops here.
@@ -211,9 +210,11 @@ qint64 TBaseDataReader::FillRecData()
 
 void TBaseDataReader::FillRecCell(int /*Index*/, TZarvoData& /*Cell*/, const DbField& /*Field*/) {}
 
-bool TBaseDataReader::FillRecCellRaw(int /*Index*/, TZarvoData& /*Cell*/, QByteArrayView /*Raw*/)
+int TBaseDataReader::FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count)
 {
-    return false;
+    for (; Index < Count && Row[Index].isNull(); ++Index)
+        FRecData[static_cast<size_t>(Index)].SetNull();
+    return Index;
 }
 
 void TBaseDataReader::ClearData()

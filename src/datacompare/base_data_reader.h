@@ -127,11 +127,12 @@ protected:
     // Fills one cell from a field that is not NULL; a value it cannot read
     // raises. The base reads nothing.
     virtual void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field);
-    // Fills one cell from the bytes the server sent for a field that is not
-    // NULL, where the driver hands a row's bytes out at once (a streamed
-    // MariaDB result); false leaves the cell to FillRecCell. The base takes
-    // none.
-    virtual bool FillRecCellRaw(int Index, TZarvoData& Cell, QByteArrayView Raw);
+    // Fills the cells from Index on from the bytes the server sent for the
+    // row (a null view for NULL), where the driver hands a row's bytes out
+    // at once (a streamed MariaDB result): one call a row. Stops at the
+    // first cell it leaves to FillRecCell and returns its index (Count when
+    // it filled them all). The base takes only the NULLs.
+    virtual int FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count);
     // The side's own table name, for the alerts.
     QString SideTableName() const;
     QString SideOwner() const;

@@ -1,5 +1,6 @@
 #include "datacompare/mysql_data_reader.h"
 
+#include "core/civil_date.h"
 #include "core/format_invariant.h"
 #include "core/name_quoting.h"
 #include "core/sql_literals.h"
@@ -19,6 +20,11 @@
 #include <QtEndian>
 
 #include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -114,6 +120,32 @@ QByteArrayView TrimRight(QByteArrayView Raw)
     return Raw.first(End);
 }
 
+// Widens ASCII bytes into UTF-16 little-endian code units at Out, as far
+// as the bytes are ASCII; the count of bytes widened (all of them for an
+// ASCII text). Sixteen at a time where the processor has SSE2.
+qsizetype WidenAscii(const char* Bytes, qsizetype Size, char* Out)
+{
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    const __m128i Zero = _mm_setzero_si128();
+    for (; I + 16 <= Size; I += 16) {
+        const __m128i Chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I));
+        if (_mm_movemask_epi8(Chunk) != 0)
+            return I;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * I), _mm_unpacklo_epi8(Chunk, Zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * I + 16), _mm_unpackhi_epi8(Chunk, Zero));
+    }
+#endif
+    for (; I < Size; ++I) {
+        const char Byte = Bytes[I];
+        if (static_cast<unsigned char>(Byte) >= 0x80)
+            return I;
+        Out[2 * I] = Byte;
+        Out[2 * I + 1] = 0;
+    }
+    return I;
+}
+
 // A UTF-8 text as the UTF-16 cell the engine compares; ASCII, the usual
 // text, is widened in place in one pass, which gives way to a full
 // conversion when a byte turns out to start a longer character.
@@ -122,14 +154,7 @@ void SetUtf8Text(TZarvoData& Cell, QByteArrayView Raw)
     const qint32 Size = static_cast<qint32>(Raw.size() * 2);
     Cell.Reserve(Size);
     char* Out = Cell.Value();
-    unsigned char Seen = 0;
-    for (qsizetype I = 0; I < Raw.size(); ++I) {
-        const char Byte = Raw[I];
-        Seen |= static_cast<unsigned char>(Byte);
-        Out[2 * I] = Byte;
-        Out[2 * I + 1] = 0;
-    }
-    if (Seen >= 0x80) {
+    if (WidenAscii(Raw.data(), Raw.size(), Out) < Raw.size()) {
         SetUtf16(Cell, QString::fromUtf8(Raw));
         return;
     }
@@ -165,53 +190,41 @@ bool Digits(QByteArrayView Raw, qsizetype From, qsizetype Count, int& Value)
     return true;
 }
 
-// The day number of a day of the proleptic Gregorian calendar (as QDate
-// counts), counted without a calendar object: the row loop converts a date
-// per row and field.
-constexpr qint64 CivilDays(int Year, int Month, int Day)
-{
-    // Years start in March, so that the leap day ends one.
-    const int Y = Month <= 2 ? Year - 1 : Year;
-    const int Era = (Y >= 0 ? Y : Y - 399) / 400;
-    const int YearOfEra = Y - Era * 400;
-    const int DayOfYear = (153 * (Month > 2 ? Month - 3 : Month + 9) + 2) / 5 + Day - 1;
-    const int DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
-    return qint64(Era) * 146097 + DayOfEra;
-}
-
 constexpr qint64 FirstCivilDay = CivilDays(1, 1, 1);
 
-bool IsLeapYear(int Year)
-{
-    return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
-}
-
 // "yyyy-mm-dd" of a real calendar day as its day number; an invalid date
-// (a zero date) is left to the field, which names it in its error.
-bool ParseRawDate(QByteArrayView Raw, qint64& Days)
+// (a zero date) is left to the field, which names it in its error. The
+// memo keeps the last day read.
+bool ParseRawDate(QByteArrayView Raw, TMySQLDataReader::TDayMemo& Memo, qint64& Days)
 {
-    static constexpr int MonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    constexpr size_t DateSize = sizeof Memo.Text;
+    if (Memo.Known && Raw.size() >= qsizetype(DateSize) && std::memcmp(Raw.data(), Memo.Text, DateSize) == 0) {
+        Days = Memo.Days;
+        return true;
+    }
     int Year = 0;
     int Month = 0;
     int Day = 0;
     if (Raw.size() < 10 || Raw[4] != '-' || Raw[7] != '-' || !Digits(Raw, 0, 4, Year) || !Digits(Raw, 5, 2, Month)
         || !Digits(Raw, 8, 2, Day))
         return false;
-    if (Year < 1 || Month < 1 || Month > 12 || Day < 1
-        || Day > MonthDays[Month - 1] + (Month == 2 && IsLeapYear(Year) ? 1 : 0))
+    if (!IsCivilDate(Year, Month, Day))
         return false;
     Days = CivilDays(Year, Month, Day) - FirstCivilDay + 1;
+    std::memcpy(Memo.Text, Raw.data(), DateSize);
+    Memo.Days = Days;
+    Memo.Known = true;
     return true;
 }
 
 // "yyyy-mm-dd hh:mm:ss" in milliseconds of the result files' day numbers.
-bool ParseRawDateTime(QByteArrayView Raw, qint64& MSecs)
+bool ParseRawDateTime(QByteArrayView Raw, TMySQLDataReader::TDayMemo& Memo, qint64& MSecs)
 {
     qint64 Days = 0;
     int Hour = 0;
     int Minute = 0;
     int Second = 0;
-    if (Raw.size() != 19 || !ParseRawDate(Raw, Days) || Raw[10] != ' ' || Raw[13] != ':' || Raw[16] != ':'
+    if (Raw.size() != 19 || !ParseRawDate(Raw, Memo, Days) || Raw[10] != ' ' || Raw[13] != ':' || Raw[16] != ':'
         || !Digits(Raw, 11, 2, Hour) || !Digits(Raw, 14, 2, Minute) || !Digits(Raw, 17, 2, Second) || Hour > 23
         || Minute > 59 || Second > 59)
         return false;
@@ -516,6 +529,8 @@ void TMySQLDataReader::PrepareColumns()
         Cell.NumForm[1] = Plan.NumForm[1];
         FPlans.push_back(Plan);
     }
+    // Each table starts with no day known.
+    FDayMemos.assign(static_cast<size_t>(Count), TDayMemo());
 }
 
 void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field)
@@ -598,7 +613,7 @@ void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const D
     }
 }
 
-bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByteArrayView Raw)
+bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, TDayMemo& Day, QByteArrayView Raw)
 {
     const bool OtherServer = FConvertTo == cvtSQLSvr || FConvertTo == cvtOracle;
     switch (Plan.Kind) {
@@ -626,14 +641,14 @@ bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByt
     case vkUInt64: return !Plan.Bits && SetParsed<quint64>(Cell, Raw);
     case vkDate: {
         qint64 Days = 0;
-        if (Raw.size() != 10 || !ParseRawDate(Raw, Days))
+        if (Raw.size() != 10 || !ParseRawDate(Raw, Day, Days))
             return false;
         SetNumber<qint32>(Cell, static_cast<qint32>(Days));
         return true;
     }
     case vkDateTime: {
         qint64 MSecs = 0;
-        if (!ParseRawDateTime(Raw, MSecs))
+        if (!ParseRawDateTime(Raw, Day, MSecs))
             return false;
         if (OtherServer && MSecs == MySqlNoDate)
             MSecs = ZeroDate;
@@ -645,16 +660,24 @@ bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByt
     }
 }
 
-bool TMySQLDataReader::FillRecCellRaw(int Index, TZarvoData& Cell, QByteArrayView Raw)
+int TMySQLDataReader::FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count)
 {
-    return FillFromRaw(Cell, FPlans[static_cast<size_t>(Index)], Raw);
+    for (; Index < Count; ++Index) {
+        const size_t At = static_cast<size_t>(Index);
+        TZarvoData& Cell = FRecData[At];
+        if (Row[Index].isNull())
+            Cell.SetNull();
+        else if (!FillFromRaw(Cell, FPlans[At], FDayMemos[At], Row[Index]))
+            break;
+    }
+    return Index;
 }
 
 void TMySQLDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)
 {
     const TCellPlan& Plan = FPlans[static_cast<size_t>(Index)];
     QByteArrayView Raw;
-    if (Field.RawText(Raw) && FillFromRaw(Cell, Plan, Raw))
+    if (Field.RawText(Raw) && FillFromRaw(Cell, Plan, FDayMemos[static_cast<size_t>(Index)], Raw))
         return;
     FillCell(Cell, Plan, Field);
 }

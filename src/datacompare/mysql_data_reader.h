@@ -58,17 +58,26 @@ public:
         bool Bits = false;        // BIT: the server sends its bytes, not digits
     };
     static TCellPlan PlanOf(const DbColumn& Column);
+    // The last date text a date or date-time column read and its day:
+    // rows in key order often share their day, which is then not counted
+    // again.
+    struct TDayMemo {
+        char Text[10] = {};
+        qint64 Days = 0;
+        bool Known = false;
+    };
 
 private:
     bool IgnoreKeyCase() const;
     void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
-    bool FillRecCellRaw(int Index, TZarvoData& Cell, QByteArrayView Raw) override;
+    int FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
     // The cell straight from the bytes the server sent, without a value
     // object in between; false when this kind is read from the field.
-    bool FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, QByteArrayView Raw);
+    bool FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, TDayMemo& Day, QByteArrayView Raw);
 
     DbConnection* FDB = nullptr;
     std::vector<TCellPlan> FPlans;
+    std::vector<TDayMemo> FDayMemos;
     bool FTrim = false;
 };

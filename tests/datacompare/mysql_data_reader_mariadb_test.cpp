@@ -117,6 +117,16 @@ protected:
                             "(6,'2023-12-31','2024-02-29 06:07:08'),(7,'9999-12-31','9999-12-31 23:59:59'),"
                             "(8,'0000-00-00',NULL)")
                  .arg(Src));
+        // Rows that share their day, in one column or across two, and texts
+        // longer than a stretch of sixteen bytes, ASCII or not after it.
+        Exec(QStringLiteral("CREATE TABLE %1.runs (k INT PRIMARY KEY, t VARCHAR(60), d DATE, dt DATETIME)").arg(Src));
+        Exec(QStringLiteral("INSERT INTO %1.runs VALUES "
+                            "(1,'abcdefghijklmnop','2020-01-31','2020-01-31 00:00:00'),"
+                            "(2,'abcdefghijklmnopqrstuvwxyz0123456789','2020-01-31','2020-01-31 23:59:59'),"
+                            "(3,'abcdefghijklmnop\u00e9','2020-02-01','2020-01-31 12:00:00'),"
+                            "(4,'abcdefghijklmnopqrstuvwxyz012345\u20ac6789','2020-01-31','2020-02-01 00:00:00'),"
+                            "(5,'','2021-01-31','2020-02-01 00:00:01')")
+                 .arg(Src));
         // Row 1 the same on both sides; 2 to 8 differ in one column each;
         // 9 only in the source, 10 only in the target.
         const QString Same = QStringLiteral("(1,'same',1.5,'2020-01-31 13:45:00.000001',1,0x01,'t',0.5,'2020-01-31',"
@@ -286,6 +296,47 @@ TEST_F(MySQLDataReaderMariaDbTest, ReadsCalendarEdgeDaysExactlyAndFailsTheTableO
     EXPECT_TRUE(Alerts.Items(0)->Msg.contains(QStringLiteral("d: the date 0000-00-00"))) << Alerts.Items(0)->Msg.toStdString();
     Reader.Close();
     Reader.EndReader();
+}
+
+TEST_F(MySQLDataReaderMariaDbTest, ReadsRunsOfOneDayAndLongTextsExactly)
+{
+    TDCTable* Table = AddTable(QStringLiteral("runs"), {{QStringLiteral("k"), QStringLiteral("int"), 1},
+                                                        {QStringLiteral("t"), QStringLiteral("varchar"), -1},
+                                                        {QStringLiteral("d"), QStringLiteral("date"), -1},
+                                                        {QStringLiteral("dt"), QStringLiteral("datetime"), -1}});
+    SrcInfo = Connection(FSource);
+    TMySQLDataReader Reader;
+    Reader.SetPhysConnect(&SrcConnect);
+    Reader.SetConnection(SrcInfo.get());
+    Reader.SetLoadOptions(&Options);
+    TAlertList Alerts;
+    Reader.SetDataAlerts(&Alerts);
+    ASSERT_TRUE(Reader.ValidateConnection());
+    ASSERT_TRUE(Reader.Prepare(Table)) << Reader.LastErrorMgr().toStdString();
+    const QStringList Rows[] = {
+        {QStringLiteral("abcdefghijklmnop"), QStringLiteral("2020-01-31"), QStringLiteral("2020-01-31 00:00:00.000")},
+        {QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"), QStringLiteral("2020-01-31"),
+            QStringLiteral("2020-01-31 23:59:59.000")},
+        {QStringLiteral("abcdefghijklmnop\u00e9"), QStringLiteral("2020-02-01"), QStringLiteral("2020-01-31 12:00:00.000")},
+        {QStringLiteral("abcdefghijklmnopqrstuvwxyz012345\u20ac6789"), QStringLiteral("2020-01-31"),
+            QStringLiteral("2020-02-01 00:00:00.000")},
+        {QString(), QStringLiteral("2021-01-31"), QStringLiteral("2020-02-01 00:00:01.000")},
+    };
+    const TRenderStyle Style{ServerModeMySQL, false, false, true};
+    for (const QStringList& Expected : Rows) {
+        ASSERT_FALSE(Reader.Eof());
+        ASSERT_GT(Reader.FillRecData(), 0) << Expected[0].toStdString();
+        const std::vector<TZarvoData>& Cells = Reader.RecData();
+        EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(Cells[1].Value()), Cells[1].ActualSz / 2),
+            Expected[0]);
+        EXPECT_EQ(RenderValue(Cells[2], Style), Expected[1]) << Expected[0].toStdString();
+        EXPECT_EQ(RenderValue(Cells[3], Style), Expected[2]) << Expected[0].toStdString();
+        Reader.Next();
+    }
+    EXPECT_TRUE(Reader.Eof());
+    Reader.Close();
+    Reader.EndReader();
+    EXPECT_EQ(Alerts.Count(), 0);
 }
 
 TEST_F(MySQLDataReaderMariaDbTest, SelectQuotesEveryNameAndOrdersTextKeysByUtf16CodeUnit)

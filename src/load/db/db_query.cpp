@@ -1,6 +1,7 @@
 #include "load/db/db_query.h"
 
 #include "load/db/db_fixture.h"
+#include "load/db/db_raw_value.h"
 #include "load/db/mysql_native.h"
 
 #include <QSqlError>
@@ -155,21 +156,27 @@ QMetaType DbField::DataType() const
 
 bool DbField::IsNull() const
 {
-    FQuery->CheckRow(FIndex);
-    return FQuery->FResult->IsNull(FIndex);
+    const DbResultSource& Source = FQuery->RowSource(FIndex);
+    if (const char* const* Texts = Source.RawTexts())
+        return Texts[FIndex] == nullptr;
+    return Source.IsNull(FIndex);
 }
 
 QVariant DbField::Value() const
 {
-    FQuery->CheckRow(FIndex);
-    return FQuery->FResult->Value(FIndex);
+    return FQuery->RowSource(FIndex).Value(FIndex);
 }
 
 QString DbField::AsString() const
 {
-    if (IsNull())
+    const DbResultSource& Source = FQuery->RowSource(FIndex);
+    if (const char* const* Texts = Source.RawTexts(); Texts && FQuery->FColumns[FIndex].RawIsText) {
+        const char* Text = Texts[FIndex];
+        return Text ? QString::fromUtf8(Text, static_cast<qsizetype>(Source.RawLengths()[FIndex])) : QString();
+    }
+    if (Source.IsNull(FIndex))
         return QString();
-    return FQuery->FResult->Text(FIndex);
+    return Source.Text(FIndex);
 }
 
 void DbField::ConversionFailed(const char* What) const
@@ -180,10 +187,20 @@ void DbField::ConversionFailed(const char* What) const
 
 qint64 DbField::AsLargeInt() const
 {
-    if (IsNull())
+    const DbResultSource& Source = FQuery->RowSource(FIndex);
+    if (const char* const* Texts = Source.RawTexts()) {
+        const char* Text = Texts[FIndex];
+        if (!Text)
+            return 0;
+        const qsizetype Length = static_cast<qsizetype>(Source.RawLengths()[FIndex]);
+        switch (FQuery->FColumns[FIndex].RawForm) {
+        case DbRawForm::Int32: return RawInt32(Text, Length);
+        case DbRawForm::Int64: return RawInt64(Text, Length);
+        default: break;
+        }
+    } else if (Source.IsNull(FIndex)) {
         return 0;
-    if (qint64 Quick = 0; FQuery->FResult->LargeInt(FIndex, Quick))
-        return Quick;
+    }
     const QVariant V = Value();
     bool Ok = false;
     if (V.typeId() == QMetaType::Bool)
@@ -255,10 +272,20 @@ bool DbField::AsBoolean() const
 
 QDateTime DbField::AsDateTime() const
 {
-    if (IsNull())
+    const DbResultSource& Source = FQuery->RowSource(FIndex);
+    if (const char* const* Texts = Source.RawTexts()) {
+        const char* Text = Texts[FIndex];
+        if (!Text)
+            return QDateTime();
+        const qsizetype Length = static_cast<qsizetype>(Source.RawLengths()[FIndex]);
+        switch (FQuery->FColumns[FIndex].RawForm) {
+        case DbRawForm::DateTime: return RawDateTime(Text, Length);
+        case DbRawForm::Date: return QDateTime(RawDate(Text, Length), QTime(0, 0), Qt::UTC);
+        default: break;
+        }
+    } else if (Source.IsNull(FIndex)) {
         return QDateTime();
-    if (QDateTime Quick; FQuery->FResult->DateTimeValue(FIndex, Quick))
-        return Quick;
+    }
     const QVariant V = Value();
     switch (V.typeId()) {
     case QMetaType::QDateTime: return V.toDateTime();
@@ -311,15 +338,27 @@ QTime DbField::AsTime() const
 
 QByteArray DbField::AsBytes() const
 {
-    if (IsNull())
+    const DbResultSource& Source = FQuery->RowSource(FIndex);
+    if (const char* const* Texts = Source.RawTexts()) {
+        const char* Text = Texts[FIndex];
+        return Text ? QByteArray(Text, static_cast<qsizetype>(Source.RawLengths()[FIndex])) : QByteArray();
+    }
+    if (Source.IsNull(FIndex))
         return QByteArray();
-    return FQuery->FResult->Bytes(FIndex);
+    return Source.Bytes(FIndex);
 }
 
 bool DbField::RawText(QByteArrayView& View) const
 {
-    FQuery->CheckRow(FIndex);
-    return FQuery->FResult->RawText(FIndex, View);
+    const DbResultSource& Source = FQuery->RowSource(FIndex);
+    if (const char* const* Texts = Source.RawTexts()) {
+        const char* Text = Texts[FIndex];
+        if (!Text)
+            return false;
+        View = QByteArrayView(Text, static_cast<qsizetype>(Source.RawLengths()[FIndex]));
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -419,30 +458,11 @@ void DbQuery::SetResult(std::unique_ptr<DbResultSource> Source)
     FFieldCount = FResult ? static_cast<int>(FResult->Columns().size()) : 0;
 }
 
-int DbQuery::FieldCount() const
-{
-    return FFieldCount;
-}
-
-const DbColumn& DbQuery::Column(int Index) const
-{
-    // One unsigned compare for every field read: a closed query has no fields.
-    if (static_cast<unsigned>(Index) >= static_cast<unsigned>(FFieldCount)) [[unlikely]]
-        NoSuchColumn(Index);
-    return FColumns[Index];
-}
-
 void DbQuery::NoSuchColumn(int Index) const
 {
     if (!FResult)
         throw EDbError(QStringLiteral("The query is not open"));
     throw EDbError(QStringLiteral("The query has no field %1; it has %2").arg(Index).arg(FFieldCount));
-}
-
-DbField DbQuery::Field(int Index) const
-{
-    Column(Index);
-    return DbField(*this, Index);
 }
 
 int DbQuery::FieldIndex(const QString& Name) const
@@ -472,15 +492,19 @@ bool DbQuery::RawRow(std::vector<QByteArrayView>& Views) const
     if (FEof)
         throw EDbError(QStringLiteral("The query has no current row: it is at the end of its rows"));
     const int Count = FieldCount();
+    const char* const* Texts = FResult->RawTexts();
+    if (!Texts)
+        return false;
+    const unsigned long* Lengths = FResult->RawLengths();
     Views.resize(static_cast<size_t>(Count));
-    return FResult->RawRow(Views.data(), Count);
+    for (int I = 0; I < Count; ++I)
+        Views[static_cast<size_t>(I)] = Texts[I] ? QByteArrayView(Texts[I], static_cast<qsizetype>(Lengths[I])) : QByteArrayView();
+    return true;
 }
 
-void DbQuery::CheckRow(int Index) const
+void DbQuery::NoCurrentRow()
 {
-    Column(Index);
-    if (FEof)
-        throw EDbError(QStringLiteral("The query has no current row: it is at the end of its rows"));
+    throw EDbError(QStringLiteral("The query has no current row: it is at the end of its rows"));
 }
 
 // ---------------------------------------------------------------------------

@@ -96,12 +96,24 @@ public:
     // session is not a MariaDB one.
     qulonglong SessionThreadId() const;
 
-    int FieldCount() const;
-    DbField Field(int Index) const;
+    int FieldCount() const { return FFieldCount; }
+    // Raises EDbError for a field that is not there (none when not open).
+    DbField Field(int Index) const
+    {
+        Column(Index);
+        return DbField(*this, Index);
+    }
     DbField Fields(int Index) const { return Field(Index); }
     // Case-insensitive; raises EDbError naming a field that is not there.
     DbField FieldByName(const QString& Name) const;
-    const DbColumn& Column(int Index) const;
+    const DbColumn& Column(int Index) const
+    {
+        // One unsigned compare for every field read: a closed query has no
+        // fields.
+        if (static_cast<unsigned>(Index) >= static_cast<unsigned>(FFieldCount)) [[unlikely]]
+            NoSuchColumn(Index);
+        return FColumns[Index];
+    }
     int FieldIndex(const QString& Name) const;
     // Every field of the current row as the server sent it (see
     // DbField::RawText), Views resized to FieldCount, a null view (isNull())
@@ -114,8 +126,16 @@ private:
     friend class DbField;
     friend class DbConnection;
 
-    void CheckRow(int Index) const;
+    // The open result standing on a row, for a read of the field Index.
+    const DbResultSource& RowSource(int Index) const
+    {
+        Column(Index);
+        if (FEof) [[unlikely]]
+            NoCurrentRow();
+        return *FResult;
+    }
     [[noreturn]] void NoSuchColumn(int Index) const;
+    [[noreturn]] static void NoCurrentRow();
     void SetResult(std::unique_ptr<DbResultSource> Source);
     void ReleaseSession();
     void Detached() { Close(); FConnection = nullptr; }

@@ -9,6 +9,11 @@
 
 #include <vector>
 
+// What a field's quick reads make of its raw bytes (DbResultSource::RawCells):
+// an integer as QByteArray::toInt or toLongLong reads it, or a MariaDB date
+// or date-time text; None leaves the value to the source.
+enum class DbRawForm : unsigned char { None, Int32, Int64, Date, DateTime };
+
 // A column of a result as the driver describes it.
 struct DbColumn {
     QString Name;
@@ -26,6 +31,9 @@ struct DbColumn {
     // The value's raw bytes (DbField::RawText) are its text, in UTF-8: not
     // so for binary values and bit fields, whose text is made from them.
     bool RawIsText = false;
+    // How AsLargeInt and AsDateTime read the raw bytes, for a source that
+    // keeps its row's cells (DbResultSource::RawCells).
+    DbRawForm RawForm = DbRawForm::None;
 };
 
 // One open result, read forward only. A query reads its rows through one of
@@ -42,31 +50,37 @@ public:
     virtual bool IsNull(int Index) const = 0;
     // The value as the column's type (a null QVariant of that type for NULL).
     virtual QVariant Value(int Index) const = 0;
-    // The value of an integer or date-time column without a QVariant between:
-    // the same number or date-time that Value holds. False where the driver
-    // has no such quick way, for another kind of column and for NULL; then
-    // Value tells the value.
-    virtual bool LargeInt(int /*Index*/, qint64& /*Out*/) const { return false; }
-    virtual bool DateTimeValue(int /*Index*/, QDateTime& /*Out*/) const { return false; }
     // The value as text with all the precision the server gave: decimals and
     // date-times with every fraction digit where the driver keeps the text.
     virtual QString Text(int Index) const;
     virtual QByteArray Bytes(int Index) const;
-    // The value's bytes as the server sent them (the text of the client
-    // protocol; raw bytes for binary values), without a copy and valid until
-    // the next Fetch. False where the driver keeps no such bytes, and for
-    // NULL: then Value, Text and Bytes tell the value.
-    virtual bool RawText(int /*Index*/, QByteArrayView& /*View*/) const { return false; }
-    // RawText of every column of the row at once, into Views[0..Count), a
-    // null view (isNull()) for NULL and an empty one for an empty value:
-    // one call per row where a reader takes all of them. False where the
-    // driver keeps no such bytes.
-    virtual bool RawRow(QByteArrayView* /*Views*/, int /*Count*/) const { return false; }
     // Ends the result on the server (the session is free again); the
     // columns stay known.
     virtual void Finish() {}
     // Rows changed by a statement without rows, -1 when unknown.
     virtual int RowsAffected() const { return -1; }
+
+    // The current row's cells as the server sent them, where the source
+    // keeps them side by side (the MariaDB client's row): Texts[I] is null
+    // for NULL, else the value's Lengths[I] bytes, which are what Bytes
+    // gives, and for a RawIsText column the UTF-8 of what Text gives; the
+    // column's RawForm says what they are as a number or a date-time.
+    // Null where the source keeps no such row, and after the last row. A
+    // query reads its fields through them without a call into the source.
+    const char* const* RawTexts() const { return FRawTexts; }
+    const unsigned long* RawLengths() const { return FRawLengths; }
+
+protected:
+    // Set by Fetch: the row just read, or none.
+    void SetRawCells(const char* const* Texts, const unsigned long* Lengths)
+    {
+        FRawTexts = Texts;
+        FRawLengths = Lengths;
+    }
+
+private:
+    const char* const* FRawTexts = nullptr;
+    const unsigned long* FRawLengths = nullptr;
 };
 
 // The text form of a value of the layer's types: ISO dates with

@@ -1,6 +1,7 @@
 #include "load/db/mysql_native.h"
 
 #include "load/db/db_error.h"
+#include "load/db/db_raw_value.h"
 #include "load/db/mariadb_driver.h"
 
 #include <QDate>
@@ -37,41 +38,16 @@ MYSQL* Handle(const QSqlDatabase& Session)
 
 enum class Kind { Int, LongLong, ULongLong, Double, Decimal, Date, DateTime, Bytes, Bits, String };
 
-// Digits of a fixed-width field, or -1 when one is not a digit.
-int Digits(const char* Text, int Count)
+// What the query's quick reads make of a kind's bytes: the same as Value.
+DbRawForm RawFormOf(Kind K)
 {
-    int Value = 0;
-    for (int I = 0; I < Count; ++I) {
-        const char Ch = Text[I];
-        if (Ch < '0' || Ch > '9')
-            return -1;
-        Value = Value * 10 + (Ch - '0');
+    switch (K) {
+    case Kind::Int: return DbRawForm::Int32;
+    case Kind::LongLong: return DbRawForm::Int64;
+    case Kind::Date: return DbRawForm::Date;
+    case Kind::DateTime: return DbRawForm::DateTime;
+    default: return DbRawForm::None;
     }
-    return Value;
-}
-
-QDate ParseDate(const char* Text, unsigned long Length)
-{
-    if (Length < 10 || Text[4] != '-' || Text[7] != '-')
-        return QDate();
-    return QDate(Digits(Text, 4), Digits(Text + 5, 2), Digits(Text + 8, 2));
-}
-
-// "YYYY-MM-DD HH:MM:SS[.ffffff]" as the server's wall clock, held as UTC so
-// that no daylight-saving gap moves it. A zero date gives an invalid value.
-QDateTime ParseDateTime(const char* Text, unsigned long Length)
-{
-    const QDate Date = ParseDate(Text, Length);
-    if (!Date.isValid() || Length < 19)
-        return QDateTime();
-    int Milliseconds = 0;
-    if (Length > 20 && Text[19] == '.') {
-        int Scale = 100;
-        for (unsigned long I = 20; I < Length && I < 23; ++I, Scale /= 10)
-            Milliseconds += (Text[I] - '0') * Scale;
-    }
-    const QTime Time(Digits(Text + 11, 2), Digits(Text + 14, 2), Digits(Text + 17, 2), Milliseconds);
-    return QDateTime(Date, Time, Qt::UTC);
 }
 
 class MySqlNativeSource : public DbResultSource {
@@ -119,6 +95,7 @@ public:
             return false;
         FRow = mysql_fetch_row(FResult);
         if (!FRow) {
+            SetRawCells(nullptr, nullptr);
             if (mysql_errno(FMysql) != 0)
                 Raise(QString());
             mysql_free_result(FResult);
@@ -127,6 +104,7 @@ public:
             return false;
         }
         FLengths = mysql_fetch_lengths(FResult);
+        SetRawCells(FRow, FLengths);
         return true;
     }
 
@@ -140,12 +118,12 @@ public:
             return QVariant(Column.Type, nullptr);
         const unsigned long Length = FLengths[Index];
         switch (FKinds[static_cast<size_t>(Index)]) {
-        case Kind::Int: return QByteArray::fromRawData(Text, static_cast<qsizetype>(Length)).toInt();
-        case Kind::LongLong: return QByteArray::fromRawData(Text, static_cast<qsizetype>(Length)).toLongLong();
+        case Kind::Int: return RawInt32(Text, static_cast<qsizetype>(Length));
+        case Kind::LongLong: return RawInt64(Text, static_cast<qsizetype>(Length));
         case Kind::ULongLong: return QByteArray::fromRawData(Text, static_cast<qsizetype>(Length)).toULongLong();
         case Kind::Double: return QByteArray::fromRawData(Text, static_cast<qsizetype>(Length)).toDouble();
-        case Kind::Date: return ParseDate(Text, Length);
-        case Kind::DateTime: return ParseDateTime(Text, Length);
+        case Kind::Date: return RawDate(Text, static_cast<qsizetype>(Length));
+        case Kind::DateTime: return RawDateTime(Text, static_cast<qsizetype>(Length));
         case Kind::Bytes: return QByteArray(Text, static_cast<qsizetype>(Length));
         case Kind::Bits: {
             qulonglong Bits = 0;
@@ -157,31 +135,6 @@ public:
         case Kind::String: return QString::fromUtf8(Text, static_cast<qsizetype>(Length));
         }
         return QVariant();
-    }
-
-    bool LargeInt(int Index, qint64& Out) const override
-    {
-        const char* Text = FRow[Index];
-        if (!Text)
-            return false;
-        const QByteArray Raw = QByteArray::fromRawData(Text, static_cast<qsizetype>(FLengths[Index]));
-        switch (FKinds[static_cast<size_t>(Index)]) {
-        case Kind::Int: Out = Raw.toInt(); return true;
-        case Kind::LongLong: Out = Raw.toLongLong(); return true;
-        default: return false;
-        }
-    }
-
-    bool DateTimeValue(int Index, QDateTime& Out) const override
-    {
-        const char* Text = FRow[Index];
-        if (!Text)
-            return false;
-        switch (FKinds[static_cast<size_t>(Index)]) {
-        case Kind::DateTime: Out = ParseDateTime(Text, FLengths[Index]); return true;
-        case Kind::Date: Out = QDateTime(ParseDate(Text, FLengths[Index]), QTime(0, 0), Qt::UTC); return true;
-        default: return false;
-        }
     }
 
     QString Text(int Index) const override
@@ -201,24 +154,6 @@ public:
         if (!Text)
             return QByteArray();
         return QByteArray(Text, static_cast<qsizetype>(FLengths[Index]));
-    }
-
-    bool RawText(int Index, QByteArrayView& View) const override
-    {
-        const char* Text = FRow[Index];
-        if (!Text)
-            return false;
-        View = QByteArrayView(Text, static_cast<qsizetype>(FLengths[Index]));
-        return true;
-    }
-
-    bool RawRow(QByteArrayView* Views, int Count) const override
-    {
-        for (int I = 0; I < Count; ++I) {
-            const char* Text = FRow[I];
-            Views[I] = Text ? QByteArrayView(Text, static_cast<qsizetype>(FLengths[I])) : QByteArrayView();
-        }
-        return true;
     }
 
     int RowsAffected() const override { return FAffected; }
@@ -322,6 +257,7 @@ private:
         Column.Unsigned = Unsigned;
         Column.Binary = Binary;
         Column.RawIsText = K != Kind::Bytes && K != Kind::Bits;
+        Column.RawForm = RawFormOf(K);
         FColumns.push_back(Column);
         FKinds.push_back(K);
     }

@@ -83,6 +83,8 @@ TEST_F(MariaDbAccessTest, EveryKindComesBackAsWritten)
         QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123), Qt::UTC));
     EXPECT_EQ(Query.FieldByName(QStringLiteral("d")).AsDate(), QDate(1999, 12, 31));
     EXPECT_EQ(Query.FieldByName(QStringLiteral("bin")).AsBytes(), QByteArray("\0\xff\0z", 4));
+    // Binary values read as text are their hexadecimal digits, not their bytes.
+    EXPECT_EQ(Query.FieldByName(QStringLiteral("bin")).AsString(), QStringLiteral("00FF007A"));
 
     Query.Next();
     ASSERT_FALSE(Query.Eof());
@@ -99,9 +101,15 @@ TEST_F(MariaDbAccessTest, EveryKindComesBackAsWritten)
     EXPECT_EQ(Query.FieldByName(QStringLiteral("dec30")).AsString(), QStringLiteral("0.00"));
     EXPECT_EQ(Query.FieldByName(QStringLiteral("txt")).AsString(), QString());
     EXPECT_TRUE(Query.FieldByName(QStringLiteral("bin")).AsBytes().isEmpty());
+    // A decimal with a zero fraction is an integer too.
+    EXPECT_EQ(Query.FieldByName(QStringLiteral("dec30")).AsLargeInt(), 0);
 
     Query.Next();
     EXPECT_TRUE(Query.Eof());
+    // Past the last row no field has a value.
+    EXPECT_THROW(Query.Field(1).IsNull(), EDbError);
+    EXPECT_THROW(Query.Field(5).AsString(), EDbError);
+    EXPECT_THROW(Query.Field(2).AsLargeInt(), EDbError);
 }
 
 // Integers and date-times are read without a QVariant between: each row

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+
+// The values of the texts a MariaDB server sends for its columns (its text
+// protocol), read as the access layer hands them out. The usual text takes
+// a quick way; any other takes the general one, with the same result.
+
+namespace db_raw_value_detail {
+
+// Up to MaxDigits decimal digits after an optional minus sign: the value,
+// or false for any other text (which the general reading then tells).
+template <typename T, int MaxDigits>
+bool QuickInteger(const char* Text, qsizetype Length, T& Value)
+{
+    const bool Negative = Length > 0 && Text[0] == '-';
+    const qsizetype First = Negative ? 1 : 0;
+    if (Length - First < 1 || Length - First > MaxDigits)
+        return false;
+    T Magnitude = 0;
+    for (qsizetype I = First; I < Length; ++I) {
+        const unsigned Digit = static_cast<unsigned>(Text[I] - '0');
+        if (Digit > 9)
+            return false;
+        Magnitude = Magnitude * 10 + static_cast<T>(Digit);
+    }
+    Value = Negative ? -Magnitude : Magnitude;
+    return true;
+}
+
+} // namespace db_raw_value_detail
+
+// An integer as QByteArray::toInt (toLongLong) reads the text: 0 for a text
+// that is no integer or lies out of the type's range.
+inline int RawInt32(const char* Text, qsizetype Length)
+{
+    // Nine digits never leave the range.
+    if (int Value = 0; db_raw_value_detail::QuickInteger<int, 9>(Text, Length, Value))
+        return Value;
+    return QByteArray::fromRawData(Text, Length).toInt();
+}
+
+inline qint64 RawInt64(const char* Text, qsizetype Length)
+{
+    if (qint64 Value = 0; db_raw_value_detail::QuickInteger<qint64, 18>(Text, Length, Value))
+        return Value;
+    return QByteArray::fromRawData(Text, Length).toLongLong();
+}
+
+// "YYYY-MM-DD"; an invalid date for a zero date or a text of another form.
+QDate RawDate(const char* Text, qsizetype Length);
+// "YYYY-MM-DD HH:MM:SS[.ffffff]" to the millisecond (further digits are
+// cut off), as the server's wall clock held as UTC so that no
+// daylight-saving gap moves it. An invalid value for a zero date or a text
+// of another form.
+QDateTime RawDateTime(const char* Text, qsizetype Length);
