@@ -50,9 +50,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -368,9 +370,15 @@ int RunAll(int Rows, int Rounds)
     for (int Round = 0; Round < Rounds; ++Round) {
         Reference.Keep(RunChild(QStringLiteral("reference"), Rows));
         Reader.Keep(RunChild(QStringLiteral("reader"), Rows));
-        Comparison.Keep(RunChild(QStringLiteral("compare"), Rows));
-        Serial.Keep(RunChild(QStringLiteral("compare-serial"), Rows));
-        Threads.Keep(RunChild(QStringLiteral("compare-threads"), Rows));
+        // The three modes take turns at going first: a mode that always ran
+        // right after the single-stream reads met the server in another
+        // state than the others.
+        const std::array<std::pair<QString, Measure*>, 3> Modes{{{QStringLiteral("compare"), &Comparison},
+            {QStringLiteral("compare-serial"), &Serial}, {QStringLiteral("compare-threads"), &Threads}}};
+        for (std::size_t Turn = 0; Turn < Modes.size(); ++Turn) {
+            const auto& [Name, Kept] = Modes[(Turn + static_cast<std::size_t>(Round)) % Modes.size()];
+            Kept->Keep(RunChild(Name, Rows));
+        }
         WithIdentical.Keep(RunChild(QStringLiteral("compare-all"), Rows));
         SmallComparison.Keep(RunChild(QStringLiteral("compare"), Small));
     }
