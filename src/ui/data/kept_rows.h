@@ -32,17 +32,33 @@ public:
     // out of the keeper, which owns the memory of its texts.
     TRowData& push_back(TRowData&& Row)
     {
-        const auto [Chunk, Offset] = Place(FSize);
-        if (Chunk == FChunks.size()) {
-            // Room first, so that a chunk is never made without its place.
-            if (FChunks.size() == FChunks.capacity())
-                FChunks.reserve(2 * FChunks.size() + 8);
-            FChunks.push_back(std::allocator<TRowData>().allocate(ChunkRows(Chunk)));
-        }
-        const size_t Packed = Row.ColData.PackedBytes();
-        if (Packed > 0 && Packed <= TKeptRowSlabs::LargestPacked)
+        TRowData* Slot = NextSlot();
+        const size_t Packed = PackableBytes(Row);
+        if (Packed > 0)
             Row.ColData.PackInto(FSlabs.Take(Packed));
-        TRowData* Kept = new (FChunks[Chunk] + Offset) TRowData(std::move(Row));
+        TRowData* Kept = new (Slot) TRowData(std::move(Row));
+        ++FSize;
+        return *Kept;
+    }
+
+    // Keeps a copy of a row another thread made and frees, its texts packed
+    // into the slabs, and leaves Row as it is: a block freed here would go
+    // back to the other thread's heap, and the two threads would contend
+    // for it at every row. A row too large to pack is moved in.
+    TRowData& KeepCopy(TRowData& Row)
+    {
+        TRowData* Slot = NextSlot();
+        const size_t Packed = PackableBytes(Row);
+        TRowData* Kept = nullptr;
+        if (Packed > 0) {
+            void* Memory = FSlabs.Take(Packed);
+            Kept = new (Slot) TRowData{TColTexts(), Row.Status, Row.RowNum};
+            // The copy's own block is this thread's, freed here at once.
+            Kept->ColData = Row.ColData;
+            Kept->ColData.PackInto(Memory);
+        } else {
+            Kept = new (Slot) TRowData(std::move(Row));
+        }
         ++FSize;
         return *Kept;
     }
@@ -80,6 +96,26 @@ private:
     // LastChunkRows.
     static constexpr size_t DoublingChunks = std::bit_width(LastChunkRows / FirstChunkRows);
     static constexpr size_t DoublingRows = FirstChunkRows * ((size_t(1) << DoublingChunks) - 1);
+
+    // The slot of the next row, in a chunk made when it is the first.
+    TRowData* NextSlot()
+    {
+        const auto [Chunk, Offset] = Place(FSize);
+        if (Chunk == FChunks.size()) {
+            // Room first, so that a chunk is never made without its place.
+            if (FChunks.size() == FChunks.capacity())
+                FChunks.reserve(2 * FChunks.size() + 8);
+            FChunks.push_back(std::allocator<TRowData>().allocate(ChunkRows(Chunk)));
+        }
+        return FChunks[Chunk] + Offset;
+    }
+
+    // The bytes of Row's packed texts, or 0 when they stay in its own block.
+    static size_t PackableBytes(const TRowData& Row)
+    {
+        const size_t Packed = Row.ColData.PackedBytes();
+        return Packed <= TKeptRowSlabs::LargestPacked ? Packed : 0;
+    }
 
     static size_t ChunkRows(size_t Chunk)
     {

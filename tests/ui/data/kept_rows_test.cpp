@@ -51,9 +51,11 @@ void KeptRowsTestExpectRows(const TKeptRows& Rows, int Count, int Offset)
     }
 }
 
-// Enough rows for several full slabs, in two keepers filled by turns, so
-// that rows of one never land on the other's; emptied and filled again, the
-// slabs come back from those given up, and the rows read as they should.
+// Enough rows for more than a full slab, in two keepers filled by turns,
+// one taking the rows, the other copies of rows their maker then changes,
+// so that rows of one never land on the other's and a copy never reads its
+// source; emptied and filled again, the slabs come back from those given
+// up, and the rows read as they should.
 TEST(KeptRows, RowsKeepTheirTextsAcrossSlabsKeepersAndRefills)
 {
     constexpr int Count = 10000;
@@ -63,7 +65,9 @@ TEST(KeptRows, RowsKeepTheirTextsAcrossSlabsKeepersAndRefills)
     for (int Index = 0; Index < Count; ++Index) {
         TRowData Row = KeptRowsTestRow(Index);
         Addresses.push_back(&First.push_back(std::move(Row)));
-        Second.push_back(KeptRowsTestRow(Index + 7));
+        TRowData Source = KeptRowsTestRow(Index + 7);
+        Second.KeepCopy(Source);
+        Source.ColData = {TColData{QStringLiteral("changed by its maker")}};
     }
     EXPECT_GT(First.SlabBytes(), TKeptRowSlabs::FullSlabBytes);
     KeptRowsTestExpectRows(First, Count, 0);
