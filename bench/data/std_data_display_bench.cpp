@@ -8,7 +8,8 @@
 //   paints, is counted to its end and scrolled (goal: under 5 % of the file);
 // - 100,000 message rows handed to the display's runner as a script run
 //   hands them over, until the list shows them, against putting the same row
-//   records into a bare std::vector (goal: at most 2x), best of its runs.
+//   records into a bare std::vector (goal: at most 2x), the two alternating
+//   and each the best of its runs.
 #include "bench_clock.h"
 #include "bench_goal.h"
 #include "bench_peak.h"
@@ -43,6 +44,9 @@ constexpr int SddBenchSmallLines = 10000;
 constexpr int SddBenchLargeLines = 1000000;
 constexpr int SddBenchMessageRows = 100000;
 constexpr int SddBenchRuns = 5;
+// The message rows take a few milliseconds a side: one busy moment of the
+// machine spoils a side's run, so they alternate more often.
+constexpr int SddBenchMessageRuns = 15;
 // The list brought up to every row as it arrives grows worse than linearly:
 // measured over fewer rows, for comparison only.
 constexpr int SddBenchPerRowRows = 10000;
@@ -205,7 +209,7 @@ int main(int argc, char** argv)
     double bestVector = 1e9;
     int shown = 0;
     size_t kept = 0;
-    for (int run = 0; run < SddBenchRuns; ++run) {
+    for (int run = 0; run < SddBenchMessageRuns; ++run) {
         bestVector = std::min(bestVector, SddBenchMessagesIntoVector(texts, kept));
         bestList = std::min(bestList, SddBenchMessagesIntoList(texts, shown, false));
     }

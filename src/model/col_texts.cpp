@@ -12,8 +12,10 @@
 // follow it in the same allocation.
 struct TColTexts::TBlock {
     quint32 Count;
-    quint32 CellCapacity : 31;
+    quint32 CellCapacity : 30;
     quint32 Wide : 1;
+    // The memory is someone else's (PackInto): never freed by the row.
+    quint32 Borrowed : 1;
     quint32 TextCapacity;
     quint32 TextLength;
 
@@ -42,10 +44,10 @@ quint32 ColTextsCheckedSize(size_t Value)
     return static_cast<quint32>(Value);
 }
 
-// Cell counts keep a bit of their word for the block's width.
+// Cell counts keep two bits of their word for the block's width and owner.
 quint32 ColTextsCheckedCells(size_t Value)
 {
-    if (Value > 0x7FFFFFFFu)
+    if (Value > 0x3FFFFFFFu)
         throw std::length_error("row has too many cells");
     return static_cast<quint32>(Value);
 }
@@ -257,8 +259,14 @@ void TColTexts::Squeeze()
 
 void TColTexts::clear()
 {
-    ::operator delete(FBlock);
+    FreeBlock();
     FBlock = nullptr;
+}
+
+void TColTexts::FreeBlock()
+{
+    if (FBlock && !FBlock->Borrowed)
+        ::operator delete(FBlock);
 }
 
 size_t TColTexts::AllocatedBytes() const
@@ -266,11 +274,36 @@ size_t TColTexts::AllocatedBytes() const
     return FBlock ? ColTextsBlockBytes(FBlock->CellCapacity, FBlock->TextCapacity, FBlock->Wide) : 0;
 }
 
+size_t TColTexts::PackedBytes() const
+{
+    return size() == 0 ? 0 : ColTextsBlockBytes(FBlock->Count, FBlock->TextLength, FBlock->Wide);
+}
+
+void TColTexts::PackInto(void* Memory)
+{
+    if (size() == 0) {
+        clear();
+        return;
+    }
+    auto* Packed = static_cast<TBlock*>(Memory);
+    Packed->Count = FBlock->Count;
+    Packed->CellCapacity = FBlock->Count;
+    Packed->Wide = FBlock->Wide;
+    Packed->Borrowed = 1;
+    Packed->TextCapacity = FBlock->TextLength;
+    Packed->TextLength = FBlock->TextLength;
+    std::memcpy(Packed->Ends(), FBlock->Ends(), sizeof(quint32) * FBlock->Count);
+    std::memcpy(Packed->Bytes(), FBlock->Bytes(), FBlock->CharSize() * FBlock->TextLength);
+    FreeBlock();
+    FBlock = Packed;
+}
+
 void TColTexts::Reallocate(size_t Cells, size_t Chars, bool Wide)
 {
     auto* Made = static_cast<TBlock*>(::operator new(ColTextsBlockBytes(Cells, Chars, Wide)));
     Made->CellCapacity = ColTextsCheckedCells(Cells);
     Made->Wide = Wide ? 1 : 0;
+    Made->Borrowed = 0;
     Made->TextCapacity = ColTextsCheckedSize(Chars);
     Made->Count = FBlock ? FBlock->Count : 0;
     Made->TextLength = FBlock ? FBlock->TextLength : 0;
@@ -281,6 +314,6 @@ void TColTexts::Reallocate(size_t Cells, size_t Chars, bool Wide)
         else
             WidenInto(Made->Units(), FBlock->Bytes(), FBlock->TextLength);
     }
-    ::operator delete(FBlock);
+    FreeBlock();
     FBlock = Made;
 }

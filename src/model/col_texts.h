@@ -92,6 +92,15 @@ public:
     void clear();
     // The bytes the block takes (0 without one).
     size_t AllocatedBytes() const;
+    // The bytes a block of exactly the cells and texts held takes (0 for a
+    // row without cells).
+    size_t PackedBytes() const;
+    // Moves the cells and texts into Memory (PackedBytes() of it, aligned
+    // for quint32, outside the row's block), which the row then reads but
+    // never frees: whoever gave it frees it once this row, and every row
+    // moved from it, is gone. A row that changes afterwards moves into a
+    // block of its own again. A row without cells just lets go of its block.
+    void PackInto(void* Memory);
 
 private:
     struct TBlock;
@@ -101,6 +110,8 @@ private:
     void MakeRoom(size_t Chars, bool Wide);
     void Reallocate(size_t Cells, size_t Chars, bool Wide);
     void EndCell(size_t Chars);
+    // Frees the block unless it is borrowed; FBlock is left as it was.
+    void FreeBlock();
 
     TBlock* FBlock = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -88,6 +89,35 @@ TEST_P(ColTextsTest, CopiesAndMovesKeepTheCells)
     EXPECT_TRUE(Original.empty());
     EXPECT_EQ(Original.AllocatedBytes(), 0u);
     EXPECT_EQ(TextsOf(Assigned), Cells);
+}
+
+// A row packed into memory it does not own reads as before and takes
+// exactly its cells; a change moves it into a block of its own, after
+// which the memory it was packed into is no longer read, and neither the
+// row nor its copies ever free that memory (a free of it would fail under
+// the address sanitizer).
+TEST_P(ColTextsTest, APackedRowReadsTheSameAndLeavesItsMemoryOnChange)
+{
+    const QStringList& Cells = GetParam().Cells;
+    TColTexts Texts;
+    Texts.Reserve(size_t(Cells.size()) + 4, 200000);
+    for (const QString& Cell : Cells)
+        Texts.Append(Cell);
+    const size_t Bytes = Texts.PackedBytes();
+    std::vector<quint32> Memory(Bytes / sizeof(quint32) + 1, 0xA5A5A5A5u);
+    Texts.PackInto(Memory.data());
+    EXPECT_EQ(TextsOf(Texts), Cells);
+    EXPECT_EQ(Texts.AllocatedBytes(), Bytes);
+    EXPECT_EQ(Texts.PackedBytes(), Bytes);
+    TColTexts Copied(Texts);
+    TColTexts Moved(std::move(Texts));
+    EXPECT_EQ(TextsOf(Moved), Cells);
+    Moved.Append(QStringLiteral("added"));
+    std::fill(Memory.begin(), Memory.end(), 0xFFFFFFFFu);
+    EXPECT_EQ(TextsOf(Moved), Cells + QStringList{QStringLiteral("added")});
+    EXPECT_EQ(TextsOf(Copied), Cells);
+    Moved.clear();
+    EXPECT_EQ(Moved.AllocatedBytes(), 0u);
 }
 
 QString LongText()
@@ -186,6 +216,51 @@ TEST(ColTexts, SqueezeGivesBackTheRoomBeyondTheCells)
     Emptied.Squeeze();
     EXPECT_EQ(Emptied.AllocatedBytes(), 0u);
     EXPECT_TRUE(Emptied.empty());
+}
+
+// Each way of changing a packed row leaves the memory it was packed into.
+TEST(ColTexts, EveryChangeOfAPackedRowLeavesItsMemory)
+{
+    const std::vector<QString> Cells{QStringLiteral("id 7"), QStringLiteral("caf\u00E9")};
+    struct ChangeCase {
+        const char* Title;
+        void (*Change)(TColTexts&);
+        QStringList Expected;
+    };
+    const ChangeCase Cases[] = {
+        {"AppendWide", [](TColTexts& Row) { Row.Append(QStringLiteral("\u20AC")); },
+            {QStringLiteral("id 7"), QStringLiteral("caf\u00E9"), QStringLiteral("\u20AC")}},
+        {"AppendOwnCell", [](TColTexts& Row) { Row.Append(Row.View(1)); },
+            {QStringLiteral("id 7"), QStringLiteral("caf\u00E9"), QStringLiteral("caf\u00E9")}},
+        {"ReserveThenAppend",
+            [](TColTexts& Row) {
+                Row.Reserve(4, 40);
+                Row.Append(QStringLiteral("x"));
+            },
+            {QStringLiteral("id 7"), QStringLiteral("caf\u00E9"), QStringLiteral("x")}},
+        {"AssignedAList", [](TColTexts& Row) { Row = {TColData{QStringLiteral("new")}}; }, {QStringLiteral("new")}},
+        {"SqueezedThenAppended",
+            [](TColTexts& Row) {
+                Row.Squeeze();
+                Row.push_back(TColData{QStringLiteral("y")});
+            },
+            {QStringLiteral("id 7"), QStringLiteral("caf\u00E9"), QStringLiteral("y")}},
+    };
+    for (const ChangeCase& Case : Cases) {
+        TColTexts Row;
+        Row.Assign(Cells);
+        std::vector<quint32> Memory(Row.PackedBytes() / sizeof(quint32) + 1);
+        Row.PackInto(Memory.data());
+        Case.Change(Row);
+        std::fill(Memory.begin(), Memory.end(), 0xFFFFFFFFu);
+        EXPECT_EQ(TextsOf(Row), Case.Expected) << Case.Title;
+    }
+    // A row without cells has nothing to pack and lets its block go.
+    TColTexts Empty;
+    Empty.Reserve(2, 10);
+    EXPECT_EQ(Empty.PackedBytes(), 0u);
+    Empty.PackInto(nullptr);
+    EXPECT_EQ(Empty.AllocatedBytes(), 0u);
 }
 
 TEST(ColTexts, ReservedRoomTakesTheCellsWithoutGrowing)

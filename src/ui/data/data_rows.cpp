@@ -11,6 +11,7 @@
 #include "ui/data/load_data_parts.h"
 
 #include <QImage>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <stdexcept>
@@ -234,13 +235,19 @@ void TDataRows::KeepRow(TRowData& Row)
         FCapReached = true;
         return;
     }
-    FRowList.push_back(std::move(Row));
+    if (FRowsFromWorker)
+        FRowList.KeepCopy(Row);
+    else
+        FRowList.push_back(std::move(Row));
     if (RowCount() == kFirstUpdateRows && OnRowUpdate)
         OnRowUpdate(this);
 }
 
 void TDataRows::LoadDataBatch(void* Rows, TDataStatus& Status)
 {
+    // The batch's rows stay the worker's, which frees them where it made
+    // them: the rows kept are copies.
+    const QScopedValueRollback FromWorker(FRowsFromWorker, true);
     Status = ForEachBatchedRow(*static_cast<TRowBatch*>(Rows),
         [this](TRowData& Row, int RowsProcessed, TDataStatus& RowStatus) {
             LoadReport(nullptr, &Row, QString(), RowStatus, RowsProcessed);

@@ -132,6 +132,8 @@ private:
     TBaseObject* FLoadObject;
     QPointer<QWidget> FNoteParent;
     TKeptRows FRowList;
+    // While a batch of the worker's rows is taken: rows are kept as copies.
+    bool FRowsFromWorker = false;
     std::unique_ptr<TRowHeader> FHeader;
     TClock FClock;
     QDateTime FLastLoaded;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/data_rows.h"
+#include "ui/data/kept_row_slabs.h"
 
 #include <bit>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,21 +15,52 @@
 // up to a fixed size: a row stays where it is as others are added (its
 // address is handed out), and a select of a million rows costs a few hundred
 // allocations instead of one or more a row, while a message or two costs
-// little room.
+// little room. Each row's texts are packed into the keeper's slabs
+// (TKeptRowSlabs) and the row's own block freed, so that the thread that
+// made it makes the next row in the same memory.
 class TKeptRows {
 public:
+    TKeptRows() = default;
+    TKeptRows(const TKeptRows&) = delete;
+    TKeptRows& operator=(const TKeptRows&) = delete;
+    ~TKeptRows() { clear(); }
+
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
 
+    // The row kept; it is read through the reference but must not be moved
+    // out of the keeper, which owns the memory of its texts.
     TRowData& push_back(TRowData&& Row)
     {
-        const auto [Chunk, Offset] = Place(FSize);
-        if (Chunk == FChunks.size())
-            FChunks.push_back(std::make_unique<TRowData[]>(ChunkRows(Chunk)));
-        TRowData& Kept = FChunks[Chunk][Offset];
-        Kept = std::move(Row);
+        TRowData* Slot = NextSlot();
+        const size_t Packed = PackableBytes(Row);
+        if (Packed > 0)
+            Row.ColData.PackInto(FSlabs.Take(Packed));
+        TRowData* Kept = new (Slot) TRowData(std::move(Row));
         ++FSize;
-        return Kept;
+        return *Kept;
+    }
+
+    // Keeps a copy of a row another thread made and frees, its texts packed
+    // into the slabs, and leaves Row as it is: a block freed here would go
+    // back to the other thread's heap, and the two threads would contend
+    // for it at every row. A row too large to pack is moved in.
+    TRowData& KeepCopy(TRowData& Row)
+    {
+        TRowData* Slot = NextSlot();
+        const size_t Packed = PackableBytes(Row);
+        TRowData* Kept = nullptr;
+        if (Packed > 0) {
+            void* Memory = FSlabs.Take(Packed);
+            Kept = new (Slot) TRowData{TColTexts(), Row.Status, Row.RowNum};
+            // The copy's own block is this thread's, freed here at once.
+            Kept->ColData = Row.ColData;
+            Kept->ColData.PackInto(Memory);
+        } else {
+            Kept = new (Slot) TRowData(std::move(Row));
+        }
+        ++FSize;
+        return *Kept;
     }
 
     // Throws std::out_of_range for an index beyond the rows.
@@ -41,9 +74,20 @@ public:
 
     void clear()
     {
+        for (size_t Index = 0; Index < FSize; ++Index) {
+            const auto [Chunk, Offset] = Place(Index);
+            FChunks[Chunk][Offset].~TRowData();
+        }
+        for (size_t Chunk = 0; Chunk < FChunks.size(); ++Chunk)
+            std::allocator<TRowData>().deallocate(FChunks[Chunk], ChunkRows(Chunk));
         FChunks.clear();
         FSize = 0;
+        // The rows that read the slabs are gone.
+        FSlabs.clear();
     }
+
+    // The bytes of the slabs the rows' texts are packed into.
+    size_t SlabBytes() const { return FSlabs.SlabBytes(); }
 
 private:
     static constexpr size_t FirstChunkRows = 16;
@@ -52,6 +96,26 @@ private:
     // LastChunkRows.
     static constexpr size_t DoublingChunks = std::bit_width(LastChunkRows / FirstChunkRows);
     static constexpr size_t DoublingRows = FirstChunkRows * ((size_t(1) << DoublingChunks) - 1);
+
+    // The slot of the next row, in a chunk made when it is the first.
+    TRowData* NextSlot()
+    {
+        const auto [Chunk, Offset] = Place(FSize);
+        if (Chunk == FChunks.size()) {
+            // Room first, so that a chunk is never made without its place.
+            if (FChunks.size() == FChunks.capacity())
+                FChunks.reserve(2 * FChunks.size() + 8);
+            FChunks.push_back(std::allocator<TRowData>().allocate(ChunkRows(Chunk)));
+        }
+        return FChunks[Chunk] + Offset;
+    }
+
+    // The bytes of Row's packed texts, or 0 when they stay in its own block.
+    static size_t PackableBytes(const TRowData& Row)
+    {
+        const size_t Packed = Row.ColData.PackedBytes();
+        return Packed <= TKeptRowSlabs::LargestPacked ? Packed : 0;
+    }
 
     static size_t ChunkRows(size_t Chunk)
     {
@@ -69,6 +133,8 @@ private:
         return {Chunk, Index - FirstChunkRows * ((size_t(1) << Chunk) - 1)};
     }
 
-    std::vector<std::unique_ptr<TRowData[]>> FChunks;
+    TKeptRowSlabs FSlabs;
+    // Raw room for the rows; the first FSize are made.
+    std::vector<TRowData*> FChunks;
     size_t FSize = 0;
 };

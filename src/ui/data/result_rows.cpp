@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -185,6 +186,9 @@ void TResultRows::LoadReport(std::unique_ptr<TRowHeader> Header, TRowData* Row, 
 
 void TResultRows::LoadDataBatch(void* Rows, TDataStatus& Status)
 {
+    // The batch's rows stay the worker's, which frees them where it made
+    // them: the rows kept are copies.
+    const QScopedValueRollback FromWorker(FRowsFromWorker, true);
     Status = ForEachBatchedRow(*static_cast<TRowBatch*>(Rows),
         [this](TRowData& Row, int RowsProcessed, TDataStatus& RowStatus) {
             LoadReport(nullptr, &Row, QString(), RowStatus, RowsProcessed);
@@ -247,7 +251,7 @@ void TResultRows::HandleRow(TRowData& Row, TDataStatus& Status, int RowsProcesse
     // display tells data rows from messages by dsRow.
     if (Status == dsRow)
         Row.Status = dsRow;
-    TRowData* Kept = &FRowList.push_back(std::move(Row));
+    TRowData* Kept = FRowsFromWorker ? &FRowList.KeepCopy(Row) : &FRowList.push_back(std::move(Row));
     if (Status == dsError) {
         ++FActiveErrorCount;
         if ((FErrorStopValue > 0 && FActiveErrorCount > FErrorStopValue) || IsDataSyncRun())

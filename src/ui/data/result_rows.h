@@ -122,6 +122,8 @@ private:
     bool FHadBaseForm;
     bool FBaseFormDestroying = false;
     TKeptRows FRowList;
+    // While a batch of the worker's rows is taken: rows are kept as copies.
+    bool FRowsFromWorker = false;
     std::unique_ptr<TRowHeader> FHeader;
     bool FLoadStarted = false;
     bool FLoadedHeader = false;

@@ -283,10 +283,15 @@ TEST_F(ResultRowsTest, ABatchKeepsItsRowsUntilAStopIsAsked)
         EXPECT_EQ(Rows->Row(Index)->Status, dsRow);
         EXPECT_EQ(Rows->Row(Index)->RowNum, Index + 1);
     }
-    // The rows kept were moved out; those after the stop stay the worker's.
-    EXPECT_TRUE(Batch[1].Row.ColData.empty());
+    // Every row stays the worker's, to be freed where it was made: the rows
+    // kept are copies, which outlive the batch.
+    ASSERT_EQ(Batch[1].Row.ColData.size(), 1u);
+    EXPECT_EQ(Batch[1].Row.ColData[0].Text, QStringLiteral("row 2"));
     ASSERT_EQ(Batch[2].Row.ColData.size(), 1u);
     EXPECT_EQ(Batch[2].Row.ColData[0].Text, QStringLiteral("row 3"));
+    Batch.clear();
+    EXPECT_EQ(Rows->Row(0)->ColData[0].Text, QStringLiteral("row 1"));
+    EXPECT_EQ(Rows->Row(1)->ColData[0].Text, QStringLiteral("row 2"));
 }
 
 // The runner hands out its rows' addresses (to the row update and the
