@@ -4,7 +4,9 @@
 // count), and scrolling page by page from the top to the end of the
 // "Different" page of 10,000 rows, each page painted, against reading the
 // same rows' texts through the model alone. Each time is the best of several
-// runs (--runs N, 5 unless given).
+// runs (--runs N, 5 unless given); the two first screens, a few milliseconds
+// each, take turns over three times as many rounds, so that a busy spell of
+// the machine falls on both sizes alike.
 #include "bench_goal.h"
 
 #include "app/layer_registration.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -35,6 +38,7 @@ constexpr qint64 DataCmpViewBenchSmall = 10000;
 constexpr int DataCmpViewBenchDiffPage = 1;
 constexpr int DataCmpViewBenchWidth = 1200;
 constexpr int DataCmpViewBenchHeight = 800;
+constexpr int DataCmpViewBenchFirstScreenTurns = 3;
 
 double DataCmpViewBenchBest(int Runs, const std::function<qint64()>& Run)
 {
@@ -61,6 +65,18 @@ void DataCmpViewBenchOpen(TfDataCmp& View, TDataCompareProject& Project, TDC_Res
     if (!View.LoadError().isEmpty()) {
         throw std::runtime_error(View.LoadError().toStdString());
     }
+}
+
+// The best times of First and Second, run in turn Rounds times.
+std::pair<double, double> DataCmpViewBenchBestInTurn(int Rounds, const std::function<qint64()>& First,
+                                                     const std::function<qint64()>& Second)
+{
+    std::pair<double, double> best{1e30, 1e30};
+    for (int i = 0; i < Rounds; ++i) {
+        best.first = std::min(best.first, DataCmpViewBenchBest(1, First));
+        best.second = std::min(best.second, DataCmpViewBenchBest(1, Second));
+    }
+    return best;
 }
 
 // Load, show and wait for the grid's first paint.
@@ -130,8 +146,9 @@ int main(int argc, char** argv)
         small.Filename = DataCmpBenchWrite(dir.path(), QStringLiteral("Small"), DataCmpViewBenchSmall);
         large.Filename = DataCmpBenchWrite(dir.path(), QStringLiteral("Large"), DataCmpViewBenchLarge);
 
-        const double firstSmall = DataCmpViewBenchBest(runs, [&] { return DataCmpViewBenchFirstScreen(*project, small); });
-        const double firstLarge = DataCmpViewBenchBest(runs, [&] { return DataCmpViewBenchFirstScreen(*project, large); });
+        const auto [firstSmall, firstLarge] = DataCmpViewBenchBestInTurn(
+            runs * DataCmpViewBenchFirstScreenTurns, [&] { return DataCmpViewBenchFirstScreen(*project, small); },
+            [&] { return DataCmpViewBenchFirstScreen(*project, large); });
 
         TfDataCmp view;
         DataCmpViewBenchOpen(view, *project, large, DataCmpViewBenchDiffPage);

@@ -98,6 +98,15 @@ void TDiff::Clear()
     Chrs1 = Chrs2 = nullptr;
 }
 
+void TDiff::ReleaseRoom()
+{
+    Clear();
+    std::vector<TCompareRec>().swap(fCompareList);
+    std::vector<TRange>().swap(fDiffList);
+    std::vector<int>().swap(DiagBufferF);
+    std::vector<int>().swap(DiagBufferB);
+}
+
 bool TDiff::Execute(const int* pints1, const int* pints2, int len1, int len2)
 {
     if (fExecuting) {

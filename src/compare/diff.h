@@ -62,6 +62,9 @@ public:
     bool Execute(const int* pints1, const int* pints2, int len1, int len2);
     bool Execute(const QChar* pchrs1, const QChar* pchrs2, int len1, int len2);
     void Clear();
+    // Clear, also giving back the room of the records that the next run
+    // would reuse.
+    void ReleaseRoom();
 
     int Count() const { return static_cast<int>(fCompareList.size()); }
     const TDiffStats& DiffStats() const { return fDiffStats; }

@@ -71,11 +71,12 @@ int TTextCompare::THashInterner::Id(quint32 Hash, int Ref, TSameText SameText)
 
 void TTextCompare::THashInterner::Clear()
 {
-    // The small table of one line's words is used again for the next line.
+    // The small table of one line's words is used again for the next line;
+    // a larger one is given back (assigning {} would keep its room).
     if (FSlots.size() <= kKeptSlots)
         std::fill(FSlots.begin(), FSlots.end(), TSlot{});
     else
-        FSlots = {};
+        std::vector<TSlot>().swap(FSlots);
     FUsed = 0;
 }
 
@@ -111,8 +112,17 @@ void TTextCompare::Clear()
     DiffB.Clear();
     FLineIds.Clear();
     FWordIds.Clear();
-    FInternedLines = {};
+    std::vector<QString>().swap(FInternedLines);
     ForgetWords();
+}
+
+void TTextCompare::ReleaseRoom()
+{
+    FLineNumbers.ReleaseRoom();
+    std::vector<int>().swap(FHash1);
+    std::vector<int>().swap(FHash2);
+    Diff.ReleaseRoom();
+    DiffB.ReleaseRoom();
 }
 
 quint32 TTextCompare::Hash(const QString& Text) const
@@ -152,7 +162,7 @@ bool TTextCompare::Compare(const QStringList& Left, const QStringList& Right)
         CompareLines();
     // The interned texts served this comparison only.
     FLineIds.Clear();
-    FInternedLines = {};
+    std::vector<QString>().swap(FInternedLines);
     ForgetWords();
     return true;
 }

@@ -83,6 +83,10 @@ public:
     // Aligns the two texts; forgets the previous result. Always true.
     bool Compare(const QStringList& Left, const QStringList& Right);
     void Clear();
+    // Gives back the room a comparison keeps for the next one (the line
+    // table, the line numbers, the alignment's records); the result stays.
+    // For a result that is kept long while no other comparison follows soon.
+    void ReleaseRoom();
 
     const std::vector<TCmpRow>& Rows() const { return FRows; }
     int RowCount() const { return static_cast<int>(FRows.size()); }

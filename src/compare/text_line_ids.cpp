@@ -336,6 +336,19 @@ int TTextLineIds::Intern(quint64 LineHash, int Place)
     return Place;
 }
 
+void TTextLineIds::ReleaseRoom()
+{
+    // Assigning {} would keep each vector's room: each is swapped with an
+    // empty one.
+    std::vector<TSlot>().swap(FSlots);
+    FSlotBits = 0;
+    FUsed = 0;
+    std::vector<TWaitingLine>().swap(FWaiting);
+    std::vector<quint64>().swap(FLeftHashes);
+    std::vector<std::atomic<bool>>().swap(FBlockHashed);
+    FBlockCount = 0;
+}
+
 void TTextLineIds::Reset(size_t Count)
 {
     int bits = 4;

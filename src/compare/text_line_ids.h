@@ -46,6 +46,8 @@ public:
 
     void Number(const QStringList& Left, const QStringList& Right, std::vector<int>& LeftIds,
                 std::vector<int>& RightIds);
+    // Gives back the room kept for the next texts.
+    void ReleaseRoom();
 
 private:
     // All zero: empty.

@@ -178,6 +178,47 @@ TEST(TextCompareTest, LinesSharingAHashStayDifferent)
     EXPECT_EQ(compare.WordDiffList().size(), 1u);
 }
 
+// A long text (past the line count that brings in the second thread) and
+// its copy with every 50th line changed and every 70th one dropped.
+void LongTexts(int Lines, const QString& Word, QStringList& Left, QStringList& Right)
+{
+    for (int i = 0; i < Lines; ++i) {
+        const QString line = QStringLiteral("SELECT %1%2 FROM t%3;").arg(Word).arg(i % 31).arg(i);
+        Left.append(line);
+        if (i % 70 == 3)
+            continue;
+        Right.append(i % 50 == 7 ? QString(line).replace(QStringLiteral("FROM"), QStringLiteral("FROM dbo.")) : line);
+    }
+}
+
+// Giving back the room keeps the result, and the next comparisons, of a
+// larger and of a smaller text, align as a fresh object aligns them.
+TEST(TextCompareTest, AComparisonAfterTheRoomWasGivenBackIsAFreshOnesEqual)
+{
+    QStringList left;
+    QStringList right;
+    LongTexts(6000, QStringLiteral("a"), left, right);
+    TTextCompare compare;
+    compare.Compare(left, right);
+    const std::vector<std::string> rows = DescribeRows(compare);
+    const size_t words = compare.WordDiffList().size();
+    compare.ReleaseRoom();
+    EXPECT_EQ(DescribeRows(compare), rows);
+    EXPECT_EQ(compare.WordDiffList().size(), words);
+    for (const int lines : {9000, 300}) {
+        QStringList nextLeft;
+        QStringList nextRight;
+        LongTexts(lines, QStringLiteral("b"), nextLeft, nextRight);
+        compare.Compare(nextLeft, nextRight);
+        TTextCompare fresh;
+        fresh.Compare(nextLeft, nextRight);
+        EXPECT_EQ(DescribeRows(compare), DescribeRows(fresh)) << lines;
+        EXPECT_EQ(compare.WordDiffList().size(), fresh.WordDiffList().size()) << lines;
+        EXPECT_EQ(compare.DiffCount(), fresh.DiffCount()) << lines;
+        compare.ReleaseRoom();
+    }
+}
+
 // CRC-32 bit by bit (reflected 0xEDB88320), started at 0xFFFFFFFF and not
 // inverted, over the UTF-16LE bytes of an ASCII text.
 quint32 BitwiseCrcOfUtf16(const char* Text)

@@ -653,6 +653,21 @@ void TSQLEditor::ApplyWrongList()
     }
 }
 
+void TSQLEditor::SetUtf8Text(const QByteArray& Text)
+{
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    // setText empties the undo history at once: nothing is lost by not
+    // recording the text at all. Changed while not recording, the document
+    // no longer knows its unmodified state: it is told.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETTEXT, Text.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    setReadOnly(readOnly);
+}
+
 void TSQLEditor::GotoLineAndCenter(int Line)
 {
     const int row = qMax(0, Line - 1);

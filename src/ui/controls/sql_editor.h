@@ -82,6 +82,10 @@ public:
     QColor HighlightFG() const { return FHighlightFG; }
     void SetHighlightBG(const QColor& Value);
     void SetHighlightFG(const QColor& Value);
+    // Replaces the text as setText does (up to a NUL byte, caret at the
+    // start), from UTF-8 bytes: a long text is held neither as UTF-16 nor,
+    // in the undo history, as a second copy while it goes in.
+    void SetUtf8Text(const QByteArray& Text);
     // Line is 1-based, as the editor's line numbers show it.
     void GotoLineAndCenter(int Line);
     void SetActiveLineColor(const QColor& Value);

@@ -50,6 +50,27 @@ int CmpTextHeight(const TSQLEditor* Editor)
     return qMax(1, static_cast<int>(Editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0)));
 }
 
+// The rows of one side of a comparison as UTF-8, a line break between two
+// rows, encoded row by row as the whole text joined would be.
+QByteArray CmpSideUtf8(const TTextCompare& Engine, bool Left)
+{
+    const auto rowText = [&Engine, Left](int Row) {
+        return Left ? Engine.LeftRowText(Row) : Engine.RightRowText(Row);
+    };
+    qsizetype units = Engine.RowCount();
+    for (int row = 0; row < Engine.RowCount(); ++row)
+        units += rowText(row).size();
+    // Exact for ASCII text; other text grows the buffer as it goes.
+    QByteArray text;
+    text.reserve(units);
+    for (int row = 0; row < Engine.RowCount(); ++row) {
+        if (row > 0)
+            text.append('\n');
+        text.append(rowText(row).toUtf8());
+    }
+    return text;
+}
+
 } // namespace
 
 TZarvoCmpPanel::TZarvoCmpPanel(QWidget* Parent)
@@ -304,6 +325,8 @@ bool TZarvoCmpPanel::Compare()
     EditorLeft->SetWrongList(nullptr);
     EditorRight->SetWrongList(nullptr);
     FEngine.Compare(FLeftText, FRightText);
+    // The panel shows this result until the user compares again.
+    FEngine.ReleaseRoom();
     fDiffCount = FEngine.DiffCount();
     FillEditors();
     EndCompare();
@@ -312,17 +335,11 @@ bool TZarvoCmpPanel::Compare()
 
 void TZarvoCmpPanel::FillEditors()
 {
-    QStringList left;
-    QStringList right;
-    left.reserve(FEngine.RowCount());
-    right.reserve(FEngine.RowCount());
-    for (int row = 0; row < FEngine.RowCount(); ++row) {
-        left.append(FEngine.LeftRowText(row));
-        right.append(FEngine.RightRowText(row));
-    }
-    for (auto [editor, lines] : {std::pair{EditorLeft, &left}, std::pair{EditorRight, &right}}) {
+    // One side at a time, straight from the rows into the editor's own
+    // encoding: no list of the rows nor UTF-16 copy of a whole side is made.
+    for (auto [editor, left] : {std::pair{EditorLeft, true}, std::pair{EditorRight, false}}) {
         editor->setReadOnly(false);
-        editor->setText(lines->join(QLatin1Char('\n')));
+        editor->SetUtf8Text(CmpSideUtf8(FEngine, left));
         editor->setReadOnly(fReadOnly);
     }
 }

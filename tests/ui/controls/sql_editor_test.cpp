@@ -474,6 +474,36 @@ TEST_F(SqlEditorTest, WrongListMarksTheCharactersOfItsSideOnly)
     EXPECT_TRUE(markedBytes().empty());
 }
 
+// The text replaces the old one byte for byte, whether the editor is
+// read-only or not, with the caret at the start; the editor is unmodified
+// with nothing to undo, and what is typed afterwards can be undone again.
+TEST_F(SqlEditorTest, Utf8TextReplacesTheTextAndLeavesNothingToUndo)
+{
+    const QByteArray text = QStringLiteral("SELECT 'Größe'\ntail\n").toUtf8();
+    for (const bool readOnly : {false, true}) {
+        FEditor.setReadOnly(false);
+        FEditor.setText(QStringLiteral("a longer text than the one that comes in its place"));
+        FEditor.insertAt(QStringLiteral("x"), 0, 0);
+        ASSERT_TRUE(FEditor.isUndoAvailable());
+        FEditor.setReadOnly(readOnly);
+        FEditor.SetUtf8Text(text);
+        QByteArray shown(text.size() + 1, '\0');
+        FEditor.SendScintilla(QsciScintilla::SCI_GETTEXT, static_cast<unsigned long>(shown.size()), shown.data());
+        shown.chop(1);
+        EXPECT_EQ(shown, text) << readOnly;
+        EXPECT_EQ(FEditor.lines(), 3) << readOnly;
+        EXPECT_EQ(FEditor.isReadOnly(), readOnly);
+        EXPECT_EQ(FEditor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), 0) << readOnly;
+        EXPECT_FALSE(FEditor.isUndoAvailable()) << readOnly;
+        EXPECT_FALSE(FEditor.isModified()) << readOnly;
+    }
+    FEditor.setReadOnly(false);
+    FEditor.insertAt(QStringLiteral("-- "), 0, 0);
+    ASSERT_TRUE(FEditor.isUndoAvailable());
+    FEditor.undo();
+    EXPECT_EQ(FEditor.text(0), QStringLiteral("SELECT 'Größe'\n"));
+}
+
 TEST_F(SqlEditorTest, AGivenHighlighterColoursTheTextUntilItsOwnerFreesIt)
 {
     QFont font = FEditor.font();

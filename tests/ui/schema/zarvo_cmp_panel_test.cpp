@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace zarvo_cmp_panel_test {
 
@@ -96,6 +97,59 @@ TEST_F(ZarvoCmpPanelTest, FillsBothEditorsWithTheAlignedRows)
     EXPECT_EQ(Panel->SynEditRight()->text(9), "\n");
     EXPECT_TRUE(Panel->DiffNextBtn()->isVisible());
 }
+
+struct TFillCase {
+    const char* Title;
+    QStringList Left;
+    QStringList Right;
+    // What each editor holds: the rows of its side, one line each.
+    QStringList LeftRows;
+    QStringList RightRows;
+};
+
+void PrintTo(const TFillCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ZarvoCmpPanelFillTest : public ZarvoCmpPanelTest, public ::testing::WithParamInterface<TFillCase> {};
+
+// Each editor holds its side's rows as UTF-8, as the rows joined and
+// encoded at once read, also where a character takes more bytes than the
+// code units it has; a comparison leaves nothing to undo, and the next one
+// replaces the text.
+TEST_P(ZarvoCmpPanelFillTest, EachEditorHoldsItsRowsAsOneText)
+{
+    CompareTexts(QStringList(200, QStringLiteral("a longer text before")), QStringList());
+    CompareTexts(GetParam().Left, GetParam().Right);
+    for (const auto& [editor, rows] : {std::pair{Panel->SynEditLeft(), GetParam().LeftRows},
+                                       std::pair{Panel->SynEditRight(), GetParam().RightRows}}) {
+        const QByteArray expected = rows.join(QLatin1Char('\n')).toUtf8();
+        QByteArray shown(expected.size() + 1, '\0');
+        editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(shown.size()),
+                              shown.data());
+        const std::string side = editor->objectName().toStdString();
+        EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), expected.size()) << side;
+        EXPECT_EQ(shown.chopped(1), expected) << side;
+        EXPECT_FALSE(editor->isUndoAvailable()) << side;
+    }
+}
+
+const QString kCmpTestLoneSurrogate = QString(QChar(0xD800)) + QStringLiteral("x");
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ZarvoCmpPanelFillTest,
+    ::testing::Values(
+        TFillCase{"FillerRows", {"a", "c", "d"}, {"a", "b", "c"}, {"a", "", "c", "d"}, {"a", "b", "c", ""}},
+        TFillCase{"WiderThanItsCodeUnits",
+                  {QString::fromUtf8("SELECT '日本語' -- 😀😀"), "x"},
+                  {QString::fromUtf8("SELECT '日本語' -- 😀😀"), "y"},
+                  {QString::fromUtf8("SELECT '日本語' -- 😀😀"), "x"},
+                  {QString::fromUtf8("SELECT '日本語' -- 😀😀"), "y"}},
+        TFillCase{"LoneSurrogate", {kCmpTestLoneSurrogate}, {kCmpTestLoneSurrogate}, {kCmpTestLoneSurrogate},
+                  {kCmpTestLoneSurrogate}},
+        TFillCase{"EmptyLines", {"", "a", ""}, {"", "a", ""}, {"", "a", ""}, {"", "a", ""}},
+        TFillCase{"OneSideEmpty", {}, {"a", "b"}, {"", ""}, {"a", "b"}}));
 
 // The text of an editor's gutter on one row.
 QString GutterText(TSQLEditor* Editor, int Row)
