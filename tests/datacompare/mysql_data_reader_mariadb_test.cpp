@@ -183,6 +183,22 @@ protected:
         return Table;
     }
 
+    // Opens a reader of the source database on Table, its alerts going to
+    // Alerts; false with the reason.
+    ::testing::AssertionResult OpenSourceReader(TMySQLDataReader& Reader, TDCTable* Table, TAlertList& Alerts)
+    {
+        SrcInfo = Connection(FSource);
+        Reader.SetPhysConnect(&SrcConnect);
+        Reader.SetConnection(SrcInfo.get());
+        Reader.SetLoadOptions(&Options);
+        Reader.SetDataAlerts(&Alerts);
+        if (!Reader.ValidateConnection())
+            return ::testing::AssertionFailure() << "the source connection is not valid";
+        if (!Reader.Prepare(Table))
+            return ::testing::AssertionFailure() << Reader.LastErrorMgr().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     // Compares the tables through the engine; false with the reason.
     ::testing::AssertionResult Compare()
     {
@@ -225,15 +241,9 @@ protected:
 TEST_F(MySQLDataReaderMariaDbTest, ReadsEveryMappedTypeIntoItsExactText)
 {
     TDCTable* Table = AddTable(Values, ValueColumns);
-    SrcInfo = Connection(FSource);
     TMySQLDataReader Reader;
-    Reader.SetPhysConnect(&SrcConnect);
-    Reader.SetConnection(SrcInfo.get());
-    Reader.SetLoadOptions(&Options);
     TAlertList Alerts;
-    Reader.SetDataAlerts(&Alerts);
-    ASSERT_TRUE(Reader.ValidateConnection());
-    ASSERT_TRUE(Reader.Prepare(Table)) << Reader.LastErrorMgr().toStdString();
+    ASSERT_TRUE(OpenSourceReader(Reader, Table, Alerts));
     ASSERT_FALSE(Reader.Eof());
     ASSERT_GT(Reader.FillRecData(), 0);
     QStringList Texts;
@@ -261,15 +271,9 @@ TEST_F(MySQLDataReaderMariaDbTest, ReadsCalendarEdgeDaysExactlyAndFailsTheTableO
     TDCTable* Table = AddTable(QStringLiteral("days"), {{QStringLiteral("k"), QStringLiteral("int"), 1},
                                                         {QStringLiteral("d"), QStringLiteral("date"), -1},
                                                         {QStringLiteral("dt"), QStringLiteral("datetime"), -1}});
-    SrcInfo = Connection(FSource);
     TMySQLDataReader Reader;
-    Reader.SetPhysConnect(&SrcConnect);
-    Reader.SetConnection(SrcInfo.get());
-    Reader.SetLoadOptions(&Options);
     TAlertList Alerts;
-    Reader.SetDataAlerts(&Alerts);
-    ASSERT_TRUE(Reader.ValidateConnection());
-    ASSERT_TRUE(Reader.Prepare(Table)) << Reader.LastErrorMgr().toStdString();
+    ASSERT_TRUE(OpenSourceReader(Reader, Table, Alerts));
     const std::vector<std::pair<QString, QString>> Days{
         {QStringLiteral("0001-01-01"), QStringLiteral("0001-01-01 00:00:00.000")},
         {QStringLiteral("1582-10-04"), QStringLiteral("1582-10-15 12:00:00.000")},
@@ -304,15 +308,9 @@ TEST_F(MySQLDataReaderMariaDbTest, ReadsRunsOfOneDayAndLongTextsExactly)
                                                         {QStringLiteral("t"), QStringLiteral("varchar"), -1},
                                                         {QStringLiteral("d"), QStringLiteral("date"), -1},
                                                         {QStringLiteral("dt"), QStringLiteral("datetime"), -1}});
-    SrcInfo = Connection(FSource);
     TMySQLDataReader Reader;
-    Reader.SetPhysConnect(&SrcConnect);
-    Reader.SetConnection(SrcInfo.get());
-    Reader.SetLoadOptions(&Options);
     TAlertList Alerts;
-    Reader.SetDataAlerts(&Alerts);
-    ASSERT_TRUE(Reader.ValidateConnection());
-    ASSERT_TRUE(Reader.Prepare(Table)) << Reader.LastErrorMgr().toStdString();
+    ASSERT_TRUE(OpenSourceReader(Reader, Table, Alerts));
     const QStringList Rows[] = {
         {QStringLiteral("abcdefghijklmnop"), QStringLiteral("2020-01-31"), QStringLiteral("2020-01-31 00:00:00.000")},
         {QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"), QStringLiteral("2020-01-31"),

@@ -59,41 +59,23 @@ TEST(RawDateTime, ReadsTheServersTextToTheMillisecond)
         {"2024-13-01 10:00:00", QDateTime()},
         {"", QDateTime()},
         {"garbage text here!!", QDateTime()},
-    };
-    for (const Case& C : Cases) {
-        const QDateTime Read = db_raw_value_test::Read(C.Text);
-        EXPECT_EQ(Read, C.Expected) << C.Text;
-        EXPECT_EQ(Read.isValid(), C.Expected.isValid()) << C.Text;
-        if (C.Expected.isValid()) {
-            EXPECT_EQ(Read.timeSpec(), Qt::UTC) << C.Text;
-            EXPECT_EQ(Read.date(), C.Expected.date()) << C.Text;
-            EXPECT_EQ(Read.time(), C.Expected.time()) << C.Text;
-            EXPECT_EQ(Read.toString(Qt::ISODateWithMs), C.Expected.toString(Qt::ISODateWithMs)) << C.Text;
-        }
-    }
-}
-
-// Texts of other forms than the server's own go the general way, with the
-// result it always gave.
-TEST(RawDateTime, OtherFormsReadAsBefore)
-{
-    struct Case {
-        const char* Text;
-        QDateTime Expected;
-    };
-    const Case Cases[] = {
-        // Another separator between date and time.
+        // Other forms than the server's own go the general way, with the
+        // result it always gave: another separator between date and time,
+        // and a time of day past the day's end, which is the date at no time.
         {"2020-01-12T13:46:40", Utc(2020, 1, 12, 13, 46, 40, 0)},
-        // A time of day past the day's end is no time: the date at an
-        // invalid time.
         {"2020-01-12 24:00:00", QDateTime(QDate(2020, 1, 12), QTime(), Qt::UTC)},
         {"2020-01-12 10:6x:00", QDateTime(QDate(2020, 1, 12), QTime(), Qt::UTC)},
     };
     for (const Case& C : Cases) {
         const QDateTime Read = db_raw_value_test::Read(C.Text);
+        EXPECT_EQ(Read, C.Expected) << C.Text;
         EXPECT_EQ(Read.isValid(), C.Expected.isValid()) << C.Text;
         EXPECT_EQ(Read.date(), C.Expected.date()) << C.Text;
         EXPECT_EQ(Read.time(), C.Expected.time()) << C.Text;
+        if (C.Expected.isValid()) {
+            EXPECT_EQ(Read.timeSpec(), Qt::UTC) << C.Text;
+            EXPECT_EQ(Read.toString(Qt::ISODateWithMs), C.Expected.toString(Qt::ISODateWithMs)) << C.Text;
+        }
     }
 }
 
