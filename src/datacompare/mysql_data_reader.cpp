@@ -232,6 +232,63 @@ bool ParseRawDateTime(QByteArrayView Raw, TMySQLDataReader::TDayMemo& Memo, qint
     return true;
 }
 
+// The column fills, one per way a column's bytes become its cell (the
+// day memo is used by the date kinds only).
+using TDayMemo = TMySQLDataReader::TDayMemo;
+
+bool FillText(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    SetUtf8Text(Cell, Raw);
+    return true;
+}
+
+bool FillTrimmedText(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    SetUtf8Text(Cell, TrimRight(Raw));
+    return true;
+}
+
+// Exact texts (ASCII digits) and binary values: the bytes as sent.
+bool FillBytes(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    Cell.SetPayload(Raw.data(), static_cast<qint32>(Raw.size()));
+    return true;
+}
+
+template <typename T>
+bool FillInteger(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    return SetParsed<T>(Cell, Raw);
+}
+
+bool FillDate(TZarvoData& Cell, TDayMemo& Day, QByteArrayView Raw)
+{
+    qint64 Days = 0;
+    if (Raw.size() != 10 || !ParseRawDate(Raw, Day, Days))
+        return false;
+    SetNumber<qint32>(Cell, static_cast<qint32>(Days));
+    return true;
+}
+
+// OtherServer: the rows go to SQL Server or Oracle, whose "no date" stands
+// for MySQL's.
+template <bool OtherServer>
+bool FillDateTime(TZarvoData& Cell, TDayMemo& Day, QByteArrayView Raw)
+{
+    qint64 MSecs = 0;
+    if (!ParseRawDateTime(Raw, Day, MSecs))
+        return false;
+    if (OtherServer && MSecs == MySqlNoDate)
+        MSecs = ZeroDate;
+    SetNumber<double>(Cell, static_cast<double>(MSecs));
+    return true;
+}
+
+bool LeaveToField(TZarvoData&, TDayMemo&, QByteArrayView)
+{
+    return false;
+}
+
 } // namespace
 
 TMySQLDataReader::TMySQLDataReader()
@@ -519,8 +576,12 @@ void TMySQLDataReader::PrepareColumns()
     const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
     FRecData.resize(static_cast<size_t>(Count));
     FPlans.reserve(static_cast<size_t>(Count));
+    // Each table starts with no day known.
+    FRawColumns.assign(static_cast<size_t>(Count), TRawColumn());
+    const bool OtherServer = FConvertTo == cvtSQLSvr || FConvertTo == cvtOracle;
     for (int I = 0; I < Count; ++I) {
         const TCellPlan Plan = PlanOf(FQ->Column(I));
+        FRawColumns[static_cast<size_t>(I)].Fill = RawFillOf(Plan, FTrim, OtherServer);
         TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
         Cell.ValType = Plan.Kind;
         Cell.Status = 0;
@@ -529,8 +590,6 @@ void TMySQLDataReader::PrepareColumns()
         Cell.NumForm[1] = Plan.NumForm[1];
         FPlans.push_back(Plan);
     }
-    // Each table starts with no day known.
-    FDayMemos.assign(static_cast<size_t>(Count), TDayMemo());
 }
 
 void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field)
@@ -613,61 +672,40 @@ void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const D
     }
 }
 
-bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, TDayMemo& Day, QByteArrayView Raw)
+TMySQLDataReader::TRawFill TMySQLDataReader::RawFillOf(const TCellPlan& Plan, bool Trim, bool OtherServer)
 {
-    const bool OtherServer = FConvertTo == cvtSQLSvr || FConvertTo == cvtOracle;
     switch (Plan.Kind) {
     case vkWideString:
-    case vkExtWideString:
-        SetUtf8Text(Cell, FTrim ? TrimRight(Raw) : Raw);
-        return true;
-    case vkWideMemo:
-        if (OtherServer)
-            return false;
-        SetUtf8Text(Cell, Raw);
-        return true;
+    case vkExtWideString: return Trim ? FillTrimmedText : FillText;
+    // Only text objects going to another server get the CR before LF,
+    // which the field's reading adds.
+    case vkWideMemo: return OtherServer ? LeaveToField : FillText;
     case vkExtString:
-    case vkExtVarBytes:
-        // Exact texts (ASCII digits) and binary values: the bytes as sent.
-        Cell.SetPayload(Raw.data(), static_cast<qint32>(Raw.size()));
-        return true;
-    case vkInt8: return SetParsed<qint8>(Cell, Raw);
-    case vkUInt8: return SetParsed<quint8>(Cell, Raw);
-    case vkInt16: return SetParsed<qint16>(Cell, Raw);
-    case vkUInt16: return SetParsed<quint16>(Cell, Raw);
-    case vkInt32: return SetParsed<qint32>(Cell, Raw);
-    case vkUInt32: return SetParsed<quint32>(Cell, Raw);
-    case vkInt64: return SetParsed<qint64>(Cell, Raw);
-    case vkUInt64: return !Plan.Bits && SetParsed<quint64>(Cell, Raw);
-    case vkDate: {
-        qint64 Days = 0;
-        if (Raw.size() != 10 || !ParseRawDate(Raw, Day, Days))
-            return false;
-        SetNumber<qint32>(Cell, static_cast<qint32>(Days));
-        return true;
-    }
-    case vkDateTime: {
-        qint64 MSecs = 0;
-        if (!ParseRawDateTime(Raw, Day, MSecs))
-            return false;
-        if (OtherServer && MSecs == MySqlNoDate)
-            MSecs = ZeroDate;
-        SetNumber<double>(Cell, static_cast<double>(MSecs));
-        return true;
-    }
-    default:
-        return false;
+    case vkExtVarBytes: return FillBytes;
+    case vkInt8: return FillInteger<qint8>;
+    case vkUInt8: return FillInteger<quint8>;
+    case vkInt16: return FillInteger<qint16>;
+    case vkUInt16: return FillInteger<quint16>;
+    case vkInt32: return FillInteger<qint32>;
+    case vkUInt32: return FillInteger<quint32>;
+    case vkInt64: return FillInteger<qint64>;
+    // BIT sends its bytes, not digits.
+    case vkUInt64: return Plan.Bits ? LeaveToField : FillInteger<quint64>;
+    case vkDate: return FillDate;
+    case vkDateTime: return OtherServer ? FillDateTime<true> : FillDateTime<false>;
+    default: return LeaveToField;
     }
 }
 
 int TMySQLDataReader::FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count)
 {
+    TZarvoData* const Cells = FRecData.data();
+    TRawColumn* const Columns = FRawColumns.data();
     for (; Index < Count; ++Index) {
-        const size_t At = static_cast<size_t>(Index);
-        TZarvoData& Cell = FRecData[At];
+        TRawColumn& Column = Columns[Index];
         if (Row[Index].isNull())
-            Cell.SetNull();
-        else if (!FillFromRaw(Cell, FPlans[At], FDayMemos[At], Row[Index]))
+            Cells[Index].SetNull();
+        else if (!Column.Fill(Cells[Index], Column.Day, Row[Index]))
             break;
     }
     return Index;
@@ -675,11 +713,11 @@ int TMySQLDataReader::FillRecCellsRaw(const QByteArrayView* Row, int Index, int 
 
 void TMySQLDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)
 {
-    const TCellPlan& Plan = FPlans[static_cast<size_t>(Index)];
+    TRawColumn& Column = FRawColumns[static_cast<size_t>(Index)];
     QByteArrayView Raw;
-    if (Field.RawText(Raw) && FillFromRaw(Cell, Plan, FDayMemos[static_cast<size_t>(Index)], Raw))
+    if (Field.RawText(Raw) && Column.Fill(Cell, Column.Day, Raw))
         return;
-    FillCell(Cell, Plan, Field);
+    FillCell(Cell, FPlans[static_cast<size_t>(Index)], Field);
 }
 
 void TMySQLDataReader::EndReader()
