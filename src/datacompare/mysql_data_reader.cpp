@@ -9,6 +9,7 @@
 #include "core/string_list.h"
 #include "load/db/db_connection.h"
 #include "load/db/db_query.h"
+#include "load/db/db_raw_value.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "project/connection.h"
 #include "project/dc_tables.h"
@@ -21,6 +22,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -165,10 +168,20 @@ void SetUtf8Text(TZarvoData& Cell, QByteArrayView Raw)
 }
 
 // A whole decimal integer text; false when the text is anything else or
-// out of T's range.
+// out of T's range. The server's usual text (up to 18 digits after a minus
+// sign a signed type may have) is counted in one loop; any other is left to
+// from_chars, which reads it to the same value or refuses it.
 template <typename T>
 bool SetParsed(TZarvoData& Cell, QByteArrayView Raw)
 {
+    qint64 Quick = 0;
+    if ((std::is_signed_v<T> || Raw.empty() || Raw.front() != '-')
+        && db_raw_value_detail::QuickInteger<qint64, 18>(Raw.data(), Raw.size(), Quick)
+        && Quick >= qint64(std::numeric_limits<T>::min())
+        && (sizeof(T) == sizeof(qint64) || Quick <= qint64(std::numeric_limits<T>::max()))) {
+        SetNumber<T>(Cell, static_cast<T>(Quick));
+        return true;
+    }
     T Value{};
     const char* End = Raw.data() + Raw.size();
     const auto [Ptr, Error] = std::from_chars(Raw.data(), End, Value);
@@ -217,18 +230,45 @@ bool ParseRawDate(QByteArrayView Raw, TMySQLDataReader::TDayMemo& Memo, qint64& 
     return true;
 }
 
+// "hh:mm:ss" of a time of day as its seconds; false for any other text.
+// The eight bytes are looked at at once: the colons in their places, six
+// digits around them.
+bool TimeOfDaySeconds(const char* Text, int& Seconds)
+{
+    quint64 Word = 0;
+    std::memcpy(&Word, Text, sizeof Word);
+    Word = qFromLittleEndian(Word);
+    constexpr quint64 ColonMask = 0x0000FF0000FF0000ull;
+    constexpr quint64 Colons = 0x00003A00003A0000ull;
+    const quint64 DigitBytes = Word & ~ColonMask;
+    // Each digit byte is 0x30-0x39: its high half 3, and still 3 after
+    // adding 6 (which carries into no other byte once the first test
+    // holds).
+    constexpr quint64 Threes = 0x3030003030003030ull;
+    constexpr quint64 Sixes = 0x0606000606000606ull;
+    constexpr quint64 HighHalves = 0xF0F000F0F000F0F0ull;
+    if ((Word & ColonMask) != Colons || (DigitBytes & HighHalves) != Threes
+        || ((DigitBytes + Sixes) & HighHalves) != Threes)
+        return false;
+    const auto Digit = [Word](int Byte) { return int((Word >> (8 * Byte)) & 0x0F); };
+    const int Hour = Digit(0) * 10 + Digit(1);
+    const int Minute = Digit(3) * 10 + Digit(4);
+    const int Second = Digit(6) * 10 + Digit(7);
+    if (Hour > 23 || Minute > 59 || Second > 59)
+        return false;
+    Seconds = (Hour * 60 + Minute) * 60 + Second;
+    return true;
+}
+
 // "yyyy-mm-dd hh:mm:ss" in milliseconds of the result files' day numbers.
 bool ParseRawDateTime(QByteArrayView Raw, TMySQLDataReader::TDayMemo& Memo, qint64& MSecs)
 {
     qint64 Days = 0;
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-    if (Raw.size() != 19 || !ParseRawDate(Raw, Memo, Days) || Raw[10] != ' ' || Raw[13] != ':' || Raw[16] != ':'
-        || !Digits(Raw, 11, 2, Hour) || !Digits(Raw, 14, 2, Minute) || !Digits(Raw, 17, 2, Second) || Hour > 23
-        || Minute > 59 || Second > 59)
+    int Seconds = 0;
+    if (Raw.size() != 19 || Raw[10] != ' ' || !ParseRawDate(Raw, Memo, Days)
+        || !TimeOfDaySeconds(Raw.data() + 11, Seconds))
         return false;
-    MSecs = Days * MSecsPerDay + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000);
+    MSecs = Days * MSecsPerDay + Seconds * qint64(1000);
     return true;
 }
 
