@@ -9,6 +9,7 @@
 #include "core/string_list.h"
 #include "load/db/db_connection.h"
 #include "load/db/db_query.h"
+#include "load/db/db_raw_value.h"
 #include "load/oracle_mysql/mysql_physical_connect.h"
 #include "project/connection.h"
 #include "project/dc_tables.h"
@@ -21,6 +22,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -165,10 +168,20 @@ void SetUtf8Text(TZarvoData& Cell, QByteArrayView Raw)
 }
 
 // A whole decimal integer text; false when the text is anything else or
-// out of T's range.
+// out of T's range. The server's usual text (up to 18 digits after a minus
+// sign a signed type may have) is counted in one loop; any other is left to
+// from_chars, which reads it to the same value or refuses it.
 template <typename T>
 bool SetParsed(TZarvoData& Cell, QByteArrayView Raw)
 {
+    qint64 Quick = 0;
+    if ((std::is_signed_v<T> || Raw.empty() || Raw.front() != '-')
+        && db_raw_value_detail::QuickInteger<qint64, 18>(Raw.data(), Raw.size(), Quick)
+        && Quick >= qint64(std::numeric_limits<T>::min())
+        && (sizeof(T) == sizeof(qint64) || Quick <= qint64(std::numeric_limits<T>::max()))) {
+        SetNumber<T>(Cell, static_cast<T>(Quick));
+        return true;
+    }
     T Value{};
     const char* End = Raw.data() + Raw.size();
     const auto [Ptr, Error] = std::from_chars(Raw.data(), End, Value);
@@ -217,19 +230,103 @@ bool ParseRawDate(QByteArrayView Raw, TMySQLDataReader::TDayMemo& Memo, qint64& 
     return true;
 }
 
+// "hh:mm:ss" of a time of day as its seconds; false for any other text.
+// The eight bytes are looked at at once: the colons in their places, six
+// digits around them.
+bool TimeOfDaySeconds(const char* Text, int& Seconds)
+{
+    quint64 Word = 0;
+    std::memcpy(&Word, Text, sizeof Word);
+    Word = qFromLittleEndian(Word);
+    constexpr quint64 ColonMask = 0x0000FF0000FF0000ull;
+    constexpr quint64 Colons = 0x00003A00003A0000ull;
+    const quint64 DigitBytes = Word & ~ColonMask;
+    // Each digit byte is 0x30-0x39: its high half 3, and still 3 after
+    // adding 6 (which carries into no other byte once the first test
+    // holds).
+    constexpr quint64 Threes = 0x3030003030003030ull;
+    constexpr quint64 Sixes = 0x0606000606000606ull;
+    constexpr quint64 HighHalves = 0xF0F000F0F000F0F0ull;
+    if ((Word & ColonMask) != Colons || (DigitBytes & HighHalves) != Threes
+        || ((DigitBytes + Sixes) & HighHalves) != Threes)
+        return false;
+    const auto Digit = [Word](int Byte) { return int((Word >> (8 * Byte)) & 0x0F); };
+    const int Hour = Digit(0) * 10 + Digit(1);
+    const int Minute = Digit(3) * 10 + Digit(4);
+    const int Second = Digit(6) * 10 + Digit(7);
+    if (Hour > 23 || Minute > 59 || Second > 59)
+        return false;
+    Seconds = (Hour * 60 + Minute) * 60 + Second;
+    return true;
+}
+
 // "yyyy-mm-dd hh:mm:ss" in milliseconds of the result files' day numbers.
 bool ParseRawDateTime(QByteArrayView Raw, TMySQLDataReader::TDayMemo& Memo, qint64& MSecs)
 {
     qint64 Days = 0;
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-    if (Raw.size() != 19 || !ParseRawDate(Raw, Memo, Days) || Raw[10] != ' ' || Raw[13] != ':' || Raw[16] != ':'
-        || !Digits(Raw, 11, 2, Hour) || !Digits(Raw, 14, 2, Minute) || !Digits(Raw, 17, 2, Second) || Hour > 23
-        || Minute > 59 || Second > 59)
+    int Seconds = 0;
+    if (Raw.size() != 19 || Raw[10] != ' ' || !ParseRawDate(Raw, Memo, Days)
+        || !TimeOfDaySeconds(Raw.data() + 11, Seconds))
         return false;
-    MSecs = Days * MSecsPerDay + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000);
+    MSecs = Days * MSecsPerDay + Seconds * qint64(1000);
     return true;
+}
+
+// The column fills, one per way a column's bytes become its cell (the
+// day memo is used by the date kinds only).
+using TDayMemo = TMySQLDataReader::TDayMemo;
+
+bool FillText(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    SetUtf8Text(Cell, Raw);
+    return true;
+}
+
+bool FillTrimmedText(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    SetUtf8Text(Cell, TrimRight(Raw));
+    return true;
+}
+
+// Exact texts (ASCII digits) and binary values: the bytes as sent.
+bool FillBytes(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    Cell.SetPayload(Raw.data(), static_cast<qint32>(Raw.size()));
+    return true;
+}
+
+template <typename T>
+bool FillInteger(TZarvoData& Cell, TDayMemo&, QByteArrayView Raw)
+{
+    return SetParsed<T>(Cell, Raw);
+}
+
+bool FillDate(TZarvoData& Cell, TDayMemo& Day, QByteArrayView Raw)
+{
+    qint64 Days = 0;
+    if (Raw.size() != 10 || !ParseRawDate(Raw, Day, Days))
+        return false;
+    SetNumber<qint32>(Cell, static_cast<qint32>(Days));
+    return true;
+}
+
+// OtherServer: the rows go to SQL Server or Oracle, whose "no date" stands
+// for MySQL's.
+template <bool OtherServer>
+bool FillDateTime(TZarvoData& Cell, TDayMemo& Day, QByteArrayView Raw)
+{
+    qint64 MSecs = 0;
+    if (!ParseRawDateTime(Raw, Day, MSecs))
+        return false;
+    if (OtherServer && MSecs == MySqlNoDate)
+        MSecs = ZeroDate;
+    SetNumber<double>(Cell, static_cast<double>(MSecs));
+    return true;
+}
+
+bool LeaveToField(TZarvoData&, TDayMemo&, QByteArrayView)
+{
+    return false;
 }
 
 } // namespace
@@ -519,8 +616,12 @@ void TMySQLDataReader::PrepareColumns()
     const int Count = FQ != nullptr && FQ->Active() ? FQ->FieldCount() : 0;
     FRecData.resize(static_cast<size_t>(Count));
     FPlans.reserve(static_cast<size_t>(Count));
+    // Each table starts with no day known.
+    FRawColumns.assign(static_cast<size_t>(Count), TRawColumn());
+    const bool OtherServer = FConvertTo == cvtSQLSvr || FConvertTo == cvtOracle;
     for (int I = 0; I < Count; ++I) {
         const TCellPlan Plan = PlanOf(FQ->Column(I));
+        FRawColumns[static_cast<size_t>(I)].Fill = RawFillOf(Plan, FTrim, OtherServer);
         TZarvoData& Cell = FRecData[static_cast<size_t>(I)];
         Cell.ValType = Plan.Kind;
         Cell.Status = 0;
@@ -529,8 +630,6 @@ void TMySQLDataReader::PrepareColumns()
         Cell.NumForm[1] = Plan.NumForm[1];
         FPlans.push_back(Plan);
     }
-    // Each table starts with no day known.
-    FDayMemos.assign(static_cast<size_t>(Count), TDayMemo());
 }
 
 void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field)
@@ -613,61 +712,40 @@ void TMySQLDataReader::FillCell(TZarvoData& Cell, const TCellPlan& Plan, const D
     }
 }
 
-bool TMySQLDataReader::FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, TDayMemo& Day, QByteArrayView Raw)
+TMySQLDataReader::TRawFill TMySQLDataReader::RawFillOf(const TCellPlan& Plan, bool Trim, bool OtherServer)
 {
-    const bool OtherServer = FConvertTo == cvtSQLSvr || FConvertTo == cvtOracle;
     switch (Plan.Kind) {
     case vkWideString:
-    case vkExtWideString:
-        SetUtf8Text(Cell, FTrim ? TrimRight(Raw) : Raw);
-        return true;
-    case vkWideMemo:
-        if (OtherServer)
-            return false;
-        SetUtf8Text(Cell, Raw);
-        return true;
+    case vkExtWideString: return Trim ? FillTrimmedText : FillText;
+    // Only text objects going to another server get the CR before LF,
+    // which the field's reading adds.
+    case vkWideMemo: return OtherServer ? LeaveToField : FillText;
     case vkExtString:
-    case vkExtVarBytes:
-        // Exact texts (ASCII digits) and binary values: the bytes as sent.
-        Cell.SetPayload(Raw.data(), static_cast<qint32>(Raw.size()));
-        return true;
-    case vkInt8: return SetParsed<qint8>(Cell, Raw);
-    case vkUInt8: return SetParsed<quint8>(Cell, Raw);
-    case vkInt16: return SetParsed<qint16>(Cell, Raw);
-    case vkUInt16: return SetParsed<quint16>(Cell, Raw);
-    case vkInt32: return SetParsed<qint32>(Cell, Raw);
-    case vkUInt32: return SetParsed<quint32>(Cell, Raw);
-    case vkInt64: return SetParsed<qint64>(Cell, Raw);
-    case vkUInt64: return !Plan.Bits && SetParsed<quint64>(Cell, Raw);
-    case vkDate: {
-        qint64 Days = 0;
-        if (Raw.size() != 10 || !ParseRawDate(Raw, Day, Days))
-            return false;
-        SetNumber<qint32>(Cell, static_cast<qint32>(Days));
-        return true;
-    }
-    case vkDateTime: {
-        qint64 MSecs = 0;
-        if (!ParseRawDateTime(Raw, Day, MSecs))
-            return false;
-        if (OtherServer && MSecs == MySqlNoDate)
-            MSecs = ZeroDate;
-        SetNumber<double>(Cell, static_cast<double>(MSecs));
-        return true;
-    }
-    default:
-        return false;
+    case vkExtVarBytes: return FillBytes;
+    case vkInt8: return FillInteger<qint8>;
+    case vkUInt8: return FillInteger<quint8>;
+    case vkInt16: return FillInteger<qint16>;
+    case vkUInt16: return FillInteger<quint16>;
+    case vkInt32: return FillInteger<qint32>;
+    case vkUInt32: return FillInteger<quint32>;
+    case vkInt64: return FillInteger<qint64>;
+    // BIT sends its bytes, not digits.
+    case vkUInt64: return Plan.Bits ? LeaveToField : FillInteger<quint64>;
+    case vkDate: return FillDate;
+    case vkDateTime: return OtherServer ? FillDateTime<true> : FillDateTime<false>;
+    default: return LeaveToField;
     }
 }
 
 int TMySQLDataReader::FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count)
 {
+    TZarvoData* const Cells = FRecData.data();
+    TRawColumn* const Columns = FRawColumns.data();
     for (; Index < Count; ++Index) {
-        const size_t At = static_cast<size_t>(Index);
-        TZarvoData& Cell = FRecData[At];
+        TRawColumn& Column = Columns[Index];
         if (Row[Index].isNull())
-            Cell.SetNull();
-        else if (!FillFromRaw(Cell, FPlans[At], FDayMemos[At], Row[Index]))
+            Cells[Index].SetNull();
+        else if (!Column.Fill(Cells[Index], Column.Day, Row[Index]))
             break;
     }
     return Index;
@@ -675,11 +753,11 @@ int TMySQLDataReader::FillRecCellsRaw(const QByteArrayView* Row, int Index, int 
 
 void TMySQLDataReader::FillRecCell(int Index, TZarvoData& Cell, const DbField& Field)
 {
-    const TCellPlan& Plan = FPlans[static_cast<size_t>(Index)];
+    TRawColumn& Column = FRawColumns[static_cast<size_t>(Index)];
     QByteArrayView Raw;
-    if (Field.RawText(Raw) && FillFromRaw(Cell, Plan, FDayMemos[static_cast<size_t>(Index)], Raw))
+    if (Field.RawText(Raw) && Column.Fill(Cell, Column.Day, Raw))
         return;
-    FillCell(Cell, Plan, Field);
+    FillCell(Cell, FPlans[static_cast<size_t>(Index)], Field);
 }
 
 void TMySQLDataReader::EndReader()

@@ -66,18 +66,27 @@ public:
         qint64 Days = 0;
         bool Known = false;
     };
+    // How the bytes the server sent for a column (never NULL) become its
+    // cell, chosen once a table from the cell plan, the trim option and the
+    // other side's dialect, so that no row asks again; false when the value
+    // is read through its field instead.
+    using TRawFill = bool (*)(TZarvoData& Cell, TDayMemo& Day, QByteArrayView Raw);
+    static TRawFill RawFillOf(const TCellPlan& Plan, bool Trim, bool OtherServer);
 
 private:
     bool IgnoreKeyCase() const;
     void FillRecCell(int Index, TZarvoData& Cell, const DbField& Field) override;
     int FillRecCellsRaw(const QByteArrayView* Row, int Index, int Count) override;
     void FillCell(TZarvoData& Cell, const TCellPlan& Plan, const DbField& Field);
-    // The cell straight from the bytes the server sent, without a value
-    // object in between; false when this kind is read from the field.
-    bool FillFromRaw(TZarvoData& Cell, const TCellPlan& Plan, TDayMemo& Day, QByteArrayView Raw);
+
+    // A column's way from the server's bytes to its cell, and its day memo.
+    struct TRawColumn {
+        TRawFill Fill = nullptr;
+        TDayMemo Day;
+    };
 
     DbConnection* FDB = nullptr;
     std::vector<TCellPlan> FPlans;
-    std::vector<TDayMemo> FDayMemos;
+    std::vector<TRawColumn> FRawColumns;
     bool FTrim = false;
 };

@@ -127,6 +127,20 @@ protected:
                             "(4,'abcdefghijklmnopqrstuvwxyz012345\u20ac6789','2020-01-31','2020-02-01 00:00:00'),"
                             "(5,'','2021-01-31','2020-02-01 00:00:01')")
                  .arg(Src));
+        // Every integer type at its ends (the 19- and 20-digit ones past
+        // the quick count) and times of day with every digit in each place.
+        Exec(QStringLiteral("CREATE TABLE %1.ranges (k INT PRIMARY KEY, t TINYINT, tu TINYINT UNSIGNED, s SMALLINT, "
+                            "su SMALLINT UNSIGNED, m MEDIUMINT, i INT, iu INT UNSIGNED, b BIGINT, bu BIGINT UNSIGNED, "
+                            "y YEAR, dt DATETIME)")
+                 .arg(Src));
+        Exec(QStringLiteral("INSERT INTO %1.ranges VALUES "
+                            "(1,-128,0,-32768,0,-8388608,-2147483648,0,-9223372036854775808,0,1901,"
+                            "'1999-12-31 19:48:57'),"
+                            "(2,127,255,32767,65535,8388607,2147483647,4294967295,9223372036854775807,"
+                            "18446744073709551615,2155,'2000-01-01 14:36:25'),"
+                            "(3,0,7,-1,10,-99999,-123456789,3000000000,-123456789012345678,1000000000000000000,2000,"
+                            "'2021-06-15 08:00:00')")
+                 .arg(Src));
         // Row 1 the same on both sides; 2 to 8 differ in one column each;
         // 9 only in the source, 10 only in the target.
         const QString Same = QStringLiteral("(1,'same',1.5,'2020-01-31 13:45:00.000001',1,0x01,'t',0.5,'2020-01-31',"
@@ -329,6 +343,51 @@ TEST_F(MySQLDataReaderMariaDbTest, ReadsRunsOfOneDayAndLongTextsExactly)
             Expected[0]);
         EXPECT_EQ(RenderValue(Cells[2], Style), Expected[1]) << Expected[0].toStdString();
         EXPECT_EQ(RenderValue(Cells[3], Style), Expected[2]) << Expected[0].toStdString();
+        Reader.Next();
+    }
+    EXPECT_TRUE(Reader.Eof());
+    Reader.Close();
+    Reader.EndReader();
+    EXPECT_EQ(Alerts.Count(), 0);
+}
+
+TEST_F(MySQLDataReaderMariaDbTest, ReadsEveryIntegerRangeAndTimeOfDayExactly)
+{
+    const QStringList Columns{QStringLiteral("t"), QStringLiteral("tu"), QStringLiteral("s"), QStringLiteral("su"),
+        QStringLiteral("m"), QStringLiteral("i"), QStringLiteral("iu"), QStringLiteral("b"), QStringLiteral("bu"),
+        QStringLiteral("y"), QStringLiteral("dt")};
+    const QStringList Types{QStringLiteral("tinyint"), QStringLiteral("tinyint"), QStringLiteral("smallint"),
+        QStringLiteral("smallint"), QStringLiteral("mediumint"), QStringLiteral("int"), QStringLiteral("int"),
+        QStringLiteral("bigint"), QStringLiteral("bigint"), QStringLiteral("year"), QStringLiteral("datetime")};
+    std::vector<TColumnSpec> Specs{{QStringLiteral("k"), QStringLiteral("int"), 1}};
+    for (qsizetype I = 0; I < Columns.size(); ++I)
+        Specs.push_back({Columns[I], Types[I], -1});
+    TDCTable* Table = AddTable(QStringLiteral("ranges"), Specs);
+    TMySQLDataReader Reader;
+    TAlertList Alerts;
+    ASSERT_TRUE(OpenSourceReader(Reader, Table, Alerts));
+    const QStringList Rows[] = {
+        {QStringLiteral("1"), QStringLiteral("-128"), QStringLiteral("0"), QStringLiteral("-32768"),
+            QStringLiteral("0"), QStringLiteral("-8388608"), QStringLiteral("-2147483648"), QStringLiteral("0"),
+            QStringLiteral("-9223372036854775808"), QStringLiteral("0"), QStringLiteral("1901"),
+            QStringLiteral("1999-12-31 19:48:57.000")},
+        {QStringLiteral("2"), QStringLiteral("127"), QStringLiteral("255"), QStringLiteral("32767"),
+            QStringLiteral("65535"), QStringLiteral("8388607"), QStringLiteral("2147483647"),
+            QStringLiteral("4294967295"), QStringLiteral("9223372036854775807"),
+            QStringLiteral("18446744073709551615"), QStringLiteral("2155"), QStringLiteral("2000-01-01 14:36:25.000")},
+        {QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("-1"), QStringLiteral("10"),
+            QStringLiteral("-99999"), QStringLiteral("-123456789"), QStringLiteral("3000000000"),
+            QStringLiteral("-123456789012345678"), QStringLiteral("1000000000000000000"), QStringLiteral("2000"),
+            QStringLiteral("2021-06-15 08:00:00.000")},
+    };
+    const TRenderStyle Style{ServerModeMySQL, false, false, true};
+    for (const QStringList& Expected : Rows) {
+        ASSERT_FALSE(Reader.Eof());
+        ASSERT_GT(Reader.FillRecData(), 0) << Expected[0].toStdString();
+        QStringList Texts;
+        for (const TZarvoData& Cell : Reader.RecData())
+            Texts << RenderValue(Cell, Style);
+        EXPECT_EQ(Texts, Expected);
         Reader.Next();
     }
     EXPECT_TRUE(Reader.Eof());
