@@ -111,7 +111,7 @@ void TDataCmpModel::CloseData()
     FKindReset = {};
     FNodeCount = 0;
     FRowCount = 0;
-    FRowEntries = {};
+    ForgetRowEntries();
     ForgetRow();
     if (FDCData) {
         FDCData->Close();
@@ -240,7 +240,7 @@ void TDataCmpModel::Rebuild(TCalcStyle Style, TViewMode Mode)
     FClearing = true;
     FNodeCount = 0;
     FRowCount = 0;
-    FRowEntries = {};
+    ForgetRowEntries();
     ForgetRow();
     if (Mode == vmSideBySide) {
         SideBySideHeaderList(FHeaderList);
@@ -271,7 +271,7 @@ void TDataCmpModel::Rebuild(TCalcStyle Style, TViewMode Mode)
     } catch (...) {
         FNodeCount = 0;
         FRowCount = 0;
-        FRowEntries = {};
+        ForgetRowEntries();
         FClearing = false;
         endResetModel();
         throw;
@@ -331,6 +331,13 @@ qint64 TDataCmpModel::RowsOfStyle(TCalcStyle Style) const
 
 // The restricted reader steps along its chain from the entry it found last,
 // so the page's rows are found once, in order, and kept by entry number.
+void TDataCmpModel::ForgetRowEntries()
+{
+    // Swapped out, not assigned {}: a restricted page of many rows leaves
+    // 8 bytes a row, which the next page sizes anew anyway.
+    std::vector<qint64>().swap(FRowEntries);
+}
+
 void TDataCmpModel::BuildRowEntries()
 {
     FRowEntries.reserve(static_cast<std::size_t>(std::min<qint64>(FRowCount, DataCmpRowReserveLimit)));
