@@ -329,8 +329,6 @@ qint64 TDataCmpModel::RowsOfStyle(TCalcStyle Style) const
     }
 }
 
-// The restricted reader steps along its chain from the entry it found last,
-// so the page's rows are found once, in order, and kept by entry number.
 void TDataCmpModel::ForgetRowEntries()
 {
     // Swapped out, not assigned {}: a restricted page of many rows leaves
@@ -338,6 +336,8 @@ void TDataCmpModel::ForgetRowEntries()
     std::vector<qint64>().swap(FRowEntries);
 }
 
+// The restricted reader steps along its chain from the entry it found last,
+// so the page's rows are found once, in order, and kept by entry number.
 void TDataCmpModel::BuildRowEntries()
 {
     FRowEntries.reserve(static_cast<std::size_t>(std::min<qint64>(FRowCount, DataCmpRowReserveLimit)));
