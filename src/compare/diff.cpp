@@ -103,8 +103,6 @@ void TDiff::ReleaseRoom()
     Clear();
     std::vector<TCompareRec>().swap(fCompareList);
     std::vector<TRange>().swap(fDiffList);
-    std::vector<int>().swap(DiagBufferF);
-    std::vector<int>().swap(DiagBufferB);
 }
 
 bool TDiff::Execute(const int* pints1, const int* pints2, int len1, int len2)
@@ -147,8 +145,11 @@ bool TDiff::Run(const TElement* Seq1, const TElement* Seq2, int len1, int len2)
         TDiff& Owner;
         ~TBuffers()
         {
-            Owner.DiagBufferF = {};
-            Owner.DiagBufferB = {};
+            // Swapped out, not assigned {}: that assigns an empty list and
+            // keeps the room, 8 bytes a line of both texts for as long as
+            // the object lives.
+            std::vector<int>().swap(Owner.DiagBufferF);
+            std::vector<int>().swap(Owner.DiagBufferB);
             Owner.DiagF = Owner.DiagB = nullptr;
             Owner.fDiffList.clear();
         }

@@ -417,8 +417,10 @@ bool TDCResultWriter::Close()
             ok = false;
         }
     }
-    FRowBuffer = {};
-    FEntryBuffer = {};
+    // A closed writer writes no more rows until it creates files again:
+    // its buffers are given back, not only emptied.
+    decltype(FRowBuffer)().swap(FRowBuffer);
+    decltype(FEntryBuffer)().swap(FEntryBuffer);
     FRowUsed = 0;
     FEntryUsed = 0;
     return ok && !FFailed;

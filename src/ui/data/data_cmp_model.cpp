@@ -111,7 +111,7 @@ void TDataCmpModel::CloseData()
     FKindReset = {};
     FNodeCount = 0;
     FRowCount = 0;
-    FRowEntries = {};
+    ForgetRowEntries();
     ForgetRow();
     if (FDCData) {
         FDCData->Close();
@@ -240,7 +240,7 @@ void TDataCmpModel::Rebuild(TCalcStyle Style, TViewMode Mode)
     FClearing = true;
     FNodeCount = 0;
     FRowCount = 0;
-    FRowEntries = {};
+    ForgetRowEntries();
     ForgetRow();
     if (Mode == vmSideBySide) {
         SideBySideHeaderList(FHeaderList);
@@ -271,7 +271,7 @@ void TDataCmpModel::Rebuild(TCalcStyle Style, TViewMode Mode)
     } catch (...) {
         FNodeCount = 0;
         FRowCount = 0;
-        FRowEntries = {};
+        ForgetRowEntries();
         FClearing = false;
         endResetModel();
         throw;
@@ -327,6 +327,13 @@ qint64 TDataCmpModel::RowsOfStyle(TCalcStyle Style) const
     default:
         return 0;
     }
+}
+
+void TDataCmpModel::ForgetRowEntries()
+{
+    // Swapped out, not assigned {}: a restricted page of many rows leaves
+    // 8 bytes a row, which the next page sizes anew anyway.
+    std::vector<qint64>().swap(FRowEntries);
 }
 
 // The restricted reader steps along its chain from the entry it found last,
@@ -559,27 +566,32 @@ bool TDataCmpModel::LoadRow(int Row)
 // Each stored value position takes Step texts (a source and a target text
 // side by side); a compared value takes the text of the value after it and
 // keeps its own display code, so that the cell shows the value and the
-// colour of its comparison.
+// colour of its comparison. The list is closed up in place: a row is read
+// for every row shown and every row of a report page, and a fresh list per
+// row cost an allocation and a copy of every text.
 void TDataCmpModel::MergeTwoFieldColumns(std::size_t Leading, std::size_t Step)
 {
     if (FComparedOfTwo.empty() || FFieldList.size() < Leading) {
         return;
     }
     const std::size_t values = (FFieldList.size() - Leading) / Step;
-    TDCRecord merged(FFieldList.begin(), FFieldList.begin() + static_cast<std::ptrdiff_t>(Leading));
+    std::size_t kept = Leading;
     for (std::size_t position = 0; position < values; ++position) {
         const std::size_t at = Leading + position * Step;
         const bool compared = position < FComparedOfTwo.size() && FComparedOfTwo[position] && position + 1 < values;
+        // kept <= at: every text taken lies at or after the place it goes to.
         for (std::size_t side = 0; side < Step; ++side) {
-            TDCText text = FFieldList[at + side];
-            if (compared) {
-                text.Text = std::move(FFieldList[at + Step + side].Text);
+            const std::size_t textAt = compared ? at + Step + side : at + side;
+            TDCText& text = FFieldList[kept + side];
+            text.Code = FFieldList[at + side].Code;
+            if (kept + side != textAt) {
+                text.Text = std::move(FFieldList[textAt].Text);
             }
-            merged.push_back(std::move(text));
         }
+        kept += Step;
         position += compared ? 1 : 0;
     }
-    FFieldList = std::move(merged);
+    FFieldList.resize(kept);
 }
 
 // A column that differs somewhere shows its target column; where the row

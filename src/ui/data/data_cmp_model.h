@@ -165,6 +165,8 @@ private:
     void Restrict(TCalcStyle Style);
     qint64 RowsOfStyle(TCalcStyle Style) const;
     void BuildRowEntries();
+    // Empties the restricted page's entry list and gives back its room.
+    void ForgetRowEntries();
     void PrepareMerge();
     void MergeTwoFieldColumns(std::size_t Leading, std::size_t Step);
     void CopySourceToEmptyTargets();

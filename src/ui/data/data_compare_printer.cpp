@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QStringEncoder>
+#include <QSysInfo>
 
 #include <array>
 
@@ -44,20 +45,28 @@ bool IsBuiltInEnding(const QString& Rest)
 
 // The look of a row by its kind: the entry's status, 0 identical, 1 only in
 // the source, 2 only in the target, 3 and 4 the source and target line of a
-// difference.
+// difference. Opening is the row's start tag, Status its status cell.
 struct TDataPageRowKind {
-    const char* Background;
-    const char* Picture;
-    const char* Alt;
+    QStringView Opening;
+    QStringView Status;
 };
 
 constexpr std::array<TDataPageRowKind, 5> DataPageRowKinds{{
-    {"white", "dataequal.png", "Objects are the same"},
-    {"#E6F7E8", "datasrc.png", "Objects are in Source"},
-    {"#FFF5E8", "datatgt.png", "Objects are in Target"},
-    {"#E3F2FF", "datadiff.png", "Objects are Different"},
-    {"#E3F2FF", "datadiff.png", "Objects are Different"},
+    {u"<tr style = \"background-color: white;\">",
+     u"<td><img src=\"dataequal.png\" alt=\"Objects are the same\"></td>"},
+    {u"<tr style = \"background-color: #E6F7E8;\">",
+     u"<td><img src=\"datasrc.png\" alt=\"Objects are in Source\"></td>"},
+    {u"<tr style = \"background-color: #FFF5E8;\">",
+     u"<td><img src=\"datatgt.png\" alt=\"Objects are in Target\"></td>"},
+    {u"<tr style = \"background-color: #E3F2FF;\">",
+     u"<td><img src=\"datadiff.png\" alt=\"Objects are Different\"></td>"},
+    {u"<tr style = \"background-color: #E3F2FF;\">",
+     u"<td><img src=\"datadiff.png\" alt=\"Objects are Different\"></td>"},
 }};
+
+// Rows gather in one text until it holds this many characters; the page
+// then takes them in one write.
+constexpr qsizetype DataPageWriteChars = 64 * 1024;
 
 // The status pictures of the row view by their file names.
 struct TDataPagePicture {
@@ -206,37 +215,49 @@ void TDataComparePrinter::AppendRow(int Row, QString& Out)
     const int kind = entry.Status >= 0 && entry.Status < static_cast<int>(DataPageRowKinds.size()) ? entry.Status : 0;
     const TDataPageRowKind& look = DataPageRowKinds[static_cast<std::size_t>(kind)];
     const bool difference = kind == DataCompareIndex::StatusDiffSource || kind == DataCompareIndex::StatusDiffTarget;
-    Out += QStringLiteral("<tr style = \"background-color: ") + QLatin1String(look.Background) + QStringLiteral(";\">");
-    for (int column = 1; column < FModel->columnCount(); ++column) {
+    Out += look.Opening;
+    const int columns = FModel->columnCount();
+    for (int column = 1; column < columns; ++column) {
         const TDataCmpModel::TDataCmpColumn& shown = FModel->Columns()[static_cast<std::size_t>(column)];
         if (shown.Hidden) {
             continue;
         }
         if (column == 1) {
-            Out += QStringLiteral("<td>") + FModel->CellText(Row, column) + QStringLiteral("</td>");
+            Out += u"<td>";
+            Out += FModel->CellText(Row, column);
+            Out += u"</td>";
         } else if (column == 2) {
-            Out += QStringLiteral("<td><img src=\"") + QLatin1String(look.Picture) + QStringLiteral("\" alt=\"") +
-                   QLatin1String(look.Alt) + QStringLiteral("\"></td>");
+            Out += look.Status;
         } else {
             // A compared value that differs in this row, as the view marks it.
             const bool marked = difference && shown.Tag == 1 && IsDifferenceCode(FModel->FieldCode(Row, column));
-            Out += QStringLiteral("<td><div class=\"");
-            Out += !marked ? QStringLiteral("celldata")
-                   : kind == DataCompareIndex::StatusDiffSource ? QStringLiteral("celldata srcdiff")
-                                                                 : QStringLiteral("celldata tgtdiff");
-            Out += QStringLiteral("\">") + EncodeHTMLText(FModel->CellText(Row, column)) + QStringLiteral("</div></td>");
+            Out += !marked ? QStringView(u"<td><div class=\"celldata\">")
+                   : kind == DataCompareIndex::StatusDiffSource ? QStringView(u"<td><div class=\"celldata srcdiff\">")
+                                                                 : QStringView(u"<td><div class=\"celldata tgtdiff\">");
+            AppendHTMLText(Out, FModel->CellText(Row, column));
+            Out += u"</div></td>";
         }
     }
-    Out += QStringLiteral("</tr>\n");
+    Out += u"</tr>\n";
 }
 
-void TDataComparePrinter::Write(QFile& Page, QStringEncoder& Encoder, QString& Text)
+void TDataComparePrinter::Write(QFile& Page, QString& Text)
 {
-    const QByteArray bytes = Encoder.encode(Text);
-    if (Page.write(bytes) != bytes.size()) {
+    // A QString holds UTF-16 in the machine's order: on a little-endian
+    // machine its characters are the page's bytes already.
+    QByteArray encoded;
+    QByteArrayView bytes;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        bytes = QByteArrayView(reinterpret_cast<const char*>(Text.constData()), Text.size() * qsizetype(sizeof(QChar)));
+    } else {
+        encoded = QStringEncoder(QStringEncoder::Utf16LE).encode(Text);
+        bytes = encoded;
+    }
+    if (Page.write(bytes.data(), bytes.size()) != bytes.size()) {
         throw ESqlqrxError(QStringLiteral("Cannot write %1: %2").arg(Page.fileName(), Page.errorString()));
     }
-    Text.clear();
+    // Keeps the text's room for the next rows.
+    Text.resize(0);
 }
 
 QString TDataComparePrinter::SetDataDetails(const TDC_Result& CR, const QString& SaveFileName)
@@ -244,24 +265,30 @@ QString TDataComparePrinter::SetDataDetails(const TDC_Result& CR, const QString&
     if (!CurPMItem || !dynamic_cast<TDataCompareProject*>(CurPMItem->RunProject()) || !LoadRows(CR)) {
         return QString();
     }
+    // Rows reach the file in large pieces already; a buffer of its own would
+    // only copy them once more.
     QFile page(SaveFileName);
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write("\xFF\xFE", 2) != 2) {
+    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        page.write("\xFF\xFE", 2) != 2) {
         return QString();
     }
-    QStringEncoder encoder(QStringEncoder::Utf16LE);
     try {
         QString text = PageHead(CR) + QStringLiteral("<table style=\"border-collapse:collapse; color: black;\">\n");
-        Write(page, encoder, text);
-        text = HeaderRow();
-        Write(page, encoder, text);
-        for (int row = 0; row < FModel->rowCount(); ++row) {
+        text += HeaderRow();
+        text.reserve(text.size() + DataPageWriteChars + DataPageWriteChars / 4);
+        const int rows = FModel->rowCount();
+        for (int row = 0; row < rows; ++row) {
             AppendRow(row, text);
-            Write(page, encoder, text);
+            if (text.size() >= DataPageWriteChars) {
+                Write(page, text);
+            }
         }
         // The page ends whole also when the template's own ending was cut
         // away with the placeholder.
-        text = QStringLiteral("</table></div>") + FFooter + QStringLiteral("</body></html>\n");
-        Write(page, encoder, text);
+        text += u"</table></div>";
+        text += FFooter;
+        text += u"</body></html>\n";
+        Write(page, text);
         if (!page.flush()) {
             throw ESqlqrxError(QStringLiteral("Cannot write %1: %2").arg(SaveFileName, page.errorString()));
         }

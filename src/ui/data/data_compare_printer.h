@@ -8,7 +8,6 @@
 #include <memory>
 
 class QFile;
-class QStringEncoder;
 class TDataCmpModel;
 class TDC_Result;
 class TProjectListItem;
@@ -56,8 +55,9 @@ private:
     QString PageHead(const TDC_Result& CR) const;
     QString HeaderRow() const;
     void AppendRow(int Row, QString& Out);
-    // Encodes Text onto the page; throws when the file takes it not.
-    void Write(QFile& Page, QStringEncoder& Encoder, QString& Text);
+    // Puts Text on the page as UTF-16 little endian and empties it;
+    // throws when the file takes it not.
+    void Write(QFile& Page, QString& Text);
 
     TProjectListItem* CurPMItem = nullptr;
     std::unique_ptr<TDataCmpModel> FModel;

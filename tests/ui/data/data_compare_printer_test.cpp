@@ -157,6 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(Info.param.Golden).section(u'.', 0, 0).toStdString();
     });
 
+// A pair of many rows reaches the file in several pieces: every row is on
+// the page once, in order, between one head and one whole ending.
+TEST_F(DataComparePrinterTest, APageOfManyRowsKeepsEveryRowOnceInOrder)
+{
+    constexpr int rowCount = 2500;
+    std::vector<TTestRow> rows;
+    for (int id = 0; id < rowCount; ++id) {
+        const QByteArray name = "Name " + QByteArray::number(id) + (id % 7 == 0 ? " & <more>" : "");
+        rows.push_back({id % 2 == 0 ? StatusIdentical : StatusInSource, PageCells(id, name)});
+    }
+    TDC_Result* result = AddResult(QStringLiteral("dbo"), QStringLiteral("T"), rows);
+    MakePrinter();
+    ASSERT_EQ(Printer->SetDataDetails(*result, PageFile()), PageFile());
+    const QString html = ReadPage(PageFile());
+    EXPECT_EQ(html_balance::CheckHtmlBalance(html), QString());
+    EXPECT_EQ(html.count(QStringLiteral("<table")), 1);
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</table></div></body></html>\n"))) << html.right(80).toStdString();
+    qsizetype from = 0;
+    for (int id = 0; id < rowCount; ++id) {
+        const QString cell = QStringLiteral("\">Name %1%2</div>").arg(id).arg(id % 7 == 0 ? " &amp; &lt;more&gt;" : "");
+        const qsizetype at = html.indexOf(cell, from);
+        ASSERT_GE(at, 0) << "row " << id << " is missing or out of order";
+        from = at + cell.size();
+    }
+    EXPECT_EQ(html.count(QStringLiteral("<tr style")), rowCount);
+}
+
 // --- templates and pictures -----------------------------------------------
 
 struct TEndingCase {
