@@ -322,6 +322,10 @@ bool TDependSorter::Scan(TBaseList& AList, const TBaseList* DependentsList)
             }
         }
     }
+    // Every item goes in once: room for all of them spares the set its
+    // growing, which rehashed it over and over on a big run.
+    BuildList.reserve(items.size());
+    FInBuild.reserve(static_cast<qsizetype>(items.size()));
     size_t position = 0;
     int instance = 1;
     while (position < items.size()) {
@@ -433,6 +437,8 @@ bool TDependSorter::Scan2(TBaseList& AList)
     }
     rest.Taken.assign(rest.Items.size(), false);
     ClearBuild();
+    BuildList.reserve(rest.Items.size());
+    FInBuild.reserve(static_cast<qsizetype>(rest.Items.size()));
     FMoved = false;
     while (rest.Head < rest.Items.size()) {
         const size_t position = rest.Head++;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <unordered_map>
 #include <new>
 #include <stdexcept>
@@ -566,31 +567,57 @@ bool DependerHoldsOnlyItems(const TBaseList& AList)
 }
 
 // The positions of a list of items in the order of DependerCompareSteps,
-// equal items in list order. The keys are read from the items once and
-// sorted side by side: a compare that reads two items each time reaches
-// all over a big run's memory at every step of the sort.
+// equal items in list order. The keys are read from the items once: a
+// compare that reads two items each time reaches all over a big run's
+// memory at every step of the sort. The steps are few, so the positions
+// are counted into one run per step, in list order; a run is sorted by ID
+// only when its IDs are out of order, which a list that keeps registration
+// order never has, so the common order costs no comparison sort.
 std::vector<size_t> DependerOrderBySteps(const TBaseList& AList, bool IsDrop)
 {
     struct TStepKey {
         int Step;
         int ID;
-        size_t Position;
-        bool operator<(const TStepKey& Other) const
-        {
-            return std::tie(Step, ID, Position) < std::tie(Other.Step, Other.ID, Other.Position);
-        }
     };
+    const auto count = static_cast<size_t>(AList.Count());
     std::vector<TStepKey> keys;
-    keys.reserve(static_cast<size_t>(AList.Count()));
-    for (int i = 0; i < AList.Count(); ++i) {
-        const auto* item = DependItemAt(AList, i);
-        keys.push_back({IsDrop ? item->DropAction : item->CreateAction, item->ID, static_cast<size_t>(i)});
+    keys.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const auto* item = DependItemAt(AList, static_cast<int>(i));
+        const int step = IsDrop ? item->DropAction : item->CreateAction;
+        keys.push_back({step, item->ID});
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<size_t> order;
-    order.reserve(keys.size());
+    const bool stepsInRange = std::all_of(keys.begin(), keys.end(), [](const TStepKey& Key) {
+        return Key.Step >= 0 && Key.Step < DescriptionCount;
+    });
+    if (!stepsInRange) {
+        // A step outside the table of steps: a plain sort by step, ID and
+        // position.
+        std::vector<size_t> order(count);
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::sort(order.begin(), order.end(), [&keys](size_t A, size_t B) {
+            return std::tie(keys[A].Step, keys[A].ID, A) < std::tie(keys[B].Step, keys[B].ID, B);
+        });
+        return order;
+    }
+    std::vector<size_t> runStarts(DescriptionCount + 1, 0);
     for (const TStepKey& key : keys) {
-        order.push_back(key.Position);
+        ++runStarts[static_cast<size_t>(key.Step) + 1];
+    }
+    std::partial_sum(runStarts.begin(), runStarts.end(), runStarts.begin());
+    std::vector<size_t> order(count);
+    std::vector<size_t> next(runStarts.begin(), runStarts.end() - 1);
+    for (size_t i = 0; i < count; ++i) {
+        order[next[static_cast<size_t>(keys[i].Step)]++] = i;
+    }
+    const auto idBefore = [&keys](size_t A, size_t B) { return keys[A].ID < keys[B].ID; };
+    for (size_t step = 0; step < static_cast<size_t>(DescriptionCount); ++step) {
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(runStarts[step]);
+        const auto last = order.begin() + static_cast<std::ptrdiff_t>(runStarts[step + 1]);
+        if (!std::is_sorted(first, last, idBefore)) {
+            // Equal IDs keep list order, as the positions break the tie.
+            std::stable_sort(first, last, idBefore);
+        }
     }
     return order;
 }
@@ -700,6 +727,7 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     sorter.GenerateReferenceList(records);
 
     QSet<const TDependItem*> placed;
+    placed.reserve(static_cast<qsizetype>(taken.Items.size()));
     auto place = [&](TDependItem* Item) {
         if (!placed.contains(Item)) {
             placed.insert(Item);

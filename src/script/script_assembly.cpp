@@ -10,12 +10,11 @@
 #include "model/base_schema.h"
 #include "model/base_table.h"
 #include "model/column.h"
-#include "model/constraint_object.h"
 #include "model/extended_property.h"
-#include "model/foreign_key.h"
 #include "model/list_helpers.h"
 #include "project/options/options.h"
 #include "project/system_settings.h"
+#include "script/foreign_key_names.h"
 #include "script/script_item_index.h"
 
 #include <QHash>
@@ -24,29 +23,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace {
-
-// The name an item's object sorts by: named objects, keys and indexes, and
-// columns have one; other objects sort first.
-QString SortingName(const TBasicObject* AObject)
-{
-    if (dynamic_cast<const TBaseObject*>(AObject) || dynamic_cast<const TConstraintObject*>(AObject) ||
-        dynamic_cast<const TBaseColumn*>(AObject)) {
-        return AObject->DisplayName();
-    }
-    return {};
-}
-
-// The name of a key on the given side of an item; empty for other objects.
-QString KeyNameOf(const TBasicObject* AObject, bool IsForeignKey)
-{
-    return IsForeignKey ? static_cast<const TForeignKey*>(AObject)->KeyName : QString();
-}
 
 void RefillRefs(TBaseList& List, const std::vector<TPersistent*>& Entries)
 {
@@ -81,11 +62,12 @@ std::vector<TPersistent*> PlacedLastFirst(const std::vector<TDependItem*>& Items
 
 // For each key of a list sorted by name, the nearest other key in the
 // direction Step (1 forward, -1 backward, never below Floor) that Passes,
-// reached over keys of the same name only; -1 when there is none. Worked
-// out for all keys in one pass from the far end, so that a long run of one
-// name is not searched again from each of its keys.
-template <class NameOf, class Wanted>
-std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor, NameOf&& Name, Wanted&& Passes)
+// reached over keys of the same name only (Name gives it by position); -1
+// when there is none. Worked out for all keys in one pass from the far
+// end, so that a long run of one name is not searched again from each of
+// its keys.
+template <class NameAt, class Wanted>
+std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor, NameAt&& Name, Wanted&& Passes)
 {
     const int count = Keys.Count();
     std::vector<int> nearest(static_cast<size_t>(count), -1);
@@ -94,7 +76,7 @@ std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor,
         const int j = i + Step;
         const auto* item = DependItemAt(Keys, i);
         const auto* next = j >= Floor && j < count ? DependItemAt(Keys, j) : nullptr;
-        if (!item || !next || Name(next) != Name(item)) {
+        if (!item || !next || Name(j) != Name(i)) {
             continue;
         }
         nearest[static_cast<size_t>(i)] = Passes(next) ? j : nearest[static_cast<size_t>(j)];
@@ -194,46 +176,23 @@ void TScriptManager::AssembleItems()
     if (CreateList->Count() > 1) {
         SortInPhases(*CreateList, false);
     }
-    auto sortFKs = [this](bool ByTarget) {
-        // Each key's name is worked out once, by position, into one text
-        // shared by all, and the positions are sorted: made at every
-        // comparison, the names and their casts were most of the sort, and
-        // names of their own lie all over the heap.
-        QString names;
-        std::vector<std::pair<qsizetype, qsizetype>> spans;   // start and length in names
-        spans.reserve(static_cast<size_t>(FDependFKs->Count()));
-        for (int i = 0; i < FDependFKs->Count(); ++i) {
-            const auto* item = DependItemAt(*FDependFKs, i);
-            const qsizetype start = names.size();
-            if (item) {
-                // A key, known to the item, needs no class test.
-                const TBasicObject* side = ByTarget ? item->TgtDepend : item->SrcDepend;
-                const bool key = ByTarget ? item->TgtIsForeignKey : item->SrcIsForeignKey;
-                names += key ? side->DisplayName() : SortingName(side);
-            }
-            if (item && ByTarget && item->DropAction != tdNone && item->CreateAction != tdNone) {
-                names += QStringLiteral("zzz");
-            }
-            spans.emplace_back(start, names.size() - start);
-        }
-        const auto nameAt = [&names, &spans](size_t Position) {
-            return QStringView(names).sliced(spans[Position].first, spans[Position].second);
-        };
-        std::vector<size_t> order(spans.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&nameAt](size_t A, size_t B) {
-            return nameAt(A).compare(nameAt(B), Qt::CaseInsensitive) < 0;
-        });
+    // The keys' names are read once, before the keys are sorted by them,
+    // and move with their keys.
+    TForeignKeyNames keyNames(*FDependFKs);
+    auto sortFKs = [this, &keyNames](bool ByTarget) {
+        const std::vector<size_t> order =
+            keyNames.OrderBy(ByTarget ? TForeignKeyNames::TargetSort : TForeignKeyNames::SourceSort);
         ReorderEntries(*FDependFKs, order);
+        keyNames.Reorder(order);
     };
     sortFKs(true);
     if (FTransactionCount == 0 && !AsSingleScript && DropList->Count() == 0 && CreateList->Count() == 0 &&
         FDependFKs->Count() > 0) {
         FTransactionCount = 1;
     }
-    PlaceForeignKeyDrops();
+    PlaceForeignKeyDrops(keyNames);
     sortFKs(false);
-    PlaceForeignKeyCreates();
+    PlaceForeignKeyCreates(keyNames);
     if (stopsIndexVersions) {
         MoveIndexVersionStops();
     }
@@ -557,7 +516,7 @@ void TScriptManager::PlaceCatalogItems()
     InsertRefs(*CreateList, 0, PlacedLastFirst(creates));
 }
 
-void TScriptManager::PlaceForeignKeyDrops()
+void TScriptManager::PlaceForeignKeyDrops(const TForeignKeyNames& Names)
 {
     TBaseList& keys = *FDependFKs;
     // The first drop of a key is its only one.
@@ -595,10 +554,10 @@ void TScriptManager::PlaceForeignKeyDrops()
     // A key both dropped and made again is dropped by the drop-only item of
     // the same name that follows it, when there is one.
     const std::vector<int> dropOnly = NearestKeyInNameRun(
-        keys, 1, 0, [](const TDependItem* Key) { return KeyNameOf(Key->TgtDepend, Key->TgtIsForeignKey); },
+        keys, 1, 0, [&Names](int At) { return Names.Name(static_cast<size_t>(At), TForeignKeyNames::TargetKey); },
         [](const TDependItem* Key) { return Key->CreateAction == tdNone; });
     std::vector<TDependItem*> placed;
-    QString lastInserted;
+    QStringView lastInserted;
     for (int i = 0; i < keys.Count(); ++i) {
         auto* item = DependItemAt(keys, i);
         if (!item || item->DropAction == tdNone || !item->TgtIsForeignKey) {
@@ -608,7 +567,7 @@ void TScriptManager::PlaceForeignKeyDrops()
             i = dropOnly[static_cast<size_t>(i)];
             item = DependItemAt(keys, i);
         }
-        const QString name = item->TgtDepend->DisplayName();
+        const QStringView name = Names.Name(static_cast<size_t>(i), TForeignKeyNames::TargetDisplay);
         if (placed.empty() || name != lastInserted) {
             placed.push_back(item);
             lastInserted = name;
@@ -617,7 +576,7 @@ void TScriptManager::PlaceForeignKeyDrops()
     InsertRefs(*DropList, insertAt, PlacedLastFirst(placed));
 }
 
-void TScriptManager::PlaceForeignKeyCreates()
+void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
 {
     TBaseList& keys = *FDependFKs;
     // The tables dropped and not made again: their keys are not made.
@@ -632,10 +591,11 @@ void TScriptManager::PlaceForeignKeyCreates()
     // the same name before it, when there is one (the first key is never
     // taken for it).
     const std::vector<int> createOnly = NearestKeyInNameRun(
-        keys, -1, 1, [](const TDependItem* Key) { return KeyNameOf(Key->SrcDepend, Key->SrcIsForeignKey); },
+        keys, -1, 1, [&Names](int At) { return Names.Name(static_cast<size_t>(At), TForeignKeyNames::SourceKey); },
         [](const TDependItem* Key) { return Key->DropAction == tdNone; });
-    std::vector<TDependItem*> remembered;
-    QString lastAppended;
+    // The tables of the keys made, with the keys' display names.
+    std::vector<std::pair<const TBaseObject*, QStringView>> remembered;
+    QStringView lastAppended;
     for (int i = keys.Count() - 1; i >= 0; --i) {
         auto* item = DependItemAt(keys, i);
         if (!item || item->CreateAction == tdNone || (item->TgtTable && droppedTables.count(item->TgtTable) > 0)) {
@@ -648,11 +608,11 @@ void TScriptManager::PlaceForeignKeyCreates()
         if (!item->SrcIsForeignKey) {
             continue;
         }
-        QString name = item->SrcDepend->DisplayName();
+        const QStringView name = Names.Name(static_cast<size_t>(i), TForeignKeyNames::SourceDisplay);
         if (remembered.empty() || name != lastAppended) {
             CreateList->AddRef(item);
-            lastAppended = std::move(name);
-            remembered.push_back(item);
+            lastAppended = name;
+            remembered.emplace_back(item->SrcTable, name);
         }
     }
     // The extended properties of a re-created key come with the key.
@@ -660,10 +620,16 @@ void TScriptManager::PlaceForeignKeyCreates()
         const auto* table = dynamic_cast<const TBaseTable*>(Item->SrcTable);
         return table && Item->SrcDepend ? table->GetExtendedProperty(Item->SrcDepend->DisplayName()) : nullptr;
     };
+    // The tables are asked in the order they lie in, not in the keys' name
+    // order: what is gathered is a set per table.
+    std::sort(remembered.begin(), remembered.end(), [](const auto& A, const auto& B) {
+        return std::less<const TBaseObject*>()(A.first, B.first);
+    });
     QHash<const TBaseObject*, QSet<QString>> keyProperties;
-    for (const TDependItem* key : remembered) {
-        if (const TExtendedProperty* property = ownerOfProperty(key)) {
-            keyProperties[key->SrcTable].insert(property->OwnerName());
+    for (const auto& [parent, name] : remembered) {
+        const auto* table = dynamic_cast<const TBaseTable*>(parent);
+        if (const TExtendedProperty* property = table ? table->GetExtendedProperty(name.toString()) : nullptr) {
+            keyProperties[parent].insert(property->OwnerName());
         }
     }
     for (int i = 0; !keyProperties.isEmpty() && i < CreateList->Count(); ++i) {

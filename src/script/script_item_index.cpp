@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -17,6 +19,28 @@ bool FiledObjectBefore(const std::pair<const TBasicObject*, int>& A, const std::
     const auto addressA = reinterpret_cast<std::uintptr_t>(A.first);
     const auto addressB = reinterpret_cast<std::uintptr_t>(B.first);
     return addressA != addressB ? addressA < addressB : A.second < B.second;
+}
+
+// Sorts a bucket's entries by address; entries of one object keep their
+// order. Buckets hold an entry or two, unless the addresses cluster.
+void SortBucket(std::pair<const TBasicObject*, int>* First, std::pair<const TBasicObject*, int>* Last)
+{
+    using TEntry = std::pair<const TBasicObject*, int>;
+    const auto before = [](const TEntry& A, const TEntry& B) {
+        return reinterpret_cast<std::uintptr_t>(A.first) < reinterpret_cast<std::uintptr_t>(B.first);
+    };
+    if (Last - First > 32) {
+        std::stable_sort(First, Last, before);
+        return;
+    }
+    for (TEntry* at = First + 1; at < Last; ++at) {
+        const TEntry entry = *at;
+        TEntry* to = at;
+        for (; to > First && before(entry, *(to - 1)); --to) {
+            *to = *(to - 1);
+        }
+        *to = entry;
+    }
 }
 
 const TBasicObject* ObjectUnder(const TDependItem& Item, TItemIndex::TKey Key)
@@ -53,19 +77,89 @@ TItemIndex::TItemIndex(const TBaseList& List) : FGeneration(++LatestGeneration)
     FLive.assign(FOrder.size(), true);
 }
 
-const std::vector<TItemIndex::TFiledObject>& TItemIndex::FiledBy(TKey Key) const
+const TItemIndex::TObjectFiling& TItemIndex::FiledBy(TKey Key) const
 {
     const auto key = static_cast<size_t>(Key);
-    std::vector<TFiledObject>& filed = FByObject[key];
+    TObjectFiling& filing = FByObject[key];
     if (!FObjectsFiled[key]) {
         FObjectsFiled[key] = true;
-        filed.reserve(FOrder.size());
-        for (size_t place = 0; place < FOrder.size(); ++place) {
-            filed.emplace_back(ObjectUnder(*FOrder[place], Key), static_cast<int>(place));
-        }
-        std::sort(filed.begin(), filed.end(), FiledObjectBefore);
+        filing.File(FOrder, [Key](const TDependItem& Item) { return ObjectUnder(Item, Key); });
     }
-    return filed;
+    return filing;
+}
+
+template <class TObjectOf>
+void TItemIndex::TObjectFiling::File(const std::vector<TDependItem*>& Order, TObjectOf&& ObjectOf)
+{
+    // The objects in place order, read from the items once.
+    std::vector<TFiledObject> unsorted;
+    unsorted.reserve(Order.size());
+    auto lowest = std::numeric_limits<std::uintptr_t>::max();
+    std::uintptr_t highest = 0;
+    for (size_t place = 0; place < Order.size(); ++place) {
+        const TBasicObject* object = ObjectOf(*Order[place]);
+        unsorted.emplace_back(object, static_cast<int>(place));
+        if (object) {
+            lowest = std::min(lowest, AddressOf(object));
+            highest = std::max(highest, AddressOf(object));
+            ++Objects;
+        }
+    }
+    NullEnd = unsorted.size() - Objects;
+    if (Objects == 0) {
+        Entries = std::move(unsorted);
+        return;
+    }
+    // About one entry per bucket: the buckets are as wide as the span of
+    // addresses divided by the number of entries, rounded to a power of
+    // two. The entries are counted into their buckets in place order (the
+    // null objects first), which files them sorted but for the order of
+    // the few objects that share a bucket.
+    Base = lowest;
+    const std::uintptr_t span = highest - lowest;
+    while ((span >> Shift) >= 2 * Objects) {
+        ++Shift;
+    }
+    const size_t buckets = static_cast<size_t>(span >> Shift) + 1;
+    FirstInBucket.assign(buckets + 1, 0);
+    for (const TFiledObject& entry : unsorted) {
+        if (entry.first) {
+            ++FirstInBucket[BucketOf(entry.first) + 1];
+        }
+    }
+    FirstInBucket[0] = static_cast<quint32>(NullEnd);
+    std::partial_sum(FirstInBucket.begin(), FirstInBucket.end(), FirstInBucket.begin());
+    Entries.resize(unsorted.size());
+    std::vector<quint32> next(FirstInBucket.begin(), FirstInBucket.end() - 1);
+    size_t nextNull = 0;
+    for (const TFiledObject& entry : unsorted) {
+        Entries[entry.first ? next[BucketOf(entry.first)]++ : nextNull++] = entry;
+    }
+    for (size_t bucket = 0; bucket < buckets; ++bucket) {
+        if (FirstInBucket[bucket + 1] - FirstInBucket[bucket] > 1) {
+            SortBucket(Entries.data() + FirstInBucket[bucket], Entries.data() + FirstInBucket[bucket + 1]);
+        }
+    }
+}
+
+std::pair<size_t, size_t> TItemIndex::TObjectFiling::RangeOf(const TBasicObject* Object) const
+{
+    if (!Object) {
+        return {0, NullEnd};
+    }
+    const std::uintptr_t address = AddressOf(Object);
+    if (Objects == 0 || address < Base || ((address - Base) >> Shift) + 1 >= FirstInBucket.size()) {
+        return {0, 0};
+    }
+    const size_t bucket = BucketOf(Object);
+    const auto begin = Entries.begin() + FirstInBucket[bucket];
+    const auto end = Entries.begin() + FirstInBucket[bucket + 1];
+    const auto first = std::lower_bound(begin, end, TFiledObject(Object, -1), FiledObjectBefore);
+    auto last = first;
+    while (last != Entries.end() && last->first == Object) {
+        ++last;
+    }
+    return {static_cast<size_t>(first - Entries.begin()), static_cast<size_t>(last - Entries.begin())};
 }
 
 void TItemIndex::FileCreateNames() const
@@ -140,13 +234,14 @@ TDependItem* TItemIndex::FirstOther(const TDependItem* Skip) const
     return nullptr;
 }
 
-void TItemIndex::TakePlaces(const std::vector<TFiledObject>& Filed, const TBasicObject* Object, int SkipPlace,
-                            std::vector<int>& Places) const
+void TItemIndex::TakePlaces(TKey Key, const TBasicObject* Object, int SkipPlace, std::vector<int>& Places) const
 {
-    for (auto at = std::lower_bound(Filed.begin(), Filed.end(), TFiledObject(Object, -1), FiledObjectBefore);
-         at != Filed.end() && at->first == Object; ++at) {
-        if (at->second != SkipPlace && FLive[static_cast<size_t>(at->second)]) {
-            Places.push_back(at->second);
+    const TObjectFiling& filing = FiledBy(Key);
+    const auto [first, last] = filing.RangeOf(Object);
+    for (size_t at = first; at < last; ++at) {
+        const int place = filing.Entries[at].second;
+        if (place != SkipPlace && FLive[static_cast<size_t>(place)]) {
+            Places.push_back(place);
         }
     }
 }
@@ -157,7 +252,7 @@ std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, const std::v
     const int skipPlace = PlaceOf(Skip);
     std::vector<int> places;
     for (const TLookup& lookup : Lookups) {
-        TakePlaces(FiledBy(lookup.Key), lookup.Object, skipPlace, places);
+        TakePlaces(lookup.Key, lookup.Object, skipPlace, places);
     }
     if (CreateName) {
         FileCreateNames();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,8 +19,9 @@ class TBasicObject;
 // an object with it, still in list order. Items leave it as they leave the
 // list; their steps may change meanwhile.
 //
-// Each look-up is a sorted array of (key, place in the list), made on the
-// first look-up under its key: a map of lists would allocate a list per
+// Each look-up is a sorted array of (key, place in the list) with a table
+// of address buckets over it, made on the first look-up under its key, in
+// time linear in the items: a map of lists would allocate a list per
 // object, and the allocations, scattered over the heap, cost more than the
 // look-ups on a large run. Each pass asks under two of the four keys, so
 // the other two are never made.
@@ -52,18 +54,43 @@ private:
     int PlaceOf(const TDependItem* Item) const;
     // The place Item carries when it is this index's place of Item; else -1.
     int CarriedPlace(const TDependItem* Item) const;
-    // The items' places sorted by their object under Key, filed on the
-    // first look-up under it. The objects stay as they are while the index
-    // lives.
-    const std::vector<TFiledObject>& FiledBy(TKey Key) const;
+    // The items' places sorted by their objects' addresses, and the first
+    // entry of each bucket of addresses: a look-up goes straight to its
+    // bucket, of about one entry, where a binary search over all entries
+    // took a path of cache misses per look-up. The objects stay as they are
+    // while the index lives.
+    struct TObjectFiling {
+        std::vector<TFiledObject> Entries;
+        // Entries before this one are filed under no object; the others,
+        // under one.
+        size_t NullEnd = 0;
+        size_t Objects = 0;
+        std::uintptr_t Base = 0;
+        int Shift = 0;
+        std::vector<quint32> FirstInBucket;   // one past the last bucket too
+
+        template <class TObjectOf>
+        void File(const std::vector<TDependItem*>& Order, TObjectOf&& ObjectOf);
+        // The entries filed under Object, as [first, last).
+        std::pair<size_t, size_t> RangeOf(const TBasicObject* Object) const;
+        static std::uintptr_t AddressOf(const TBasicObject* Object)
+        {
+            return reinterpret_cast<std::uintptr_t>(Object);
+        }
+        size_t BucketOf(const TBasicObject* Object) const
+        {
+            return static_cast<size_t>((AddressOf(Object) - Base) >> Shift);
+        }
+    };
+    // Filed on the first look-up under Key.
+    const TObjectFiling& FiledBy(TKey Key) const;
     // Files the hashes of the created objects' names, on the first look-up
     // by name: making every item's name is the dearest part of the index,
     // and most indexes are never asked by name. The names themselves are
     // made again only for the items whose hash matches, so the index keeps
     // no text.
     void FileCreateNames() const;
-    void TakePlaces(const std::vector<TFiledObject>& Filed, const TBasicObject* Object, int SkipPlace,
-                    std::vector<int>& Places) const;
+    void TakePlaces(TKey Key, const TBasicObject* Object, int SkipPlace, std::vector<int>& Places) const;
 
     std::vector<TDependItem*> FOrder;
     std::vector<bool> FLive;   // by place
@@ -74,8 +101,8 @@ private:
     mutable std::optional<QHash<const TDependItem*, int>> FPlaces;
     // No item before this place is live; FirstOther starts here.
     mutable size_t FFirstLive = 0;
-    mutable std::array<std::vector<TFiledObject>, 4> FByObject;   // by TKey
-    mutable std::array<bool, 4> FObjectsFiled{};                  // by TKey
+    mutable std::array<TObjectFiling, 4> FByObject;   // by TKey
+    mutable std::array<bool, 4> FObjectsFiled{};      // by TKey
     mutable bool FCreateNamesFiled = false;
     mutable std::vector<TFiledName> FByCreateName;
 };

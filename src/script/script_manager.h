@@ -16,6 +16,7 @@ class TColumn;
 class TMapList;
 class TOptions;
 class TSchema;
+class TForeignKeyNames;
 class TScriptManager;
 class TItemIndex;
 
@@ -201,8 +202,8 @@ protected:
     void ForceClearAllScripts();
     void AlertDataLoss(TDependItem* Item);
     void PlaceCatalogItems();
-    void PlaceForeignKeyDrops();
-    void PlaceForeignKeyCreates();
+    void PlaceForeignKeyDrops(const TForeignKeyNames& Names);
+    void PlaceForeignKeyCreates(const TForeignKeyNames& Names);
     void MoveIndexVersionStops();
 
     TSchema* FSchema;

@@ -218,6 +218,43 @@ TEST_F(DependerTest, SortUsingDependenciesOrdersEitherSideAndPutsNonItemsFirst)
     }
 }
 
+// Items of one step and one ID keep their list order; a step outside the
+// table of steps (an item made by hand) still sorts by its number.
+TEST_F(DependerTest, SortUsingDependenciesKeepsTiesInListOrderAndSortsAnyStepNumber)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<int> Steps;
+        std::vector<int> IDs;
+        std::vector<int> Expected;   // list positions, sorted
+    };
+    const std::vector<TCase> cases{
+        {"equal keys", {tdCreateView, tdCreateSchema, tdCreateView, tdCreateView}, {5, 9, 5, 5}, {1, 0, 2, 3}},
+        {"IDs falling within a step", {tdCreateView, tdCreateView, tdCreateView}, {3, 2, 2}, {1, 2, 0}},
+        {"step beyond the table", {200, tdCreateView, tdNone, tdCreateView}, {0, 2, 7, 1}, {2, 3, 1, 0}},
+    };
+    for (const TCase& spec : cases) {
+        std::vector<std::unique_ptr<TDependItem>> items;
+        TBaseList list(QStringLiteral("Mirror"), nullptr, false);
+        for (size_t i = 0; i < spec.Steps.size(); ++i) {
+            items.push_back(std::make_unique<TDependItem>());
+            items.back()->CreateAction = static_cast<TDescription>(spec.Steps[i]);
+            items.back()->ID = spec.IDs[i];
+            list.AddRef(items.back().get());
+        }
+        Collector.SortUsingDependencies(list, false);
+        std::vector<int> positions;
+        for (int i = 0; i < list.Count(); ++i) {
+            for (size_t j = 0; j < items.size(); ++j) {
+                if (list.Items(i) == items[j].get()) {
+                    positions.push_back(static_cast<int>(j));
+                }
+            }
+        }
+        EXPECT_EQ(positions, spec.Expected) << spec.Name;
+    }
+}
+
 TEST_F(DependerTest, AlertsReachTheAlertListOnce)
 {
     Collector.AddAlert(esWarning, "H", "Text", -1, "X", false);

@@ -167,4 +167,36 @@ TEST_F(ItemIndexTest, AnItemListedTwiceIsFiledAtItsFirstPlace)
     EXPECT_EQ(index.FirstOther(nullptr), second);
 }
 
+// Look-ups go by the objects' addresses: objects far apart (one on the
+// stack, the others on the heap) or lying between filed ones must still
+// be told apart exactly, each with all its items in list order.
+TEST_F(ItemIndexTest, FindByObjectTellsObjectsApartWhereverTheyLie)
+{
+    TBaseTable onStack;
+    std::vector<TBaseTable*> tables;
+    for (int i = 0; i < 40; ++i) {
+        tables.push_back(Table(QStringLiteral("T%1").arg(i)));
+    }
+    tables.push_back(&onStack);
+    // Every third table is never filed; the others are filed twice, in
+    // an order unrelated to where they lie.
+    std::vector<std::vector<TDependItem*>> itemsOf(tables.size());
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = tables.size(); i-- > 0;) {
+            const size_t at = (i * 7) % tables.size();
+            if (at % 3 != 1) {
+                itemsOf[at].push_back(Item(nullptr, nullptr, tables[at], nullptr));
+            }
+        }
+    }
+    TItemIndex index(FList);
+    for (size_t at = 0; at < tables.size(); ++at) {
+        EXPECT_EQ(index.Find(nullptr, {{TKey::Target, tables[at]}}), itemsOf[at]) << "table " << at;
+    }
+    TBaseTable unfiled;
+    EXPECT_TRUE(index.Find(nullptr, {{TKey::Target, &unfiled}}).empty());
+    EXPECT_TRUE(index.Find(nullptr, {{TKey::Target, Table("Later")}}).empty());
+    EXPECT_TRUE(index.Find(nullptr, {{TKey::Target, nullptr}}).empty());
+}
+
 } // namespace script_item_index_test
