@@ -1,8 +1,9 @@
 // The report tab, from ShowReport to the page loaded, for the schema compare
 // report of report_bench (two generated MySQL schemas of 10,000 tables),
 // against a bare QWebEngineView loading the same file. Both browsers are
-// made and shown before the clock starts; each run takes the best of its
-// loads, the two alternating. Runs on a display (tools/xvfb-test).
+// made and shown before the clock starts, the bare one as large as the
+// tab's browser; each run takes the best of its loads, the two alternating
+// and taking turns at going first. Runs on a display (tools/xvfb-test).
 //
 //   report_tab_bench [--tables N] [--runs N]
 
@@ -83,9 +84,6 @@ int main(int argc, char** argv)
         run.Item.FileToPrint = report;
         run.Item.AutoDeletePrint = false;
 
-        QWebEngineView bare;
-        bare.resize(1000, 700);
-        bare.show();
         TfPrint tab;
         tab.SetSettings(&settings);
         tab.ShowNoteSink = [](const QString&, int) {};
@@ -95,17 +93,37 @@ int main(int argc, char** argv)
         if (!tab.SetupChrome()) {
             throw std::runtime_error("the report tab's browser could not be made");
         }
+        // The bare browser shows as much of the page as the tab's browser
+        // below its bar.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWebEngineView bare;
+        bare.resize(tab.Browser()->size());
+        bare.show();
 
         double bareMs = 1e12;
         double tabMs = 1e12;
-        for (int i = 0; i < runs; ++i) {
+        const auto loadBare = [&] {
             ReportTabBenchBlank(&bare);
             bareMs = std::min(bareMs, ReportTabBenchTime(&bare, &QWebEngineView::loadFinished,
                                                          [&] { bare.load(QUrl::fromLocalFile(report)); }));
+        };
+        const auto loadTab = [&] {
             ReportTabBenchBlank(tab.Browser());
             tabMs = std::min(tabMs, ReportTabBenchTime(&tab, &TfPrint::PageLoaded, [&] { tab.ShowReport(); }));
+        };
+        // The two take turns at going first, so that neither always loads
+        // while the other's browser still holds nothing.
+        for (int i = 0; i < runs; ++i) {
+            if (i % 2 == 0) {
+                loadBare();
+                loadTab();
+            } else {
+                loadTab();
+                loadBare();
+            }
         }
-        std::printf("%d tables: report tab %.0f ms, bare browser %.0f ms\n", tables, tabMs, bareMs);
+        std::printf("%d tables: report tab %.0f ms, bare browser %.0f ms (browsers of %dx%d)\n", tables, tabMs, bareMs,
+                    bare.width(), bare.height());
         PrintRatioGoal("report tab from ShowReport to the page loaded against a bare browser, at most 1.2x",
                        BenchRatio(tabMs, bareMs), 1.2);
         tab.TabCloseQuery();

@@ -6,6 +6,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 void ConfigureQuietBrowser(QWebEngineView* View, QWebEngineSettings* Settings)
 {
     Settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
@@ -17,12 +19,21 @@ void ConfigureQuietBrowser(QWebEngineView* View, QWebEngineSettings* Settings)
     View->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-TLoadingBar::TLoadingBar(QProgressBar* Bar, int TickMs)
+int LoadingBarPosition(qint64 ElapsedMs, int StepMs, int Maximum)
+{
+    if (StepMs <= 0 || Maximum <= 1) {
+        return 1;
+    }
+    return 1 + static_cast<int>(std::max<qint64>(ElapsedMs, 0) / StepMs % Maximum);
+}
+
+TLoadingBar::TLoadingBar(QProgressBar* Bar, int StepMs)
     : QObject(Bar)
     , FBar(Bar)
     , FTimer(new QTimer(this))
+    , FStepMs(StepMs)
 {
-    FTimer->setInterval(TickMs);
+    FTimer->setInterval(std::max(StepMs, RedrawMs));
     connect(FTimer, &QTimer::timeout, this, &TLoadingBar::Tick);
 }
 
@@ -34,6 +45,7 @@ void TLoadingBar::ShowWait(bool Done)
         FTimer->stop();
         return;
     }
+    FRunning.start();
     FBar->setValue(1);
     FBar->show();
     FBar->setEnabled(true);
@@ -42,7 +54,7 @@ void TLoadingBar::ShowWait(bool Done)
 
 void TLoadingBar::Tick()
 {
-    FBar->setValue(FBar->value() >= FBar->maximum() ? 1 : FBar->value() + 1);
+    FBar->setValue(LoadingBarPosition(FRunning.elapsed(), FStepMs, FBar->maximum()));
 }
 
 QPushButton* BrowserBarButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class QProgressBar;
@@ -19,13 +20,22 @@ void ConfigureQuietBrowser(QWebEngineView* View, QWebEngineSettings* Settings);
 // taking no focus from the page.
 QPushButton* BrowserBarButton(QWidget* Parent, const char* Name, const QString& Caption, const QString& Hint);
 
+// The position of a loading bar of maximum Maximum after ElapsedMs of
+// loading: 1 at the start, one step per StepMs, back to 1 after Maximum.
+int LoadingBarPosition(qint64 ElapsedMs, int StepMs, int Maximum);
+
 // The thin loading bar of a browser window: while a page loads it runs from
-// 1 to its maximum and starts again, one step a tick; hidden otherwise.
+// 1 to its maximum and starts again, one step per StepMs; hidden otherwise.
+// It is redrawn at most every RedrawMs, several steps at a time: a redraw
+// in a window that holds a browser recomposes the whole window, and at a
+// redraw every 10 ms that took a processor's share from the page loading.
 class TLoadingBar : public QObject {
     Q_OBJECT
 
 public:
-    TLoadingBar(QProgressBar* Bar, int TickMs);
+    static constexpr int RedrawMs = 500;
+
+    TLoadingBar(QProgressBar* Bar, int StepMs);
 
     // Shows and runs the bar (Done false), or stops and hides it.
     void ShowWait(bool Done);
@@ -35,4 +45,6 @@ private:
 
     QProgressBar* FBar;
     QTimer* FTimer;
+    QElapsedTimer FRunning;
+    int FStepMs;
 };

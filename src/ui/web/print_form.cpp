@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int PrintTimerMs = 10;
+constexpr int PrintBarStepMs = 10;
 constexpr int PrintBarMax = 1000;
 // lFileName starts this far right of bAutoDelete.
 constexpr int PrintFileLabelGap = 50;
@@ -150,7 +150,12 @@ void TfPrint::BuildTopPanel()
     PB->setRange(0, PrintBarMax);
     PB->setTextVisible(false);
     PB->setFixedHeight(3);
-    FLoadingBar = new TLoadingBar(PB, PrintTimerMs);
+    // The bar keeps its room while hidden, so that the browser is not
+    // resized (and a long page laid out again) as each load starts and ends.
+    QSizePolicy barPolicy = PB->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    PB->setSizePolicy(barPolicy);
+    FLoadingBar = new TLoadingBar(PB, PrintBarStepMs);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(6, 4, 5, 2);

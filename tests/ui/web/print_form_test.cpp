@@ -19,12 +19,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -318,6 +320,33 @@ TEST_F(PrintFormTest, TheZoomBarZoomsAndSelectingTheTabAgainReloadsAtFullSize)
     EXPECT_NEAR(Form->Browser()->zoomFactor(), 1.0, 1e-6);
     EXPECT_TRUE(RunScript(QStringLiteral("document.body.getAttribute('data-seen')")).isNull())
         << "the page was loaded again";
+}
+
+// A long report laid out again at each resize: the loading bar showing and
+// hiding must not resize the browser.
+TEST_F(PrintFormTest, TheLoadingBarRunsWhileAPageLoadsWithoutResizingTheBrowser)
+{
+    const QString report = WriteReport(QStringLiteral("bar.html"), QStringLiteral("<html><body>b</body></html>"));
+    ASSERT_TRUE(Show(report));
+    const QSize idle = Form->Browser()->size();
+    EXPECT_FALSE(Form->ProgressBar()->isVisible());
+    bool barShown = false;
+    QSize whileLoading;
+    QObject::connect(Form->Page(), &QWebEnginePage::loadingChanged, &Host, [&](const QWebEngineLoadingInfo& Info) {
+        if (Info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            barShown = Form->ProgressBar()->isVisible();
+            whileLoading = Form->Browser()->size();
+        }
+    });
+    const qsizetype before = Loads.size();
+    Form->aRefreshPrintExecute();
+    ASSERT_TRUE(WaitLoaded(before));
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(whileLoading, idle);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_FALSE(Form->ProgressBar()->isVisible());
+    EXPECT_EQ(Form->Browser()->size(), idle);
 }
 
 // --- printing and PDF -----------------------------------------------------------
