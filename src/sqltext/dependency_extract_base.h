@@ -208,7 +208,7 @@ protected:
         if (lex == nullptr || !FWordsShared) {
             return ReadTokenInFull(Token, NullIsOperator, false);
         }
-        const char16_t token = lex->NextSignificantToken();
+        const char16_t token = lex->NextSignificantTokenInLine();
         FToken = token;
         if (TSQLTokenizer::IsOneCharToken(token) && token < 0x80 && token != u'$') {
             // Punctuation: its text and word information are known from
