@@ -552,13 +552,9 @@ char16_t TSQLTokenizer::NextSignificantToken()
         // The usual blanks in a run, then a word or a punctuation mark
         // taken here; anything else, and the end of the window, is left
         // to NextToken.
-        char16_t* p = FSourcePtr;
-        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
-            ++p;
-        }
-        FSourcePtr = p;
+        char16_t* p = SkipUsualBlanks();
         const char16_t c = *p;
-        const std::uint8_t start = c < 0x80 ? AsciiStarts[c] : std::uint8_t(asOther);
+        const std::uint8_t start = StartOf(c);
         // N and x start a word unless a quote follows (N'text', x'0F').
         const bool nextKnown = p + 1 != FSourceEnd;
         const bool word = start == asWord ||

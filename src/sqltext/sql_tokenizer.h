@@ -150,13 +150,9 @@ public:
         if (!FPlainNext || FFindsKeptTexts) {
             return NextSignificantToken();
         }
-        char16_t* p = FSourcePtr;
-        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
-            ++p;
-        }
-        FSourcePtr = p;
+        char16_t* p = SkipUsualBlanks();
         const char16_t c = *p;
-        const std::uint8_t start = c < 0x80 ? AsciiStarts[c] : std::uint8_t(asOther);
+        const std::uint8_t start = StartOf(c);
         if (start == asSingle && p + 1 != FSourceEnd) {
             ForgetKeptText();
             FTokenPtr = p;
@@ -298,6 +294,23 @@ private:
     // The same, always in line: NextSignificantToken takes nearly every
     // word a reader gets this way.
     [[gnu::always_inline]] void TakeWordInLine(char16_t* Start);
+    // Moves the read position over the usual blanks in a run and answers
+    // it.
+    [[gnu::always_inline]] char16_t* SkipUsualBlanks()
+    {
+        char16_t* p = FSourcePtr;
+        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
+            ++p;
+        }
+        FSourcePtr = p;
+        return p;
+    }
+    // How a token that starts with C is taken (AsciiStarts; asOther
+    // beyond ASCII).
+    static std::uint8_t StartOf(char16_t C)
+    {
+        return C < 0x80 ? SqlToken::AsciiStarts[C] : std::uint8_t(SqlToken::asOther);
+    }
     // Takes the quoted item that starts at Start when it is closed inside
     // the window, with no doubled quote or MySQL escape on the way; false
     // leaves it to the general scan.
