@@ -263,10 +263,22 @@ void TDependencyExtract2::TokenLoop()
         index->Entries.clear();
     }
     struct TWalk {
-        explicit TWalk(bool& Walking) : FWalking(Walking) { FWalking = true; }
-        ~TWalk() { FWalking = false; }
+        TWalk(bool& Walking, std::uintptr_t& StackFloor) : FWalking(Walking), FStackFloor(StackFloor)
+        {
+            FWalking = true;
+            // The frame's own address, not a local's: a sanitizer may keep
+            // locals elsewhere.
+            const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+            FStackFloor = here > MaxWalkStack ? here - MaxWalkStack : 0;
+        }
+        ~TWalk()
+        {
+            FWalking = false;
+            FStackFloor = 0;
+        }
         bool& FWalking;
-    } const walk(FWalking);
+        std::uintptr_t& FStackFloor;
+    } const walk(FWalking, FStackFloor);
     TProcessedMode processed = pmCheck;
     QString token;
     const TConstruct block(*this, u"begin");

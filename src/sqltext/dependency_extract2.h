@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <cstdint>
 #include <vector>
 
 
@@ -215,6 +216,19 @@ private:
     // Beyond this many open constructs every token ends the open loops, so
     // that deeply nested text unwinds instead of exhausting the stack.
     static constexpr int MaxOpenConstructs = 1500;
+    // The count alone does not bound the stack: a frame's size depends on
+    // the build (unoptimised, sanitized and in-line frames differ many
+    // times). Once the handlers of a walk hold more than this much stack,
+    // every token ends the open loops as well, well inside the smallest
+    // thread stack the program reads on.
+    static constexpr std::uintptr_t MaxWalkStack = 1024 * 1024;
+    // The lowest frame address the walk's handlers may reach; 0 outside a
+    // walk.
+    std::uintptr_t FStackFloor = 0;
+    bool BeyondStackFloor() const
+    {
+        return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < FStackFloor;
+    }
     // The token routine's body, in line in the loops that read most tokens.
     [[gnu::always_inline]] void NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken);
@@ -355,7 +369,7 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
         if (!FSysFuncName.isNull()) {
             FSysFuncName.clear();
         }
-        if (PopCount() > MaxOpenConstructs) {
+        if (PopCount() > MaxOpenConstructs || BeyondStackFloor()) {
             Processed = TProcessedMode::pmEnd;
             return;
         }

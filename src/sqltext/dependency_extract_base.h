@@ -198,8 +198,9 @@ protected:
     // operators a comma that separates names, so the handlers see only
     // words and punctuation. NullIsOperator makes NULL an operator word.
     // Read at every token: punctuation and recurring words, nearly all
-    // tokens, are taken here in line.
-    TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator)
+    // tokens, are taken here in line, and the routine itself is in line in
+    // the loops that read tokens.
+    [[gnu::always_inline]] TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator)
     {
         using namespace SqlToken;
         FPrevTokenValue = FToken;
@@ -207,7 +208,7 @@ protected:
         if (lex == nullptr || !FWordsShared) {
             return ReadTokenInFull(Token, NullIsOperator, false);
         }
-        const char16_t token = lex->NextSignificantToken();
+        const char16_t token = lex->NextSignificantTokenInLine();
         FToken = token;
         if (TSQLTokenizer::IsOneCharToken(token) && token < 0x80 && token != u'$') {
             // Punctuation: its text and word information are known from

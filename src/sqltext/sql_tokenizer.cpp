@@ -292,43 +292,6 @@ constexpr qsizetype MinWindowChars = 16;
 
 constexpr char16_t LineSeparator = 0x2028;
 
-// How NextToken takes a token by its first character, for ASCII.
-enum TAsciiStart : std::uint8_t {
-    asOther, // anything ScanNormal looks at more closely
-    asSingle, // a one-character token, its code its value
-    asBlank,  // a one-character blank
-    asWord,   // a word: a letter (but N and x, which may start a string) or _
-    asQuoted  // a bracketed name or a text in quotes
-};
-
-constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
-{
-    std::array<std::uint8_t, 0x80> starts{};
-    for (char16_t c = 1; c < 0x80; ++c) {
-        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-        if ((letter && c != u'N' && c != u'x') || c == u'_') {
-            starts[c] = asWord;
-        } else if ((SqlCharClass::Latin1Table[c] & SqlCharClass::cfSpace) != 0) {
-            starts[c] = asBlank;
-        } else if (c <= SqlToken::tkQuotedIdentifier) {
-            // A control character whose value is a token kind: ScanNormal
-            // takes it as blank.
-        } else if (!letter && !IsAsciiDigit(c)) {
-            switch (c) {
-            case u'[': case u'\'': case u'"': case u'`':
-                starts[c] = asQuoted;
-                break;
-            case u'#': case u'$': case u'-': case u'/': case u'@':
-                break;
-            default:
-                starts[c] = asSingle;
-            }
-        }
-    }
-    return starts;
-}
-
-constexpr std::array<std::uint8_t, 0x80> AsciiStarts = MakeAsciiStarts();
 
 bool IsLineEnd(char16_t C)
 {
@@ -556,26 +519,7 @@ char16_t TSQLTokenizer::NextToken()
         return NextTokenInFull();
     }
     if (start == asQuoted) {
-        // Closed inside the window, with no doubled quote or MySQL escape
-        // on the way: anything else is read by the general scan.
-        const char16_t close = *p == u'[' ? u']' : *p;
-        const char16_t escape = FLanguage == ltMYSQL ? u'\\' : close;
-        char16_t* q = p + 1;
-        while (*q != close && *q != escape && *q != 0) {
-            ++q;
-        }
-        if (*q != close || q + 1 == FSourceEnd || q[1] == close) {
-            return NextTokenInFull();
-        }
-        FTokenPtr = p;
-        FSourcePtr = q + 1;
-        switch (close) {
-        case u']': FToken = tkQuotedIdentifier; break;
-        case u'"': FToken = FQuotedIdentifier ? tkQuotedIdentifier : tkString; break;
-        case u'`': FToken = FLanguage == ltMYSQL ? tkQuotedIdentifier : tkString; break;
-        default: FToken = tkString; break;
-        }
-        return FToken;
+        return TakeQuotedInLine(p) ? FToken : NextTokenInFull();
     }
     if (start == asWord) {
         TakeWord(p);
@@ -608,13 +552,9 @@ char16_t TSQLTokenizer::NextSignificantToken()
         // The usual blanks in a run, then a word or a punctuation mark
         // taken here; anything else, and the end of the window, is left
         // to NextToken.
-        char16_t* p = FSourcePtr;
-        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
-            ++p;
-        }
-        FSourcePtr = p;
+        char16_t* p = SkipUsualBlanks();
         const char16_t c = *p;
-        const std::uint8_t start = c < 0x80 ? AsciiStarts[c] : std::uint8_t(asOther);
+        const std::uint8_t start = StartOf(c);
         // N and x start a word unless a quote follows (N'text', x'0F').
         const bool nextKnown = p + 1 != FSourceEnd;
         const bool word = start == asWord ||

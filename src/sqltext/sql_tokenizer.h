@@ -1,10 +1,12 @@
 #pragma once
 
 #include "sqltext/lang_type.h"
+#include "sqltext/sql_char_class.h"
 
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -69,6 +71,44 @@ inline constexpr bool IsLiteralKind(char16_t Kind)
 {
     return (Kind >= tkString && Kind <= tkHexNumber) || (Kind >= tkSystemVariable && Kind <= tkNationalString);
 }
+
+// How NextToken takes a token by its first character, for ASCII.
+enum TAsciiStart : std::uint8_t {
+    asOther, // anything ScanNormal looks at more closely
+    asSingle, // a one-character token, its code its value
+    asBlank,  // a one-character blank
+    asWord,   // a word: a letter (but N and x, which may start a string) or _
+    asQuoted  // a bracketed name or a text in quotes
+};
+
+inline constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
+{
+    std::array<std::uint8_t, 0x80> starts{};
+    for (char16_t c = 1; c < 0x80; ++c) {
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        if ((letter && c != u'N' && c != u'x') || c == u'_') {
+            starts[c] = asWord;
+        } else if ((SqlCharClass::Latin1Table[c] & SqlCharClass::cfSpace) != 0) {
+            starts[c] = asBlank;
+        } else if (c <= tkQuotedIdentifier) {
+            // A control character whose value is a token kind: ScanNormal
+            // takes it as blank.
+        } else if (!letter && !IsAsciiDigit(c)) {
+            switch (c) {
+            case u'[': case u'\'': case u'"': case u'`':
+                starts[c] = asQuoted;
+                break;
+            case u'#': case u'$': case u'-': case u'/': case u'@':
+                break;
+            default:
+                starts[c] = asSingle;
+            }
+        }
+    }
+    return starts;
+}
+
+inline constexpr std::array<std::uint8_t, 0x80> AsciiStarts = MakeAsciiStarts();
 } // namespace SqlToken
 
 // Cuts SQL text of one of three dialects into tokens. Whitespace and comments
@@ -100,6 +140,50 @@ public:
     // kept texts at once, so that TokenString and TokenTag answer it in
     // line: its reader takes the text of nearly every word.
     char16_t NextSignificantToken();
+    // The same in line for the usual tokens of a reader that takes its
+    // words in place (no look into the kept texts): blanks, then a
+    // punctuation mark, a word of Latin-1 name characters or a quoted item
+    // closed plainly; any other token takes the call.
+    [[gnu::always_inline]] char16_t NextSignificantTokenInLine()
+    {
+        using namespace SqlToken;
+        if (!FPlainNext || FFindsKeptTexts) {
+            return NextSignificantToken();
+        }
+        char16_t* p = SkipUsualBlanks();
+        const char16_t c = *p;
+        const std::uint8_t start = StartOf(c);
+        if (start == asSingle && p + 1 != FSourceEnd) {
+            ForgetKeptText();
+            FTokenPtr = p;
+            FSourcePtr = p + 1;
+            FToken = c;
+            return c;
+        }
+        if (start == asQuoted) {
+            ForgetKeptText();
+            if (TakeQuotedInLine(p)) {
+                return FToken;
+            }
+            return NextSignificantToken();
+        }
+        if (start == asWord) {
+            const char16_t* end = p + 1;
+            while (*end < 256 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
+                ++end;
+            }
+            // A word ended by a character beyond Latin-1 or the end of
+            // the window is left to the call, as is its first character.
+            if (*end != 0 && *end < 256) {
+                ForgetKeptText();
+                FTokenPtr = p;
+                FSourcePtr = const_cast<char16_t*>(end);
+                FToken = tkIdentifier;
+                return tkIdentifier;
+            }
+        }
+        return NextSignificantToken();
+    }
     // The last token; reads the first one when none has been read yet.
     char16_t GetToken();
     char16_t Token() { return GetToken(); }
@@ -210,6 +294,48 @@ private:
     // The same, always in line: NextSignificantToken takes nearly every
     // word a reader gets this way.
     [[gnu::always_inline]] void TakeWordInLine(char16_t* Start);
+    // Moves the read position over the usual blanks in a run and answers
+    // it.
+    [[gnu::always_inline]] char16_t* SkipUsualBlanks()
+    {
+        char16_t* p = FSourcePtr;
+        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
+            ++p;
+        }
+        FSourcePtr = p;
+        return p;
+    }
+    // How a token that starts with C is taken (AsciiStarts; asOther
+    // beyond ASCII).
+    static std::uint8_t StartOf(char16_t C)
+    {
+        return C < 0x80 ? SqlToken::AsciiStarts[C] : std::uint8_t(SqlToken::asOther);
+    }
+    // Takes the quoted item that starts at Start when it is closed inside
+    // the window, with no doubled quote or MySQL escape on the way; false
+    // leaves it to the general scan.
+    [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start)
+    {
+        using namespace SqlToken;
+        const char16_t close = *Start == u'[' ? u']' : *Start;
+        const char16_t escape = FLanguage == TLangType::ltMYSQL ? u'\\' : close;
+        char16_t* q = Start + 1;
+        while (*q != close && *q != escape && *q != 0) {
+            ++q;
+        }
+        if (*q != close || q + 1 == FSourceEnd || q[1] == close) {
+            return false;
+        }
+        FTokenPtr = Start;
+        FSourcePtr = q + 1;
+        switch (close) {
+        case u']': FToken = tkQuotedIdentifier; break;
+        case u'"': FToken = FQuotedIdentifier ? tkQuotedIdentifier : tkString; break;
+        case u'`': FToken = FLanguage == TLangType::ltMYSQL ? tkQuotedIdentifier : tkString; break;
+        default: FToken = tkString; break;
+        }
+        return true;
+    }
     // Takes the ASCII digits at Start as an integer token when what
     // follows them ends it plainly; false leaves them to the full scan.
     bool TakeInteger(char16_t* Start);

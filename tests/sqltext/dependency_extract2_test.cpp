@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <chrono>
+#include <memory>
 #include <ostream>
 
 namespace dependency_extract2_test {
@@ -353,6 +357,42 @@ TEST(Extract2, MalformedAndDeeplyNestedTextEndsQuietly)
     EXPECT_TRUE(extract.ProcessObject(true, nested));
     EXPECT_TRUE(extract.Tables().ToStringList().contains("dbo.T"));
     EXPECT_EQ(extract.PopCount(), 0);
+}
+
+// The depth the reader unwinds at is bounded by the stack it holds as well
+// as by its count of open constructs: a thread with a smaller stack than
+// the main one's reads nesting deeper than the count allows, in each
+// dialect, and ends with what it read.
+TEST(Extract2, DeepNestingEndsOnAThreadWithASmallStack)
+{
+    const QString depth(20000, u'(');
+    const QString close(20000, u')');
+    const struct {
+        TCvtType Dialect;
+        QString Sql;
+        QString Outer;
+    } cases[] = {
+        {ctSqlSvr, "SELECT a FROM dbo.T WHERE x IN " + depth + "SELECT b FROM dbo.Deep" + close, "dbo.T"},
+        {ctMySQL, "SELECT a FROM `db`.`t` WHERE f(" + depth + "g(b" + close + ")", "db.t"},
+    };
+    for (const auto& Case : cases) {
+        SCOPED_TRACE(Case.Outer.toStdString());
+        QStringList tables;
+        int open = -1;
+        bool walked = false;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            TDependencyExtract2 extract(Case.Dialect);
+            walked = extract.ProcessObject(true, Case.Sql);
+            tables = extract.Tables().ToStringList();
+            open = extract.PopCount();
+        }));
+        thread->setStackSize(2 * 1024 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(std::chrono::minutes(2)));
+        EXPECT_TRUE(walked);
+        EXPECT_TRUE(tables.contains(Case.Outer)) << Joined(tables);
+        EXPECT_EQ(open, 0);
+    }
 }
 
 } // namespace
