@@ -344,6 +344,11 @@ bool TBaseSchema::AssignUDTToObjects(bool KeepUDT)
             KeepFirst(types, udt->ID(), udt);
         }
     }
+    // No column can take a type: the walk over every table's columns, long
+    // out of the processor's caches, would change nothing.
+    if (types.isEmpty()) {
+        return true;
+    }
     for (int i = 0; i < tables->Count(); ++i) {
         const auto* table = tables->ItemAs<TBaseTable>(i);
         if (!table) {
