@@ -138,6 +138,7 @@ void TScriptManager::GoMakeScripts()
     APostTransScript.Clear();
     FHasStopDDLTrigger = false;
     FRemovedStartDDL = false;
+    FListedCreateSteps.reset();
     const TScriptOptions* scriptOptions = FOptions ? FOptions->GetScriptOptions() : nullptr;
     const TSystemSettings* settings = GlobalSystemSettings();
     SingleScriptMode = scriptOptions && scriptOptions->UseTransactions && scriptOptions->SingleTransaction &&
@@ -368,6 +369,7 @@ bool TScriptManager::SplitItems()
             }
             if (item && item->CreateAction != tdNone) {
                 CreateList->AddRef(item);
+                NoteListedCreate(item);
                 AlertDataLoss(item);
                 DescribeOnce(item, false);
             }
@@ -394,6 +396,7 @@ bool TScriptManager::SplitItems()
 void TScriptManager::DropDecisions()
 {
     FDropIndex = std::make_unique<TItemIndex>(*DropList);
+    FPropertyCreates.emplace();
     int position = 0;
     while (position < DropList->Count()) {
         auto* item = DependItemAt(*DropList, position);
@@ -420,6 +423,8 @@ void TScriptManager::DropDecisions()
         }
     }
     FDropIndex.reset();
+    ShedStoppedCreates(*FPropertyCreates);
+    FPropertyCreates.reset();
 }
 
 void TScriptManager::CreateDecisions()
@@ -513,6 +518,9 @@ void TScriptManager::PlaceCatalogItems()
         const int dropAt = lastFullText + 1 > DropList->Count() ? lastFullText : lastFullText + 1;
         InsertRefs(*DropList, dropAt, PlacedLastFirst(drops));
     }
+    for (const TDependItem* item : creates) {
+        NoteListedCreate(item);
+    }
     InsertRefs(*CreateList, 0, PlacedLastFirst(creates));
 }
 
@@ -528,28 +536,19 @@ void TScriptManager::PlaceForeignKeyDrops(const TForeignKeyNames& Names)
             item->DropAction = tdNone;
         }
     }
-    // Behind the extended-property drops when there are any, else first.
+    // Behind the first run of extended-property drops when there are any
+    // (at the end when nothing follows it), else first.
     int insertAt = 0;
-    bool hasPropertyDrops = false;
+    bool afterProperty = false;
     for (int i = 0; i < DropList->Count(); ++i) {
         const auto* drop = DependItemAt(*DropList, i);
-        if (drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty)) {
-            hasPropertyDrops = true;
+        const bool isProperty =
+            drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty);
+        if (afterProperty && !isProperty) {
+            break;
         }
-    }
-    if (hasPropertyDrops) {
-        insertAt = DropList->Count();
-        bool afterProperty = false;
-        for (int i = 0; i < DropList->Count(); ++i) {
-            const auto* drop = DependItemAt(*DropList, i);
-            const bool isProperty =
-                drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty);
-            if (afterProperty && !isProperty) {
-                insertAt = i;
-                break;
-            }
-            afterProperty = afterProperty || isProperty;
-        }
+        afterProperty = afterProperty || isProperty;
+        insertAt = afterProperty ? i + 1 : 0;
     }
     // A key both dropped and made again is dropped by the drop-only item of
     // the same name that follows it, when there is one.
@@ -611,6 +610,7 @@ void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
         const QStringView name = Names.Name(static_cast<size_t>(i), TForeignKeyNames::SourceDisplay);
         if (remembered.empty() || name != lastAppended) {
             CreateList->AddRef(item);
+            NoteListedCreate(item);
             lastAppended = name;
             remembered.emplace_back(item->SrcTable, name);
         }
@@ -716,8 +716,18 @@ void TScriptManager::ReserveAssembledScript()
     AScript.Reserve(static_cast<int>(std::min<qsizetype>(room, std::numeric_limits<int>::max())));
 }
 
+void TScriptManager::NoteListedCreate(const TDependItem* Item)
+{
+    if (Item->CreateAction >= 0 && Item->CreateAction < DescriptionCount) {
+        FListedCreateSteps.set(static_cast<size_t>(Item->CreateAction));
+    }
+}
+
 void TScriptManager::WriteStopDDLItem()
 {
+    if (!FListedCreateSteps.test(tdStopDDLTrigger)) {
+        return;
+    }
     for (int i = 0; i < CreateList->Count(); ++i) {
         auto* item = DependItemAt(*CreateList, i);
         if (item && item->CreateAction == tdStopDDLTrigger) {
@@ -802,6 +812,10 @@ void TScriptManager::DropPass()
 
 void TScriptManager::ColumnPass()
 {
+    if (!FListedCreateSteps.test(tdDropColumn) && !FListedCreateSteps.test(tdCreateColumn) &&
+        !FListedCreateSteps.test(tdAlterColumn)) {
+        return;
+    }
     for (int i = 0; i < CreateList->Count(); ++i) {
         auto* item = DependItemAt(*CreateList, i);
         if (item->CreateAction == tdDropColumn || item->CreateAction == tdCreateColumn ||
@@ -879,6 +893,7 @@ void TScriptManager::FinalMerge()
     FDependIndex.reset();
     FDropIndex.reset();
     FCreateIndex.reset();
+    FPropertyCreates.reset();
     DropList.reset();
     CreateList.reset();
     FDDLList.clear();
