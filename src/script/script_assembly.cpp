@@ -84,6 +84,44 @@ std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor,
     return nearest;
 }
 
+// A pass in script order reaches the items, and the objects they name, in
+// an order unrelated to where they lie, one cache miss after another once a
+// run outgrows the cache. The item some places ahead, and the objects of
+// one nearer, are asked for early, so that their reads overlap the work on
+// the items before them.
+constexpr size_t ItemsAhead = 16;
+constexpr size_t ObjectsAhead = 8;
+
+void PrefetchObjectsOf(const TDependItem* Item)
+{
+    const std::initializer_list<const TBasicObject*> objects{Item->SrcDepend, Item->TgtDepend, Item->SrcTable,
+                                                             Item->TgtTable};
+    for (const TBasicObject* object : objects) {
+        if (object) {
+            __builtin_prefetch(object);
+        }
+    }
+}
+
+template <class TEntryAt>
+void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
+{
+    if (Position + ItemsAhead < Count) {
+        __builtin_prefetch(EntryAt(Position + ItemsAhead));
+    }
+    if (Position + ObjectsAhead < Count) {
+        if (const TDependItem* item = AsDependItem(EntryAt(Position + ObjectsAhead))) {
+            PrefetchObjectsOf(item);
+        }
+    }
+}
+
+void PrefetchAhead(const TBaseList& List, int Position)
+{
+    PrefetchAhead(static_cast<size_t>(Position), static_cast<size_t>(List.Count()),
+                  [&List](size_t At) { return List.Items(static_cast<int>(At)); });
+}
+
 void KeepLastLine(TStringList& Lines)
 {
     const int last = Lines.Count() - 1;
@@ -344,6 +382,7 @@ bool TScriptManager::SplitItems()
     };
     try {
         for (size_t next = 0; next < items.size(); ++next, takeNewItems()) {
+            PrefetchAhead(next, items.size(), [&items](size_t At) { return items[At]; });
             TDependItem* item = items[next];
             if (item && !item->HasStep()) {
                 fates.insert(item, TItemFate::Delete);
@@ -771,6 +810,7 @@ void TScriptManager::DropPass()
 {
     const int count = DropList->Count();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(*DropList, i);
         auto* item = DependItemAt(*DropList, i);
         OverrideClear = false;
         ClearAllScripts();
@@ -830,6 +870,7 @@ void TScriptManager::CreatePass(bool First)
 {
     const int count = CreateList->Count();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(*CreateList, i);
         auto* item = DependItemAt(*CreateList, i);
         OverrideClear = false;
         ClearAllScripts();
