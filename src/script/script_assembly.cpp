@@ -22,9 +22,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -566,13 +568,20 @@ void TScriptManager::PlaceCatalogItems()
 void TScriptManager::PlaceForeignKeyDrops(const TForeignKeyNames& Names)
 {
     TBaseList& keys = *FDependFKs;
-    // The first drop of a key is its only one.
-    std::unordered_set<const TBasicObject*> droppedKeys;
+    // The first drop of a key is its only one. The drops are sorted by key,
+    // in list order within a key, instead of filed in a hash set node by
+    // node.
+    std::vector<std::pair<std::uintptr_t, int>> drops;
     for (int i = 0; i < keys.Count(); ++i) {
-        auto* item = DependItemAt(keys, i);
-        if (item && item->DropAction != tdNone && item->TgtIsForeignKey &&
-            !droppedKeys.insert(item->TgtDepend).second) {
-            item->DropAction = tdNone;
+        const auto* item = DependItemAt(keys, i);
+        if (item && item->DropAction != tdNone && item->TgtIsForeignKey) {
+            drops.emplace_back(reinterpret_cast<std::uintptr_t>(item->TgtDepend), i);
+        }
+    }
+    std::sort(drops.begin(), drops.end());
+    for (size_t i = 1; i < drops.size(); ++i) {
+        if (drops[i].first == drops[i - 1].first) {
+            DependItemAt(keys, drops[i].second)->DropAction = tdNone;
         }
     }
     // Behind the first run of extended-property drops when there are any
@@ -617,14 +626,20 @@ void TScriptManager::PlaceForeignKeyDrops(const TForeignKeyNames& Names)
 void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
 {
     TBaseList& keys = *FDependFKs;
-    // The tables dropped and not made again: their keys are not made.
-    std::unordered_set<const TBasicObject*> droppedTables;
+    // The tables dropped and not made again: their keys are not made. A
+    // sorted array, where a hash set took a node per drop.
+    std::vector<const TBasicObject*> droppedTables;
     for (int i = 0; i < DropList->Count(); ++i) {
         const auto* drop = DependItemAt(*DropList, i);
         if (drop && drop->DropAction != tdNone && drop->CreateAction == tdNone && drop->TgtDepend) {
-            droppedTables.insert(drop->TgtDepend);
+            droppedTables.push_back(drop->TgtDepend);
         }
     }
+    std::sort(droppedTables.begin(), droppedTables.end(), std::less<const TBasicObject*>());
+    const auto dropped = [&droppedTables](const TBasicObject* Table) {
+        return std::binary_search(droppedTables.begin(), droppedTables.end(), Table,
+                                  std::less<const TBasicObject*>());
+    };
     // A key both dropped and made again is made by the create-only item of
     // the same name before it, when there is one (the first key is never
     // taken for it).
@@ -636,7 +651,7 @@ void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
     QStringView lastAppended;
     for (int i = keys.Count() - 1; i >= 0; --i) {
         auto* item = DependItemAt(keys, i);
-        if (!item || item->CreateAction == tdNone || (item->TgtTable && droppedTables.count(item->TgtTable) > 0)) {
+        if (!item || item->CreateAction == tdNone || (item->TgtTable && dropped(item->TgtTable))) {
             continue;
         }
         if (item->DropAction != tdNone && item->SrcIsForeignKey && createOnly[static_cast<size_t>(i)] >= 0) {
