@@ -315,7 +315,11 @@ void TScriptManager::SettleDependents(const QHash<const TDependItem*, TItemFate>
 
 void TScriptManager::FirstPass()
 {
-    FDependIndex = std::make_unique<TItemIndex>(*FDependentList);
+    // The rules of this pass match only items that drop something or
+    // create a column's drop; steps only ever change to none.
+    FDependIndex = std::make_unique<TItemIndex>(*FDependentList, [](const TDependItem& Item) {
+        return Item.DropAction != tdNone || Item.CreateAction == tdDropColumn;
+    });
     QHash<const TDependItem*, TItemFate> fates;
     FFates = &fates;
     std::vector<TDependItem*> items;
