@@ -73,7 +73,7 @@ struct TRun {
         return Kept(std::move(table));
     }
 
-    void Plan(TScriptManager& Manager, int Count)
+    void Plan(TScriptManager& Manager, int Count, TDescription PropertyDrop)
     {
         Manager.SetDependentList(Items.get());
         Manager.SetSourceDependents(&SourceRecords);
@@ -95,7 +95,7 @@ struct TRun {
             Manager.NewScript(changedKey, source, changedKey, table, tdDropRefFK, tdCreateRefFK, false);
             Manager.NewScript(nullptr, source, nullptr, table, tdNone, tdUpdateTableCreates, false);
             Manager.NewScript(Kept(std::move(permission)), source, nullptr, nullptr, tdNone, tdCreatePerm, false);
-            Manager.NewDropScript(Kept(std::move(property)), table, tdDropProperty);
+            Manager.NewDropScript(Kept(std::move(property)), table, PropertyDrop);
             if (i % 10 == 0) {
                 Manager.NewDropScript(table, nullptr, tdDropTable);
             }
@@ -110,11 +110,11 @@ struct TAssemblyCost {
     long Faults = 0;
 };
 
-TAssemblyCost CostToAssemble(int Count)
+TAssemblyCost CostToAssemble(int Count, TDescription PropertyDrop = tdDropProperty)
 {
     auto run = std::make_unique<TRun>();
     auto manager = std::make_unique<TLineManager>();
-    run->Plan(*manager, Count);
+    run->Plan(*manager, Count, PropertyDrop);
     const long faults = BenchThreadFaults();
     const double start = BenchThreadSeconds();
     manager->GoMakeScripts();
@@ -134,6 +134,26 @@ void BM_GoMakeScripts(benchmark::State& State)
     State.SetComplexityN(count);
 }
 BENCHMARK(BM_GoMakeScripts)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->UseManualTime()
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// The same run with every table's property dropped for good: such a drop
+// cancels the creates of its property, and stays linear only while it
+// does not ask the whole create list each time.
+void BM_GoMakeScriptsPropertiesDroppedForGood(benchmark::State& State)
+{
+    const int count = static_cast<int>(State.range(0));
+    for (auto _ : State) {
+        State.SetIterationTime(CostToAssemble(count, tdReallyDropProperty).Seconds);
+    }
+    State.SetItemsProcessed(State.iterations() * count * 5);
+    State.SetComplexityN(count);
+}
+BENCHMARK(BM_GoMakeScriptsPropertiesDroppedForGood)
     ->Arg(1000)
     ->Arg(4000)
     ->Arg(16000)

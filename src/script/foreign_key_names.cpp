@@ -55,6 +55,22 @@ TForeignKeyNames::TForeignKeyNames(const TBaseList& Keys)
     }
     FAt.resize(FSpans.size());
     std::iota(FAt.begin(), FAt.end(), size_t{0});
+    FoldAsciiText();
+}
+
+void TForeignKeyNames::FoldAsciiText()
+{
+    const bool ascii = std::all_of(FText.cbegin(), FText.cend(), [](QChar C) { return C.unicode() < 0x80; });
+    if (!ascii) {
+        return;
+    }
+    FFolded = FText;
+    QChar* const end = FFolded.data() + FFolded.size();
+    for (QChar* c = FFolded.data(); c != end; ++c) {
+        if (*c >= QLatin1Char('A') && *c <= QLatin1Char('Z')) {
+            *c = QChar(c->unicode() + ('a' - 'A'));
+        }
+    }
 }
 
 void TForeignKeyNames::Append(std::array<TSpan, NameCount>& Spans, TName Which, const QString& Text)
@@ -73,6 +89,17 @@ std::vector<size_t> TForeignKeyNames::OrderBy(TName Which) const
 {
     std::vector<size_t> order(FSpans.size());
     std::iota(order.begin(), order.end(), size_t{0});
+    if (!FFolded.isEmpty()) {
+        const QStringView folded(FFolded);
+        auto foldedName = [this, Which, folded](size_t Position) {
+            const TSpan& span = FSpans[FAt[Position]][Which];
+            return folded.sliced(span.Start, span.Length);
+        };
+        std::stable_sort(order.begin(), order.end(), [&foldedName](size_t A, size_t B) {
+            return foldedName(A).compare(foldedName(B), Qt::CaseSensitive) < 0;
+        });
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [this, Which](size_t A, size_t B) {
         return Name(A, Which).compare(Name(B, Which), Qt::CaseInsensitive) < 0;
     });

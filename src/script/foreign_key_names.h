@@ -51,8 +51,14 @@ private:
         qsizetype Length = 0;
     };
     void Append(std::array<TSpan, NameCount>& Spans, TName Which, const QString& Text);
+    void FoldAsciiText();
 
     QString FText;
+    // FText in lower case when it holds ASCII alone, else empty: such
+    // names compare without regard to case exactly as their lower-case
+    // forms compare, so the sorts compare code units where a compare
+    // without regard to case folds both names' characters at every step.
+    QString FFolded;
     // The names as read, and which of them each position has now: a
     // reorder moves no names.
     std::vector<std::array<TSpan, NameCount>> FSpans;

@@ -22,9 +22,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +86,44 @@ std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor,
     return nearest;
 }
 
+// A pass in script order reaches the items, and the objects they name, in
+// an order unrelated to where they lie, one cache miss after another once a
+// run outgrows the cache. The item some places ahead, and the objects of
+// one nearer, are asked for early, so that their reads overlap the work on
+// the items before them.
+constexpr size_t ItemsAhead = 16;
+constexpr size_t ObjectsAhead = 8;
+
+void PrefetchObjectsOf(const TDependItem* Item)
+{
+    const std::initializer_list<const TBasicObject*> objects{Item->SrcDepend, Item->TgtDepend, Item->SrcTable,
+                                                             Item->TgtTable};
+    for (const TBasicObject* object : objects) {
+        if (object) {
+            __builtin_prefetch(object);
+        }
+    }
+}
+
+template <class TEntryAt>
+void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
+{
+    if (Position + ItemsAhead < Count) {
+        __builtin_prefetch(EntryAt(Position + ItemsAhead));
+    }
+    if (Position + ObjectsAhead < Count) {
+        if (const TDependItem* item = AsDependItem(EntryAt(Position + ObjectsAhead))) {
+            PrefetchObjectsOf(item);
+        }
+    }
+}
+
+void PrefetchAhead(const TBaseList& List, int Position)
+{
+    PrefetchAhead(static_cast<size_t>(Position), static_cast<size_t>(List.Count()),
+                  [&List](size_t At) { return List.Items(static_cast<int>(At)); });
+}
+
 void KeepLastLine(TStringList& Lines)
 {
     const int last = Lines.Count() - 1;
@@ -138,6 +178,7 @@ void TScriptManager::GoMakeScripts()
     APostTransScript.Clear();
     FHasStopDDLTrigger = false;
     FRemovedStartDDL = false;
+    FListedCreateSteps.reset();
     const TScriptOptions* scriptOptions = FOptions ? FOptions->GetScriptOptions() : nullptr;
     const TSystemSettings* settings = GlobalSystemSettings();
     SingleScriptMode = scriptOptions && scriptOptions->UseTransactions && scriptOptions->SingleTransaction &&
@@ -274,7 +315,11 @@ void TScriptManager::SettleDependents(const QHash<const TDependItem*, TItemFate>
 
 void TScriptManager::FirstPass()
 {
-    FDependIndex = std::make_unique<TItemIndex>(*FDependentList);
+    // The rules of this pass match only items that drop something or
+    // create a column's drop; steps only ever change to none.
+    FDependIndex = std::make_unique<TItemIndex>(*FDependentList, [](const TDependItem& Item) {
+        return Item.DropAction != tdNone || Item.CreateAction == tdDropColumn;
+    });
     QHash<const TDependItem*, TItemFate> fates;
     FFates = &fates;
     std::vector<TDependItem*> items;
@@ -343,6 +388,7 @@ bool TScriptManager::SplitItems()
     };
     try {
         for (size_t next = 0; next < items.size(); ++next, takeNewItems()) {
+            PrefetchAhead(next, items.size(), [&items](size_t At) { return items[At]; });
             TDependItem* item = items[next];
             if (item && !item->HasStep()) {
                 fates.insert(item, TItemFate::Delete);
@@ -368,6 +414,7 @@ bool TScriptManager::SplitItems()
             }
             if (item && item->CreateAction != tdNone) {
                 CreateList->AddRef(item);
+                NoteListedCreate(item);
                 AlertDataLoss(item);
                 DescribeOnce(item, false);
             }
@@ -394,6 +441,7 @@ bool TScriptManager::SplitItems()
 void TScriptManager::DropDecisions()
 {
     FDropIndex = std::make_unique<TItemIndex>(*DropList);
+    FPropertyCreates.emplace();
     int position = 0;
     while (position < DropList->Count()) {
         auto* item = DependItemAt(*DropList, position);
@@ -420,6 +468,8 @@ void TScriptManager::DropDecisions()
         }
     }
     FDropIndex.reset();
+    ShedStoppedCreates(*FPropertyCreates);
+    FPropertyCreates.reset();
 }
 
 void TScriptManager::CreateDecisions()
@@ -513,43 +563,44 @@ void TScriptManager::PlaceCatalogItems()
         const int dropAt = lastFullText + 1 > DropList->Count() ? lastFullText : lastFullText + 1;
         InsertRefs(*DropList, dropAt, PlacedLastFirst(drops));
     }
+    for (const TDependItem* item : creates) {
+        NoteListedCreate(item);
+    }
     InsertRefs(*CreateList, 0, PlacedLastFirst(creates));
 }
 
 void TScriptManager::PlaceForeignKeyDrops(const TForeignKeyNames& Names)
 {
     TBaseList& keys = *FDependFKs;
-    // The first drop of a key is its only one.
-    std::unordered_set<const TBasicObject*> droppedKeys;
+    // The first drop of a key is its only one. The drops are sorted by key,
+    // in list order within a key, instead of filed in a hash set node by
+    // node.
+    std::vector<std::pair<std::uintptr_t, int>> drops;
     for (int i = 0; i < keys.Count(); ++i) {
-        auto* item = DependItemAt(keys, i);
-        if (item && item->DropAction != tdNone && item->TgtIsForeignKey &&
-            !droppedKeys.insert(item->TgtDepend).second) {
-            item->DropAction = tdNone;
+        const auto* item = DependItemAt(keys, i);
+        if (item && item->DropAction != tdNone && item->TgtIsForeignKey) {
+            drops.emplace_back(reinterpret_cast<std::uintptr_t>(item->TgtDepend), i);
         }
     }
-    // Behind the extended-property drops when there are any, else first.
+    std::sort(drops.begin(), drops.end());
+    for (size_t i = 1; i < drops.size(); ++i) {
+        if (drops[i].first == drops[i - 1].first) {
+            DependItemAt(keys, drops[i].second)->DropAction = tdNone;
+        }
+    }
+    // Behind the first run of extended-property drops when there are any
+    // (at the end when nothing follows it), else first.
     int insertAt = 0;
-    bool hasPropertyDrops = false;
+    bool afterProperty = false;
     for (int i = 0; i < DropList->Count(); ++i) {
         const auto* drop = DependItemAt(*DropList, i);
-        if (drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty)) {
-            hasPropertyDrops = true;
+        const bool isProperty =
+            drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty);
+        if (afterProperty && !isProperty) {
+            break;
         }
-    }
-    if (hasPropertyDrops) {
-        insertAt = DropList->Count();
-        bool afterProperty = false;
-        for (int i = 0; i < DropList->Count(); ++i) {
-            const auto* drop = DependItemAt(*DropList, i);
-            const bool isProperty =
-                drop && (drop->DropAction == tdDropProperty || drop->DropAction == tdReallyDropProperty);
-            if (afterProperty && !isProperty) {
-                insertAt = i;
-                break;
-            }
-            afterProperty = afterProperty || isProperty;
-        }
+        afterProperty = afterProperty || isProperty;
+        insertAt = afterProperty ? i + 1 : 0;
     }
     // A key both dropped and made again is dropped by the drop-only item of
     // the same name that follows it, when there is one.
@@ -579,14 +630,20 @@ void TScriptManager::PlaceForeignKeyDrops(const TForeignKeyNames& Names)
 void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
 {
     TBaseList& keys = *FDependFKs;
-    // The tables dropped and not made again: their keys are not made.
-    std::unordered_set<const TBasicObject*> droppedTables;
+    // The tables dropped and not made again: their keys are not made. A
+    // sorted array, where a hash set took a node per drop.
+    std::vector<const TBasicObject*> droppedTables;
     for (int i = 0; i < DropList->Count(); ++i) {
         const auto* drop = DependItemAt(*DropList, i);
         if (drop && drop->DropAction != tdNone && drop->CreateAction == tdNone && drop->TgtDepend) {
-            droppedTables.insert(drop->TgtDepend);
+            droppedTables.push_back(drop->TgtDepend);
         }
     }
+    std::sort(droppedTables.begin(), droppedTables.end(), std::less<const TBasicObject*>());
+    const auto dropped = [&droppedTables](const TBasicObject* Table) {
+        return std::binary_search(droppedTables.begin(), droppedTables.end(), Table,
+                                  std::less<const TBasicObject*>());
+    };
     // A key both dropped and made again is made by the create-only item of
     // the same name before it, when there is one (the first key is never
     // taken for it).
@@ -598,7 +655,7 @@ void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
     QStringView lastAppended;
     for (int i = keys.Count() - 1; i >= 0; --i) {
         auto* item = DependItemAt(keys, i);
-        if (!item || item->CreateAction == tdNone || (item->TgtTable && droppedTables.count(item->TgtTable) > 0)) {
+        if (!item || item->CreateAction == tdNone || (item->TgtTable && dropped(item->TgtTable))) {
             continue;
         }
         if (item->DropAction != tdNone && item->SrcIsForeignKey && createOnly[static_cast<size_t>(i)] >= 0) {
@@ -611,6 +668,7 @@ void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
         const QStringView name = Names.Name(static_cast<size_t>(i), TForeignKeyNames::SourceDisplay);
         if (remembered.empty() || name != lastAppended) {
             CreateList->AddRef(item);
+            NoteListedCreate(item);
             lastAppended = name;
             remembered.emplace_back(item->SrcTable, name);
         }
@@ -716,8 +774,18 @@ void TScriptManager::ReserveAssembledScript()
     AScript.Reserve(static_cast<int>(std::min<qsizetype>(room, std::numeric_limits<int>::max())));
 }
 
+void TScriptManager::NoteListedCreate(const TDependItem* Item)
+{
+    if (Item->CreateAction >= 0 && Item->CreateAction < DescriptionCount) {
+        FListedCreateSteps.set(static_cast<size_t>(Item->CreateAction));
+    }
+}
+
 void TScriptManager::WriteStopDDLItem()
 {
+    if (!FListedCreateSteps.test(tdStopDDLTrigger)) {
+        return;
+    }
     for (int i = 0; i < CreateList->Count(); ++i) {
         auto* item = DependItemAt(*CreateList, i);
         if (item && item->CreateAction == tdStopDDLTrigger) {
@@ -761,6 +829,7 @@ void TScriptManager::DropPass()
 {
     const int count = DropList->Count();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(*DropList, i);
         auto* item = DependItemAt(*DropList, i);
         OverrideClear = false;
         ClearAllScripts();
@@ -802,6 +871,10 @@ void TScriptManager::DropPass()
 
 void TScriptManager::ColumnPass()
 {
+    if (!FListedCreateSteps.test(tdDropColumn) && !FListedCreateSteps.test(tdCreateColumn) &&
+        !FListedCreateSteps.test(tdAlterColumn)) {
+        return;
+    }
     for (int i = 0; i < CreateList->Count(); ++i) {
         auto* item = DependItemAt(*CreateList, i);
         if (item->CreateAction == tdDropColumn || item->CreateAction == tdCreateColumn ||
@@ -816,6 +889,7 @@ void TScriptManager::CreatePass(bool First)
 {
     const int count = CreateList->Count();
     for (int i = 0; i < count; ++i) {
+        PrefetchAhead(*CreateList, i);
         auto* item = DependItemAt(*CreateList, i);
         OverrideClear = false;
         ClearAllScripts();
@@ -879,6 +953,7 @@ void TScriptManager::FinalMerge()
     FDependIndex.reset();
     FDropIndex.reset();
     FCreateIndex.reset();
+    FPropertyCreates.reset();
     DropList.reset();
     CreateList.reset();
     FDDLList.clear();

@@ -62,13 +62,16 @@ std::atomic<quint64> LatestGeneration{0};
 
 } // namespace
 
-TItemIndex::TItemIndex(const TBaseList& List) : FGeneration(++LatestGeneration)
+TItemIndex::TItemIndex(const TBaseList& List) : TItemIndex(List, nullptr) {}
+
+TItemIndex::TItemIndex(const TBaseList& List, const std::function<bool(const TDependItem&)>& Files)
+    : FGeneration(++LatestGeneration)
 {
     FOrder.reserve(static_cast<size_t>(List.Count()));
     for (int i = 0; i < List.Count(); ++i) {
         auto* item = DependItemAt(List, i);
         // An item listed twice keeps its first place.
-        if (!item || CarriedPlace(item) >= 0) {
+        if (!item || CarriedPlace(item) >= 0 || (Files && !Files(*item))) {
             continue;
         }
         item->IndexPlace = static_cast<int>(FOrder.size());

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ class TBasicObject;
 class TItemIndex {
 public:
     explicit TItemIndex(const TBaseList& List);
+    // Files only the items for which Files holds, for rules that never
+    // match the others: a smaller index is made and searched faster. Files
+    // must stay false for an item whatever its steps change to meanwhile.
+    TItemIndex(const TBaseList& List, const std::function<bool(const TDependItem&)>& Files);
 
     void Forget(const TDependItem* Item);
     bool Holds(const TDependItem* Item) const;

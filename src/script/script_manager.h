@@ -4,10 +4,13 @@
 #include "script/depender.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class TBaseScript;
@@ -27,6 +30,14 @@ using TScriptClassFactory = std::function<std::unique_ptr<TBaseScript>(TScriptMa
 void RegisterScriptClass(const QString& ClassName, TScriptClassFactory Factory);
 // nullptr when no script class of that name is registered.
 const TScriptClassFactory* FindScriptClass(const QString& ClassName);
+
+// The creates of extended properties on a create list, filed on first need
+// by the owner (name and type) their property names, and those cancelled.
+struct TPropertyCreates {
+    bool Filed = false;
+    QHash<std::pair<QString, QString>, std::vector<TDependItem*>> ByOwner;
+    QSet<const TDependItem*> Stopped;
+};
 
 // The base of the per-server script managers. A manager describes schema
 // objects as text on request, fills the definitions of a loaded schema and,
@@ -265,6 +276,18 @@ private:
     void SettleDependents(const QHash<const TDependItem*, TItemFate>& Fates);
     // While the first pass runs, the rules' deletions wait for its end.
     QHash<const TDependItem*, TItemFate>* FFates = nullptr;
+
+    // While the drop decisions run, the creates that drops of properties
+    // for good cancel wait for their end, where the list sheds them at
+    // once: each such drop walked and shrank the whole list.
+    void FilePropertyCreates(TPropertyCreates& Creates) const;
+    void ShedStoppedCreates(const TPropertyCreates& Creates);
+    std::optional<TPropertyCreates> FPropertyCreates;
+    // Every create step an item had when it joined the create list: a step
+    // once listed only ever changes to none, so a pass that writes the
+    // items of some steps alone need not walk a list that never had them.
+    TDescriptions FListedCreateSteps;
+    void NoteListedCreate(const TDependItem* Item);
 
     std::unique_ptr<TItemIndex> FDependIndex;
     std::unique_ptr<TItemIndex> FDropIndex;

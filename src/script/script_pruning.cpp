@@ -413,19 +413,57 @@ bool TScriptManager::StopCreate(TDependItem* FindDI)
     if (!property || !FindDI->TgtTable || !CreateList) {
         return false;
     }
+    TPropertyCreates local;
+    TPropertyCreates& creates = FPropertyCreates ? *FPropertyCreates : local;
+    FilePropertyCreates(creates);
     bool stopped = false;
-    for (int i = 0; i < CreateList->Count();) {
-        auto* c = DependItemAt(*CreateList, i);
-        const auto* other = c ? dynamic_cast<const TExtendedProperty*>(c->SrcDepend) : nullptr;
-        if (other && other->OwnerName() == property->OwnerName() && other->OwnerType() == property->OwnerType() &&
-            c->SrcTable && c->SrcTable->Name() == FindDI->TgtTable->Name()) {
-            CreateList->Delete(i);
-            stopped = true;
-            continue;
+    const auto filed = creates.ByOwner.constFind({property->OwnerName(), property->OwnerType()});
+    if (filed != creates.ByOwner.constEnd()) {
+        for (TDependItem* c : *filed) {
+            if (c->SrcTable->Name() == FindDI->TgtTable->Name() && !creates.Stopped.contains(c)) {
+                creates.Stopped.insert(c);
+                stopped = true;
+            }
         }
-        ++i;
+    }
+    if (!FPropertyCreates) {
+        ShedStoppedCreates(local);
     }
     return stopped;
+}
+
+void TScriptManager::FilePropertyCreates(TPropertyCreates& Creates) const
+{
+    if (Creates.Filed) {
+        return;
+    }
+    Creates.Filed = true;
+    for (int i = 0; i < CreateList->Count(); ++i) {
+        TDependItem* c = DependItemAt(*CreateList, i);
+        const auto* property = c ? dynamic_cast<const TExtendedProperty*>(c->SrcDepend) : nullptr;
+        if (property && c->SrcTable) {
+            Creates.ByOwner[{property->OwnerName(), property->OwnerType()}].push_back(c);
+        }
+    }
+}
+
+void TScriptManager::ShedStoppedCreates(const TPropertyCreates& Creates)
+{
+    if (Creates.Stopped.isEmpty()) {
+        return;
+    }
+    std::vector<TPersistent*> kept;
+    kept.reserve(static_cast<size_t>(CreateList->Count()));
+    for (int i = 0; i < CreateList->Count(); ++i) {
+        const TDependItem* c = DependItemAt(*CreateList, i);
+        if (!c || !Creates.Stopped.contains(c)) {
+            kept.push_back(CreateList->Items(i));
+        }
+    }
+    CreateList->Clear();
+    for (TPersistent* entry : kept) {
+        CreateList->AddRef(entry);
+    }
 }
 
 bool TScriptManager::DropFromCreate(TDependItem* FindDI, bool /*Equal*/)
@@ -436,7 +474,10 @@ bool TScriptManager::DropFromCreate(TDependItem* FindDI, bool /*Equal*/)
     bool removed = false;
     for (int i = 0; i < CreateList->Count();) {
         auto* c = DependItemAt(*CreateList, i);
-        if (c == FindDI || (c && c->TgtDepend == FindDI->TgtDepend && c->DropAction == FindDI->DropAction)) {
+        // A create already cancelled is as good as gone.
+        const bool stopped = c && FPropertyCreates && FPropertyCreates->Stopped.contains(c);
+        if (!stopped &&
+            (c == FindDI || (c && c->TgtDepend == FindDI->TgtDepend && c->DropAction == FindDI->DropAction))) {
             CreateList->Delete(i);
             removed = true;
             continue;

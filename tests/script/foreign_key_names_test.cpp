@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <vector>
 
 namespace foreign_key_names_test {
@@ -111,5 +114,36 @@ TEST(ForeignKeyNamesTest, OrderIgnoresCaseKeepsTiesAndNamesMoveWithTheirEntries)
     EXPECT_EQ(moved, (std::vector<QString>{"s1", "S0", "s3", "s2"}));
     EXPECT_EQ(names.OrderBy(TForeignKeyNames::SourceSort), (std::vector<size_t>{1, 0, 3, 2}));
 }
+
+// Names of ASCII alone are sorted by their lower-case forms, others by a
+// compare without regard to case: both give the order of the latter, also
+// where lower and upper case lie on either side of a punctuation mark.
+struct TOrderCase {
+    const char* Name;
+    std::vector<QString> Targets;
+};
+class ForeignKeyNamesOrderTest : public ::testing::TestWithParam<TOrderCase> {};
+
+TEST_P(ForeignKeyNamesOrderTest, SortsAsACompareWithoutRegardToCase)
+{
+    std::vector<std::unique_ptr<TBasicObject>> objects;
+    TBaseList items(QStringLiteral("Keys"));
+    for (const QString& target : GetParam().Targets) {
+        items.Add(std::make_unique<TDependItem>(nullptr, nullptr, Key(objects, target), nullptr, false));
+    }
+    std::vector<size_t> expected(GetParam().Targets.size());
+    std::iota(expected.begin(), expected.end(), size_t{0});
+    std::stable_sort(expected.begin(), expected.end(), [&](size_t A, size_t B) {
+        return GetParam().Targets[A].compare(GetParam().Targets[B], Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(TForeignKeyNames(items).OrderBy(TForeignKeyNames::TargetSort), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ForeignKeyNamesOrderTest,
+    ::testing::Values(TOrderCase{"Ascii", {"K_", "KA", "ka", "K[", "k^", "K", "K_1", "kz", "K`", "k@"}},
+                      TOrderCase{"AsciiAndOthers",
+                                 {"K_", "KA", "\u00c9tat", "\u00e9TAT", "ka", "K[", "k^", "K", "Kz", "k@"}}),
+    [](const ::testing::TestParamInfo<TOrderCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace foreign_key_names_test
