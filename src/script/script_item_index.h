@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,8 +50,13 @@ public:
     // The live items, other than Skip, filed under any of the look-ups or
     // (when CreateName is given) whose created object has that display
     // name; in list order, each once.
-    std::vector<TDependItem*> Find(const TDependItem* Skip, const std::vector<TLookup>& Lookups,
+    std::vector<TDependItem*> Find(const TDependItem* Skip, std::span<const TLookup> Lookups,
                                    const QString* CreateName = nullptr) const;
+    std::vector<TDependItem*> Find(const TDependItem* Skip, std::initializer_list<TLookup> Lookups,
+                                   const QString* CreateName = nullptr) const
+    {
+        return Find(Skip, std::span<const TLookup>(Lookups.begin(), Lookups.size()), CreateName);
+    }
 
 private:
     // An object or a name's hash, and the place of an item filed under it.
@@ -110,4 +117,7 @@ private:
     mutable std::array<bool, 4> FObjectsFiled{};      // by TKey
     mutable bool FCreateNamesFiled = false;
     mutable std::vector<TFiledName> FByCreateName;
+    // The places a look-up gathers, kept between look-ups: the rules ask
+    // once or more per item, and a new array each time was an allocation.
+    mutable std::vector<int> FFoundPlaces;
 };
