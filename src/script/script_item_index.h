@@ -38,6 +38,11 @@ public:
 
     void Forget(const TDependItem* Item);
     bool Holds(const TDependItem* Item) const;
+    // The place Item was filed at, whether live or not; -1 when it was not
+    // filed.
+    int PlaceOf(const TDependItem* Item) const;
+    // The number of items filed, live or not: places run below it.
+    size_t Size() const { return FOrder.size(); }
     // The first item of the list when the index was made that is still in
     // it and is not Skip; nullptr when there is none.
     TDependItem* FirstOther(const TDependItem* Skip) const;
@@ -63,7 +68,6 @@ private:
     using TFiledObject = std::pair<const TBasicObject*, int>;
     using TFiledName = std::pair<size_t, int>;
 
-    int PlaceOf(const TDependItem* Item) const;
     // The place Item carries when it is this index's place of Item; else -1.
     int CarriedPlace(const TDependItem* Item) const;
     // The items' places sorted by their objects' addresses, and the first

@@ -91,7 +91,7 @@ void TScriptManager::DeleteIndexedDependent(TItemIndex& Index, TDependItem* Item
 {
     Index.Forget(Item);
     if (FFates) {
-        FFates->insert(Item, TItemFate::Delete);
+        FFates->Delete(Item);
         return;
     }
     const int at = FDependentList->IndexOf(Item);
