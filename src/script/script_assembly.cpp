@@ -286,6 +286,7 @@ void TScriptManager::TItemFates::Set(size_t Place, TItemFate Fate)
         FByPlace.resize(Place + 1, TItemFate::Keep);
     }
     FByPlace[Place] = Fate;
+    FAny = true;
 }
 
 void TScriptManager::TItemFates::Delete(const TDependItem* Item)
@@ -294,7 +295,25 @@ void TScriptManager::TItemFates::Delete(const TDependItem* Item)
     if (place < 0) {
         throw std::logic_error("a deletion waits for the end of a pass that does not know the item");
     }
-    Set(static_cast<size_t>(FIndex->ListPositionAt(place)), TItemFate::Delete);
+    if (FDeletedByIndexPlace.empty()) {
+        FDeletedByIndexPlace.resize(FIndex->Size(), false);
+    }
+    FDeletedByIndexPlace[static_cast<size_t>(place)] = true;
+    FAny = true;
+}
+
+TScriptManager::TItemFate TScriptManager::TItemFates::Of(size_t Place, const TDependItem* Item) const
+{
+    if (Place < FByPlace.size() && FByPlace[Place] != TItemFate::Keep) {
+        return FByPlace[Place];
+    }
+    if (!FDeletedByIndexPlace.empty() && Item) {
+        const int place = FIndex->PlaceOf(Item);
+        if (place >= 0 && FDeletedByIndexPlace[static_cast<size_t>(place)]) {
+            return TItemFate::Delete;
+        }
+    }
+    return TItemFate::Keep;
 }
 
 void TScriptManager::SettleDependents(const TItemFates& Fates)
@@ -313,11 +332,8 @@ void TScriptManager::SettleDependents(const TItemFates& Fates)
     std::reverse(entries.begin(), entries.end());
     for (size_t place = 0; place < entries.size(); ++place) {
         std::unique_ptr<TPersistent>& entry = entries[place];
-        // Only items get a fate, and an entry that stays is not read: on a
-        // big run the entries have left the cache since the pass read them.
-        const TItemFate fate = Fates.Of(place);
-        const TDependItem* item = fate == TItemFate::Keep ? nullptr : AsDependItem(entry.get());
-        switch (item ? fate : TItemFate::Keep) {
+        const TDependItem* item = AsDependItem(entry.get());
+        switch (item ? Fates.Of(place, item) : TItemFate::Keep) {
         case TItemFate::Keep:
             FDependentList->Add(std::move(entry));
             break;
@@ -357,7 +373,7 @@ void TScriptManager::FirstPass()
     try {
         for (size_t place = 0; place < items.size(); ++place) {
             TDependItem* item = items[place];
-            if (!item || fates.Of(place) != TItemFate::Keep) {
+            if (!item || fates.Of(place, item) != TItemFate::Keep) {
                 continue;
             }
             if (item->SrcIsForeignKey || item->TgtIsForeignKey) {
@@ -380,13 +396,14 @@ void TScriptManager::FirstPass()
         }
     } catch (...) {
         FFates = nullptr;
-        FDependIndex.reset();
         SettleDependents(fates);
+        FDependIndex.reset();
         throw;
     }
     FFates = nullptr;
-    FDependIndex.reset();
+    // The deletions are found by their places in the index.
     SettleDependents(fates);
+    FDependIndex.reset();
 }
 
 bool TScriptManager::SplitItems()

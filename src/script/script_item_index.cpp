@@ -68,7 +68,6 @@ TItemIndex::TItemIndex(const TBaseList& List, const std::function<bool(const TDe
     : FGeneration(++LatestGeneration)
 {
     FOrder.reserve(static_cast<size_t>(List.Count()));
-    FListPositions.reserve(static_cast<size_t>(List.Count()));
     for (int i = 0; i < List.Count(); ++i) {
         auto* item = DependItemAt(List, i);
         // An item listed twice keeps its first place.
@@ -77,7 +76,6 @@ TItemIndex::TItemIndex(const TBaseList& List, const std::function<bool(const TDe
         }
         item->IndexPlace = static_cast<int>(FOrder.size());
         FOrder.push_back(item);
-        FListPositions.push_back(i);
     }
     FLive.assign(FOrder.size(), true);
 }

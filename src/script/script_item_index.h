@@ -41,9 +41,8 @@ public:
     // The place Item was filed at, whether live or not; -1 when it was not
     // filed.
     int PlaceOf(const TDependItem* Item) const;
-    // The position in the list the index was made from of the item filed
-    // at Place.
-    int ListPositionAt(int Place) const { return FListPositions[static_cast<size_t>(Place)]; }
+    // The number of items filed, live or not: places run below it.
+    size_t Size() const { return FOrder.size(); }
     // The first item of the list when the index was made that is still in
     // it and is not Skip; nullptr when there is none.
     TDependItem* FirstOther(const TDependItem* Skip) const;
@@ -110,7 +109,6 @@ private:
     void TakePlaces(TKey Key, const TBasicObject* Object, int SkipPlace, std::vector<int>& Places) const;
 
     std::vector<TDependItem*> FOrder;
-    std::vector<int> FListPositions;   // by place
     std::vector<bool> FLive;   // by place
     // Indexes are numbered as they are made. While this one is the latest,
     // each of its items carries its place; once a later one has filed items

@@ -274,24 +274,23 @@ private:
     // items without one stay.
     enum class TItemFate : quint8 { Keep, Delete, ToFKs, ToCats };
     // A pass's fates by the items' places in the list (which only grows at
-    // its end while a pass runs), in an array: a hash by item took a node
-    // per item, and settling read every item again to look it up.
+    // its end while a pass runs), in arrays: a hash by item took a node
+    // per item and a scattered read per look-up.
     class TItemFates {
     public:
-        // Index: the pass's working index over the list, for Delete.
         explicit TItemFates(const TItemIndex* Index = nullptr) : FIndex(Index) {}
         void Set(size_t Place, TItemFate Fate);
-        // The deletion of an item a rule found in the pass's index.
+        // A rule's deletion of an item it found in the pass's index waits
+        // under its place in the index.
         void Delete(const TDependItem* Item);
-        TItemFate Of(size_t Place) const
-        {
-            return Place < FByPlace.size() ? FByPlace[Place] : TItemFate::Keep;
-        }
-        bool Empty() const { return FByPlace.empty(); }
+        TItemFate Of(size_t Place, const TDependItem* Item) const;
+        bool Empty() const { return !FAny; }
 
     private:
         const TItemIndex* FIndex;
         std::vector<TItemFate> FByPlace;
+        std::vector<bool> FDeletedByIndexPlace;
+        bool FAny = false;
     };
     void SettleDependents(const TItemFates& Fates);
     // While the first pass runs, the rules' deletions wait for its end.
