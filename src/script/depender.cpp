@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numeric>
 #include <unordered_map>
 #include <new>
@@ -684,6 +685,19 @@ void PutBack(TBaseList& AList, TTakenEntries& Taken, TDependItem* Item)
     }
 }
 
+// Checks, in builds with assertions, that a sorted phase gives back each
+// item once.
+[[maybe_unused]] bool HoldsEachItemOnce(const TBaseList& AList)
+{
+    std::vector<const TPersistent*> entries;
+    entries.reserve(static_cast<size_t>(AList.Count()));
+    for (int i = 0; i < AList.Count(); ++i) {
+        entries.push_back(AList.Items(i));
+    }
+    std::sort(entries.begin(), entries.end(), std::less<>());
+    return std::adjacent_find(entries.begin(), entries.end()) == entries.end();
+}
+
 } // namespace
 
 void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
@@ -726,14 +740,11 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     sorter.SetIsDrop(IsDrop);
     sorter.GenerateReferenceList(records);
 
-    QSet<const TDependItem*> placed;
-    placed.reserve(static_cast<qsizetype>(taken.Items.size()));
-    auto place = [&](TDependItem* Item) {
-        if (!placed.contains(Item)) {
-            placed.insert(Item);
-            PutBack(AList, taken, Item);
-        }
-    };
+    // Every entry of the list goes to one phase, and the sorter gives each
+    // item of a phase back once, even one listed twice (its build list
+    // takes an item only when it does not hold it yet): the phases need no
+    // guard against placing an item twice. Steps without a phase, which
+    // are few, keep theirs.
     for (const std::vector<TDependItem*>& bucket : buckets) {
         if (bucket.empty()) {
             continue;
@@ -744,11 +755,16 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         }
         sorter.Scan(copy, records);
         sorter.Scan2(copy);
+        Q_ASSERT(HoldsEachItemOnce(copy));
         for (int i = 0; i < copy.Count(); ++i) {
-            place(DependItemAt(copy, i));
+            PutBack(AList, taken, DependItemAt(copy, i));
         }
     }
+    QSet<const TDependItem*> placedPhaseless;
     for (TDependItem* item : phaseless) {
-        place(item);
+        if (!placedPhaseless.contains(item)) {
+            placedPhaseless.insert(item);
+            PutBack(AList, taken, item);
+        }
     }
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -279,9 +280,45 @@ bool TScriptManager::ExtractCats(int ps)
     return true;
 }
 
-void TScriptManager::SettleDependents(const QHash<const TDependItem*, TItemFate>& Fates)
+void TScriptManager::TItemFates::Set(size_t Place, TItemFate Fate)
 {
-    if (Fates.isEmpty()) {
+    if (Place >= FByPlace.size()) {
+        FByPlace.resize(Place + 1, TItemFate::Keep);
+    }
+    FByPlace[Place] = Fate;
+    FAny = true;
+}
+
+void TScriptManager::TItemFates::Delete(const TDependItem* Item)
+{
+    const int place = FIndex ? FIndex->PlaceOf(Item) : -1;
+    if (place < 0) {
+        throw std::logic_error("a deletion waits for the end of a pass that does not know the item");
+    }
+    if (FDeletedByIndexPlace.empty()) {
+        FDeletedByIndexPlace.resize(FIndex->Size(), false);
+    }
+    FDeletedByIndexPlace[static_cast<size_t>(place)] = true;
+    FAny = true;
+}
+
+TScriptManager::TItemFate TScriptManager::TItemFates::Of(size_t Place, const TDependItem* Item) const
+{
+    if (Place < FByPlace.size() && FByPlace[Place] != TItemFate::Keep) {
+        return FByPlace[Place];
+    }
+    if (!FDeletedByIndexPlace.empty() && Item) {
+        const int place = FIndex->PlaceOf(Item);
+        if (place >= 0 && FDeletedByIndexPlace[static_cast<size_t>(place)]) {
+            return TItemFate::Delete;
+        }
+    }
+    return TItemFate::Keep;
+}
+
+void TScriptManager::SettleDependents(const TItemFates& Fates)
+{
+    if (Fates.Empty()) {
         return;
     }
     // One pass over the list: taking entries from its end and adding them
@@ -293,9 +330,10 @@ void TScriptManager::SettleDependents(const QHash<const TDependItem*, TItemFate>
         entries.push_back(FDependentList->Extract(FDependentList->Count() - 1));
     }
     std::reverse(entries.begin(), entries.end());
-    for (std::unique_ptr<TPersistent>& entry : entries) {
+    for (size_t place = 0; place < entries.size(); ++place) {
+        std::unique_ptr<TPersistent>& entry = entries[place];
         const TDependItem* item = AsDependItem(entry.get());
-        switch (item ? Fates.value(item, TItemFate::Keep) : TItemFate::Keep) {
+        switch (item ? Fates.Of(place, item) : TItemFate::Keep) {
         case TItemFate::Keep:
             FDependentList->Add(std::move(entry));
             break;
@@ -320,7 +358,7 @@ void TScriptManager::FirstPass()
     FDependIndex = std::make_unique<TItemIndex>(*FDependentList, [](const TDependItem& Item) {
         return Item.DropAction != tdNone || Item.CreateAction == tdDropColumn;
     });
-    QHash<const TDependItem*, TItemFate> fates;
+    TItemFates fates(FDependIndex.get());
     FFates = &fates;
     std::vector<TDependItem*> items;
     items.reserve(static_cast<size_t>(FDependentList->Count()));
@@ -333,8 +371,9 @@ void TScriptManager::FirstPass()
         return dropForGood || Item->DropAction == tdDropComputedColumn;
     };
     try {
-        for (TDependItem* item : items) {
-            if (!item || fates.contains(item)) {
+        for (size_t place = 0; place < items.size(); ++place) {
+            TDependItem* item = items[place];
+            if (!item || fates.Of(place, item) != TItemFate::Keep) {
                 continue;
             }
             if (item->SrcIsForeignKey || item->TgtIsForeignKey) {
@@ -343,12 +382,12 @@ void TScriptManager::FirstPass()
                 if (item->CreateAction != tdNone) {
                     DescribeOnce(item, false);
                 }
-                fates.insert(item, TItemFate::ToFKs);
+                fates.Set(place, TItemFate::ToFKs);
                 FDependIndex->Forget(item);
                 continue;
             }
             if (item->SrcIsCatalog || item->TgtIsCatalog) {
-                fates.insert(item, TItemFate::ToCats);
+                fates.Set(place, TItemFate::ToCats);
                 FDependIndex->Forget(item);
                 continue;
             }
@@ -357,20 +396,21 @@ void TScriptManager::FirstPass()
         }
     } catch (...) {
         FFates = nullptr;
-        FDependIndex.reset();
         SettleDependents(fates);
+        FDependIndex.reset();
         throw;
     }
     FFates = nullptr;
-    FDependIndex.reset();
+    // The deletions are found by their places in the index.
     SettleDependents(fates);
+    FDependIndex.reset();
 }
 
 bool TScriptManager::SplitItems()
 {
     bool stopsIndexVersions = false;
     bool warnedTransactions = false;
-    QHash<const TDependItem*, TItemFate> fates;
+    TItemFates fates;
     std::vector<TDependItem*> items;
     items.reserve(static_cast<size_t>(FDependentList->Count()));
     for (int i = 0; i < FDependentList->Count(); ++i) {
@@ -391,14 +431,14 @@ bool TScriptManager::SplitItems()
             PrefetchAhead(next, items.size(), [&items](size_t At) { return items[At]; });
             TDependItem* item = items[next];
             if (item && !item->HasStep()) {
-                fates.insert(item, TItemFate::Delete);
+                fates.Set(next, TItemFate::Delete);
                 continue;
             }
             if (item && (item->SrcIsForeignKey || item->TgtIsForeignKey)) {
                 if (item->CreateAction != tdNone) {
                     DescribeOnce(item, false);
                 }
-                fates.insert(item, TItemFate::ToFKs);
+                fates.Set(next, TItemFate::ToFKs);
                 continue;
             }
             if (item && item->DropAction != tdNone) {

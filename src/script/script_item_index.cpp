@@ -249,11 +249,12 @@ void TItemIndex::TakePlaces(TKey Key, const TBasicObject* Object, int SkipPlace,
     }
 }
 
-std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, const std::vector<TLookup>& Lookups,
+std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, std::span<const TLookup> Lookups,
                                            const QString* CreateName) const
 {
     const int skipPlace = PlaceOf(Skip);
-    std::vector<int> places;
+    std::vector<int>& places = FFoundPlaces;
+    places.clear();
     for (const TLookup& lookup : Lookups) {
         TakePlaces(lookup.Key, lookup.Object, skipPlace, places);
     }
@@ -275,6 +276,9 @@ std::vector<TDependItem*> TItemIndex::Find(const TDependItem* Skip, const std::v
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     std::vector<TDependItem*> found;
+    if (places.empty()) {
+        return found;
+    }
     found.reserve(places.size());
     for (const int place : places) {
         found.push_back(FOrder[static_cast<size_t>(place)]);

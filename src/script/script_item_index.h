@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,11 @@ public:
 
     void Forget(const TDependItem* Item);
     bool Holds(const TDependItem* Item) const;
+    // The place Item was filed at, whether live or not; -1 when it was not
+    // filed.
+    int PlaceOf(const TDependItem* Item) const;
+    // The number of items filed, live or not: places run below it.
+    size_t Size() const { return FOrder.size(); }
     // The first item of the list when the index was made that is still in
     // it and is not Skip; nullptr when there is none.
     TDependItem* FirstOther(const TDependItem* Skip) const;
@@ -48,15 +55,19 @@ public:
     // The live items, other than Skip, filed under any of the look-ups or
     // (when CreateName is given) whose created object has that display
     // name; in list order, each once.
-    std::vector<TDependItem*> Find(const TDependItem* Skip, const std::vector<TLookup>& Lookups,
+    std::vector<TDependItem*> Find(const TDependItem* Skip, std::span<const TLookup> Lookups,
                                    const QString* CreateName = nullptr) const;
+    std::vector<TDependItem*> Find(const TDependItem* Skip, std::initializer_list<TLookup> Lookups,
+                                   const QString* CreateName = nullptr) const
+    {
+        return Find(Skip, std::span<const TLookup>(Lookups.begin(), Lookups.size()), CreateName);
+    }
 
 private:
     // An object or a name's hash, and the place of an item filed under it.
     using TFiledObject = std::pair<const TBasicObject*, int>;
     using TFiledName = std::pair<size_t, int>;
 
-    int PlaceOf(const TDependItem* Item) const;
     // The place Item carries when it is this index's place of Item; else -1.
     int CarriedPlace(const TDependItem* Item) const;
     // The items' places sorted by their objects' addresses, and the first
@@ -110,4 +121,7 @@ private:
     mutable std::array<bool, 4> FObjectsFiled{};      // by TKey
     mutable bool FCreateNamesFiled = false;
     mutable std::vector<TFiledName> FByCreateName;
+    // The places a look-up gathers, kept between look-ups: the rules ask
+    // once or more per item, and a new array each time was an allocation.
+    mutable std::vector<int> FFoundPlaces;
 };

@@ -272,10 +272,29 @@ private:
     void DeleteIndexedDependent(TItemIndex& Index, TDependItem* Item);
     // Where each item of the dependent list goes when a pass over it ends;
     // items without one stay.
-    enum class TItemFate { Keep, Delete, ToFKs, ToCats };
-    void SettleDependents(const QHash<const TDependItem*, TItemFate>& Fates);
+    enum class TItemFate : quint8 { Keep, Delete, ToFKs, ToCats };
+    // A pass's fates by the items' places in the list (which only grows at
+    // its end while a pass runs), in arrays: a hash by item took a node
+    // per item and a scattered read per look-up.
+    class TItemFates {
+    public:
+        explicit TItemFates(const TItemIndex* Index = nullptr) : FIndex(Index) {}
+        void Set(size_t Place, TItemFate Fate);
+        // A rule's deletion of an item it found in the pass's index waits
+        // under its place in the index.
+        void Delete(const TDependItem* Item);
+        TItemFate Of(size_t Place, const TDependItem* Item) const;
+        bool Empty() const { return !FAny; }
+
+    private:
+        const TItemIndex* FIndex;
+        std::vector<TItemFate> FByPlace;
+        std::vector<bool> FDeletedByIndexPlace;
+        bool FAny = false;
+    };
+    void SettleDependents(const TItemFates& Fates);
     // While the first pass runs, the rules' deletions wait for its end.
-    QHash<const TDependItem*, TItemFate>* FFates = nullptr;
+    TItemFates* FFates = nullptr;
 
     // While the drop decisions run, the creates that drops of properties
     // for good cancel wait for their end, where the list sheds them at

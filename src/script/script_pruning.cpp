@@ -15,7 +15,9 @@
 #include "model/views.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <span>
 
 namespace {
 
@@ -51,6 +53,18 @@ bool PlainDropOf(const TDependItem* P, std::initializer_list<TDescription> Steps
     return P->CreateAction == tdNone && StepIn(P->DropAction, Steps);
 }
 
+// The look-ups one rule asks the working index for, at most four, kept in
+// place: a growing array took up to three allocations per item.
+class TRuleLookups {
+public:
+    void Add(const TItemIndex::TLookup& Lookup) { FLookups.at(FCount++) = Lookup; }
+    std::span<const TItemIndex::TLookup> Span() const { return {FLookups.data(), FCount}; }
+
+private:
+    std::array<TItemIndex::TLookup, 4> FLookups{};
+    size_t FCount = 0;
+};
+
 void AddToDDLList(std::vector<TDependItem*>& DDLList, TDependItem* Item)
 {
     if (std::find(DDLList.begin(), DDLList.end(), Item) == DDLList.end()) {
@@ -77,7 +91,7 @@ void TScriptManager::DeleteIndexedDependent(TItemIndex& Index, TDependItem* Item
 {
     Index.Forget(Item);
     if (FFates) {
-        FFates->insert(Item, TItemFate::Delete);
+        FFates->Delete(Item);
         return;
     }
     const int at = FDependentList->IndexOf(Item);
@@ -297,15 +311,16 @@ int TScriptManager::FindTgtDrop(TDependItem* FindDI)
     // Every rule compares items that share an object with FindDI, except
     // rule 5, which is decided at the first other item of the list.
     using TKey = TItemIndex::TKey;
-    std::vector<TItemIndex::TLookup> lookups{{TKey::Target, FindDI->TgtDepend}};
+    TRuleLookups lookups;
+    lookups.Add({TKey::Target, FindDI->TgtDepend});
     if (FindDI->TgtDepend) {
-        lookups.push_back({TKey::TargetParent, FindDI->TgtDepend});
+        lookups.Add({TKey::TargetParent, FindDI->TgtDepend});
     }
     if (FindDI->TgtTable) {
-        lookups.push_back({TKey::Target, FindDI->TgtTable});
-        lookups.push_back({TKey::TargetParent, FindDI->TgtTable});
+        lookups.Add({TKey::Target, FindDI->TgtTable});
+        lookups.Add({TKey::TargetParent, FindDI->TgtTable});
     }
-    const std::vector<TDependItem*> candidates = index.Find(FindDI, lookups);
+    const std::vector<TDependItem*> candidates = index.Find(FindDI, lookups.Span());
     const bool databaseTrigger =
         FHasStopDDLTrigger && FindDI->DropAction == tdDropObject && IsDatabaseTrigger(FindDI->TgtDepend);
     // Rule 5: a database trigger is dropped with the DDL triggers, last.
@@ -603,19 +618,19 @@ bool TScriptManager::FindCreate(TDependItem* FindDI)
     // The other rules compare items that share a source object or parent
     // with FindDI, or whose created object has its target's name.
     using TKey = TItemIndex::TKey;
-    std::vector<TItemIndex::TLookup> lookups;
+    TRuleLookups lookups;
     if (FindDI->SrcDepend) {
-        lookups.push_back({TKey::Source, FindDI->SrcDepend});
+        lookups.Add({TKey::Source, FindDI->SrcDepend});
     }
     if (FindDI->SrcTable || FindDI->CreateAction == tdSetFileStream) {
-        lookups.push_back({TKey::SourceParent, FindDI->SrcTable});
+        lookups.Add({TKey::SourceParent, FindDI->SrcTable});
     }
     if (FindDI->SrcTable) {
-        lookups.push_back({TKey::Source, FindDI->SrcTable});
+        lookups.Add({TKey::Source, FindDI->SrcTable});
     }
     const bool byName = FindDI->TgtDepend && !dynamic_cast<const TExtendedProperty*>(FindDI->TgtDepend);
     const QString targetName = byName ? FindDI->TgtDepend->DisplayName() : QString();
-    for (TDependItem* p : index.Find(FindDI, lookups, byName ? &targetName : nullptr)) {
+    for (TDependItem* p : index.Find(FindDI, lookups.Span(), byName ? &targetName : nullptr)) {
         if (!index.Holds(p)) {
             continue;
         }

@@ -316,6 +316,52 @@ TEST_F(DependerTest, PhaseSortWithoutDependencyRecordsLeavesTheList)
     EXPECT_EQ(ItemNames(*creates, false), (std::vector<QString>{"dbo.V", "dbo.S"}));
 }
 
+// The phases are put back without a guard against an item coming twice:
+// the sorter must give each item back once, through a cycle of records, two
+// items of one name and an entry listed twice, in either pass.
+TEST_F(DependerTest, PhaseSortGivesEachItemBackOnce)
+{
+    const auto record = [this](const char* Referencing, const char* Referenced) {
+        auto made = std::make_unique<TDependency>();
+        made->ReferencingName = QString::fromUtf8(Referencing);
+        made->ReferencedName = QString::fromUtf8(Referenced);
+        Objects.Records().Add(std::move(made));
+    };
+    record("dbo.V1", "dbo.V2");
+    record("dbo.V2", "dbo.V3");
+    record("dbo.V3", "dbo.V1");
+    record("dbo.V4", "dbo.V2");
+    Collector.SetTargetDependents(&Objects.Records());
+    Collector.SetSourceDependents(&Objects.Records());
+    const std::vector<const char*> names{"V4", "V1", "V2", "V1", "V3"};
+    for (const char* name : names) {
+        Collector.NewDropScript(Objects.Object(QString::fromUtf8(name)), nullptr, tdDropView);
+    }
+    for (const char* name : names) {
+        Collector.NewCreateScript(Objects.Object(QString::fromUtf8(name)), nullptr, tdCreateView);
+    }
+    ASSERT_EQ(Dependents->Count(), 2 * static_cast<int>(names.size()));
+    for (const bool isDrop : {true, false}) {
+        SCOPED_TRACE(isDrop ? "drop pass" : "create pass");
+        const int first = isDrop ? 0 : static_cast<int>(names.size());
+        auto list = TScriptTestObjects::NewMirrorList();
+        std::vector<const TPersistent*> expected;
+        for (int i = first; i < first + static_cast<int>(names.size()); ++i) {
+            list->AddRef(Item(i));
+            expected.push_back(Item(i));
+        }
+        list->AddRef(Item(first + 2));
+        Collector.SortInPhases(*list, isDrop);
+        std::vector<const TPersistent*> sorted;
+        for (int i = 0; i < list->Count(); ++i) {
+            sorted.push_back(list->Items(i));
+        }
+        std::sort(expected.begin(), expected.end(), std::less<>());
+        std::sort(sorted.begin(), sorted.end(), std::less<>());
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
 // Oracle records name objects by their quoted names ("owner"."name"); the
 // sort matches items by the same names and leaves the records as they are.
 TEST_F(DependerTest, OraclePhaseSortMatchesQuotedNamesAndLeavesTheRecords)
