@@ -124,14 +124,21 @@ TAssemblyCost CostToAssemble(int Count, TDescription PropertyDrop = tdDropProper
     return {seconds, taken};
 }
 
-void BM_GoMakeScripts(benchmark::State& State)
+// Times one assembly per iteration, each table's property dropped by the
+// given step.
+void TimeAssemblies(benchmark::State& State, TDescription PropertyDrop)
 {
     const int count = static_cast<int>(State.range(0));
     for (auto _ : State) {
-        State.SetIterationTime(CostToAssemble(count).Seconds);
+        State.SetIterationTime(CostToAssemble(count, PropertyDrop).Seconds);
     }
     State.SetItemsProcessed(State.iterations() * count * 5);
     State.SetComplexityN(count);
+}
+
+void BM_GoMakeScripts(benchmark::State& State)
+{
+    TimeAssemblies(State, tdDropProperty);
 }
 BENCHMARK(BM_GoMakeScripts)
     ->Arg(1000)
@@ -146,12 +153,7 @@ BENCHMARK(BM_GoMakeScripts)
 // does not ask the whole create list each time.
 void BM_GoMakeScriptsPropertiesDroppedForGood(benchmark::State& State)
 {
-    const int count = static_cast<int>(State.range(0));
-    for (auto _ : State) {
-        State.SetIterationTime(CostToAssemble(count, tdReallyDropProperty).Seconds);
-    }
-    State.SetItemsProcessed(State.iterations() * count * 5);
-    State.SetComplexityN(count);
+    TimeAssemblies(State, tdReallyDropProperty);
 }
 BENCHMARK(BM_GoMakeScriptsPropertiesDroppedForGood)
     ->Arg(1000)
