@@ -108,7 +108,8 @@ void TcBenchLoadBare(QsciScintilla& Editor, const QStringList& Lines)
 }
 
 // Two bare editors given the texts, until both are painted: seconds, and
-// the peak memory's rise in PeakMB.
+// the peak memory's rise in PeakMB. The two first paints stay out of line,
+// so that a profiler can take either alone (--toggle-collect).
 [[gnu::noinline]] double TcBenchBareFirstPaint(const QStringList& Left, const QStringList& Right, double& PeakMB)
 {
     const TcBenchPeak peak;
