@@ -7,9 +7,10 @@
 //   second thread that hashes the left text, woken by each run and waited
 //   for; the first run also starts that thread;
 // - the compare panel loaded with them and painted, against two bare
-//   QsciScintilla editors given the same texts: the time to the first paint
-//   (goal: at most 2x) and the rise of the peak memory, peak_MB (goal: at
-//   most 1.5x).
+//   QsciScintilla editors given the same texts, taking turns: the time to
+//   the first paint, the best of five runs each (goal: at most 2x), and the
+//   rise of the peak memory in each one's first run, peak_MB (goal: at most
+//   1.5x).
 #include "bench_goal.h"
 
 #include "compare/text_compare.h"
@@ -31,6 +32,7 @@ using TClock = std::chrono::steady_clock;
 
 constexpr int kTcBenchLines = 50000;
 constexpr int kTcBenchRuns = 15;
+constexpr int kTcBenchPaintRuns = 5;
 
 double TcBenchSeconds(TClock::time_point Start)
 {
@@ -105,6 +107,40 @@ void TcBenchLoadBare(QsciScintilla& Editor, const QStringList& Lines)
     Editor.setText(Lines.join(QLatin1Char('\n')));
 }
 
+// Two bare editors given the texts, until both are painted: seconds, and
+// the peak memory's rise in PeakMB. The two first paints stay out of line,
+// so that a profiler can take either alone (--toggle-collect).
+[[gnu::noinline]] double TcBenchBareFirstPaint(const QStringList& Left, const QStringList& Right, double& PeakMB)
+{
+    const TcBenchPeak peak;
+    const TClock::time_point start = TClock::now();
+    QsciScintilla bareLeft;
+    QsciScintilla bareRight;
+    TcBenchLoadBare(bareLeft, Left);
+    TcBenchLoadBare(bareRight, Right);
+    bareLeft.grab();
+    bareRight.grab();
+    const double seconds = TcBenchSeconds(start);
+    PeakMB = peak.RiseMB();
+    return seconds;
+}
+
+// The compare panel given the texts, compared and painted.
+[[gnu::noinline]] double TcBenchPanelFirstPaint(const QStringList& Left, const QStringList& Right, double& PeakMB)
+{
+    const TcBenchPeak peak;
+    const TClock::time_point start = TClock::now();
+    TZarvoCmpPanel panel;
+    panel.resize(1230, 700);
+    panel.SetLeftText(Left);
+    panel.SetRightText(Right);
+    panel.Compare();
+    panel.grab();
+    const double seconds = TcBenchSeconds(start);
+    PeakMB = peak.RiseMB();
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,34 +184,18 @@ int main(int argc, char** argv)
         warmUp.grab();
     }
 
-    double bareSeconds = 0;
-    double bareMB = 0;
-    {
-        const TcBenchPeak peak;
-        start = TClock::now();
-        QsciScintilla bareLeft;
-        QsciScintilla bareRight;
-        TcBenchLoadBare(bareLeft, left);
-        TcBenchLoadBare(bareRight, right);
-        bareLeft.grab();
-        bareRight.grab();
-        bareSeconds = TcBenchSeconds(start);
-        bareMB = peak.RiseMB();
-    }
-
-    double panelSeconds = 0;
-    double panelMB = 0;
-    {
-        const TcBenchPeak peak;
-        start = TClock::now();
-        TZarvoCmpPanel panel;
-        panel.resize(1230, 700);
-        panel.SetLeftText(left);
-        panel.SetRightText(right);
-        panel.Compare();
-        panel.grab();
-        panelSeconds = TcBenchSeconds(start);
-        panelMB = peak.RiseMB();
+    // The first paints take turns, each the best of its runs; the peak
+    // memory is each side's first run's.
+    double bareSeconds = 1e9;
+    double panelSeconds = 1e9;
+    double bareMB = -1;
+    double panelMB = -1;
+    for (int run = 0; run < kTcBenchPaintRuns; ++run) {
+        double mb = 0;
+        bareSeconds = std::min(bareSeconds, TcBenchBareFirstPaint(left, right, mb));
+        bareMB = run == 0 ? mb : bareMB;
+        panelSeconds = std::min(panelSeconds, TcBenchPanelFirstPaint(left, right, mb));
+        panelMB = run == 0 ? mb : panelMB;
     }
 
     std::printf("rows %d, differing %d, word records %zu\n", compare.RowCount(), compare.DiffCount(),

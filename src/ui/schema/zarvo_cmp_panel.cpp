@@ -172,6 +172,7 @@ void TZarvoCmpPanel::SetUpEditor(TSQLEditor* Editor, int Side)
     Editor->SetWrongColor(Side == 1 ? QColor(0xFF, 0xB4, 0xAA) : QColor(0x86, 0xDC, 0x86));
     Editor->setFrameStyle(QFrame::NoFrame);
     Editor->setMarginType(0, QsciScintilla::TextMarginRightJustified);
+    Editor->OnGutterGetText = [this, Editor](int Line, QString& Text) { Text = GutterText(Editor, Line - 1); };
     Editor->setMarginWidth(1, 0);
     Editor->setMarginsForegroundColor(QColor(0x00, 0x80, 0x80));
     Editor->setSelectionBackgroundColor(QColor(0x31, 0x6A, 0xC5));
@@ -417,32 +418,41 @@ int TZarvoCmpPanel::RowMarker(const TSQLEditor* Editor, int Row) const
 
 void TZarvoCmpPanel::MarkCaretRow(TSQLEditor* Editor)
 {
-    for (const int marker : {kCmpMarkerMod, kCmpMarkerAdd, kCmpMarkerDel, kCmpMarkerHigh})
-        Editor->markerDeleteAll(marker + kCmpMarkerCaretShift);
+    // The caret's one marker goes by its handle: clearing the caret markers
+    // from every row took a long text's time at each move of the caret. A
+    // handle whose marker went with the rest is no longer found.
+    int& handle = FCaretMarkHandles[Editor == EditorLeft ? 0 : 1];
+    if (handle >= 0)
+        Editor->markerDeleteHandle(handle);
+    handle = -1;
     int line = 0;
     int index = 0;
     Editor->getCursorPosition(&line, &index);
     const int marker = RowMarker(Editor, line);
     if (marker >= 0)
-        Editor->markerAdd(line, marker + kCmpMarkerCaretShift);
+        handle = Editor->markerAdd(line, marker + kCmpMarkerCaretShift);
+}
+
+QString TZarvoCmpPanel::GutterText(const TSQLEditor* Editor, int Row) const
+{
+    if (Row < 0 || Row >= FEngine.RowCount())
+        return {};
+    // Every shown row keeps its number in the full comparison, so the
+    // differences-only view tells where each row stands; filler rows have none.
+    const TCmpRow& cmpRow = FEngine.Rows()[static_cast<size_t>(Row)];
+    if (cmpRow.Kind == (Editor == EditorLeft ? rkAdded : rkDeleted))
+        return {};
+    // A blank keeps the number off the text.
+    return QString::number(cmpRow.Number + 1) + QLatin1Char(' ');
 }
 
 void TZarvoCmpPanel::WriteGutters()
 {
-    EditorLeft->clearMarginText();
-    EditorRight->clearMarginText();
-    const std::vector<TCmpRow>& rows = FEngine.Rows();
-    // Every shown row keeps its number in the full comparison, so the
-    // differences-only view tells where each row stands; filler rows have none.
-    for (int row = 0; row < FEngine.RowCount(); ++row) {
-        const TCmpRow& cmpRow = rows[static_cast<size_t>(row)];
-        // A blank keeps the number off the text.
-        const QString number = QString::number(cmpRow.Number + 1) + QLatin1Char(' ');
-        if (cmpRow.Kind != rkAdded)
-            EditorLeft->setMarginText(row, number, QsciScintillaBase::STYLE_LINENUMBER);
-        if (cmpRow.Kind != rkDeleted)
-            EditorRight->setMarginText(row, number, QsciScintillaBase::STYLE_LINENUMBER);
-    }
+    // The editors ask for the numbers of the rows they bring on screen and
+    // mend any a row showed before: a comparison of many rows writes only the
+    // few shown, and clears none (Scintilla reports each row it clears).
+    for (TSQLEditor* editor : {EditorLeft, EditorRight})
+        editor->InvalidateLines();
 }
 
 void TZarvoCmpPanel::UpdateGutterWidth()
@@ -471,11 +481,13 @@ void TZarvoCmpPanel::Clear()
     EditorRight->SetWrongList(nullptr);
     FEngine.Clear();
     for (TSQLEditor* editor : {EditorLeft, EditorRight}) {
-        editor->markerDeleteAll();
-        editor->clearMarginText();
         editor->setReadOnly(false);
         editor->clear();
         editor->setReadOnly(fReadOnly);
+        // Cleared after the text, on the one row left: Scintilla reports
+        // each row whose margin text it clears.
+        editor->markerDeleteAll();
+        editor->clearMarginText();
     }
     RepaintBars();
 }
@@ -657,8 +669,11 @@ void TZarvoCmpPanel::EndDiffNotice()
 {
     if (Timer)
         Timer->stop();
-    EditorLeft->markerDeleteAll(kCmpMarkerHigh);
-    EditorRight->markerDeleteAll(kCmpMarkerHigh);
+    // Each clear of a marker walks every row.
+    if (fShowNotice) {
+        EditorLeft->markerDeleteAll(kCmpMarkerHigh);
+        EditorRight->markerDeleteAll(kCmpMarkerHigh);
+    }
     fShowLine = -1;
     fShowNotice = false;
     MarkCaretRow(EditorLeft);
@@ -682,6 +697,9 @@ void TZarvoCmpPanel::FollowScroll(TSQLEditor* Source, bool Vertical)
         if (top == FSyncedTop)
             return;
         other->setFirstVisibleLine(top);
+        // Scintilla reports no scroll of an editor moved this way: the rows
+        // it brought on screen are numbered here.
+        other->InvalidateLines();
         FSyncedTop = top;
         if (EditorLeft->firstVisibleLine() != LastTopLine)
             RepaintBars();

@@ -199,6 +199,8 @@ private:
     int RowMarker(const TSQLEditor* Editor, int Row) const;
     // A differing row shows darker while it holds the caret.
     void MarkCaretRow(TSQLEditor* Editor);
+    // The number Row shows in Editor's gutter: empty for a filler row.
+    QString GutterText(const TSQLEditor* Editor, int Row) const;
     void WriteGutters();
     void UpdateGutterWidth();
     void EndCompare();
@@ -265,6 +267,8 @@ private:
     QColor FSearchHighlightBG = QColor(0xEC, 0xFC, 0xFF);
     QColor FSearchHighlightFG = Qt::black;
     int LastTopLine = -1;
+    // The marker handle of each side's caret row (left, right), -1 for none.
+    int FCaretMarkHandles[2] = {-1, -1};
     int LastDiffFound = 0;
     int fMouseWheelAccumulator = 0;
     int FFontSize = 9;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -193,6 +195,60 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"},
                                    {"", "7"}, {"8", "8"}, {"9", "9"}, {"10", ""}, {"11", "11"}}},
                       TGutterCase{"OnlyDiffs", true, {{"5", "5"}, {"", "7"}, {"10", ""}}}));
+
+// Lines "line 1" to "line Count" without the ones numbered in Missing.
+QStringList NumberedLines(int Count, std::initializer_list<int> Missing = {})
+{
+    QStringList lines;
+    for (int number = 1; number <= Count; ++number) {
+        if (std::find(Missing.begin(), Missing.end(), number) == Missing.end())
+            lines << QStringLiteral("line %1").arg(number);
+    }
+    return lines;
+}
+
+// A long comparison numbers the rows it brings on screen, and a new
+// comparison leaves none of the old numbers on rows shown again.
+TEST_F(ZarvoCmpPanelTest, NumbersTheRowsScrolledIntoViewAfterEachComparison)
+{
+    struct TScrolledRow {
+        int Row;
+        QString Left;
+        QString Right;
+    };
+    const auto expectRows = [this](const std::vector<TScrolledRow>& Rows) {
+        QApplication::processEvents();
+        ASSERT_EQ(RightTop(), LeftTop());
+        for (const TScrolledRow& row : Rows) {
+            EXPECT_EQ(GutterText(Panel->SynEditLeft(), row.Row), row.Left) << row.Row;
+            EXPECT_EQ(GutterText(Panel->SynEditRight(), row.Row), row.Right) << row.Row;
+        }
+    };
+    CompareTexts(NumberedLines(3000), NumberedLines(3000, {2000}));
+    Panel->SynEditLeft()->setFirstVisibleLine(1995);
+    expectRows({{1995, "1996", "1996"}, {1999, "2000", ""}, {2000, "2001", "2001"}});
+    CompareTexts(NumberedLines(3000), NumberedLines(3000, {10}));
+    Panel->SynEditLeft()->setFirstVisibleLine(1995);
+    expectRows({{1995, "1996", "1996"}, {1999, "2000", "2000"}, {2000, "2001", "2001"}});
+    // The caret taken to the right side's end scrolls both sides there.
+    Panel->SynEditRight()->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(Panel->SynEditRight(), &end);
+    expectRows({{2998, "2999", "2999"}, {2999, "3000", "3000"}});
+    Panel->SynEditLeft()->setFirstVisibleLine(0);
+    expectRows({{0, "1", "1"}, {9, "10", ""}});
+}
+
+// For looking at: the panel scrolled into a long comparison, in
+// /tmp/zarvo_cmp_panel.png.
+TEST_F(ZarvoCmpPanelTest, DISABLED_RenderScrolledPanel)
+{
+    CompareTexts(NumberedLines(3000), NumberedLines(3000, {2000, 2003}));
+    Panel->SynEditLeft()->setFirstVisibleLine(1990);
+    Panel->SynEditRight()->setCursorPosition(1999, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(Panel->grab().save("/tmp/zarvo_cmp_panel.png"));
+}
 
 TEST_F(ZarvoCmpPanelTest, TwoEmptyTextsGiveNoRowsAndNoButtons)
 {
@@ -381,6 +437,16 @@ TEST_F(ZarvoCmpPanelTest, TheCaretRowOfADifferenceShowsDarker)
     EXPECT_EQ(background(6), DarkenColor(added, 40).rgb());
     left->setCursorPosition(7, 0);
     EXPECT_EQ(background(6), added.rgb());
+    // From one difference to another, and through a new comparison that
+    // leaves the caret on the first row: one row at most shows darker.
+    left->setCursorPosition(6, 0);
+    left->setCursorPosition(9, 0);
+    EXPECT_EQ(background(6), added.rgb());
+    left->setCursorPosition(6, 0);
+    CompareProcedures();
+    EXPECT_EQ(background(6), added.rgb());
+    left->setCursorPosition(6, 0);
+    EXPECT_EQ(background(6), DarkenColor(added, 40).rgb());
 }
 
 TEST_F(ZarvoCmpPanelTest, FindSearchesTheLeftEditorInTheChosenDirection)
