@@ -239,6 +239,27 @@ TEST_F(ZarvoCmpPanelTest, NumbersTheRowsScrolledIntoViewAfterEachComparison)
     expectRows({{0, "1", "1"}, {9, "10", ""}});
 }
 
+// A smaller font, the panel's or the editor's own zoom, brings more rows on
+// screen: each shows its number.
+TEST_F(ZarvoCmpPanelTest, NumbersTheRowsASmallerFontBringsOnScreen)
+{
+    CompareTexts(NumberedLines(3000), NumberedLines(3000));
+    TSQLEditor* left = Panel->SynEditLeft();
+    const auto lastRowShown = [left] {
+        QApplication::processEvents();
+        return left->firstVisibleLine() + static_cast<int>(left->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) - 1;
+    };
+    const int before = lastRowShown();
+    Panel->Zoom(-4);
+    const int afterPanelZoom = lastRowShown();
+    ASSERT_GT(afterPanelZoom, before);
+    EXPECT_EQ(GutterText(left, afterPanelZoom), QString::number(afterPanelZoom + 1));
+    left->zoomOut(3);
+    const int afterEditorZoom = lastRowShown();
+    ASSERT_GT(afterEditorZoom, afterPanelZoom);
+    EXPECT_EQ(GutterText(left, afterEditorZoom), QString::number(afterEditorZoom + 1));
+}
+
 // For looking at: the panel scrolled into a long comparison, in
 // /tmp/zarvo_cmp_panel.png.
 TEST_F(ZarvoCmpPanelTest, DISABLED_RenderScrolledPanel)
