@@ -239,6 +239,29 @@ TEST_F(ZarvoCmpPanelTest, NumbersTheRowsScrolledIntoViewAfterEachComparison)
     expectRows({{0, "1", "1"}, {9, "10", ""}});
 }
 
+// A comparison made while the panel is hidden shows its numbers once the
+// panel shows again.
+TEST_F(ZarvoCmpPanelTest, NumbersTheRowsOfAComparisonMadeWhileHidden)
+{
+    Panel->hide();
+    CompareTexts(NumberedLines(3000), NumberedLines(3000, {2}));
+    Panel->show();
+    QApplication::processEvents();
+    EXPECT_EQ(GutterText(Panel->SynEditLeft(), 1), "2");
+    EXPECT_EQ(GutterText(Panel->SynEditRight(), 1), "");
+    EXPECT_EQ(GutterText(Panel->SynEditRight(), 2), "3");
+    // A panel that never showed yet, as the details pane's first.
+    TZarvoCmpPanel fresh;
+    fresh.SetLeftText(NumberedLines(3000));
+    fresh.SetRightText(NumberedLines(3000, {2}));
+    fresh.Compare();
+    fresh.resize(900, 400);
+    fresh.show();
+    QApplication::processEvents();
+    EXPECT_EQ(GutterText(fresh.SynEditLeft(), 20), "21");
+    EXPECT_EQ(GutterText(fresh.SynEditRight(), 20), "21");
+}
+
 // A smaller font, the panel's or the editor's own zoom, brings more rows on
 // screen: each shows its number.
 TEST_F(ZarvoCmpPanelTest, NumbersTheRowsASmallerFontBringsOnScreen)
