@@ -94,6 +94,16 @@ public:
     static quint64 FiledRenameStamp();
     void MarkFiledByName() const { FFiledByName.store(true, std::memory_order_relaxed); }
 
+protected:
+    // Every display name reads the name, the owner and the owner hook:
+    // they lie right after the base's members, within the object's first
+    // 128 bytes, beside the type that a name's reader checks first; a pass
+    // naming tens of thousands of objects reads two cache lines of each
+    // where it read three or four.
+    QString FName;
+    mutable QString FOwner;    // OnWantOwner may rewrite it on read
+
+public:
     TOwnerEvent OnWantOwner;
     // Where a failing OnWantOwner is recorded (the alerts of the schema or
     // comparison that installed it); not owned. Without it the handler's
@@ -107,8 +117,6 @@ protected:
     static int OraHash(const QString& Key);
 
     int FID = 0;
-    QString FName;
-    mutable QString FOwner;    // OnWantOwner may rewrite it on read
     TObjectType FObjectType = otTable;
     bool FSystemObject = false;
     QString FPrincipal;

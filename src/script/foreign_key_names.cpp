@@ -90,20 +90,57 @@ std::vector<size_t> TForeignKeyNames::OrderBy(TName Which) const
     std::vector<size_t> order(FSpans.size());
     std::iota(order.begin(), order.end(), size_t{0});
     if (!FFolded.isEmpty()) {
-        const QStringView folded(FFolded);
-        auto foldedName = [this, Which, folded](size_t Position) {
-            const TSpan& span = FSpans[FAt[Position]][Which];
-            return folded.sliced(span.Start, span.Length);
-        };
-        std::stable_sort(order.begin(), order.end(), [&foldedName](size_t A, size_t B) {
-            return foldedName(A).compare(foldedName(B), Qt::CaseSensitive) < 0;
-        });
-        return order;
+        return OrderByFolded(Which);
     }
     std::stable_sort(order.begin(), order.end(), [this, Which](size_t A, size_t B) {
         return Name(A, Which).compare(Name(B, Which), Qt::CaseInsensitive) < 0;
     });
     return order;
+}
+
+std::vector<size_t> TForeignKeyNames::OrderByFolded(TName Which) const
+{
+    const QStringView folded(FFolded);
+    auto foldedName = [this, Which, folded](size_t Position) {
+        const TSpan& span = FSpans[FAt[Position]][Which];
+        return folded.sliced(span.Start, span.Length);
+    };
+    // The sort compares the names' starts, packed beside the positions,
+    // and reads the texts only where the starts are equal: the texts lie
+    // in the order the keys were read, and a compare of two of them took
+    // two reads far apart once the names outgrew the cache.
+    struct TSortEntry {
+        quint64 Start;
+        size_t Position;
+    };
+    std::vector<TSortEntry> entries;
+    entries.reserve(FAt.size());
+    for (size_t position = 0; position < FAt.size(); ++position) {
+        entries.push_back({PackedStart(foldedName(position)), position});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&foldedName](const TSortEntry& A, const TSortEntry& B) {
+        if (A.Start != B.Start) {
+            return A.Start < B.Start;
+        }
+        return foldedName(A.Position).compare(foldedName(B.Position), Qt::CaseSensitive) < 0;
+    });
+    std::vector<size_t> order;
+    order.reserve(entries.size());
+    for (const TSortEntry& entry : entries) {
+        order.push_back(entry.Position);
+    }
+    return order;
+}
+
+quint64 TForeignKeyNames::PackedStart(QStringView Name)
+{
+    // Characters past the end count as zero, below any character, as a
+    // name ends before a longer one that starts with it.
+    quint64 packed = 0;
+    for (qsizetype i = 0; i < PackedChars; ++i) {
+        packed = (packed << 8) | (i < Name.size() ? Name[i].unicode() : 0u);
+    }
+    return packed;
 }
 
 void TForeignKeyNames::Reorder(const std::vector<size_t>& Order)

@@ -52,6 +52,13 @@ private:
     };
     void Append(std::array<TSpan, NameCount>& Spans, TName Which, const QString& Text);
     void FoldAsciiText();
+    // OrderBy for names of ASCII alone.
+    std::vector<size_t> OrderByFolded(TName Which) const;
+    // The first characters of an ASCII name, one a byte, the first in the
+    // highest: two names' packed starts order as the names do, but for
+    // names whose starts are equal.
+    static constexpr qsizetype PackedChars = 8;
+    static quint64 PackedStart(QStringView Name);
 
     QString FText;
     // FText in lower case when it holds ASCII alone, else empty: such

@@ -95,13 +95,19 @@ std::vector<int> NearestKeyInNameRun(const TBaseList& Keys, int Step, int Floor,
 constexpr size_t ItemsAhead = 16;
 constexpr size_t ObjectsAhead = 8;
 
+// A description reads a named object's type, name and owner, which lie
+// within its first 128 bytes; objects start anywhere in a cache line, so
+// those bytes may reach into a third line.
 void PrefetchObjectsOf(const TDependItem* Item)
 {
     const std::initializer_list<const TBasicObject*> objects{Item->SrcDepend, Item->TgtDepend, Item->SrcTable,
                                                              Item->TgtTable};
     for (const TBasicObject* object : objects) {
         if (object) {
-            __builtin_prefetch(object);
+            const char* start = reinterpret_cast<const char*>(object);
+            __builtin_prefetch(start);
+            __builtin_prefetch(start + 64);
+            __builtin_prefetch(start + 127);
         }
     }
 }

@@ -142,6 +142,13 @@ TEST_P(ForeignKeyNamesOrderTest, SortsAsACompareWithoutRegardToCase)
 INSTANTIATE_TEST_SUITE_P(
     Names, ForeignKeyNamesOrderTest,
     ::testing::Values(TOrderCase{"Ascii", {"K_", "KA", "ka", "K[", "k^", "K", "K_1", "kz", "K`", "k@"}},
+                      // The sort compares the first eight characters apart
+                      // from the rest: names that share them, that end
+                      // within them or right after them, and empty names.
+                      TOrderCase{"LongSharedStarts",
+                                 {"FK_Orders_Customers", "fk_orders_customer", "FK_ORDERS", "fk_orders_CUSTOMERS",
+                                  "FK_Order", "", "fk_order_", "FK_Orders_Customers2", "FK_Ord", "FK_ORDER",
+                                  "fk_orders_customers_", "FK_Orders_Customers"}},
                       TOrderCase{"AsciiAndOthers",
                                  {"K_", "KA", "\u00c9tat", "\u00e9TAT", "ka", "K[", "k^", "K", "Kz", "k@"}}),
     [](const ::testing::TestParamInfo<TOrderCase>& Info) { return std::string(Info.param.Name); });
