@@ -304,9 +304,13 @@ void TScriptMessagesView::updateGeometries()
     const QRect Area = viewport()->geometry();
     FHeader->setGeometry(Area.left(), Area.top() - HeaderHeight, Area.width(), HeaderHeight);
     const int Count = RowCount();
-    verticalScrollBar()->setRange(0, Count > 0 ? TopRowAbove(Count - 1, viewport()->height()) : 0);
+    const int LastTop = Count > 0 ? TopRowAbove(Count - 1, viewport()->height()) : 0;
+    verticalScrollBar()->setRange(0, LastTop);
     verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setPageStep(RowsShown());
+    // A page is as many rows as the last one holds: those were measured for
+    // the range, while the rows from the top row on may never show (a list
+    // that follows the run's end scrolls to the last page straight away).
+    verticalScrollBar()->setPageStep(qMax(1, Count - LastTop));
     QAbstractItemView::updateGeometries();
 }
 
