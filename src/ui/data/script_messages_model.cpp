@@ -38,13 +38,14 @@ void TScriptMessagesModel::SetRows(const TResultRows* Rows)
 void TScriptMessagesModel::TakeRowsFrom(int First)
 {
     const int Kept = FRows ? FRows->RowCount() : 0;
-    for (int Index = First; Index < Kept; ++Index) {
-        const TRowData& Row = *FRows->Row(Index);
-        if (Row.Status == dsRow)
-            continue;
-        FMessageRows.push_back(Index);
-        if (!ScriptMessageHiddenByFilter(Row, true))
-            FErrorRows.push_back(Index);
+    if (FRows) {
+        FRows->ForEachRowFrom(First, [this](const TRowData& Row, int Index) {
+            if (Row.Status == dsRow)
+                return;
+            FMessageRows.push_back(Index);
+            if (!ScriptMessageHiddenByFilter(Row, true))
+                FErrorRows.push_back(Index);
+        });
     }
     FScanned = Kept;
 }
