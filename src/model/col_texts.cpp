@@ -92,11 +92,6 @@ TColTexts::TColTexts(const TColTexts& Other)
     *this = Other;
 }
 
-TColTexts::TColTexts(TColTexts&& Other) noexcept
-    : FBlock(std::exchange(Other.FBlock, nullptr))
-{
-}
-
 TColTexts& TColTexts::operator=(const TColTexts& Other)
 {
     if (this == &Other)
@@ -131,11 +126,6 @@ TColTexts& TColTexts::operator=(std::initializer_list<TColData> Cells)
     for (const TColData& Cell : Cells)
         Append(Cell.Text);
     return *this;
-}
-
-TColTexts::~TColTexts()
-{
-    clear();
 }
 
 size_t TColTexts::size() const

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <utility>
 
 // One column value as text.
 struct TColData {
@@ -59,11 +60,17 @@ public:
     TColTexts() = default;
     TColTexts(std::initializer_list<TColData> Cells);
     TColTexts(const TColTexts& Other);
-    TColTexts(TColTexts&& Other) noexcept;
+    // Moving and destroying inline: every kept row is moved into its place
+    // and leaves an empty row to destroy.
+    TColTexts(TColTexts&& Other) noexcept : FBlock(std::exchange(Other.FBlock, nullptr)) {}
     TColTexts& operator=(const TColTexts& Other);
     TColTexts& operator=(TColTexts&& Other) noexcept;
     TColTexts& operator=(std::initializer_list<TColData> Cells);
-    ~TColTexts();
+    ~TColTexts()
+    {
+        if (FBlock)
+            clear();
+    }
 
     size_t size() const;
     bool empty() const { return size() == 0; }

@@ -58,13 +58,6 @@ TFreeFullSlabs& FreeFullSlabs()
     return *Slabs;
 }
 
-// A row's block is made of 32-bit words and bytes.
-size_t KeptRowSlabsAligned(size_t Bytes)
-{
-    constexpr size_t Alignment = alignof(std::uint32_t);
-    return (Bytes + Alignment - 1) & ~(Alignment - 1);
-}
-
 } // namespace
 
 TKeptRowSlabs::TKeptRowSlabs(TKeptRowSlabs&& Other) noexcept
@@ -86,16 +79,6 @@ TKeptRowSlabs& TKeptRowSlabs::operator=(TKeptRowSlabs&& Other) noexcept
 TKeptRowSlabs::~TKeptRowSlabs()
 {
     clear();
-}
-
-void* TKeptRowSlabs::Take(size_t Bytes)
-{
-    const size_t Needed = KeptRowSlabsAligned(Bytes);
-    if (FSlabs.empty() || FUsed + Needed > FSlabs.back().Bytes)
-        AddSlab();
-    void* Taken = FSlabs.back().Memory + FUsed;
-    FUsed += Needed;
-    return Taken;
 }
 
 void TKeptRowSlabs::AddSlab()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The memory that kept rows' texts are packed into, one slab after another:
@@ -29,8 +30,18 @@ public:
     ~TKeptRowSlabs();
 
     // Room for Bytes (at most LargestPacked), aligned for 32-bit words,
-    // valid until clear.
-    void* Take(size_t Bytes);
+    // valid until clear; inline, as it is taken for every row kept.
+    void* Take(size_t Bytes)
+    {
+        // A row's block is made of 32-bit words and bytes.
+        constexpr size_t Alignment = alignof(std::uint32_t);
+        const size_t Needed = (Bytes + Alignment - 1) & ~(Alignment - 1);
+        if (FSlabs.empty() || FUsed + Needed > FSlabs.back().Bytes)
+            AddSlab();
+        void* Taken = FSlabs.back().Memory + FUsed;
+        FUsed += Needed;
+        return Taken;
+    }
     // Gives back every slab; what was taken must no longer be read.
     void clear();
     // The bytes of the slabs held.

@@ -3,6 +3,7 @@
 #include "model/data_rows.h"
 #include "ui/data/kept_row_slabs.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <memory>
@@ -37,7 +38,7 @@ public:
         if (Packed > 0)
             Row.ColData.PackInto(FSlabs.Take(Packed));
         TRowData* Kept = new (Slot) TRowData(std::move(Row));
-        ++FSize;
+        SlotTaken();
         return *Kept;
     }
 
@@ -59,7 +60,7 @@ public:
         } else {
             Kept = new (Slot) TRowData(std::move(Row));
         }
-        ++FSize;
+        SlotTaken();
         return *Kept;
     }
 
@@ -72,6 +73,20 @@ public:
         return FChunks[Chunk][Offset];
     }
 
+    // Calls Visit(Row, Index) for every row from First on, in order.
+    template <class TVisit>
+    void ForEachFrom(size_t First, TVisit&& Visit) const
+    {
+        size_t Index = First;
+        while (Index < FSize) {
+            const auto [Chunk, Offset] = Place(Index);
+            const TRowData* Rows = FChunks[Chunk];
+            const size_t End = std::min(ChunkRows(Chunk), Offset + (FSize - Index));
+            for (size_t Slot = Offset; Slot < End; ++Slot, ++Index)
+                Visit(Rows[Slot], Index);
+        }
+    }
+
     void clear()
     {
         for (size_t Index = 0; Index < FSize; ++Index) {
@@ -82,6 +97,8 @@ public:
             std::allocator<TRowData>().deallocate(FChunks[Chunk], ChunkRows(Chunk));
         FChunks.clear();
         FSize = 0;
+        FNextSlot = nullptr;
+        FChunkEnd = nullptr;
         // The rows that read the slabs are gone.
         FSlabs.clear();
     }
@@ -100,14 +117,23 @@ private:
     // The slot of the next row, in a chunk made when it is the first.
     TRowData* NextSlot()
     {
-        const auto [Chunk, Offset] = Place(FSize);
-        if (Chunk == FChunks.size()) {
+        if (FNextSlot == FChunkEnd) {
+            const size_t Rows = ChunkRows(FChunks.size());
             // Room first, so that a chunk is never made without its place.
             if (FChunks.size() == FChunks.capacity())
                 FChunks.reserve(2 * FChunks.size() + 8);
-            FChunks.push_back(std::allocator<TRowData>().allocate(ChunkRows(Chunk)));
+            FChunks.push_back(std::allocator<TRowData>().allocate(Rows));
+            FNextSlot = FChunks.back();
+            FChunkEnd = FNextSlot + Rows;
         }
-        return FChunks[Chunk] + Offset;
+        return FNextSlot;
+    }
+
+    // The row is made in the slot NextSlot gave.
+    void SlotTaken()
+    {
+        ++FNextSlot;
+        ++FSize;
     }
 
     // The bytes of Row's packed texts, or 0 when they stay in its own block.
@@ -137,4 +163,8 @@ private:
     // Raw room for the rows; the first FSize are made.
     std::vector<TRowData*> FChunks;
     size_t FSize = 0;
+    // The next row's slot and the end of its chunk (equal when the last
+    // chunk is full or there is none), so that keeping a row seeks no place.
+    TRowData* FNextSlot = nullptr;
+    TRowData* FChunkEnd = nullptr;
 };

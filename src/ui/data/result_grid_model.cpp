@@ -44,10 +44,10 @@ void TResultGridModel::ShowNewRows()
         return;
     }
     std::vector<int> Added;
-    for (int Index = FScanned; Index < Kept; ++Index) {
-        if (FRows->Row(Index)->Status == dsRow)
+    FRows->ForEachRowFrom(FScanned, [&Added](const TRowData& Row, int Index) {
+        if (Row.Status == dsRow)
             Added.push_back(Index);
-    }
+    });
     FScanned = Kept;
     if (Added.empty())
         return;

@@ -54,6 +54,14 @@ public:
     int RowCount() const { return static_cast<int>(FRowList.size()); }
     // The kept row Index (0-based), in arrival order.
     const TRowData* Row(int Index) const { return &FRowList.at(static_cast<size_t>(Index)); }
+    // Calls Visit(Row, Index) for every kept row from First on, in order:
+    // cheaper than Row for each, which seeks the row's place.
+    template <class TVisit>
+    void ForEachRowFrom(int First, TVisit&& Visit) const
+    {
+        FRowList.ForEachFrom(static_cast<size_t>(First),
+            [&Visit](const TRowData& Row, size_t Index) { Visit(Row, static_cast<int>(Index)); });
+    }
     const TRowHeader* Header() const { return FHeader.get(); }
 
     // The worker's callbacks, found by these names. Data is a TRowHeader for

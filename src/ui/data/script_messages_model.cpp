@@ -30,6 +30,7 @@ void TScriptMessagesModel::SetRows(const TResultRows* Rows)
     FScanned = 0;
     FMessageRows.clear();
     FErrorRows.clear();
+    FErrorsSorted = 0;
     TakeRowsFrom(0);
     FShownCount = static_cast<int>(ShownRows().size());
     endResetModel();
@@ -38,15 +39,24 @@ void TScriptMessagesModel::SetRows(const TResultRows* Rows)
 void TScriptMessagesModel::TakeRowsFrom(int First)
 {
     const int Kept = FRows ? FRows->RowCount() : 0;
-    for (int Index = First; Index < Kept; ++Index) {
-        const TRowData& Row = *FRows->Row(Index);
-        if (Row.Status == dsRow)
-            continue;
-        FMessageRows.push_back(Index);
-        if (!ScriptMessageHiddenByFilter(Row, true))
-            FErrorRows.push_back(Index);
+    if (FRows) {
+        FRows->ForEachRowFrom(First, [this](const TRowData& Row, int Index) {
+            if (Row.Status != dsRow)
+                FMessageRows.push_back(Index);
+        });
     }
     FScanned = Kept;
+    if (FOnlyErrors)
+        SortErrorRows();
+}
+
+void TScriptMessagesModel::SortErrorRows()
+{
+    for (; FErrorsSorted < FMessageRows.size(); ++FErrorsSorted) {
+        const int Position = FMessageRows[FErrorsSorted];
+        if (!ScriptMessageHiddenByFilter(*FRows->Row(Position), true))
+            FErrorRows.push_back(Position);
+    }
 }
 
 void TScriptMessagesModel::ShowNewRows()
@@ -72,6 +82,8 @@ void TScriptMessagesModel::SetOnlyErrors(bool Value)
 {
     if (FOnlyErrors == Value)
         return;
+    if (Value)
+        SortErrorRows();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int>& Before = ShownRows();
     const std::vector<int>& After = Value ? FErrorRows : FMessageRows;

@@ -48,6 +48,8 @@ public:
 
 private:
     void TakeRowsFrom(int First);
+    // Adds the error rows among the messages taken since the last call.
+    void SortErrorRows();
     QIcon IconOf(bool ErrorRow) const;
     const std::vector<int>& ShownRows() const { return FOnlyErrors ? FErrorRows : FMessageRows; }
 
@@ -59,6 +61,10 @@ private:
     int FScanned = 0;
     std::vector<int> FMessageRows;
     std::vector<int> FErrorRows;
+    // The messages sorted into FErrorRows so far: only while the list shows
+    // the error rows alone, or once it is asked to, so that taking a run's
+    // messages reads no row's texts, long after they left the cache.
+    size_t FErrorsSorted = 0;
     int FShownCount = 0;
     // The information and error images, made on first use.
     mutable std::array<QIcon, 2> FIcons;

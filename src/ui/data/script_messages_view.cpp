@@ -301,13 +301,29 @@ void TScriptMessagesView::updateGeometries()
 {
     const int HeaderHeight = FHeader->isHidden() ? 0 : FHeader->sizeHint().height();
     setViewportMargins(0, HeaderHeight, 0, 0);
+    const int Count = RowCount();
+    ShowScrollBarFor(Count);
     const QRect Area = viewport()->geometry();
     FHeader->setGeometry(Area.left(), Area.top() - HeaderHeight, Area.width(), HeaderHeight);
-    const int Count = RowCount();
-    verticalScrollBar()->setRange(0, Count > 0 ? TopRowAbove(Count - 1, viewport()->height()) : 0);
+    const int LastTop = Count > 0 ? TopRowAbove(Count - 1, viewport()->height()) : 0;
+    verticalScrollBar()->setRange(0, LastTop);
     verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setPageStep(RowsShown());
+    // A page is as many rows as the last one holds: those were measured for
+    // the range, while the rows from the top row on may never show (a list
+    // that follows the run's end scrolls to the last page straight away).
+    verticalScrollBar()->setPageStep(qMax(1, Count - LastTop));
     QAbstractItemView::updateGeometries();
+}
+
+void TScriptMessagesView::ShowScrollBarFor(int Count)
+{
+    // Rows that cannot all fit, each at least a line high, have the bar
+    // shown before they are measured: left to the range, the bar shows
+    // after they were, narrows the viewport, and every row is measured again.
+    const bool Overflow = qint64(Count) * ScriptMessagesRowHeight > viewport()->height();
+    const Qt::ScrollBarPolicy Policy = Overflow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    if (verticalScrollBarPolicy() != Policy)
+        setVerticalScrollBarPolicy(Policy);
 }
 
 void TScriptMessagesView::scrollContentsBy(int Dx, int Dy)

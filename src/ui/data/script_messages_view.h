@@ -63,6 +63,9 @@ private:
     int TopRowAbove(int Row, int Space) const;
     // The rows that fit in the viewport from the top row on.
     int RowsShown() const;
+    // Shows the vertical scroll bar while Count rows surely overflow the
+    // viewport, and leaves it to the range otherwise.
+    void ShowScrollBarFor(int Count);
 
     QHeaderView* FHeader = nullptr;
     QList<QMetaObject::Connection> FModelConnections;

@@ -94,5 +94,32 @@ TEST(KeptRows, AFewRowsTakeLittleRoom)
     KeptRowsTestExpectRows(Rows, 3, 0);
 }
 
+// A walk from any row on meets every later row once, in order, at the
+// chunks' edges too (16, 32, ... rows, then 4096 a chunk), and after the
+// keeper was emptied and filled again.
+TEST(KeptRows, WalksFromAnyRowOnInOrder)
+{
+    constexpr int Count = 13000;
+    TKeptRows Rows;
+    for (int Fill = 0; Fill < 2; ++Fill) {
+        Rows.clear();
+        for (int Index = 0; Index < Count; ++Index) {
+            TRowData Row;
+            Row.RowNum = Index;
+            Rows.push_back(std::move(Row));
+        }
+        for (const int First : {0, 1, 15, 16, 47, 48, 8175, 8176, 12271, 12272, Count - 1, Count}) {
+            std::vector<int> Met;
+            Rows.ForEachFrom(size_t(First), [&Met](const TRowData& Row, size_t Index) {
+                EXPECT_EQ(Row.RowNum, int(Index));
+                Met.push_back(Row.RowNum);
+            });
+            ASSERT_EQ(Met.size(), size_t(Count - First)) << "from " << First;
+            for (size_t Index = 0; Index < Met.size(); ++Index)
+                ASSERT_EQ(Met[Index], First + int(Index)) << "from " << First;
+        }
+    }
+}
+
 } // namespace
 } // namespace kept_rows_test

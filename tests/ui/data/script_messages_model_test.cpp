@@ -89,6 +89,27 @@ TEST_F(ScriptMessagesOnlyErrorsTest, ShowsTheErrorsAndTakesRowsArrivingMeanwhile
     EXPECT_EQ(Model.AllMessageRows().size(), 5u);
 }
 
+// Errors that arrive while every message shows are among the errors when
+// the filter comes back, each once, after the ones it showed before.
+TEST_F(ScriptMessagesOnlyErrorsTest, ErrorsTakenWhileEveryMessageShowsAreThereWhenTheFilterReturns)
+{
+    Model.SetOnlyErrors(true);
+    Model.SetOnlyErrors(false);
+    Report(Rows, dsError, QStringLiteral("failed 2"), "1");
+    Report(Rows, dsPrint, QStringLiteral("note 3"), "0");
+    Model.ShowNewRows();
+    Report(Rows, dsError, QStringLiteral("failed 3"), "1");
+    Model.ShowNewRows();
+    EXPECT_EQ(Model.rowCount(), 6);
+    Model.SetOnlyErrors(true);
+    EXPECT_EQ(ShownTexts(Model),
+        (QStringList{QStringLiteral("failed 1"), QStringLiteral("failed 2"), QStringLiteral("failed 3")}));
+    Report(Rows, dsError, QStringLiteral("failed 4"), "1");
+    Model.ShowNewRows();
+    EXPECT_EQ(Model.rowCount(), 4);
+    EXPECT_EQ(ShownTexts(Model).last(), QStringLiteral("failed 4"));
+}
+
 TEST_F(ScriptMessagesOnlyErrorsTest, TheCurrentRowFollowsTheFilterWhileItIsShown)
 {
     Selection.setCurrentIndex(Model.index(1, 0), QItemSelectionModel::ClearAndSelect);

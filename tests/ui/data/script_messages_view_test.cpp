@@ -7,7 +7,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,59 @@ TEST_F(ScriptMessagesViewTest, AResetModelShowsFromItsFirstRow)
     EXPECT_EQ(View.TopRow(), 0);
     EXPECT_EQ(View.verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(View.visualRect(Index(0)).top(), 0);
+}
+
+// Counts the rows the view asks it to measure, at each viewport width.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        Measured.append({Index.row(), Option.rect.width()});
+        return QStyledItemDelegate::sizeHint(Option, Index);
+    }
+    mutable QList<QPair<int, int>> Measured;
+};
+
+// Rows arriving by the thousand into a list that follows its end are
+// measured once each, at the width they are painted at (the scroll bar they
+// bring is there before), and only on the last page: the rows at the top
+// never show. Once they fit again the bar goes.
+TEST(ScriptMessagesViewArrivals, RowsAreMeasuredOnceOnTheirPageAtTheirWidth)
+{
+    QStandardItemModel Model;
+    Model.setHorizontalHeaderLabels({QStringLiteral("Results")});
+    TScriptMessagesView View;
+    CountingDelegate Delegate;
+    View.setItemDelegate(&Delegate);
+    View.setModel(&Model);
+    View.resize(400, 300);
+    View.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(View.verticalScrollBar()->isVisible());
+
+    for (int Row = 0; Row < 3000; ++Row)
+        Model.appendRow(new QStandardItem(MessageText(Row)));
+    View.scrollToBottom();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(View.verticalScrollBar()->isVisible());
+    const int Width = View.viewport()->width();
+    QSet<int> Rows;
+    for (const auto& [Row, MeasuredWidth] : Delegate.Measured) {
+        EXPECT_EQ(MeasuredWidth, Width) << "row " << Row;
+        // The row above the last page is measured to find that it does not fit.
+        EXPECT_GE(Row, View.TopRow() - 1) << "row " << Row;
+        EXPECT_FALSE(Rows.contains(Row)) << "row " << Row << " measured again";
+        Rows.insert(Row);
+    }
+    EXPECT_TRUE(Rows.contains(2999));
+
+    Model.removeRows(2, Model.rowCount() - 2);
+    // The layout, then the bar's hiding that the new range asks for.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(View.verticalScrollBar()->isVisible());
+    EXPECT_EQ(View.verticalScrollBar()->maximum(), 0);
 }
 
 } // namespace
