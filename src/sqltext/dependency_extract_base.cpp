@@ -321,7 +321,13 @@ private:
     struct TKey {
         std::array<std::uint64_t, 4> Lanes{};
         qint32 Size = 0; // 0: an empty entry
-        bool operator==(const TKey&) const = default;
+        // Every lane at once, without the call to memcmp that comparing
+        // the array makes.
+        bool operator==(const TKey& Other) const
+        {
+            return ((Lanes[0] ^ Other.Lanes[0]) | (Lanes[1] ^ Other.Lanes[1]) | (Lanes[2] ^ Other.Lanes[2]) |
+                    (Lanes[3] ^ Other.Lanes[3]) | std::uint64_t(Size ^ Other.Size)) == 0;
+        }
     };
     struct TEntry {
         TKey Key;
@@ -413,6 +419,13 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
         }
         return;
     }
+    ClassifyShapedWord(Word, Quoted);
+}
+
+void TBaseDependencyExtract::ClassifyShapedWord(QStringView Word, bool Quoted)
+{
+    FWordInfo = TWordInfo{};
+    const bool shared = FWordsShared;
     int flags = 0;
     int keyword = -1;
     if (shared) {

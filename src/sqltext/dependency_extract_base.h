@@ -444,15 +444,23 @@ private:
             Class = TTokenClass::tcWord;
             return true;
         }
-        if (!Quoted && !FWords->MayHold(word) && TAsciiWordIndex::IsAscii(word)) {
+        if (Quoted) {
+            ClassifyWord(word, true);
+        } else if (!FWords->MayHold(word)) {
+            if (!TAsciiWordIndex::IsAscii(word)) {
+                FWordInfo = TWordInfo{};
+                return false;
+            }
             // A name, as nearly every other word is: no keyword, in no
             // list, answered here without a call.
             FWordInfo = TWordInfo{true, 0, -1};
             Class = TTokenClass::tcWord;
             Token = FLex->TokenTextInPlace();
             return true;
+        } else {
+            // Its shape was asked already.
+            ClassifyShapedWord(word, false);
         }
-        ClassifyWord(word, Quoted);
         if (!FWordInfo.Known) {
             return false;
         }
@@ -476,6 +484,8 @@ private:
     static TWordInfo WordInfoOfTag(quint32 Tag) { return std::bit_cast<TWordInfo>(Tag); }
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
+    // The same for a word whose shape the index may hold.
+    void ClassifyShapedWord(QStringView Word, bool Quoted);
     class TWordCache;
     // The calling thread's cache of look-ups in Index.
     static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);
