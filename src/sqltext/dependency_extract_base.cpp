@@ -402,10 +402,7 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
             return;
         }
         const QStringView inner = Word.mid(1, Word.size() - 2);
-        const bool quote = std::any_of(inner.begin(), inner.end(), [](QChar C) {
-            return C == u'[' || C == u']' || C == u'"' || C == u'`';
-        });
-        if (quote) {
+        if (NameQuotes::FirstQuote(inner) != inner.size()) {
             return;
         }
         Word = inner;
