@@ -306,13 +306,15 @@ public:
         if (Word.isEmpty() || Word.size() > MaxChars) {
             return FindInIndex(Word);
         }
-        const TKey key = KeyOf(Word);
-        TEntry& entry = FEntries[SlotOf(key)];
-        if (entry.Key != key) {
-            entry.Key = key;
-            entry.Value = FindInIndex(Word);
+        return Entry(Word).Value;
+    }
+    // What the look-up tells of Word written without quotes.
+    [[gnu::always_inline]] TWordInfo FindInfo(QStringView Word)
+    {
+        if (Word.isEmpty() || Word.size() > MaxChars) {
+            return InfoOfValue(FindInIndex(Word));
         }
-        return entry.Value;
+        return Entry(Word).Info;
     }
 
 private:
@@ -332,7 +334,35 @@ private:
     struct TEntry {
         TKey Key;
         int Value = -1;
+        // Value as the word information of a word without quotes, which
+        // nearly every word looked up is.
+        TWordInfo Info;
     };
+
+    // The entry of Word, of up to MaxChars characters, looked up when it
+    // does not hold Word yet.
+    [[gnu::always_inline]] const TEntry& Entry(QStringView Word)
+    {
+        const TKey key = KeyOf(Word);
+        TEntry& entry = FEntries[SlotOf(key)];
+        if (entry.Key != key) {
+            entry.Key = key;
+            entry.Value = FindInIndex(Word);
+            entry.Info = InfoOfValue(entry.Value);
+        }
+        return entry;
+    }
+    static TWordInfo InfoOfValue(int Value)
+    {
+        if (Value == NotAscii) {
+            return TWordInfo{};
+        }
+        const int keyword = Value > 0 ? (Value >> 8) - 1 : -1;
+        if (keyword > MaxKnownKeyword) {
+            return TWordInfo{};
+        }
+        return TWordInfo{true, quint8(Value > 0 ? Value & 0xFF : 0), qint16(keyword)};
+    }
 
     [[gnu::noinline]] int FindInIndex(QStringView Word) const
     {
@@ -421,8 +451,13 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
 
 void TBaseDependencyExtract::ClassifyShapedWord(QStringView Word, bool Quoted)
 {
-    FWordInfo = TWordInfo{};
     const bool shared = FWordsShared;
+    if (shared && !Quoted) {
+        // The usual word: its information is kept with the cache entry.
+        FWordInfo = (FWordCache != nullptr ? *FWordCache : ThreadWordCache(FWords)).FindInfo(Word);
+        return;
+    }
+    FWordInfo = TWordInfo{};
     int flags = 0;
     int keyword = -1;
     if (shared) {
