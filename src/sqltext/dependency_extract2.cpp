@@ -31,10 +31,7 @@ public:
         if (FSize + Count > FCapacity) {
             Grow(FSize + Count);
         }
-        // Name parts are short: a plain loop beats a call to memcpy.
-        for (qsizetype i = 0; i < Count; ++i) {
-            FData[FSize + i] = Chars[i];
-        }
+        CopyShort(FData + FSize, Chars, Count);
         FSize += Count;
     }
     void Append(char16_t C) { Append(&C, 1); }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -25,6 +26,23 @@
 inline bool IsCharToken(QStringView Token, char16_t C)
 {
     return Token.size() == 1 && Token[0] == C;
+}
+
+// Copies the few characters of a token or name part in line: a call of
+// memmove costs more than such a copy.
+inline void CopyShort(char16_t* To, const char16_t* From, qsizetype Count)
+{
+    qsizetype i = 0;
+    for (; i + 4 <= Count; i += 4) {
+        std::memcpy(To + i, From + i, 4 * sizeof(char16_t));
+    }
+    if (i + 2 <= Count) {
+        std::memcpy(To + i, From + i, 2 * sizeof(char16_t));
+        i += 2;
+    }
+    if (i < Count) {
+        To[i] = From[i];
+    }
 }
 
 // The quotes a recorded name is kept without: "[", "]", double quote and
