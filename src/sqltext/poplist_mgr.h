@@ -157,6 +157,7 @@ private:
     template <size_t N>
     [[gnu::always_inline]] static bool IsKeptWord(const QString& Kept, const char16_t (&Word)[N])
     {
+        Q_ASSERT(std::all_of(Word, Word + N - 1, [](char16_t C) { return C < 0x80; }));
         return Kept.size() == qsizetype(N - 1) &&
                (std::memcmp(Kept.constData(), Word, (N - 1) * sizeof(char16_t)) == 0 ||
                 (HasCapital(Word) && IsWord(Kept, QStringView(Word, qsizetype(N - 1)))));
