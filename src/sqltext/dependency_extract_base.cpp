@@ -449,12 +449,17 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
     ClassifyShapedWord(Word, Quoted);
 }
 
+void TBaseDependencyExtract::ClassifyPlainWord(QStringView Word)
+{
+    // The usual word: its information is kept with the cache entry.
+    FWordInfo = (FWordCache != nullptr ? *FWordCache : ThreadWordCache(FWords)).FindInfo(Word);
+}
+
 void TBaseDependencyExtract::ClassifyShapedWord(QStringView Word, bool Quoted)
 {
     const bool shared = FWordsShared;
     if (shared && !Quoted) {
-        // The usual word: its information is kept with the cache entry.
-        FWordInfo = (FWordCache != nullptr ? *FWordCache : ThreadWordCache(FWords)).FindInfo(Word);
+        ClassifyPlainWord(Word);
         return;
     }
     FWordInfo = TWordInfo{};

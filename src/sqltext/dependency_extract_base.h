@@ -476,8 +476,8 @@ private:
             Token = FLex->TokenTextInPlace();
             return true;
         } else {
-            // Its shape was asked already.
-            ClassifyShapedWord(word, false);
+            // Its shape was asked already, and the index is shared.
+            ClassifyPlainWord(word);
         }
         if (!FWordInfo.Known) {
             return false;
@@ -504,6 +504,8 @@ private:
     void ClassifyWord(QStringView Word, bool Quoted);
     // The same for a word whose shape the index may hold.
     void ClassifyShapedWord(QStringView Word, bool Quoted);
+    // The same for such a word without quotes while FWords is shared.
+    void ClassifyPlainWord(QStringView Word);
     class TWordCache;
     // The calling thread's cache of look-ups in Index.
     static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);
