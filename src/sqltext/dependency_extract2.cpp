@@ -99,7 +99,8 @@ public:
     {
         // The dot where it lies, while the name may stay where it lies.
         const bool mayStay = FJoined ? FSpanEnd != nullptr : FQuoteFree;
-        const QStringView dot = mayStay && FLex != nullptr && FLex->ReadsInPlace() ? FLex->TokenViewInPlace() : QStringView();
+        const QStringView dot =
+            mayStay && FLex != nullptr && FLex->ReadsInPlace() ? FLex->TokenViewInPlace() : QStringView();
         Append(IsCharToken(dot, u'.') ? dot : QStringView(u"."), true);
     }
     // QuoteFree tells that Part holds no quote.
@@ -138,7 +139,8 @@ private:
     bool InText(QStringView Part) const
     {
         const QStringView text = FLex != nullptr ? FLex->TextInPlace() : QStringView();
-        return !Part.isEmpty() && Part.utf16() >= text.utf16() && Part.utf16() + Part.size() <= text.utf16() + text.size();
+        return !Part.isEmpty() && Part.utf16() >= text.utf16() &&
+               Part.utf16() + Part.size() <= text.utf16() + text.size();
     }
     void AppendPart(QStringView Part, bool QuoteFree)
     {
@@ -185,8 +187,8 @@ private:
     // No quote in the name as it stands.
     bool FQuoteFree;
     const TSQLTokenizer* FLex;
-    // The joined name where it lies in FText; FSpanEnd is null when the
-    // name is in FChars.
+    // The joined name where it lies in the text read in place; FSpanEnd is
+    // null when the name is in FChars.
     const char16_t* FSpanBegin = nullptr;
     const char16_t* FSpanEnd = nullptr;
 };
