@@ -36,23 +36,6 @@ bool SameWord(QStringView Token, const char16_t (&Word)[N])
     return true;
 }
 
-// Copies the few characters of a token or name part in line: a call of
-// memmove costs more than such a copy.
-inline void CopyShort(char16_t* To, const char16_t* From, qsizetype Count)
-{
-    qsizetype i = 0;
-    for (; i + 4 <= Count; i += 4) {
-        std::memcpy(To + i, From + i, 4 * sizeof(char16_t));
-    }
-    if (i + 2 <= Count) {
-        std::memcpy(To + i, From + i, 2 * sizeof(char16_t));
-        i += 2;
-    }
-    if (i < Count) {
-        To[i] = From[i];
-    }
-}
-
 // The older dependency reader, used for SQL Server and MySQL text when the
 // load options ask for it, and the base of the Oracle reader.
 //

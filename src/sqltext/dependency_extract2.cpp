@@ -31,10 +31,7 @@ public:
         if (FSize + Count > FCapacity) {
             Grow(FSize + Count);
         }
-        // Name parts are short: a plain loop beats a call to memcpy.
-        for (qsizetype i = 0; i < Count; ++i) {
-            FData[FSize + i] = Chars[i];
-        }
+        CopyShort(FData + FSize, Chars, Count);
         FSize += Count;
     }
     void Append(char16_t C) { Append(&C, 1); }
@@ -72,34 +69,79 @@ private:
 // quotes is joined without them while every part before it is free of
 // quotes, which leaves the name as the lists keep it (its quotes would be
 // dropped alike) and spares the lists the search for quotes.
+//
+// Parts free of quotes that follow each other in the text that Lex reads in
+// place, as those of nearly every dotted name do, are the characters from
+// the first to the last where they lie: they are copied only once a part
+// comes from elsewhere.
 class TNameText {
 public:
-    TNameText(const QString& First, bool QuoteFree) : FWhole(First), FQuoteFree(QuoteFree) {}
+    TNameText(const QString& First, bool QuoteFree, const TSQLTokenizer* Lex)
+        : FWhole(First), FView(FWhole), FQuoteFree(QuoteFree), FLex(Lex)
+    {
+    }
     TNameText(const TNameText&) = delete;
     TNameText& operator=(const TNameText&) = delete;
 
-    QStringView View() const { return FJoined ? FChars.View() : QStringView(FWhole); }
-    TNameRef Ref() const { return {View(), FJoined ? nullptr : &FWhole, FQuoteFree}; }
+    // Asked at every token of the name.
+    QStringView View() const { return FView; }
+    TNameRef Ref() const { return {FView, FJoined ? nullptr : &FWhole, FQuoteFree}; }
     void Reset(const QString& First = QString(), bool QuoteFree = true)
     {
         FWhole = First;
+        FView = FWhole;
         FJoined = false;
+        FSpanEnd = nullptr;
         FQuoteFree = QuoteFree;
     }
+    // The dot token just read.
+    void AppendDot()
+    {
+        // The dot where it lies, while the name may stay where it lies.
+        const bool mayStay = FJoined ? FSpanEnd != nullptr : FQuoteFree;
+        const QStringView dot =
+            mayStay && FLex != nullptr && FLex->ReadsInPlace() ? FLex->TokenViewInPlace() : QStringView();
+        Append(IsCharToken(dot, u'.') ? dot : QStringView(u"."), true);
+    }
     // QuoteFree tells that Part holds no quote.
-    void Append(QStringView Part, bool QuoteFree)
+    [[gnu::always_inline]] void Append(QStringView Part, bool QuoteFree)
     {
         if (!FJoined) {
-            FChars.Clear();
             FJoined = true;
+            const QStringView whole(FWhole);
+            if (QuoteFree && FQuoteFree && whole.end() == Part.begin() && InText(whole) && InText(Part)) {
+                FSpanBegin = whole.utf16();
+                FSpanEnd = Part.utf16() + Part.size();
+                FView = QStringView(FSpanBegin, FSpanEnd);
+                return;
+            }
+            FChars.Clear();
             const bool wholeQuoteFree = FQuoteFree;
             FQuoteFree = true;
             AppendPart(FWhole, wholeQuoteFree);
+        } else if (FSpanEnd != nullptr) {
+            if (QuoteFree && Part.utf16() == FSpanEnd && InText(Part)) {
+                FSpanEnd += Part.size();
+                FView = QStringView(FSpanBegin, FSpanEnd);
+                return;
+            }
+            // Every part so far was free of quotes.
+            FChars.Clear();
+            FChars.Append(FSpanBegin, FSpanEnd - FSpanBegin);
+            FSpanEnd = nullptr;
         }
         AppendPart(Part, QuoteFree);
+        FView = FChars.View();
     }
 
 private:
+    // Part lies in the text read in place, which outlives the name.
+    bool InText(QStringView Part) const
+    {
+        const QStringView text = FLex != nullptr ? FLex->TextInPlace() : QStringView();
+        return !Part.isEmpty() && Part.utf16() >= text.utf16() &&
+               Part.utf16() + Part.size() <= text.utf16() + text.size();
+    }
     void AppendPart(QStringView Part, bool QuoteFree)
     {
         if (QuoteFree || !FQuoteFree || !AppendSimplyQuoted(Part)) {
@@ -139,9 +181,16 @@ private:
 
     QString FWhole;
     TNameChars FChars;
+    // The name as it stands: FWhole, the span or FChars.
+    QStringView FView;
     bool FJoined = false;
     // No quote in the name as it stands.
     bool FQuoteFree;
+    const TSQLTokenizer* FLex;
+    // The joined name where it lies in the text read in place; FSpanEnd is
+    // null when the name is in FChars.
+    const char16_t* FSpanBegin = nullptr;
+    const char16_t* FSpanEnd = nullptr;
 };
 
 // A name without its quotes, as the lists keep it; its characters are
@@ -352,7 +401,7 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     }
     // A name of one token is that token's string; the parts of a dotted
     // one are joined on the stack.
-    TNameText name(currentToken, LastTokenQuoteFree());
+    TNameText name(currentToken, LastTokenQuoteFree(), FLex);
     if (!FSysFuncName.isEmpty()) {
         name.Reset(FSysFuncName + currentToken, LastTokenQuoteFree());
         FSysFuncName.clear();
@@ -383,7 +432,7 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             return;
         } else if (IsCharToken(currentToken, u'.')) {
             afterDot = true;
-            name.Append(u".", true);
+            name.AppendDot();
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
             name.Append(currentToken, LastTokenQuoteFree());

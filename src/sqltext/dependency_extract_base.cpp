@@ -306,13 +306,15 @@ public:
         if (Word.isEmpty() || Word.size() > MaxChars) {
             return FindInIndex(Word);
         }
-        const TKey key = KeyOf(Word);
-        TEntry& entry = FEntries[SlotOf(key)];
-        if (entry.Key != key) {
-            entry.Key = key;
-            entry.Value = FindInIndex(Word);
+        return Entry(Word).Value;
+    }
+    // What the look-up tells of Word written without quotes.
+    [[gnu::always_inline]] TWordInfo FindInfo(QStringView Word)
+    {
+        if (Word.isEmpty() || Word.size() > MaxChars) {
+            return InfoOfValue(FindInIndex(Word));
         }
-        return entry.Value;
+        return Entry(Word).Info;
     }
 
 private:
@@ -321,12 +323,46 @@ private:
     struct TKey {
         std::array<std::uint64_t, 4> Lanes{};
         qint32 Size = 0; // 0: an empty entry
-        bool operator==(const TKey&) const = default;
+        // Every lane at once, without the call to memcmp that comparing
+        // the array makes.
+        bool operator==(const TKey& Other) const
+        {
+            return ((Lanes[0] ^ Other.Lanes[0]) | (Lanes[1] ^ Other.Lanes[1]) | (Lanes[2] ^ Other.Lanes[2]) |
+                    (Lanes[3] ^ Other.Lanes[3]) | std::uint64_t(Size ^ Other.Size)) == 0;
+        }
     };
     struct TEntry {
         TKey Key;
         int Value = -1;
+        // Value as the word information of a word without quotes, which
+        // nearly every word looked up is.
+        TWordInfo Info;
     };
+
+    // The entry of Word, of up to MaxChars characters, looked up when it
+    // does not hold Word yet.
+    [[gnu::always_inline]] const TEntry& Entry(QStringView Word)
+    {
+        const TKey key = KeyOf(Word);
+        TEntry& entry = FEntries[SlotOf(key)];
+        if (entry.Key != key) {
+            entry.Key = key;
+            entry.Value = FindInIndex(Word);
+            entry.Info = InfoOfValue(entry.Value);
+        }
+        return entry;
+    }
+    static TWordInfo InfoOfValue(int Value)
+    {
+        if (Value == NotAscii) {
+            return TWordInfo{};
+        }
+        const int keyword = Value > 0 ? (Value >> 8) - 1 : -1;
+        if (keyword > MaxKnownKeyword) {
+            return TWordInfo{};
+        }
+        return TWordInfo{true, quint8(Value > 0 ? Value & 0xFF : 0), qint16(keyword)};
+    }
 
     [[gnu::noinline]] int FindInIndex(QStringView Word) const
     {
@@ -396,10 +432,7 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
             return;
         }
         const QStringView inner = Word.mid(1, Word.size() - 2);
-        const bool quote = std::any_of(inner.begin(), inner.end(), [](QChar C) {
-            return C == u'[' || C == u']' || C == u'"' || C == u'`';
-        });
-        if (quote) {
+        if (NameQuotes::FirstQuote(inner) != inner.size()) {
             return;
         }
         Word = inner;
@@ -413,6 +446,23 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
         }
         return;
     }
+    ClassifyShapedWord(Word, Quoted);
+}
+
+void TBaseDependencyExtract::ClassifyPlainWord(QStringView Word)
+{
+    // The usual word: its information is kept with the cache entry.
+    FWordInfo = (FWordCache != nullptr ? *FWordCache : ThreadWordCache(FWords)).FindInfo(Word);
+}
+
+void TBaseDependencyExtract::ClassifyShapedWord(QStringView Word, bool Quoted)
+{
+    const bool shared = FWordsShared;
+    if (shared && !Quoted) {
+        ClassifyPlainWord(Word);
+        return;
+    }
+    FWordInfo = TWordInfo{};
     int flags = 0;
     int keyword = -1;
     if (shared) {

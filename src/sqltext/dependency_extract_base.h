@@ -11,6 +11,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -25,6 +26,23 @@
 inline bool IsCharToken(QStringView Token, char16_t C)
 {
     return Token.size() == 1 && Token[0] == C;
+}
+
+// Copies the few characters of a token or name part in line: a call of
+// memmove costs more than such a copy.
+inline void CopyShort(char16_t* To, const char16_t* From, qsizetype Count)
+{
+    qsizetype i = 0;
+    for (; i + 4 <= Count; i += 4) {
+        std::memcpy(To + i, From + i, 4 * sizeof(char16_t));
+    }
+    if (i + 2 <= Count) {
+        std::memcpy(To + i, From + i, 2 * sizeof(char16_t));
+        i += 2;
+    }
+    if (i < Count) {
+        To[i] = From[i];
+    }
 }
 
 // The quotes a recorded name is kept without: "[", "]", double quote and
@@ -444,15 +462,23 @@ private:
             Class = TTokenClass::tcWord;
             return true;
         }
-        if (!Quoted && !FWords->MayHold(word) && TAsciiWordIndex::IsAscii(word)) {
+        if (Quoted) {
+            ClassifyWord(word, true);
+        } else if (!FWords->MayHold(word)) {
+            if (!TAsciiWordIndex::IsAscii(word)) {
+                FWordInfo = TWordInfo{};
+                return false;
+            }
             // A name, as nearly every other word is: no keyword, in no
             // list, answered here without a call.
             FWordInfo = TWordInfo{true, 0, -1};
             Class = TTokenClass::tcWord;
             Token = FLex->TokenTextInPlace();
             return true;
+        } else {
+            // Its shape was asked already, and the index is shared.
+            ClassifyPlainWord(word);
         }
-        ClassifyWord(word, Quoted);
         if (!FWordInfo.Known) {
             return false;
         }
@@ -476,6 +502,10 @@ private:
     static TWordInfo WordInfoOfTag(quint32 Tag) { return std::bit_cast<TWordInfo>(Tag); }
     // Looks the word token just read up once (keyword, word lists).
     void ClassifyWord(QStringView Word, bool Quoted);
+    // The same for a word whose shape the index may hold.
+    void ClassifyShapedWord(QStringView Word, bool Quoted);
+    // The same for such a word without quotes while FWords is shared.
+    void ClassifyPlainWord(QStringView Word);
     class TWordCache;
     // The calling thread's cache of look-ups in Index.
     static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);

@@ -76,20 +76,16 @@ public:
     static size_t HashOf(QStringView Word, bool& Ascii);
 
 private:
-    // The shapes MayHold tells apart: a length up to MaxShapeChars and two
-    // characters, each a letter A to Z in either case or any other.
+    // The shapes MayHold tells apart: a length up to MaxShapeChars and the
+    // low five bits of two characters, which are alike for the two cases of
+    // a letter. Other characters share a shape with a letter or two, which
+    // costs only a look-up, and the bit is found without a test.
     static constexpr qsizetype MaxShapeChars = 31;
-    static constexpr size_t ShapeLetters = 27;
-    static size_t ShapeLetter(char16_t C)
-    {
-        const char16_t lower = C | 0x20;
-        return lower >= u'a' && lower <= u'z' ? size_t(lower - u'a') : ShapeLetters - 1;
-    }
     static size_t ShapeBit(qsizetype Size, char16_t First, char16_t Last)
     {
-        return (size_t(Size) * ShapeLetters + ShapeLetter(First)) * ShapeLetters + ShapeLetter(Last);
+        return size_t(Size) << 10 | size_t(First & 0x1F) << 5 | size_t(Last & 0x1F);
     }
-    static constexpr size_t ShapeWords = ((MaxShapeChars + 1) * ShapeLetters * ShapeLetters + 63) / 64;
+    static constexpr size_t ShapeWords = (MaxShapeChars + 1) * 32 * 32 / 64;
 
     bool SameKey(size_t Key, QStringView Word) const;
     void Rehash(size_t Slots);

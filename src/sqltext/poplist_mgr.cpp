@@ -111,22 +111,6 @@ bool TPoplistMgr::PopOffWord(QStringView Word)
     return true;
 }
 
-bool TPoplistMgr::InPopListWord(QStringView Word, bool Next) const
-{
-    if (Next) {
-        return !FPopList.empty() && IsWord(FPopList.back().Word, Word);
-    }
-    return std::any_of(FPopList.begin(), FPopList.end(),
-                       [Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
-}
-
-bool TPoplistMgr::IsInPopListWord(QStringView Word, int UpTo) const
-{
-    const auto count = std::min<size_t>(size_t(std::max(UpTo, 1)), FPopList.size());
-    return std::any_of(FPopList.rbegin(), FPopList.rbegin() + count,
-                       [Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
-}
-
 bool TPoplistMgr::InPopList(QStringView Value, bool Next) const
 {
     const TStackWord word(Value);

@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 // The parse mode in which a block was opened; the parsers give the values
@@ -91,29 +94,42 @@ public:
     // goes without comparing them.
     bool PopOffKept(QStringView Word);
 
-    // The same tests for an ASCII word written in the source, as
-    // the parsers ask them at nearly every token: its length is known
-    // without scanning the characters, and only an entry of that length
-    // is compared.
+    // The same tests for an ASCII word written in the source, as the
+    // parsers ask them at nearly every token: its length is known without
+    // scanning the characters, and only an entry of that length is
+    // compared. The stack keeps its words in lower case, as the parsers
+    // write theirs: the characters are compared at once first.
     template <size_t N>
-    bool PopOff(const char16_t (&Value)[N])
+    [[gnu::always_inline]] bool PopOff(const char16_t (&Value)[N])
     {
-        return PopOffWord(QStringView(Value, qsizetype(N - 1)));
+        const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
+                                      [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
+        if (top == FPopList.rend()) {
+            return false;
+        }
+        FPopList.erase(std::next(top).base());
+        return true;
     }
     template <size_t N>
-    bool InPopList(const char16_t (&Value)[N], bool Next) const
+    [[gnu::always_inline]] bool InPopList(const char16_t (&Value)[N], bool Next) const
     {
-        return InPopListWord(QStringView(Value, qsizetype(N - 1)), Next);
+        if (Next) {
+            return !FPopList.empty() && IsKeptWord(FPopList.back().Word, Value);
+        }
+        return std::any_of(FPopList.begin(), FPopList.end(),
+                           [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
     }
     template <size_t N>
-    bool IsLastPop(const char16_t (&Value)[N]) const
+    [[gnu::always_inline]] bool IsLastPop(const char16_t (&Value)[N]) const
     {
-        return !FPopList.empty() && IsWord(FPopList.back().Word, QStringView(Value, qsizetype(N - 1)));
+        return !FPopList.empty() && IsKeptWord(FPopList.back().Word, Value);
     }
     template <size_t N>
-    bool IsInPopList(const char16_t (&Value)[N], int UpTo) const
+    [[gnu::always_inline]] bool IsInPopList(const char16_t (&Value)[N], int UpTo) const
     {
-        return IsInPopListWord(QStringView(Value, qsizetype(N - 1)), UpTo);
+        const auto count = std::min<size_t>(size_t(std::max(UpTo, 1)), FPopList.size());
+        return std::any_of(FPopList.rbegin(), FPopList.rbegin() + count,
+                           [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
     }
 
     QString FirstPopItem() const;
@@ -134,6 +150,28 @@ public:
     int PopCount() const { return int(FPopList.size()); }
 
 private:
+    // IsWord for an ASCII word written in the source. In line where the
+    // word is known, its test for capitals comes to nothing for a word in
+    // lower case. (constData, as utf16 would copy an entry that is a string
+    // over a word written in the source to end it with a null.)
+    template <size_t N>
+    [[gnu::always_inline]] static bool IsKeptWord(const QString& Kept, const char16_t (&Word)[N])
+    {
+        Q_ASSERT(std::all_of(Word, Word + N - 1, [](char16_t C) { return C < 0x80; }));
+        return Kept.size() == qsizetype(N - 1) &&
+               (std::memcmp(Kept.constData(), Word, (N - 1) * sizeof(char16_t)) == 0 ||
+                (HasCapital(Word) && IsWord(Kept, QStringView(Word, qsizetype(N - 1)))));
+    }
+    template <size_t N>
+    static constexpr bool HasCapital(const char16_t (&Word)[N])
+    {
+        for (size_t i = 0; i + 1 < N; ++i) {
+            if (Word[i] >= u'A' && Word[i] <= u'Z') {
+                return true;
+            }
+        }
+        return false;
+    }
     // Kept (a word as the stack keeps it, in lower case) is Word, an ASCII
     // word in any case; a character outside ASCII takes the general rule.
     static bool IsWord(const QString& Kept, QStringView Word)
@@ -157,8 +195,6 @@ private:
     }
     static bool IsWordOutsideAscii(const QString& Kept, QStringView Word);
     bool PopOffWord(QStringView Word);
-    bool InPopListWord(QStringView Word, bool Next) const;
-    bool IsInPopListWord(QStringView Word, int UpTo) const;
 
     struct TPopEntry {
         QString Word;

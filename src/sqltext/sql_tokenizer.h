@@ -229,6 +229,9 @@ public:
     }
     // TokenView while ReadsInPlace: no token is ever held there.
     QStringView TokenViewInPlace() const { return QStringView(FTokenPtr, FSourcePtr); }
+    // The text read in place, where its tokens' characters lie; empty when
+    // the tokenizer does not read in place.
+    QStringView TextInPlace() const { return FInPlace ? QStringView(FBufPtr, FBufEnd) : QStringView(); }
     // Whether NextSignificantToken looks every word up among the kept
     // texts (the default). A reader that takes its words in place
     // (TokenTextInPlace) and looks them up itself turns it off: a varied

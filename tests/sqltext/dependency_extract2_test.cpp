@@ -205,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
                 "SELECT form, GETUTCDATE(), getutxdate(), GetUtcDate(), dbo.f(frym), getutcdatE() fRoM fram "
                 "WHERE xyz = 1",
                 {"fram"}, {"getutxdate", "dbo.f"}, {"form", "frym", "xyz"}},
+    // The parts of a name are joined alike whether they follow each other
+    // in the text or stand apart, around blanks or a comment, quoted or not.
+    ExtractCase{"NamePartsTogetherOrApart",
+                "SELECT a . b, c/*x*/.d, e.\n f, g.h.[i], j.k.l, [m].n.o, p.q.\"r\" FROM dbo . T, dbo.U, x.y.z",
+                {"dbo.T", "dbo.U", "x.y.z"}, {}, {"a.b", "c.d", "e.f", "g.h.i", "j.k.l", "m.n.o", "p.q.r"}},
     // A backslash is a character of a back-quoted name, never an escape.
     ExtractCase{"MySQLDoubledBackQuotesAndABackslashEndingAName", "SELECT `a``b`.`c`, `d\\` FROM `shop`.`örders`",
                 {"shop.örders"}, {}, {"a`b.c", "d\\"}, {}, {}, ctMySQL}), CaseName);
