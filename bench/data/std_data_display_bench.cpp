@@ -9,7 +9,8 @@
 // - 100,000 message rows handed to the display's runner as a script run
 //   hands them over, until the list shows them, against putting the same row
 //   records into a bare std::vector (goal: at most 2x), the two alternating
-//   and each the best of its runs.
+//   and each the best of its runs; the list's time ends with its first paint
+//   after the last row, the one a user waits for.
 #include "bench_clock.h"
 #include "bench_goal.h"
 #include "bench_peak.h"
@@ -50,6 +51,8 @@ constexpr int SddBenchMessageRuns = 15;
 // The list brought up to every row as it arrives grows worse than linearly:
 // measured over fewer rows, for comparison only.
 constexpr int SddBenchPerRowRows = 10000;
+// The event loop's rounds a list is given to paint by itself.
+constexpr int SddBenchPaintRounds = 1000;
 
 // A data script of Lines insert lines in UTF-16 LE after its byte order mark.
 QString SddBenchWriteScript(const QString& Path, int Lines)
@@ -119,6 +122,20 @@ double SddBenchLoadPeakMB(TSchema& Schema, const QString& Path)
     return peak.RiseMB();
 }
 
+// Notes that a widget was painted; the paint goes on as usual.
+class TSddBenchPaintSpy : public QObject {
+public:
+    bool Painted = false;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            Painted = true;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
 // The display whose runner the benchmark feeds itself.
 class TSddBenchDisplay : public TfStdDataDisplay {
 public:
@@ -134,9 +151,10 @@ std::unique_ptr<TRowData> SddBenchMessageRow(const QString& Text)
     return row;
 }
 
-// The message rows handed to the runner until the list shows them all; the
-// thread's processor time, and the rows the list shows. PerRow brings the
-// list up to every row as it arrives, for comparison.
+// The message rows handed to the runner until the list has painted them
+// once, as a user sees them; the thread's processor time, and the rows the
+// list shows. PerRow brings the list up to every row as it arrives, for
+// comparison.
 double SddBenchMessagesIntoList(const QStringList& Texts, int& Shown, bool PerRow)
 {
     TSddBenchDisplay display;
@@ -155,11 +173,19 @@ double SddBenchMessagesIntoList(const QStringList& Texts, int& Shown, bool PerRo
             display.vtResults()->scrollToBottom();
         }
     }
+    TSddBenchPaintSpy spy;
+    display.vtResults()->viewport()->installEventFilter(&spy);
     display.ShowPendingRows();
     display.vtResults()->scrollToBottom();
+    for (int round = 0; !spy.Painted && round < SddBenchPaintRounds; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A platform that never paints by itself paints on request.
+    if (!spy.Painted)
+        display.vtResults()->grab();
+    // Whatever the paint left waiting (a layout, another paint) counts too.
     QCoreApplication::processEvents();
-    display.vtResults()->grab();
     const double seconds = BenchThreadSeconds() - start;
+    display.vtResults()->viewport()->removeEventFilter(&spy);
     Shown = display.vtResults()->model()->rowCount();
     return seconds;
 }
