@@ -136,17 +136,17 @@ void TimeAssemblies(benchmark::State& State, TDescription PropertyDrop)
     State.SetComplexityN(count);
 }
 
+// The sizes both single-size assemblies run at, each timed by TimeAssemblies.
+void AssemblySizes(benchmark::internal::Benchmark* Benchmark)
+{
+    Benchmark->Arg(1000)->Arg(4000)->Arg(16000)->UseManualTime()->Complexity()->Unit(benchmark::kMillisecond);
+}
+
 void BM_GoMakeScripts(benchmark::State& State)
 {
     TimeAssemblies(State, tdDropProperty);
 }
-BENCHMARK(BM_GoMakeScripts)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(16000)
-    ->UseManualTime()
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoMakeScripts)->Apply(AssemblySizes);
 
 // The same run with every table's property dropped for good: such a drop
 // cancels the creates of its property, and stays linear only while it
@@ -155,13 +155,7 @@ void BM_GoMakeScriptsPropertiesDroppedForGood(benchmark::State& State)
 {
     TimeAssemblies(State, tdReallyDropProperty);
 }
-BENCHMARK(BM_GoMakeScriptsPropertiesDroppedForGood)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(16000)
-    ->UseManualTime()
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoMakeScriptsPropertiesDroppedForGood)->Apply(AssemblySizes);
 
 // Twice the tables take at most 2.2 times as long: the two sizes alternate
 // in each iteration, so both see the same state of the machine, and the

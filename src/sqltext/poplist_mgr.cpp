@@ -47,13 +47,7 @@ void TPoplistMgr::PopOn(const QString& Value, TCurrentMode Mode, int LineNum)
 bool TPoplistMgr::PopOff(QStringView Value)
 {
     const TStackWord word(Value);
-    const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
-                                  [&word](const TPopEntry& Entry) { return word.Is(Entry.Word); });
-    if (top == FPopList.rend()) {
-        return false;
-    }
-    FPopList.erase(std::next(top).base());
-    return true;
+    return EraseTopmost([&word](const TPopEntry& Entry) { return word.Is(Entry.Word); });
 }
 
 void TPoplistMgr::PopOffAll(QStringView Value)
@@ -102,30 +96,18 @@ bool TPoplistMgr::PopOffKept(QStringView Word)
 
 bool TPoplistMgr::PopOffWord(QStringView Word)
 {
-    const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
-                                  [Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
-    if (top == FPopList.rend()) {
-        return false;
-    }
-    FPopList.erase(std::next(top).base());
-    return true;
+    return EraseTopmost([Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
 }
 
 bool TPoplistMgr::InPopList(QStringView Value, bool Next) const
 {
     const TStackWord word(Value);
-    if (Next) {
-        return !FPopList.empty() && word.Is(FPopList.back().Word);
-    }
-    return std::any_of(FPopList.begin(), FPopList.end(),
-                       [&word](const TPopEntry& Entry) { return word.Is(Entry.Word); });
+    return AnyEntry(Next, [&word](const TPopEntry& Entry) { return word.Is(Entry.Word); });
 }
 
 bool TPoplistMgr::IsInPopList(QStringView Value, int UpTo) const
 {
-    const auto count = std::min<size_t>(size_t(std::max(UpTo, 1)), FPopList.size());
-    return std::any_of(FPopList.rbegin(), FPopList.rbegin() + count,
-                       [Value](const TPopEntry& Entry) { return SameText(Entry.Word, Value); });
+    return AnyOfTop(UpTo, [Value](const TPopEntry& Entry) { return SameText(Entry.Word, Value); });
 }
 
 bool TPoplistMgr::IsLastPop(QStringView Value) const

@@ -102,22 +102,12 @@ public:
     template <size_t N>
     [[gnu::always_inline]] bool PopOff(const char16_t (&Value)[N])
     {
-        const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(),
-                                      [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
-        if (top == FPopList.rend()) {
-            return false;
-        }
-        FPopList.erase(std::next(top).base());
-        return true;
+        return EraseTopmost([&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
     }
     template <size_t N>
     [[gnu::always_inline]] bool InPopList(const char16_t (&Value)[N], bool Next) const
     {
-        if (Next) {
-            return !FPopList.empty() && IsKeptWord(FPopList.back().Word, Value);
-        }
-        return std::any_of(FPopList.begin(), FPopList.end(),
-                           [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
+        return AnyEntry(Next, [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
     }
     template <size_t N>
     [[gnu::always_inline]] bool IsLastPop(const char16_t (&Value)[N]) const
@@ -127,9 +117,7 @@ public:
     template <size_t N>
     [[gnu::always_inline]] bool IsInPopList(const char16_t (&Value)[N], int UpTo) const
     {
-        const auto count = std::min<size_t>(size_t(std::max(UpTo, 1)), FPopList.size());
-        return std::any_of(FPopList.rbegin(), FPopList.rbegin() + count,
-                           [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
+        return AnyOfTop(UpTo, [&Value](const TPopEntry& Entry) { return IsKeptWord(Entry.Word, Value); });
     }
 
     QString FirstPopItem() const;
@@ -202,6 +190,36 @@ private:
     };
     // Stored bottom first, so that pushing and popping the top is cheap.
     using TStack = std::vector<TPopEntry>;
+
+    // The walks each word test makes, for a test Is of an entry; in line,
+    // as the parsers ask them at nearly every token.
+    // Removes the topmost entry Is holds for; false when none does.
+    template <class TIs>
+    [[gnu::always_inline]] bool EraseTopmost(const TIs& Is)
+    {
+        const auto top = std::find_if(FPopList.rbegin(), FPopList.rend(), Is);
+        if (top == FPopList.rend()) {
+            return false;
+        }
+        FPopList.erase(std::next(top).base());
+        return true;
+    }
+    // Whether Is holds for the top entry (Next) or for any.
+    template <class TIs>
+    [[gnu::always_inline]] bool AnyEntry(bool Next, const TIs& Is) const
+    {
+        if (Next) {
+            return !FPopList.empty() && Is(FPopList.back());
+        }
+        return std::any_of(FPopList.begin(), FPopList.end(), Is);
+    }
+    // Whether Is holds for one of the UpTo topmost entries (at least one).
+    template <class TIs>
+    [[gnu::always_inline]] bool AnyOfTop(int UpTo, const TIs& Is) const
+    {
+        const auto count = std::min<size_t>(size_t(std::max(UpTo, 1)), FPopList.size());
+        return std::any_of(FPopList.rbegin(), FPopList.rbegin() + count, Is);
+    }
 
     TStack FPopList;
     std::vector<TStack> HoldPops;
