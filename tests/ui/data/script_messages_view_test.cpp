@@ -258,6 +258,27 @@ TEST_F(ScriptMessagesViewTest, AResetModelShowsFromItsFirstRow)
     EXPECT_EQ(View.visualRect(Index(0)).top(), 0);
 }
 
+// For looking at: the list with a few rows and with 3,000 scrolled to its
+// end, in /tmp/script_messages_view_few.png and _end.png.
+TEST(ScriptMessagesViewArrivals, DISABLED_RenderFewRowsAndTheEndOfMany)
+{
+    QStandardItemModel Model;
+    Model.setHorizontalHeaderLabels({QStringLiteral("Results")});
+    TScriptMessagesView View;
+    View.setModel(&Model);
+    View.resize(400, 300);
+    View.show();
+    for (int Row = 0; Row < 5; ++Row)
+        Model.appendRow(new QStandardItem(MessageText(Row)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(View.grab().save(QStringLiteral("/tmp/script_messages_view_few.png")));
+    for (int Row = 5; Row < 3000; ++Row)
+        Model.appendRow(new QStandardItem(MessageText(Row)));
+    View.scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(View.grab().save(QStringLiteral("/tmp/script_messages_view_end.png")));
+}
+
 // Counts the rows the view asks it to measure, at each viewport width.
 class CountingDelegate : public QStyledItemDelegate {
 public:
