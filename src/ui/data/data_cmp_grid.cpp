@@ -75,7 +75,14 @@ void TDataCmpGrid::SetDataModel(TDataCmpModel* Model)
 void TDataCmpGrid::ApplyFont(const QFont& Font)
 {
     setFont(Font);
-    verticalHeader()->setDefaultSectionSize(QFontMetrics(Font).height() + DataCmpGridRowPadding);
+    // Setting the row height walks every row the header holds, also when
+    // the height stays: each load applies the layout while the rows shown
+    // before are still there.
+    const int height = QFontMetrics(Font).height() + DataCmpGridRowPadding;
+    if (height != FRowHeight) {
+        FRowHeight = height;
+        verticalHeader()->setDefaultSectionSize(height);
+    }
 }
 
 bool TDataCmpGrid::AnyRowVisible() const

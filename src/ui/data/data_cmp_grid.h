@@ -49,4 +49,6 @@ private:
     void PaintEmptyText();
 
     TDataCmpModel* FModel = nullptr;
+    // The row height last given to the vertical header.
+    int FRowHeight = -1;
 };

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>
@@ -105,7 +106,7 @@ void TDataCmpModel::SetFileName(const QString& Value)
 
 void TDataCmpModel::CloseData()
 {
-    beginResetModel();
+    BeginReset();
     // A file opened again may have been written anew.
     FSelectionMarks.clear();
     FKindReset = {};
@@ -116,7 +117,21 @@ void TDataCmpModel::CloseData()
     if (FDCData) {
         FDCData->Close();
     }
-    endResetModel();
+    EndReset();
+}
+
+void TDataCmpModel::BeginReset()
+{
+    if (FResetDepth++ == 0) {
+        beginResetModel();
+    }
+}
+
+void TDataCmpModel::EndReset()
+{
+    if (--FResetDepth == 0) {
+        endResetModel();
+    }
 }
 
 void TDataCmpModel::ForgetRow()
@@ -127,14 +142,17 @@ void TDataCmpModel::ForgetRow()
     FFieldList.clear();
 }
 
+// One reset for the whole load, closing the old file and building the page
+// included: a view then sets up only the rows that the page adds to those
+// it had (none when a result is loaded again).
 void TDataCmpModel::Load()
 {
     FLoadError.clear();
+    BeginReset();
+    const auto endReset = qScopeGuard([this] { EndReset(); });
     try {
-        beginResetModel();
         StandardHeaderList(FHeaderList);
         SetupColumns();
-        endResetModel();
         AllowAllData = false;
         const QString rowFile = CurrentResult ? CurrentResult->Filename : QString();
         const QString tmpLocation = rowFile.isEmpty() ? QString() : QFileInfo(rowFile).absolutePath();
@@ -236,7 +254,7 @@ void TDataCmpModel::SideBySide(TCalcStyle Style)
 
 void TDataCmpModel::Rebuild(TCalcStyle Style, TViewMode Mode)
 {
-    beginResetModel();
+    BeginReset();
     FClearing = true;
     FNodeCount = 0;
     FRowCount = 0;
@@ -273,11 +291,11 @@ void TDataCmpModel::Rebuild(TCalcStyle Style, TViewMode Mode)
         FRowCount = 0;
         ForgetRowEntries();
         FClearing = false;
-        endResetModel();
+        EndReset();
         throw;
     }
     FClearing = false;
-    endResetModel();
+    EndReset();
 }
 
 void TDataCmpModel::Restrict(TCalcStyle Style)

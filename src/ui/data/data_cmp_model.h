@@ -161,6 +161,9 @@ public:
     TDCTable* CurrentTable() const;
 
 private:
+    // A reset begun while another runs joins it.
+    void BeginReset();
+    void EndReset();
     void Rebuild(TCalcStyle Style, TViewMode Mode);
     void Restrict(TCalcStyle Style);
     qint64 RowsOfStyle(TCalcStyle Style) const;
@@ -185,6 +188,7 @@ private:
     TCalcStyle FDisplayStyle = CompareResultEnums::csAll;
     TCalcStyle FLastFilterStyle = CompareResultEnums::csAll;
     bool FClearing = false;
+    int FResetDepth = 0;
     THeadInfoList FHeaderList;
     std::vector<TDataCmpColumn> FColumns;
     qint64 FNodeCount = 0;

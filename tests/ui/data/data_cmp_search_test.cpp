@@ -166,6 +166,24 @@ TEST_F(DataCmpSearchTest, FilterOnTheDifferentPageShowsExactlyItsMatchingRows)
     EXPECT_EQ(View.CurPageIndex(), 1);
 }
 
+// A load of the same rows keeps the grid's rows, hidden ones included: the
+// load shows them as its layout has them, without the filter.
+TEST_F(DataCmpSearchTest, LoadingAgainShowsTheRowsAFilterHid)
+{
+    Load(DataCmpMixedRows(), 1);
+    UseFilterMode();
+    Find(QStringLiteral("Rob|Molde"));
+    ASSERT_EQ(ShownEntries(), (std::vector<quint32>{2, 8}));
+    Load(DataCmpMixedRows(), 1);
+    EXPECT_FALSE(View.FilterActive());
+    EXPECT_EQ(ShownEntries(), (std::vector<quint32>{1, 2, 7, 8}));
+    View.ChangeView();
+    Find(QStringLiteral("Bob"));
+    ASSERT_EQ(ShownEntries(), (std::vector<quint32>{1}));
+    Load(DataCmpMixedRows(), 1);
+    EXPECT_EQ(ShownEntries(), (std::vector<quint32>{1, 7}));
+}
+
 TEST_F(DataCmpSearchTest, SideBySideFilterKeepsThePage)
 {
     Load(DataCmpMixedRows(), 1);

@@ -283,6 +283,21 @@ INSTANTIATE_TEST_SUITE_P(Options, DataCmpLayoutTest, ::testing::Values(
     DataCmpLayoutCase{"000", 8}, DataCmpLayoutCase{"100", 11}, DataCmpLayoutCase{"010", 9},
     DataCmpLayoutCase{"001", 12}, DataCmpLayoutCase{"111", 14}));
 
+TEST_F(DataCmpViewTest, RowHeightFollowsTheFontAcrossLoads)
+{
+    Load(DifferingRows());
+    const int height = View.VET()->rowHeight(0);
+    View.ChangeFontSize(4);
+    const int larger = View.VET()->rowHeight(0);
+    EXPECT_GT(larger, height);
+    // Each load applies the layout again, over the rows loaded before.
+    Load(DifferingRows());
+    EXPECT_EQ(View.VET()->rowHeight(0), larger);
+    EXPECT_EQ(View.VET()->rowHeight(View.Model()->rowCount() - 1), larger);
+    View.ChangeFontSize(-4);
+    EXPECT_EQ(View.VET()->rowHeight(0), height);
+}
+
 TEST_F(DataCmpViewTest, MenuChangesAreKeptInTheLayout)
 {
     Load(DifferingRows());
