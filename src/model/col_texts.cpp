@@ -276,14 +276,21 @@ void TColTexts::PackInto(void* Memory)
         return;
     }
     auto* Packed = static_cast<TBlock*>(Memory);
-    Packed->Count = FBlock->Count;
-    Packed->CellCapacity = FBlock->Count;
-    Packed->Wide = FBlock->Wide;
-    Packed->Borrowed = 1;
-    Packed->TextCapacity = FBlock->TextLength;
-    Packed->TextLength = FBlock->TextLength;
-    std::memcpy(Packed->Ends(), FBlock->Ends(), sizeof(quint32) * FBlock->Count);
-    std::memcpy(Packed->Bytes(), FBlock->Bytes(), FBlock->CharSize() * FBlock->TextLength);
+    if (FBlock->CellCapacity == FBlock->Count && FBlock->TextCapacity == FBlock->TextLength) {
+        // A block of exactly its cells and texts (as a row made in one go
+        // has) is laid out as the packed one: one copy.
+        std::memcpy(Memory, FBlock, PackedBytes());
+        Packed->Borrowed = 1;
+    } else {
+        Packed->Count = FBlock->Count;
+        Packed->CellCapacity = FBlock->Count;
+        Packed->Wide = FBlock->Wide;
+        Packed->Borrowed = 1;
+        Packed->TextCapacity = FBlock->TextLength;
+        Packed->TextLength = FBlock->TextLength;
+        std::memcpy(Packed->Ends(), FBlock->Ends(), sizeof(quint32) * FBlock->Count);
+        std::memcpy(Packed->Bytes(), FBlock->Bytes(), FBlock->CharSize() * FBlock->TextLength);
+    }
     FreeBlock();
     FBlock = Packed;
 }

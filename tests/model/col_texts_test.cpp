@@ -95,29 +95,36 @@ TEST_P(ColTextsTest, CopiesAndMovesKeepTheCells)
 // exactly its cells; a change moves it into a block of its own, after
 // which the memory it was packed into is no longer read, and neither the
 // row nor its copies ever free that memory (a free of it would fail under
-// the address sanitizer).
+// the address sanitizer). A row with room beyond its cells packs them
+// closer; one of exactly their size (as Assign makes it) is copied as it
+// lies.
 TEST_P(ColTextsTest, APackedRowReadsTheSameAndLeavesItsMemoryOnChange)
 {
     const QStringList& Cells = GetParam().Cells;
-    TColTexts Texts;
-    Texts.Reserve(size_t(Cells.size()) + 4, 200000);
+    TColTexts Roomy;
+    Roomy.Reserve(size_t(Cells.size()) + 4, 200000);
     for (const QString& Cell : Cells)
-        Texts.Append(Cell);
-    const size_t Bytes = Texts.PackedBytes();
-    std::vector<quint32> Memory(Bytes / sizeof(quint32) + 1, 0xA5A5A5A5u);
-    Texts.PackInto(Memory.data());
-    EXPECT_EQ(TextsOf(Texts), Cells);
-    EXPECT_EQ(Texts.AllocatedBytes(), Bytes);
-    EXPECT_EQ(Texts.PackedBytes(), Bytes);
-    TColTexts Copied(Texts);
-    TColTexts Moved(std::move(Texts));
-    EXPECT_EQ(TextsOf(Moved), Cells);
-    Moved.Append(QStringLiteral("added"));
-    std::fill(Memory.begin(), Memory.end(), 0xFFFFFFFFu);
-    EXPECT_EQ(TextsOf(Moved), Cells + QStringList{QStringLiteral("added")});
-    EXPECT_EQ(TextsOf(Copied), Cells);
-    Moved.clear();
-    EXPECT_EQ(Moved.AllocatedBytes(), 0u);
+        Roomy.Append(Cell);
+    TColTexts Exact;
+    Exact.Assign(std::vector<QString>(Cells.begin(), Cells.end()));
+    for (TColTexts* Texts : {&Roomy, &Exact}) {
+        SCOPED_TRACE(Texts == &Roomy ? "room beyond the cells" : "exactly the cells");
+        const size_t Bytes = Texts->PackedBytes();
+        std::vector<quint32> Memory(Bytes / sizeof(quint32) + 1, 0xA5A5A5A5u);
+        Texts->PackInto(Memory.data());
+        EXPECT_EQ(TextsOf(*Texts), Cells);
+        EXPECT_EQ(Texts->AllocatedBytes(), Bytes);
+        EXPECT_EQ(Texts->PackedBytes(), Bytes);
+        TColTexts Copied(*Texts);
+        TColTexts Moved(std::move(*Texts));
+        EXPECT_EQ(TextsOf(Moved), Cells);
+        Moved.Append(QStringLiteral("added"));
+        std::fill(Memory.begin(), Memory.end(), 0xFFFFFFFFu);
+        EXPECT_EQ(TextsOf(Moved), Cells + QStringList{QStringLiteral("added")});
+        EXPECT_EQ(TextsOf(Copied), Cells);
+        Moved.clear();
+        EXPECT_EQ(Moved.AllocatedBytes(), 0u);
+    }
 }
 
 QString LongText()

@@ -117,16 +117,22 @@ private:
     // The slot of the next row, in a chunk made when it is the first.
     TRowData* NextSlot()
     {
-        if (FNextSlot == FChunkEnd) {
-            const size_t Rows = ChunkRows(FChunks.size());
-            // Room first, so that a chunk is never made without its place.
-            if (FChunks.size() == FChunks.capacity())
-                FChunks.reserve(2 * FChunks.size() + 8);
-            FChunks.push_back(std::allocator<TRowData>().allocate(Rows));
-            FNextSlot = FChunks.back();
-            FChunkEnd = FNextSlot + Rows;
-        }
+        if (FNextSlot == FChunkEnd)
+            AddChunk();
         return FNextSlot;
+    }
+
+    // Apart from NextSlot, which every row calls inline: a new chunk is
+    // made once in thousands of rows.
+    void AddChunk()
+    {
+        const size_t Rows = ChunkRows(FChunks.size());
+        // Room first, so that a chunk is never made without its place.
+        if (FChunks.size() == FChunks.capacity())
+            FChunks.reserve(2 * FChunks.size() + 8);
+        FChunks.push_back(std::allocator<TRowData>().allocate(Rows));
+        FNextSlot = FChunks.back();
+        FChunkEnd = FNextSlot + Rows;
     }
 
     // The row is made in the slot NextSlot gave.

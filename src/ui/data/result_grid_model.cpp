@@ -13,6 +13,7 @@ void TResultGridModel::SetRows(const TResultRows* Rows)
     beginResetModel();
     FRows = Rows;
     FScanned = 0;
+    FDataRowsScanned = 0;
     FDataRows.clear();
     FColumns = HeaderColumns();
     endResetModel();
@@ -41,14 +42,13 @@ void TResultGridModel::ShowNewRows()
         // No select has brought its header: a script's messages are passed
         // over unread, and the header's arrival reads every row again.
         FScanned = Kept;
+        FDataRowsScanned = FRows ? FRows->DataRowCount() : 0;
         return;
     }
     std::vector<int> Added;
-    FRows->ForEachRowFrom(FScanned, [&Added](const TRowData& Row, int Index) {
-        if (Row.Status == dsRow)
-            Added.push_back(Index);
-    });
+    FRows->AppendPositionsFrom(FScanned, FDataRowsScanned, true, Added);
     FScanned = Kept;
+    FDataRowsScanned = FRows->DataRowCount();
     if (Added.empty())
         return;
     const int First = static_cast<int>(FDataRows.size());

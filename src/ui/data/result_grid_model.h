@@ -30,6 +30,8 @@ private:
 
     const TResultRows* FRows = nullptr;
     int FScanned = 0;
+    // The data rows among the runner rows looked at.
+    int FDataRowsScanned = 0;
     int FColumns = 0;
     std::vector<int> FDataRows;
 };

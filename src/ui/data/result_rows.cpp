@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -52,7 +54,27 @@ TResultRows::~TResultRows()
 void TResultRows::Clear()
 {
     FRowList.clear();
+    FDataRowCount = 0;
     FHeader.reset();
+}
+
+void TResultRows::AppendPositionsFrom(int First, int DataRowsBefore, bool Data, std::vector<int>& Positions) const
+{
+    const int Rows = RowCount() - First;
+    const int DataRows = FDataRowCount - DataRowsBefore;
+    const int Wanted = Data ? DataRows : Rows - DataRows;
+    if (Wanted == 0)
+        return;
+    if (Wanted == Rows) {
+        const size_t At = Positions.size();
+        Positions.resize(At + static_cast<size_t>(Rows));
+        std::iota(Positions.begin() + static_cast<std::ptrdiff_t>(At), Positions.end(), First);
+        return;
+    }
+    ForEachRowFrom(First, [&Positions, Data](const TRowData& Row, int Index) {
+        if ((Row.Status == dsRow) == Data)
+            Positions.push_back(Index);
+    });
 }
 
 void TResultRows::ExecQuery(const QString& Qry, bool UseTempCon)
@@ -252,6 +274,8 @@ void TResultRows::HandleRow(TRowData& Row, TDataStatus& Status, int RowsProcesse
     if (Status == dsRow)
         Row.Status = dsRow;
     TRowData* Kept = FRowsFromWorker ? &FRowList.KeepCopy(Row) : &FRowList.push_back(std::move(Row));
+    if (Kept->Status == dsRow)
+        ++FDataRowCount;
     if (Status == dsError) {
         ++FActiveErrorCount;
         if ((FErrorStopValue > 0 && FActiveErrorCount > FErrorStopValue) || IsDataSyncRun())

@@ -63,6 +63,14 @@ public:
             [&Visit](const TRowData& Row, size_t Index) { Visit(Row, static_cast<int>(Index)); });
     }
     const TRowHeader* Header() const { return FHeader.get(); }
+    // The kept rows that are a select's data rows (status dsRow); the others
+    // are messages.
+    int DataRowCount() const { return FDataRowCount; }
+    // Appends to Positions the index of every kept row from First on that is
+    // a data row (Data) or a message (!Data), in order; DataRowsBefore is
+    // DataRowCount as it was when First rows were kept. Rows all of one kind
+    // (a script's messages, a select's rows) are taken without reading them.
+    void AppendPositionsFrom(int First, int DataRowsBefore, bool Data, std::vector<int>& Positions) const;
 
     // The worker's callbacks, found by these names. Data is a TRowHeader for
     // dsHeader and a TRowData otherwise (or nullptr); the runner owns it.
@@ -130,6 +138,7 @@ private:
     bool FHadBaseForm;
     bool FBaseFormDestroying = false;
     TKeptRows FRowList;
+    int FDataRowCount = 0;
     // While a batch of the worker's rows is taken: rows are kept as copies.
     bool FRowsFromWorker = false;
     std::unique_ptr<TRowHeader> FHeader;

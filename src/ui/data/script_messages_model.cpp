@@ -28,6 +28,7 @@ void TScriptMessagesModel::SetRows(const TResultRows* Rows)
     beginResetModel();
     FRows = Rows;
     FScanned = 0;
+    FDataRowsScanned = 0;
     FMessageRows.clear();
     FErrorRows.clear();
     FErrorsSorted = 0;
@@ -40,10 +41,8 @@ void TScriptMessagesModel::TakeRowsFrom(int First)
 {
     const int Kept = FRows ? FRows->RowCount() : 0;
     if (FRows) {
-        FRows->ForEachRowFrom(First, [this](const TRowData& Row, int Index) {
-            if (Row.Status != dsRow)
-                FMessageRows.push_back(Index);
-        });
+        FRows->AppendPositionsFrom(First, FDataRowsScanned, false, FMessageRows);
+        FDataRowsScanned = FRows->DataRowCount();
     }
     FScanned = Kept;
     if (FOnlyErrors)

@@ -59,6 +59,8 @@ private:
     // the error rows among them (both ascending), and the rows the view has
     // been told of.
     int FScanned = 0;
+    // The data rows among the runner rows looked at.
+    int FDataRowsScanned = 0;
     std::vector<int> FMessageRows;
     std::vector<int> FErrorRows;
     // The messages sorted into FErrorRows so far: only while the list shows

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -450,6 +451,61 @@ TEST_F(ResultRowsTest, WithoutAProjectItemNothingHappens)
     EXPECT_EQ(Control->LoaderThread(), nullptr);
     EXPECT_FALSE(Lone.LoadStarted());
 }
+
+struct PositionsCase {
+    const char* Title;
+    // The reports of each batch the lists take in one go: 'd' a select's
+    // row, 'm' a message, 'e' an error.
+    std::vector<const char*> Batches;
+};
+
+void PrintTo(const PositionsCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ResultRowsPositionsTest : public ::testing::TestWithParam<PositionsCase> {};
+
+// The lists find the data rows and the messages of each batch in order,
+// whether the batch holds rows of one kind (taken without reading them) or
+// of both.
+TEST_P(ResultRowsPositionsTest, EachBatchGivesItsDataRowsAndItsMessagesInOrder)
+{
+    TResultRows Rows(nullptr, nullptr);
+    std::vector<int> Data, Messages, WantedData, WantedMessages;
+    int Scanned = 0;
+    int DataScanned = 0;
+    for (const char* Batch : GetParam().Batches) {
+        for (const char* Kind = Batch; *Kind; ++Kind) {
+            const int Index = Rows.RowCount();
+            auto* Row = new TRowData;
+            Row->ColData = {TColData{QString::number(Index)}};
+            // A select's row carries the reader's mark; the report says dsRow.
+            TDataStatus Status = *Kind == 'd' ? dsRow : *Kind == 'e' ? dsError : dsPrint;
+            Row->Status = *Kind == 'd' ? 0 : Status;
+            Rows.LoadData(Row, QString(), Status, Index);
+            (*Kind == 'd' ? WantedData : WantedMessages).push_back(Index);
+        }
+        Rows.AppendPositionsFrom(Scanned, DataScanned, true, Data);
+        Rows.AppendPositionsFrom(Scanned, DataScanned, false, Messages);
+        Scanned = Rows.RowCount();
+        DataScanned = Rows.DataRowCount();
+        EXPECT_EQ(Data, WantedData) << "after batch \"" << Batch << '"';
+        EXPECT_EQ(Messages, WantedMessages) << "after batch \"" << Batch << '"';
+    }
+    EXPECT_EQ(Rows.DataRowCount(), static_cast<int>(WantedData.size()));
+    Rows.Clear();
+    EXPECT_EQ(Rows.DataRowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, ResultRowsPositionsTest,
+    ::testing::Values(PositionsCase{"MessagesOnly", {"mmmm", "me", "m"}},
+        PositionsCase{"DataRowsOnly", {"dddd", "d"}},
+        PositionsCase{"MessagesThenDataRows", {"mm", "ddd", "dd", "m"}},
+        PositionsCase{"BothInOneBatch", {"mdmdd", "dme"}},
+        PositionsCase{"OneMessageAmongDataRows", {"dddd", "ddddmdddd"}},
+        PositionsCase{"EmptyBatches", {"", "dd", "", "m"}}),
+    [](const ::testing::TestParamInfo<PositionsCase>& Info) { return std::string(Info.param.Title); });
 
 } // namespace
 

@@ -4,14 +4,20 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
 
 namespace script_messages_view_test {
 
@@ -278,6 +284,97 @@ TEST(ScriptMessagesViewArrivals, DISABLED_RenderFewRowsAndTheEndOfMany)
     QCoreApplication::processEvents();
     EXPECT_TRUE(View.grab().save(QStringLiteral("/tmp/script_messages_view_end.png")));
 }
+
+struct RowLookCase {
+    const char* Title;
+    const char* Style;
+    int Width;
+    QStringList Texts;
+    // Rows selected; the current row (-1: the first, made current as the
+    // list takes the focus).
+    QList<int> Selected;
+    int Current;
+    bool Disabled;
+    bool RightToLeft;
+    const char* StyleSheet = nullptr;
+};
+
+void PrintTo(const RowLookCase& Case, std::ostream* Out)
+{
+    *Out << Case.Title;
+}
+
+class ScriptMessagesViewLookTest : public ::testing::TestWithParam<RowLookCase> {};
+
+// The list draws its rows as the style's own item delegate draws them, to
+// the pixel: the text laid out once where the style would lay it out three
+// times, or left to the style (a text it elides, a style that does not show
+// the decoration selected).
+TEST_P(ScriptMessagesViewLookTest, RowsLookAsTheStyleDrawsThem)
+{
+    const RowLookCase& Case = GetParam();
+    const std::unique_ptr<QStyle> Style(QStyleFactory::create(QString::fromLatin1(Case.Style)));
+    ASSERT_NE(Style, nullptr) << Case.Style;
+    QStandardItemModel Model;
+    Model.setHorizontalHeaderLabels({QStringLiteral("Results")});
+    for (qsizetype Row = 0; Row < Case.Texts.size(); ++Row) {
+        const QStyle::StandardPixmap Image = Row % 2 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
+        Model.appendRow(new QStandardItem(Style->standardIcon(Image), Case.Texts[Row]));
+    }
+    TScriptMessagesView View;
+    View.setStyle(Style.get());
+    if (Case.StyleSheet)
+        View.setStyleSheet(QString::fromLatin1(Case.StyleSheet));
+    View.setModel(&Model);
+    View.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    View.setLayoutDirection(Case.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    View.resize(Case.Width, 260);
+    View.show();
+    View.activateWindow();
+    View.setFocus();
+    for (const int Row : Case.Selected)
+        View.selectionModel()->select(Model.index(Row, 0), QItemSelectionModel::Select);
+    if (Case.Current >= 0)
+        View.selectionModel()->setCurrentIndex(Model.index(Case.Current, 0), QItemSelectionModel::NoUpdate);
+    View.setEnabled(!Case.Disabled);
+    QCoreApplication::processEvents();
+    const QImage Drawn = View.viewport()->grab().toImage();
+    QStyledItemDelegate StylesOwn;
+    View.setItemDelegate(&StylesOwn);
+    QCoreApplication::processEvents();
+    const QImage ByTheStyle = View.viewport()->grab().toImage();
+    if (Drawn != ByTheStyle) {
+        const QString Name = QStringLiteral("/tmp/script_messages_look_%1").arg(QString::fromLatin1(Case.Title));
+        Drawn.save(Name + QStringLiteral("_list.png"));
+        ByTheStyle.save(Name + QStringLiteral("_style.png"));
+        ADD_FAILURE() << "the rows differ from the style's: " << Name.toStdString() << "_list.png, _style.png";
+    }
+}
+
+QStringList LookTexts()
+{
+    return {QStringLiteral("Changed database context to 'shop'"),
+        QStringLiteral("Msg 208, Level 16, State 1, Line 12\nInvalid object name 'dbo.Orders'.\n"
+                       "In: DELETE FROM dbo.Orders"),
+        QStringLiteral("words that wrap ").repeated(14), QStringLiteral("(3 row(s) affected)"),
+        QStringLiteral("Gr\u00FC\u00DFe \u6F22\u5B57 \u0645\u0631\u062D\u0628\u0627 and more text")};
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScriptMessagesViewLookTest,
+    ::testing::Values(RowLookCase{"Plain", "Fusion", 420, LookTexts(), {}, -1, false, false},
+        RowLookCase{"SelectedAndCurrent", "Fusion", 420, LookTexts(), {1, 2}, 2, false, false},
+        RowLookCase{"CurrentNotSelected", "Fusion", 420, LookTexts(), {}, 1, false, false},
+        RowLookCase{"Narrow", "Fusion", 160, LookTexts(), {0}, 0, false, false},
+        RowLookCase{"WordLongerThanTheRow", "Fusion", 160,
+            {QStringLiteral("C:\\Scripts\\a_script_file_name_longer_than_the_row.sql"), QStringLiteral("short")}, {0}, 0,
+            false, false},
+        RowLookCase{"Disabled", "Fusion", 420, LookTexts(), {2}, -1, true, false},
+        RowLookCase{"RightToLeft", "Fusion", 300, LookTexts(), {1}, 1, false, true},
+        RowLookCase{"StyleThatDoesNotShowTheDecorationSelected", "Windows", 300, LookTexts(), {1}, 1, false, false},
+        RowLookCase{"StyleSheet", "Fusion", 300, LookTexts(), {1}, 1, false, false,
+            "QAbstractItemView { color: darkred; show-decoration-selected: 1; } "
+            "QAbstractItemView::item { border: 1px solid green; padding: 2px; }"}),
+    [](const ::testing::TestParamInfo<RowLookCase>& Info) { return std::string(Info.param.Title); });
 
 // Counts the rows the view asks it to measure, at each viewport width.
 class CountingDelegate : public QStyledItemDelegate {
