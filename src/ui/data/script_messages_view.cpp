@@ -1,13 +1,12 @@
 #include "ui/data/script_messages_view.h"
 
-#include <QApplication>
+#include "ui/data/script_message_row_delegate.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 
 namespace {
 
@@ -15,123 +14,6 @@ namespace {
 constexpr int ScriptMessagesRowHeight = 24;
 // Measured heights kept before they are measured anew: many screens' worth.
 constexpr qsizetype ScriptMessagesHeightsKept = 4096;
-
-// Paints a message row as the style's item delegate does, but lays its
-// text out once: the style lays it out three times a paint (to size the
-// text's rectangle, to find what to elide, and to draw). Where the text's
-// rectangle is the row's whole text column (a style that shows the
-// decoration selected) and the text fits it, the style draws the row
-// without its text and the delegate draws the text where the style would;
-// any other row is left to the style.
-class TScriptMessageRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-
-private:
-    // Whether the row's text column is known without laying its text out.
-    static bool TextColumnIsFixed(const QStyleOptionViewItem& Row, const QStyle& Style);
-    // The text laid out in lines of Space's width; false when a line is
-    // wider or the lines are taller than Space: the style would elide it.
-    static bool LayOutToFit(QTextLayout& Layout, const QSize& Space);
-    // The text's pen, as the style picks it.
-    static QColor TextColour(const QStyleOptionViewItem& Row);
-    // The focus frame, as the style draws it around the text column.
-    static void DrawFocusFrame(QPainter* Painter, const QStyleOptionViewItem& Row, const QRect& Column,
-        const QStyle& Style);
-};
-
-bool TScriptMessageRowDelegate::TextColumnIsFixed(const QStyleOptionViewItem& Row, const QStyle& Style)
-{
-    // A style sheet's rules may colour or place the text their own way.
-    return Row.showDecorationSelected && (Row.features & QStyleOptionViewItem::WrapText) && !Row.text.isEmpty()
-        && !(Row.state & QStyle::State_Editing) && !Style.inherits("QStyleSheetStyle");
-}
-
-bool TScriptMessageRowDelegate::LayOutToFit(QTextLayout& Layout, const QSize& Space)
-{
-    qreal Height = 0;
-    // Below a line the style keeps room for another as tall.
-    qreal Below = 0;
-    bool Fits = true;
-    Layout.beginLayout();
-    for (QTextLine Line = Layout.createLine(); Line.isValid(); Line = Layout.createLine()) {
-        Line.setLineWidth(Space.width());
-        Line.setPosition(QPointF(0, Height));
-        Height += Line.height();
-        Fits = Fits && Below <= Space.height() && Height <= Space.height()
-            && Line.naturalTextWidth() <= Space.width();
-        Below = Height + Line.height();
-    }
-    Layout.endLayout();
-    return Fits;
-}
-
-QColor TScriptMessageRowDelegate::TextColour(const QStyleOptionViewItem& Row)
-{
-    QPalette::ColorGroup Group = Row.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (Group == QPalette::Normal && !(Row.state & QStyle::State_Active))
-        Group = QPalette::Inactive;
-    return Row.palette.color(Group, Row.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
-}
-
-void TScriptMessageRowDelegate::DrawFocusFrame(QPainter* Painter, const QStyleOptionViewItem& Row,
-    const QRect& Column, const QStyle& Style)
-{
-    QStyleOptionFocusRect Focus;
-    Focus.QStyleOption::operator=(Row);
-    Focus.rect = Column;
-    Focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-    const QPalette::ColorGroup Group = Row.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    Focus.backgroundColor =
-        Row.palette.color(Group, Row.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
-    Style.drawPrimitive(QStyle::PE_FrameFocusRect, &Focus, Painter, Row.widget);
-}
-
-void TScriptMessageRowDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
-    const QModelIndex& Index) const
-{
-    QStyleOptionViewItem Row = Option;
-    initStyleOption(&Row, Index);
-    const QWidget* Widget = Row.widget;
-    const QStyle& Style = Widget ? *Widget->style() : *QApplication::style();
-    if (!TextColumnIsFixed(Row, Style)) {
-        QStyledItemDelegate::paint(Painter, Option, Index);
-        return;
-    }
-    // Without its text (and focus) the row has the same text column and
-    // focus frame, found without laying the text out.
-    QStyleOptionViewItem Frame = Row;
-    Frame.text.clear();
-    Frame.features &= ~QStyleOptionViewItem::HasDisplay;
-    Frame.state &= ~QStyle::State_HasFocus;
-    const QRect Column = Style.subElementRect(QStyle::SE_ItemViewItemText, &Frame, Widget);
-    const int Margin = Style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Widget) + 1;
-    const QRect TextRect = Column.adjusted(Margin, 0, -Margin, 0);
-    QTextOption Wrapping;
-    Wrapping.setWrapMode(QTextOption::WordWrap);
-    Wrapping.setTextDirection(Row.direction);
-    Wrapping.setAlignment(QStyle::visualAlignment(Row.direction, Row.displayAlignment));
-    QTextLayout Layout(Row.text, Row.font);
-    Layout.setTextOption(Wrapping);
-    if (!LayOutToFit(Layout, TextRect.size())) {
-        QStyledItemDelegate::paint(Painter, Option, Index);
-        return;
-    }
-    // Background and icon, then the text, then the focus frame, as the
-    // style draws them.
-    Style.drawControl(QStyle::CE_ItemViewItem, &Frame, Painter, Widget);
-    Painter->save();
-    Painter->setClipRegion(Painter->hasClipping() ? Painter->clipRegion() & Row.rect : QRegion(Row.rect));
-    Painter->setPen(TextColour(Row));
-    const QRect Lines = QStyle::alignedRect(Qt::LayoutDirectionAuto, Row.displayAlignment,
-        Layout.boundingRect().size().toSize(), TextRect);
-    Layout.draw(Painter, QPointF(TextRect.x(), Lines.top()));
-    if (Row.state & QStyle::State_HasFocus)
-        DrawFocusFrame(Painter, Row, Style.subElementRect(QStyle::SE_ItemViewItemFocusRect, &Frame, Widget), Style);
-    Painter->restore();
-}
 
 } // namespace
 
