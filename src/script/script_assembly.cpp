@@ -112,6 +112,20 @@ void PrefetchObjectsOf(const TDependItem* Item)
     }
 }
 
+// The names of the item's tables, which nearly every description reads,
+// are asked for nearer still: where each lies is read from its table,
+// which was asked for a few items earlier.
+constexpr size_t NamesAhead = 4;
+
+void PrefetchTableNamesOf(const TDependItem* Item)
+{
+    for (const TBaseObject* table : {Item->SrcTable, Item->TgtTable}) {
+        if (table) {
+            table->PrefetchName();
+        }
+    }
+}
+
 template <class TEntryAt>
 void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
 {
@@ -121,6 +135,11 @@ void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
     if (Position + ObjectsAhead < Count) {
         if (const TDependItem* item = AsDependItem(EntryAt(Position + ObjectsAhead))) {
             PrefetchObjectsOf(item);
+        }
+    }
+    if (Position + NamesAhead < Count) {
+        if (const TDependItem* item = AsDependItem(EntryAt(Position + NamesAhead))) {
+            PrefetchTableNamesOf(item);
         }
     }
 }
