@@ -126,6 +126,10 @@ void PrefetchTableNamesOf(const TDependItem* Item)
     }
 }
 
+// An item left with no step is passed over by every pass, so its objects
+// are not asked for: the second create pass finds nearly every item so,
+// and asking for their objects all the same only pushed other data out of
+// the cache.
 template <class TEntryAt>
 void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
 {
@@ -133,12 +137,14 @@ void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
         __builtin_prefetch(EntryAt(Position + ItemsAhead));
     }
     if (Position + ObjectsAhead < Count) {
-        if (const TDependItem* item = AsDependItem(EntryAt(Position + ObjectsAhead))) {
+        const TDependItem* item = AsDependItem(EntryAt(Position + ObjectsAhead));
+        if (item && item->HasStep()) {
             PrefetchObjectsOf(item);
         }
     }
     if (Position + NamesAhead < Count) {
-        if (const TDependItem* item = AsDependItem(EntryAt(Position + NamesAhead))) {
+        const TDependItem* item = AsDependItem(EntryAt(Position + NamesAhead));
+        if (item && item->HasStep()) {
             PrefetchTableNamesOf(item);
         }
     }
