@@ -84,6 +84,11 @@ public:
 
     QString SortName() const;
     QString SortOWner() const { return FOwner; }
+    // Asks for the stored name's text ahead of its reading. The text lies
+    // apart from the object, so a pass naming tens of thousands of objects
+    // in an order unrelated to where they lie waits for it after the
+    // object, one object after another, unless it is asked for early.
+    void PrefetchName() const { __builtin_prefetch(FName.constData()); }
 
     // Made on first use and freed with the object.
     TMapParser* MapParser() const;

@@ -112,6 +112,24 @@ void PrefetchObjectsOf(const TDependItem* Item)
     }
 }
 
+// The names of the item's tables, which nearly every description reads,
+// are asked for nearer still: where each lies is read from its table,
+// which was asked for a few items earlier.
+constexpr size_t NamesAhead = 4;
+
+void PrefetchTableNamesOf(const TDependItem* Item)
+{
+    for (const TBaseObject* table : {Item->SrcTable, Item->TgtTable}) {
+        if (table) {
+            table->PrefetchName();
+        }
+    }
+}
+
+// An item left with no step is passed over by every pass, so its objects
+// are not asked for: the second create pass finds nearly every item so,
+// and asking for their objects all the same only pushed other data out of
+// the cache.
 template <class TEntryAt>
 void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
 {
@@ -119,8 +137,15 @@ void PrefetchAhead(size_t Position, size_t Count, TEntryAt&& EntryAt)
         __builtin_prefetch(EntryAt(Position + ItemsAhead));
     }
     if (Position + ObjectsAhead < Count) {
-        if (const TDependItem* item = AsDependItem(EntryAt(Position + ObjectsAhead))) {
+        const TDependItem* item = AsDependItem(EntryAt(Position + ObjectsAhead));
+        if (item && item->HasStep()) {
             PrefetchObjectsOf(item);
+        }
+    }
+    if (Position + NamesAhead < Count) {
+        const TDependItem* item = AsDependItem(EntryAt(Position + NamesAhead));
+        if (item && item->HasStep()) {
+            PrefetchTableNamesOf(item);
         }
     }
 }
