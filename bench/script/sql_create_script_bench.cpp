@@ -137,6 +137,13 @@ std::unique_ptr<TBaseSchema> MakeSchema(int Tables)
     return schema;
 }
 
+// Times are taken in nanoseconds, so that the ratios of the small size's
+// few tens of milliseconds are not rounded; the table shows milliseconds.
+long long Milliseconds(qint64 Nanoseconds)
+{
+    return static_cast<long long>(Nanoseconds / 1000000);
+}
+
 // The create script of every table, view and procedure, in one text; with
 // FreshSteps the steps each object queues are dropped after it. Text, when
 // given, receives the script.
@@ -166,7 +173,7 @@ qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Leng
         }
     }
     Length = script.size();
-    const qint64 elapsed = clock.elapsed();
+    const qint64 elapsed = clock.nsecsElapsed();
     if (Text) {
         *Text = script;
     }
@@ -186,7 +193,7 @@ qint64 WriteSnapshot(TBaseSchema& Schema, const QString& Path)
     if (!saved) {
         throw std::runtime_error("the snapshot could not be written");
     }
-    return clock.elapsed();
+    return clock.nsecsElapsed();
 }
 
 // The shared-steps script of one schema size only, with nothing else in
@@ -212,7 +219,7 @@ int RunScriptOnly(int Tables, int Runs, const QString& WritePath)
             throw std::runtime_error("the script could not be written to " + WritePath.toStdString());
         }
     }
-    std::printf("script, %d tables: %lld ms, %lld characters\n", Tables, static_cast<long long>(best),
+    std::printf("script, %d tables: %.1f ms, %lld characters\n", Tables, double(best) / 1e6,
                 static_cast<long long>(length));
     return 0;
 }
@@ -250,16 +257,16 @@ int RunAll(int Tables, int Runs)
     std::printf("%-56s %10s %14s\n", "", "ms", "characters");
     std::printf("%-56s %10lld %14lld\n",
                 qPrintable(QStringLiteral("script, %1 tables, %2 views and procedures").arg(small).arg(2 * small * 2 / 5)),
-                static_cast<long long>(bestSmall), static_cast<long long>(smallLength));
+                Milliseconds(bestSmall), static_cast<long long>(smallLength));
     std::printf("%-56s %10lld %14lld\n",
                 qPrintable(QStringLiteral("script, %1 tables, %2 views and procedures").arg(Tables).arg(2 * modules)),
-                static_cast<long long>(best), static_cast<long long>(length));
+                Milliseconds(best), static_cast<long long>(length));
     std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("same, steps dropped per object, %1 tables").arg(small)),
-                static_cast<long long>(bestFreshSmall));
+                Milliseconds(bestFreshSmall));
     std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("same, steps dropped per object, %1 tables").arg(Tables)),
-                static_cast<long long>(bestFresh));
+                Milliseconds(bestFresh));
     std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("fast snapshot writer, %1 tables").arg(Tables)),
-                static_cast<long long>(bestSnapshot));
+                Milliseconds(bestSnapshot));
     const double toSnapshot = double(best) / double(std::max<qint64>(1, bestSnapshot));
     const double scaling = double(best) / double(std::max<qint64>(1, bestSmall));
     PrintRatioGoal("script within 2x of the snapshot writer", toSnapshot, 2.0);
