@@ -8,7 +8,9 @@
 // building). The objects share one list of queued steps, as in the run of
 // the make-script engine; the same script with a fresh list per object, as
 // the schema view asks for one object, is shown beside it. Best of --runs
-// runs (3 unless given); --tables sets the size.
+// runs (3 unless given); --tables sets the size. --script-only builds and
+// scripts the given size alone, for a profiler's view of one size, and with
+// --write <file> saves that script (UTF-8) to compare two builds' output.
 
 #include "bench_goal.h"
 #include "compare/compare_layer_classes.h"
@@ -35,6 +37,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -134,9 +137,18 @@ std::unique_ptr<TBaseSchema> MakeSchema(int Tables)
     return schema;
 }
 
+// Times are taken in nanoseconds, so that the ratios of the small size's
+// few tens of milliseconds are not rounded; the table shows milliseconds.
+long long Milliseconds(qint64 Nanoseconds)
+{
+    return static_cast<long long>(Nanoseconds / 1000000);
+}
+
 // The create script of every table, view and procedure, in one text; with
-// FreshSteps the steps each object queues are dropped after it.
-qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Length, bool FreshSteps)
+// FreshSteps the steps each object queues are dropped after it. Text, when
+// given, receives the script.
+qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Length, bool FreshSteps,
+                         QString* Text = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -161,7 +173,11 @@ qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Leng
         }
     }
     Length = script.size();
-    return clock.elapsed();
+    const qint64 elapsed = clock.nsecsElapsed();
+    if (Text) {
+        *Text = script;
+    }
+    return elapsed;
 }
 
 qint64 WriteSnapshot(TBaseSchema& Schema, const QString& Path)
@@ -177,7 +193,35 @@ qint64 WriteSnapshot(TBaseSchema& Schema, const QString& Path)
     if (!saved) {
         throw std::runtime_error("the snapshot could not be written");
     }
-    return clock.elapsed();
+    return clock.nsecsElapsed();
+}
+
+// The shared-steps script of one schema size only, with nothing else in
+// memory, for callgrind or perf.
+int RunScriptOnly(int Tables, int Runs, const QString& WritePath)
+{
+    TSystemSettings settings;
+    TSystemSettings* previous = GlobalSystemSettings();
+    SetGlobalSystemSettings(&settings);
+    TOptions options;
+    options.SetOptionsType(otSSComp);
+    std::unique_ptr<TBaseSchema> schema = MakeSchema(Tables);
+    qint64 best = std::numeric_limits<qint64>::max();
+    qsizetype length = 0;
+    QString text;
+    for (int run = 0; run < Runs; ++run) {
+        best = std::min(best, WriteCreateScript(*schema, options, length, false, WritePath.isEmpty() ? nullptr : &text));
+    }
+    SetGlobalSystemSettings(previous);
+    if (!WritePath.isEmpty()) {
+        QFile file(WritePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+            throw std::runtime_error("the script could not be written to " + WritePath.toStdString());
+        }
+    }
+    std::printf("script, %d tables: %.1f ms, %lld characters\n", Tables, double(best) / 1e6,
+                static_cast<long long>(length));
+    return 0;
 }
 
 int RunAll(int Tables, int Runs)
@@ -213,16 +257,16 @@ int RunAll(int Tables, int Runs)
     std::printf("%-56s %10s %14s\n", "", "ms", "characters");
     std::printf("%-56s %10lld %14lld\n",
                 qPrintable(QStringLiteral("script, %1 tables, %2 views and procedures").arg(small).arg(2 * small * 2 / 5)),
-                static_cast<long long>(bestSmall), static_cast<long long>(smallLength));
+                Milliseconds(bestSmall), static_cast<long long>(smallLength));
     std::printf("%-56s %10lld %14lld\n",
                 qPrintable(QStringLiteral("script, %1 tables, %2 views and procedures").arg(Tables).arg(2 * modules)),
-                static_cast<long long>(best), static_cast<long long>(length));
+                Milliseconds(best), static_cast<long long>(length));
     std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("same, steps dropped per object, %1 tables").arg(small)),
-                static_cast<long long>(bestFreshSmall));
+                Milliseconds(bestFreshSmall));
     std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("same, steps dropped per object, %1 tables").arg(Tables)),
-                static_cast<long long>(bestFresh));
+                Milliseconds(bestFresh));
     std::printf("%-56s %10lld\n", qPrintable(QStringLiteral("fast snapshot writer, %1 tables").arg(Tables)),
-                static_cast<long long>(bestSnapshot));
+                Milliseconds(bestSnapshot));
     const double toSnapshot = double(best) / double(std::max<qint64>(1, bestSnapshot));
     const double scaling = double(best) / double(std::max<qint64>(1, bestSmall));
     PrintRatioGoal("script within 2x of the snapshot writer", toSnapshot, 2.0);
@@ -250,6 +294,11 @@ int main(int argc, char** argv)
         const int tables = tablesAt > 0 && tablesAt + 1 < args.size() ? args[tablesAt + 1].toInt() : 5000;
         const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
         const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 3;
+        if (args.contains(QStringLiteral("--script-only"))) {
+            const qsizetype writeAt = args.indexOf(QStringLiteral("--write"));
+            const QString writePath = writeAt > 0 && writeAt + 1 < args.size() ? args[writeAt + 1] : QString();
+            return RunScriptOnly(std::max(10, tables), std::max(1, runs), writePath);
+        }
         return RunAll(std::max(10, tables), std::max(1, runs));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sql_create_script_bench: %s\n", error.what());

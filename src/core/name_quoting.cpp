@@ -9,13 +9,24 @@ QChar ClosingQuote(QChar Open)
 
 namespace {
 
+// Open, Text with every Close doubled, and Close, in one allocation: every
+// name a script writes passes here.
 QString Enclose(QStringView Text, QStringView Open, QStringView Close)
 {
-    QString body = Text.toString();
-    if (!Close.isEmpty()) {
-        body.replace(Close.toString(), Close.toString() + Close.toString());
+    QString result;
+    const qsizetype doubled = Close.isEmpty() ? 0 : Text.count(Close) * Close.size();
+    result.reserve(Open.size() + Text.size() + doubled + Close.size());
+    result += Open;
+    qsizetype from = 0;
+    for (qsizetype at = Close.isEmpty() ? -1 : Text.indexOf(Close); at >= 0; at = Text.indexOf(Close, from)) {
+        const qsizetype past = at + Close.size();
+        result += Text.sliced(from, past - from);
+        result += Close;
+        from = past;
     }
-    return Open.toString() + body + Close.toString();
+    result += Text.sliced(from);
+    result += Close;
+    return result;
 }
 
 } // namespace

@@ -316,12 +316,31 @@ void TStringList::SetCommaText(const QString& Value)
 
 QString TStringList::Text() const
 {
-    QString result;
-    for (const TItem& item : FItems) {
-        result += item.Text;
-        result += QStringLiteral("\r\n");
+    const qsizetype size = TextSize();
+    if (size == 0) {
+        return {};
     }
+    QString result;
+    result.reserve(size);
+    AppendTextTo(result);
     return result;
+}
+
+qsizetype TStringList::TextSize() const
+{
+    qsizetype size = 0;
+    for (const TItem& item : FItems) {
+        size += item.Text.size() + 2;
+    }
+    return size;
+}
+
+void TStringList::AppendTextTo(QString& Result) const
+{
+    for (const TItem& item : FItems) {
+        Result += item.Text;
+        Result += QStringLiteral("\r\n");
+    }
 }
 
 void TStringList::SetText(const QString& Value)

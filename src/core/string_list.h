@@ -91,6 +91,10 @@ public:
     void SetCommaText(const QString& Value);
     // Every text followed by CR LF; reading splits at CR LF, CR or LF.
     QString Text() const;
+    // The length of Text(), and Text() appended to Result, so that several
+    // lists go into one string without a string of their own.
+    qsizetype TextSize() const;
+    void AppendTextTo(QString& Result) const;
     void SetText(const QString& Value);
 
     // Name=value pairs.

@@ -332,8 +332,22 @@ void TScriptManager::AssignAllScripts(TBaseScript* ScriptObject, bool ClearBefor
 
 QString TScriptManager::AllScriptsAsText() const
 {
-    return FPreNoTransScript.Text() + FPreScript.Text() + FScript.Text() + FPostScript.Text() +
-           FPostNoTransScript.Text();
+    // One string of the final size: the five lists are joined per object.
+    const std::array<const TStringList*, 5> sections = {&FPreNoTransScript, &FPreScript, &FScript, &FPostScript,
+                                                        &FPostNoTransScript};
+    qsizetype size = 0;
+    for (const TStringList* section : sections) {
+        size += section->TextSize();
+    }
+    if (size == 0) {
+        return {};
+    }
+    QString text;
+    text.reserve(size);
+    for (const TStringList* section : sections) {
+        section->AppendTextTo(text);
+    }
+    return text;
 }
 
 namespace {

@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Lists, QuoteListItemsTest, ::testing::Values(
     ListCase{"a, b", "\"", "\"a\",\" b\""},
     ListCase{"it's,x", "'", "'it''s','x'"},
     ListCase{"a],b", "[", "[a]]],[b]"},
-    ListCase{"a,", "'", "'a',''"}));
+    ListCase{"a,", "'", "'a',''"},
+    // A quote of several characters doubles each whole occurrence, left to
+    // right and without overlap.
+    ListCase{"a```b", "``", "``a`````b``"},
+    ListCase{"``x``", "``", "``````x``````"}));
 
 TEST(NameQuoting, DoubleQuotesAreEscapedRemovedAndUnquoted)
 {

@@ -93,7 +93,18 @@ TSQLSvrColumnScript::TSQLSvrColumnScript(TSchema* ASchema, TSchema* ATargetSchem
 
 TColumn* TSQLSvrColumnScript::Column() const
 {
-    return dynamic_cast<TColumn*>(FScriptObject);
+    return Casts().Column;
+}
+
+const TSQLSvrColumnScript::TColumnCasts& TSQLSvrColumnScript::Casts() const
+{
+    if (FCasts.Of != FScriptObject) {
+        FCasts.Of = FScriptObject;
+        FCasts.Column = dynamic_cast<TColumn*>(FScriptObject);
+        FCasts.Sql = dynamic_cast<const TSQLColumn*>(FCasts.Column);
+        FCasts.Sql2008 = dynamic_cast<const TSQL2008Column*>(FCasts.Column);
+    }
+    return FCasts;
 }
 
 QString TSQLSvrColumnScript::MappedOwnerOf(const QString& Owner)
@@ -472,7 +483,7 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType)
         size = col->Size();
     }
     QString text = QuoteName(type);
-    if (IsSqlSvr2005LevelColumn(col) && !col->UDTOwner.isEmpty() && !ForceWithBaseType) {
+    if (!col->UDTOwner.isEmpty() && !ForceWithBaseType && IsSqlSvr2005LevelColumn(col)) {
         text = MappedOwnerOf(col->UDTOwner) + QuoteName(col->DataType);
     }
     // A scale the loader did not know (below 0) gives the server's default
@@ -485,7 +496,7 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType)
 
 QString TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool AsAlter)
 {
-    const auto* col = dynamic_cast<const TSQLColumn*>(Column());
+    const TSQLColumn* col = SqlColumn();
     if (!col) {
         return {};
     }
@@ -500,7 +511,7 @@ QString TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool AsAlte
         }
         return result;
     }
-    const auto* col2008 = dynamic_cast<const TSQL2008Column*>(col);
+    const TSQL2008Column* col2008 = Sql2008Column();
     if (col2008 && col2008->IsColumnSet && GenScriptAs != 2006) {
         return QStringLiteral(" COLUMN_SET FOR ALL_SPARSE_COLUMNS");
     }
@@ -509,7 +520,7 @@ QString TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool AsAlte
 
 QString TSQLSvr2005ColumnScript::CollationFor2005()
 {
-    const auto* col = dynamic_cast<const TSQLColumn*>(Column());
+    const TSQLColumn* col = SqlColumn();
     const TBaseTableOptions* table = TableOptionsOf(FOptions);
     const bool ignore = table && table->IgnoreCollation;
     if (!IsCollatableType()) {
@@ -536,8 +547,8 @@ QString TSQLSvr2005ColumnScript::CollationFor2005()
 
 QString TSQLSvr2005ColumnScript::AdvancedAdditional(bool IgnoreNull, bool AsAlter)
 {
-    const auto* col = dynamic_cast<const TSQLColumn*>(Column());
-    const auto* col2008 = dynamic_cast<const TSQL2008Column*>(col);
+    const TSQLColumn* col = SqlColumn();
+    const TSQL2008Column* col2008 = Sql2008Column();
     const TBaseTableOptions* table = TableOptionsOf(FOptions);
     QString result;
     if (col2008 && col2008->IsFilestream && !AsAlter && !TargetIsAzure()) {

@@ -5,6 +5,8 @@
 #include <QString>
 
 class TColumn;
+class TSQLColumn;
+class TSQL2008Column;
 
 // The text of one column: its definition line inside CREATE or ALTER TABLE
 // (name, type, attributes, default) in the standard list, the bindings of
@@ -54,6 +56,10 @@ public:
 protected:
     // The described column; nullptr when the script object is none.
     TColumn* Column() const;
+    // The same column as a SQL Server column and as one of the 2008 level
+    // or later; nullptr when it is none.
+    const TSQLColumn* SqlColumn() const { return Casts().Sql; }
+    const TSQL2008Column* Sql2008Column() const { return Casts().Sql2008; }
     // The owner through the owner map, bracketed, with its dot; empty when
     // owners are ignored.
     QString MappedOwnerOf(const QString& Owner);
@@ -77,6 +83,21 @@ protected:
     bool FStopAdvancedAdditional = false;
     bool FStopEncCode = false;
     bool FTempDefaultName = false;
+
+private:
+    // The script object cast to each column class the writers ask for, cast
+    // again only when the script object changes: a table script asks a
+    // dozen times per column, and each dynamic_cast walks the column's deep
+    // class hierarchy.
+    struct TColumnCasts {
+        const TBasicObject* Of = nullptr;
+        TColumn* Column = nullptr;
+        const TSQLColumn* Sql = nullptr;
+        const TSQL2008Column* Sql2008 = nullptr;
+    };
+    const TColumnCasts& Casts() const;
+
+    mutable TColumnCasts FCasts;
 };
 
 // SQL Server 2005 and later and Azure SQL: typed XML, sparse, filestream,

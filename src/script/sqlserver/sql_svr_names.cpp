@@ -87,6 +87,16 @@ bool IsRegularSqlSvrName(QStringView Name)
 
 bool IsBatchSeparatorRow(QStringView Line)
 {
+    // A row can only be a separator when "go" starts it after blanks: every
+    // other row, nearly all of them, is answered without the expression.
+    qsizetype first = 0;
+    while (first < Line.size() && (Line[first] == u' ' || Line[first] == u'\t')) {
+        ++first;
+    }
+    if (Line.size() - first < 2 || (Line[first] != u'g' && Line[first] != u'G') ||
+        (Line[first + 1] != u'o' && Line[first + 1] != u'O')) {
+        return false;
+    }
     static const QRegularExpression separator(QStringLiteral("^[ \\t]*go(?:[ \\t]+[0-9]+)?[ \\t]*;?[ \\t]*(?:--.*)?$"),
                                               QRegularExpression::CaseInsensitiveOption);
     return separator.match(Line).hasMatch();

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <deque>
+#include <list>
 #include <memory>
 
 class TBaseList;
@@ -267,7 +267,9 @@ private:
     std::unique_ptr<TSQLSvrScript> NewChildScript(const char* ClassName, TBasicObject* Object);
 
 
-    std::deque<TTempConstraint> FTempList;
+    // A list, not a deque: it stays empty in nearly every script, and an
+    // empty list allocates nothing where a deque allocates on construction.
+    std::list<TTempConstraint> FTempList;
 
     // The name rules shared by ObjectScriptName and ObjectUnmappedName.
     QString QualifiedName(const TBaseObject* Obj, bool NoOwner, bool UseRealName, bool NoBrackets, bool Mapped);

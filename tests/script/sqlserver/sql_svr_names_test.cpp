@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BatchRowCase{"Blanks", "a\r\n  GO  \r\n", true}, BatchRowCase{"Count", "a\r\nGO 5\r\n", true},
                       BatchRowCase{"Comment", "a\r\nGO -- x\r\n", true},
                       BatchRowCase{"Goto", "a\r\nGOTO done\r\n", false},
-                      BatchRowCase{"WordAfter", "a\r\ngo home\r\n", false}),
+                      BatchRowCase{"WordAfter", "a\r\ngo home\r\n", false},
+                      BatchRowCase{"TabsMixedCaseSemicolon", "a\r\n\t gO;\r\n", true},
+                      BatchRowCase{"LoneG", "a\r\n g\r\n", false}, BatchRowCase{"BlankRow", "a\r\n \t\r\nb", false}),
     [](const auto& Info) { return std::string(Info.param.Label); });
 
 TEST(SqlSvrQuotingTest, BracketsDoubleTheClosingBracket)
