@@ -146,8 +146,17 @@ public:
     // closed plainly; any other token takes the call.
     [[gnu::always_inline]] char16_t NextSignificantTokenInLine()
     {
+        if (FFindsKeptTexts) {
+            return NextSignificantToken();
+        }
+        return NextSignificantTokenUnkept();
+    }
+    // The same for a reader that turned the kept texts off
+    // (SetFindsKeptTexts).
+    [[gnu::always_inline]] char16_t NextSignificantTokenUnkept()
+    {
         using namespace SqlToken;
-        if (!FPlainNext || FFindsKeptTexts) {
+        if (!FPlainNext) {
             return NextSignificantToken();
         }
         char16_t* p = SkipUsualBlanks();
