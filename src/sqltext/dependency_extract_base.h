@@ -227,14 +227,15 @@ protected:
         if (lex == nullptr) {
             return ReadKeptToken(Token, NullIsOperator);
         }
-        const char16_t token = lex->NextSignificantTokenUnkept();
+        bool asciiWord = false;
+        const char16_t token = lex->NextSignificantTokenUnkept(asciiWord);
         FToken = token;
         if (IsAsciiPunctuation(token)) {
             return ReadPunctuation(Token, token);
         }
         if (token == tkIdentifier || token == tkQuotedIdentifier) {
             TTokenClass tokenClass = TTokenClass::tcEnd;
-            if (ReadWordInPlace(Token, token == tkQuotedIdentifier, NullIsOperator, tokenClass)) {
+            if (ReadWordInPlace(Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
                 return tokenClass;
             }
         }
@@ -426,14 +427,15 @@ private:
     // A word or quoted name of a text read in place: looked up in the
     // dialect's index at once, its text a string over the characters where
     // they lie. False leaves the token to ReadTokenInFull (a word of other
-    // than ASCII characters, "$", a name with quotes inside).
-    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool NullIsOperator,
+    // than ASCII characters, "$", a name with quotes inside). AsciiWord:
+    // the tokenizer found the word to be of ASCII name characters.
+    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool AsciiWord, bool NullIsOperator,
                                                 TTokenClass& Class)
     {
         const QStringView word = FLex->TokenViewInPlace();
         if (word.size() == 1 && !Quoted) {
             const char16_t c = word[0].unicode();
-            if (c >= 0x80 || c == u'$' || IsOperatorChar(c)) {
+            if (!AsciiWord && (c >= 0x80 || c == u'$' || IsOperatorChar(c))) {
                 return false;
             }
             Token = FLex->TokenTextInPlace();
@@ -444,7 +446,7 @@ private:
         if (Quoted) {
             ClassifyWord(word, true);
         } else if (!FWords->MayHold(word)) {
-            if (!TAsciiWordIndex::IsAscii(word)) {
+            if (!AsciiWord && !TAsciiWordIndex::IsAscii(word)) {
                 FWordInfo = TWordInfo{};
                 return false;
             }

@@ -142,7 +142,7 @@ public:
     char16_t NextSignificantToken();
     // The same in line for the usual tokens of a reader that takes its
     // words in place (no look into the kept texts): blanks, then a
-    // punctuation mark, a word of Latin-1 name characters or a quoted item
+    // punctuation mark, a word of ASCII name characters or a quoted item
     // closed plainly; any other token takes the call.
     [[gnu::always_inline]] char16_t NextSignificantTokenInLine()
     {
@@ -155,7 +155,15 @@ public:
     // (SetFindsKeptTexts).
     [[gnu::always_inline]] char16_t NextSignificantTokenUnkept()
     {
+        bool asciiWord = false;
+        return NextSignificantTokenUnkept(asciiWord);
+    }
+    // AsciiWord tells a word of ASCII name characters taken here, which
+    // its reader need not look at again to know so.
+    [[gnu::always_inline]] char16_t NextSignificantTokenUnkept(bool& AsciiWord)
+    {
         using namespace SqlToken;
+        AsciiWord = false;
         if (!FPlainNext) {
             return NextSignificantToken();
         }
@@ -178,16 +186,17 @@ public:
         }
         if (start == asWord) {
             const char16_t* end = p + 1;
-            while (*end < 256 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
+            while (*end < 0x80 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
                 ++end;
             }
-            // A word ended by a character beyond Latin-1 or the end of
-            // the window is left to the call, as is its first character.
-            if (*end != 0 && *end < 256) {
+            // A word ended by a character beyond ASCII or the end of the
+            // window is left to the call, as is its first character.
+            if (*end != 0 && *end < 0x80) {
                 ForgetKeptText();
                 FTokenPtr = p;
                 FSourcePtr = const_cast<char16_t*>(end);
                 FToken = tkIdentifier;
+                AsciiWord = true;
                 return tkIdentifier;
             }
         }
