@@ -184,7 +184,10 @@ public:
             }
             return NextSignificantToken();
         }
-        if (start == asWord) {
+        // N and x start a word unless a quote follows (N'text', x'0F');
+        // the character after them is there, the end of the window being
+        // a U+0000.
+        if (start == asWord || ((c == u'N' || c == u'x') && p[1] != u'\'' && p[1] != u'"')) {
             const char16_t* end = p + 1;
             while (*end < 0x80 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
                 ++end;
