@@ -323,7 +323,9 @@ private:
     [[gnu::always_inline]] char16_t* SkipUsualBlanks()
     {
         char16_t* p = FSourcePtr;
-        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
+        // A character above the blanks, which ends nearly every run, is
+        // told at one test.
+        while (*p <= u' ' && (*p == u' ' || (*p >= u'\t' && *p <= u'\r'))) {
             ++p;
         }
         FSourcePtr = p;
