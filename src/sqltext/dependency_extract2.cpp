@@ -76,8 +76,9 @@ private:
 // comes from elsewhere.
 class TNameText {
 public:
-    TNameText(const QString& First, bool QuoteFree, const TSQLTokenizer* Lex)
-        : FWhole(First), FView(FWhole), FQuoteFree(QuoteFree), FLex(Lex)
+    // InsideQuoteFree tells that First, if quoted, holds no quote inside.
+    TNameText(const QString& First, bool QuoteFree, bool InsideQuoteFree, const TSQLTokenizer* Lex)
+        : FWhole(First), FView(FWhole), FQuoteFree(QuoteFree), FWholeInsideQuoteFree(InsideQuoteFree), FLex(Lex)
     {
     }
     TNameText(const TNameText&) = delete;
@@ -85,7 +86,17 @@ public:
 
     // Asked at every token of the name.
     QStringView View() const { return FView; }
-    TNameRef Ref() const { return {FView, FJoined ? nullptr : &FWhole, FQuoteFree}; }
+    TNameRef Ref() const
+    {
+        if (!FJoined && FWholeInsideQuoteFree) {
+            // The inside of one pair of quotes is the name as the lists
+            // keep it, which they would otherwise search for quotes.
+            if (const QStringView inside = SimplyQuotedInside(FWhole); !inside.isNull()) {
+                return {inside, nullptr, true};
+            }
+        }
+        return {FView, FJoined ? nullptr : &FWhole, FQuoteFree};
+    }
     void Reset(const QString& First = QString(), bool QuoteFree = true)
     {
         FWhole = First;
@@ -93,6 +104,7 @@ public:
         FJoined = false;
         FSpanEnd = nullptr;
         FQuoteFree = QuoteFree;
+        FWholeInsideQuoteFree = false;
     }
     // The dot token just read.
     void AppendDot()
@@ -103,8 +115,9 @@ public:
             mayStay && FLex != nullptr && FLex->ReadsInPlace() ? FLex->TokenViewInPlace() : QStringView();
         Append(IsCharToken(dot, u'.') ? dot : QStringView(u"."), true);
     }
-    // QuoteFree tells that Part holds no quote.
-    [[gnu::always_inline]] void Append(QStringView Part, bool QuoteFree)
+    // QuoteFree tells that Part holds no quote, InsideQuoteFree that it
+    // holds none inside its quotes.
+    [[gnu::always_inline]] void Append(QStringView Part, bool QuoteFree, bool InsideQuoteFree = false)
     {
         if (!FJoined) {
             FJoined = true;
@@ -118,7 +131,7 @@ public:
             FChars.Clear();
             const bool wholeQuoteFree = FQuoteFree;
             FQuoteFree = true;
-            AppendPart(FWhole, wholeQuoteFree);
+            AppendPart(FWhole, wholeQuoteFree, FWholeInsideQuoteFree);
         } else if (FSpanEnd != nullptr) {
             if (QuoteFree && Part.utf16() == FSpanEnd && InText(Part)) {
                 FSpanEnd += Part.size();
@@ -130,7 +143,7 @@ public:
             FChars.Append(FSpanBegin, FSpanEnd - FSpanBegin);
             FSpanEnd = nullptr;
         }
-        AppendPart(Part, QuoteFree);
+        AppendPart(Part, QuoteFree, InsideQuoteFree);
         FView = FChars.View();
     }
 
@@ -142,9 +155,9 @@ private:
         return !Part.isEmpty() && Part.utf16() >= text.utf16() &&
                Part.utf16() + Part.size() <= text.utf16() + text.size();
     }
-    void AppendPart(QStringView Part, bool QuoteFree)
+    void AppendPart(QStringView Part, bool QuoteFree, bool InsideQuoteFree)
     {
-        if (QuoteFree || !FQuoteFree || !AppendSimplyQuoted(Part)) {
+        if (QuoteFree || !FQuoteFree || !AppendSimplyQuoted(Part, InsideQuoteFree)) {
             FChars.Append(Part.utf16(), Part.size());
             FQuoteFree = FQuoteFree && QuoteFree;
         }
@@ -154,19 +167,20 @@ private:
     // ends with a dot inside its quotes keeps them, as the handlers ask
     // whether the name read so far ends with a dot. The characters are
     // tested for quotes as they are copied: nearly every part of a name of
-    // MySQL text is one such.
-    bool AppendSimplyQuoted(QStringView Part)
+    // MySQL text is one such. InsideQuoteFree: its inside is known to hold
+    // no quote, and is copied as it stands.
+    bool AppendSimplyQuoted(QStringView Part, bool InsideQuoteFree)
     {
+        const QStringView inside = SimplyQuotedInside(Part);
+        if (inside.isNull() || inside.endsWith(u'.')) {
+            return false;
+        }
+        if (InsideQuoteFree) {
+            FChars.Append(inside.utf16(), inside.size());
+            return true;
+        }
         const qsizetype size = Part.size();
-        if (size < 3) {
-            return false;
-        }
         const char16_t* chars = Part.utf16();
-        const char16_t open = chars[0];
-        const char16_t close = open == u'[' ? u']' : open;
-        if ((open != u'"' && open != u'`' && open != u'[') || chars[size - 1] != close || chars[size - 2] == u'.') {
-            return false;
-        }
         FChars.Reserve(size - 2);
         char16_t* out = FChars.End();
         for (qsizetype i = 1; i < size - 1; ++i) {
@@ -179,6 +193,23 @@ private:
         return true;
     }
 
+    // What is inside the quotes when Part is "x", `x` or [x] (x not
+    // empty); a null view when it is not so quoted.
+    static QStringView SimplyQuotedInside(QStringView Part)
+    {
+        const qsizetype size = Part.size();
+        if (size < 3) {
+            return {};
+        }
+        const char16_t* chars = Part.utf16();
+        const char16_t open = chars[0];
+        const char16_t close = open == u'[' ? u']' : open;
+        if ((open != u'"' && open != u'`' && open != u'[') || chars[size - 1] != close) {
+            return {};
+        }
+        return QStringView(chars + 1, size - 2);
+    }
+
     QString FWhole;
     TNameChars FChars;
     // The name as it stands: FWhole, the span or FChars.
@@ -186,6 +217,8 @@ private:
     bool FJoined = false;
     // No quote in the name as it stands.
     bool FQuoteFree;
+    // FWhole holds no quote inside its quotes (if it has any).
+    bool FWholeInsideQuoteFree;
     const TSQLTokenizer* FLex;
     // The joined name where it lies in the text read in place; FSpanEnd is
     // null when the name is in FChars.
@@ -401,7 +434,7 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
     }
     // A name of one token is that token's string; the parts of a dotted
     // one are joined on the stack.
-    TNameText name(currentToken, LastTokenQuoteFree(), FLex);
+    TNameText name(currentToken, LastTokenQuoteFree(), LastTokenInsideQuoteFree(), FLex);
     if (!FSysFuncName.isEmpty()) {
         name.Reset(FSysFuncName + currentToken, LastTokenQuoteFree());
         FSysFuncName.clear();
@@ -435,7 +468,7 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             name.AppendDot();
         } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
-            name.Append(currentToken, LastTokenQuoteFree());
+            name.Append(currentToken, LastTokenQuoteFree(), LastTokenInsideQuoteFree());
         } else if (FCurTokenState == TTokenState::tsIdentifier && Kind == nkTable) {
             NoteTableAlias(currentToken);
         }

@@ -251,6 +251,14 @@ private:
         return FToken == SqlToken::tkIdentifier ||
                (TSQLTokenizer::IsOneCharToken(FToken) && !NameQuotes::IsQuote(FToken));
     }
+    // The token just read is quoted and holds no quote inside its quotes,
+    // and no character beyond ASCII: a quoted token's look-up answers
+    // (Known) only then. Whether the quotes at its ends are a pair is not
+    // told.
+    bool LastTokenInsideQuoteFree() const
+    {
+        return FToken == SqlToken::tkQuotedIdentifier && LastWordInfo().Known;
+    }
     // The token just read is read again by the next ReadToken.
     void UnreadToken();
     // The text of the token just read, as written (operators included).

@@ -135,6 +135,7 @@ TBaseDependencyExtract::TRun::~TRun()
 {
     // The cache is the walking thread's.
     FOwner.FWordCache = nullptr;
+    FOwner.FLexInPlace = nullptr;
     FOwner.FLex = nullptr;
     FOwner.FRunLex.reset();
     FOwner.FProcStream.reset();
@@ -168,6 +169,7 @@ bool TBaseDependencyExtract::WalkText(bool QuoteIdentifier, const QString& Scrip
     const TRun run(*this, QuoteIdentifier, Script);
     FWordsInPlace = FWordsShared && FLex->ReadsInPlace();
     FLex->SetFindsKeptTexts(!FWordsInPlace);
+    FLexInPlace = FWordsInPlace ? FLex : nullptr;
     FWordCache = FWordsShared ? &ThreadWordCache(FWords) : nullptr;
     TokenLoop();
     return true;
@@ -189,6 +191,52 @@ TKeywordTable TBaseDependencyExtract::MakeKeywordTable(std::span<const TKeywordB
     }
     table.Sort();
     return table;
+}
+
+TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadKeptToken(QString& Token, bool NullIsOperator)
+{
+    using namespace SqlToken;
+    TSQLTokenizer* lex = FLex;
+    if (lex == nullptr || !FWordsShared) {
+        return ReadTokenInFull(Token, NullIsOperator, false);
+    }
+    const char16_t token = lex->NextSignificantTokenInLine();
+    FToken = token;
+    if (IsAsciiPunctuation(token)) {
+        return ReadPunctuation(Token, token);
+    }
+    // A recurring word or quoted name: the look-up made when the text was
+    // met first is kept with the text. A word of other than ASCII
+    // characters (not Known) is compared the general way.
+    quint32 tag = 0;
+    if (lex->TokenTag(FWords, tag)) {
+        const TWordInfo info = WordInfoOfTag(tag);
+        if (token == tkQuotedIdentifier) {
+            FWordInfo = info;
+            Token = lex->KeptTokenString();
+            return TTokenClass::tcQuoted;
+        }
+        if (token == tkIdentifier && info.Known) {
+            if ((info.Flags & wfOperator) != 0 || (NullIsOperator && (info.Flags & wfNull) != 0)) {
+                Token = TSQLTokenizer::AsciiCharText(u',');
+                FWordInfo = (*FChars)[u','];
+                return TTokenClass::tcOperator;
+            }
+            FWordInfo = info;
+            Token = lex->KeptTokenString();
+            return TTokenClass::tcWord;
+        }
+    } else if (token == tkIdentifier && lex->TokenLength() == 1) {
+        // A word of one character, such as an alias: one of the ASCII
+        // table's, unless it is "$" (passed over) or beyond ASCII.
+        const char16_t c = lex->TokenView()[0].unicode();
+        if (c < 0x80 && c != u'$' && !IsOperatorChar(c)) {
+            Token = lex->TokenString();
+            FWordInfo = (*FChars)[c];
+            return TTokenClass::tcWord;
+        }
+    }
+    return ReadTokenInFull(Token, NullIsOperator, true);
 }
 
 TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadTokenInFull(QString& Token, bool NullIsOperator,

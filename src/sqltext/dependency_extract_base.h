@@ -222,58 +222,21 @@ protected:
     {
         using namespace SqlToken;
         FPrevTokenValue = FToken;
-        TSQLTokenizer* lex = FLex;
-        if (lex == nullptr || !FWordsShared) {
-            return ReadTokenInFull(Token, NullIsOperator, false);
+        // The usual walk takes its words in place: one test tells so.
+        TSQLTokenizer* lex = FLexInPlace;
+        if (lex == nullptr) {
+            return ReadKeptToken(Token, NullIsOperator);
         }
-        const char16_t token = lex->NextSignificantTokenInLine();
+        bool asciiWord = false;
+        const char16_t token = lex->NextSignificantTokenUnkept(asciiWord);
         FToken = token;
-        if (TSQLTokenizer::IsOneCharToken(token) && token < 0x80 && token != u'$') {
-            // Punctuation: its text and word information are known from
-            // its value alone.
-            const char16_t shown = IsOperatorChar(token) ? u',' : token;
-            Token = TSQLTokenizer::AsciiCharText(shown);
-            FWordInfo = (*FChars)[shown];
-            return shown == token ? TTokenClass::tcWord : TTokenClass::tcOperator;
+        if (IsAsciiPunctuation(token)) {
+            return ReadPunctuation(Token, token);
         }
-        if (FWordsInPlace) {
-            if (token == tkIdentifier || token == tkQuotedIdentifier) {
-                TTokenClass tokenClass = TTokenClass::tcEnd;
-                if (ReadWordInPlace(Token, token == tkQuotedIdentifier, NullIsOperator, tokenClass)) {
-                    return tokenClass;
-                }
-            }
-            return ReadTokenInFull(Token, NullIsOperator, true);
-        }
-        // A recurring word or quoted name: the look-up made when the text
-        // was met first is kept with the text. A word of other than ASCII
-        // characters (not Known) is compared the general way.
-        quint32 tag = 0;
-        if (lex->TokenTag(FWords, tag)) {
-            const TWordInfo info = WordInfoOfTag(tag);
-            if (token == tkQuotedIdentifier) {
-                FWordInfo = info;
-                Token = lex->KeptTokenString();
-                return TTokenClass::tcQuoted;
-            }
-            if (token == tkIdentifier && info.Known) {
-                if ((info.Flags & wfOperator) != 0 || (NullIsOperator && (info.Flags & wfNull) != 0)) {
-                    Token = TSQLTokenizer::AsciiCharText(u',');
-                    FWordInfo = (*FChars)[u','];
-                    return TTokenClass::tcOperator;
-                }
-                FWordInfo = info;
-                Token = lex->KeptTokenString();
-                return TTokenClass::tcWord;
-            }
-        } else if (token == tkIdentifier && lex->TokenLength() == 1) {
-            // A word of one character, such as an alias: one of the ASCII
-            // table's, unless it is "$" (passed over) or beyond ASCII.
-            const char16_t c = lex->TokenView()[0].unicode();
-            if (c < 0x80 && c != u'$' && !IsOperatorChar(c)) {
-                Token = lex->TokenString();
-                FWordInfo = (*FChars)[c];
-                return TTokenClass::tcWord;
+        if (token == tkIdentifier || token == tkQuotedIdentifier) {
+            TTokenClass tokenClass = TTokenClass::tcEnd;
+            if (ReadWordInPlace(Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
+                return tokenClass;
             }
         }
         return ReadTokenInFull(Token, NullIsOperator, true);
@@ -444,17 +407,35 @@ private:
     // ReadSignificantToken beyond punctuation and recurring words; Read
     // tells that FToken holds the token read already.
     TTokenClass ReadTokenInFull(QString& Token, bool NullIsOperator, bool Read);
+    // ReadSignificantToken while the words are not taken in place: a
+    // recurring word's look-up is kept with its text in the tokenizer.
+    [[gnu::noinline]] TTokenClass ReadKeptToken(QString& Token, bool NullIsOperator);
+    // A one-character token of ASCII punctuation other than "$".
+    static bool IsAsciiPunctuation(char16_t Token)
+    {
+        return TSQLTokenizer::IsOneCharToken(Token) && Token < 0x80 && Token != u'$';
+    }
+    // Punctuation: its text and word information are known from its value
+    // alone.
+    [[gnu::always_inline]] TTokenClass ReadPunctuation(QString& Token, char16_t Value)
+    {
+        const char16_t shown = IsOperatorChar(Value) ? u',' : Value;
+        Token = TSQLTokenizer::AsciiCharText(shown);
+        FWordInfo = (*FChars)[shown];
+        return shown == Value ? TTokenClass::tcWord : TTokenClass::tcOperator;
+    }
     // A word or quoted name of a text read in place: looked up in the
     // dialect's index at once, its text a string over the characters where
     // they lie. False leaves the token to ReadTokenInFull (a word of other
-    // than ASCII characters, "$", a name with quotes inside).
-    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool NullIsOperator,
+    // than ASCII characters, "$", a name with quotes inside). AsciiWord:
+    // the tokenizer found the word to be of ASCII name characters.
+    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool AsciiWord, bool NullIsOperator,
                                                 TTokenClass& Class)
     {
         const QStringView word = FLex->TokenViewInPlace();
         if (word.size() == 1 && !Quoted) {
             const char16_t c = word[0].unicode();
-            if (c >= 0x80 || c == u'$' || IsOperatorChar(c)) {
+            if (!AsciiWord && (c >= 0x80 || c == u'$' || IsOperatorChar(c))) {
                 return false;
             }
             Token = FLex->TokenTextInPlace();
@@ -465,7 +446,7 @@ private:
         if (Quoted) {
             ClassifyWord(word, true);
         } else if (!FWords->MayHold(word)) {
-            if (!TAsciiWordIndex::IsAscii(word)) {
+            if (!AsciiWord && !TAsciiWordIndex::IsAscii(word)) {
                 FWordInfo = TWordInfo{};
                 return false;
             }
@@ -526,6 +507,8 @@ private:
     // The words of the text being walked are taken where they lie
     // (ReadWordInPlace): FWords is shared and the tokenizer reads in place.
     bool FWordsInPlace = false;
+    // FLex while a walk takes its words in place, else nullptr.
+    TSQLTokenizer* FLexInPlace = nullptr;
 };
 
 void RegisterDependencyExtractClasses();

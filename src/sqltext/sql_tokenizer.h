@@ -142,12 +142,29 @@ public:
     char16_t NextSignificantToken();
     // The same in line for the usual tokens of a reader that takes its
     // words in place (no look into the kept texts): blanks, then a
-    // punctuation mark, a word of Latin-1 name characters or a quoted item
+    // punctuation mark, a word of ASCII name characters or a quoted item
     // closed plainly; any other token takes the call.
     [[gnu::always_inline]] char16_t NextSignificantTokenInLine()
     {
+        if (FFindsKeptTexts) {
+            return NextSignificantToken();
+        }
+        return NextSignificantTokenUnkept();
+    }
+    // The same for a reader that turned the kept texts off
+    // (SetFindsKeptTexts).
+    [[gnu::always_inline]] char16_t NextSignificantTokenUnkept()
+    {
+        bool asciiWord = false;
+        return NextSignificantTokenUnkept(asciiWord);
+    }
+    // AsciiWord tells a word of ASCII name characters taken here, which
+    // its reader need not look at again to know so.
+    [[gnu::always_inline]] char16_t NextSignificantTokenUnkept(bool& AsciiWord)
+    {
         using namespace SqlToken;
-        if (!FPlainNext || FFindsKeptTexts) {
+        AsciiWord = false;
+        if (!FPlainNext) {
             return NextSignificantToken();
         }
         char16_t* p = SkipUsualBlanks();
@@ -167,18 +184,22 @@ public:
             }
             return NextSignificantToken();
         }
-        if (start == asWord) {
+        // N and x start a word unless a quote follows (N'text', x'0F');
+        // the character after them is there, the end of the window being
+        // a U+0000.
+        if (start == asWord || ((c == u'N' || c == u'x') && p[1] != u'\'' && p[1] != u'"')) {
             const char16_t* end = p + 1;
-            while (*end < 256 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
+            while (*end < 0x80 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
                 ++end;
             }
-            // A word ended by a character beyond Latin-1 or the end of
-            // the window is left to the call, as is its first character.
-            if (*end != 0 && *end < 256) {
+            // A word ended by a character beyond ASCII or the end of the
+            // window is left to the call, as is its first character.
+            if (*end != 0 && *end < 0x80) {
                 ForgetKeptText();
                 FTokenPtr = p;
                 FSourcePtr = const_cast<char16_t*>(end);
                 FToken = tkIdentifier;
+                AsciiWord = true;
                 return tkIdentifier;
             }
         }
@@ -302,7 +323,9 @@ private:
     [[gnu::always_inline]] char16_t* SkipUsualBlanks()
     {
         char16_t* p = FSourcePtr;
-        while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) {
+        // A character above the blanks, which ends nearly every run, is
+        // told at one test.
+        while (*p <= u' ' && (*p == u' ' || (*p >= u'\t' && *p <= u'\r'))) {
             ++p;
         }
         FSourcePtr = p;
