@@ -15,6 +15,7 @@
 #include "script/sqlserver/sql_svr_names.h"
 
 #include <array>
+#include <typeinfo>
 
 namespace {
 
@@ -98,8 +99,12 @@ TColumn* TSQLSvrColumnScript::Column() const
 
 const TSQLSvrColumnScript::TColumnCasts& TSQLSvrColumnScript::Casts() const
 {
-    if (FCasts.Of != FScriptObject) {
+    // Keyed by the object's class too: another object may come to lie where
+    // a freed one lay.
+    const std::type_info* type = FScriptObject ? &typeid(*FScriptObject) : nullptr;
+    if (FCasts.Of != FScriptObject || FCasts.Type != type) {
         FCasts.Of = FScriptObject;
+        FCasts.Type = type;
         FCasts.Column = dynamic_cast<TColumn*>(FScriptObject);
         FCasts.Sql = dynamic_cast<const TSQLColumn*>(FCasts.Column);
         FCasts.Sql2008 = dynamic_cast<const TSQL2008Column*>(FCasts.Column);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <typeinfo>
+
 class TColumn;
 class TSQLColumn;
 class TSQL2008Column;
@@ -91,6 +93,7 @@ private:
     // class hierarchy.
     struct TColumnCasts {
         const TBasicObject* Of = nullptr;
+        const std::type_info* Type = nullptr;
         TColumn* Column = nullptr;
         const TSQLColumn* Sql = nullptr;
         const TSQL2008Column* Sql2008 = nullptr;
