@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QTextLayout;
+
 // Paints a message row as the style's item delegate does, but lays its
 // text out once: the style lays it out three times a paint (to size the
 // text's rectangle, to find what to elide, and to draw). Where the text's
