@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -206,6 +208,27 @@ TEST(NameQuotes, FirstQuoteIsFoundAtEveryPlace)
             unquoted[at] = others[at % others.size()];
             EXPECT_EQ(NameQuotes::FirstQuote(unquoted), length) << unquoted.toStdString();
         }
+    }
+}
+
+// A short copy takes its characters in overlapping runs: at every count,
+// up to several runs, it writes exactly the characters given and none
+// beside them (a name part follows the last in the same slot).
+TEST(CopyShort, CopiesExactlyTheCountAtEveryLength)
+{
+    constexpr qsizetype longest = 40;
+    constexpr char16_t guard = u'~';
+    char16_t from[longest];
+    for (qsizetype i = 0; i < longest; ++i) {
+        from[i] = char16_t(u'A' + i);
+    }
+    for (qsizetype count = 0; count <= longest; ++count) {
+        char16_t to[longest + 2];
+        std::fill(std::begin(to), std::end(to), guard);
+        CopyShort(to + 1, from, count);
+        EXPECT_EQ(to[0], guard) << count;
+        EXPECT_EQ(QStringView(to + 1, count), QStringView(from, count)) << count;
+        EXPECT_TRUE(std::all_of(to + 1 + count, std::end(to), [](char16_t c) { return c == guard; })) << count;
     }
 }
 
