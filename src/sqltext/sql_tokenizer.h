@@ -149,17 +149,12 @@ public:
         if (FFindsKeptTexts) {
             return NextSignificantToken();
         }
-        return NextSignificantTokenUnkept();
-    }
-    // The same for a reader that turned the kept texts off
-    // (SetFindsKeptTexts).
-    [[gnu::always_inline]] char16_t NextSignificantTokenUnkept()
-    {
         bool asciiWord = false;
         return NextSignificantTokenUnkept(asciiWord);
     }
-    // AsciiWord tells a word of ASCII name characters taken here, which
-    // its reader need not look at again to know so.
+    // The same for a reader that turned the kept texts off
+    // (SetFindsKeptTexts). AsciiWord tells a word of ASCII name characters
+    // taken here, which its reader need not look at again to know so.
     [[gnu::always_inline]] char16_t NextSignificantTokenUnkept(bool& AsciiWord)
     {
         using namespace SqlToken;
