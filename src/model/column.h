@@ -30,15 +30,30 @@ class TColumn : public TBaseColumn {
 public:
     TColumn() = default;
 
+    // What a table's script reads of every column comes first, so that it
+    // shares a few cache lines: the script of a schema larger than the
+    // cache waits on each line it reads.
+    bool Identity = false;
+    bool Nullable = false;
+    bool NotForReplication = false;
+    bool Computed = false;
+    bool GUIDCol = false;
+    int Scale = -1;
+    TBaseTable* InTable = nullptr;   // the owning table once bound; not owned
+    QString DataType;                // the declared type as the server shows it
+    QString Collation;
+    QString DefaultValue;
+    QString RuleName;
+    QString UDTOwner;
+
+private:
+    QString FSize;
+
+public:
     int UDTType = -1;        // ID of the column's user-defined type, -1 for none
-    QString DataType;        // the declared type as the server shows it
     QString BaseType;        // the underlying system type
     int Precision = -1;
-    int Scale = -1;
-    QString Collation;
-    bool Identity = false;
     QString IdentitySettings;   // seed and increment
-    bool Nullable = false;
 
     // The size as text; RawSize sets both texts.
     QString Size() const { return FSize; }
@@ -57,21 +72,14 @@ public:
 
     int DefaultID = 0;
     bool AllowDefaultName = true;
-    QString DefaultValue;
     int RuleID = 0;
-    QString RuleName;
     QString RuleOwner;
-    bool NotForReplication = false;
-    bool Computed = false;
-    bool GUIDCol = false;
     QString ComputedValue;
-    TBaseTable* InTable = nullptr;   // the owning table once bound; not owned
     TUDT* UDT = nullptr;             // not owned
     bool Keep = true;
     QString TargetName;
     int NonScriptState = 0;
     bool HiddenColumn = false;
-    QString UDTOwner;
     QString SizeType;   // "CHAR" for character-length semantics of Oracle types
     bool IsUnsigned = false;
     bool IsRecreate = false;
@@ -129,7 +137,6 @@ private:
     void SetMaxType(const QString& TypeName);
     void AddSizeToMySqlType(int Size, int Compared, const TDataItemMap& Map);
 
-    QString FSize;
     QString FBaseSize;
     int FRawSize = 0;
     QString FDefaultName;

@@ -120,11 +120,13 @@ public:
     // column has no size of its own. Always true.
     Q_INVOKABLE bool FixUpSnapshot();
 
-    bool DefaultNameIsSys = false;
-    bool AnsiPadded = false;
-    int CollectionID = 0;
     QString CollectionName;    // the XML schema collection of a typed xml column
     QString CollectionOwner;
+    // Last, beside the flags of the later levels' columns: a table's script
+    // reads these of every column, and the texts above only for typed xml.
+    int CollectionID = 0;
+    bool DefaultNameIsSys = false;
+    bool AnsiPadded = false;
     bool IsXMLDocument = false;
     bool Persisted = false;    // a persisted computed column
 
@@ -180,20 +182,22 @@ public:
     // Column sets are computed by the server.
     bool ColIsDataScriptable() const override;
 
+    // The flags and kinds a table's script reads of every column come first,
+    // with the encryption name it tests, in as few cache lines as they fit.
     bool IsSparse = false;
     bool IsFilestream = false;
     bool IsColumnSet = false;
-    // Published from 2016 on.
-    int ColEncKeyID = 0;
-    int GenAlwaysType = 0;     // the generated-always kind; 0 for an ordinary column
+    // Published from 2016 on (GraphType from 2017).
     bool IsHidden = false;
+    bool IsMasked = false;
+    int GenAlwaysType = 0;     // the generated-always kind; 0 for an ordinary column
+    int GraphType = 0;         // the graph column kind; 0 for an ordinary column
     int EncType = 0;           // the Always Encrypted kind
+    int ColEncKeyID = 0;
     QString EncName;
     QString ColEncKey;         // the column encryption key
     QString ColKeyDB;          // that key's database
-    bool IsMasked = false;
     QString MaskFunction;
-    int GraphType = 0;         // the graph column kind; 0 for an ordinary column
 };
 
 // Columns of SQL Server 2016 tables.

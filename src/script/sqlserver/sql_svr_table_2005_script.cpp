@@ -319,6 +319,31 @@ bool TSQLSvr2008TableScript::DescribeConstraints()
 // ---------------------------------------------------------------------------
 // Columns
 
+namespace {
+
+// The column writers read lines from a column's start to its end, and once
+// a schema outgrows the cache each column waits for them one after another.
+// The column some places ahead is asked for whole, so that its reads overlap
+// the writing of the columns before it; no SQL Server column is larger than
+// a 2008-level one.
+constexpr int ColumnsAhead = 2;
+constexpr size_t ColumnBytes = sizeof(TSQL2008Column);
+constexpr size_t CacheLine = 64;
+
+void PrefetchColumn(const TBaseList& Columns, int Index)
+{
+    if (Index >= Columns.Count()) {
+        return;
+    }
+    const char* start = reinterpret_cast<const char*>(Columns.Items(Index));
+    for (size_t offset = 0; offset < ColumnBytes; offset += CacheLine) {
+        __builtin_prefetch(start + offset);
+    }
+    __builtin_prefetch(start + ColumnBytes - 1);
+}
+
+} // namespace
+
 std::unique_ptr<TSQLSvrColumnScript> TSQLSvr2005TableScript::NewColumnScript(TBasicObject* Column)
 {
     return std::make_unique<TSQLSvr2005ColumnScript>(FSchema, FTargetSchema, Column, FMapList, FScriptMgr);
@@ -330,7 +355,11 @@ bool TSQLSvr2005TableScript::DescribeCols(TSQLTable* CItem, bool StopAdvanced)
     bool hintDone = false;
     bool ruleDone = false;
     TStringList recreatePost;
+    for (int i = 0; columns && i < ColumnsAhead; ++i) {
+        PrefetchColumn(*columns, i);
+    }
     for (int i = 0; columns && i < columns->Count(); ++i) {
+        PrefetchColumn(*columns, i + ColumnsAhead);
         TBasicObject* column = columns->ItemAs<TBasicObject>(i);
         if (!column || IsGraphColumn(column)) {
             continue;
