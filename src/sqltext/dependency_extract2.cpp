@@ -588,14 +588,14 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
     // that owns no characters is a token over the text itself, which the
     // list outlives: its characters are copied.
     if (const QString* whole = Name.Whole(); whole != nullptr && whole->data_ptr().isMutable()) {
-        List.Add(*whole);
+        List.AddInLine(QString(*whole));
         Index.Entries.append(QStringView(*whole));
     } else {
         // The name moves into the list: its characters stay where the
         // index views them.
         QString kept = FNameBlocks.Keep(Name.Text());
         Index.Entries.append(QStringView(kept));
-        List.Add(std::move(kept));
+        List.AddInLine(std::move(kept));
     }
 }
 

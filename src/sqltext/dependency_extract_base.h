@@ -3,6 +3,7 @@
 #include "core/string_list.h"
 #include "sqltext/cvt_type.h"
 #include "sqltext/keyword_table.h"
+#include "sqltext/name_blocks.h"
 #include "sqltext/poplist_mgr.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
@@ -26,31 +27,6 @@
 inline bool IsCharToken(QStringView Token, char16_t C)
 {
     return Token.size() == 1 && Token[0] == C;
-}
-
-// Copies the few characters of a token or name part in line: a call of
-// memmove costs more than such a copy. A count between a width and twice
-// it is two copies of that width, which may overlap each other, so the
-// usual word takes no loop and no tail (To and From never overlap).
-inline void CopyShort(char16_t* To, const char16_t* From, qsizetype Count)
-{
-    constexpr qsizetype wide = 8;
-    if (Count >= wide) {
-        qsizetype i = 0;
-        for (; Count - i > 2 * wide; i += wide) {
-            std::memcpy(To + i, From + i, wide * sizeof(char16_t));
-        }
-        std::memcpy(To + i, From + i, wide * sizeof(char16_t));
-        std::memcpy(To + Count - wide, From + Count - wide, wide * sizeof(char16_t));
-    } else if (Count >= 4) {
-        std::memcpy(To, From, 4 * sizeof(char16_t));
-        std::memcpy(To + Count - 4, From + Count - 4, 4 * sizeof(char16_t));
-    } else if (Count >= 2) {
-        std::memcpy(To, From, 2 * sizeof(char16_t));
-        std::memcpy(To + Count - 2, From + Count - 2, 2 * sizeof(char16_t));
-    } else if (Count == 1) {
-        To[0] = From[0];
-    }
 }
 
 // The quotes a recorded name is kept without: "[", "]", double quote and
