@@ -230,32 +230,12 @@ private:
 // copied only when it had quotes.
 class TUnquotedName {
 public:
-    explicit TUnquotedName(const TNameRef& Name)
+    // The usual name has no quotes and takes no call.
+    explicit TUnquotedName(const TNameRef& Name) : FText(Name.Text), FWhole(Name.Whole)
     {
-        if (Name.QuoteFree) {
-            FText = Name.Text;
-            FWhole = Name.Whole;
-            return;
+        if (!Name.QuoteFree) {
+            Unquote();
         }
-        const qsizetype first = NameQuotes::FirstQuote(Name.Text);
-        if (first == Name.Text.size()) {
-            FText = Name.Text;
-            FWhole = Name.Whole;
-            return;
-        }
-        // The name without its quotes is no longer than with them: one
-        // reservation, and the runs are copied without a test each.
-        FChars.Reserve(Name.Text.size());
-        char16_t* out = FChars.End();
-        out = std::copy_n(Name.Text.utf16(), first, out);
-        NameQuotes::PutUnquoted(Name.Text, first, [&out](const char16_t* Chars, qsizetype Count) {
-            for (qsizetype i = 0; i < Count; ++i) {
-                out[i] = Chars[i];
-            }
-            out += Count;
-        });
-        FChars.Extend(out);
-        FText = FChars.View();
     }
     TUnquotedName(const TUnquotedName&) = delete;
     TUnquotedName& operator=(const TUnquotedName&) = delete;
@@ -283,6 +263,30 @@ public:
     const QString* Whole() const { return FWhole; }
 
 private:
+    // Takes the quotes out of the name, whose characters are then copied
+    // if it has any.
+    [[gnu::noinline]] void Unquote()
+    {
+        const qsizetype first = NameQuotes::FirstQuote(FText);
+        if (first == FText.size()) {
+            return;
+        }
+        // The name without its quotes is no longer than with them: one
+        // reservation, and the runs are copied without a test each.
+        FChars.Reserve(FText.size());
+        char16_t* out = FChars.End();
+        out = std::copy_n(FText.utf16(), first, out);
+        NameQuotes::PutUnquoted(FText, first, [&out](const char16_t* Chars, qsizetype Count) {
+            for (qsizetype i = 0; i < Count; ++i) {
+                out[i] = Chars[i];
+            }
+            out += Count;
+        });
+        FChars.Extend(out);
+        FText = FChars.View();
+        FWhole = nullptr;
+    }
+
     QStringView FText;
     const QString* FWhole = nullptr;
     TNameChars FChars;
