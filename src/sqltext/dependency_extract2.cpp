@@ -449,12 +449,16 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
         FFromName = true;
         NextToken(name.View(), Processed, false, currentToken);
         FFromName = false;
-        if (FCurTokenState == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
+        const TTokenState state = FCurTokenState;
+        if (state == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
             Processed = pmCheck;
             return;
         }
+        // The character of a token of one, else none: taken once for the
+        // tests below, which nearly every token reaches.
+        const char16_t single = currentToken.size() == 1 ? currentToken.at(0).unicode() : u'\0';
         // The token is looked at first: it is seldom one of these two.
-        if ((IsCharToken(currentToken, u')') && IsLastPop(u"subitem")) ||
+        if ((single == u')' && IsLastPop(u"subitem")) ||
             (currentToken.size() == 2 && SameText(currentToken, u"as") && IsLastPop(u"cast"))) {
             stop = true;
         }
@@ -464,16 +468,16 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
-        } else if (IsCharToken(currentToken, u',') || Processed == pmEnd || stop || AtEOF) {
+        } else if (single == u',' || Processed == pmEnd || stop || AtEOF) {
             RecordName(name.Ref(), Kind, currentToken, Processed);
             return;
-        } else if (IsCharToken(currentToken, u'.')) {
+        } else if (single == u'.') {
             afterDot = true;
             name.AppendDot();
-        } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
+        } else if (state == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
             name.Append(currentToken, LastTokenQuoteFree(), LastTokenInsideQuoteFree());
-        } else if (FCurTokenState == TTokenState::tsIdentifier && Kind == nkTable) {
+        } else if (state == TTokenState::tsIdentifier && Kind == nkTable) {
             NoteTableAlias(currentToken);
         }
         if (AtEOF) {

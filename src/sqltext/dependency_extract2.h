@@ -377,7 +377,7 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
         if (!FSysFuncName.isNull()) {
             FSysFuncName.clear();
         }
-        if (PopCount() > MaxOpenConstructs || BeyondStackFloor()) {
+        if (MoreOpenThan(MaxOpenConstructs) || BeyondStackFloor()) {
             Processed = TProcessedMode::pmEnd;
             return;
         }

@@ -136,6 +136,9 @@ public:
     // The open block words, top first.
     QStringList PopList() const;
     int PopCount() const { return int(FPopList.size()); }
+    // PopCount() > Count, asked at every token: a compare of the stack's
+    // extent, with no division by the entry size.
+    bool MoreOpenThan(int Count) const { return FPopList.size() > size_t(Count); }
 
 private:
     // IsWord for an ASCII word written in the source. In line where the
