@@ -6,6 +6,7 @@
 #include "sqltext/dependency_extract2.h"
 #include "sqltext/dialect_quotes.h"
 #include "sqltext/ora_dependency_extract.h"
+#include "sqltext/sql_char_class.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -97,6 +99,19 @@ const TAsciiWordIndex& DialectWords(TCvtType Dialect)
     case ctMySQL: return mysql;
     default: return sqlServer;
     }
+}
+
+// Every character of Text is an ASCII letter, digit, "_", "#", "$" or "@",
+// as the names of a text nearly all are.
+bool IsAsciiNameChars(QStringView Text)
+{
+    for (const QChar letter : Text) {
+        const char16_t c = letter.unicode();
+        if (c >= 0x80 || (SqlCharClass::Latin1Table[c] & SqlCharClass::cfIdent) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The token handed out at the end of the text: a string over constant
@@ -473,6 +488,8 @@ TBaseDependencyExtract::TWordCache& TBaseDependencyExtract::ThreadWordCache(cons
 void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
 {
     FWordInfo = TWordInfo{};
+    // Word is known to be of ASCII characters.
+    bool ascii = false;
     if (Quoted) {
         // Only a name in one pair of quotes is looked up here; any other
         // quoted text is left to the lists' own look-ups.
@@ -480,7 +497,10 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
             return;
         }
         const QStringView inner = Word.mid(1, Word.size() - 2);
-        if (NameQuotes::FirstQuote(inner) != inner.size()) {
+        // Nearly every quoted name is of ASCII name characters, which are
+        // no quotes: one pass tells both.
+        ascii = IsAsciiNameChars(inner);
+        if (!ascii && NameQuotes::FirstQuote(inner) != inner.size()) {
             return;
         }
         Word = inner;
@@ -489,7 +509,7 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
     const bool shared = FWordsShared;
     if (shared && !FWords->MayHold(Word)) {
         // A name: no keyword, in no list.
-        if (TAsciiWordIndex::IsAscii(Word)) {
+        if (ascii || TAsciiWordIndex::IsAscii(Word)) {
             FWordInfo = TWordInfo{true, 0, -1};
         }
         return;
@@ -644,7 +664,24 @@ bool TBaseDependencyExtract::SameSizedText(QStringView A, QStringView B)
 {
     const char16_t* a = A.utf16();
     const char16_t* b = B.utf16();
-    for (qsizetype i = 0; i < A.size(); ++i) {
+    const qsizetype size = A.size();
+    if (size >= 4) {
+        // Four characters at a time, the last four overlapping the ones
+        // before: a name written alike takes no test per character.
+        const auto load = [](const char16_t* At) {
+            std::uint64_t lanes = 0;
+            std::memcpy(&lanes, At, sizeof(lanes));
+            return lanes;
+        };
+        bool alike = load(a + size - 4) == load(b + size - 4);
+        for (qsizetype i = 0; alike && i + 4 < size; i += 4) {
+            alike = load(a + i) == load(b + i);
+        }
+        if (alike) {
+            return true;
+        }
+    }
+    for (qsizetype i = 0; i < size; ++i) {
         if (a[i] == b[i]) {
             continue;
         }
