@@ -219,7 +219,7 @@ protected:
         }
         if (token == tkIdentifier || token == tkQuotedIdentifier) {
             TTokenClass tokenClass = TTokenClass::tcEnd;
-            if (ReadWordInPlace(Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
+            if (ReadWordInPlace(*lex, Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
                 return tokenClass;
             }
         }
@@ -411,18 +411,20 @@ private:
     // A word or quoted name of a text read in place: looked up in the
     // dialect's index at once, its text a string over the characters where
     // they lie. False leaves the token to ReadTokenInFull (a word of other
-    // than ASCII characters, "$", a name with quotes inside). AsciiWord:
-    // the tokenizer found the word to be of ASCII name characters.
-    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool AsciiWord, bool NullIsOperator,
-                                                TTokenClass& Class)
+    // than ASCII characters, "$", a name with quotes inside). Lex is the
+    // tokenizer that read it (FLex), which the caller holds at hand.
+    // AsciiWord: the tokenizer found the word to be of ASCII name
+    // characters.
+    [[gnu::always_inline]] bool ReadWordInPlace(const TSQLTokenizer& Lex, QString& Token, bool Quoted, bool AsciiWord,
+                                                bool NullIsOperator, TTokenClass& Class)
     {
-        const QStringView word = FLex->TokenViewInPlace();
+        const QStringView word = Lex.TokenViewInPlace();
         if (word.size() == 1 && !Quoted) {
             const char16_t c = word[0].unicode();
             if (!AsciiWord && (c >= 0x80 || c == u'$' || IsOperatorChar(c))) {
                 return false;
             }
-            Token = FLex->TokenTextInPlace();
+            Token = Lex.TokenTextInPlace();
             FWordInfo = (*FChars)[c];
             Class = TTokenClass::tcWord;
             return true;
@@ -438,7 +440,7 @@ private:
             // list, answered here without a call.
             FWordInfo = TWordInfo{true, 0, -1};
             Class = TTokenClass::tcWord;
-            Token = FLex->TokenTextInPlace();
+            Token = Lex.TokenTextInPlace();
             return true;
         } else {
             // Its shape was asked already, and the index is shared.
@@ -457,7 +459,7 @@ private:
         } else {
             Class = TTokenClass::tcWord;
         }
-        Token = FLex->TokenTextInPlace();
+        Token = Lex.TokenTextInPlace();
         return true;
     }
     // The word information as kept with a token text, and back.
