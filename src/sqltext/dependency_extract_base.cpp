@@ -435,7 +435,7 @@ private:
     {
         const TKey key = KeyOf(Word);
         TEntry& entry = FEntries[SlotOf(key)];
-        if (entry.Key != key) {
+        if (!SameKey(entry.Key, key)) {
             entry.Key = key;
             entry.Value = FindInIndex(Word);
             entry.Info = InfoOfValue(entry.Value);
@@ -475,12 +475,28 @@ private:
             key.Lanes = {load(text), load(text + 4), load(text + size - 8), load(text + size - 4)};
         } else if (size >= 4) {
             key.Lanes = {load(text), load(text + size - 4), 0, 0};
+        } else if (size >= 2) {
+            // Two overlapping pairs, which hold every character.
+            const auto pair = [](const char16_t* At) {
+                std::uint32_t lanes = 0;
+                std::memcpy(&lanes, At, sizeof(lanes));
+                return lanes;
+            };
+            key.Lanes[0] = pair(text) | std::uint64_t(pair(text + size - 2)) << 32;
         } else {
-            for (qsizetype i = 0; i < size; ++i) {
-                key.Lanes[0] |= std::uint64_t(text[i]) << (16 * i);
-            }
+            key.Lanes[0] = text[0];
         }
         return key;
+    }
+    // Key == Other for the key of a word; the two lanes a word of fewer
+    // than eight characters leaves empty are not compared for it.
+    static bool SameKey(const TKey& Key, const TKey& Other)
+    {
+        if (Other.Size >= 8) {
+            return Key == Other;
+        }
+        return ((Key.Lanes[0] ^ Other.Lanes[0]) | (Key.Lanes[1] ^ Other.Lanes[1]) |
+                std::uint64_t(Key.Size ^ Other.Size)) == 0;
     }
     static size_t SlotOf(const TKey& Key)
     {
