@@ -50,6 +50,16 @@ public:
     // counting one more reference to its characters.
     int Add(QString&& Text);
     int AddObject(QString&& Text, TPersistent* Object);
+    // Add(QString&&) with the append to an unsorted list in line, for a
+    // caller that adds many texts one at a time.
+    int AddInLine(QString&& Text)
+    {
+        if (FSorted) {
+            return Add(std::move(Text));
+        }
+        FItems.push_back(TItem{std::move(Text), nullptr});
+        return Count() - 1;
+    }
     void AddStrings(const TStringList& Source);
     // Moves Source's texts to the end of this list and leaves Source empty.
     // An empty unsorted list takes Source's storage over instead of copying

@@ -230,32 +230,12 @@ private:
 // copied only when it had quotes.
 class TUnquotedName {
 public:
-    explicit TUnquotedName(const TNameRef& Name)
+    // The usual name has no quotes and takes no call.
+    explicit TUnquotedName(const TNameRef& Name) : FText(Name.Text), FWhole(Name.Whole)
     {
-        if (Name.QuoteFree) {
-            FText = Name.Text;
-            FWhole = Name.Whole;
-            return;
+        if (!Name.QuoteFree) {
+            Unquote();
         }
-        const qsizetype first = NameQuotes::FirstQuote(Name.Text);
-        if (first == Name.Text.size()) {
-            FText = Name.Text;
-            FWhole = Name.Whole;
-            return;
-        }
-        // The name without its quotes is no longer than with them: one
-        // reservation, and the runs are copied without a test each.
-        FChars.Reserve(Name.Text.size());
-        char16_t* out = FChars.End();
-        out = std::copy_n(Name.Text.utf16(), first, out);
-        NameQuotes::PutUnquoted(Name.Text, first, [&out](const char16_t* Chars, qsizetype Count) {
-            for (qsizetype i = 0; i < Count; ++i) {
-                out[i] = Chars[i];
-            }
-            out += Count;
-        });
-        FChars.Extend(out);
-        FText = FChars.View();
     }
     TUnquotedName(const TUnquotedName&) = delete;
     TUnquotedName& operator=(const TUnquotedName&) = delete;
@@ -283,6 +263,30 @@ public:
     const QString* Whole() const { return FWhole; }
 
 private:
+    // Takes the quotes out of the name, whose characters are then copied
+    // if it has any.
+    [[gnu::noinline]] void Unquote()
+    {
+        const qsizetype first = NameQuotes::FirstQuote(FText);
+        if (first == FText.size()) {
+            return;
+        }
+        // The name without its quotes is no longer than with them: one
+        // reservation, and the runs are copied without a test each.
+        FChars.Reserve(FText.size());
+        char16_t* out = FChars.End();
+        out = std::copy_n(FText.utf16(), first, out);
+        NameQuotes::PutUnquoted(FText, first, [&out](const char16_t* Chars, qsizetype Count) {
+            for (qsizetype i = 0; i < Count; ++i) {
+                out[i] = Chars[i];
+            }
+            out += Count;
+        });
+        FChars.Extend(out);
+        FText = FChars.View();
+        FWhole = nullptr;
+    }
+
     QStringView FText;
     const QString* FWhole = nullptr;
     TNameChars FChars;
@@ -445,12 +449,16 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
         FFromName = true;
         NextToken(name.View(), Processed, false, currentToken);
         FFromName = false;
-        if (FCurTokenState == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
+        const TTokenState state = FCurTokenState;
+        if (state == TTokenState::tsUserVar && IsLastPop(u"procedure")) {
             Processed = pmCheck;
             return;
         }
+        // The character of a token of one, else none: taken once for the
+        // tests below, which nearly every token reaches.
+        const char16_t single = currentToken.size() == 1 ? currentToken.at(0).unicode() : u'\0';
         // The token is looked at first: it is seldom one of these two.
-        if ((IsCharToken(currentToken, u')') && IsLastPop(u"subitem")) ||
+        if ((single == u')' && IsLastPop(u"subitem")) ||
             (currentToken.size() == 2 && SameText(currentToken, u"as") && IsLastPop(u"cast"))) {
             stop = true;
         }
@@ -460,16 +468,16 @@ void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& 
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
-        } else if (IsCharToken(currentToken, u',') || Processed == pmEnd || stop || AtEOF) {
+        } else if (single == u',' || Processed == pmEnd || stop || AtEOF) {
             RecordName(name.Ref(), Kind, currentToken, Processed);
             return;
-        } else if (IsCharToken(currentToken, u'.')) {
+        } else if (single == u'.') {
             afterDot = true;
             name.AppendDot();
-        } else if (FCurTokenState == TTokenState::tsIdentifier && afterDot) {
+        } else if (state == TTokenState::tsIdentifier && afterDot) {
             afterDot = false;
             name.Append(currentToken, LastTokenQuoteFree(), LastTokenInsideQuoteFree());
-        } else if (FCurTokenState == TTokenState::tsIdentifier && Kind == nkTable) {
+        } else if (state == TTokenState::tsIdentifier && Kind == nkTable) {
             NoteTableAlias(currentToken);
         }
         if (AtEOF) {
@@ -588,14 +596,14 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
     // that owns no characters is a token over the text itself, which the
     // list outlives: its characters are copied.
     if (const QString* whole = Name.Whole(); whole != nullptr && whole->data_ptr().isMutable()) {
-        List.Add(*whole);
+        List.AddInLine(QString(*whole));
         Index.Entries.append(QStringView(*whole));
     } else {
         // The name moves into the list: its characters stay where the
         // index views them.
         QString kept = FNameBlocks.Keep(Name.Text());
         Index.Entries.append(QStringView(kept));
-        List.Add(std::move(kept));
+        List.AddInLine(std::move(kept));
     }
 }
 

@@ -236,8 +236,12 @@ private:
     // not known for the walk; false when the token routine is to return at
     // once.
     [[gnu::noinline]] bool DispatchOther(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
-    void RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken, TProcessedMode& Processed);
-    void AddColumnName(const TNameRef& Name);
+    // In line in ReadReferenceName, its one caller, which records nearly
+    // every name through it.
+    [[gnu::always_inline]] void RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken,
+                                           TProcessedMode& Processed);
+    // In line in RecordName: nearly every name recorded is a column's.
+    [[gnu::always_inline]] void AddColumnName(const TNameRef& Name);
     void AddTableName(const TNameRef& Name);
     void AddFunctionName(const TNameRef& Name);
     void AddDataTypeName(const TNameRef& Name);
@@ -354,8 +358,10 @@ private:
     // does, so that a name takes no allocation of its own.
     TNameBlocks FNameBlocks;
     static constexpr int FirstListCapacity = 16;
+    // In line in the routine of each list, as a call cost as much as the
+    // search of a short list.
     template <class TName>
-    void RecordUnique(TStringList& List, TListIndex& Index, const TName& Name);
+    [[gnu::always_inline]] void RecordUnique(TStringList& List, TListIndex& Index, const TName& Name);
     // Deletes entry Index of the tables, keeping its list index in step.
     void RemoveTable(int Index);
 };
@@ -377,7 +383,7 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
         if (!FSysFuncName.isNull()) {
             FSysFuncName.clear();
         }
-        if (PopCount() > MaxOpenConstructs || BeyondStackFloor()) {
+        if (MoreOpenThan(MaxOpenConstructs) || BeyondStackFloor()) {
             Processed = TProcessedMode::pmEnd;
             return;
         }

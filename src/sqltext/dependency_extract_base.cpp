@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -97,6 +98,47 @@ const TAsciiWordIndex& DialectWords(TCvtType Dialect)
     case ctMySQL: return mysql;
     default: return sqlServer;
     }
+}
+
+// Every character of Text is ASCII and none is a quote, as the inside of
+// nearly every quoted name. Eight characters at a time, a short text as
+// two overlapping runs of four, so that a usual name takes no test per
+// character; only inside Text.
+bool IsAsciiQuoteFree(QStringView Text)
+{
+    const char16_t* chars = Text.utf16();
+    const qsizetype size = Text.size();
+#if defined(__SSE2__)
+    if (size >= 4) {
+        const auto quoteOrNotAscii = [](__m128i Block) {
+            const __m128i quotes =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Block, _mm_set1_epi16('"')),
+                                          _mm_cmpeq_epi16(Block, _mm_set1_epi16('`'))),
+                             _mm_or_si128(_mm_cmpeq_epi16(Block, _mm_set1_epi16('[')),
+                                          _mm_cmpeq_epi16(Block, _mm_set1_epi16(']'))));
+            // Packed to bytes with saturation, a character beyond ASCII
+            // keeps its top bit.
+            return (_mm_movemask_epi8(quotes) | _mm_movemask_epi8(_mm_packus_epi16(Block, Block))) != 0;
+        };
+        if (size < 8) {
+            return !quoteOrNotAscii(
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + size - 4))));
+        }
+        for (qsizetype i = 0; i + 8 < size; i += 8) {
+            if (quoteOrNotAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i)))) {
+                return false;
+            }
+        }
+        return !quoteOrNotAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + size - 8)));
+    }
+#endif
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] >= 0x80 || NameQuotes::IsQuote(chars[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The token handed out at the end of the text: a string over constant
@@ -393,7 +435,7 @@ private:
     {
         const TKey key = KeyOf(Word);
         TEntry& entry = FEntries[SlotOf(key)];
-        if (entry.Key != key) {
+        if (!SameKey(entry.Key, key)) {
             entry.Key = key;
             entry.Value = FindInIndex(Word);
             entry.Info = InfoOfValue(entry.Value);
@@ -433,12 +475,28 @@ private:
             key.Lanes = {load(text), load(text + 4), load(text + size - 8), load(text + size - 4)};
         } else if (size >= 4) {
             key.Lanes = {load(text), load(text + size - 4), 0, 0};
+        } else if (size >= 2) {
+            // Two overlapping pairs, which hold every character.
+            const auto pair = [](const char16_t* At) {
+                std::uint32_t lanes = 0;
+                std::memcpy(&lanes, At, sizeof(lanes));
+                return lanes;
+            };
+            key.Lanes[0] = pair(text) | std::uint64_t(pair(text + size - 2)) << 32;
         } else {
-            for (qsizetype i = 0; i < size; ++i) {
-                key.Lanes[0] |= std::uint64_t(text[i]) << (16 * i);
-            }
+            key.Lanes[0] = text[0];
         }
         return key;
+    }
+    // Key == Other for the key of a word; the two lanes a word of fewer
+    // than eight characters leaves empty are not compared for it.
+    static bool SameKey(const TKey& Key, const TKey& Other)
+    {
+        if (Other.Size >= 8) {
+            return Key == Other;
+        }
+        return ((Key.Lanes[0] ^ Other.Lanes[0]) | (Key.Lanes[1] ^ Other.Lanes[1]) |
+                std::uint64_t(Key.Size ^ Other.Size)) == 0;
     }
     static size_t SlotOf(const TKey& Key)
     {
@@ -473,6 +531,8 @@ TBaseDependencyExtract::TWordCache& TBaseDependencyExtract::ThreadWordCache(cons
 void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
 {
     FWordInfo = TWordInfo{};
+    // Word is known to be of ASCII characters.
+    bool ascii = false;
     if (Quoted) {
         // Only a name in one pair of quotes is looked up here; any other
         // quoted text is left to the lists' own look-ups.
@@ -480,7 +540,9 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
             return;
         }
         const QStringView inner = Word.mid(1, Word.size() - 2);
-        if (NameQuotes::FirstQuote(inner) != inner.size()) {
+        // One pass tells both for nearly every quoted name.
+        ascii = IsAsciiQuoteFree(inner);
+        if (!ascii && NameQuotes::FirstQuote(inner) != inner.size()) {
             return;
         }
         Word = inner;
@@ -489,7 +551,7 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
     const bool shared = FWordsShared;
     if (shared && !FWords->MayHold(Word)) {
         // A name: no keyword, in no list.
-        if (TAsciiWordIndex::IsAscii(Word)) {
+        if (ascii || TAsciiWordIndex::IsAscii(Word)) {
             FWordInfo = TWordInfo{true, 0, -1};
         }
         return;
@@ -644,7 +706,24 @@ bool TBaseDependencyExtract::SameSizedText(QStringView A, QStringView B)
 {
     const char16_t* a = A.utf16();
     const char16_t* b = B.utf16();
-    for (qsizetype i = 0; i < A.size(); ++i) {
+    const qsizetype size = A.size();
+    if (size >= 4) {
+        // Four characters at a time, the last four overlapping the ones
+        // before: a name written alike takes no test per character.
+        const auto load = [](const char16_t* At) {
+            std::uint64_t lanes = 0;
+            std::memcpy(&lanes, At, sizeof(lanes));
+            return lanes;
+        };
+        bool alike = load(a + size - 4) == load(b + size - 4);
+        for (qsizetype i = 0; alike && i + 4 < size; i += 4) {
+            alike = load(a + i) == load(b + i);
+        }
+        if (alike) {
+            return true;
+        }
+    }
+    for (qsizetype i = 0; i < size; ++i) {
         if (a[i] == b[i]) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include "core/string_list.h"
 #include "sqltext/cvt_type.h"
 #include "sqltext/keyword_table.h"
+#include "sqltext/name_blocks.h"
 #include "sqltext/poplist_mgr.h"
 #include "sqltext/sql_tokenizer.h"
 #include "sqltext/string_stream.h"
@@ -26,31 +27,6 @@
 inline bool IsCharToken(QStringView Token, char16_t C)
 {
     return Token.size() == 1 && Token[0] == C;
-}
-
-// Copies the few characters of a token or name part in line: a call of
-// memmove costs more than such a copy. A count between a width and twice
-// it is two copies of that width, which may overlap each other, so the
-// usual word takes no loop and no tail (To and From never overlap).
-inline void CopyShort(char16_t* To, const char16_t* From, qsizetype Count)
-{
-    constexpr qsizetype wide = 8;
-    if (Count >= wide) {
-        qsizetype i = 0;
-        for (; Count - i > 2 * wide; i += wide) {
-            std::memcpy(To + i, From + i, wide * sizeof(char16_t));
-        }
-        std::memcpy(To + i, From + i, wide * sizeof(char16_t));
-        std::memcpy(To + Count - wide, From + Count - wide, wide * sizeof(char16_t));
-    } else if (Count >= 4) {
-        std::memcpy(To, From, 4 * sizeof(char16_t));
-        std::memcpy(To + Count - 4, From + Count - 4, 4 * sizeof(char16_t));
-    } else if (Count >= 2) {
-        std::memcpy(To, From, 2 * sizeof(char16_t));
-        std::memcpy(To + Count - 2, From + Count - 2, 2 * sizeof(char16_t));
-    } else if (Count == 1) {
-        To[0] = From[0];
-    }
 }
 
 // The quotes a recorded name is kept without: "[", "]", double quote and
@@ -243,7 +219,7 @@ protected:
         }
         if (token == tkIdentifier || token == tkQuotedIdentifier) {
             TTokenClass tokenClass = TTokenClass::tcEnd;
-            if (ReadWordInPlace(Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
+            if (ReadWordInPlace(*lex, Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
                 return tokenClass;
             }
         }
@@ -435,18 +411,20 @@ private:
     // A word or quoted name of a text read in place: looked up in the
     // dialect's index at once, its text a string over the characters where
     // they lie. False leaves the token to ReadTokenInFull (a word of other
-    // than ASCII characters, "$", a name with quotes inside). AsciiWord:
-    // the tokenizer found the word to be of ASCII name characters.
-    [[gnu::always_inline]] bool ReadWordInPlace(QString& Token, bool Quoted, bool AsciiWord, bool NullIsOperator,
-                                                TTokenClass& Class)
+    // than ASCII characters, "$", a name with quotes inside). Lex is the
+    // tokenizer that read it (FLex), which the caller holds at hand.
+    // AsciiWord: the tokenizer found the word to be of ASCII name
+    // characters.
+    [[gnu::always_inline]] bool ReadWordInPlace(const TSQLTokenizer& Lex, QString& Token, bool Quoted, bool AsciiWord,
+                                                bool NullIsOperator, TTokenClass& Class)
     {
-        const QStringView word = FLex->TokenViewInPlace();
+        const QStringView word = Lex.TokenViewInPlace();
         if (word.size() == 1 && !Quoted) {
             const char16_t c = word[0].unicode();
             if (!AsciiWord && (c >= 0x80 || c == u'$' || IsOperatorChar(c))) {
                 return false;
             }
-            Token = FLex->TokenTextInPlace();
+            Token = Lex.TokenTextInPlace();
             FWordInfo = (*FChars)[c];
             Class = TTokenClass::tcWord;
             return true;
@@ -462,7 +440,7 @@ private:
             // list, answered here without a call.
             FWordInfo = TWordInfo{true, 0, -1};
             Class = TTokenClass::tcWord;
-            Token = FLex->TokenTextInPlace();
+            Token = Lex.TokenTextInPlace();
             return true;
         } else {
             // Its shape was asked already, and the index is shared.
@@ -481,7 +459,7 @@ private:
         } else {
             Class = TTokenClass::tcWord;
         }
-        Token = FLex->TokenTextInPlace();
+        Token = Lex.TokenTextInPlace();
         return true;
     }
     // The word information as kept with a token text, and back.

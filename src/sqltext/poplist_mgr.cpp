@@ -84,16 +84,6 @@ bool TPoplistMgr::IsWordOutsideAscii(const QString& Kept, QStringView Word)
     return TStackWord(Word).Is(Kept);
 }
 
-bool TPoplistMgr::PopOffKept(QStringView Word)
-{
-    if (!FPopList.empty() && FPopList.back().Word.constData() == Word.data() &&
-        FPopList.back().Word.size() == Word.size()) {
-        FPopList.pop_back();
-        return true;
-    }
-    return PopOffWord(Word);
-}
-
 bool TPoplistMgr::PopOffWord(QStringView Word)
 {
     return EraseTopmost([Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });

@@ -92,7 +92,16 @@ public:
     // Removes the topmost entry of a word as the stack keeps it (as
     // FirstPopItem gives it); the top entry holding those very characters
     // goes without comparing them.
-    bool PopOffKept(QStringView Word);
+    // In line: every construct a parser opens is closed this way.
+    bool PopOffKept(QStringView Word)
+    {
+        if (!FPopList.empty() && FPopList.back().Word.constData() == Word.data() &&
+            FPopList.back().Word.size() == Word.size()) {
+            FPopList.pop_back();
+            return true;
+        }
+        return PopOffWord(Word);
+    }
 
     // The same tests for an ASCII word written in the source, as the
     // parsers ask them at nearly every token: its length is known without
@@ -136,6 +145,9 @@ public:
     // The open block words, top first.
     QStringList PopList() const;
     int PopCount() const { return int(FPopList.size()); }
+    // PopCount() > Count, asked at every token: a compare of the stack's
+    // extent, with no division by the entry size.
+    bool MoreOpenThan(int Count) const { return FPopList.size() > size_t(Count); }
 
 private:
     // IsWord for an ASCII word written in the source. In line where the

@@ -65,6 +65,11 @@ TEST(StringList, AddTakesAMovedTextOverAndLeavesACopiedOneWithItsCaller)
     EXPECT_EQ(list.Objects(1), &owner);
     EXPECT_EQ(copied, "copied text");
     EXPECT_FALSE(list[2].isDetached()) << "shared with the caller's string";
+    QString inLine = QString::fromLatin1("in line");
+    const QChar* inLineChars = inLine.constData();
+    EXPECT_EQ(list.AddInLine(std::move(inLine)), 3);
+    EXPECT_EQ(list[3].constData(), inLineChars) << "appended as the list's own string";
+    EXPECT_TRUE(list[3].isDetached());
 }
 
 TEST(StringList, SortedListPlacesAndRefusesMovedTexts)
@@ -74,9 +79,11 @@ TEST(StringList, SortedListPlacesAndRefusesMovedTexts)
     list.SetSorted(true);
     EXPECT_EQ(list.Add(QString::fromLatin1("kiwi")), 1);
     EXPECT_EQ(list.Add(QString::fromLatin1("FIG")), 0) << "a duplicate is ignored";
+    EXPECT_EQ(list.AddInLine(QString::fromLatin1("grape")), 1) << "placed in order, not appended";
+    EXPECT_EQ(list.AddInLine(QString::fromLatin1("Kiwi")), 2) << "a duplicate is ignored";
     list.SetDuplicates(TStringList::dupError);
     EXPECT_THROW(list.Add(QString::fromLatin1("Pear")), EStringListError);
-    EXPECT_EQ(list.ToStringList(), QStringList({"fig", "kiwi", "pear"}));
+    EXPECT_EQ(list.ToStringList(), QStringList({"fig", "grape", "kiwi", "pear"}));
 }
 
 TEST(StringList, IsAReflectedClass)

@@ -212,7 +212,15 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
                 {"dbo.T", "dbo.U", "x.y.z"}, {}, {"a.b", "c.d", "e.f", "g.h.i", "j.k.l", "m.n.o", "p.q.r"}},
     // A backslash is a character of a back-quoted name, never an escape.
     ExtractCase{"MySQLDoubledBackQuotesAndABackslashEndingAName", "SELECT `a``b`.`c`, `d\\` FROM `shop`.`örders`",
-                {"shop.örders"}, {}, {"a`b.c", "d\\"}, {}, {}, ctMySQL}), CaseName);
+                {"shop.örders"}, {}, {"a`b.c", "d\\"}, {}, {}, ctMySQL},
+    // The inside of a quoted name is looked at in runs of several
+    // characters: a quote or a character beyond ASCII is found at the
+    // first, a middle and the last place of names of every run length.
+    ExtractCase{"MySQLQuotesAndLettersBeyondAsciiInsideNamesOfEveryLength",
+                "SELECT `é`, `ab`, ```b`, `abcé`, `a``bc`, `abcdefg``h`, `éabcdefgh`, `abcdefghijklmnoö`, "
+                "`abcdefghijklmnop`, `abcdefghijklmnopq``` FROM `t`",
+                {"t"}, {}, {"é", "ab", "`b", "abcé", "a`bc", "abcdefg`h", "éabcdefgh", "abcdefghijklmnoö",
+                            "abcdefghijklmnop", "abcdefghijklmnopq`"}, {}, {}, ctMySQL}), CaseName);
 
 // A name or a quoted name may be cut where the tokenizer refills its
 // window: the text behind blanks that end the first window at every
