@@ -3,7 +3,6 @@
 #include "sqltext/quoted_item_rules.h"
 #include "sqltext/sql_char_class.h"
 #include "sqltext/stream.h"
-#include "sqltext/string_stream.h"
 
 #include <algorithm>
 #include <array>
@@ -314,14 +313,14 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
 
     qsizetype capacity = 0;
     if (Stream != nullptr) {
+        if (ReadInPlace()) {
+            return;
+        }
         char16_t mark = 0;
         const qint64 got = Stream->Read(&mark, sizeof(mark));
         const bool isMark = got == qint64(sizeof(mark)) && (mark == 0xFEFF || mark == 0xFFFE);
         if (!isMark && got > 0) {
             Stream->Seek(-got, TSeekOrigin::soCurrent);
-        }
-        if (ReadInPlace()) {
-            return;
         }
         const qint64 remainingChars = (Stream->GetSize() - Stream->Position() + 1) / 2;
         capacity = qsizetype(std::clamp<qint64>(remainingChars, MinWindowChars, MaxWindowChars));
@@ -344,11 +343,16 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
 
 bool TSQLTokenizer::ReadInPlace()
 {
-    const auto* text = dynamic_cast<const TStringStream*>(FStream);
     qsizetype chars = 0;
-    const char16_t* at = text != nullptr ? text->TextInPlace(chars) : nullptr;
+    const char16_t* at = FStream->TextInPlace(chars);
     if (at == nullptr) {
         return false;
+    }
+    // A byte-order mark is skipped here as the read through the window
+    // skips it.
+    if (chars > 0 && (*at == 0xFEFF || *at == 0xFFFE)) {
+        ++at;
+        --chars;
     }
     // The window is the stream's own text, never written to: the stream
     // stays at its end, as if the tokenizer had read it all.

@@ -366,8 +366,9 @@ private:
     QString LongerTokenString() const;
     QString TokenStringInFull() const;
 
-    // Makes the window the text a string stream holds, followed by a
-    // U+0000, instead of a copy of it; false when the stream holds none so.
+    // Makes the window the text the stream holds in place (from its read
+    // position, past a byte-order mark), followed by a U+0000, instead of
+    // a copy of it; false when the stream holds none so.
     bool ReadInPlace();
     // Drops the characters before the read position, keeping the part of the
     // current token scanned so far, and reads more of the stream.
