@@ -469,7 +469,7 @@ inline void TSQLTokenizer::TakeWordInLine(char16_t* Start)
 {
     FTokenPtr = Start;
     char16_t* p = Start + 1;
-    while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
+    while ((CharKinds[*p] & ckLatin1Name) != 0) {
         ++p;
     }
     FSourcePtr = p;

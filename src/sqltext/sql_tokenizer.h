@@ -109,6 +109,27 @@ inline constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
 }
 
 inline constexpr std::array<std::uint8_t, 0x80> AsciiStarts = MakeAsciiStarts();
+
+// What the scans ask of a UTF-16 code unit, as bits of CharKinds.
+enum TCharKind : std::uint8_t {
+    ckAsciiName = 1,  // a name character of ASCII: a letter, a digit, "_", "#", "$" or "@"
+    ckLatin1Name = 2, // a name character below U+0100 (IsIdentChar)
+};
+
+// The kinds of every code unit, so that a scan takes one look-up a
+// character with no range test before it; only the first few cache lines
+// are read in Latin-1 text.
+inline constexpr std::array<std::uint8_t, 0x10000> MakeCharKinds()
+{
+    std::array<std::uint8_t, 0x10000> kinds{};
+    for (char16_t c = 0; c < 0x100; ++c) {
+        const bool name = (SqlCharClass::Latin1Table[c] & SqlCharClass::cfIdent) != 0;
+        kinds[c] = std::uint8_t((name && c < 0x80 ? ckAsciiName : 0) | (name ? ckLatin1Name : 0));
+    }
+    return kinds;
+}
+
+inline constexpr std::array<std::uint8_t, 0x10000> CharKinds = MakeCharKinds();
 } // namespace SqlToken
 
 // Cuts SQL text of one of three dialects into tokens. Whitespace and comments
@@ -184,7 +205,7 @@ public:
         // a U+0000.
         if (start == asWord || ((c == u'N' || c == u'x') && p[1] != u'\'' && p[1] != u'"')) {
             const char16_t* end = p + 1;
-            while (*end < 0x80 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
+            while ((CharKinds[*end] & ckAsciiName) != 0) {
                 ++end;
             }
             // A word ended by a character beyond ASCII or the end of the
