@@ -512,10 +512,10 @@ char16_t TSQLTokenizer::NextToken()
     char16_t* p = FSourcePtr;
     // Most tokens are a blank, a punctuation mark or a word of ASCII
     // letters: these are taken here, everything else by NextTokenInFull.
-    if (*p >= 0x80 || !FPlainNext) {
+    if (!FPlainNext) {
         return NextTokenInFull();
     }
-    const std::uint8_t start = AsciiStarts[*p];
+    const std::uint8_t start = TokenStarts[*p];
     if (start == asOther) {
         if (IsAsciiDigit(*p) && TakeInteger(p)) {
             return tkInteger;

@@ -81,9 +81,11 @@ enum TAsciiStart : std::uint8_t {
     asQuoted  // a bracketed name or a text in quotes
 };
 
-inline constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
+// For every code unit, so that a token's start is looked up with no range
+// test before it: asOther beyond ASCII, where ASCII text never reads.
+inline constexpr std::array<std::uint8_t, 0x10000> MakeTokenStarts()
 {
-    std::array<std::uint8_t, 0x80> starts{};
+    std::array<std::uint8_t, 0x10000> starts{};
     for (char16_t c = 1; c < 0x80; ++c) {
         const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
         if ((letter && c != u'N' && c != u'x') || c == u'_') {
@@ -108,7 +110,7 @@ inline constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
     return starts;
 }
 
-inline constexpr std::array<std::uint8_t, 0x80> AsciiStarts = MakeAsciiStarts();
+inline constexpr std::array<std::uint8_t, 0x10000> TokenStarts = MakeTokenStarts();
 
 // What the scans ask of a UTF-16 code unit, as bits of CharKinds.
 enum TCharKind : std::uint8_t {
@@ -347,12 +349,8 @@ private:
         FSourcePtr = p;
         return p;
     }
-    // How a token that starts with C is taken (AsciiStarts; asOther
-    // beyond ASCII).
-    static std::uint8_t StartOf(char16_t C)
-    {
-        return C < 0x80 ? SqlToken::AsciiStarts[C] : std::uint8_t(SqlToken::asOther);
-    }
+    // How a token that starts with C is taken (asOther beyond ASCII).
+    static std::uint8_t StartOf(char16_t C) { return SqlToken::TokenStarts[C]; }
     // Takes the quoted item that starts at Start when it is closed inside
     // the window, with no doubled quote or MySQL escape on the way; false
     // leaves it to the general scan.
