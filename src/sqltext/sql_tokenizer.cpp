@@ -615,6 +615,7 @@ char16_t TSQLTokenizer::NextTokenInFull()
 void TSQLTokenizer::NoteNextScan()
 {
     FPlainNext = !FReplayToken && FState == tsNormal && FHeldBuffer.isNull();
+    FPlainInPlace = FPlainNext && FInPlace;
 }
 
 char16_t TSQLTokenizer::ScanToken()
@@ -975,6 +976,7 @@ void TSQLTokenizer::RevertToStart()
     if (FToken != tkNone) {
         FReplayToken = true;
         FPlainNext = false;
+        FPlainInPlace = false;
     }
 }
 

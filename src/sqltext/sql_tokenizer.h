@@ -178,17 +178,20 @@ public:
     // The same for a reader that turned the kept texts off
     // (SetFindsKeptTexts). AsciiWord tells a word of ASCII name characters
     // taken here, which its reader need not look at again to know so.
+    // Taken in line only while the tokenizer reads in place, where the
+    // end of the window is the end of the text: a token that ends there
+    // needs no reading on.
     [[gnu::always_inline]] char16_t NextSignificantTokenUnkept(bool& AsciiWord)
     {
         using namespace SqlToken;
         AsciiWord = false;
-        if (!FPlainNext) {
+        if (!FPlainInPlace) {
             return NextSignificantToken();
         }
         char16_t* p = SkipUsualBlanks();
         const char16_t c = *p;
         const std::uint8_t start = StartOf(c);
-        if (start == asSingle && p + 1 != FSourceEnd) {
+        if (start == asSingle) {
             ForgetKeptText();
             FTokenPtr = p;
             FSourcePtr = p + 1;
@@ -197,7 +200,7 @@ public:
         }
         if (start == asQuoted) {
             ForgetKeptText();
-            if (TakeQuotedInLine(p)) {
+            if (TakeQuotedInLine<true>(p)) {
                 return FToken;
             }
             return NextSignificantToken();
@@ -353,7 +356,9 @@ private:
     static std::uint8_t StartOf(char16_t C) { return SqlToken::TokenStarts[C]; }
     // Takes the quoted item that starts at Start when it is closed inside
     // the window, with no doubled quote or MySQL escape on the way; false
-    // leaves it to the general scan.
+    // leaves it to the general scan. InPlace: the window is the whole text
+    // (ReadsInPlace), so an item may end with it.
+    template <bool InPlace = false>
     [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start)
     {
         using namespace SqlToken;
@@ -363,7 +368,7 @@ private:
         while (*q != close && *q != escape && *q != 0) {
             ++q;
         }
-        if (*q != close || q + 1 == FSourceEnd || q[1] == close) {
+        if (*q != close || (!InPlace && q + 1 == FSourceEnd) || q[1] == close) {
             return false;
         }
         FTokenPtr = Start;
@@ -459,5 +464,7 @@ private:
     // No token is to be given again, no item is open and no text is held:
     // the next token may be taken by NextToken's short way.
     bool FPlainNext = false;
+    // FPlainNext while the tokenizer reads in place.
+    bool FPlainInPlace = false;
     qint64 FHoldPosition = 0;
 };
