@@ -116,6 +116,14 @@ inline constexpr std::array<std::uint8_t, 0x10000> TokenStarts = MakeTokenStarts
 enum TCharKind : std::uint8_t {
     ckAsciiName = 1,  // a name character of ASCII: a letter, a digit, "_", "#", "$" or "@"
     ckLatin1Name = 2, // a name character below U+0100 (IsIdentChar)
+    // The characters that may end a quoted item's scan, each its own bit;
+    // U+0000, which ends every scan, has them all.
+    ckCloseBracket = 4,
+    ckDoubleQuote = 8,
+    ckSingleQuote = 16,
+    ckBackQuote = 32,
+    ckBackslash = 64,
+    ckQuotedItemStops = ckCloseBracket | ckDoubleQuote | ckSingleQuote | ckBackQuote | ckBackslash,
 };
 
 // The kinds of every code unit, so that a scan takes one look-up a
@@ -128,6 +136,12 @@ inline constexpr std::array<std::uint8_t, 0x10000> MakeCharKinds()
         const bool name = (SqlCharClass::Latin1Table[c] & SqlCharClass::cfIdent) != 0;
         kinds[c] = std::uint8_t((name && c < 0x80 ? ckAsciiName : 0) | (name ? ckLatin1Name : 0));
     }
+    kinds[u']'] = ckCloseBracket;
+    kinds[u'"'] = ckDoubleQuote;
+    kinds[u'\''] = ckSingleQuote;
+    kinds[u'`'] = ckBackQuote;
+    kinds[u'\\'] = ckBackslash;
+    kinds[0] = ckQuotedItemStops;
     return kinds;
 }
 
@@ -316,7 +330,11 @@ public:
     void RevertToHold();
 
     TLangType Language() const { return FLanguage; }
-    void SetLanguage(TLangType Value) { FLanguage = Value; }
+    void SetLanguage(TLangType Value)
+    {
+        FLanguage = Value;
+        FEscapeStops = Value == TLangType::ltMYSQL ? SqlToken::ckBackslash : 0;
+    }
     bool QuotedIdentifier() const { return FQuotedIdentifier; }
     void SetQuotedIdentifier(bool Value) { FQuotedIdentifier = Value; }
     TTokenizerState State() const { return FState; }
@@ -363,9 +381,11 @@ private:
     {
         using namespace SqlToken;
         const char16_t close = *Start == u'[' ? u']' : *Start;
-        const char16_t escape = FLanguage == TLangType::ltMYSQL ? u'\\' : close;
+        // The scan stops at the closing quote, at U+0000 and, in MySQL, at
+        // the backslash that escapes a character.
+        const std::uint8_t stops = CharKinds[close] | FEscapeStops;
         char16_t* q = Start + 1;
-        while (*q != close && *q != escape && *q != 0) {
+        while ((CharKinds[*q] & stops) == 0) {
             ++q;
         }
         if (*q != close || (!InPlace && q + 1 == FSourceEnd) || q[1] == close) {
@@ -459,6 +479,9 @@ private:
     // so that a text met for the first time is looked for once.
     mutable TTokenTextSlot* FProbedSlot = nullptr;
     TLangType FLanguage = TLangType::ltSQLSvr;
+    // The escape character's bit in CharKinds: a backslash in MySQL's
+    // quoted items, none in the other dialects'.
+    std::uint8_t FEscapeStops = 0;
     QString FHeldBuffer;
     bool FReplayToken = false;
     // No token is to be given again, no item is open and no text is held:
