@@ -364,8 +364,18 @@ private:
         char16_t* p = FSourcePtr;
         // A character above the blanks, which ends nearly every run, is
         // told at one test.
-        while (*p <= u' ' && (*p == u' ' || (*p >= u'\t' && *p <= u'\r'))) {
-            ++p;
+        for (;; ++p) {
+            const char16_t c = *p;
+            if (c > u' ') {
+                break;
+            }
+            // A space, the most common blank, at the next test.
+            if (c == u' ') [[likely]] {
+                continue;
+            }
+            if (c < u'\t' || c > u'\r') {
+                break;
+            }
         }
         FSourcePtr = p;
         return p;
