@@ -3,7 +3,6 @@
 #include "sqltext/quoted_item_rules.h"
 #include "sqltext/sql_char_class.h"
 #include "sqltext/stream.h"
-#include "sqltext/string_stream.h"
 
 #include <algorithm>
 #include <array>
@@ -314,14 +313,14 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
 
     qsizetype capacity = 0;
     if (Stream != nullptr) {
+        if (ReadInPlace()) {
+            return;
+        }
         char16_t mark = 0;
         const qint64 got = Stream->Read(&mark, sizeof(mark));
         const bool isMark = got == qint64(sizeof(mark)) && (mark == 0xFEFF || mark == 0xFFFE);
         if (!isMark && got > 0) {
             Stream->Seek(-got, TSeekOrigin::soCurrent);
-        }
-        if (ReadInPlace()) {
-            return;
         }
         const qint64 remainingChars = (Stream->GetSize() - Stream->Position() + 1) / 2;
         capacity = qsizetype(std::clamp<qint64>(remainingChars, MinWindowChars, MaxWindowChars));
@@ -344,11 +343,16 @@ void TSQLTokenizer::Initialize(TStream* Stream, TTokenizerState State)
 
 bool TSQLTokenizer::ReadInPlace()
 {
-    const auto* text = dynamic_cast<const TStringStream*>(FStream);
     qsizetype chars = 0;
-    const char16_t* at = text != nullptr ? text->TextInPlace(chars) : nullptr;
+    const char16_t* at = FStream->TextInPlace(chars);
     if (at == nullptr) {
         return false;
+    }
+    // A byte-order mark is skipped here as the read through the window
+    // skips it.
+    if (chars > 0 && (*at == 0xFEFF || *at == 0xFFFE)) {
+        ++at;
+        --chars;
     }
     // The window is the stream's own text, never written to: the stream
     // stays at its end, as if the tokenizer had read it all.
@@ -465,7 +469,7 @@ inline void TSQLTokenizer::TakeWordInLine(char16_t* Start)
 {
     FTokenPtr = Start;
     char16_t* p = Start + 1;
-    while (*p < 256 && (SqlCharClass::Latin1Table[*p] & SqlCharClass::cfIdent) != 0) {
+    while ((CharKinds[*p] & ckLatin1Name) != 0) {
         ++p;
     }
     FSourcePtr = p;
@@ -508,10 +512,10 @@ char16_t TSQLTokenizer::NextToken()
     char16_t* p = FSourcePtr;
     // Most tokens are a blank, a punctuation mark or a word of ASCII
     // letters: these are taken here, everything else by NextTokenInFull.
-    if (*p >= 0x80 || !FPlainNext) {
+    if (!FPlainNext) {
         return NextTokenInFull();
     }
-    const std::uint8_t start = AsciiStarts[*p];
+    const std::uint8_t start = TokenStarts[*p];
     if (start == asOther) {
         if (IsAsciiDigit(*p) && TakeInteger(p)) {
             return tkInteger;
@@ -611,6 +615,7 @@ char16_t TSQLTokenizer::NextTokenInFull()
 void TSQLTokenizer::NoteNextScan()
 {
     FPlainNext = !FReplayToken && FState == tsNormal && FHeldBuffer.isNull();
+    FPlainInPlace = FPlainNext && FInPlace;
 }
 
 char16_t TSQLTokenizer::ScanToken()
@@ -971,6 +976,7 @@ void TSQLTokenizer::RevertToStart()
     if (FToken != tkNone) {
         FReplayToken = true;
         FPlainNext = false;
+        FPlainInPlace = false;
     }
 }
 

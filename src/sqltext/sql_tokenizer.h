@@ -81,9 +81,11 @@ enum TAsciiStart : std::uint8_t {
     asQuoted  // a bracketed name or a text in quotes
 };
 
-inline constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
+// For every code unit, so that a token's start is looked up with no range
+// test before it: asOther beyond ASCII, where ASCII text never reads.
+inline constexpr std::array<std::uint8_t, 0x10000> MakeTokenStarts()
 {
-    std::array<std::uint8_t, 0x80> starts{};
+    std::array<std::uint8_t, 0x10000> starts{};
     for (char16_t c = 1; c < 0x80; ++c) {
         const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
         if ((letter && c != u'N' && c != u'x') || c == u'_') {
@@ -108,7 +110,42 @@ inline constexpr std::array<std::uint8_t, 0x80> MakeAsciiStarts()
     return starts;
 }
 
-inline constexpr std::array<std::uint8_t, 0x80> AsciiStarts = MakeAsciiStarts();
+inline constexpr std::array<std::uint8_t, 0x10000> TokenStarts = MakeTokenStarts();
+
+// What the scans ask of a UTF-16 code unit, as bits of CharKinds.
+enum TCharKind : std::uint8_t {
+    ckAsciiName = 1,  // a name character of ASCII: a letter, a digit, "_", "#", "$" or "@"
+    ckLatin1Name = 2, // a name character below U+0100 (IsIdentChar)
+    // The characters that may end a quoted item's scan, each its own bit;
+    // U+0000, which ends every scan, has them all.
+    ckCloseBracket = 4,
+    ckDoubleQuote = 8,
+    ckSingleQuote = 16,
+    ckBackQuote = 32,
+    ckBackslash = 64,
+    ckQuotedItemStops = ckCloseBracket | ckDoubleQuote | ckSingleQuote | ckBackQuote | ckBackslash,
+};
+
+// The kinds of every code unit, so that a scan takes one look-up a
+// character with no range test before it; only the first few cache lines
+// are read in Latin-1 text.
+inline constexpr std::array<std::uint8_t, 0x10000> MakeCharKinds()
+{
+    std::array<std::uint8_t, 0x10000> kinds{};
+    for (char16_t c = 0; c < 0x100; ++c) {
+        const bool name = (SqlCharClass::Latin1Table[c] & SqlCharClass::cfIdent) != 0;
+        kinds[c] = std::uint8_t((name && c < 0x80 ? ckAsciiName : 0) | (name ? ckLatin1Name : 0));
+    }
+    kinds[u']'] = ckCloseBracket;
+    kinds[u'"'] = ckDoubleQuote;
+    kinds[u'\''] = ckSingleQuote;
+    kinds[u'`'] = ckBackQuote;
+    kinds[u'\\'] = ckBackslash;
+    kinds[0] = ckQuotedItemStops;
+    return kinds;
+}
+
+inline constexpr std::array<std::uint8_t, 0x10000> CharKinds = MakeCharKinds();
 } // namespace SqlToken
 
 // Cuts SQL text of one of three dialects into tokens. Whitespace and comments
@@ -155,17 +192,20 @@ public:
     // The same for a reader that turned the kept texts off
     // (SetFindsKeptTexts). AsciiWord tells a word of ASCII name characters
     // taken here, which its reader need not look at again to know so.
+    // Taken in line only while the tokenizer reads in place, where the
+    // end of the window is the end of the text: a token that ends there
+    // needs no reading on.
     [[gnu::always_inline]] char16_t NextSignificantTokenUnkept(bool& AsciiWord)
     {
         using namespace SqlToken;
         AsciiWord = false;
-        if (!FPlainNext) {
+        if (!FPlainInPlace) {
             return NextSignificantToken();
         }
         char16_t* p = SkipUsualBlanks();
         const char16_t c = *p;
         const std::uint8_t start = StartOf(c);
-        if (start == asSingle && p + 1 != FSourceEnd) {
+        if (start == asSingle) {
             ForgetKeptText();
             FTokenPtr = p;
             FSourcePtr = p + 1;
@@ -174,7 +214,7 @@ public:
         }
         if (start == asQuoted) {
             ForgetKeptText();
-            if (TakeQuotedInLine(p)) {
+            if (TakeQuotedInLine<true>(p)) {
                 return FToken;
             }
             return NextSignificantToken();
@@ -184,7 +224,7 @@ public:
         // a U+0000.
         if (start == asWord || ((c == u'N' || c == u'x') && p[1] != u'\'' && p[1] != u'"')) {
             const char16_t* end = p + 1;
-            while (*end < 0x80 && (SqlCharClass::Latin1Table[*end] & SqlCharClass::cfIdent) != 0) {
+            while ((CharKinds[*end] & ckAsciiName) != 0) {
                 ++end;
             }
             // A word ended by a character beyond ASCII or the end of the
@@ -290,7 +330,11 @@ public:
     void RevertToHold();
 
     TLangType Language() const { return FLanguage; }
-    void SetLanguage(TLangType Value) { FLanguage = Value; }
+    void SetLanguage(TLangType Value)
+    {
+        FLanguage = Value;
+        FEscapeStops = Value == TLangType::ltMYSQL ? SqlToken::ckBackslash : 0;
+    }
     bool QuotedIdentifier() const { return FQuotedIdentifier; }
     void SetQuotedIdentifier(bool Value) { FQuotedIdentifier = Value; }
     TTokenizerState State() const { return FState; }
@@ -320,31 +364,41 @@ private:
         char16_t* p = FSourcePtr;
         // A character above the blanks, which ends nearly every run, is
         // told at one test.
-        while (*p <= u' ' && (*p == u' ' || (*p >= u'\t' && *p <= u'\r'))) {
-            ++p;
+        for (;; ++p) {
+            const char16_t c = *p;
+            if (c > u' ') {
+                break;
+            }
+            // A space, the most common blank, at the next test.
+            if (c == u' ') [[likely]] {
+                continue;
+            }
+            if (c < u'\t' || c > u'\r') {
+                break;
+            }
         }
         FSourcePtr = p;
         return p;
     }
-    // How a token that starts with C is taken (AsciiStarts; asOther
-    // beyond ASCII).
-    static std::uint8_t StartOf(char16_t C)
-    {
-        return C < 0x80 ? SqlToken::AsciiStarts[C] : std::uint8_t(SqlToken::asOther);
-    }
+    // How a token that starts with C is taken (asOther beyond ASCII).
+    static std::uint8_t StartOf(char16_t C) { return SqlToken::TokenStarts[C]; }
     // Takes the quoted item that starts at Start when it is closed inside
     // the window, with no doubled quote or MySQL escape on the way; false
-    // leaves it to the general scan.
+    // leaves it to the general scan. InPlace: the window is the whole text
+    // (ReadsInPlace), so an item may end with it.
+    template <bool InPlace = false>
     [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start)
     {
         using namespace SqlToken;
         const char16_t close = *Start == u'[' ? u']' : *Start;
-        const char16_t escape = FLanguage == TLangType::ltMYSQL ? u'\\' : close;
+        // The scan stops at the closing quote, at U+0000 and, in MySQL, at
+        // the backslash that escapes a character.
+        const std::uint8_t stops = CharKinds[close] | FEscapeStops;
         char16_t* q = Start + 1;
-        while (*q != close && *q != escape && *q != 0) {
+        while ((CharKinds[*q] & stops) == 0) {
             ++q;
         }
-        if (*q != close || q + 1 == FSourceEnd || q[1] == close) {
+        if (*q != close || (!InPlace && q + 1 == FSourceEnd) || q[1] == close) {
             return false;
         }
         FTokenPtr = Start;
@@ -366,8 +420,9 @@ private:
     QString LongerTokenString() const;
     QString TokenStringInFull() const;
 
-    // Makes the window the text a string stream holds, followed by a
-    // U+0000, instead of a copy of it; false when the stream holds none so.
+    // Makes the window the text the stream holds in place (from its read
+    // position, past a byte-order mark), followed by a U+0000, instead of
+    // a copy of it; false when the stream holds none so.
     bool ReadInPlace();
     // Drops the characters before the read position, keeping the part of the
     // current token scanned so far, and reads more of the stream.
@@ -434,10 +489,15 @@ private:
     // so that a text met for the first time is looked for once.
     mutable TTokenTextSlot* FProbedSlot = nullptr;
     TLangType FLanguage = TLangType::ltSQLSvr;
+    // The escape character's bit in CharKinds: a backslash in MySQL's
+    // quoted items, none in the other dialects'.
+    std::uint8_t FEscapeStops = 0;
     QString FHeldBuffer;
     bool FReplayToken = false;
     // No token is to be given again, no item is open and no text is held:
     // the next token may be taken by NextToken's short way.
     bool FPlainNext = false;
+    // FPlainNext while the tokenizer reads in place.
+    bool FPlainInPlace = false;
     qint64 FHoldPosition = 0;
 };

@@ -29,6 +29,10 @@ public:
     virtual qint64 Seek(qint64 Offset, TSeekOrigin Origin) = 0;
     // The size of the whole stream in bytes.
     virtual qint64 GetSize() const = 0;
+    // The characters from the read position to the end where the stream
+    // holds them, a U+0000 after them, so that a reader can take them in
+    // place instead of reading a copy; nullptr when it holds none so.
+    virtual const char16_t* TextInPlace(qsizetype& /*Chars*/) const { return nullptr; }
 
     qint64 Size() const { return GetSize(); }
     qint64 Position() { return Seek(0, TSeekOrigin::soCurrent); }

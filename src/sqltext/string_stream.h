@@ -23,11 +23,9 @@ public:
 
     QByteArrayView Bytes() const { return QByteArrayView(FData, FSize); }
 
-    // The characters from the read position to the end, which a U+0000
-    // follows, so that a reader can take them where they are instead of
-    // copying them; nullptr when the stream does not hold its text so (made
+    // nullptr when the stream does not hold its text as characters (made
     // from bytes, read up to an odd byte, or claiming another size).
-    const char16_t* TextInPlace(qsizetype& Chars) const;
+    const char16_t* TextInPlace(qsizetype& Chars) const override;
 
 private:
     // The shared text or the bytes held, which FData points into. Made from

@@ -245,6 +245,14 @@ TEST(SqlTokenizer, WordsEndWhereTheirNameCharactersEnd)
                 const Scanned scanned = ScanAll(text);
                 ASSERT_FALSE(scanned.Tokens.empty());
                 EXPECT_EQ(scanned.Tokens[0], (Tok{tkIdentifier, word}));
+                // The way a reader that takes its words in place reads them.
+                TStringStream inPlace(text);
+                TSQLTokenizer lex;
+                lex.Initialize(&inPlace);
+                lex.SetFindsKeptTexts(false);
+                bool asciiWord = false;
+                EXPECT_EQ(lex.NextSignificantTokenUnkept(asciiWord), tkIdentifier);
+                EXPECT_EQ(lex.TokenView(), QStringView(word)) << "in place";
             }
         }
     }
