@@ -1,6 +1,7 @@
 #include "sqltext/dependency_extract.h"
 
 #include "core/text_routines.h"
+#include "sqltext/sql_char_class.h"
 #include "sqltext/sql_tokenizer.h"
 
 #include <QHash>
@@ -474,6 +475,29 @@ bool TDependencyExtract::IsOuterJoinMarker()
     // The token routine would push the ")" and PopEndToken take it off.
     TakeAsRead(value, text);
     return true;
+}
+
+bool TDependencyExtract::NoPlusFollows() const
+{
+    if (FLex == nullptr || !FLex->ReadsInPlace() || EndFlagged || AtEOF) {
+        return false;
+    }
+    // The read position is where the token just read ends.
+    const QStringView token = FLex->TokenViewInPlace();
+    const QStringView text = FLex->TextInPlace();
+    const char16_t* at = token.utf16() + token.size();
+    const char16_t* const end = text.utf16() + text.size();
+    while (at != end && *at == u' ') {
+        ++at;
+    }
+    if (at == end) {
+        return false;
+    }
+    // Blanks other than spaces, comments ("-", "/"), "$" (passed over)
+    // and anything else are left to the token routine.
+    const char16_t c = *at;
+    return (c < 0x80 && IsLetterOrDigit(c)) || c == u'_' || c == u'\'' || c == u'"' || c == u'(' || c == u')' ||
+           c == u'*' || c == u':' || c == u',';
 }
 
 bool TDependencyExtract::IsOuterJoinMarkerInFull(bool Plus)

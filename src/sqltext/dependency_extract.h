@@ -401,6 +401,11 @@ protected:
     static bool IsBareStatementWord(const QString& Word);
     // After "(": the rest of Oracle's outer-join marker (+) is read.
     bool IsOuterJoinMarker();
+    // After the "(" the token routine just read: the text after it starts
+    // a token that is no "+" (a name, number, string, bracket...), told
+    // from its first character without reading it. False where a look
+    // cannot tell.
+    bool NoPlusFollows() const;
     // The same through the token routine alone; Plus: the "+" is read.
     bool IsOuterJoinMarkerInFull(bool Plus);
     // Reads a dotted name without dispatching: the name, and the token

@@ -276,12 +276,19 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
         // A built-in function's arguments.
         PopConstruct(u"systemfunc");
     }
-    if (FCvtFrom == ctOracle && !buffer.isEmpty() && IsOuterJoinMarker()) {
+    const TCurrentMode mode = CurrentPopMode();
+    // Where the "(" opens a call's arguments, a look at the text rules the
+    // marker out for nearly every call; there nothing reads the token values
+    // that reading the next token ahead would set before the arguments set
+    // them again.
+    const bool arguments = mode != cmIndex && mode != cmForceSeek && mode != cmTable && mode != cmTableHints &&
+                           mode != cmCreateProc && mode != cmCreateFunction;
+    if (FCvtFrom == ctOracle && !buffer.isEmpty() && !(arguments && NoPlusFollows()) && IsOuterJoinMarker()) {
         Processed = pmContinue;
         currentToken.clear();
         return;
     }
-    switch (CurrentPopMode()) {
+    switch (mode) {
     case cmIndex:
     case cmForceSeek:
     case cmTable:
