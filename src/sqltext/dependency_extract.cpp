@@ -282,6 +282,7 @@ void TDependencyExtract::ResetRunState()
     WithTable.clear();
     FHandlerDepth = 0;
     FStackExhausted = false;
+    FAtDepthLimit = false;
     FSecurityRead = false;
     ForgetPushedWords();
 }
@@ -335,8 +336,10 @@ void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QSt
     } else if (FStackStart > Here && FStackStart - Here > MaxHandlerStack) {
         FStackExhausted = true;
     }
+    NoteDepth();
     (this->*Handler)(buffer, currentToken, Processed);
     --FHandlerDepth;
+    NoteDepth();
 }
 
 void TDependencyExtract::FlagEnd(const QString& Token)

@@ -380,7 +380,7 @@ protected:
         PutBack();
     }
     // Whether a handler run now reads as at the end of the text.
-    bool AtDepthLimit() const { return FHandlerDepth >= MaxHandlerDepth || FStackExhausted; }
+    bool AtDepthLimit() const { return FAtDepthLimit; }
     // The text of the token just read, as written (operators included).
     QStringView RawToken() const;
     // The names after INTO of a query of MySQL or PL/SQL, which are
@@ -528,6 +528,10 @@ private:
     static constexpr std::uintptr_t MaxHandlerStack = 1024 * 1024;
     std::uintptr_t FStackStart = 0;
     bool FStackExhausted = false;
+    // Either limit is reached: kept as one flag, as the token routine asks
+    // it at every token, and set again as each handler starts and ends.
+    bool FAtDepthLimit = false;
+    void NoteDepth() { FAtDepthLimit = FHandlerDepth >= MaxHandlerDepth || FStackExhausted; }
     // A security policy was read in this text: only then can a query stand
     // in one, which every query would otherwise look for on the stack.
     bool FSecurityRead = false;
