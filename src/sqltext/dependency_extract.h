@@ -78,11 +78,13 @@ public:
         if (FPrevTokenValue == u'.') {
             return nullptr;
         }
+        // A word known to be no keyword, as nearly every name is, is
+        // answered first.
         const TWordInfo& info = LastWordInfo();
-        if (info.Known && FRunHandlers != nullptr) {
-            return info.Keyword < 0 ? nullptr : FRunHandlers[info.Keyword];
+        if (info.Keyword < 0) {
+            return info.Known ? nullptr : FindTokenHandler(Token);
         }
-        return FindTokenHandler(Token);
+        return info.Known && FRunHandlers != nullptr ? FRunHandlers[info.Keyword] : FindTokenHandler(Token);
     }
     // The handler of that name on the running object's class; a subclass
     // answers for its own handlers first.
