@@ -321,7 +321,15 @@ void TDependencyExtract::EndRead(const QString& Token)
         // Read no further: every open construct ends as at the end of the text.
         AtEOF = true;
     }
-    FlagEnd(Token);
+    EndFlagged = true;
+    if (AtEOF) {
+        PushConstruct(u"eof", TCurrentMode::cmNone);
+    } else {
+        // An end token (not at the end of the text, the token routine
+        // flags no other): one of the ASCII words EndWord gives in lower
+        // case without a copy.
+        PushKept(EndWord(Token), TCurrentMode::cmNone);
+    }
 }
 
 void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
@@ -340,19 +348,6 @@ void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QSt
     (this->*Handler)(buffer, currentToken, Processed);
     --FHandlerDepth;
     NoteDepth();
-}
-
-void TDependencyExtract::FlagEnd(const QString& Token)
-{
-    EndFlagged = true;
-    if (AtEOF) {
-        PushConstruct(u"eof", TCurrentMode::cmNone);
-    } else {
-        // An end token (not at the end of the text, the token routine
-        // flags no other): one of the ASCII words EndWord gives in lower
-        // case without a copy.
-        PushKept(EndWord(Token), TCurrentMode::cmNone);
-    }
 }
 
 void TDependencyExtract::UnreadToken(const QString& Token)
@@ -549,7 +544,7 @@ void TDependencyExtract::PushConstruct(const QString& Word, TCurrentMode Mode)
 void TDependencyExtract::PopEndToken(const QString& Token)
 {
     const QString word = AtEOF ? LiteralWord(u"eof") : EndWord(Token);
-    if (IsLastPop(word)) {
+    if (IsLastPopKept(word)) {
         PopOffKept(word);
     }
     if (!AtEOF && IsCharToken(Token, u')')) {

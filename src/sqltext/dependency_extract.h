@@ -335,8 +335,10 @@ protected:
     };
 
     // An end token as the nesting stack keeps it (in lower case); kept in
-    // line, as every statement and bracket ends with one.
-    static QString EndWord(const QString& Token)
+    // line, as every statement and bracket ends with one. An end word is
+    // always the same string, so that the stack tells it by its characters'
+    // place (IsLastPopKept, PopOffKept).
+    [[gnu::always_inline]] static QString EndWord(const QString& Token)
     {
         // The stack keeps words in lower case; these need no copy to be so.
         if (IsCharToken(Token, u';')) {
@@ -353,11 +355,10 @@ protected:
         }
         return Token.toLower();
     }
-    // The end of the text or an end token was read: it goes on the stack.
-    // Apart from the token routine, so that its path for other tokens
-    // keeps few registers.
-    [[gnu::noinline]] void FlagEnd(const QString& Token);
-    // The same where the handlers nest too deep: the text ends there.
+    // The end of the text or an end token was read, or the handlers nest
+    // too deep (the text ends there): the end goes on the stack. Apart from
+    // the token routine, so that its path for other tokens keeps few
+    // registers.
     [[gnu::noinline]] void EndRead(const QString& Token);
     [[gnu::noinline]] void RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
                                       TProcessedMode& Processed);

@@ -59,7 +59,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         ProcessNextTokenInLine(name.Text(), Processed, currentToken);
         if (EndFlagged) {
             const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
-            if (IsLastPop(end)) {
+            if (IsLastPopKept(end)) {
                 PopOffKept(end);
             }
             if (AtEOF || startedByOn) {

@@ -93,6 +93,16 @@ public:
     // FirstPopItem gives it); the top entry holding those very characters
     // goes without comparing them.
     bool PopOffKept(QStringView Word);
+    // IsLastPop for such a word: a top entry holding those very characters
+    // is the word without comparing them.
+    bool IsLastPopKept(QStringView Word) const
+    {
+        if (!FPopList.empty() && FPopList.back().Word.constData() == Word.data() &&
+            FPopList.back().Word.size() == Word.size()) {
+            return true;
+        }
+        return IsLastPop(Word);
+    }
 
     // The same tests for an ASCII word written in the source, as the
     // parsers ask them at nearly every token: its length is known without
