@@ -335,7 +335,11 @@ void TDependencyExtract::EndRead(const QString& Token)
 void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
                                     TProcessedMode& Processed)
 {
-    ++FHandlerDepth;
+    // A deeper handler can only reach a limit, and one that ends can only
+    // leave one.
+    if (++FHandlerDepth >= MaxHandlerDepth) {
+        FAtDepthLimit = true;
+    }
     // The frame's own address, not a local's: a sanitizer may keep locals
     // elsewhere.
     const auto Here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -343,11 +347,13 @@ void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QSt
         FStackStart = Here;
     } else if (FStackStart > Here && FStackStart - Here > MaxHandlerStack) {
         FStackExhausted = true;
+        FAtDepthLimit = true;
     }
-    NoteDepth();
     (this->*Handler)(buffer, currentToken, Processed);
     --FHandlerDepth;
-    NoteDepth();
+    if (FAtDepthLimit) {
+        FAtDepthLimit = FHandlerDepth >= MaxHandlerDepth || FStackExhausted;
+    }
 }
 
 void TDependencyExtract::UnreadToken(const QString& Token)

@@ -534,7 +534,6 @@ private:
     // Either limit is reached: kept as one flag, as the token routine asks
     // it at every token, and set again as each handler starts and ends.
     bool FAtDepthLimit = false;
-    void NoteDepth() { FAtDepthLimit = FHandlerDepth >= MaxHandlerDepth || FStackExhausted; }
     // A security policy was read in this text: only then can a query stand
     // in one, which every query would otherwise look for on the stack.
     bool FSecurityRead = false;
