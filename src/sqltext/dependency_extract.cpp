@@ -133,6 +133,7 @@ void TDependencyExtract::TNameBuffer::PutBeyondSlot(const char16_t* Chars, qsize
         own.reserve(std::max(FText.size() + Count, 2 * TNameSlots::SlotChars));
         own.append(FText);
         FText = std::move(own);
+        FRoom = -1;
     }
     FText.append(QStringView(Chars, Count));
 }

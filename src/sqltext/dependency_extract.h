@@ -261,6 +261,7 @@ protected:
         {
             if (FText.data_ptr().d == nullptr) {
                 FText.data_ptr().size = 0;
+                FRoom = TNameSlots::SlotChars;
             } else {
                 FText.resize(0);
             }
@@ -276,10 +277,11 @@ protected:
     private:
         void Put(const char16_t* Chars, qsizetype Count)
         {
-            auto& text = FText.data_ptr();
-            if (text.d == nullptr && text.size + Count <= TNameSlots::SlotChars) {
+            if (Count <= FRoom) {
+                auto& text = FText.data_ptr();
                 CopyShort(text.ptr + text.size, Chars, Count);
                 text.size += Count;
+                FRoom -= Count;
             } else {
                 PutBeyondSlot(Chars, Count);
             }
@@ -290,6 +292,9 @@ protected:
 
         TNameSlots& FSlots;
         QString FText;
+        // The characters the slot has left, -1 once the characters have a
+        // string of their own: one test tells whether a part fits.
+        qsizetype FRoom = TNameSlots::SlotChars;
     };
 
     // The last token the token routine read, as it took it (before a
