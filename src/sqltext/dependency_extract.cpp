@@ -293,7 +293,7 @@ void TDependencyExtract::TokenLoop()
     TProcessedMode processed = pmCheck;
     QString token;
     while (!AtEOF) {
-        ProcessNextToken(QString(), processed, false, token);
+        ProcessNextTokenInLine(QString(), processed, token);
         if (EndFlagged) {
             // Each statement starts with an empty stack.
             EndFlagged = false;
@@ -562,7 +562,7 @@ void TDependencyExtract::PopEndToken(const QString& Token)
 void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     while (!EndFlagged) {
-        ProcessNextToken(buffer, Processed, false, currentToken);
+        ProcessNextTokenInLine(buffer, Processed, currentToken);
         if (IsResetMode(Processed)) {
             Processed = pmCheck;
         }

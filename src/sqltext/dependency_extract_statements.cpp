@@ -98,7 +98,7 @@ void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentTo
     PushConstruct(buffer.isEmpty() ? LiteralWord(u"procedure") : buffer, cmCreateProc);
     const bool trigger = Is(buffer, u"trigger");
     for (;;) {
-        ProcessNextToken(QString(), Processed, false, currentToken);
+        ProcessNextTokenInLine(QString(), Processed, currentToken);
         if (Is(currentToken, u"as")) {
             asFound = true;
         } else if (userVariable() && !asFound) {
