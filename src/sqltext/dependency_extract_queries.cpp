@@ -55,7 +55,10 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     const bool callsAfterThen = FCvtFrom == ctOracle && startedByIf;
     bool callable = false;
     for (;;) {
-        const bool afterThen = callsAfterThen && (FLastToken.Is(u"then") || FLastToken.Is(u"else"));
+        bool afterThen = false;
+        if (callsAfterThen) [[unlikely]] {
+            afterThen = FLastToken.Is(u"then") || FLastToken.Is(u"else");
+        }
         ProcessNextTokenInLine(name.Text(), Processed, currentToken);
         if (EndFlagged) {
             const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
@@ -90,10 +93,13 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             EndFlagged = false;
             continue;
         }
-        if (afterThen) {
-            callable = Processed == pmCheck && IsWordToken();
-        } else if (callable && !IsCharToken(currentToken, u'.') && !name.EndsWithDot()) {
-            callable = false;
+        // Only such a query has a statement that may be a call.
+        if (callsAfterThen) [[unlikely]] {
+            if (afterThen) {
+                callable = Processed == pmCheck && IsWordToken();
+            } else if (callable && !IsCharToken(currentToken, u'.') && !name.EndsWithDot()) {
+                callable = false;
+            }
         }
         if (IsCharToken(currentToken, u'(')) {
             ++depth;
