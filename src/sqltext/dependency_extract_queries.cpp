@@ -209,16 +209,17 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     TNameBuffer name(FNameSlots);
     // A call or an expression since the last comma: the name is no table.
     bool recordable = true;
+    // An Oracle trigger's table: the words before it are read here first.
+    const bool oracleTrigger = inTrigger && FCvtFrom == ctOracle;
     for (;;) {
-        ProcessNextTokenInLine(name.Text(), Processed, currentToken,
-                               inTrigger && FCvtFrom == ctOracle && name.IsEmpty());
+        ProcessNextTokenInLine(name.Text(), Processed, currentToken, oracleTrigger && name.IsEmpty());
         if (EndFlagged) {
             if (recordable) {
                 AddTable(name.Text());
             }
             break;
         }
-        if (inTrigger && FCvtFrom == ctOracle && name.IsEmpty() && !currentToken.isEmpty()) {
+        if (oracleTrigger && name.IsEmpty() && !currentToken.isEmpty()) [[unlikely]] {
             if (Is(currentToken, u"nested")) {
                 // ON NESTED TABLE column OF view: the view is the table.
                 SkipNestedTableColumn();
