@@ -395,7 +395,7 @@ void TDependencyExtract::SkipIntoTargets()
     QString token;
     TProcessedMode processed = pmCheck;
     for (;;) {
-        ProcessNextToken(QString(), processed, true, token);
+        ProcessNextTokenInLine(QString(), processed, token, true);
         if (EndFlagged || SameWord(token, u"from") ||
             (!IsCharToken(token, u'(') && LastTokenHandler(token) != nullptr)) {
             UnreadToken(token);
