@@ -530,10 +530,20 @@ bool TDependencyExtract::IsCreateOption(const QString& Token) const
     if (FCvtFrom != ctOracle) {
         return false;
     }
+    if (Token.isEmpty()) {
+        return false;
+    }
+    // Told apart by length first: every other word ends here.
     const QStringView raw = RawToken();
-    return !Token.isEmpty() &&
-           (SameWord(raw, u"or") || SameWord(raw, u"replace") || SameWord(raw, u"force") || SameWord(raw, u"no") ||
-            SameWord(raw, u"editionable") || SameWord(raw, u"noneditionable") || SameWord(raw, u"editioning"));
+    switch (raw.size()) {
+    case 2: return SameWord(raw, u"or") || SameWord(raw, u"no");
+    case 5: return SameWord(raw, u"force");
+    case 7: return SameWord(raw, u"replace");
+    case 10: return SameWord(raw, u"editioning");
+    case 11: return SameWord(raw, u"editionable");
+    case 14: return SameWord(raw, u"noneditionable");
+    default: return false;
+    }
 }
 
 void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)
