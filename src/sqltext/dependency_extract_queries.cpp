@@ -277,7 +277,7 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
 {
     if (buffer.isEmpty() && CurrentPopMode() != cmDeclare) {
         Processed = pmContinue;
-        if (FirstPopItem() != u"systemfunc") {
+        if (!IsLastPop(u"systemfunc")) {
             return;
         }
         // A built-in function's arguments.
