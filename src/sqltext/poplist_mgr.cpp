@@ -96,7 +96,10 @@ bool TPoplistMgr::PopOffKept(QStringView Word)
 
 bool TPoplistMgr::PopOffWord(QStringView Word)
 {
-    return EraseTopmost([Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
+    // An entry holding the word's very characters is the word.
+    return EraseTopmost([Word](const TPopEntry& Entry) {
+        return (Entry.Word.constData() == Word.data() && Entry.Word.size() == Word.size()) || IsWord(Entry.Word, Word);
+    });
 }
 
 bool TPoplistMgr::InPopList(QStringView Value, bool Next) const
