@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 // The parse mode in which a block was opened; the parsers give the values
@@ -87,7 +88,7 @@ public:
     // Pushes a word that is in lower case already, as the stack keeps it.
     void PopOnKept(const QString& Word, TCurrentMode Mode, int LineNum)
     {
-        FPopList.push_back({Word, {Mode, LineNum}});
+        FPopList.emplace_back(Word, TPopData{Mode, LineNum});
     }
     // Removes the topmost entry of a word as the stack keeps it (as
     // FirstPopItem gives it); the top entry holding those very characters
@@ -195,6 +196,9 @@ private:
     bool PopOffWord(QStringView Word);
 
     struct TPopEntry {
+        // Made in place on the stack, without a temporary to move.
+        TPopEntry(const QString& AWord, TPopData AData) : Word(AWord), Data(AData) {}
+        TPopEntry(QString&& AWord, TPopData AData) : Word(std::move(AWord)), Data(AData) {}
         QString Word;
         TPopData Data;
     };
