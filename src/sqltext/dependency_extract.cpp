@@ -378,7 +378,7 @@ void TDependencyExtract::ReadDottedName(TNameBuffer& Name)
     TProcessedMode processed = pmCheck;
     QString token;
     for (;;) {
-        ProcessNextToken(QString(), processed, true, token);
+        ProcessNextTokenInLine(QString(), processed, token, true);
         const bool part = !EndFlagged &&
             (IsWordToken() ? Name.IsEmpty() || Name.EndsWithDot()
                            : IsCharToken(token, u'.') && !Name.IsEmpty() && !Name.EndsWithDot());
