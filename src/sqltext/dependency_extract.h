@@ -15,15 +15,10 @@
 #include <memory>
 #include <vector>
 
-// Token is Word (an ASCII word in lower case) ignoring case, as SameText
-// tells. The readers ask this at nearly every token: a token of another
-// length is told apart in line, and an ASCII one without a call.
+// SameWord for a token of the word's size.
 template <size_t N>
-bool SameWord(QStringView Token, const char16_t (&Word)[N])
+bool SameSizedWord(QStringView Token, const char16_t (&Word)[N])
 {
-    if (Token.size() != qsizetype(N - 1)) {
-        return false;
-    }
     for (size_t i = 0; i + 1 < N; ++i) {
         const char16_t c = Token[qsizetype(i)].unicode();
         if (c >= 0x80) {
@@ -34,6 +29,16 @@ bool SameWord(QStringView Token, const char16_t (&Word)[N])
         }
     }
     return true;
+}
+
+// Token is Word (an ASCII word in lower case) ignoring case, as SameText
+// tells. The readers ask this at nearly every token: a token of another
+// length is told apart in line, where it is asked, and an ASCII one
+// without a call.
+template <size_t N>
+[[gnu::always_inline]] inline bool SameWord(QStringView Token, const char16_t (&Word)[N])
+{
+    return Token.size() == qsizetype(N - 1) && SameSizedWord(Token, Word);
 }
 
 // The older dependency reader, used for SQL Server and MySQL text when the
