@@ -131,11 +131,6 @@ QString TPoplistMgr::FirstPopItem() const
     return FPopList.empty() ? QString() : FPopList.back().Word;
 }
 
-TCurrentMode TPoplistMgr::CurrentPopMode() const
-{
-    return FPopList.empty() ? TCurrentMode::cmNone : FPopList.back().Data.Mode;
-}
-
 int TPoplistMgr::PopLineNum(QStringView Value) const
 {
     const TStackWord word(Value);

@@ -132,7 +132,8 @@ public:
     }
 
     QString FirstPopItem() const;
-    TCurrentMode CurrentPopMode() const;
+    // Asked by the parsers at most constructs, so kept in line.
+    TCurrentMode CurrentPopMode() const { return FPopList.empty() ? TCurrentMode::cmNone : FPopList.back().Data.Mode; }
     // The line of the topmost entry of the word; -1 when it is not open.
     int PopLineNum(QStringView Value) const;
     // Every entry from the top as " word (line)", joined by ",".
