@@ -238,7 +238,7 @@ protected:
 
         bool Append = true;
         // Asked at nearly every token, so kept in line.
-        void Take(const QString& Token)
+        [[gnu::always_inline]] void Take(const QString& Token)
         {
             const auto* chars = reinterpret_cast<const char16_t*>(Token.constData());
             if (Token.size() == 1) {
@@ -310,7 +310,7 @@ protected:
     // allocation or a reference count.
     class TLastToken {
     public:
-        void Take(const QString& Token)
+        [[gnu::always_inline]] void Take(const QString& Token)
         {
             const QString::DataPointer& text = Token.data_ptr();
             if (text.d == nullptr) {
