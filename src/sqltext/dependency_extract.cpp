@@ -108,20 +108,25 @@ QString RawString(QStringView Text)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text.utf16()), Text.size()));
 }
 
-// Name without its quotes: Name itself when it has none, else the
-// characters kept in Buffer.
-QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
+// Name from its first quote First on without the quotes, the characters
+// kept in Buffer.
+[[gnu::noinline]] QStringView Unquoted(QStringView Name, qsizetype First, QVarLengthArray<char16_t, 64>& Buffer)
 {
-    const qsizetype first = NameQuotes::FirstQuote(Name);
-    if (first == Name.size()) {
-        return Name;
-    }
     Buffer.clear();
-    Buffer.append(Name.utf16(), first);
-    NameQuotes::PutUnquoted(Name, first, [&Buffer](const char16_t* Chars, qsizetype Count) {
+    Buffer.append(Name.utf16(), First);
+    NameQuotes::PutUnquoted(Name, First, [&Buffer](const char16_t* Chars, qsizetype Count) {
         Buffer.append(Chars, Count);
     });
     return QStringView(Buffer.constData(), Buffer.size());
+}
+
+// Name without its quotes: Name itself when it has none, as nearly every
+// name is, told in line where a name is recorded; else the characters
+// kept in Buffer.
+inline QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
+{
+    const qsizetype first = NameQuotes::FirstQuote(Name);
+    return first == Name.size() ? Name : Unquoted(Name, first, Buffer);
 }
 
 } // namespace
