@@ -110,7 +110,7 @@ QString RawString(QStringView Text)
 
 // Name from its first quote First on without the quotes, the characters
 // kept in Buffer.
-[[gnu::noinline]] QStringView Unquoted(QStringView Name, qsizetype First, QVarLengthArray<char16_t, 64>& Buffer)
+[[gnu::noinline]] QStringView UnquotedFrom(QStringView Name, qsizetype First, QVarLengthArray<char16_t, 64>& Buffer)
 {
     Buffer.clear();
     Buffer.append(Name.utf16(), First);
@@ -126,7 +126,7 @@ QString RawString(QStringView Text)
 inline QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
 {
     const qsizetype first = NameQuotes::FirstQuote(Name);
-    return first == Name.size() ? Name : Unquoted(Name, first, Buffer);
+    return first == Name.size() ? Name : UnquotedFrom(Name, first, Buffer);
 }
 
 } // namespace
