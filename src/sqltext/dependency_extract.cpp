@@ -1,6 +1,7 @@
 #include "sqltext/dependency_extract.h"
 
 #include "core/text_routines.h"
+#include "sqltext/sql_char_class.h"
 #include "sqltext/sql_tokenizer.h"
 
 #include <QHash>
@@ -107,20 +108,25 @@ QString RawString(QStringView Text)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text.utf16()), Text.size()));
 }
 
-// Name without its quotes: Name itself when it has none, else the
-// characters kept in Buffer.
-QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
+// Name from its first quote First on without the quotes, the characters
+// kept in Buffer.
+[[gnu::noinline]] QStringView UnquotedFrom(QStringView Name, qsizetype First, QVarLengthArray<char16_t, 64>& Buffer)
 {
-    const qsizetype first = NameQuotes::FirstQuote(Name);
-    if (first == Name.size()) {
-        return Name;
-    }
     Buffer.clear();
-    Buffer.append(Name.utf16(), first);
-    NameQuotes::PutUnquoted(Name, first, [&Buffer](const char16_t* Chars, qsizetype Count) {
+    Buffer.append(Name.utf16(), First);
+    NameQuotes::PutUnquoted(Name, First, [&Buffer](const char16_t* Chars, qsizetype Count) {
         Buffer.append(Chars, Count);
     });
     return QStringView(Buffer.constData(), Buffer.size());
+}
+
+// Name without its quotes: Name itself when it has none, as nearly every
+// name is, told in line where a name is recorded; else the characters
+// kept in Buffer.
+inline QStringView WithoutQuotes(QStringView Name, QVarLengthArray<char16_t, 64>& Buffer)
+{
+    const qsizetype first = NameQuotes::FirstQuote(Name);
+    return first == Name.size() ? Name : UnquotedFrom(Name, first, Buffer);
 }
 
 } // namespace
@@ -132,6 +138,7 @@ void TDependencyExtract::TNameBuffer::PutBeyondSlot(const char16_t* Chars, qsize
         own.reserve(std::max(FText.size() + Count, 2 * TNameSlots::SlotChars));
         own.append(FText);
         FText = std::move(own);
+        FRoom = -1;
     }
     FText.append(QStringView(Chars, Count));
 }
@@ -281,6 +288,7 @@ void TDependencyExtract::ResetRunState()
     WithTable.clear();
     FHandlerDepth = 0;
     FStackExhausted = false;
+    FAtDepthLimit = false;
     FSecurityRead = false;
     ForgetPushedWords();
 }
@@ -290,7 +298,7 @@ void TDependencyExtract::TokenLoop()
     TProcessedMode processed = pmCheck;
     QString token;
     while (!AtEOF) {
-        ProcessNextToken(QString(), processed, false, token);
+        ProcessNextTokenInLine(QString(), processed, token);
         if (EndFlagged) {
             // Each statement starts with an empty stack.
             EndFlagged = false;
@@ -319,27 +327,6 @@ void TDependencyExtract::EndRead(const QString& Token)
         // Read no further: every open construct ends as at the end of the text.
         AtEOF = true;
     }
-    FlagEnd(Token);
-}
-
-void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
-                                    TProcessedMode& Processed)
-{
-    ++FHandlerDepth;
-    // The frame's own address, not a local's: a sanitizer may keep locals
-    // elsewhere.
-    const auto Here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (FHandlerDepth == 1) {
-        FStackStart = Here;
-    } else if (FStackStart > Here && FStackStart - Here > MaxHandlerStack) {
-        FStackExhausted = true;
-    }
-    (this->*Handler)(buffer, currentToken, Processed);
-    --FHandlerDepth;
-}
-
-void TDependencyExtract::FlagEnd(const QString& Token)
-{
     EndFlagged = true;
     if (AtEOF) {
         PushConstruct(u"eof", TCurrentMode::cmNone);
@@ -348,6 +335,30 @@ void TDependencyExtract::FlagEnd(const QString& Token)
         // flags no other): one of the ASCII words EndWord gives in lower
         // case without a copy.
         PushKept(EndWord(Token), TCurrentMode::cmNone);
+    }
+}
+
+void TDependencyExtract::RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
+                                    TProcessedMode& Processed)
+{
+    // A deeper handler can only reach a limit, and one that ends can only
+    // leave one.
+    if (++FHandlerDepth >= MaxHandlerDepth) {
+        FAtDepthLimit = true;
+    }
+    // The frame's own address, not a local's: a sanitizer may keep locals
+    // elsewhere.
+    const auto Here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (FHandlerDepth == 1) {
+        FStackStart = Here;
+    } else if (FStackStart > Here && FStackStart - Here > MaxHandlerStack) {
+        FStackExhausted = true;
+        FAtDepthLimit = true;
+    }
+    (this->*Handler)(buffer, currentToken, Processed);
+    --FHandlerDepth;
+    if (FAtDepthLimit) {
+        FAtDepthLimit = FHandlerDepth >= MaxHandlerDepth || FStackExhausted;
     }
 }
 
@@ -372,7 +383,7 @@ void TDependencyExtract::ReadDottedName(TNameBuffer& Name)
     TProcessedMode processed = pmCheck;
     QString token;
     for (;;) {
-        ProcessNextToken(QString(), processed, true, token);
+        ProcessNextTokenInLine(QString(), processed, token, true);
         const bool part = !EndFlagged &&
             (IsWordToken() ? Name.IsEmpty() || Name.EndsWithDot()
                            : IsCharToken(token, u'.') && !Name.IsEmpty() && !Name.EndsWithDot());
@@ -389,7 +400,7 @@ void TDependencyExtract::SkipIntoTargets()
     QString token;
     TProcessedMode processed = pmCheck;
     for (;;) {
-        ProcessNextToken(QString(), processed, true, token);
+        ProcessNextTokenInLine(QString(), processed, token, true);
         if (EndFlagged || SameWord(token, u"from") ||
             (!IsCharToken(token, u'(') && LastTokenHandler(token) != nullptr)) {
             UnreadToken(token);
@@ -476,6 +487,29 @@ bool TDependencyExtract::IsOuterJoinMarker()
     return true;
 }
 
+bool TDependencyExtract::NoPlusFollows() const
+{
+    if (FLex == nullptr || !FLex->ReadsInPlace() || EndFlagged || AtEOF) {
+        return false;
+    }
+    // The read position is where the token just read ends.
+    const QStringView token = FLex->TokenViewInPlace();
+    const QStringView text = FLex->TextInPlace();
+    const char16_t* at = token.utf16() + token.size();
+    const char16_t* const end = text.utf16() + text.size();
+    while (at != end && *at == u' ') {
+        ++at;
+    }
+    if (at == end) {
+        return false;
+    }
+    // Blanks other than spaces, comments ("-", "/"), "$" (passed over)
+    // and anything else are left to the token routine.
+    const char16_t c = *at;
+    return (c < 0x80 && IsLetterOrDigit(c)) || c == u'_' || c == u'\'' || c == u'"' || c == u'(' || c == u')' ||
+           c == u'*' || c == u':' || c == u',';
+}
+
 bool TDependencyExtract::IsOuterJoinMarkerInFull(bool Plus)
 {
     TProcessedMode processed = pmCheck;
@@ -501,10 +535,20 @@ bool TDependencyExtract::IsCreateOption(const QString& Token) const
     if (FCvtFrom != ctOracle) {
         return false;
     }
+    if (Token.isEmpty()) {
+        return false;
+    }
+    // Told apart by length first: every other word ends here.
     const QStringView raw = RawToken();
-    return !Token.isEmpty() &&
-           (SameWord(raw, u"or") || SameWord(raw, u"replace") || SameWord(raw, u"force") || SameWord(raw, u"no") ||
-            SameWord(raw, u"editionable") || SameWord(raw, u"noneditionable") || SameWord(raw, u"editioning"));
+    switch (raw.size()) {
+    case 2: return SameWord(raw, u"or") || SameWord(raw, u"no");
+    case 5: return SameWord(raw, u"force");
+    case 7: return SameWord(raw, u"replace");
+    case 10: return SameWord(raw, u"editioning");
+    case 11: return SameWord(raw, u"editionable");
+    case 14: return SameWord(raw, u"noneditionable");
+    default: return false;
+    }
 }
 
 void TDependencyExtract::PushConstruct(QStringView Word, TCurrentMode Mode)
@@ -522,7 +566,7 @@ void TDependencyExtract::PushConstruct(const QString& Word, TCurrentMode Mode)
 void TDependencyExtract::PopEndToken(const QString& Token)
 {
     const QString word = AtEOF ? LiteralWord(u"eof") : EndWord(Token);
-    if (IsLastPop(word)) {
+    if (IsLastPopKept(word)) {
         PopOffKept(word);
     }
     if (!AtEOF && IsCharToken(Token, u')')) {
@@ -533,7 +577,7 @@ void TDependencyExtract::PopEndToken(const QString& Token)
 void TDependencyExtract::ReadToEnd(const QString& buffer, QString& currentToken, TProcessedMode& Processed)
 {
     while (!EndFlagged) {
-        ProcessNextToken(buffer, Processed, false, currentToken);
+        ProcessNextTokenInLine(buffer, Processed, currentToken);
         if (IsResetMode(Processed)) {
             Processed = pmCheck;
         }

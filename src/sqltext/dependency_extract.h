@@ -15,15 +15,10 @@
 #include <memory>
 #include <vector>
 
-// Token is Word (an ASCII word in lower case) ignoring case, as SameText
-// tells. The readers ask this at nearly every token: a token of another
-// length is told apart in line, and an ASCII one without a call.
+// SameWord for a token of the word's size.
 template <size_t N>
-bool SameWord(QStringView Token, const char16_t (&Word)[N])
+bool SameSizedWord(QStringView Token, const char16_t (&Word)[N])
 {
-    if (Token.size() != qsizetype(N - 1)) {
-        return false;
-    }
     for (size_t i = 0; i + 1 < N; ++i) {
         const char16_t c = Token[qsizetype(i)].unicode();
         if (c >= 0x80) {
@@ -34,6 +29,16 @@ bool SameWord(QStringView Token, const char16_t (&Word)[N])
         }
     }
     return true;
+}
+
+// Token is Word (an ASCII word in lower case) ignoring case, as SameText
+// tells. The readers ask this at nearly every token: a token of another
+// length is told apart in line, where it is asked, and an ASCII one
+// without a call.
+template <size_t N>
+[[gnu::always_inline]] inline bool SameWord(QStringView Token, const char16_t (&Word)[N])
+{
+    return Token.size() == qsizetype(N - 1) && SameSizedWord(Token, Word);
 }
 
 // The older dependency reader, used for SQL Server and MySQL text when the
@@ -78,11 +83,13 @@ public:
         if (FPrevTokenValue == u'.') {
             return nullptr;
         }
+        // A word known to be no keyword, as nearly every name is, is
+        // answered first.
         const TWordInfo& info = LastWordInfo();
-        if (info.Known && FRunHandlers != nullptr) {
-            return info.Keyword < 0 ? nullptr : FRunHandlers[info.Keyword];
+        if (info.Keyword < 0) {
+            return info.Known ? nullptr : FindTokenHandler(Token);
         }
-        return FindTokenHandler(Token);
+        return info.Known && FRunHandlers != nullptr ? FRunHandlers[info.Keyword] : FindTokenHandler(Token);
     }
     // The handler of that name on the running object's class; a subclass
     // answers for its own handlers first.
@@ -231,7 +238,7 @@ protected:
 
         bool Append = true;
         // Asked at nearly every token, so kept in line.
-        void Take(const QString& Token)
+        [[gnu::always_inline]] void Take(const QString& Token)
         {
             const auto* chars = reinterpret_cast<const char16_t*>(Token.constData());
             if (Token.size() == 1) {
@@ -259,6 +266,7 @@ protected:
         {
             if (FText.data_ptr().d == nullptr) {
                 FText.data_ptr().size = 0;
+                FRoom = TNameSlots::SlotChars;
             } else {
                 FText.resize(0);
             }
@@ -274,10 +282,11 @@ protected:
     private:
         void Put(const char16_t* Chars, qsizetype Count)
         {
-            auto& text = FText.data_ptr();
-            if (text.d == nullptr && text.size + Count <= TNameSlots::SlotChars) {
+            if (Count <= FRoom) {
+                auto& text = FText.data_ptr();
                 CopyShort(text.ptr + text.size, Chars, Count);
                 text.size += Count;
+                FRoom -= Count;
             } else {
                 PutBeyondSlot(Chars, Count);
             }
@@ -288,6 +297,9 @@ protected:
 
         TNameSlots& FSlots;
         QString FText;
+        // The characters the slot has left, -1 once the characters have a
+        // string of their own: one test tells whether a part fits.
+        qsizetype FRoom = TNameSlots::SlotChars;
     };
 
     // The last token the token routine read, as it took it (before a
@@ -298,7 +310,7 @@ protected:
     // allocation or a reference count.
     class TLastToken {
     public:
-        void Take(const QString& Token)
+        [[gnu::always_inline]] void Take(const QString& Token)
         {
             const QString::DataPointer& text = Token.data_ptr();
             if (text.d == nullptr) {
@@ -333,8 +345,10 @@ protected:
     };
 
     // An end token as the nesting stack keeps it (in lower case); kept in
-    // line, as every statement and bracket ends with one.
-    static QString EndWord(const QString& Token)
+    // line, as every statement and bracket ends with one. An end word is
+    // always the same string, so that the stack tells it by its characters'
+    // place (IsLastPopKept, PopOffKept).
+    [[gnu::always_inline]] static QString EndWord(const QString& Token)
     {
         // The stack keeps words in lower case; these need no copy to be so.
         if (IsCharToken(Token, u';')) {
@@ -351,11 +365,10 @@ protected:
         }
         return Token.toLower();
     }
-    // The end of the text or an end token was read: it goes on the stack.
-    // Apart from the token routine, so that its path for other tokens
-    // keeps few registers.
-    [[gnu::noinline]] void FlagEnd(const QString& Token);
-    // The same where the handlers nest too deep: the text ends there.
+    // The end of the text or an end token was read, or the handlers nest
+    // too deep (the text ends there): the end goes on the stack. Apart from
+    // the token routine, so that its path for other tokens keeps few
+    // registers.
     [[gnu::noinline]] void EndRead(const QString& Token);
     [[gnu::noinline]] void RunHandler(THandler Handler, const QString& buffer, QString& currentToken,
                                       TProcessedMode& Processed);
@@ -380,7 +393,7 @@ protected:
         PutBack();
     }
     // Whether a handler run now reads as at the end of the text.
-    bool AtDepthLimit() const { return FHandlerDepth >= MaxHandlerDepth || FStackExhausted; }
+    bool AtDepthLimit() const { return FAtDepthLimit; }
     // The text of the token just read, as written (operators included).
     QStringView RawToken() const;
     // The names after INTO of a query of MySQL or PL/SQL, which are
@@ -401,6 +414,11 @@ protected:
     static bool IsBareStatementWord(const QString& Word);
     // After "(": the rest of Oracle's outer-join marker (+) is read.
     bool IsOuterJoinMarker();
+    // After the "(" the token routine just read: the text after it starts
+    // a token that is no "+" (a name, number, string, bracket...), told
+    // from its first character without reading it. False where a look
+    // cannot tell.
+    bool NoPlusFollows() const;
     // The same through the token routine alone; Plus: the "+" is read.
     bool IsOuterJoinMarkerInFull(bool Plus);
     // Reads a dotted name without dispatching: the name, and the token
@@ -523,6 +541,9 @@ private:
     static constexpr std::uintptr_t MaxHandlerStack = 1024 * 1024;
     std::uintptr_t FStackStart = 0;
     bool FStackExhausted = false;
+    // Either limit is reached: kept as one flag, as the token routine asks
+    // it at every token, and set again as each handler starts and ends.
+    bool FAtDepthLimit = false;
     // A security policy was read in this text: only then can a query stand
     // in one, which every query would otherwise look for on the stack.
     bool FSecurityRead = false;

@@ -55,11 +55,14 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     const bool callsAfterThen = FCvtFrom == ctOracle && startedByIf;
     bool callable = false;
     for (;;) {
-        const bool afterThen = callsAfterThen && (FLastToken.Is(u"then") || FLastToken.Is(u"else"));
+        bool afterThen = false;
+        if (callsAfterThen) [[unlikely]] {
+            afterThen = FLastToken.Is(u"then") || FLastToken.Is(u"else");
+        }
         ProcessNextTokenInLine(name.Text(), Processed, currentToken);
         if (EndFlagged) {
             const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
-            if (IsLastPop(end)) {
+            if (IsLastPopKept(end)) {
                 PopOffKept(end);
             }
             if (AtEOF || startedByOn) {
@@ -90,10 +93,13 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             EndFlagged = false;
             continue;
         }
-        if (afterThen) {
-            callable = Processed == pmCheck && IsWordToken();
-        } else if (callable && !IsCharToken(currentToken, u'.') && !name.EndsWithDot()) {
-            callable = false;
+        // Only such a query has a statement that may be a call.
+        if (callsAfterThen) [[unlikely]] {
+            if (afterThen) {
+                callable = Processed == pmCheck && IsWordToken();
+            } else if (callable && !IsCharToken(currentToken, u'.') && !name.EndsWithDot()) {
+                callable = false;
+            }
         }
         if (IsCharToken(currentToken, u'(')) {
             ++depth;
@@ -203,16 +209,17 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     TNameBuffer name(FNameSlots);
     // A call or an expression since the last comma: the name is no table.
     bool recordable = true;
+    // An Oracle trigger's table: the words before it are read here first.
+    const bool oracleTrigger = inTrigger && FCvtFrom == ctOracle;
     for (;;) {
-        ProcessNextTokenInLine(name.Text(), Processed, currentToken,
-                               inTrigger && FCvtFrom == ctOracle && name.IsEmpty());
+        ProcessNextTokenInLine(name.Text(), Processed, currentToken, oracleTrigger && name.IsEmpty());
         if (EndFlagged) {
             if (recordable) {
                 AddTable(name.Text());
             }
             break;
         }
-        if (inTrigger && FCvtFrom == ctOracle && name.IsEmpty() && !currentToken.isEmpty()) {
+        if (oracleTrigger && name.IsEmpty() && !currentToken.isEmpty()) [[unlikely]] {
             if (Is(currentToken, u"nested")) {
                 // ON NESTED TABLE column OF view: the view is the table.
                 SkipNestedTableColumn();
@@ -270,18 +277,25 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
 {
     if (buffer.isEmpty() && CurrentPopMode() != cmDeclare) {
         Processed = pmContinue;
-        if (FirstPopItem() != u"systemfunc") {
+        if (!IsLastPop(u"systemfunc")) {
             return;
         }
         // A built-in function's arguments.
         PopConstruct(u"systemfunc");
     }
-    if (FCvtFrom == ctOracle && !buffer.isEmpty() && IsOuterJoinMarker()) {
+    const TCurrentMode mode = CurrentPopMode();
+    // Where the "(" opens a call's arguments, a look at the text rules the
+    // marker out for nearly every call; there nothing reads the token values
+    // that reading the next token ahead would set before the arguments set
+    // them again.
+    const bool arguments = mode != cmIndex && mode != cmForceSeek && mode != cmTable && mode != cmTableHints &&
+                           mode != cmCreateProc && mode != cmCreateFunction;
+    if (FCvtFrom == ctOracle && !buffer.isEmpty() && !(arguments && NoPlusFollows()) && IsOuterJoinMarker()) {
         Processed = pmContinue;
         currentToken.clear();
         return;
     }
-    switch (CurrentPopMode()) {
+    switch (mode) {
     case cmIndex:
     case cmForceSeek:
     case cmTable:

@@ -33,11 +33,10 @@ void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, 
 {
     PushConstruct(u"create", cmCreate);
     Processed = pmCheck;
-    ProcessNextToken(QString(), Processed, true, currentToken);
-    // CREATE OR REPLACE FORCE VIEW and the like.
-    while (!EndFlagged && IsCreateOption(currentToken)) {
-        ProcessNextToken(QString(), Processed, true, currentToken);
-    }
+    // CREATE OR REPLACE FORCE VIEW and the like: the kind follows.
+    do {
+        ProcessNextTokenInLine(QString(), Processed, currentToken, true);
+    } while (!EndFlagged && IsCreateOption(currentToken));
     // The kind in lower case: a keyword's own text from the table when it
     // is written so there, else a lower-case copy.
     const int keyword = LastWordInfo().Known ? LastWordInfo().Keyword : -1;
@@ -98,7 +97,7 @@ void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentTo
     PushConstruct(buffer.isEmpty() ? LiteralWord(u"procedure") : buffer, cmCreateProc);
     const bool trigger = Is(buffer, u"trigger");
     for (;;) {
-        ProcessNextToken(QString(), Processed, false, currentToken);
+        ProcessNextTokenInLine(QString(), Processed, currentToken);
         if (Is(currentToken, u"as")) {
             asFound = true;
         } else if (userVariable() && !asFound) {

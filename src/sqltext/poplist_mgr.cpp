@@ -86,7 +86,10 @@ bool TPoplistMgr::IsWordOutsideAscii(const QString& Kept, QStringView Word)
 
 bool TPoplistMgr::PopOffWord(QStringView Word)
 {
-    return EraseTopmost([Word](const TPopEntry& Entry) { return IsWord(Entry.Word, Word); });
+    // An entry holding the word's very characters is the word.
+    return EraseTopmost([Word](const TPopEntry& Entry) {
+        return (Entry.Word.constData() == Word.data() && Entry.Word.size() == Word.size()) || IsWord(Entry.Word, Word);
+    });
 }
 
 bool TPoplistMgr::InPopList(QStringView Value, bool Next) const
@@ -116,11 +119,6 @@ bool TPoplistMgr::SetInPopList(std::initializer_list<QStringView> Values) const
 QString TPoplistMgr::FirstPopItem() const
 {
     return FPopList.empty() ? QString() : FPopList.back().Word;
-}
-
-TCurrentMode TPoplistMgr::CurrentPopMode() const
-{
-    return FPopList.empty() ? TCurrentMode::cmNone : FPopList.back().Data.Mode;
 }
 
 int TPoplistMgr::PopLineNum(QStringView Value) const

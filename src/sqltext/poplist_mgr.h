@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 // The parse mode in which a block was opened; the parsers give the values
@@ -87,7 +88,7 @@ public:
     // Pushes a word that is in lower case already, as the stack keeps it.
     void PopOnKept(const QString& Word, TCurrentMode Mode, int LineNum)
     {
-        FPopList.push_back({Word, {Mode, LineNum}});
+        FPopList.emplace_back(Word, TPopData{Mode, LineNum});
     }
     // Removes the topmost entry of a word as the stack keeps it (as
     // FirstPopItem gives it); the top entry holding those very characters
@@ -95,13 +96,15 @@ public:
     // In line: every construct a parser opens is closed this way.
     bool PopOffKept(QStringView Word)
     {
-        if (!FPopList.empty() && FPopList.back().Word.constData() == Word.data() &&
-            FPopList.back().Word.size() == Word.size()) {
+        if (TopHoldsKept(Word)) {
             FPopList.pop_back();
             return true;
         }
         return PopOffWord(Word);
     }
+    // IsLastPop for such a word: a top entry holding those very characters
+    // is the word without comparing them.
+    bool IsLastPopKept(QStringView Word) const { return TopHoldsKept(Word) || IsLastPop(Word); }
 
     // The same tests for an ASCII word written in the source, as the
     // parsers ask them at nearly every token: its length is known without
@@ -130,7 +133,8 @@ public:
     }
 
     QString FirstPopItem() const;
-    TCurrentMode CurrentPopMode() const;
+    // Asked by the parsers at most constructs, so kept in line.
+    TCurrentMode CurrentPopMode() const { return FPopList.empty() ? TCurrentMode::cmNone : FPopList.back().Data.Mode; }
     // The line of the topmost entry of the word; -1 when it is not open.
     int PopLineNum(QStringView Value) const;
     // Every entry from the top as " word (line)", joined by ",".
@@ -195,8 +199,18 @@ private:
     }
     static bool IsWordOutsideAscii(const QString& Kept, QStringView Word);
     bool PopOffWord(QStringView Word);
+    // Whether the top entry holds the very characters of a word the stack
+    // gave out.
+    bool TopHoldsKept(QStringView Word) const
+    {
+        return !FPopList.empty() && FPopList.back().Word.constData() == Word.data() &&
+               FPopList.back().Word.size() == Word.size();
+    }
 
     struct TPopEntry {
+        // Made in place on the stack, without a temporary to move.
+        TPopEntry(const QString& AWord, TPopData AData) : Word(AWord), Data(AData) {}
+        TPopEntry(QString&& AWord, TPopData AData) : Word(std::move(AWord)), Data(AData) {}
         QString Word;
         TPopData Data;
     };
