@@ -100,47 +100,6 @@ const TAsciiWordIndex& DialectWords(TCvtType Dialect)
     }
 }
 
-// Every character of Text is ASCII and none is a quote, as the inside of
-// nearly every quoted name. Eight characters at a time, a short text as
-// two overlapping runs of four, so that a usual name takes no test per
-// character; only inside Text.
-bool IsAsciiQuoteFree(QStringView Text)
-{
-    const char16_t* chars = Text.utf16();
-    const qsizetype size = Text.size();
-#if defined(__SSE2__)
-    if (size >= 4) {
-        const auto quoteOrNotAscii = [](__m128i Block) {
-            const __m128i quotes =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Block, _mm_set1_epi16('"')),
-                                          _mm_cmpeq_epi16(Block, _mm_set1_epi16('`'))),
-                             _mm_or_si128(_mm_cmpeq_epi16(Block, _mm_set1_epi16('[')),
-                                          _mm_cmpeq_epi16(Block, _mm_set1_epi16(']'))));
-            // Packed to bytes with saturation, a character beyond ASCII
-            // keeps its top bit.
-            return (_mm_movemask_epi8(quotes) | _mm_movemask_epi8(_mm_packus_epi16(Block, Block))) != 0;
-        };
-        if (size < 8) {
-            return !quoteOrNotAscii(
-                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + size - 4))));
-        }
-        for (qsizetype i = 0; i + 8 < size; i += 8) {
-            if (quoteOrNotAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i)))) {
-                return false;
-            }
-        }
-        return !quoteOrNotAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + size - 8)));
-    }
-#endif
-    for (qsizetype i = 0; i < size; ++i) {
-        if (chars[i] >= 0x80 || NameQuotes::IsQuote(chars[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The token handed out at the end of the text: a string over constant
 // characters, made once, which costs no allocation.
 const QString EndToken(QString::DataPointer::fromRawData(const_cast<char16_t*>(u"\0"), 1));
@@ -541,7 +500,7 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
         }
         const QStringView inner = Word.mid(1, Word.size() - 2);
         // One pass tells both for nearly every quoted name.
-        ascii = IsAsciiQuoteFree(inner);
+        ascii = NameQuotes::IsAsciiQuoteFree(inner);
         if (!ascii && NameQuotes::FirstQuote(inner) != inner.size()) {
             return;
         }

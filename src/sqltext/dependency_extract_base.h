@@ -70,6 +70,50 @@ inline qsizetype FirstQuote(QStringView Name)
     return i;
 }
 
+// Every character of Text is ASCII and none is a quote, as the inside of
+// nearly every quoted name. Eight characters at a time, a short text as
+// two overlapping runs of four, so that a usual name takes no test per
+// character; only inside Text.
+inline bool IsAsciiQuoteFree(QStringView Text)
+{
+    const char16_t* chars = Text.utf16();
+    const qsizetype size = Text.size();
+#if defined(__SSE2__)
+    if (size >= 4) {
+        const auto quoteOrNotAscii = [](__m128i Block) {
+            const __m128i quotes =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Block, _mm_set1_epi16('"')),
+                                          _mm_cmpeq_epi16(Block, _mm_set1_epi16('`'))),
+                             _mm_or_si128(_mm_cmpeq_epi16(Block, _mm_set1_epi16('[')),
+                                          _mm_cmpeq_epi16(Block, _mm_set1_epi16(']'))));
+            // A character beyond ASCII has a bit of 0xFF80 set. (Packing to
+            // bytes would not tell: it saturates as signed, so that U+8000
+            // and above, CJK and surrogates among them, become 0.)
+            const __m128i high = _mm_and_si128(Block, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            const int asciiMask = _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128()));
+            return (_mm_movemask_epi8(quotes) | (asciiMask ^ 0xFFFF)) != 0;
+        };
+        if (size < 8) {
+            return !quoteOrNotAscii(
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + size - 4))));
+        }
+        for (qsizetype i = 0; i + 8 < size; i += 8) {
+            if (quoteOrNotAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i)))) {
+                return false;
+            }
+        }
+        return !quoteOrNotAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + size - 8)));
+    }
+#endif
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] >= 0x80 || IsQuote(chars[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Puts the characters of Name from its first quote First on without the
 // quotes, a run at a time, through Put(Chars, Count). Inside a quoted part
 // its closing quote written twice is one character of the name ([T]]x]

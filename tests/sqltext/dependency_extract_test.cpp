@@ -211,6 +211,29 @@ TEST(NameQuotes, FirstQuoteIsFoundAtEveryPlace)
     }
 }
 
+// A quoted name's inside is ASCII and quote-free only when no character
+// is a quote or beyond ASCII, at every place of every length the runs of
+// four and eight characters cover; above all the characters of U+8000 and
+// up, which a signed view of the code unit takes for small.
+TEST(NameQuotes, IsAsciiQuoteFreeAtEveryPlace)
+{
+    const QString plain = QStringLiteral("Ab_9#$@zY0cdEFgh1Xy_z9\x7f");
+    for (qsizetype length = 0; length <= plain.size(); ++length) {
+        const QString name = plain.left(length);
+        EXPECT_TRUE(NameQuotes::IsAsciiQuoteFree(name)) << name.toStdString();
+        for (qsizetype at = 0; at < length; ++at) {
+            for (const char16_t other : {char16_t(u'"'), char16_t(u'`'), char16_t(u'['), char16_t(u']'),
+                                         char16_t(0x0080), char16_t(0x00E9), char16_t(0x7FFF), char16_t(0x8000),
+                                         char16_t(0xD55C), char16_t(0xD83D), char16_t(0xFF3B), char16_t(0xFFFF)}) {
+                QString marked = name;
+                marked[at] = other;
+                EXPECT_FALSE(NameQuotes::IsAsciiQuoteFree(marked))
+                    << "length " << length << " at " << at << " U+" << std::hex << unsigned(other);
+            }
+        }
+    }
+}
+
 // A short copy takes its characters in overlapping runs: at every count,
 // up to several runs, it writes exactly the characters given and none
 // beside them (a name part follows the last in the same slot).
