@@ -423,17 +423,13 @@ private:
     {
         const char16_t* text = Word.utf16();
         const qsizetype size = Word.size();
-        const auto load = [](const char16_t* At) {
-            std::uint64_t lane = 0;
-            std::memcpy(&lane, At, sizeof(lane));
-            return lane;
-        };
         TKey key;
         key.Size = qint32(size);
         if (size >= 8) {
-            key.Lanes = {load(text), load(text + 4), load(text + size - 8), load(text + size - 4)};
+            key.Lanes = {LoadFourChars(text), LoadFourChars(text + 4), LoadFourChars(text + size - 8),
+                         LoadFourChars(text + size - 4)};
         } else if (size >= 4) {
-            key.Lanes = {load(text), load(text + size - 4), 0, 0};
+            key.Lanes = {LoadFourChars(text), LoadFourChars(text + size - 4), 0, 0};
         } else if (size >= 2) {
             // Two overlapping pairs, which hold every character.
             const auto pair = [](const char16_t* At) {
@@ -669,14 +665,9 @@ bool TBaseDependencyExtract::SameSizedText(QStringView A, QStringView B)
     if (size >= 4) {
         // Four characters at a time, the last four overlapping the ones
         // before: a name written alike takes no test per character.
-        const auto load = [](const char16_t* At) {
-            std::uint64_t lanes = 0;
-            std::memcpy(&lanes, At, sizeof(lanes));
-            return lanes;
-        };
-        bool alike = load(a + size - 4) == load(b + size - 4);
+        bool alike = LoadFourChars(a + size - 4) == LoadFourChars(b + size - 4);
         for (qsizetype i = 0; alike && i + 4 < size; i += 4) {
-            alike = load(a + i) == load(b + i);
+            alike = LoadFourChars(a + i) == LoadFourChars(b + i);
         }
         if (alike) {
             return true;

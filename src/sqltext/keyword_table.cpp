@@ -51,8 +51,7 @@ size_t TAsciiWordIndex::HashOf(QStringView Word, bool& Ascii)
     std::uint64_t hash = 0xCBF29CE484222325ULL ^ std::uint64_t(size);
     qsizetype i = 0;
     for (; i + 4 <= size; i += 4) {
-        std::uint64_t lanes = 0;
-        std::memcpy(&lanes, text + i, sizeof(lanes));
+        const std::uint64_t lanes = LoadFourChars(text + i);
         if ((lanes & LaneHighBits) != 0) {
             Ascii = false;
             return 0;

@@ -16,6 +16,15 @@ struct TKeywordBinding {
     const char* Keywords;
 };
 
+// Four UTF-16 characters from At as one value, for the scans that take a
+// word four characters at a time.
+inline std::uint64_t LoadFourChars(const char16_t* At)
+{
+    std::uint64_t lanes = 0;
+    std::memcpy(&lanes, At, sizeof(lanes));
+    return lanes;
+}
+
 // Looks words up ignoring the case of ASCII letters, without allocating:
 // the readers ask it once per token. Keys are ASCII.
 class TAsciiWordIndex {
@@ -60,14 +69,9 @@ public:
             }
             return any < 0x80;
         }
-        const auto load = [text](qsizetype At) {
-            std::uint64_t lanes = 0;
-            std::memcpy(&lanes, text + At, sizeof(lanes));
-            return lanes;
-        };
-        std::uint64_t any = load(size - 4);
+        std::uint64_t any = LoadFourChars(text + size - 4);
         for (qsizetype i = 0; i + 4 < size; i += 4) {
-            any |= load(i);
+            any |= LoadFourChars(text + i);
         }
         return (any & 0xFF80FF80FF80FF80ULL) == 0;
     }

@@ -30,7 +30,6 @@ inline void CopyShort(char16_t* To, const char16_t* From, qsizetype Count)
     }
 }
 
-
 // The characters of the names a dependency reader records, many to a block:
 // each name is a string over its place in a block, which lives while any of
 // them does, so that a name takes no allocation of its own.

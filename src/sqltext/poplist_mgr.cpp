@@ -87,9 +87,7 @@ bool TPoplistMgr::IsWordOutsideAscii(const QString& Kept, QStringView Word)
 bool TPoplistMgr::PopOffWord(QStringView Word)
 {
     // An entry holding the word's very characters is the word.
-    return EraseTopmost([Word](const TPopEntry& Entry) {
-        return (Entry.Word.constData() == Word.data() && Entry.Word.size() == Word.size()) || IsWord(Entry.Word, Word);
-    });
+    return EraseTopmost([Word](const TPopEntry& Entry) { return HoldsKept(Entry, Word) || IsWord(Entry.Word, Word); });
 }
 
 bool TPoplistMgr::InPopList(QStringView Value, bool Next) const

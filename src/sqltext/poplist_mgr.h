@@ -199,13 +199,14 @@ private:
     }
     static bool IsWordOutsideAscii(const QString& Kept, QStringView Word);
     bool PopOffWord(QStringView Word);
-    // Whether the top entry holds the very characters of a word the stack
-    // gave out.
-    bool TopHoldsKept(QStringView Word) const
+    struct TPopEntry;
+    // Whether an entry, or the top one, holds the very characters of a word
+    // the stack gave out.
+    static bool HoldsKept(const TPopEntry& Entry, QStringView Word)
     {
-        return !FPopList.empty() && FPopList.back().Word.constData() == Word.data() &&
-               FPopList.back().Word.size() == Word.size();
+        return Entry.Word.constData() == Word.data() && Entry.Word.size() == Word.size();
     }
+    bool TopHoldsKept(QStringView Word) const { return !FPopList.empty() && HoldsKept(FPopList.back(), Word); }
 
     struct TPopEntry {
         // Made in place on the stack, without a temporary to move.
