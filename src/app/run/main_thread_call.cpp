@@ -19,18 +19,29 @@ std::atomic<int> MainCallStartTimeoutMs{30000};
 // The calls waiting for the main thread. Qt's event queue only wakes the
 // main thread; the calls themselves travel through this standard-locked
 // queue, whose order ThreadSanitizer sees (Qt's own locks it cannot).
-std::mutex MainCallJobsLock;
-std::deque<std::function<void()>> MainCallJobs;
+struct TMainCallJobs {
+    std::mutex Lock;
+    std::deque<std::function<void()>> Queue;
+    // A worker may have queued the last calls and ended without a join the
+    // sanitizer sees (Qt's threads are detached): the queue is emptied under
+    // its lock at exit, so that its destruction comes after those calls.
+    ~TMainCallJobs()
+    {
+        const std::lock_guard lock(Lock);
+        Queue.clear();
+    }
+};
+TMainCallJobs MainCallJobs;
 
 void RunOneMainCallJob()
 {
     std::function<void()> job;
     {
-        const std::lock_guard lock(MainCallJobsLock);
-        if (MainCallJobs.empty())
+        const std::lock_guard lock(MainCallJobs.Lock);
+        if (MainCallJobs.Queue.empty())
             return;
-        job = std::move(MainCallJobs.front());
-        MainCallJobs.pop_front();
+        job = std::move(MainCallJobs.Queue.front());
+        MainCallJobs.Queue.pop_front();
     }
     job();
 }
@@ -68,8 +79,8 @@ void PostToMainThread(std::function<void()> Run)
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
-    const std::lock_guard lock(MainCallJobsLock);
-    MainCallJobs.push_back(std::move(Run));
+    const std::lock_guard lock(MainCallJobs.Lock);
+    MainCallJobs.Queue.push_back(std::move(Run));
     QMetaObject::invokeMethod(app, [] { RunOneMainCallJob(); }, Qt::QueuedConnection);
 }
 
@@ -101,8 +112,8 @@ TStartedMainCall TStartedMainCall::Start(std::function<void()> Call)
     {
         // The wake-up is posted under the lock: Qt makes its functor here and
         // frees it on the main thread after RunOneMainCallJob took the lock.
-        const std::lock_guard lock(MainCallJobsLock);
-        MainCallJobs.push_back([state, Call = std::move(Call)] {
+        const std::lock_guard lock(MainCallJobs.Lock);
+        MainCallJobs.Queue.push_back([state, Call = std::move(Call)] {
             {
                 const std::lock_guard stageLock(state->Lock);
                 if (state->Stage == TState::Abandoned)
