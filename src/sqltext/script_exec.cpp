@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <new>
 
 using namespace Qt::StringLiterals;
@@ -62,9 +63,13 @@ void TScriptExec2::Finish()
 quint16 TScriptExec2::ProcessToken(QString& Value)
 {
     const int kind = FLex->NextToken();
-    // Reuses the text's memory: this runs for every token of the script.
-    Value.resize(0);
-    Value.append(FLex->TokenView());
+    // Reuses the text's memory and copies the token straight into it: this
+    // runs for every token of the script.
+    const QStringView token = FLex->TokenView();
+    Value.resize(token.size());
+    if (!token.isEmpty()) {
+        std::copy(token.begin(), token.end(), Value.data());
+    }
     return quint16(kind);
 }
 
@@ -72,7 +77,7 @@ void TScriptExec2::ReadToken()
 {
     FToken = ProcessToken(CurValue);
     FEndsWith = FLex->EndsWith();
-    if (FEndsWith == tbCRLF || CurValue == u"\n") {
+    if (FEndsWith == tbCRLF || CurIsChar(u'\n')) {
         ++FRowsRead;
     }
 }
@@ -100,7 +105,7 @@ bool TScriptExec2::CurIsDelimiter() const
 
 bool TScriptExec2::IsSemicolon() const
 {
-    return FEndsWith == tbSemiColon || CurValue == u";";
+    return FEndsWith == tbSemiColon || CurIsChar(u';');
 }
 
 bool TScriptExec2::IsPunctuationBreak() const
@@ -161,9 +166,9 @@ void TScriptExec2::AppendCountingLines()
 
 bool TScriptExec2::AppendBeforePunctuation()
 {
-    if (CurValue == u"(") {
+    if (CurIsChar(u'(')) {
         PopOn(u"(", TCurrentMode::cmNone, FRowsRead);
-    } else if (CurValue == u")") {
+    } else if (CurIsChar(u')')) {
         PopOff(u"(");
     }
     switch (FEndsWith) {
@@ -440,7 +445,7 @@ void TScriptExec2::SkipBlanksAfterSemicolon()
         ReadToken();
         switch (FToken) {
         case LexToken::WhiteSpace:
-            if (FEndsWith == tbCRLF || CurValue == u"\n") {
+            if (FEndsWith == tbCRLF || CurIsChar(u'\n')) {
                 AppendToken();
                 return;
             }

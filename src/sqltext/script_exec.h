@@ -116,6 +116,9 @@ private:
     bool IsSemicolon() const;
     bool IsWordToken() const;
     bool CurIs(QLatin1StringView Word) const;
+    // Whether the current token is the one character C; asked of nearly
+    // every token, so it neither measures nor converts a literal.
+    bool CurIsChar(char16_t C) const { return CurValue.size() == 1 && CurValue.front().unicode() == C; }
     bool CurIsDelimiter() const;
 
     // Main loop.

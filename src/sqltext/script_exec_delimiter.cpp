@@ -44,7 +44,7 @@ QString TScriptExec2::ReadMySQLDelimiter()
         if (!blank) {
             delimiter.append(CurValue);
         }
-        if (FEndsWith == tbCRLF || CurValue == u"\n" || CurValue == u"\r") {
+        if (FEndsWith == tbCRLF || CurIsChar(u'\n') || CurIsChar(u'\r')) {
             if (!delimiter.isEmpty()) {
                 return delimiter;
             }

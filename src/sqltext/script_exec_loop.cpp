@@ -118,7 +118,7 @@ TScriptExec2::TStep TScriptExec2::HandleDelimiter()
     if (semicolon) {
         if (FLang == ltOracle) {
             // The server takes no ";" after a plain statement.
-            if (CurValue != u";") {
+            if (!CurIsChar(u';')) {
                 AppendWithoutBreak();
             }
         } else if (MySQLDelim.isEmpty()) {
@@ -355,7 +355,7 @@ TScriptExec2::TStep TScriptExec2::HandleOracleSet()
     QString setText = CurValue + TBufferredLex::AddEnding(FEndsWith);
     for (;;) {
         ReadToken();
-        if (FToken != LexToken::WhiteSpace || FEndsWith == tbCRLF || CurValue == u"\n") {
+        if (FToken != LexToken::WhiteSpace || FEndsWith == tbCRLF || CurIsChar(u'\n')) {
             break;
         }
         setText.append(CurValue + TBufferredLex::AddEnding(FEndsWith));
@@ -370,7 +370,7 @@ TScriptExec2::TStep TScriptExec2::HandleOracleSet()
         FReuseToken = true;
         return TStep::Next;
     }
-    if (FEndsWith != tbCRLF && CurValue != u"\n") {
+    if (FEndsWith != tbCRLF && !CurIsChar(u'\n')) {
         SkipRestOfLine();
     }
     return TStep::Next;

@@ -188,8 +188,8 @@ bool TScriptExec2::ReadOracleStatement()
                 }
                 return EndDDLStatement(false);
             }
-            if (semicolonBreak || CurValue == u";") {
-                if (CurValue == u")") {
+            if (semicolonBreak || CurIsChar(u';')) {
+                if (CurIsChar(u')')) {
                     PopOff(u"(");
                 }
                 if (!r.EndsAtSemicolon() && !r.LanguageSeen) {
@@ -202,7 +202,7 @@ bool TScriptExec2::ReadOracleStatement()
                     r.LastWord = CurValue;
                     continue;
                 }
-                if (CurValue != u";") {
+                if (!CurIsChar(u';')) {
                     AppendWithoutBreak();
                 }
                 return EndDDLStatement(true);
@@ -448,7 +448,7 @@ bool TScriptExec2::ReadPrintStatement(bool StopAtLineEnd, bool& HandedBack)
             add();
             continue;
         }
-        const bool lineEnd = FEndsWith == tbCRLF || CurValue == u"\n";
+        const bool lineEnd = FEndsWith == tbCRLF || CurIsChar(u'\n');
         if (FToken == LexToken::EndOfText) {
             FEOF = true;
             break;
@@ -478,11 +478,11 @@ bool TScriptExec2::ReadPrintStatement(bool StopAtLineEnd, bool& HandedBack)
             message.append(CurValue);
             break;
         }
-        if (IsWordToken() || CurValue == u";") {
+        if (IsWordToken() || CurIsChar(u';')) {
             const bool stopWord = FLang != ltOracle && !InPopList(u"(", false) &&
                                   (In(CurValue, ScriptWords::MessageStop1) || In(CurValue, ScriptWords::MessageStop2));
             if (stopWord || In(CurValue, ScriptWords::MessageStop3) || In(CurValue, ScriptWords::MessageEnd) ||
-                CurValue == u";") {
+                CurIsChar(u';')) {
                 HandedBack = true;
                 break;
             }
