@@ -631,13 +631,16 @@ void TDependencyExtract::Record(TStringList& List, QStringView Name)
     }
     // As IndexOf compares on a list that is neither sorted nor case
     // sensitive.
-    for (int i = 0; i < List.Count(); ++i) {
-        if (List[i].size() == Name.size() && SameSizedText(List[i], Name)) {
+    const int count = List.Count();
+    for (int i = 0; i < count; ++i) {
+        const QString& kept = List.StringAt(i);
+        if (kept.size() == Name.size() && SameSizedText(kept, Name)) {
             return;
         }
     }
-    if (List.Count() == 0) {
+    if (count == 0) {
         List.Reserve(FirstListCapacity);
     }
-    List.Add(FNameBlocks.Keep(Name));
+    // The list is unsorted: the name goes to its end.
+    List.AddInLine(FNameBlocks.Keep(Name));
 }
