@@ -350,6 +350,22 @@ protected:
     // place (IsLastPopKept, PopOffKept).
     [[gnu::always_inline]] static QString EndWord(const QString& Token)
     {
+        return EndWordOr(Token, [](const QString& Other) { return Other.toLower(); });
+    }
+    // EndWord for a caller that compares the word with the stack and with
+    // end words ignoring case alone. A handler may read on past the token
+    // it was given, which is then no end word: an ASCII one stands as it
+    // is, as the comparisons take it alike, without a lower-case copy.
+    [[gnu::always_inline]] static QString EndWordToCompare(const QString& Token)
+    {
+        return EndWordOr(Token, [](const QString& Other) {
+            return TAsciiWordIndex::IsAscii(Other) ? Other : Other.toLower();
+        });
+    }
+    // The end word of Token, or Other(Token) for any other token.
+    template <class TOther>
+    [[gnu::always_inline]] static QString EndWordOr(const QString& Token, TOther Other)
+    {
         // The stack keeps words in lower case; these need no copy to be so.
         if (IsCharToken(Token, u';')) {
             return LiteralWord(u";");
@@ -363,7 +379,7 @@ protected:
         if (SameWord(Token, u"go")) {
             return LiteralWord(u"go");
         }
-        return Token.toLower();
+        return Other(Token);
     }
     // The end of the text or an end token was read, or the handlers nest
     // too deep (the text ends there): the end goes on the stack. Apart from
