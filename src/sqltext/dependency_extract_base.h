@@ -517,6 +517,8 @@ private:
     void ClassifyShapedWord(QStringView Word, bool Quoted);
     // The same for such a word without quotes while FWords is shared.
     void ClassifyPlainWord(QStringView Word);
+    // ClassifyPlainWord for a word the walk's cache does not hold yet.
+    [[gnu::noinline]] void ClassifyUncachedWord(QStringView Word);
     class TWordCache;
     // The calling thread's cache of look-ups in Index.
     static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);
