@@ -627,11 +627,13 @@ void TBaseDependencyExtract::ShareWords(const TKeywordTable& Table, const TWordI
 
 void TBaseDependencyExtract::ClearLists()
 {
-    FTables.Clear();
-    FFunctions.Clear();
-    FColumns.Clear();
-    FDataTypes.Clear();
-    FIndexes.Clear();
+    // A reader is made for each text read, so its lists are nearly always
+    // empty here: those take no call.
+    for (TStringList* list : {&FTables, &FFunctions, &FColumns, &FDataTypes, &FIndexes}) {
+        if (list->Count() != 0) {
+            list->Clear();
+        }
+    }
 }
 
 void TBaseDependencyExtract::ClearReservedWords()
