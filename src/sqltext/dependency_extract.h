@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -78,14 +79,20 @@ public:
     // the class's own, it is one index into the class's handlers.
     THandler LastTokenHandler(const QString& Token)
     {
+        // A token known to be no keyword, as nearly every name and
+        // punctuation is, is answered first, by one test of the four
+        // bytes of its information.
+        const TWordInfo& info = LastWordInfo();
+        constexpr quint32 knownNonKeyword =
+            std::bit_cast<quint32>(TWordInfo{true, 0, 0}) | std::bit_cast<quint32>(TWordInfo{false, 0, -1 - 0x7FFF});
+        if ((std::bit_cast<quint32>(info) & knownNonKeyword) == knownNonKeyword) {
+            return nullptr;
+        }
         // A word after a dot is part of a name (dbo.Value, hr.type), not
         // the keyword it spells.
         if (FPrevTokenValue == u'.') {
             return nullptr;
         }
-        // A word known to be no keyword, as nearly every name is, is
-        // answered first.
-        const TWordInfo& info = LastWordInfo();
         if (info.Keyword < 0) {
             return info.Known ? nullptr : FindTokenHandler(Token);
         }
