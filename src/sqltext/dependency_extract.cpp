@@ -602,9 +602,18 @@ void TDependencyExtract::AddTable(QStringView Name)
 
 void TDependencyExtract::AddFunction(QStringView Name)
 {
-    if (!Name.isEmpty() && !IsDialectBuiltIn(RawString(Name))) {
+    if (Name.isEmpty()) {
+        return;
+    }
+    // One look for quotes serves both the built-in test and the name kept.
+    const qsizetype first = NameQuotes::FirstQuote(Name);
+    if (first == Name.size()) {
+        if (!IsUnquotedDialectBuiltIn(Name)) {
+            Record(FFunctions, Name);
+        }
+    } else if (!IsDialectBuiltIn(RawString(Name))) {
         QVarLengthArray<char16_t, 64> stripped;
-        Record(FFunctions, WithoutQuotes(Name, stripped));
+        Record(FFunctions, UnquotedFrom(Name, first, stripped));
     }
 }
 

@@ -218,6 +218,8 @@ public:
     bool IsSystemType(const QString& Name) const;
     // A built-in function of MySQL or Oracle text, called without an owner.
     bool IsDialectBuiltIn(const QString& Name) const;
+    // The same for a name known to hold no quote, which is looked up as it is.
+    bool IsUnquotedDialectBuiltIn(QStringView Name) const;
 
     // The end of the text was reached.
     bool AtEOF = false;

@@ -85,17 +85,21 @@ bool IndexHoldsCall(const TAsciiWordIndex& Index, QStringView Name)
 
 bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
 {
+    // Nearly every name called is plain ASCII: it goes to the index as it is.
+    if (NameQuotes::IsAsciiQuoteFree(Name)) {
+        return IsUnquotedDialectBuiltIn(Name);
+    }
+    return IsUnquotedDialectBuiltIn(StripQuotes(Name));
+}
+
+bool TBaseDependencyExtract::IsUnquotedDialectBuiltIn(QStringView Name) const
+{
     static const TAsciiWordIndex mysql = IndexOf(MySQLFunctions);
     static const TAsciiWordIndex oracle = IndexOf(OracleFunctions);
     if (FCvtFrom != ctMySQL && FCvtFrom != ctOracle) {
         return false;
     }
-    const TAsciiWordIndex& index = FCvtFrom == ctMySQL ? mysql : oracle;
-    // Nearly every name called is plain ASCII: it goes to the index as it
-    // is. A name with an owner is the schema's own, and as no function
-    // word holds a dot, the index answers it so without a test of its own.
-    if (NameQuotes::IsAsciiQuoteFree(Name)) {
-        return IndexHoldsCall(index, Name);
-    }
-    return IndexHoldsCall(index, StripQuotes(Name));
+    // A name with an owner is the schema's own: as no function word holds
+    // a dot, the index answers it so without a test of its own.
+    return IndexHoldsCall(FCvtFrom == ctMySQL ? mysql : oracle, Name);
 }
