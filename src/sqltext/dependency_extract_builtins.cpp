@@ -2,7 +2,6 @@
 
 #include "sqltext/keyword_table.h"
 
-
 // The built-in functions of MySQL and Oracle that the readers' keyword
 // tables (written for SQL Server) do not know. A call of one of them names
 // no object of the schema, so it is no dependency.
