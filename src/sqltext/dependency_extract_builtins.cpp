@@ -72,8 +72,25 @@ TAsciiWordIndex IndexOf(std::span<const char* const> Words)
     return index;
 }
 
+// The index of the dialect's built-in functions; none for SQL Server,
+// whose keyword table knows its own.
+const TAsciiWordIndex* BuiltInIndex(TCvtType Dialect)
+{
+    if (Dialect == ctOracle) {
+        static const TAsciiWordIndex oracle = IndexOf(OracleFunctions);
+        return &oracle;
+    }
+    if (Dialect == ctMySQL) {
+        static const TAsciiWordIndex mysql = IndexOf(MySQLFunctions);
+        return &mysql;
+    }
+    return nullptr;
+}
+
 // Most words called are no built-in: the index tells most of them so by
-// their shape, before hashing them.
+// their shape, before hashing them. A name with an owner is the schema's
+// own: as no function word holds a dot, the index answers it so without
+// a test of its own.
 bool IndexHoldsCall(const TAsciiWordIndex& Index, QStringView Name)
 {
     bool ascii = true;
@@ -84,21 +101,19 @@ bool IndexHoldsCall(const TAsciiWordIndex& Index, QStringView Name)
 
 bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
 {
+    const TAsciiWordIndex* index = BuiltInIndex(FCvtFrom);
+    if (index == nullptr) {
+        return false;
+    }
     // Nearly every name called is plain ASCII: it goes to the index as it is.
     if (NameQuotes::IsAsciiQuoteFree(Name)) {
-        return IsUnquotedDialectBuiltIn(Name);
+        return IndexHoldsCall(*index, Name);
     }
-    return IsUnquotedDialectBuiltIn(StripQuotes(Name));
+    return IndexHoldsCall(*index, StripQuotes(Name));
 }
 
 bool TBaseDependencyExtract::IsUnquotedDialectBuiltIn(QStringView Name) const
 {
-    static const TAsciiWordIndex mysql = IndexOf(MySQLFunctions);
-    static const TAsciiWordIndex oracle = IndexOf(OracleFunctions);
-    if (FCvtFrom != ctMySQL && FCvtFrom != ctOracle) {
-        return false;
-    }
-    // A name with an owner is the schema's own: as no function word holds
-    // a dot, the index answers it so without a test of its own.
-    return IndexHoldsCall(FCvtFrom == ctMySQL ? mysql : oracle, Name);
+    const TAsciiWordIndex* index = BuiltInIndex(FCvtFrom);
+    return index != nullptr && IndexHoldsCall(*index, Name);
 }
