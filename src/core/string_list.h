@@ -36,6 +36,9 @@ public:
     void Reserve(int Capacity) { FItems.reserve(static_cast<size_t>(Capacity)); }
     const QString& Strings(int Index) const;
     const QString& operator[](int Index) const { return Strings(Index); }
+    // Strings without the range check, in line, for a loop that keeps
+    // Index below Count() itself.
+    const QString& StringAt(int Index) const { return FItems[static_cast<size_t>(Index)].Text; }
     // Replaces the text at Index; not allowed on a sorted list.
     void Put(int Index, const QString& Text);
     TPersistent* Objects(int Index) const;

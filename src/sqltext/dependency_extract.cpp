@@ -5,7 +5,6 @@
 #include "sqltext/sql_tokenizer.h"
 
 #include <QHash>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -413,7 +412,8 @@ void TDependencyExtract::NoteSequenceOf(const QString& Name, const QString& Toke
 {
     // The word is tested first: nearly every name read ends otherwise.
     if (FCvtFrom == ctOracle && (SameWord(Token, u"nextval") || SameWord(Token, u"currval")) &&
-        Name.size() > Token.size() + 1 && Name.endsWith(Token) && Name[Name.size() - Token.size() - 1] == u'.') {
+        Name.size() > Token.size() + 1 && QStringView(Name).right(Token.size()) == QStringView(Token) &&
+        Name[Name.size() - Token.size() - 1] == u'.') {
         AddTable(QStringView(Name).left(Name.size() - Token.size() - 1));
     }
 }
@@ -425,8 +425,14 @@ bool TDependencyExtract::IsWordToken() const
 
 bool TDependencyExtract::IsBareStatementWord(const QString& Word)
 {
-    static const QStringList words = {"null", "commit", "rollback", "exit", "continue", "raise"};
-    return words.contains(Word, Qt::CaseInsensitive);
+    // Told apart by length first: nearly every such statement is a call.
+    switch (Word.size()) {
+    case 4: return SameWord(Word, u"null") || SameWord(Word, u"exit");
+    case 5: return SameWord(Word, u"raise");
+    case 6: return SameWord(Word, u"commit");
+    case 8: return SameWord(Word, u"rollback") || SameWord(Word, u"continue");
+    default: return false;
+    }
 }
 
 bool TDependencyExtract::ReadAhead(char16_t& Value, QStringView& Text)
@@ -596,9 +602,18 @@ void TDependencyExtract::AddTable(QStringView Name)
 
 void TDependencyExtract::AddFunction(QStringView Name)
 {
-    if (!Name.isEmpty() && !IsDialectBuiltIn(RawString(Name))) {
+    if (Name.isEmpty()) {
+        return;
+    }
+    // One look for quotes serves both the built-in test and the name kept.
+    const qsizetype first = NameQuotes::FirstQuote(Name);
+    if (first == Name.size()) {
+        if (!IsUnquotedDialectBuiltIn(Name)) {
+            Record(FFunctions, Name);
+        }
+    } else if (!IsDialectBuiltIn(RawString(Name))) {
         QVarLengthArray<char16_t, 64> stripped;
-        Record(FFunctions, WithoutQuotes(Name, stripped));
+        Record(FFunctions, UnquotedFrom(Name, first, stripped));
     }
 }
 
@@ -631,13 +646,16 @@ void TDependencyExtract::Record(TStringList& List, QStringView Name)
     }
     // As IndexOf compares on a list that is neither sorted nor case
     // sensitive.
-    for (int i = 0; i < List.Count(); ++i) {
-        if (List[i].size() == Name.size() && SameSizedText(List[i], Name)) {
+    const int count = List.Count();
+    for (int i = 0; i < count; ++i) {
+        const QString& kept = List.StringAt(i);
+        if (kept.size() == Name.size() && SameSizedText(kept, Name)) {
             return;
         }
     }
-    if (List.Count() == 0) {
+    if (count == 0) {
         List.Reserve(FirstListCapacity);
     }
-    List.Add(FNameBlocks.Keep(Name));
+    // The list is unsorted: the name goes to its end.
+    List.AddInLine(FNameBlocks.Keep(Name));
 }

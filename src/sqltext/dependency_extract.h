@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -78,14 +79,20 @@ public:
     // the class's own, it is one index into the class's handlers.
     THandler LastTokenHandler(const QString& Token)
     {
+        // A token known to be no keyword, as nearly every name and
+        // punctuation is, is answered first, by one test of the four
+        // bytes of its information.
+        const TWordInfo& info = LastWordInfo();
+        constexpr quint32 knownNonKeyword =
+            std::bit_cast<quint32>(TWordInfo{true, 0, 0}) | std::bit_cast<quint32>(TWordInfo{false, 0, -1 - 0x7FFF});
+        if ((std::bit_cast<quint32>(info) & knownNonKeyword) == knownNonKeyword) {
+            return nullptr;
+        }
         // A word after a dot is part of a name (dbo.Value, hr.type), not
         // the keyword it spells.
         if (FPrevTokenValue == u'.') {
             return nullptr;
         }
-        // A word known to be no keyword, as nearly every name is, is
-        // answered first.
-        const TWordInfo& info = LastWordInfo();
         if (info.Keyword < 0) {
             return info.Known ? nullptr : FindTokenHandler(Token);
         }
@@ -350,6 +357,22 @@ protected:
     // place (IsLastPopKept, PopOffKept).
     [[gnu::always_inline]] static QString EndWord(const QString& Token)
     {
+        return EndWordOr(Token, [](const QString& Other) { return Other.toLower(); });
+    }
+    // EndWord for a caller that compares the word with the stack and with
+    // end words ignoring case alone. A handler may read on past the token
+    // it was given, which is then no end word: an ASCII one stands as it
+    // is, as the comparisons take it alike, without a lower-case copy.
+    [[gnu::always_inline]] static QString EndWordToCompare(const QString& Token)
+    {
+        return EndWordOr(Token, [](const QString& Other) {
+            return TAsciiWordIndex::IsAscii(Other) ? Other : Other.toLower();
+        });
+    }
+    // The end word of Token, or Other(Token) for any other token.
+    template <class TOther>
+    [[gnu::always_inline]] static QString EndWordOr(const QString& Token, TOther Other)
+    {
         // The stack keeps words in lower case; these need no copy to be so.
         if (IsCharToken(Token, u';')) {
             return LiteralWord(u";");
@@ -363,7 +386,7 @@ protected:
         if (SameWord(Token, u"go")) {
             return LiteralWord(u"go");
         }
-        return Token.toLower();
+        return Other(Token);
     }
     // The end of the text or an end token was read, or the handlers nest
     // too deep (the text ends there): the end goes on the stack. Apart from

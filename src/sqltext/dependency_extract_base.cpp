@@ -365,6 +365,22 @@ public:
         }
         return Entry(Word).Info;
     }
+    // The same when Word's entry holds it already, as it does for nearly
+    // every word asked: false, and Info untouched, otherwise. It calls
+    // nothing, so that a caller's path through it saves no registers.
+    [[gnu::always_inline]] bool FindCachedInfo(QStringView Word, TWordInfo& Info) const
+    {
+        if (Word.isEmpty() || Word.size() > MaxChars) {
+            return false;
+        }
+        const TKey key = KeyOf(Word);
+        const TEntry& entry = FEntries[SlotOf(key)];
+        if (!SameKey(entry.Key, key)) {
+            return false;
+        }
+        Info = entry.Info;
+        return true;
+    }
 
 private:
     static constexpr qsizetype MaxChars = 16;
@@ -517,6 +533,13 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
 void TBaseDependencyExtract::ClassifyPlainWord(QStringView Word)
 {
     // The usual word: its information is kept with the cache entry.
+    if (FWordCache == nullptr || !FWordCache->FindCachedInfo(Word, FWordInfo)) {
+        ClassifyUncachedWord(Word);
+    }
+}
+
+void TBaseDependencyExtract::ClassifyUncachedWord(QStringView Word)
+{
     FWordInfo = (FWordCache != nullptr ? *FWordCache : ThreadWordCache(FWords)).FindInfo(Word);
 }
 
@@ -604,11 +627,13 @@ void TBaseDependencyExtract::ShareWords(const TKeywordTable& Table, const TWordI
 
 void TBaseDependencyExtract::ClearLists()
 {
-    FTables.Clear();
-    FFunctions.Clear();
-    FColumns.Clear();
-    FDataTypes.Clear();
-    FIndexes.Clear();
+    // A reader is made for each text read, so its lists are nearly always
+    // empty here: those take no call.
+    for (TStringList* list : {&FTables, &FFunctions, &FColumns, &FDataTypes, &FIndexes}) {
+        if (list->Count() != 0) {
+            list->Clear();
+        }
+    }
 }
 
 void TBaseDependencyExtract::ClearReservedWords()

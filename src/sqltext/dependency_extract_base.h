@@ -218,6 +218,8 @@ public:
     bool IsSystemType(const QString& Name) const;
     // A built-in function of MySQL or Oracle text, called without an owner.
     bool IsDialectBuiltIn(const QString& Name) const;
+    // The same for a name known to hold no quote, which is looked up as it is.
+    bool IsUnquotedDialectBuiltIn(QStringView Name) const;
 
     // The end of the text was reached.
     bool AtEOF = false;
@@ -517,6 +519,8 @@ private:
     void ClassifyShapedWord(QStringView Word, bool Quoted);
     // The same for such a word without quotes while FWords is shared.
     void ClassifyPlainWord(QStringView Word);
+    // ClassifyPlainWord for a word the walk's cache does not hold yet.
+    [[gnu::noinline]] void ClassifyUncachedWord(QStringView Word);
     class TWordCache;
     // The calling thread's cache of look-ups in Index.
     static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);

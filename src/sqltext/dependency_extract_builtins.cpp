@@ -2,11 +2,6 @@
 
 #include "sqltext/keyword_table.h"
 
-#include <algorithm>
-#include <array>
-#include <bitset>
-#include <cstring>
-
 // The built-in functions of MySQL and Oracle that the readers' keyword
 // tables (written for SQL Server) do not know. A call of one of them names
 // no object of the schema, so it is no dependency.
@@ -77,64 +72,48 @@ TAsciiWordIndex IndexOf(std::span<const char* const> Words)
     return index;
 }
 
-// The lengths and first characters (in lower case) the words of a list
-// have, so that most names are told apart without hashing them.
-class TWordShapes {
-public:
-    explicit TWordShapes(std::span<const char* const> Words)
-    {
-        for (const char* word : Words) {
-            const size_t length = std::strlen(word);
-            FShapes[std::min(length, MaxLength)].set(size_t(QChar::toLower(char16_t(word[0]))) & 0x7F);
-        }
+// The index of the dialect's built-in functions; none for SQL Server,
+// whose keyword table knows its own.
+const TAsciiWordIndex* BuiltInIndex(TCvtType Dialect)
+{
+    if (Dialect == ctOracle) {
+        static const TAsciiWordIndex oracle = IndexOf(OracleFunctions);
+        return &oracle;
     }
-    // False when no word of the list has Name's length and first character.
-    bool MayHold(QStringView Name) const
-    {
-        if (Name.isEmpty() || Name[0].unicode() >= 0x80) {
-            // The index answers no word outside ASCII.
-            return !Name.isEmpty();
-        }
-        const char16_t first = Name[0].unicode();
-        const char16_t lower = first >= u'A' && first <= u'Z' ? char16_t(first + (u'a' - u'A')) : first;
-        return FShapes[std::min(size_t(Name.size()), MaxLength)].test(lower);
+    if (Dialect == ctMySQL) {
+        static const TAsciiWordIndex mysql = IndexOf(MySQLFunctions);
+        return &mysql;
     }
+    return nullptr;
+}
 
-private:
-    // Longer words share the last entry.
-    static constexpr size_t MaxLength = 40;
-    std::array<std::bitset<0x80>, MaxLength + 1> FShapes{};
-};
+// Most words called are no built-in: the index tells most of them so by
+// their shape, before hashing them. A name with an owner is the schema's
+// own: as no function word holds a dot, the index answers it so without
+// a test of its own.
+bool IndexHoldsCall(const TAsciiWordIndex& Index, QStringView Name)
+{
+    bool ascii = true;
+    return Index.MayHold(Name) && Index.Find(Name, ascii) > 0;
+}
 
 } // namespace
 
 bool TBaseDependencyExtract::IsDialectBuiltIn(const QString& Name) const
 {
-    static const TAsciiWordIndex mysql = IndexOf(MySQLFunctions);
-    static const TAsciiWordIndex oracle = IndexOf(OracleFunctions);
-    static const TWordShapes mysqlShapes(MySQLFunctions);
-    static const TWordShapes oracleShapes(OracleFunctions);
-    if (FCvtFrom != ctMySQL && FCvtFrom != ctOracle) {
+    const TAsciiWordIndex* index = BuiltInIndex(FCvtFrom);
+    if (index == nullptr) {
         return false;
     }
-    bool quoted = false;
-    for (const QChar c : Name) {
-        // The dot and the quotes come before the lower-case letters, most
-        // of a name, which one test passes over.
-        if (c.unicode() > u'`') {
-            continue;
-        }
-        if (c == u'.') {
-            // A name with an owner is the schema's own.
-            return false;
-        }
-        quoted = quoted || NameQuotes::IsQuote(c.unicode());
+    // Nearly every name called is plain ASCII: it goes to the index as it is.
+    if (NameQuotes::IsAsciiQuoteFree(Name)) {
+        return IndexHoldsCall(*index, Name);
     }
-    const QString name = quoted ? StripQuotes(Name) : Name;
-    const bool isMySQL = FCvtFrom == ctMySQL;
-    if (!(isMySQL ? mysqlShapes : oracleShapes).MayHold(name)) {
-        return false;
-    }
-    bool ascii = true;
-    return (isMySQL ? mysql : oracle).Find(name, ascii) > 0;
+    return IndexHoldsCall(*index, StripQuotes(Name));
+}
+
+bool TBaseDependencyExtract::IsUnquotedDialectBuiltIn(QStringView Name) const
+{
+    const TAsciiWordIndex* index = BuiltInIndex(FCvtFrom);
+    return index != nullptr && IndexHoldsCall(*index, Name);
 }

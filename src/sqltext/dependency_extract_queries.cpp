@@ -61,7 +61,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         }
         ProcessNextTokenInLine(name.Text(), Processed, currentToken);
         if (EndFlagged) {
-            const QString end = AtEOF ? LiteralWord(u"eof") : EndWord(currentToken);
+            const QString end = AtEOF ? LiteralWord(u"eof") : EndWordToCompare(currentToken);
             if (IsLastPopKept(end)) {
                 PopOffKept(end);
             }

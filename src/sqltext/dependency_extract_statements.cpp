@@ -20,6 +20,25 @@ bool IsLowerAsciiWord(const QString& Word)
                         [](QChar C) { return C.unicode() >= 0x80 || (C >= u'A' && C <= u'Z'); });
 }
 
+// Token is Kept, a lower-case ASCII word, ignoring case as SameText tells:
+// an ASCII token is compared here, character by character.
+bool IsLowerWordInAnyCase(QStringView Token, QStringView Kept)
+{
+    if (Token.size() != Kept.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < Token.size(); ++i) {
+        const char16_t c = Token[i].unicode();
+        if (c >= 0x80) {
+            return SameText(Token, Kept);
+        }
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != Kept[i].unicode()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A word written in the source: its length is known without scanning it.
 template <size_t N>
 bool Is(const QString& Token, const char16_t (&Word)[N])
@@ -41,7 +60,7 @@ void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, 
     // is written so there, else a lower-case copy.
     const int keyword = LastWordInfo().Known ? LastWordInfo().Keyword : -1;
     const QString kind = keyword >= 0 && FReserved && IsLowerAsciiWord(FReserved->Keyword(keyword)) &&
-                                 SameText(FReserved->Keyword(keyword), currentToken)
+                                 IsLowerWordInAnyCase(currentToken, FReserved->Keyword(keyword))
         ? FReserved->Keyword(keyword)
         : SameWord(currentToken, u"procedure") ? LiteralWord(u"procedure")
                                                : currentToken.toLower();

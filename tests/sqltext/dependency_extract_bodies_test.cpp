@@ -597,6 +597,35 @@ INSTANTIATE_TEST_SUITE_P(QuerySyntax, OracleBodyTest, ::testing::Values(
              "sku VARCHAR2(20) PATH '$.sku', NESTED PATH '$.tags[*]' COLUMNS (tag VARCHAR2(30) PATH '$'))) j",
              {"oe.orders"}}), CaseName);
 
+// A statement of one word is a call unless it is one of PL/SQL's own
+// statements, in any case; a longer word that begins like one is a call.
+INSTANTIATE_TEST_SUITE_P(BareStatementWords, OracleBodyTest, ::testing::Values(
+    BodyCase{"OwnStatementsInAnyCase",
+             "CREATE OR REPLACE PROCEDURE hr.close_day IS\n"
+             "BEGIN\n"
+             "  NULL; commit; Rollback; EXIT; continue; RAISE;\n"
+             "END;",
+             {}},
+    BodyCase{"CallsNamedLikeThem",
+             "CREATE OR REPLACE PROCEDURE hr.close_day IS\n"
+             "BEGIN\n"
+             "  nulls; commit_day; rollbacks; exit_all; continues; raise_alarm; nul; exi;\n"
+             "END;",
+             {}, {"nulls", "commit_day", "rollbacks", "exit_all", "continues", "raise_alarm", "nul", "exi"}},
+    BodyCase{"AfterThenAndElse",
+             "CREATE OR REPLACE PROCEDURE hr.close_day (p NUMBER) IS\n"
+             "BEGIN\n"
+             "  IF p > 0 THEN COMMIT; ELSE rollback_day; END IF;\n"
+             "  IF p < 0 THEN log_day; ELSE NULL; END IF;\n"
+             "END;",
+             {}, {"rollback_day", "log_day"}},
+    BodyCase{"OutsideAscii",
+             QString::fromUtf8("CREATE OR REPLACE PROCEDURE hr.close_day IS\n"
+                               "BEGIN\n"
+                               "  nüll; commït; NULL;\n"
+                               "END;"),
+             {}, {QString::fromUtf8("nüll"), QString::fromUtf8("commït")}}), CaseName);
+
 } // namespace
 
 }  // namespace dependency_extract_bodies_test

@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(Oracle, OracleExtractTest, ::testing::Values(
     LegacyCase{"LowerCaseQuotedNames",
                R"(CREATE OR REPLACE PROCEDURE hr.p IS BEGIN "log_it"; "hr"."pkg"."run"(1); UPDATE "hr"."emp" SET a = 1; END;)",
                {"hr.emp"}, {"log_it", "hr.pkg.run"}},
+    // A built-in is one however it is quoted; with an owner, or with a
+    // character beyond ASCII, the name is the schema's own.
+    LegacyCase{"BuiltInsQuotedOrNot",
+               QString::fromUtf8(R"(CREATE OR REPLACE VIEW hr.v AS SELECT "NVL"(a, 0) x, "hr"."nvl"(b) y, nvl(c, 1) z, )"
+                                 R"("Trunc"(d) t, trunc2(e) w, nvlé(f) u, "nvl2"(g, 1, 2) s FROM hr.t)"),
+               {"hr.t"}, {"hr.nvl", "trunc2", QString::fromUtf8("nvlé")}},
     LegacyCase{"NamesOutsideAscii",
                QString::fromUtf8("CREATE OR REPLACE PROCEDURE hr.p IS BEGIN UPDATE hr.Größe SET a = 1; journal_été; "
                                  "hr.prüfe(2); SELECT x INTO v FROM hr.côté WHERE y = 1; END;"),
