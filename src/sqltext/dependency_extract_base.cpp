@@ -483,7 +483,7 @@ TBaseDependencyExtract::TWordCache& TBaseDependencyExtract::ThreadWordCache(cons
     return *caches.back();
 }
 
-void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
+void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted, bool PlainInside)
 {
     FWordInfo = TWordInfo{};
     // Word is known to be of ASCII characters.
@@ -495,8 +495,9 @@ void TBaseDependencyExtract::ClassifyWord(QStringView Word, bool Quoted)
             return;
         }
         const QStringView inner = Word.mid(1, Word.size() - 2);
-        // One pass tells both for nearly every quoted name.
-        ascii = NameQuotes::IsAsciiQuoteFree(inner);
+        // One pass tells both for nearly every quoted name the tokenizer
+        // did not tell so.
+        ascii = PlainInside || NameQuotes::IsAsciiQuoteFree(inner);
         if (!ascii && NameQuotes::FirstQuote(inner) != inner.size()) {
             return;
         }

@@ -458,7 +458,7 @@ private:
     // than ASCII characters, "$", a name with quotes inside). Lex is the
     // tokenizer that read it (FLex), which the caller holds at hand.
     // AsciiWord: the tokenizer found the word to be of ASCII name
-    // characters.
+    // characters, or the quoted name's inside to be plain.
     [[gnu::always_inline]] bool ReadWordInPlace(const TSQLTokenizer& Lex, QString& Token, bool Quoted, bool AsciiWord,
                                                 bool NullIsOperator, TTokenClass& Class)
     {
@@ -474,7 +474,7 @@ private:
             return true;
         }
         if (Quoted) {
-            ClassifyWord(word, true);
+            ClassifyWord(word, true, AsciiWord);
         } else if (!FWords->MayHold(word)) {
             if (!AsciiWord && !TAsciiWordIndex::IsAscii(word)) {
                 FWordInfo = TWordInfo{};
@@ -512,7 +512,9 @@ private:
     static quint32 TagOfWordInfo(const TWordInfo& Info) { return std::bit_cast<quint32>(Info); }
     static TWordInfo WordInfoOfTag(quint32 Tag) { return std::bit_cast<TWordInfo>(Tag); }
     // Looks the word token just read up once (keyword, word lists).
-    void ClassifyWord(QStringView Word, bool Quoted);
+    // PlainInside: Word is quoted, and its inside is known to be ASCII
+    // with no quote, which then takes no scan.
+    void ClassifyWord(QStringView Word, bool Quoted, bool PlainInside = false);
     // The same for a word whose shape the index may hold.
     void ClassifyShapedWord(QStringView Word, bool Quoted);
     // The same for such a word without quotes while FWords is shared.

@@ -124,6 +124,10 @@ enum TCharKind : std::uint8_t {
     ckBackQuote = 32,
     ckBackslash = 64,
     ckQuotedItemStops = ckCloseBracket | ckDoubleQuote | ckSingleQuote | ckBackQuote | ckBackslash,
+    // Beyond ASCII, or "[": with the bits of the other name quotes, what
+    // keeps the inside of a quoted name from being plain (ckPlainBreaks).
+    ckNotPlain = 128,
+    ckPlainBreaks = ckNotPlain | ckCloseBracket | ckDoubleQuote | ckBackQuote,
 };
 
 // The kinds of every code unit, so that a scan takes one look-up a
@@ -136,6 +140,10 @@ inline constexpr std::array<std::uint8_t, 0x10000> MakeCharKinds()
         const bool name = (SqlCharClass::Latin1Table[c] & SqlCharClass::cfIdent) != 0;
         kinds[c] = std::uint8_t((name && c < 0x80 ? ckAsciiName : 0) | (name ? ckLatin1Name : 0));
     }
+    for (std::uint32_t c = 0x80; c < 0x10000; ++c) {
+        kinds[c] |= ckNotPlain;
+    }
+    kinds[u'['] = ckNotPlain;
     kinds[u']'] = ckCloseBracket;
     kinds[u'"'] = ckDoubleQuote;
     kinds[u'\''] = ckSingleQuote;
@@ -192,6 +200,8 @@ public:
     // The same for a reader that turned the kept texts off
     // (SetFindsKeptTexts). AsciiWord tells a word of ASCII name characters
     // taken here, which its reader need not look at again to know so.
+    // For a quoted item taken here it tells that its inside is plain:
+    // ASCII, with no quote of a name ('"', "[", "]", "`") in it.
     // Taken in line only while the tokenizer reads in place, where the
     // end of the window is the end of the text: a token that ends there
     // needs no reading on.
@@ -214,9 +224,10 @@ public:
         }
         if (start == asQuoted) {
             ForgetKeptText();
-            if (TakeQuotedInLine<true>(p)) {
+            if (TakeQuotedInLine<true>(p, AsciiWord)) {
                 return FToken;
             }
+            AsciiWord = false;
             return NextSignificantToken();
         }
         // N and x start a word unless a quote follows (N'text', x'0F');
@@ -385,18 +396,27 @@ private:
     // Takes the quoted item that starts at Start when it is closed inside
     // the window, with no doubled quote or MySQL escape on the way; false
     // leaves it to the general scan. InPlace: the window is the whole text
-    // (ReadsInPlace), so an item may end with it.
+    // (ReadsInPlace), so an item may end with it. PlainInside: the item's
+    // inside is plain (NextSignificantTokenUnkept).
     template <bool InPlace = false>
-    [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start)
+    [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start, bool& PlainInside)
     {
         using namespace SqlToken;
         const char16_t close = *Start == u'[' ? u']' : *Start;
         // The scan stops at the closing quote, at U+0000 and, in MySQL, at
-        // the backslash that escapes a character.
+        // the backslash that escapes a character. It stops first at
+        // anything that is not plain too, where nearly every item has
+        // none, and goes on from there without: no test a character more.
         const std::uint8_t stops = CharKinds[close] | FEscapeStops;
         char16_t* q = Start + 1;
-        while ((CharKinds[*q] & stops) == 0) {
+        while ((CharKinds[*q] & (stops | ckPlainBreaks)) == 0) {
             ++q;
+        }
+        PlainInside = (CharKinds[*q] & stops) != 0;
+        if (!PlainInside) {
+            while ((CharKinds[*q] & stops) == 0) {
+                ++q;
+            }
         }
         if (*q != close || (!InPlace && q + 1 == FSourceEnd) || q[1] == close) {
             return false;
