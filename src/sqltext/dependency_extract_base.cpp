@@ -219,7 +219,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadKeptToken(QStrin
         }
         if (token == tkIdentifier && info.Known) {
             if ((info.Flags & wfOperator) != 0 || (NullIsOperator && (info.Flags & wfNull) != 0)) {
-                Token = TSQLTokenizer::AsciiCharText(u',');
+                TSQLTokenizer::SetAsciiCharText(Token, u',');
                 FWordInfo = (*FChars)[u','];
                 return TTokenClass::tcOperator;
             }
@@ -264,7 +264,7 @@ TBaseDependencyExtract::TTokenClass TBaseDependencyExtract::ReadTokenInFull(QStr
                 FWordInfo = (*FChars)[u','];
                 return TTokenClass::tcOperator;
             }
-            Token = TSQLTokenizer::AsciiCharText(FToken);
+            TSQLTokenizer::SetAsciiCharText(Token, FToken);
             FWordInfo = (*FChars)[FToken];
             return TTokenClass::tcWord;
         }

@@ -448,7 +448,7 @@ private:
     [[gnu::always_inline]] TTokenClass ReadPunctuation(QString& Token, char16_t Value)
     {
         const char16_t shown = IsOperatorChar(Value) ? u',' : Value;
-        Token = TSQLTokenizer::AsciiCharText(shown);
+        TSQLTokenizer::SetAsciiCharText(Token, shown);
         FWordInfo = (*FChars)[shown];
         return shown == Value ? TTokenClass::tcWord : TTokenClass::tcOperator;
     }
@@ -468,7 +468,7 @@ private:
             if (!AsciiWord && (c >= 0x80 || c == u'$' || IsOperatorChar(c))) {
                 return false;
             }
-            Token = Lex.TokenTextInPlace();
+            Lex.TakeTokenTextInPlace(Token);
             FWordInfo = (*FChars)[c];
             Class = TTokenClass::tcWord;
             return true;
@@ -484,7 +484,7 @@ private:
             // list, answered here without a call.
             FWordInfo = TWordInfo{true, 0, -1};
             Class = TTokenClass::tcWord;
-            Token = Lex.TokenTextInPlace();
+            Lex.TakeTokenTextInPlace(Token);
             return true;
         } else {
             // Its shape was asked already, and the index is shared.
@@ -496,14 +496,14 @@ private:
         if (Quoted) {
             Class = TTokenClass::tcQuoted;
         } else if ((FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0)) {
-            Token = TSQLTokenizer::AsciiCharText(u',');
+            TSQLTokenizer::SetAsciiCharText(Token, u',');
             FWordInfo = (*FChars)[u','];
             Class = TTokenClass::tcOperator;
             return true;
         } else {
             Class = TTokenClass::tcWord;
         }
-        Token = Lex.TokenTextInPlace();
+        Lex.TakeTokenTextInPlace(Token);
         return true;
     }
     // The word information as kept with a token text, and back.

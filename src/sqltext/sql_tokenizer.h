@@ -278,6 +278,23 @@ public:
     {
         return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(&SqlTokenAsciiChars[C]), 1));
     }
+    // Text = AsciiCharText(C), straight into Text (SetRawText).
+    static void SetAsciiCharText(QString& Text, char16_t C) { SetRawText(Text, &SqlTokenAsciiChars[C], 1); }
+    // Text becomes a string over the Size characters at Chars, which it
+    // does not own. A reader's token string, which owns none either (a
+    // token read in place, punctuation), takes their place and count into
+    // its own fields: no string to exchange with and release, as an
+    // assignment would, at nearly every token.
+    [[gnu::always_inline]] static void SetRawText(QString& Text, const char16_t* Chars, qsizetype Size)
+    {
+        QString::DataPointer& data = Text.data_ptr();
+        if (data.d_ptr() == nullptr) [[likely]] {
+            data.setBegin(const_cast<char16_t*>(Chars));
+            data.size = Size;
+            return;
+        }
+        Text = QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Chars), Size));
+    }
     // A token whose value is above the kinds is the one character of that
     // code, so its text is known without looking at it.
     static constexpr bool IsOneCharToken(char16_t Token) { return Token > SqlToken::tkQuotedIdentifier; }
@@ -294,6 +311,8 @@ public:
     {
         return QString(QString::DataPointer::fromRawData(FTokenPtr, FSourcePtr - FTokenPtr));
     }
+    // Text = TokenTextInPlace(), straight into Text (SetRawText).
+    void TakeTokenTextInPlace(QString& Text) const { SetRawText(Text, FTokenPtr, FSourcePtr - FTokenPtr); }
     // TokenView while ReadsInPlace: no token is ever held there.
     QStringView TokenViewInPlace() const { return QStringView(FTokenPtr, FSourcePtr); }
     // The text read in place, where its tokens' characters lie; empty when
