@@ -427,12 +427,14 @@ private:
         // anything that is not plain too, where nearly every item has
         // none, and goes on from there without: no test a character more.
         const std::uint8_t stops = CharKinds[close] | FEscapeStops;
+        const std::uint8_t stopsOrBreaks = stops | ckPlainBreaks;
         char16_t* q = Start + 1;
-        while ((CharKinds[*q] & (stops | ckPlainBreaks)) == 0) {
+        std::uint8_t kind = 0;
+        while (((kind = CharKinds[*q]) & stopsOrBreaks) == 0) {
             ++q;
         }
-        PlainInside = (CharKinds[*q] & stops) != 0;
-        if (!PlainInside) {
+        PlainInside = (kind & stops) != 0;
+        if (!PlainInside) [[unlikely]] {
             while ((CharKinds[*q] & stops) == 0) {
                 ++q;
             }
