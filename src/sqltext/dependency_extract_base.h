@@ -474,7 +474,14 @@ private:
             return true;
         }
         if (Quoted) {
-            ClassifyWord(word, true, AsciiWord);
+            // A plain inside of no keyword's shape, as nearly every quoted
+            // name has, names no keyword and is in no list: answered here
+            // without a call.
+            if (AsciiWord && word.size() >= 3 && !FWords->MayHold(word.mid(1, word.size() - 2))) {
+                FWordInfo = TWordInfo{true, 0, -1};
+            } else {
+                ClassifyWord(word, true, AsciiWord);
+            }
         } else if (!FWords->MayHold(word)) {
             if (!AsciiWord && !TAsciiWordIndex::IsAscii(word)) {
                 FWordInfo = TWordInfo{};
