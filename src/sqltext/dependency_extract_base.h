@@ -524,8 +524,9 @@ private:
     void ClassifyWord(QStringView Word, bool Quoted, bool PlainInside = false);
     // The same for a word whose shape the index may hold.
     void ClassifyShapedWord(QStringView Word, bool Quoted);
-    // The same for such a word without quotes while FWords is shared.
-    void ClassifyPlainWord(QStringView Word);
+    // The same for such a word without quotes while FWords is shared; in
+    // line, as nearly every keyword is looked up here (dependency_word_cache.h).
+    [[gnu::always_inline]] void ClassifyPlainWord(QStringView Word);
     class TWordCache;
     // The calling thread's cache of look-ups in Index.
     static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);
@@ -551,3 +552,5 @@ private:
 };
 
 void RegisterDependencyExtractClasses();
+
+#include "sqltext/dependency_word_cache.h"
