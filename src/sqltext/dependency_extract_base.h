@@ -245,7 +245,12 @@ protected:
     // words and punctuation. NullIsOperator makes NULL an operator word.
     // Read at every token: punctuation and recurring words, nearly all
     // tokens, are taken here in line, and the routine itself is in line in
-    // the loops that read tokens.
+    // the loops that read tokens. QuotedNames: the reader meets quoted
+    // names nearly everywhere (MySQL text), and takes them in line,
+    // their insides told plain by the tokenizer; the older reader's many
+    // large handlers, which hold the routine in line, would pay for that
+    // code's registers at every token.
+    template <bool QuotedNames = false>
     [[gnu::always_inline]] TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator)
     {
         using namespace SqlToken;
@@ -256,14 +261,15 @@ protected:
             return ReadKeptToken(Token, NullIsOperator);
         }
         bool asciiWord = false;
-        const char16_t token = lex->NextSignificantTokenUnkept(asciiWord);
+        const char16_t token = lex->NextSignificantTokenUnkept<QuotedNames>(asciiWord);
         FToken = token;
         if (IsAsciiPunctuation(token)) {
             return ReadPunctuation(Token, token);
         }
         if (token == tkIdentifier || token == tkQuotedIdentifier) {
             TTokenClass tokenClass = TTokenClass::tcEnd;
-            if (ReadWordInPlace(*lex, Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
+            if (ReadWordInPlace<QuotedNames>(*lex, Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator,
+                                             tokenClass)) {
                 return tokenClass;
             }
         }
@@ -459,6 +465,7 @@ private:
     // tokenizer that read it (FLex), which the caller holds at hand.
     // AsciiWord: the tokenizer found the word to be of ASCII name
     // characters, or the quoted name's inside to be plain.
+    template <bool QuotedNames>
     [[gnu::always_inline]] bool ReadWordInPlace(const TSQLTokenizer& Lex, QString& Token, bool Quoted, bool AsciiWord,
                                                 bool NullIsOperator, TTokenClass& Class)
     {
@@ -477,7 +484,7 @@ private:
             // A plain inside of no keyword's shape, as nearly every quoted
             // name has, names no keyword and is in no list: answered here
             // without a call.
-            if (AsciiWord && word.size() >= 3 && !FWords->MayHold(word.mid(1, word.size() - 2))) {
+            if (QuotedNames && AsciiWord && word.size() >= 3 && !FWords->MayHold(word.mid(1, word.size() - 2))) {
                 FWordInfo = TWordInfo{true, 0, -1};
             } else {
                 ClassifyWord(word, true, AsciiWord);

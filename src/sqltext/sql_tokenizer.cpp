@@ -524,7 +524,7 @@ char16_t TSQLTokenizer::NextToken()
     }
     if (start == asQuoted) {
         bool plainInside = false;
-        return TakeQuotedInLine(p, plainInside) ? FToken : NextTokenInFull();
+        return TakeQuotedInLine<false, false>(p, plainInside) ? FToken : NextTokenInFull();
     }
     if (start == asWord) {
         TakeWord(p);

@@ -200,11 +200,13 @@ public:
     // The same for a reader that turned the kept texts off
     // (SetFindsKeptTexts). AsciiWord tells a word of ASCII name characters
     // taken here, which its reader need not look at again to know so.
-    // For a quoted item taken here it tells that its inside is plain:
-    // ASCII, with no quote of a name ('"', "[", "]", "`") in it.
+    // With TellsPlain, for a quoted item taken here it tells that its
+    // inside is plain: ASCII, with no quote of a name ('"', "[", "]", "`")
+    // in it. (A reader that would not use it spares the scan's code.)
     // Taken in line only while the tokenizer reads in place, where the
     // end of the window is the end of the text: a token that ends there
     // needs no reading on.
+    template <bool TellsPlain = true>
     [[gnu::always_inline]] char16_t NextSignificantTokenUnkept(bool& AsciiWord)
     {
         using namespace SqlToken;
@@ -224,7 +226,7 @@ public:
         }
         if (start == asQuoted) {
             ForgetKeptText();
-            if (TakeQuotedInLine<true>(p, AsciiWord)) {
+            if (TakeQuotedInLine<true, TellsPlain>(p, AsciiWord)) {
                 return FToken;
             }
             AsciiWord = false;
@@ -416,12 +418,22 @@ private:
     // the window, with no doubled quote or MySQL escape on the way; false
     // leaves it to the general scan. InPlace: the window is the whole text
     // (ReadsInPlace), so an item may end with it. PlainInside: the item's
-    // inside is plain (NextSignificantTokenUnkept).
-    template <bool InPlace = false>
+    // inside is plain (NextSignificantTokenUnkept), when TellsPlain; else
+    // false.
+    template <bool InPlace = false, bool TellsPlain = true>
     [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start, bool& PlainInside)
     {
         using namespace SqlToken;
         const char16_t close = *Start == u'[' ? u']' : *Start;
+        if constexpr (!TellsPlain) {
+            const std::uint8_t stops = CharKinds[close] | FEscapeStops;
+            char16_t* q = Start + 1;
+            while ((CharKinds[*q] & stops) == 0) {
+                ++q;
+            }
+            PlainInside = false;
+            return TakeClosedQuoted<InPlace>(Start, q, close);
+        }
         // The scan stops at the closing quote, at U+0000 and, in MySQL, at
         // the backslash that escapes a character. It stops first at
         // anything that is not plain too, where nearly every item has
@@ -439,12 +451,19 @@ private:
                 ++q;
             }
         }
-        if (*q != close || (!InPlace && q + 1 == FSourceEnd) || q[1] == close) {
+        return TakeClosedQuoted<InPlace>(Start, q, close);
+    }
+    // TakeQuotedInLine's end, its scan stopped at Stop.
+    template <bool InPlace>
+    [[gnu::always_inline]] bool TakeClosedQuoted(char16_t* Start, char16_t* Stop, char16_t Close)
+    {
+        using namespace SqlToken;
+        if (*Stop != Close || (!InPlace && Stop + 1 == FSourceEnd) || Stop[1] == Close) {
             return false;
         }
         FTokenPtr = Start;
-        FSourcePtr = q + 1;
-        switch (close) {
+        FSourcePtr = Stop + 1;
+        switch (Close) {
         case u']': FToken = tkQuotedIdentifier; break;
         case u'"': FToken = FQuotedIdentifier ? tkQuotedIdentifier : tkString; break;
         case u'`': FToken = FLanguage == TLangType::ltMYSQL ? tkQuotedIdentifier : tkString; break;
