@@ -26,7 +26,9 @@ public:
     QStringView View() const { return QStringView(FData, FSize); }
     const char16_t* Data() const { return FData; }
     void Clear() { FSize = 0; }
-    void Append(const char16_t* Chars, qsizetype Count)
+    // In line: the parts of nearly every dotted name of MySQL text come
+    // here, a few characters each.
+    [[gnu::always_inline]] void Append(const char16_t* Chars, qsizetype Count)
     {
         if (FSize + Count > FCapacity) {
             Grow(FSize + Count);
@@ -46,7 +48,7 @@ public:
     void Extend(const char16_t* NewEnd) { FSize = NewEnd - FData; }
 
 private:
-    void Grow(qsizetype Needed)
+    [[gnu::noinline]] void Grow(qsizetype Needed)
     {
         const qsizetype capacity = std::max(Needed, FCapacity * 2);
         auto heap = std::make_unique<char16_t[]>(size_t(capacity));
@@ -155,7 +157,7 @@ private:
         return !Part.isEmpty() && Part.utf16() >= text.utf16() &&
                Part.utf16() + Part.size() <= text.utf16() + text.size();
     }
-    void AppendPart(QStringView Part, bool QuoteFree, bool InsideQuoteFree)
+    [[gnu::always_inline]] void AppendPart(QStringView Part, bool QuoteFree, bool InsideQuoteFree)
     {
         if (QuoteFree || !FQuoteFree || !AppendSimplyQuoted(Part, InsideQuoteFree)) {
             FChars.Append(Part.utf16(), Part.size());
@@ -169,7 +171,7 @@ private:
     // tested for quotes as they are copied: nearly every part of a name of
     // MySQL text is one such. InsideQuoteFree: its inside is known to hold
     // no quote, and is copied as it stands.
-    bool AppendSimplyQuoted(QStringView Part, bool InsideQuoteFree)
+    [[gnu::always_inline]] bool AppendSimplyQuoted(QStringView Part, bool InsideQuoteFree)
     {
         const QStringView inside = SimplyQuotedInside(Part);
         if (inside.isNull() || inside.endsWith(u'.')) {
@@ -179,6 +181,11 @@ private:
             FChars.Append(inside.utf16(), inside.size());
             return true;
         }
+        return AppendQuotedInside(Part);
+    }
+    // AppendSimplyQuoted for an inside not known to be free of quotes.
+    [[gnu::noinline]] bool AppendQuotedInside(QStringView Part)
+    {
         const qsizetype size = Part.size();
         const char16_t* chars = Part.utf16();
         FChars.Reserve(size - 2);

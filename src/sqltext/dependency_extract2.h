@@ -62,7 +62,7 @@ public:
     {
         // Tests in the order of how often each class comes, which costs
         // less than a jump through a table.
-        const TTokenClass tokenClass = ReadSignificantToken(Token, true);
+        const TTokenClass tokenClass = ReadSignificantToken<true>(Token, true);
         if (tokenClass == TTokenClass::tcWord) {
             // A word is the comma exactly when the tokenizer read one.
             FCurTokenState = FToken == u',' ? TTokenState::tsRealComma : TTokenState::tsIdentifier;

@@ -247,7 +247,12 @@ protected:
     // words and punctuation. NullIsOperator makes NULL an operator word.
     // Read at every token: punctuation and recurring words, nearly all
     // tokens, are taken here in line, and the routine itself is in line in
-    // the loops that read tokens.
+    // the loops that read tokens. QuotedNames: the reader meets quoted
+    // names nearly everywhere (MySQL text), and takes them in line,
+    // their insides told plain by the tokenizer; the older reader's many
+    // large handlers, which hold the routine in line, would pay for that
+    // code's registers at every token.
+    template <bool QuotedNames = false>
     [[gnu::always_inline]] TTokenClass ReadSignificantToken(QString& Token, bool NullIsOperator)
     {
         using namespace SqlToken;
@@ -258,14 +263,15 @@ protected:
             return ReadKeptToken(Token, NullIsOperator);
         }
         bool asciiWord = false;
-        const char16_t token = lex->NextSignificantTokenUnkept(asciiWord);
+        const char16_t token = lex->NextSignificantTokenUnkept<QuotedNames>(asciiWord);
         FToken = token;
         if (IsAsciiPunctuation(token)) {
             return ReadPunctuation(Token, token);
         }
         if (token == tkIdentifier || token == tkQuotedIdentifier) {
             TTokenClass tokenClass = TTokenClass::tcEnd;
-            if (ReadWordInPlace(*lex, Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator, tokenClass)) {
+            if (ReadWordInPlace<QuotedNames>(*lex, Token, token == tkQuotedIdentifier, asciiWord, NullIsOperator,
+                                             tokenClass)) {
                 return tokenClass;
             }
         }
@@ -450,7 +456,7 @@ private:
     [[gnu::always_inline]] TTokenClass ReadPunctuation(QString& Token, char16_t Value)
     {
         const char16_t shown = IsOperatorChar(Value) ? u',' : Value;
-        Token = TSQLTokenizer::AsciiCharText(shown);
+        TSQLTokenizer::SetAsciiCharText(Token, shown);
         FWordInfo = (*FChars)[shown];
         return shown == Value ? TTokenClass::tcWord : TTokenClass::tcOperator;
     }
@@ -460,7 +466,8 @@ private:
     // than ASCII characters, "$", a name with quotes inside). Lex is the
     // tokenizer that read it (FLex), which the caller holds at hand.
     // AsciiWord: the tokenizer found the word to be of ASCII name
-    // characters.
+    // characters, or the quoted name's inside to be plain.
+    template <bool QuotedNames>
     [[gnu::always_inline]] bool ReadWordInPlace(const TSQLTokenizer& Lex, QString& Token, bool Quoted, bool AsciiWord,
                                                 bool NullIsOperator, TTokenClass& Class)
     {
@@ -470,13 +477,20 @@ private:
             if (!AsciiWord && (c >= 0x80 || c == u'$' || IsOperatorChar(c))) {
                 return false;
             }
-            Token = Lex.TokenTextInPlace();
+            Lex.TakeTokenTextInPlace(Token);
             FWordInfo = (*FChars)[c];
             Class = TTokenClass::tcWord;
             return true;
         }
         if (Quoted) {
-            ClassifyWord(word, true);
+            // A plain inside of no keyword's shape, as nearly every quoted
+            // name has, names no keyword and is in no list: answered here
+            // without a call.
+            if (QuotedNames && AsciiWord && word.size() >= 3 && !FWords->MayHold(word.mid(1, word.size() - 2))) {
+                FWordInfo = TWordInfo{true, 0, -1};
+            } else {
+                ClassifyWord(word, true, AsciiWord);
+            }
         } else if (!FWords->MayHold(word)) {
             if (!AsciiWord && !TAsciiWordIndex::IsAscii(word)) {
                 FWordInfo = TWordInfo{};
@@ -486,7 +500,7 @@ private:
             // list, answered here without a call.
             FWordInfo = TWordInfo{true, 0, -1};
             Class = TTokenClass::tcWord;
-            Token = Lex.TokenTextInPlace();
+            Lex.TakeTokenTextInPlace(Token);
             return true;
         } else {
             // Its shape was asked already, and the index is shared.
@@ -498,14 +512,14 @@ private:
         if (Quoted) {
             Class = TTokenClass::tcQuoted;
         } else if ((FWordInfo.Flags & wfOperator) != 0 || (NullIsOperator && (FWordInfo.Flags & wfNull) != 0)) {
-            Token = TSQLTokenizer::AsciiCharText(u',');
+            TSQLTokenizer::SetAsciiCharText(Token, u',');
             FWordInfo = (*FChars)[u','];
             Class = TTokenClass::tcOperator;
             return true;
         } else {
             Class = TTokenClass::tcWord;
         }
-        Token = Lex.TokenTextInPlace();
+        Lex.TakeTokenTextInPlace(Token);
         return true;
     }
     // The word information as kept with a token text, and back.
@@ -514,13 +528,14 @@ private:
     static quint32 TagOfWordInfo(const TWordInfo& Info) { return std::bit_cast<quint32>(Info); }
     static TWordInfo WordInfoOfTag(quint32 Tag) { return std::bit_cast<TWordInfo>(Tag); }
     // Looks the word token just read up once (keyword, word lists).
-    void ClassifyWord(QStringView Word, bool Quoted);
+    // PlainInside: Word is quoted, and its inside is known to be ASCII
+    // with no quote, which then takes no scan.
+    void ClassifyWord(QStringView Word, bool Quoted, bool PlainInside = false);
     // The same for a word whose shape the index may hold.
     void ClassifyShapedWord(QStringView Word, bool Quoted);
-    // The same for such a word without quotes while FWords is shared.
-    void ClassifyPlainWord(QStringView Word);
-    // ClassifyPlainWord for a word the walk's cache does not hold yet.
-    [[gnu::noinline]] void ClassifyUncachedWord(QStringView Word);
+    // The same for such a word without quotes while FWords is shared; in
+    // line, as nearly every keyword is looked up here (dependency_word_cache.h).
+    [[gnu::always_inline]] void ClassifyPlainWord(QStringView Word);
     class TWordCache;
     // The calling thread's cache of look-ups in Index.
     static TWordCache& ThreadWordCache(const TAsciiWordIndex* Index);
@@ -546,3 +561,5 @@ private:
 };
 
 void RegisterDependencyExtractClasses();
+
+#include "sqltext/dependency_word_cache.h"

@@ -523,7 +523,8 @@ char16_t TSQLTokenizer::NextToken()
         return NextTokenInFull();
     }
     if (start == asQuoted) {
-        return TakeQuotedInLine(p) ? FToken : NextTokenInFull();
+        bool plainInside = false;
+        return TakeQuotedInLine<false, false>(p, plainInside) ? FToken : NextTokenInFull();
     }
     if (start == asWord) {
         TakeWord(p);

@@ -124,6 +124,10 @@ enum TCharKind : std::uint8_t {
     ckBackQuote = 32,
     ckBackslash = 64,
     ckQuotedItemStops = ckCloseBracket | ckDoubleQuote | ckSingleQuote | ckBackQuote | ckBackslash,
+    // Beyond ASCII, or "[": with the bits of the other name quotes, what
+    // keeps the inside of a quoted name from being plain (ckPlainBreaks).
+    ckNotPlain = 128,
+    ckPlainBreaks = ckNotPlain | ckCloseBracket | ckDoubleQuote | ckBackQuote,
 };
 
 // The kinds of every code unit, so that a scan takes one look-up a
@@ -136,6 +140,10 @@ inline constexpr std::array<std::uint8_t, 0x10000> MakeCharKinds()
         const bool name = (SqlCharClass::Latin1Table[c] & SqlCharClass::cfIdent) != 0;
         kinds[c] = std::uint8_t((name && c < 0x80 ? ckAsciiName : 0) | (name ? ckLatin1Name : 0));
     }
+    for (std::uint32_t c = 0x80; c < 0x10000; ++c) {
+        kinds[c] |= ckNotPlain;
+    }
+    kinds[u'['] = ckNotPlain;
     kinds[u']'] = ckCloseBracket;
     kinds[u'"'] = ckDoubleQuote;
     kinds[u'\''] = ckSingleQuote;
@@ -192,9 +200,13 @@ public:
     // The same for a reader that turned the kept texts off
     // (SetFindsKeptTexts). AsciiWord tells a word of ASCII name characters
     // taken here, which its reader need not look at again to know so.
+    // With TellsPlain, for a quoted item taken here it tells that its
+    // inside is plain: ASCII, with no quote of a name ('"', "[", "]", "`")
+    // in it. (A reader that would not use it spares the scan's code.)
     // Taken in line only while the tokenizer reads in place, where the
     // end of the window is the end of the text: a token that ends there
     // needs no reading on.
+    template <bool TellsPlain = true>
     [[gnu::always_inline]] char16_t NextSignificantTokenUnkept(bool& AsciiWord)
     {
         using namespace SqlToken;
@@ -214,9 +226,10 @@ public:
         }
         if (start == asQuoted) {
             ForgetKeptText();
-            if (TakeQuotedInLine<true>(p)) {
+            if (TakeQuotedInLine<true, TellsPlain>(p, AsciiWord)) {
                 return FToken;
             }
+            AsciiWord = false;
             return NextSignificantToken();
         }
         // N and x start a word unless a quote follows (N'text', x'0F');
@@ -267,6 +280,23 @@ public:
     {
         return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(&SqlTokenAsciiChars[C]), 1));
     }
+    // Text = AsciiCharText(C), straight into Text (SetRawText).
+    static void SetAsciiCharText(QString& Text, char16_t C) { SetRawText(Text, &SqlTokenAsciiChars[C], 1); }
+    // Text becomes a string over the Size characters at Chars, which it
+    // does not own. A reader's token string, which owns none either (a
+    // token read in place, punctuation), takes their place and count into
+    // its own fields: no string to exchange with and release, as an
+    // assignment would, at nearly every token.
+    [[gnu::always_inline]] static void SetRawText(QString& Text, const char16_t* Chars, qsizetype Size)
+    {
+        QString::DataPointer& data = Text.data_ptr();
+        if (data.d_ptr() == nullptr) [[likely]] {
+            data.setBegin(const_cast<char16_t*>(Chars));
+            data.size = Size;
+            return;
+        }
+        Text = QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Chars), Size));
+    }
     // A token whose value is above the kinds is the one character of that
     // code, so its text is known without looking at it.
     static constexpr bool IsOneCharToken(char16_t Token) { return Token > SqlToken::tkQuotedIdentifier; }
@@ -283,6 +313,8 @@ public:
     {
         return QString(QString::DataPointer::fromRawData(FTokenPtr, FSourcePtr - FTokenPtr));
     }
+    // Text = TokenTextInPlace(), straight into Text (SetRawText).
+    void TakeTokenTextInPlace(QString& Text) const { SetRawText(Text, FTokenPtr, FSourcePtr - FTokenPtr); }
     // TokenView while ReadsInPlace: no token is ever held there.
     QStringView TokenViewInPlace() const { return QStringView(FTokenPtr, FSourcePtr); }
     // The text read in place, where its tokens' characters lie; empty when
@@ -385,25 +417,53 @@ private:
     // Takes the quoted item that starts at Start when it is closed inside
     // the window, with no doubled quote or MySQL escape on the way; false
     // leaves it to the general scan. InPlace: the window is the whole text
-    // (ReadsInPlace), so an item may end with it.
-    template <bool InPlace = false>
-    [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start)
+    // (ReadsInPlace), so an item may end with it. PlainInside: the item's
+    // inside is plain (NextSignificantTokenUnkept), when TellsPlain; else
+    // false.
+    template <bool InPlace = false, bool TellsPlain = true>
+    [[gnu::always_inline]] bool TakeQuotedInLine(char16_t* Start, bool& PlainInside)
     {
         using namespace SqlToken;
         const char16_t close = *Start == u'[' ? u']' : *Start;
+        if constexpr (!TellsPlain) {
+            const std::uint8_t stops = CharKinds[close] | FEscapeStops;
+            char16_t* q = Start + 1;
+            while ((CharKinds[*q] & stops) == 0) {
+                ++q;
+            }
+            PlainInside = false;
+            return TakeClosedQuoted<InPlace>(Start, q, close);
+        }
         // The scan stops at the closing quote, at U+0000 and, in MySQL, at
-        // the backslash that escapes a character.
+        // the backslash that escapes a character. It stops first at
+        // anything that is not plain too, where nearly every item has
+        // none, and goes on from there without: no test a character more.
         const std::uint8_t stops = CharKinds[close] | FEscapeStops;
+        const std::uint8_t stopsOrBreaks = stops | ckPlainBreaks;
         char16_t* q = Start + 1;
-        while ((CharKinds[*q] & stops) == 0) {
+        std::uint8_t kind = 0;
+        while (((kind = CharKinds[*q]) & stopsOrBreaks) == 0) {
             ++q;
         }
-        if (*q != close || (!InPlace && q + 1 == FSourceEnd) || q[1] == close) {
+        PlainInside = (kind & stops) != 0;
+        if (!PlainInside) [[unlikely]] {
+            while ((CharKinds[*q] & stops) == 0) {
+                ++q;
+            }
+        }
+        return TakeClosedQuoted<InPlace>(Start, q, close);
+    }
+    // TakeQuotedInLine's end, its scan stopped at Stop.
+    template <bool InPlace>
+    [[gnu::always_inline]] bool TakeClosedQuoted(char16_t* Start, char16_t* Stop, char16_t Close)
+    {
+        using namespace SqlToken;
+        if (*Stop != Close || (!InPlace && Stop + 1 == FSourceEnd) || Stop[1] == Close) {
             return false;
         }
         FTokenPtr = Start;
-        FSourcePtr = q + 1;
-        switch (close) {
+        FSourcePtr = Stop + 1;
+        switch (Close) {
         case u']': FToken = tkQuotedIdentifier; break;
         case u'"': FToken = FQuotedIdentifier ? tkQuotedIdentifier : tkString; break;
         case u'`': FToken = FLanguage == TLangType::ltMYSQL ? tkQuotedIdentifier : tkString; break;

@@ -220,7 +220,14 @@ INSTANTIATE_TEST_SUITE_P(Tokens, Extract2Test, ::testing::Values(
                 "SELECT `é`, `ab`, ```b`, `abcé`, `a``bc`, `abcdefg``h`, `éabcdefgh`, `abcdefghijklmnoö`, "
                 "`abcdefghijklmnop`, `abcdefghijklmnopq``` FROM `t`",
                 {"t"}, {}, {"é", "ab", "`b", "abcé", "a`bc", "abcdefg`h", "éabcdefgh", "abcdefghijklmnoö",
-                            "abcdefghijklmnop", "abcdefghijklmnopq`"}, {}, {}, ctMySQL}), CaseName);
+                            "abcdefghijklmnop", "abcdefghijklmnopq`"}, {}, {}, ctMySQL},
+    // A quote of another kind, a character beyond ASCII or a keyword
+    // inside back quotes: each is part of the name, at its first, a middle
+    // and its last place.
+    ExtractCase{"MySQLOtherQuotesAndKeywordsInsideBackQuotedNames",
+                "SELECT `a\"b`, `[cd`, `e]f`, `from`, `x`.`日本`, `ab翻`, `y`.`z\"` FROM `s`.`t\"u`",
+                {"s.t\"u"}, {}, {"a\"b", "[cd", "e]f", "from", "x.日本", "ab翻", "y.z\""}, {}, {}, ctMySQL}),
+    CaseName);
 
 // A name or a quoted name may be cut where the tokenizer refills its
 // window: the text behind blanks that end the first window at every
