@@ -14,6 +14,14 @@ inline double BenchThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The same in whole nanoseconds, for ratios of times of a few milliseconds.
+inline long long BenchThreadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 // The page faults the calling thread has taken so far that needed no disk
 // read: each is memory touched for the first time, or again after the
 // allocator gave it back to the system. A growth benchmark reports them

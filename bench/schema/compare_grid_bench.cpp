@@ -7,12 +7,14 @@
 // - the rise of the peak memory per row (peak_MB / rows) of the tab against
 //   that of the bare view (goal: at most 1x);
 // - the initialisation of every row (expand all, scrolled to the last row)
-//   at 50,000 objects against 20,000 (goal: at most 2.5x, so linear);
+//   at 50,000 objects against 20,000, the two taking turns, in processor
+//   time (goal: at most 2.5x, so linear);
 // - the tab's visible filter pass with a regular expression on the names of
 //   every row, and the grid's update, against a QSortFilterProxyModel with
 //   the same expression over a QStandardItemModel of the same names (goal:
 //   at most 3x), and the longest time the pass holds the event loop
 //   (goal: at most 50 ms).
+#include "bench_clock.h"
 #include "bench_goal.h"
 #include "bench_peak.h"
 
@@ -49,8 +51,8 @@ constexpr int kGridBenchKinds = 20;
 constexpr int kGridBenchObjects = 50000;
 constexpr int kGridBenchSmall = 20000;
 constexpr int kGridBenchRuns = 3;
-// The row initialisation takes milliseconds: more runs steady its best.
-constexpr int kGridBenchExpandRuns = 7;
+// The row initialisation takes milliseconds: many runs steady its best.
+constexpr int kGridBenchExpandRuns = 15;
 
 double GridBenchSeconds(TClock::time_point Start)
 {
@@ -185,30 +187,43 @@ TGridBenchFigures GridBenchTab()
 
 // Every row of the grid initialised: all groups expanded and the view
 // scrolled to the last row (the paint of the rows in sight is left out: it
-// does not depend on the number of rows).
-double GridBenchExpandAll(int Objects)
+// does not depend on the number of rows). Processor time of the thread:
+// the pass takes a few milliseconds, which a wait for a processor on a busy
+// machine would swamp.
+double GridBenchExpandAllOnce(TCompareResults& Results)
 {
-    std::unique_ptr<TCompareResults> results = GridBenchResults(Objects);
-    double best = 1e9;
+    TCompareRows rows;
+    rows.BuildResultRows(&Results, gsObjects);
+    TCompareResultsModel model;
+    model.SetRows(&rows);
+    TCompareResultsDelegate delegate;
+    QTreeView view;
+    view.setItemDelegate(&delegate);
+    view.setUniformRowHeights(false);
+    view.resize(1200, 700);
+    view.setModel(&model);
+    view.grab();
+    const double start = BenchThreadSeconds();
+    view.expandAll();
+    view.scrollToBottom();
+    const double seconds = BenchThreadSeconds() - start;
+    view.setModel(nullptr);
+    return seconds;
+}
+
+// The best expand-all pass of each size, the two sizes taking turns so that
+// both meet the same state of the machine.
+std::pair<double, double> GridBenchExpandAll(int SmallObjects, int LargeObjects)
+{
+    std::unique_ptr<TCompareResults> small = GridBenchResults(SmallObjects);
+    std::unique_ptr<TCompareResults> large = GridBenchResults(LargeObjects);
+    double bestSmall = 1e9;
+    double bestLarge = 1e9;
     for (int run = 0; run < kGridBenchExpandRuns; ++run) {
-        TCompareRows rows;
-        rows.BuildResultRows(results.get(), gsObjects);
-        TCompareResultsModel model;
-        model.SetRows(&rows);
-        TCompareResultsDelegate delegate;
-        QTreeView view;
-        view.setItemDelegate(&delegate);
-        view.setUniformRowHeights(false);
-        view.resize(1200, 700);
-        view.setModel(&model);
-        view.grab();
-        const TClock::time_point start = TClock::now();
-        view.expandAll();
-        view.scrollToBottom();
-        best = std::min(best, GridBenchSeconds(start));
-        view.setModel(nullptr);
+        bestSmall = std::min(bestSmall, GridBenchExpandAllOnce(*small));
+        bestLarge = std::min(bestLarge, GridBenchExpandAllOnce(*large));
     }
-    return best;
+    return {bestSmall, bestLarge};
 }
 
 // The names the filter benchmark's rule and proxy look for.
@@ -325,8 +340,7 @@ int main(int argc, char** argv)
     }
     const TGridBenchFigures bare = GridBenchBare(*results);
     const TGridBenchFigures tab = GridBenchTab();
-    const double small = GridBenchExpandAll(kGridBenchSmall);
-    const double large = GridBenchExpandAll(kGridBenchObjects);
+    const auto [small, large] = GridBenchExpandAll(kGridBenchSmall, kGridBenchObjects);
     const double bareFilter = GridBenchBareFilter(*results);
     const TGridBenchFilterFigures tabFilter = GridBenchTabFilter();
 

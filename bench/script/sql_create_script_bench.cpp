@@ -7,12 +7,16 @@
 // script of a tenth of the schema (goal: at most 12x, no quadratic text
 // building). The objects share one list of queued steps, as in the run of
 // the make-script engine; the same script with a fresh list per object, as
-// the schema view asks for one object, is shown beside it. Best of --runs
-// runs (3 unless given); --tables sets the size. --script-only builds and
+// the schema view asks for one object, is shown beside it. Times are the
+// processor time of the thread writing (the wall clock would also count the
+// waits for a processor on a busy machine), best of --runs runs (5 unless
+// given); --tables sets the size. --script-only builds and
 // scripts the given size alone, for a profiler's view of one size, and with
 // --write <file> saves that script (UTF-8) to compare two builds' output.
 
+#include "bench_clock.h"
 #include "bench_goal.h"
+#include "bench_heap.h"
 #include "compare/compare_layer_classes.h"
 #include "core/class_registry.h"
 #include "core/core_classes.h"
@@ -36,7 +40,6 @@
 #include "sqltext/sqltext_classes.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -137,7 +140,7 @@ std::unique_ptr<TBaseSchema> MakeSchema(int Tables)
     return schema;
 }
 
-// Times are taken in nanoseconds, so that the ratios of the small size's
+// Times are taken in nanoseconds of processor time, so that the ratios of the small size's
 // few tens of milliseconds are not rounded; the table shows milliseconds.
 long long Milliseconds(qint64 Nanoseconds)
 {
@@ -150,8 +153,7 @@ long long Milliseconds(qint64 Nanoseconds)
 qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Length, bool FreshSteps,
                          QString* Text = nullptr)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = BenchThreadNanoseconds();
     TDependentList dependents{QStringLiteral("Dependents")};
     TSQLScriptManager manager(&Schema, &Schema, false);
     manager.SetOptions(&Options);
@@ -173,7 +175,7 @@ qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Leng
         }
     }
     Length = script.size();
-    const qint64 elapsed = clock.nsecsElapsed();
+    const qint64 elapsed = BenchThreadNanoseconds() - start;
     if (Text) {
         *Text = script;
     }
@@ -182,8 +184,7 @@ qint64 WriteCreateScript(TBaseSchema& Schema, TOptions& Options, qsizetype& Leng
 
 qint64 WriteSnapshot(TBaseSchema& Schema, const QString& Path)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = BenchThreadNanoseconds();
     TFileSchema file;
     file.ServerName = QStringLiteral("db1");
     file.DatabaseName = QStringLiteral("Sales");
@@ -193,7 +194,7 @@ qint64 WriteSnapshot(TBaseSchema& Schema, const QString& Path)
     if (!saved) {
         throw std::runtime_error("the snapshot could not be written");
     }
-    return clock.nsecsElapsed();
+    return BenchThreadNanoseconds() - start;
 }
 
 // The shared-steps script of one schema size only, with nothing else in
@@ -236,25 +237,35 @@ int RunAll(int Tables, int Runs)
     const int small = std::max(1, Tables / 10);
     std::unique_ptr<TBaseSchema> large = MakeSchema(Tables);
     std::unique_ptr<TBaseSchema> little = MakeSchema(small);
+    // Every timed run of either size reuses memory the process holds, and the
+    // untimed first run grows the heap to what the larger size takes: a size
+    // that met fresh pages each run would be timed on its page faults.
+    const TBenchKeepFreedMemory keepFreedMemory;
+    qsizetype length = 0;
+    qsizetype smallLength = 0;
+    WriteCreateScript(*large, options, length, false);
     qint64 best = std::numeric_limits<qint64>::max();
     qint64 bestSmall = best;
     qint64 bestSnapshot = best;
     qint64 bestFresh = best;
     qint64 bestFreshSmall = best;
-    qsizetype length = 0;
-    qsizetype smallLength = 0;
     for (int run = 0; run < Runs; ++run) {
         best = std::min(best, WriteCreateScript(*large, options, length, false));
         bestSmall = std::min(bestSmall, WriteCreateScript(*little, options, smallLength, false));
         bestFresh = std::min(bestFresh, WriteCreateScript(*large, options, length, true));
         bestFreshSmall = std::min(bestFreshSmall, WriteCreateScript(*little, options, smallLength, true));
+    }
+    // The snapshot writer's runs come after: between the scripts' runs its
+    // seconds of writing would change what the next script run finds in the
+    // caches and the heap.
+    for (int run = 0; run < Runs; ++run) {
         bestSnapshot = std::min(bestSnapshot, WriteSnapshot(*large, path));
     }
     SetGlobalSystemSettings(previous);
 
     const int modules = Tables * 2 / 5;
     std::printf("\nCreate script of a SQL Server 2019 schema through the script manager, best of %d runs\n", Runs);
-    std::printf("%-56s %10s %14s\n", "", "ms", "characters");
+    std::printf("%-56s %10s %14s\n", "", "cpu ms", "characters");
     std::printf("%-56s %10lld %14lld\n",
                 qPrintable(QStringLiteral("script, %1 tables, %2 views and procedures").arg(small).arg(2 * small * 2 / 5)),
                 Milliseconds(bestSmall), static_cast<long long>(smallLength));
@@ -293,7 +304,7 @@ int main(int argc, char** argv)
         const qsizetype tablesAt = args.indexOf(QStringLiteral("--tables"));
         const int tables = tablesAt > 0 && tablesAt + 1 < args.size() ? args[tablesAt + 1].toInt() : 5000;
         const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
-        const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 3;
+        const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 5;
         if (args.contains(QStringLiteral("--script-only"))) {
             const qsizetype writeAt = args.indexOf(QStringLiteral("--write"));
             const QString writePath = writeAt > 0 && writeAt + 1 < args.size() ? args[writeAt + 1] : QString();
