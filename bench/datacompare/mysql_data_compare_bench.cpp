@@ -9,7 +9,7 @@
 // tools/bench on the private MariaDB test server; the server comes from the
 // SQLQRX_MARIADB_* variables of its environment file.
 //
-//   mysql_data_compare_bench [--rows N] [--runs N]
+//   mysql_data_compare_bench [--rows N] [--runs N]   (6 runs unless given)
 //   mysql_data_compare_bench --run reference|reader|compare|compare-serial|compare-threads|compare-all --rows N
 //
 // compare runs as the program does; the server is on this machine, so the
@@ -444,7 +444,8 @@ int main(int argc, char** argv)
         if (RunAt > 0 && RunAt + 1 < Args.size())
             return RunOne(Args[RunAt + 1], Rows);
         const qsizetype RoundsAt = Args.indexOf(QStringLiteral("--runs"));
-        const int Rounds = RoundsAt > 0 && RoundsAt + 1 < Args.size() ? Args[RoundsAt + 1].toInt() : 3;
+        // Six rounds: each of the three comparisons goes first twice.
+        const int Rounds = RoundsAt > 0 && RoundsAt + 1 < Args.size() ? Args[RoundsAt + 1].toInt() : 6;
         return RunAll(Rows, std::max(1, Rounds));
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "mysql_data_compare_bench: %s\n", Error.what());
