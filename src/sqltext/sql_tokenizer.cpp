@@ -509,31 +509,61 @@ inline bool TSQLTokenizer::TakeInteger(char16_t* Start)
 char16_t TSQLTokenizer::NextToken()
 {
     ForgetKeptText();
-    char16_t* p = FSourcePtr;
-    // Most tokens are a blank, a punctuation mark or a word of ASCII
-    // letters: these are taken here, everything else by NextTokenInFull.
+    // Most tokens are a blank, a punctuation mark or a word of Latin-1 name
+    // characters: these are taken here, with no call, so that taking them
+    // saves and restores no registers; anything else, and a token that
+    // would end with the window, goes on in NextTokenAfterStart.
     if (!FPlainNext) {
         return NextTokenInFull();
     }
+    char16_t* p = FSourcePtr;
     const std::uint8_t start = TokenStarts[*p];
-    if (start == asOther) {
-        if (IsAsciiDigit(*p) && TakeInteger(p)) {
+    char16_t* end = p + 1;
+    char16_t result = 0;
+    if (start == asWord) {
+        while ((CharKinds[*end] & ckLatin1Name) != 0) {
+            ++end;
+        }
+        // A character beyond Latin-1 or the end of the window: the word
+        // is read on the general way.
+        if (*end == 0 || *end >= 256) {
+            return NextTokenAfterStart(p, start);
+        }
+        result = tkIdentifier;
+    } else if (start == asSingle || start == asBlank) {
+        if (end == FSourceEnd) {
+            return NextTokenAfterStart(p, start);
+        }
+        result = start == asBlank ? tkWhiteSpace : *p;
+    } else {
+        return NextTokenAfterStart(p, start);
+    }
+    FTokenPtr = p;
+    FSourcePtr = end;
+    FToken = result;
+    return result;
+}
+
+char16_t TSQLTokenizer::NextTokenAfterStart(char16_t* At, std::uint8_t Start)
+{
+    if (Start == asOther) {
+        if (IsAsciiDigit(*At) && TakeInteger(At)) {
             return tkInteger;
         }
         return NextTokenInFull();
     }
-    if (start == asQuoted) {
+    if (Start == asQuoted) {
         bool plainInside = false;
-        return TakeQuotedInLine<false, false>(p, plainInside) ? FToken : NextTokenInFull();
+        return TakeQuotedInLine<false, false>(At, plainInside) ? FToken : NextTokenInFull();
     }
-    if (start == asWord) {
-        TakeWord(p);
+    if (Start == asWord) {
+        TakeWord(At);
         FToken = tkIdentifier;
         return tkIdentifier;
     }
-    FTokenPtr = p;
-    FSourcePtr = p + 1;
-    const char16_t result = start == asBlank ? tkWhiteSpace : *p;
+    FTokenPtr = At;
+    FSourcePtr = At + 1;
+    const char16_t result = Start == asBlank ? tkWhiteSpace : *At;
     // A token that ends with the window: read on now, so that the end of
     // the window means the end of the text.
     if (FSourcePtr == FSourceEnd) {
