@@ -182,14 +182,24 @@ QString KeptText(const char16_t* Text, qsizetype Size)
 }
 
 // The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
-// length and four characters place it, and a collision only costs a
+// length and the first, middle and last four characters place it (three
+// loads, for a text of eight or more), and a collision only costs a
 // comparison.
 size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
 {
     const size_t size = size_t(Size);
-    const std::uint64_t chars = std::uint64_t(Text[0]) | (std::uint64_t(Text[size - 1]) << 16) |
-                                (std::uint64_t(Text[size / 2]) << 32) | (std::uint64_t(Text[size / 4]) << 48);
-    const std::uint64_t hash = chars * 0x9E3779B97F4A7C15ULL + size * 0xC2B2AE3D27D4EB4FULL;
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (size >= 4) {
+        head = LoadBytes<std::uint64_t>(Text);
+        tail = LoadBytes<std::uint64_t>(Text + size - 4);
+        if (size >= 8) {
+            head += LoadBytes<std::uint64_t>(Text + size / 2 - 2) * 0xFF51AFD7ED558CCDULL;
+        }
+    } else {
+        head = std::uint64_t(Text[0]) | (std::uint64_t(Text[size - 1]) << 16) | (std::uint64_t(Text[size / 2]) << 32);
+    }
+    const std::uint64_t hash = (head + size) * 0x9E3779B97F4A7C15ULL ^ tail * 0xC2B2AE3D27D4EB4FULL;
     return size_t(hash >> 50) & (TokenTextSlots - 1);
 }
 
