@@ -182,14 +182,24 @@ QString KeptText(const char16_t* Text, qsizetype Size)
 }
 
 // The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
-// length and four characters place it, and a collision only costs a
+// length and the first, middle and last four characters place it (three
+// loads, for a text of eight or more), and a collision only costs a
 // comparison.
 size_t SlotIndexOf(const char16_t* Text, qsizetype Size)
 {
     const size_t size = size_t(Size);
-    const std::uint64_t chars = std::uint64_t(Text[0]) | (std::uint64_t(Text[size - 1]) << 16) |
-                                (std::uint64_t(Text[size / 2]) << 32) | (std::uint64_t(Text[size / 4]) << 48);
-    const std::uint64_t hash = chars * 0x9E3779B97F4A7C15ULL + size * 0xC2B2AE3D27D4EB4FULL;
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (size >= 4) {
+        head = LoadBytes<std::uint64_t>(Text);
+        tail = LoadBytes<std::uint64_t>(Text + size - 4);
+        if (size >= 8) {
+            head += LoadBytes<std::uint64_t>(Text + size / 2 - 2) * 0xFF51AFD7ED558CCDULL;
+        }
+    } else {
+        head = std::uint64_t(Text[0]) | (std::uint64_t(Text[size - 1]) << 16) | (std::uint64_t(Text[size / 2]) << 32);
+    }
+    const std::uint64_t hash = (head + size) * 0x9E3779B97F4A7C15ULL ^ tail * 0xC2B2AE3D27D4EB4FULL;
     return size_t(hash >> 50) & (TokenTextSlots - 1);
 }
 
@@ -509,31 +519,61 @@ inline bool TSQLTokenizer::TakeInteger(char16_t* Start)
 char16_t TSQLTokenizer::NextToken()
 {
     ForgetKeptText();
-    char16_t* p = FSourcePtr;
-    // Most tokens are a blank, a punctuation mark or a word of ASCII
-    // letters: these are taken here, everything else by NextTokenInFull.
+    // Most tokens are a blank, a punctuation mark or a word of Latin-1 name
+    // characters: these are taken here, with no call, so that taking them
+    // saves and restores no registers; anything else, and a token that
+    // would end with the window, goes on in NextTokenAfterStart.
     if (!FPlainNext) {
         return NextTokenInFull();
     }
+    char16_t* p = FSourcePtr;
     const std::uint8_t start = TokenStarts[*p];
-    if (start == asOther) {
-        if (IsAsciiDigit(*p) && TakeInteger(p)) {
+    char16_t* end = p + 1;
+    char16_t result = 0;
+    if (start == asWord) {
+        while ((CharKinds[*end] & ckLatin1Name) != 0) {
+            ++end;
+        }
+        // A character beyond Latin-1 or the end of the window: the word
+        // is read on the general way.
+        if (*end == 0 || *end >= 256) {
+            return NextTokenAfterStart(p, start);
+        }
+        result = tkIdentifier;
+    } else if (start == asSingle || start == asBlank) {
+        if (end == FSourceEnd) {
+            return NextTokenAfterStart(p, start);
+        }
+        result = start == asBlank ? tkWhiteSpace : *p;
+    } else {
+        return NextTokenAfterStart(p, start);
+    }
+    FTokenPtr = p;
+    FSourcePtr = end;
+    FToken = result;
+    return result;
+}
+
+char16_t TSQLTokenizer::NextTokenAfterStart(char16_t* At, std::uint8_t Start)
+{
+    if (Start == asOther) {
+        if (IsAsciiDigit(*At) && TakeInteger(At)) {
             return tkInteger;
         }
         return NextTokenInFull();
     }
-    if (start == asQuoted) {
+    if (Start == asQuoted) {
         bool plainInside = false;
-        return TakeQuotedInLine<false, false>(p, plainInside) ? FToken : NextTokenInFull();
+        return TakeQuotedInLine<false, false>(At, plainInside) ? FToken : NextTokenInFull();
     }
-    if (start == asWord) {
-        TakeWord(p);
+    if (Start == asWord) {
+        TakeWord(At);
         FToken = tkIdentifier;
         return tkIdentifier;
     }
-    FTokenPtr = p;
-    FSourcePtr = p + 1;
-    const char16_t result = start == asBlank ? tkWhiteSpace : *p;
+    FTokenPtr = At;
+    FSourcePtr = At + 1;
+    const char16_t result = Start == asBlank ? tkWhiteSpace : *At;
     // A token that ends with the window: read on now, so that the end of
     // the window means the end of the text.
     if (FSourcePtr == FSourceEnd) {

@@ -498,6 +498,9 @@ private:
     // NextToken for a token that does not start with a plain ASCII
     // character, or while an item or a held text is open.
     char16_t NextTokenInFull();
+    // NextToken for the token at At that its short way leaves, Start
+    // being how At's character starts a token (TokenStarts).
+    [[gnu::noinline]] char16_t NextTokenAfterStart(char16_t* At, std::uint8_t Start);
     char16_t ScanToken();
     // Sets FPlainNext after anything that may change what it sums up.
     void NoteNextScan();

@@ -346,8 +346,8 @@ TEST(SqlTokenizer, ATextIsKeptFromItsFourthMeetingInARow)
     static int run = 0;
     const QString suffix = QString(QChar(u'a' + run / 26 % 26)) + QChar(u'a' + run % 26);
     ++run;
-    const QString name = "kamxn" + suffix + "k";
-    const QString other = "kbmxn" + suffix + "k";
+    const QString name = "ka" + suffix + "xa" + "nkmn" + "pq" + "kmnk";
+    const QString other = "ka" + suffix + "xb" + "nkmn" + "pq" + "kmnk";
     struct Meeting {
         bool Other;
         bool Kept;
