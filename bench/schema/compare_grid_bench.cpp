@@ -16,6 +16,7 @@
 //   (goal: at most 50 ms).
 #include "bench_clock.h"
 #include "bench_goal.h"
+#include "bench_heap.h"
 #include "bench_peak.h"
 
 #include "app/layer_registration.h"
@@ -217,6 +218,12 @@ std::pair<double, double> GridBenchExpandAll(int SmallObjects, int LargeObjects)
 {
     std::unique_ptr<TCompareResults> small = GridBenchResults(SmallObjects);
     std::unique_ptr<TCompareResults> large = GridBenchResults(LargeObjects);
+    // The view's row list takes a block of its own pages from the C library
+    // or not depending on what was freed before: freed memory stays with the
+    // process, and an untimed pass of the larger size grows it, so that
+    // each timed pass reuses memory the process holds.
+    const TBenchKeepFreedMemory keepFreedMemory;
+    GridBenchExpandAllOnce(*large);
     double bestSmall = 1e9;
     double bestLarge = 1e9;
     for (int run = 0; run < kGridBenchExpandRuns; ++run) {
