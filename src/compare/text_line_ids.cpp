@@ -131,6 +131,19 @@ void TTextLineIds::HashBlock(size_t Block, QString& Normalised)
     FBlockHashed[Block].store(true, std::memory_order_release);
 }
 
+void TTextLineIds::HashBlocksBefore(size_t Line)
+{
+    // Only the very next free block is taken: one the second thread got to
+    // first moves the next free one on.
+    size_t block = FNextBlock.load(std::memory_order_relaxed);
+    while (block < FBlockCount && (block + 1) * kLineIdsBlock <= Line) {
+        if (FNextBlock.compare_exchange_weak(block, block + 1, std::memory_order_relaxed)) {
+            HashBlock(block, FNormalised);
+            block = FNextBlock.load(std::memory_order_relaxed);
+        }
+    }
+}
+
 TTextLineIds::~TTextLineIds()
 {
     if (!FSecondThread.joinable())
@@ -254,8 +267,16 @@ void TTextLineIds::WalkRight(std::vector<int>& RightIds)
         return SameLineText(right.at(static_cast<qsizetype>(Right)), left.at(static_cast<qsizetype>(Left)));
     };
     size_t facing = 0;
+    // The left lines the walk passed are hashed a block at a time, while
+    // their texts are still in the cache, unless the second thread took
+    // them; the numbering hashes the rest.
+    size_t hashFrom = kLineIdsBlock;
     int unmatchedRun = 0;
     for (size_t j = 0; j < rightCount; ++j) {
+        if (facing >= hashFrom) {
+            HashBlocksBefore(facing);
+            hashFrom = (facing / kLineIdsBlock + 1) * kLineIdsBlock;
+        }
         LineIdsPrefetchText(right, static_cast<qsizetype>(j) + kLineIdsTextAhead);
         if (unmatchedRun < kLineIdsWaitingRun) {
             LineIdsPrefetchText(left, static_cast<qsizetype>(facing) + kLineIdsTextAhead);

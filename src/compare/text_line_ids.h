@@ -74,6 +74,9 @@ private:
     void Grow();
     // Hashes the left lines of one block, and marks it hashed.
     void HashBlock(size_t Block, QString& Normalised);
+    // Hashes the blocks no thread has taken that end at or before the left
+    // line Line.
+    void HashBlocksBefore(size_t Line);
     // The second thread's part: hashes the blocks no thread has taken yet;
     // a failure is kept for the calling thread.
     void HashLeftBlocks() noexcept;
