@@ -20,14 +20,16 @@
 // same text as the left line facing it in order, or one a few lines on,
 // takes that line's number unhashed; only the others are hashed and looked
 // up, so two versions of a definition cost little more than hashing one of
-// them. Long texts are read by two threads at once, which is what reading
-// them from memory allows to run side by side: a second thread hashes the
-// left text while the calling thread walks the right one; the calling
-// thread then numbers the hashed left lines in order, hashing those the
-// second thread has not taken yet itself, so it never waits for that
-// thread to start. The second thread is started by the first numbering
-// that needs it and sleeps between numberings. The look-up table keeps its
-// room for the next texts of a like size.
+// them. The walk of the right text hashes each block of left lines it has
+// passed while their texts are still in the cache, so that the left text is
+// read from memory once. Long texts are read by two threads at once, which
+// is what reading them from memory allows to run side by side: a second
+// thread hashes left blocks from the start of the text while the calling
+// thread walks the right one; the calling thread then numbers the hashed
+// left lines in order, hashing those no thread has taken yet itself, so it
+// never waits for that thread to start. The second thread is started by the
+// first numbering that needs it and sleeps between numberings. The look-up
+// table keeps its room for the next texts of a like size.
 class TTextLineIds {
 public:
     TLineNormalisation Flags;
