@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -42,10 +45,20 @@ void LineIdsPrefetch(const void* Address)
 #endif
 }
 
-// Whether a second thread can run beside the calling one at all.
+// Whether a second thread can run beside the calling one at all: a
+// process kept to one processor (taskset, a container's CPU set) only
+// takes turns with it, however many the machine has.
 bool LineIdsTwoProcessors()
 {
-    static const bool two = std::thread::hardware_concurrency() > 1;
+    static const bool two = [] {
+#if defined(__linux__)
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            return CPU_COUNT(&allowed) > 1;
+#endif
+        return std::thread::hardware_concurrency() > 1;
+    }();
     return two;
 }
 
@@ -105,7 +118,7 @@ void TTextLineIds::Number(const QStringList& Left, const QStringList& Right, std
     FWaiting.clear();
     LeftIds.resize(leftCount);
     RightIds.resize(static_cast<size_t>(Right.size()));
-    WalkRight(RightIds);
+    WalkRight(RightIds, !second.Asked);
     // Emptied only now, so that the numbering finds the table in the cache.
     // Most right lines usually match in order and are never looked up.
     Reset(leftCount + static_cast<size_t>(Right.size()) / 4);
@@ -129,6 +142,15 @@ void TTextLineIds::HashBlock(size_t Block, QString& Normalised)
         FLeftHashes[i] = Hash(left.at(static_cast<qsizetype>(i)), Normalised);
     }
     FBlockHashed[Block].store(true, std::memory_order_release);
+}
+
+void TTextLineIds::HashBlocksBefore(size_t Line)
+{
+    for (size_t block = FNextBlock.load(std::memory_order_relaxed);
+         block < FBlockCount && (block + 1) * kLineIdsBlock <= Line; ++block) {
+        FNextBlock.store(block + 1, std::memory_order_relaxed);
+        HashBlock(block, FNormalised);
+    }
 }
 
 TTextLineIds::~TTextLineIds()
@@ -244,7 +266,7 @@ void TTextLineIds::TakeLeftNumbers(size_t Numbered, const std::vector<int>& Left
     }
 }
 
-void TTextLineIds::WalkRight(std::vector<int>& RightIds)
+void TTextLineIds::WalkRight(std::vector<int>& RightIds, bool HashLeft)
 {
     const QStringList& left = *FLeft;
     const QStringList& right = *FRight;
@@ -254,8 +276,15 @@ void TTextLineIds::WalkRight(std::vector<int>& RightIds)
         return SameLineText(right.at(static_cast<qsizetype>(Right)), left.at(static_cast<qsizetype>(Left)));
     };
     size_t facing = 0;
+    // The left lines the walk passed are hashed a block at a time, while
+    // their texts are still in the cache; the numbering hashes the rest.
+    size_t hashFrom = kLineIdsBlock;
     int unmatchedRun = 0;
     for (size_t j = 0; j < rightCount; ++j) {
+        if (HashLeft && facing >= hashFrom) {
+            HashBlocksBefore(facing);
+            hashFrom = (facing / kLineIdsBlock + 1) * kLineIdsBlock;
+        }
         LineIdsPrefetchText(right, static_cast<qsizetype>(j) + kLineIdsTextAhead);
         if (unmatchedRun < kLineIdsWaitingRun) {
             LineIdsPrefetchText(left, static_cast<qsizetype>(facing) + kLineIdsTextAhead);

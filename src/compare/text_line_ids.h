@@ -20,7 +20,10 @@
 // same text as the left line facing it in order, or one a few lines on,
 // takes that line's number unhashed; only the others are hashed and looked
 // up, so two versions of a definition cost little more than hashing one of
-// them. Long texts are read by two threads at once, which is what reading
+// them. On one thread, the walk of the right text hashes each block of left
+// lines it has passed while their texts are still in the cache, so that the
+// left text is read from memory once. Long texts are read by two threads at
+// once where the process may use two processors, which is what reading
 // them from memory allows to run side by side: a second thread hashes the
 // left text while the calling thread walks the right one; the calling
 // thread then numbers the hashed left lines in order, hashing those the
@@ -74,6 +77,9 @@ private:
     void Grow();
     // Hashes the left lines of one block, and marks it hashed.
     void HashBlock(size_t Block, QString& Normalised);
+    // Hashes the blocks not yet taken that end at or before the left line
+    // Line; only while no second thread was asked.
+    void HashBlocksBefore(size_t Line);
     // The second thread's part: hashes the blocks no thread has taken yet;
     // a failure is kept for the calling thread.
     void HashLeftBlocks() noexcept;
@@ -93,8 +99,9 @@ private:
     // among the first Numbered left lines, those lines' numbers.
     void TakeLeftNumbers(size_t Numbered, const std::vector<int>& LeftIds, std::vector<int>& RightIds);
     // Finds each right line's very text among the left lines just ahead of
-    // the facing one, or leaves the line waiting, hashed.
-    void WalkRight(std::vector<int>& RightIds);
+    // the facing one, or leaves the line waiting, hashed. With HashLeft, also
+    // hashes the left blocks it has passed.
+    void WalkRight(std::vector<int>& RightIds, bool HashLeft);
     // Numbers the right lines that waited, once the left text is numbered.
     void NumberWaitingRight(std::vector<int>& RightIds);
     QStringView LineAt(int Place) const;
