@@ -13,6 +13,7 @@
 //   COMPARE_BENCH_SCRIPT=1 writes every script made to the standard error.
 
 #include "bench_goal.h"
+#include "bench_heap.h"
 #include "compare/compare_engine.h"
 #include "compare/compare_layer_classes.h"
 #include "core/class_registry.h"
@@ -177,35 +178,40 @@ struct TMeasure {
     double BytesPerTable = 0;
 };
 
+// The best time of several runs, and the most heap any of them kept.
+struct TBestMeasure : TMeasure {
+    bool Taken = false;
+    void Keep(const TMeasure& Run)
+    {
+        Ms = Taken ? std::min(Ms, Run.Ms) : Run.Ms;
+        BytesPerTable = std::max(BytesPerTable, Run.BytesPerTable);
+        Taken = true;
+    }
+};
+
 // The share of differing objects of the plain runs: one in twenty.
 constexpr int FewDiffer = 20;
 
-TMeasure MeasureCompare(int Tables, int Runs)
+// One comparison of a generated pair of Tables tables: its time and the heap
+// it kept per table.
+TMeasure CompareOnce(int Tables)
 {
-    TMeasure best;
-    for (int run = 0; run < Runs; ++run) {
-        TSchemaCompareProject project;
-        project.SetProjectType(ptSchemaCompare);
-        project.SetSourceType(QStringLiteral("TSQLConnection"));
-        project.SetTargetType(QStringLiteral("TSQLConnection"));
-        project.CreateOptions();
-        project.SetSourceSchema(MakeSchema(Tables, false, FewDiffer).release(), false);
-        project.SetTargetSchema(MakeSchema(Tables, true, FewDiffer).release(), false);
-        TCompareEngine engine(&project);
-        const size_t before = HeapInUse();
-        QElapsedTimer timer;
-        timer.start();
-        if (!engine.CompareSchemas()) {
-            throw std::runtime_error("the comparison failed: " + engine.ErrorMsg().toStdString());
-        }
-        const qint64 ms = timer.elapsed();
-        const double perTable = double(HeapInUse() - std::min(before, HeapInUse())) / Tables;
-        if (run == 0 || ms < best.Ms) {
-            best.Ms = ms;
-        }
-        best.BytesPerTable = std::max(best.BytesPerTable, perTable);
+    TSchemaCompareProject project;
+    project.SetProjectType(ptSchemaCompare);
+    project.SetSourceType(QStringLiteral("TSQLConnection"));
+    project.SetTargetType(QStringLiteral("TSQLConnection"));
+    project.CreateOptions();
+    project.SetSourceSchema(MakeSchema(Tables, false, FewDiffer).release(), false);
+    project.SetTargetSchema(MakeSchema(Tables, true, FewDiffer).release(), false);
+    TCompareEngine engine(&project);
+    const size_t before = HeapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    if (!engine.CompareSchemas()) {
+        throw std::runtime_error("the comparison failed: " + engine.ErrorMsg().toStdString());
     }
-    return best;
+    const qint64 ms = timer.elapsed();
+    return {ms, double(HeapInUse() - std::min(before, HeapInUse())) / Tables};
 }
 
 // Every difference the comparison selected, offered to the script as the
@@ -233,50 +239,45 @@ std::vector<std::unique_ptr<TResult>> StartList(const TSchemaCompareProject& Pro
     return rows;
 }
 
-TMeasure MeasureScript(int Tables, int Runs, int DiffEvery, qsizetype& Length)
+// One comparison of a generated pair of Tables tables, one in DiffEvery
+// differing, and its script text: the time and the heap kept per table.
+TMeasure ScriptOnce(int Tables, int DiffEvery, qsizetype& Length)
 {
-    TMeasure best;
-    for (int run = 0; run < Runs; ++run) {
-        TSchemaCompareProject project;
-        project.SetProjectType(ptSchemaCompare);
-        project.SetSourceType(QStringLiteral("TSQLConnection"));
-        project.SetTargetType(QStringLiteral("TSQLConnection"));
-        project.CreateOptions();
-        project.SetSourceSchema(MakeSchema(Tables, false, DiffEvery).release(), false);
-        project.SetTargetSchema(MakeSchema(Tables, true, DiffEvery).release(), false);
-        const size_t before = HeapInUse();
-        QElapsedTimer timer;
-        timer.start();
-        TCompareEngine compare(&project);
-        if (!compare.CompareSchemas()) {
-            throw std::runtime_error("the comparison failed: " + compare.ErrorMsg().toStdString());
-        }
-        const std::vector<std::unique_ptr<TResult>> rows = StartList(project);
-        std::vector<TResult*> start;
-        for (const auto& row : rows) {
-            start.push_back(row.get());
-        }
-        TSQLSvr_MakeScriptEngine engine;
-        engine.SetProject(&project, false);
-        engine.SetDependencyLists();
-        engine.SetStartResultList(&start);
-        engine.PreparePrimary();
-        engine.GenerateScript();
-        const QString text = engine.ScriptText();
-        const qint64 ms = timer.elapsed();
-        const double perTable = double(HeapInUse() - std::min(before, HeapInUse())) / Tables;
-        if (rows.empty() || text.isEmpty()) {
-            throw std::runtime_error("the generated pair gave no script");
-        }
-        Length = text.size();
-        if (qEnvironmentVariableIsSet("COMPARE_BENCH_SCRIPT"))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-        if (run == 0 || ms < best.Ms) {
-            best.Ms = ms;
-        }
-        best.BytesPerTable = std::max(best.BytesPerTable, perTable);
+    TSchemaCompareProject project;
+    project.SetProjectType(ptSchemaCompare);
+    project.SetSourceType(QStringLiteral("TSQLConnection"));
+    project.SetTargetType(QStringLiteral("TSQLConnection"));
+    project.CreateOptions();
+    project.SetSourceSchema(MakeSchema(Tables, false, DiffEvery).release(), false);
+    project.SetTargetSchema(MakeSchema(Tables, true, DiffEvery).release(), false);
+    const size_t before = HeapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    TCompareEngine compare(&project);
+    if (!compare.CompareSchemas()) {
+        throw std::runtime_error("the comparison failed: " + compare.ErrorMsg().toStdString());
     }
-    return best;
+    const std::vector<std::unique_ptr<TResult>> rows = StartList(project);
+    std::vector<TResult*> start;
+    for (const auto& row : rows) {
+        start.push_back(row.get());
+    }
+    TSQLSvr_MakeScriptEngine engine;
+    engine.SetProject(&project, false);
+    engine.SetDependencyLists();
+    engine.SetStartResultList(&start);
+    engine.PreparePrimary();
+    engine.GenerateScript();
+    const QString text = engine.ScriptText();
+    const qint64 ms = timer.elapsed();
+    const double perTable = double(HeapInUse() - std::min(before, HeapInUse())) / Tables;
+    if (rows.empty() || text.isEmpty()) {
+        throw std::runtime_error("the generated pair gave no script");
+    }
+    Length = text.size();
+    if (qEnvironmentVariableIsSet("COMPARE_BENCH_SCRIPT"))
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    return {ms, perTable};
 }
 
 QString Env(const char* Name)
@@ -378,8 +379,19 @@ int RunAll(int Tables, int Runs)
     TSystemSettings* previous = GlobalSystemSettings();
     SetGlobalSystemSettings(&settings);
     const int small = std::max(1, Tables / 5);
-    const TMeasure few = MeasureCompare(small, Runs);
-    const TMeasure many = MeasureCompare(Tables, Runs);
+    // Freed memory stays with the process, and an untimed run of the largest
+    // kind grows the heap first: otherwise the first runs were timed on the
+    // page faults of fresh memory that later ones reuse. The sizes take
+    // turns, so that both meet the same states of the machine.
+    const TBenchKeepFreedMemory keepFreedMemory;
+    qsizetype warmUpLength = 0;
+    ScriptOnce(Tables, 4, warmUpLength);
+    TBestMeasure few;
+    TBestMeasure many;
+    for (int run = 0; run < Runs; ++run) {
+        few.Keep(CompareOnce(small));
+        many.Keep(CompareOnce(Tables));
+    }
     std::printf("\nSchema comparison of two SQL Server 2019 schemas, best of %d runs\n", Runs);
     std::printf("%-40s %10s %16s\n", "", "ms", "heap bytes/table");
     std::printf("%-40s %10lld %16.0f\n", qPrintable(QStringLiteral("CompareSchemas, %1 tables").arg(small)),
@@ -389,9 +401,14 @@ int RunAll(int Tables, int Runs)
     qsizetype fewLength = 0;
     qsizetype manyLength = 0;
     qsizetype quarterLength = 0;
-    const TMeasure fewScripts = MeasureScript(small, Runs, FewDiffer, fewLength);
-    const TMeasure manyScripts = MeasureScript(Tables, Runs, FewDiffer, manyLength);
-    const TMeasure quarterScripts = MeasureScript(Tables, Runs, 4, quarterLength);
+    TBestMeasure fewScripts;
+    TBestMeasure manyScripts;
+    TBestMeasure quarterScripts;
+    for (int run = 0; run < Runs; ++run) {
+        fewScripts.Keep(ScriptOnce(small, FewDiffer, fewLength));
+        manyScripts.Keep(ScriptOnce(Tables, FewDiffer, manyLength));
+        quarterScripts.Keep(ScriptOnce(Tables, 4, quarterLength));
+    }
     SetGlobalSystemSettings(previous);
     std::printf("%-40s %10lld %16.0f %12lld characters\n",
                 qPrintable(QStringLiteral("compare to script text, %1 tables").arg(small)),
