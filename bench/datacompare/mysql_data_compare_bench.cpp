@@ -55,6 +55,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -310,6 +311,7 @@ struct Measure {
     qint64 PeakKb = 0;
     qint64 Check = 0;
     bool Any = false;
+    std::vector<qint64> AllMs;
 
     // The best time of several runs: the one least disturbed by other work.
     void Keep(const Measure& Run)
@@ -318,6 +320,18 @@ struct Measure {
         PeakKb = std::max(PeakKb, Run.PeakKb);
         Check = Run.Check;
         Any = true;
+        AllMs.push_back(Run.Ms);
+    }
+    // The middle time of the runs (the mean of the middle two of an even
+    // count).
+    double MedianMs() const
+    {
+        std::vector<qint64> Sorted = AllMs;
+        std::sort(Sorted.begin(), Sorted.end());
+        const std::size_t Middle = Sorted.size() / 2;
+        if (Sorted.empty())
+            return 0;
+        return Sorted.size() % 2 != 0 ? double(Sorted[Middle]) : (double(Sorted[Middle - 1]) + double(Sorted[Middle])) / 2;
     }
 };
 
@@ -332,7 +346,12 @@ Measure RunChild(const QString& Name, int Rows)
     const QStringList Parts = QString::fromLatin1(Child.readAllStandardOutput()).trimmed().split(u' ');
     if (Parts.size() < 3)
         throw std::runtime_error("the " + Name.toStdString() + " run gave no result");
-    return Measure{Parts[0].toLongLong(), Parts[1].toLongLong(), Parts[2].toLongLong(), true};
+    Measure Run;
+    Run.Ms = Parts[0].toLongLong();
+    Run.PeakKb = Parts[1].toLongLong();
+    Run.Check = Parts[2].toLongLong();
+    Run.Any = true;
+    return Run;
 }
 
 // pt-table-sync --print on the same pair; -1 when it is not installed.
@@ -408,10 +427,17 @@ int RunAll(int Rows, int Rounds)
         std::printf("the two comparisons counted different rows\n");
     const double Wall = Ratio(Comparison.Ms, Reference.Ms);
     PrintRatioGoal("comparison within 1.5x the reference", Wall, 1.5);
-    // The runs' best times move by some percent from run to run: the
-    // default may exceed the quicker mode by that much.
-    const double ToQuicker = Ratio(Comparison.Ms, std::min(Serial.Ms, Threads.Ms));
-    PrintRatioGoal("comparison within 1.1x the quicker of one reading thread and one per side", ToQuicker, 1.1);
+    // The default reads one of the other two ways (here, with the server on
+    // this machine, on one thread), so the best runs of the three differ by
+    // when each met a fast spell of the machine rather than by how it reads:
+    // their medians over the rounds, in which they took turns at going
+    // first, are compared; the default may exceed the quicker way by the
+    // few percent these still move.
+    std::printf("%-44s %9.0f %9.0f %9.0f\n", "median ms: default, one thread, one per side", Comparison.MedianMs(),
+        Serial.MedianMs(), Threads.MedianMs());
+    const double ToQuicker = BenchRatio(Comparison.MedianMs(), std::min(Serial.MedianMs(), Threads.MedianMs()));
+    PrintRatioGoal("comparison within 1.1x the quicker of one reading thread and one per side (medians)", ToQuicker,
+        1.1);
     if (Peer >= 0) {
         const double Faster = Ratio(Peer, Comparison.Ms);
         PrintGoal("at least 10x faster than pt-table-sync", Faster >= 10, QString::asprintf("%.1fx", Faster).toStdString());
