@@ -7,19 +7,17 @@
 // The processor time of the calling thread: on a busy machine the wall
 // clock also counts the waits for a processor, which the work timed does
 // not cause. Only for work done on the calling thread.
-inline double BenchThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// The same in whole nanoseconds, for ratios of times of a few milliseconds.
+// In whole nanoseconds, for ratios of times of a few milliseconds.
 inline long long BenchThreadNanoseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+inline double BenchThreadSeconds()
+{
+    return double(BenchThreadNanoseconds()) / 1e9;
 }
 
 // The page faults the calling thread has taken so far that needed no disk

@@ -192,17 +192,24 @@ struct TBestMeasure : TMeasure {
 // The share of differing objects of the plain runs: one in twenty.
 constexpr int FewDiffer = 20;
 
+// A comparison project over a generated pair of Tables tables, one in
+// DiffEvery differing.
+void SetUpPair(TSchemaCompareProject& Project, int Tables, int DiffEvery)
+{
+    Project.SetProjectType(ptSchemaCompare);
+    Project.SetSourceType(QStringLiteral("TSQLConnection"));
+    Project.SetTargetType(QStringLiteral("TSQLConnection"));
+    Project.CreateOptions();
+    Project.SetSourceSchema(MakeSchema(Tables, false, DiffEvery).release(), false);
+    Project.SetTargetSchema(MakeSchema(Tables, true, DiffEvery).release(), false);
+}
+
 // One comparison of a generated pair of Tables tables: its time and the heap
 // it kept per table.
 TMeasure CompareOnce(int Tables)
 {
     TSchemaCompareProject project;
-    project.SetProjectType(ptSchemaCompare);
-    project.SetSourceType(QStringLiteral("TSQLConnection"));
-    project.SetTargetType(QStringLiteral("TSQLConnection"));
-    project.CreateOptions();
-    project.SetSourceSchema(MakeSchema(Tables, false, FewDiffer).release(), false);
-    project.SetTargetSchema(MakeSchema(Tables, true, FewDiffer).release(), false);
+    SetUpPair(project, Tables, FewDiffer);
     TCompareEngine engine(&project);
     const size_t before = HeapInUse();
     QElapsedTimer timer;
@@ -244,12 +251,7 @@ std::vector<std::unique_ptr<TResult>> StartList(const TSchemaCompareProject& Pro
 TMeasure ScriptOnce(int Tables, int DiffEvery, qsizetype& Length)
 {
     TSchemaCompareProject project;
-    project.SetProjectType(ptSchemaCompare);
-    project.SetSourceType(QStringLiteral("TSQLConnection"));
-    project.SetTargetType(QStringLiteral("TSQLConnection"));
-    project.CreateOptions();
-    project.SetSourceSchema(MakeSchema(Tables, false, DiffEvery).release(), false);
-    project.SetTargetSchema(MakeSchema(Tables, true, DiffEvery).release(), false);
+    SetUpPair(project, Tables, DiffEvery);
     const size_t before = HeapInUse();
     QElapsedTimer timer;
     timer.start();

@@ -326,12 +326,14 @@ struct Measure {
     // count).
     double MedianMs() const
     {
+        if (AllMs.empty())
+            return 0;
         std::vector<qint64> Sorted = AllMs;
         std::sort(Sorted.begin(), Sorted.end());
         const std::size_t Middle = Sorted.size() / 2;
-        if (Sorted.empty())
-            return 0;
-        return Sorted.size() % 2 != 0 ? double(Sorted[Middle]) : (double(Sorted[Middle - 1]) + double(Sorted[Middle])) / 2;
+        if (Sorted.size() % 2 != 0)
+            return double(Sorted[Middle]);
+        return (double(Sorted[Middle - 1]) + double(Sorted[Middle])) / 2;
     }
 };
 

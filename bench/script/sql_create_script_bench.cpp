@@ -140,8 +140,9 @@ std::unique_ptr<TBaseSchema> MakeSchema(int Tables)
     return schema;
 }
 
-// Times are taken in nanoseconds of processor time, so that the ratios of the small size's
-// few tens of milliseconds are not rounded; the table shows milliseconds.
+// Times are taken in nanoseconds of processor time, so that the ratios of
+// the small size's few tens of milliseconds are not rounded; the table shows
+// milliseconds.
 long long Milliseconds(qint64 Nanoseconds)
 {
     return static_cast<long long>(Nanoseconds / 1000000);
