@@ -313,11 +313,6 @@ TDependencyExtract2::TConstruct::TConstruct(TDependencyExtract2& Owner, QStringV
     FWord = FOwner.FirstPopItem();
 }
 
-TDependencyExtract2::TConstruct::~TConstruct()
-{
-    FOwner.PopOffKept(FWord);
-}
-
 TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom)
 {
     LoadReservedWords();

@@ -299,7 +299,9 @@ private:
         {
             FOwner.PopOnKept(FWord, Mode, -1);
         }
-        ~TConstruct();
+        // In line: every construct a handler opens ends here, and the top
+        // entry is nearly always its own, which takes no search.
+        [[gnu::always_inline]] ~TConstruct() { FOwner.PopOffKept(FWord); }
         TConstruct(const TConstruct&) = delete;
         TConstruct& operator=(const TConstruct&) = delete;
 
