@@ -432,12 +432,8 @@ void TDependencyExtract2::SkipTypeArguments(QStringView, QString& currentToken, 
     }
 }
 
-void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
+void TDependencyExtract2::ReadNameFromToken(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
 {
-    FTargetName = false;
-    if (currentToken.isEmpty() || IsCharToken(currentToken, u'\0') || IsCharToken(currentToken, u',')) {
-        return;
-    }
     // A name of one token is that token's string; the parts of a dotted
     // one are joined on the stack.
     TNameText name(currentToken, LastTokenQuoteFree(), LastTokenInsideQuoteFree(), FLex);

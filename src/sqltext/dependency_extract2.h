@@ -76,7 +76,16 @@ public:
         // The end of the text keeps the state of the token before it.
     }
     void ProcessNextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
-    void ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind);
+    // In line where it is asked: about one call in five finds no name to
+    // read, which then costs no call.
+    [[gnu::always_inline]] void ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
+    {
+        FTargetName = false;
+        if (currentToken.isEmpty() || IsCharToken(currentToken, u'\0') || IsCharToken(currentToken, u',')) {
+            return;
+        }
+        ReadNameFromToken(Processed, currentToken, Kind);
+    }
 
     void AddColumn(const QString& Name);
     void AddTable(const QString& Name);
@@ -236,7 +245,9 @@ private:
     // not known for the walk; false when the token routine is to return at
     // once.
     [[gnu::noinline]] bool DispatchOther(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
-    // In line in ReadReferenceName, its one caller, which records nearly
+    // ReadReferenceName once currentToken may start a name.
+    void ReadNameFromToken(TProcessedMode& Processed, QString& currentToken, TNameKind Kind);
+    // In line in ReadNameFromToken, its one caller, which records nearly
     // every name through it.
     [[gnu::always_inline]] void RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken,
                                            TProcessedMode& Processed);
