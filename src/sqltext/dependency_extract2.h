@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -241,6 +242,15 @@ private:
     // The token routine's body, in line in the loops that read most tokens.
     [[gnu::always_inline]] void NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken);
+    // Info is known, of no keyword and no built-in type: a token that no
+    // handler takes.
+    static bool IsPlainWord(const TWordInfo& Info)
+    {
+        constexpr quint32 mask = std::bit_cast<quint32>(TWordInfo{true, wfSystemType, 0}) |
+                                 std::bit_cast<quint32>(TWordInfo{false, 0, -1 - 0x7FFF});
+        constexpr quint32 plain = std::bit_cast<quint32>(TWordInfo{true, 0, -1 - 0x7FFF});
+        return (std::bit_cast<quint32>(Info) & mask) == plain;
+    }
     // The dispatch of a token that is a built-in type or whose handler is
     // not known for the walk; false when the token routine is to return at
     // once.
@@ -401,7 +411,10 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
             return;
         }
         const TWordInfo& info = LastWordInfo();
-        if (FPrevTokenValue == u'.') {
+        if (IsPlainWord(info)) {
+            // No keyword and no built-in type, as nearly every name is:
+            // nothing to dispatch, told by one test of its four bytes.
+        } else if (FPrevTokenValue == u'.') {
             // A word after a dot is a part of a name (dbo.Queue), never the
             // keyword it spells.
         } else if (FRunHandlers != nullptr && info.Known && (info.Flags & wfSystemType) == 0) {
