@@ -334,6 +334,8 @@ private:
 
     TTokenState FCurTokenState = TTokenState::tsIgnoreToken;
     bool FActiveSysFunc = false;
+    // The built-in function's word SystemFunction read, held only while
+    // FActiveSysFunc is set (SystemFunction empties it as it ends).
     QString FSysFuncName;
     bool FFromName = false;
     // The next word is the target table of a data change: a built-in
@@ -402,8 +404,8 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
                 return;
             }
             FActiveSysFunc = false;
-        }
-        if (!FSysFuncName.isNull()) {
+            // The name is only set while FActiveSysFunc is: the test of the
+            // one flag serves at every other token.
             FSysFuncName.clear();
         }
         if (MoreOpenThan(MaxOpenConstructs) || BeyondStackFloor()) {
