@@ -580,7 +580,7 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
     // As TStringList::IndexOf compares, without making a string of the name.
     const QStringView text = Name.Text();
     for (const QStringView entry : Index.Entries) {
-        if (entry.size() == text.size() && SameSizedText(entry, text)) {
+        if (SameEntryText(entry, text)) {
             return;
         }
     }

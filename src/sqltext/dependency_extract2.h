@@ -387,6 +387,24 @@ private:
     // search of a short list.
     template <class TName>
     [[gnu::always_inline]] void RecordUnique(TStringList& List, TListIndex& Index, const TName& Name);
+    // Two texts equal as SameSizedText compares them, in line in the search
+    // of a list: nearly every entry differs from the name in length or in
+    // its first character, which tells them apart without a call (two ASCII
+    // characters are one ignoring case only as the cases of a letter).
+    static bool SameEntryText(QStringView A, QStringView B)
+    {
+        if (A.size() != B.size()) {
+            return false;
+        }
+        if (!A.isEmpty()) {
+            const char16_t a = A.front().unicode();
+            const char16_t b = B.front().unicode();
+            if (a != b && (a | b) < 0x80 && (a | 0x20) != (b | 0x20)) {
+                return false;
+            }
+        }
+        return SameSizedText(A, B);
+    }
     // Deletes entry Index of the tables, keeping its list index in step.
     void RemoveTable(int Index);
 };
