@@ -313,11 +313,6 @@ TDependencyExtract2::TConstruct::TConstruct(TDependencyExtract2& Owner, QStringV
     FWord = FOwner.FirstPopItem();
 }
 
-TDependencyExtract2::TConstruct::~TConstruct()
-{
-    FOwner.PopOffKept(FWord);
-}
-
 TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom)
 {
     LoadReservedWords();
@@ -437,12 +432,8 @@ void TDependencyExtract2::SkipTypeArguments(QStringView, QString& currentToken, 
     }
 }
 
-void TDependencyExtract2::ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
+void TDependencyExtract2::ReadNameFromToken(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
 {
-    FTargetName = false;
-    if (currentToken.isEmpty() || IsCharToken(currentToken, u'\0') || IsCharToken(currentToken, u',')) {
-        return;
-    }
     // A name of one token is that token's string; the parts of a dotted
     // one are joined on the stack.
     TNameText name(currentToken, LastTokenQuoteFree(), LastTokenInsideQuoteFree(), FLex);
@@ -589,7 +580,7 @@ void TDependencyExtract2::RecordUnique(TStringList& List, TListIndex& Index, con
     // As TStringList::IndexOf compares, without making a string of the name.
     const QStringView text = Name.Text();
     for (const QStringView entry : Index.Entries) {
-        if (entry.size() == text.size() && SameSizedText(entry, text)) {
+        if (SameEntryText(entry, text)) {
             return;
         }
     }

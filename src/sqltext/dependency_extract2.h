@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -76,7 +77,16 @@ public:
         // The end of the text keeps the state of the token before it.
     }
     void ProcessNextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
-    void ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind);
+    // In line where it is asked: about one call in five finds no name to
+    // read, which then costs no call.
+    [[gnu::always_inline]] void ReadReferenceName(TProcessedMode& Processed, QString& currentToken, TNameKind Kind)
+    {
+        FTargetName = false;
+        if (currentToken.isEmpty() || IsCharToken(currentToken, u'\0') || IsCharToken(currentToken, u',')) {
+            return;
+        }
+        ReadNameFromToken(Processed, currentToken, Kind);
+    }
 
     void AddColumn(const QString& Name);
     void AddTable(const QString& Name);
@@ -232,11 +242,22 @@ private:
     // The token routine's body, in line in the loops that read most tokens.
     [[gnu::always_inline]] void NextToken(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QString& currentToken);
+    // Info is known, of no keyword and no built-in type: a token that no
+    // handler takes.
+    static bool IsPlainWord(const TWordInfo& Info)
+    {
+        constexpr quint32 mask = std::bit_cast<quint32>(TWordInfo{true, wfSystemType, 0}) |
+                                 std::bit_cast<quint32>(TWordInfo{false, 0, -1 - 0x7FFF});
+        constexpr quint32 plain = std::bit_cast<quint32>(TWordInfo{true, 0, -1 - 0x7FFF});
+        return (std::bit_cast<quint32>(Info) & mask) == plain;
+    }
     // The dispatch of a token that is a built-in type or whose handler is
     // not known for the walk; false when the token routine is to return at
     // once.
     [[gnu::noinline]] bool DispatchOther(QStringView buffer, QString& currentToken, TProcessedMode& Processed);
-    // In line in ReadReferenceName, its one caller, which records nearly
+    // ReadReferenceName once currentToken may start a name.
+    void ReadNameFromToken(TProcessedMode& Processed, QString& currentToken, TNameKind Kind);
+    // In line in ReadNameFromToken, its one caller, which records nearly
     // every name through it.
     [[gnu::always_inline]] void RecordName(const TNameRef& Name, TNameKind Kind, QString& currentToken,
                                            TProcessedMode& Processed);
@@ -299,7 +320,9 @@ private:
         {
             FOwner.PopOnKept(FWord, Mode, -1);
         }
-        ~TConstruct();
+        // In line: every construct a handler opens ends here, and the top
+        // entry is nearly always its own, which takes no search.
+        [[gnu::always_inline]] ~TConstruct() { FOwner.PopOffKept(FWord); }
         TConstruct(const TConstruct&) = delete;
         TConstruct& operator=(const TConstruct&) = delete;
 
@@ -311,6 +334,8 @@ private:
 
     TTokenState FCurTokenState = TTokenState::tsIgnoreToken;
     bool FActiveSysFunc = false;
+    // The built-in function's word SystemFunction read, held only while
+    // FActiveSysFunc is set (SystemFunction empties it as it ends).
     QString FSysFuncName;
     bool FFromName = false;
     // The next word is the target table of a data change: a built-in
@@ -362,6 +387,24 @@ private:
     // search of a short list.
     template <class TName>
     [[gnu::always_inline]] void RecordUnique(TStringList& List, TListIndex& Index, const TName& Name);
+    // Two texts equal as SameSizedText compares them, in line in the search
+    // of a list: nearly every entry differs from the name in length or in
+    // its first character, which tells them apart without a call (two ASCII
+    // characters are one ignoring case only as the cases of a letter).
+    static bool SameEntryText(QStringView A, QStringView B)
+    {
+        if (A.size() != B.size()) {
+            return false;
+        }
+        if (!A.isEmpty()) {
+            const char16_t a = A.front().unicode();
+            const char16_t b = B.front().unicode();
+            if (a != b && (a | b) < 0x80 && (a | 0x20) != (b | 0x20)) {
+                return false;
+            }
+        }
+        return SameSizedText(A, B);
+    }
     // Deletes entry Index of the tables, keeping its list index in step.
     void RemoveTable(int Index);
 };
@@ -379,8 +422,8 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
                 return;
             }
             FActiveSysFunc = false;
-        }
-        if (!FSysFuncName.isNull()) {
+            // The name is only set while FActiveSysFunc is: the test of the
+            // one flag serves at every other token.
             FSysFuncName.clear();
         }
         if (MoreOpenThan(MaxOpenConstructs) || BeyondStackFloor()) {
@@ -388,7 +431,10 @@ inline void TDependencyExtract2::NextToken(QStringView buffer, TProcessedMode& P
             return;
         }
         const TWordInfo& info = LastWordInfo();
-        if (FPrevTokenValue == u'.') {
+        if (IsPlainWord(info)) {
+            // No keyword and no built-in type, as nearly every name is:
+            // nothing to dispatch, told by one test of its four bytes.
+        } else if (FPrevTokenValue == u'.') {
             // A word after a dot is a part of a name (dbo.Queue), never the
             // keyword it spells.
         } else if (FRunHandlers != nullptr && info.Known && (info.Flags & wfSystemType) == 0) {

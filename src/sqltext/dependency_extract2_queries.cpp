@@ -401,7 +401,7 @@ void TDependencyExtract2::DeleteMode(QStringView buffer, QString& currentToken, 
                     ++count;
                 } else {
                     if (count == 0) {
-                        PopOn(u"deletefrom", TCurrentMode::cmNone, -1);
+                        PopOnKept(LiteralWord(u"deletefrom"), TCurrentMode::cmNone, -1);
                     }
                     ReadReferenceName(Processed, currentToken, nkTable);
                     count = 3;

@@ -90,7 +90,7 @@ void TDependencyExtract2::ProcedureMode(QStringView buffer, QString& currentToke
             ParamsMode(QString(), currentToken, Processed);
         }
         if (!InPopList(u"procbody", false)) {
-            PopOn(u"procbody", TCurrentMode::cmNone, -1);
+            PopOnKept(LiteralWord(u"procbody"), TCurrentMode::cmNone, -1);
         }
         Processed = pmCheck;
     });
@@ -834,7 +834,7 @@ void TDependencyExtract2::BeginMode(QStringView buffer, QString& currentToken, T
     if (IsLastPop(u"triggeraction")) {
         // The trigger's body: left open for the rest of the text.
         PopOff(u"triggeraction");
-        PopOn(u"begin", TCurrentMode::cmNone, -1);
+        PopOnKept(LiteralWord(u"begin"), TCurrentMode::cmNone, -1);
         Processed = pmEnd;
         return;
     }

@@ -104,14 +104,15 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
         if (IsCharToken(currentToken, u'(')) {
             ++depth;
         }
-        if (Is(currentToken, u"into") && (FCvtFrom == ctOracle || FCvtFrom == ctMySQL)) {
-            // SELECT ... INTO fills variables (:NEW.id, v_count).
-            SkipIntoTargets();
-            name.Clear();
-            Processed = pmCheck;
-            continue;
-        }
+        // INTO is looked at once: nearly every token is another word.
         if (Is(currentToken, u"into")) {
+            if (FCvtFrom == ctOracle || FCvtFrom == ctMySQL) {
+                // SELECT ... INTO fills variables (:NEW.id, v_count).
+                SkipIntoTargets();
+                name.Clear();
+                Processed = pmCheck;
+                continue;
+            }
             FromMode(QString(), currentToken, Processed);
             if (EndFlagged) {
                 break;
