@@ -172,7 +172,7 @@ QString DbField::AsString() const
     const DbResultSource& Source = FQuery->RowSource(FIndex);
     if (const char* const* Texts = Source.RawTexts(); Texts && FQuery->FColumns[FIndex].RawIsText) {
         const char* Text = Texts[FIndex];
-        return Text ? QString::fromUtf8(Text, static_cast<qsizetype>(Source.RawLengths()[FIndex])) : QString();
+        return Text ? RawString(Text, static_cast<qsizetype>(Source.RawLengths()[FIndex])) : QString();
     }
     if (Source.IsNull(FIndex))
         return QString();

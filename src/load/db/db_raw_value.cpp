@@ -46,6 +46,17 @@ int FractionMilliseconds(const char* Text, qsizetype Length)
     return Milliseconds;
 }
 
+// The same value as QDateTime::fromMSecsSinceEpoch(MSecs, Qt::UTC): a copy
+// of a UTC date-time keeps its time spec, whose setting took a quarter of
+// that call.
+QDateTime UtcDateTime(qint64 MSecs)
+{
+    static const QDateTime Epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    QDateTime Stamp = Epoch;
+    Stamp.setMSecsSinceEpoch(MSecs);
+    return Stamp;
+}
+
 // The general reading: whatever the text holds goes through QDate and QTime.
 QDateTime GeneralDateTime(const char* Text, qsizetype Length)
 {
@@ -92,5 +103,5 @@ QDateTime RawDateTime(const char* Text, qsizetype Length)
         || Milliseconds > 999)
         return GeneralDateTime(Text, Length);
     const qint64 MSecs = Memo.Days * MSecsPerDay + ((Hour * 60 + Minute) * 60 + Second) * qint64(1000) + Milliseconds;
-    return QDateTime::fromMSecsSinceEpoch(MSecs, Qt::UTC);
+    return UtcDateTime(MSecs);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QLatin1StringView>
+#include <QString>
 
 // The values of the texts a MariaDB server sends for its columns (its text
 // protocol), read as the access layer hands them out. The usual text takes
@@ -47,6 +49,15 @@ inline qint64 RawInt64(const char* Text, qsizetype Length)
     if (qint64 Value = 0; db_raw_value_detail::QuickInteger<qint64, 18>(Text, Length, Value))
         return Value;
     return QByteArray::fromRawData(Text, Length).toLongLong();
+}
+
+// A text column's value, as QString::fromUtf8 reads it. ASCII, the usual
+// text, reads the same as Latin-1, which Qt widens without decoding.
+inline QString RawString(const char* Text, qsizetype Length)
+{
+    if (QtPrivate::isAscii(QLatin1StringView(Text, Length)))
+        return QString::fromLatin1(Text, Length);
+    return QString::fromUtf8(Text, Length);
 }
 
 // "YYYY-MM-DD"; an invalid date for a zero date or a text of another form.

@@ -132,7 +132,7 @@ public:
             return Bits;
         }
         case Kind::Decimal:
-        case Kind::String: return QString::fromUtf8(Text, static_cast<qsizetype>(Length));
+        case Kind::String: return RawString(Text, static_cast<qsizetype>(Length));
         }
         return QVariant();
     }
@@ -145,7 +145,7 @@ public:
         const Kind K = FKinds[static_cast<size_t>(Index)];
         if (K == Kind::Bytes || K == Kind::Bits)
             return DbValueText(Value(Index));
-        return QString::fromUtf8(Text, static_cast<qsizetype>(FLengths[Index]));
+        return RawString(Text, static_cast<qsizetype>(FLengths[Index]));
     }
 
     QByteArray Bytes(int Index) const override

@@ -104,4 +104,24 @@ TEST(RawInteger, ReadsAsQByteArrayDoes)
     }
 }
 
+// Texts read as QString::fromUtf8 reads them, ASCII by the quick way and
+// anything else by the general one: a byte past ASCII at either end of a
+// sixteen-byte block, bytes that are no UTF-8, and an empty text, which is
+// not a null one.
+TEST(RawString, ReadsAsFromUtf8Does)
+{
+    const QByteArray Texts[] = {QByteArray(""), QByteArray("a"), QByteArray("name 12345xxxxxxxxxx"),
+        QByteArray(16, 'y'), QByteArray(17, 'q'), QByteArray("a\0b\x7f" "c", 5), QByteArray("\xC3\xA9"),
+        QByteArray(15, 'z') + "\xC3\x9F", QByteArray(16, 'z') + "\xC3\x9F", QByteArray(40, 'x') + "\xC3\xA9",
+        QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"), QByteArray("\xEF\xBB\xBF" "bom"),
+        QByteArray("\x80"), QByteArray("ab\xC3"), QByteArray("\xFF\xFE" "x")};
+    for (const QByteArray& Text : Texts) {
+        const QString Read = RawString(Text.constData(), Text.size());
+        const QString Expected = QString::fromUtf8(Text.constData(), Text.size());
+        EXPECT_EQ(Read, Expected) << Text.toHex().constData();
+        EXPECT_EQ(Read.size(), Expected.size()) << Text.toHex().constData();
+        EXPECT_FALSE(Read.isNull()) << Text.toHex().constData();
+    }
+}
+
 } // namespace db_raw_value_test
