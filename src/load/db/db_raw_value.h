@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QLatin1StringView>
 #include <QString>
+
+#include <cstring>
 
 // The values of the texts a MariaDB server sends for its columns (its text
 // protocol), read as the access layer hands them out. The usual text takes
@@ -51,11 +52,27 @@ inline qint64 RawInt64(const char* Text, qsizetype Length)
     return QByteArray::fromRawData(Text, Length).toLongLong();
 }
 
+// No byte of the text has its top bit set: the bytes are ORed eight at a
+// time, as texts are short and mostly ASCII.
+inline bool RawIsAscii(const char* Text, qsizetype Length)
+{
+    quint64 Bits = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= Length; i += 8) {
+        quint64 Word;
+        std::memcpy(&Word, Text + i, sizeof Word);
+        Bits |= Word;
+    }
+    for (; i < Length; ++i)
+        Bits |= static_cast<unsigned char>(Text[i]);
+    return (Bits & 0x8080808080808080ULL) == 0;
+}
+
 // A text column's value, as QString::fromUtf8 reads it. ASCII, the usual
 // text, reads the same as Latin-1, which Qt widens without decoding.
 inline QString RawString(const char* Text, qsizetype Length)
 {
-    if (QtPrivate::isAscii(QLatin1StringView(Text, Length)))
+    if (RawIsAscii(Text, Length))
         return QString::fromLatin1(Text, Length);
     return QString::fromUtf8(Text, Length);
 }

@@ -113,6 +113,7 @@ TEST(RawString, ReadsAsFromUtf8Does)
     const QByteArray Texts[] = {QByteArray(""), QByteArray("a"), QByteArray("name 12345xxxxxxxxxx"),
         QByteArray(16, 'y'), QByteArray(17, 'q'), QByteArray("a\0b\x7f" "c", 5), QByteArray("\xC3\xA9"),
         QByteArray(15, 'z') + "\xC3\x9F", QByteArray(16, 'z') + "\xC3\x9F", QByteArray(40, 'x') + "\xC3\xA9",
+        QByteArray("\xC3\xA9") + QByteArray(16, 'z'),
         QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80"), QByteArray("\xEF\xBB\xBF" "bom"),
         QByteArray("\x80"), QByteArray("ab\xC3"), QByteArray("\xFF\xFE" "x")};
     for (const QByteArray& Text : Texts) {
