@@ -40,6 +40,19 @@ void RefillRefs(TBaseList& List, const std::vector<TPersistent*>& Entries)
     }
 }
 
+// The entries of a list, as they stand. The passes that walk them tell
+// each entry's class as they reach it: a walk that only gathered the items
+// first read every item once more, out of the cache on a big run.
+std::vector<TPersistent*> EntriesOf(const TBaseList& List)
+{
+    std::vector<TPersistent*> entries;
+    entries.reserve(static_cast<size_t>(List.Count()));
+    for (int i = 0; i < List.Count(); ++i) {
+        entries.push_back(List.Items(i));
+    }
+    return entries;
+}
+
 // Mirror lists take entries at a place by being rebuilt, so a run of
 // entries goes in at once: one rebuild, not one per entry.
 void InsertRefs(TBaseList& List, int Index, const std::vector<TPersistent*>& Items)
@@ -47,11 +60,7 @@ void InsertRefs(TBaseList& List, int Index, const std::vector<TPersistent*>& Ite
     if (Items.empty()) {
         return;
     }
-    std::vector<TPersistent*> entries;
-    entries.reserve(static_cast<size_t>(List.Count()) + Items.size());
-    for (int i = 0; i < List.Count(); ++i) {
-        entries.push_back(List.Items(i));
-    }
+    std::vector<TPersistent*> entries = EntriesOf(List);
     Index = std::clamp(Index, 0, static_cast<int>(entries.size()));
     entries.insert(entries.begin() + Index, Items.begin(), Items.end());
     RefillRefs(List, entries);
@@ -391,19 +400,15 @@ void TScriptManager::FirstPass()
     });
     TItemFates fates(FDependIndex.get());
     FFates = &fates;
-    std::vector<TDependItem*> items;
-    items.reserve(static_cast<size_t>(FDependentList->Count()));
-    for (int i = 0; i < FDependentList->Count(); ++i) {
-        items.push_back(DependentAt(i));
-    }
+    const std::vector<TPersistent*> entries = EntriesOf(*FDependentList);
     auto offered = [](const TDependItem* Item) {
         const bool dropForGood =
             Item->DropAction != tdNone && Item->DropAction != tdStopDDLTrigger && Item->CreateAction == tdNone;
         return dropForGood || Item->DropAction == tdDropComputedColumn;
     };
     try {
-        for (size_t place = 0; place < items.size(); ++place) {
-            TDependItem* item = items[place];
+        for (size_t place = 0; place < entries.size(); ++place) {
+            TDependItem* item = AsDependItem(entries[place]);
             if (!item || fates.Of(place, item) != TItemFate::Keep) {
                 continue;
             }
@@ -442,11 +447,7 @@ bool TScriptManager::SplitItems()
     bool stopsIndexVersions = false;
     bool warnedTransactions = false;
     TItemFates fates;
-    std::vector<TDependItem*> items;
-    items.reserve(static_cast<size_t>(FDependentList->Count()));
-    for (int i = 0; i < FDependentList->Count(); ++i) {
-        items.push_back(DependentAt(i));
-    }
+    std::vector<TPersistent*> entries = EntriesOf(*FDependentList);
     int position = 0;
     // Describing an item may register further items (the foreign keys of a
     // created table, the drop and create of a changed index): they are
@@ -454,13 +455,13 @@ bool TScriptManager::SplitItems()
     int registered = FDependentList->Count();
     const auto takeNewItems = [&] {
         for (; registered < FDependentList->Count(); ++registered) {
-            items.push_back(DependentAt(registered));
+            entries.push_back(FDependentList->Items(registered));
         }
     };
     try {
-        for (size_t next = 0; next < items.size(); ++next, takeNewItems()) {
-            PrefetchAhead(next, items.size(), [&items](size_t At) { return items[At]; });
-            TDependItem* item = items[next];
+        for (size_t next = 0; next < entries.size(); ++next, takeNewItems()) {
+            PrefetchAhead(next, entries.size(), [&entries](size_t At) { return entries[At]; });
+            TDependItem* item = AsDependItem(entries[next]);
             if (item && !item->HasStep()) {
                 fates.Set(next, TItemFate::Delete);
                 continue;
