@@ -646,16 +646,12 @@ namespace {
 // Takes every entry out of a list, keeping the objects an owning list held
 // alive until they are put back.
 struct TTakenEntries {
-    std::vector<TDependItem*> Items;
     std::unordered_map<const TPersistent*, std::unique_ptr<TPersistent>> Owned;
 };
 
 TTakenEntries TakeAll(TBaseList& AList)
 {
     TTakenEntries taken;
-    for (int i = 0; i < AList.Count(); ++i) {
-        taken.Items.push_back(DependItemAt(AList, i));
-    }
     if (AList.OwnsObjects()) {
         while (AList.Count() > 0) {
             std::unique_ptr<TPersistent> object = AList.Extract(AList.Count() - 1);
@@ -705,12 +701,15 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     if (!records) {
         return;
     }
-    TTakenEntries taken = TakeAll(AList);
     std::array<std::vector<TDependItem*>, DescListCount> buckets;
     // Steps without a phase are still written: after every phase of the
     // pass, so that the script loses nothing, and the run hears about it.
     std::vector<TDependItem*> phaseless;
-    for (TDependItem* item : taken.Items) {
+    // Each entry's class and step are read in one walk, before the list is
+    // emptied: on a big run a second walk over the items found none of them
+    // in the cache.
+    for (int i = 0; i < AList.Count(); ++i) {
+        TDependItem* item = DependItemAt(AList, i);
         if (!item) {
             continue;
         }
@@ -728,6 +727,7 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
                      -1, item->DisplayName(IsDrop), IsDrop);
         }
     }
+    TTakenEntries taken = TakeAll(AList);
 
     TDependSorter sorter;
     // Oracle records name objects by their quoted names, in their own case.
@@ -752,8 +752,10 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         sorter.Scan(copy, records);
         sorter.Scan2(copy);
         Q_ASSERT(HoldsEachItemOnce(copy));
+        // The phase's list holds only the items put in it: their class is
+        // known without reading them again.
         for (int i = 0; i < copy.Count(); ++i) {
-            PutBack(AList, taken, DependItemAt(copy, i));
+            PutBack(AList, taken, static_cast<TDependItem*>(copy.Items(i)));
         }
     }
     QSet<const TDependItem*> placedPhaseless;
