@@ -395,9 +395,10 @@ void TScriptManager::FirstPass()
 {
     // The rules of this pass match only items that drop something or
     // create a column's drop; steps only ever change to none.
-    FDependIndex = std::make_unique<TItemIndex>(*FDependentList, [](const TDependItem& Item) {
-        return Item.DropAction != tdNone || Item.CreateAction == tdDropColumn;
-    });
+    FDependIndex = std::make_unique<TItemIndex>(
+        *FDependentList,
+        [](const TDependItem& Item) { return Item.DropAction != tdNone || Item.CreateAction == tdDropColumn; },
+        std::initializer_list<TItemIndex::TKey>{TItemIndex::TKey::Target, TItemIndex::TKey::TargetParent});
     TItemFates fates(FDependIndex.get());
     FFates = &fates;
     const std::vector<TPersistent*> entries = EntriesOf(*FDependentList);
@@ -512,7 +513,9 @@ bool TScriptManager::SplitItems()
 
 void TScriptManager::DropDecisions()
 {
-    FDropIndex = std::make_unique<TItemIndex>(*DropList);
+    FDropIndex = std::make_unique<TItemIndex>(
+        *DropList, nullptr,
+        std::initializer_list<TItemIndex::TKey>{TItemIndex::TKey::Target, TItemIndex::TKey::TargetParent});
     FPropertyCreates.emplace();
     int position = 0;
     while (position < DropList->Count()) {
@@ -546,7 +549,9 @@ void TScriptManager::DropDecisions()
 
 void TScriptManager::CreateDecisions()
 {
-    FCreateIndex = std::make_unique<TItemIndex>(*CreateList);
+    FCreateIndex = std::make_unique<TItemIndex>(
+        *CreateList, nullptr,
+        std::initializer_list<TItemIndex::TKey>{TItemIndex::TKey::Source, TItemIndex::TKey::SourceParent});
     int position = 0;
     while (position < CreateList->Count()) {
         auto* item = DependItemAt(*CreateList, position);
