@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -964,40 +965,37 @@ void TScriptManager::ColumnPass()
 
 void TScriptManager::CreatePass(bool First)
 {
+    // The second pass visits only the places the first left with a step:
+    // steps only ever change to none while the script is written, so no
+    // other item has one to write, and on a big run a walk over all of them
+    // read every item out of memory to find it done.
     const int count = CreateList->Count();
-    for (int i = 0; i < count; ++i) {
-        PrefetchAhead(*CreateList, i);
+    std::vector<int> places;
+    if (First) {
+        places.resize(static_cast<size_t>(count));
+        std::iota(places.begin(), places.end(), 0);
+        FCreatesLeft.clear();
+    } else {
+        places = std::move(FCreatesLeft);
+        FCreatesLeft = {};
+    }
+    for (size_t at = 0; at < places.size(); ++at) {
+        PrefetchAhead(at, places.size(), [this, &places](size_t Ahead) { return CreateList->Items(places[Ahead]); });
+        const int i = places[at];
         auto* item = DependItemAt(*CreateList, i);
         OverrideClear = false;
         ClearAllScripts();
         OverrideClear = true;
-        if (!item->HasStep()) {
-            continue;
+        WriteCreate(item, i, First);
+        if (First && item->HasStep()) {
+            FCreatesLeft.push_back(i);
         }
-        if (First && (item->CreateAction == tdCreateExtProps || item->CreateAction == tdCreateExtProp)) {
-            continue;
-        }
-        const bool rebinds = item->CreateAction == tdCreateSchemaBoundView;
-        if (item->CreateAction == tdNone) {
-            Describe(item, true);
-        } else if (item->CreateAction == tdUpdateTableCreates || item->CreateAction == tdUpdateTableDrops) {
-            try {
-                DescribeTableItems(FAlterList.get(), item->SrcTable, item->TgtTable);
-            } catch (...) {
-                FScript.SetText(QStringLiteral("Error during Describe Table Items - row %1").arg(i));
-                throw;
-            }
-        } else {
-            Describe(item, false);
-        }
-        if (rebinds && std::erase(FOpenBindings, item) > 0) {
-            IsGroupTrans = !FOpenBindings.empty();
-        }
-        AlertBindingsCommitted();
-        DoTrans();
-        if (First) {
-            item->CreateAction = tdNone;
-        }
+    }
+    // The places passed over would each have cleared the sections.
+    if (!First && count > 0 && (places.empty() || places.back() != count - 1)) {
+        OverrideClear = false;
+        ClearAllScripts();
+        OverrideClear = true;
     }
     if (!First && !FOpenBindings.empty()) {
         // A binding that was never written again ends its group here.
@@ -1005,6 +1003,37 @@ void TScriptManager::CreatePass(bool First)
         IsGroupTrans = false;
     }
     CloseGroup();
+}
+
+void TScriptManager::WriteCreate(TDependItem* Item, int Row, bool First)
+{
+    if (!Item->HasStep()) {
+        return;
+    }
+    if (First && (Item->CreateAction == tdCreateExtProps || Item->CreateAction == tdCreateExtProp)) {
+        return;
+    }
+    const bool rebinds = Item->CreateAction == tdCreateSchemaBoundView;
+    if (Item->CreateAction == tdNone) {
+        Describe(Item, true);
+    } else if (Item->CreateAction == tdUpdateTableCreates || Item->CreateAction == tdUpdateTableDrops) {
+        try {
+            DescribeTableItems(FAlterList.get(), Item->SrcTable, Item->TgtTable);
+        } catch (...) {
+            FScript.SetText(QStringLiteral("Error during Describe Table Items - row %1").arg(Row));
+            throw;
+        }
+    } else {
+        Describe(Item, false);
+    }
+    if (rebinds && std::erase(FOpenBindings, Item) > 0) {
+        IsGroupTrans = !FOpenBindings.empty();
+    }
+    AlertBindingsCommitted();
+    DoTrans();
+    if (First) {
+        Item->CreateAction = tdNone;
+    }
 }
 
 void TScriptManager::DDLPass()
@@ -1036,6 +1065,7 @@ void TScriptManager::FinalMerge()
     FDDLList.clear();
     FDependFKs.reset();
     FDependCats.reset();
+    FCreatesLeft = {};
     OverrideClear = false;
     // The sections take the assembled lists over: the whole script is not
     // copied once more.

@@ -253,6 +253,8 @@ private:
     void DropPass();
     void ColumnPass();
     void CreatePass(bool First);
+    // Writes one item of the create list (at Row) as the create pass does.
+    void WriteCreate(TDependItem* Item, int Row, bool First);
     void DDLPass();
     void FinalMerge();
     void CloseGroup();
@@ -306,6 +308,9 @@ private:
     // once listed only ever changes to none, so a pass that writes the
     // items of some steps alone need not walk a list that never had them.
     TDescriptions FListedCreateSteps;
+    // The places of the create list whose items the first create pass left
+    // with a step, for the second.
+    std::vector<int> FCreatesLeft;
     void NoteListedCreate(const TDependItem* Item);
 
     std::unique_ptr<TItemIndex> FDependIndex;
