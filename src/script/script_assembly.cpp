@@ -336,25 +336,15 @@ void TScriptManager::TItemFates::Delete(const TDependItem* Item)
     if (place < 0) {
         throw std::logic_error("a deletion waits for the end of a pass that does not know the item");
     }
-    if (FDeletedByIndexPlace.empty()) {
-        FDeletedByIndexPlace.resize(FIndex->Size(), false);
+    const size_t listPlace = FIndex->ListPlace(static_cast<size_t>(place));
+    if (Of(listPlace) == TItemFate::Keep) {
+        Set(listPlace, TItemFate::Delete);
     }
-    FDeletedByIndexPlace[static_cast<size_t>(place)] = true;
-    FAny = true;
 }
 
-TScriptManager::TItemFate TScriptManager::TItemFates::Of(size_t Place, const TDependItem* Item) const
+TScriptManager::TItemFate TScriptManager::TItemFates::Of(size_t Place) const
 {
-    if (Place < FByPlace.size() && FByPlace[Place] != TItemFate::Keep) {
-        return FByPlace[Place];
-    }
-    if (!FDeletedByIndexPlace.empty() && Item) {
-        const int place = FIndex->PlaceOf(Item);
-        if (place >= 0 && FDeletedByIndexPlace[static_cast<size_t>(place)]) {
-            return TItemFate::Delete;
-        }
-    }
-    return TItemFate::Keep;
+    return Place < FByPlace.size() ? FByPlace[Place] : TItemFate::Keep;
 }
 
 void TScriptManager::SettleDependents(const TItemFates& Fates)
@@ -373,8 +363,11 @@ void TScriptManager::SettleDependents(const TItemFates& Fates)
     std::reverse(entries.begin(), entries.end());
     for (size_t place = 0; place < entries.size(); ++place) {
         std::unique_ptr<TPersistent>& entry = entries[place];
-        const TDependItem* item = AsDependItem(entry.get());
-        switch (item ? Fates.Of(place, item) : TItemFate::Keep) {
+        // Only items are given a fate: the others are kept without being
+        // read.
+        const TItemFate fate = Fates.Of(place);
+        const TDependItem* item = fate == TItemFate::Keep ? nullptr : AsDependItem(entry.get());
+        switch (item ? fate : TItemFate::Keep) {
         case TItemFate::Keep:
             FDependentList->Add(std::move(entry));
             break;
@@ -411,7 +404,7 @@ void TScriptManager::FirstPass()
     try {
         for (size_t place = 0; place < entries.size(); ++place) {
             TDependItem* item = AsDependItem(entries[place]);
-            if (!item || fates.Of(place, item) != TItemFate::Keep) {
+            if (!item || fates.Of(place) != TItemFate::Keep) {
                 continue;
             }
             if (item->SrcIsForeignKey || item->TgtIsForeignKey) {

@@ -69,6 +69,7 @@ TItemIndex::TItemIndex(const TBaseList& List, const std::function<bool(const TDe
     : FGeneration(++LatestGeneration)
 {
     FOrder.reserve(static_cast<size_t>(List.Count()));
+    FListPlaces.reserve(static_cast<size_t>(List.Count()));
     for (const TKey key : Asked) {
         FByObject[static_cast<size_t>(key)].Gathered.reserve(static_cast<size_t>(List.Count()));
     }
@@ -81,6 +82,7 @@ TItemIndex::TItemIndex(const TBaseList& List, const std::function<bool(const TDe
         const int place = static_cast<int>(FOrder.size());
         item->IndexPlace = place;
         FOrder.push_back(item);
+        FListPlaces.push_back(i);
         for (const TKey key : Asked) {
             FByObject[static_cast<size_t>(key)].Gather(ObjectUnder(*item, key), place);
         }

@@ -51,6 +51,9 @@ public:
     int PlaceOf(const TDependItem* Item) const;
     // The number of items filed, live or not: places run below it.
     size_t Size() const { return FOrder.size(); }
+    // The position in the list the index was made from of the item filed
+    // at Place.
+    size_t ListPlace(size_t Place) const { return static_cast<size_t>(FListPlaces[Place]); }
     // The first item of the list when the index was made that is still in
     // it and is not Skip; nullptr when there is none.
     TDependItem* FirstOther(const TDependItem* Skip) const;
@@ -124,6 +127,7 @@ private:
     void TakePlaces(TKey Key, const TBasicObject* Object, int SkipPlace, std::vector<int>& Places) const;
 
     std::vector<TDependItem*> FOrder;
+    std::vector<int> FListPlaces;   // by place
     std::vector<bool> FLive;   // by place
     // Indexes are numbered as they are made. While this one is the latest,
     // each of its items carries its place; once a later one has filed items

@@ -283,15 +283,16 @@ private:
         explicit TItemFates(const TItemIndex* Index = nullptr) : FIndex(Index) {}
         void Set(size_t Place, TItemFate Fate);
         // A rule's deletion of an item it found in the pass's index waits
-        // under its place in the index.
+        // under the item's place in the list the index was made from,
+        // unless the item has another fate there already; the fates are
+        // then read by place alone, without reading the items again.
         void Delete(const TDependItem* Item);
-        TItemFate Of(size_t Place, const TDependItem* Item) const;
+        TItemFate Of(size_t Place) const;
         bool Empty() const { return !FAny; }
 
     private:
         const TItemIndex* FIndex;
         std::vector<TItemFate> FByPlace;
-        std::vector<bool> FDeletedByIndexPlace;
         bool FAny = false;
     };
     void SettleDependents(const TItemFates& Fates);

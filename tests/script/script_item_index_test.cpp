@@ -236,4 +236,24 @@ TEST_F(ItemIndexTest, ObjectsReadWhileFilingAnswerAsObjectsReadOnTheFirstLookUp)
     }
 }
 
+// The items an index filters out, and the second listing of an item, still
+// count in the positions it gives back for the list it was made from.
+TEST_F(ItemIndexTest, ListPlaceCountsTheEntriesTheIndexPassedOver)
+{
+    TBaseTable* orders = Table("Orders");
+    TDependItem* passed = Item(nullptr, nullptr, orders, nullptr);
+    TDependItem* first = Item(nullptr, nullptr, orders, nullptr);
+    TDependItem* second = Item(nullptr, nullptr, Table("Lines"), nullptr);
+    first->DropAction = tdDropTable;
+    second->DropAction = tdDropTable;
+    TBaseList list(QStringLiteral("Listed"), nullptr, false);
+    for (TDependItem* item : {passed, first, first, passed, second}) {
+        list.AddRef(item);
+    }
+    const TItemIndex index(list, [](const TDependItem& Item) { return Item.DropAction != tdNone; });
+    ASSERT_EQ(index.Size(), 2u);
+    EXPECT_EQ(index.ListPlace(static_cast<size_t>(index.PlaceOf(first))), 1u);
+    EXPECT_EQ(index.ListPlace(static_cast<size_t>(index.PlaceOf(second))), 4u);
+}
+
 } // namespace script_item_index_test
