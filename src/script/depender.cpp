@@ -749,7 +749,13 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         for (TDependItem* item : bucket) {
             copy.AddRef(item);
         }
-        sorter.Scan(copy, records);
+        // Without records the pairwise pass has nothing to order by and
+        // gives the phase back as it came, each item once, which the
+        // transitive pass does as well: it is left out, and with it a walk
+        // over the phase's items.
+        if (records->Count() > 0) {
+            sorter.Scan(copy, records);
+        }
         sorter.Scan2(copy);
         Q_ASSERT(HoldsEachItemOnce(copy));
         // The phase's list holds only the items put in it: their class is
