@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <new>
 #include <stdexcept>
@@ -557,24 +558,16 @@ int DependerCompareSteps(const TDependItem& A, const TDependItem& B, bool IsDrop
     return A.ID < B.ID ? -1 : (A.ID > B.ID ? 1 : 0);
 }
 
-bool DependerHoldsOnlyItems(const TBaseList& AList)
-{
-    for (int i = 0; i < AList.Count(); ++i) {
-        if (!DependItemAt(AList, i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The positions of a list of items in the order of DependerCompareSteps,
-// equal items in list order. The keys are read from the items once: a
-// compare that reads two items each time reaches all over a big run's
-// memory at every step of the sort. The steps are few, so the positions
-// are counted into one run per step, in list order; a run is sorted by ID
-// only when its IDs are out of order, which a list that keeps registration
-// order never has, so the common order costs no comparison sort.
-std::vector<size_t> DependerOrderBySteps(const TBaseList& AList, bool IsDrop)
+// equal items in list order; empty when an entry is no item. The keys are
+// read from the items once, in the walk that tells their class: a compare
+// that reads two items each time reaches all over a big run's memory at
+// every step of the sort, and a walk of its own for the class read every
+// item once more. The steps are few, so the positions are counted into one
+// run per step, in list order; a run is sorted by ID only when its IDs are
+// out of order, which a list that keeps registration order never has, so
+// the common order costs no comparison sort.
+std::optional<std::vector<size_t>> DependerOrderBySteps(const TBaseList& AList, bool IsDrop)
 {
     struct TStepKey {
         int Step;
@@ -585,6 +578,9 @@ std::vector<size_t> DependerOrderBySteps(const TBaseList& AList, bool IsDrop)
     keys.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const auto* item = DependItemAt(AList, static_cast<int>(i));
+        if (!item) {
+            return std::nullopt;
+        }
         const int step = IsDrop ? item->DropAction : item->CreateAction;
         keys.push_back({step, item->ID});
     }
@@ -630,8 +626,8 @@ void TDepender::SortUsingDependencies(TBaseList& AList, bool IsDrop)
     // Each entry's class is checked once, not at every comparison, where
     // two casts dominated the sort of a big run; entries that are no items
     // (which no run makes) go first.
-    if (DependerHoldsOnlyItems(AList)) {
-        ReorderEntries(AList, DependerOrderBySteps(AList, IsDrop));
+    if (const std::optional<std::vector<size_t>> order = DependerOrderBySteps(AList, IsDrop)) {
+        ReorderEntries(AList, *order);
     } else {
         AList.CustomSort([IsDrop](const TPersistent* A, const TPersistent* B) {
             const auto* itemA = dynamic_cast<const TDependItem*>(A);
@@ -650,16 +646,12 @@ namespace {
 // Takes every entry out of a list, keeping the objects an owning list held
 // alive until they are put back.
 struct TTakenEntries {
-    std::vector<TDependItem*> Items;
     std::unordered_map<const TPersistent*, std::unique_ptr<TPersistent>> Owned;
 };
 
 TTakenEntries TakeAll(TBaseList& AList)
 {
     TTakenEntries taken;
-    for (int i = 0; i < AList.Count(); ++i) {
-        taken.Items.push_back(DependItemAt(AList, i));
-    }
     if (AList.OwnsObjects()) {
         while (AList.Count() > 0) {
             std::unique_ptr<TPersistent> object = AList.Extract(AList.Count() - 1);
@@ -709,12 +701,15 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     if (!records) {
         return;
     }
-    TTakenEntries taken = TakeAll(AList);
     std::array<std::vector<TDependItem*>, DescListCount> buckets;
     // Steps without a phase are still written: after every phase of the
     // pass, so that the script loses nothing, and the run hears about it.
     std::vector<TDependItem*> phaseless;
-    for (TDependItem* item : taken.Items) {
+    // Each entry's class and step are read in one walk, before the list is
+    // emptied: on a big run a second walk over the items found none of them
+    // in the cache.
+    for (int i = 0; i < AList.Count(); ++i) {
+        TDependItem* item = DependItemAt(AList, i);
         if (!item) {
             continue;
         }
@@ -732,6 +727,7 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
                      -1, item->DisplayName(IsDrop), IsDrop);
         }
     }
+    TTakenEntries taken = TakeAll(AList);
 
     TDependSorter sorter;
     // Oracle records name objects by their quoted names, in their own case.
@@ -753,11 +749,19 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         for (TDependItem* item : bucket) {
             copy.AddRef(item);
         }
-        sorter.Scan(copy, records);
+        // Without records the pairwise pass has nothing to order by and
+        // gives the phase back as it came, each item once, which the
+        // transitive pass does as well: it is left out, and with it a walk
+        // over the phase's items.
+        if (records->Count() > 0) {
+            sorter.Scan(copy, records);
+        }
         sorter.Scan2(copy);
         Q_ASSERT(HoldsEachItemOnce(copy));
+        // The phase's list holds only the items put in it: their class is
+        // known without reading them again.
         for (int i = 0; i < copy.Count(); ++i) {
-            PutBack(AList, taken, DependItemAt(copy, i));
+            PutBack(AList, taken, static_cast<TDependItem*>(copy.Items(i)));
         }
     }
     QSet<const TDependItem*> placedPhaseless;

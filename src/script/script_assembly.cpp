@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -40,6 +41,19 @@ void RefillRefs(TBaseList& List, const std::vector<TPersistent*>& Entries)
     }
 }
 
+// The entries of a list, as they stand. The passes that walk them tell
+// each entry's class as they reach it: a walk that only gathered the items
+// first read every item once more, out of the cache on a big run.
+std::vector<TPersistent*> EntriesOf(const TBaseList& List)
+{
+    std::vector<TPersistent*> entries;
+    entries.reserve(static_cast<size_t>(List.Count()));
+    for (int i = 0; i < List.Count(); ++i) {
+        entries.push_back(List.Items(i));
+    }
+    return entries;
+}
+
 // Mirror lists take entries at a place by being rebuilt, so a run of
 // entries goes in at once: one rebuild, not one per entry.
 void InsertRefs(TBaseList& List, int Index, const std::vector<TPersistent*>& Items)
@@ -47,11 +61,7 @@ void InsertRefs(TBaseList& List, int Index, const std::vector<TPersistent*>& Ite
     if (Items.empty()) {
         return;
     }
-    std::vector<TPersistent*> entries;
-    entries.reserve(static_cast<size_t>(List.Count()) + Items.size());
-    for (int i = 0; i < List.Count(); ++i) {
-        entries.push_back(List.Items(i));
-    }
+    std::vector<TPersistent*> entries = EntriesOf(List);
     Index = std::clamp(Index, 0, static_cast<int>(entries.size()));
     entries.insert(entries.begin() + Index, Items.begin(), Items.end());
     RefillRefs(List, entries);
@@ -326,25 +336,15 @@ void TScriptManager::TItemFates::Delete(const TDependItem* Item)
     if (place < 0) {
         throw std::logic_error("a deletion waits for the end of a pass that does not know the item");
     }
-    if (FDeletedByIndexPlace.empty()) {
-        FDeletedByIndexPlace.resize(FIndex->Size(), false);
+    const size_t listPlace = FIndex->ListPlace(static_cast<size_t>(place));
+    if (Of(listPlace) == TItemFate::Keep) {
+        Set(listPlace, TItemFate::Delete);
     }
-    FDeletedByIndexPlace[static_cast<size_t>(place)] = true;
-    FAny = true;
 }
 
-TScriptManager::TItemFate TScriptManager::TItemFates::Of(size_t Place, const TDependItem* Item) const
+TScriptManager::TItemFate TScriptManager::TItemFates::Of(size_t Place) const
 {
-    if (Place < FByPlace.size() && FByPlace[Place] != TItemFate::Keep) {
-        return FByPlace[Place];
-    }
-    if (!FDeletedByIndexPlace.empty() && Item) {
-        const int place = FIndex->PlaceOf(Item);
-        if (place >= 0 && FDeletedByIndexPlace[static_cast<size_t>(place)]) {
-            return TItemFate::Delete;
-        }
-    }
-    return TItemFate::Keep;
+    return Place < FByPlace.size() ? FByPlace[Place] : TItemFate::Keep;
 }
 
 void TScriptManager::SettleDependents(const TItemFates& Fates)
@@ -363,8 +363,11 @@ void TScriptManager::SettleDependents(const TItemFates& Fates)
     std::reverse(entries.begin(), entries.end());
     for (size_t place = 0; place < entries.size(); ++place) {
         std::unique_ptr<TPersistent>& entry = entries[place];
-        const TDependItem* item = AsDependItem(entry.get());
-        switch (item ? Fates.Of(place, item) : TItemFate::Keep) {
+        // Only items are given a fate: the others are kept without being
+        // read.
+        const TItemFate fate = Fates.Of(place);
+        const TDependItem* item = fate == TItemFate::Keep ? nullptr : AsDependItem(entry.get());
+        switch (item ? fate : TItemFate::Keep) {
         case TItemFate::Keep:
             FDependentList->Add(std::move(entry));
             break;
@@ -386,25 +389,22 @@ void TScriptManager::FirstPass()
 {
     // The rules of this pass match only items that drop something or
     // create a column's drop; steps only ever change to none.
-    FDependIndex = std::make_unique<TItemIndex>(*FDependentList, [](const TDependItem& Item) {
-        return Item.DropAction != tdNone || Item.CreateAction == tdDropColumn;
-    });
+    FDependIndex = std::make_unique<TItemIndex>(
+        *FDependentList,
+        [](const TDependItem& Item) { return Item.DropAction != tdNone || Item.CreateAction == tdDropColumn; },
+        std::initializer_list<TItemIndex::TKey>{TItemIndex::TKey::Target, TItemIndex::TKey::TargetParent});
     TItemFates fates(FDependIndex.get());
     FFates = &fates;
-    std::vector<TDependItem*> items;
-    items.reserve(static_cast<size_t>(FDependentList->Count()));
-    for (int i = 0; i < FDependentList->Count(); ++i) {
-        items.push_back(DependentAt(i));
-    }
+    const std::vector<TPersistent*> entries = EntriesOf(*FDependentList);
     auto offered = [](const TDependItem* Item) {
         const bool dropForGood =
             Item->DropAction != tdNone && Item->DropAction != tdStopDDLTrigger && Item->CreateAction == tdNone;
         return dropForGood || Item->DropAction == tdDropComputedColumn;
     };
     try {
-        for (size_t place = 0; place < items.size(); ++place) {
-            TDependItem* item = items[place];
-            if (!item || fates.Of(place, item) != TItemFate::Keep) {
+        for (size_t place = 0; place < entries.size(); ++place) {
+            TDependItem* item = AsDependItem(entries[place]);
+            if (!item || fates.Of(place) != TItemFate::Keep) {
                 continue;
             }
             if (item->SrcIsForeignKey || item->TgtIsForeignKey) {
@@ -442,11 +442,7 @@ bool TScriptManager::SplitItems()
     bool stopsIndexVersions = false;
     bool warnedTransactions = false;
     TItemFates fates;
-    std::vector<TDependItem*> items;
-    items.reserve(static_cast<size_t>(FDependentList->Count()));
-    for (int i = 0; i < FDependentList->Count(); ++i) {
-        items.push_back(DependentAt(i));
-    }
+    std::vector<TPersistent*> entries = EntriesOf(*FDependentList);
     int position = 0;
     // Describing an item may register further items (the foreign keys of a
     // created table, the drop and create of a changed index): they are
@@ -454,13 +450,13 @@ bool TScriptManager::SplitItems()
     int registered = FDependentList->Count();
     const auto takeNewItems = [&] {
         for (; registered < FDependentList->Count(); ++registered) {
-            items.push_back(DependentAt(registered));
+            entries.push_back(FDependentList->Items(registered));
         }
     };
     try {
-        for (size_t next = 0; next < items.size(); ++next, takeNewItems()) {
-            PrefetchAhead(next, items.size(), [&items](size_t At) { return items[At]; });
-            TDependItem* item = items[next];
+        for (size_t next = 0; next < entries.size(); ++next, takeNewItems()) {
+            PrefetchAhead(next, entries.size(), [&entries](size_t At) { return entries[At]; });
+            TDependItem* item = AsDependItem(entries[next]);
             if (item && !item->HasStep()) {
                 fates.Set(next, TItemFate::Delete);
                 continue;
@@ -511,7 +507,9 @@ bool TScriptManager::SplitItems()
 
 void TScriptManager::DropDecisions()
 {
-    FDropIndex = std::make_unique<TItemIndex>(*DropList);
+    FDropIndex = std::make_unique<TItemIndex>(
+        *DropList, nullptr,
+        std::initializer_list<TItemIndex::TKey>{TItemIndex::TKey::Target, TItemIndex::TKey::TargetParent});
     FPropertyCreates.emplace();
     int position = 0;
     while (position < DropList->Count()) {
@@ -545,7 +543,9 @@ void TScriptManager::DropDecisions()
 
 void TScriptManager::CreateDecisions()
 {
-    FCreateIndex = std::make_unique<TItemIndex>(*CreateList);
+    FCreateIndex = std::make_unique<TItemIndex>(
+        *CreateList, nullptr,
+        std::initializer_list<TItemIndex::TKey>{TItemIndex::TKey::Source, TItemIndex::TKey::SourceParent});
     int position = 0;
     while (position < CreateList->Count()) {
         auto* item = DependItemAt(*CreateList, position);
@@ -958,40 +958,37 @@ void TScriptManager::ColumnPass()
 
 void TScriptManager::CreatePass(bool First)
 {
+    // The second pass visits only the places the first left with a step:
+    // steps only ever change to none while the script is written, so no
+    // other item has one to write, and on a big run a walk over all of them
+    // read every item out of memory to find it done.
     const int count = CreateList->Count();
-    for (int i = 0; i < count; ++i) {
-        PrefetchAhead(*CreateList, i);
+    std::vector<int> places;
+    if (First) {
+        places.resize(static_cast<size_t>(count));
+        std::iota(places.begin(), places.end(), 0);
+        FCreatesLeft.clear();
+    } else {
+        places = std::move(FCreatesLeft);
+        FCreatesLeft = {};
+    }
+    for (size_t at = 0; at < places.size(); ++at) {
+        PrefetchAhead(at, places.size(), [this, &places](size_t Ahead) { return CreateList->Items(places[Ahead]); });
+        const int i = places[at];
         auto* item = DependItemAt(*CreateList, i);
         OverrideClear = false;
         ClearAllScripts();
         OverrideClear = true;
-        if (!item->HasStep()) {
-            continue;
+        WriteCreate(item, i, First);
+        if (First && item->HasStep()) {
+            FCreatesLeft.push_back(i);
         }
-        if (First && (item->CreateAction == tdCreateExtProps || item->CreateAction == tdCreateExtProp)) {
-            continue;
-        }
-        const bool rebinds = item->CreateAction == tdCreateSchemaBoundView;
-        if (item->CreateAction == tdNone) {
-            Describe(item, true);
-        } else if (item->CreateAction == tdUpdateTableCreates || item->CreateAction == tdUpdateTableDrops) {
-            try {
-                DescribeTableItems(FAlterList.get(), item->SrcTable, item->TgtTable);
-            } catch (...) {
-                FScript.SetText(QStringLiteral("Error during Describe Table Items - row %1").arg(i));
-                throw;
-            }
-        } else {
-            Describe(item, false);
-        }
-        if (rebinds && std::erase(FOpenBindings, item) > 0) {
-            IsGroupTrans = !FOpenBindings.empty();
-        }
-        AlertBindingsCommitted();
-        DoTrans();
-        if (First) {
-            item->CreateAction = tdNone;
-        }
+    }
+    // The places passed over would each have cleared the sections.
+    if (!First && count > 0 && (places.empty() || places.back() != count - 1)) {
+        OverrideClear = false;
+        ClearAllScripts();
+        OverrideClear = true;
     }
     if (!First && !FOpenBindings.empty()) {
         // A binding that was never written again ends its group here.
@@ -999,6 +996,37 @@ void TScriptManager::CreatePass(bool First)
         IsGroupTrans = false;
     }
     CloseGroup();
+}
+
+void TScriptManager::WriteCreate(TDependItem* Item, int Row, bool First)
+{
+    if (!Item->HasStep()) {
+        return;
+    }
+    if (First && (Item->CreateAction == tdCreateExtProps || Item->CreateAction == tdCreateExtProp)) {
+        return;
+    }
+    const bool rebinds = Item->CreateAction == tdCreateSchemaBoundView;
+    if (Item->CreateAction == tdNone) {
+        Describe(Item, true);
+    } else if (Item->CreateAction == tdUpdateTableCreates || Item->CreateAction == tdUpdateTableDrops) {
+        try {
+            DescribeTableItems(FAlterList.get(), Item->SrcTable, Item->TgtTable);
+        } catch (...) {
+            FScript.SetText(QStringLiteral("Error during Describe Table Items - row %1").arg(Row));
+            throw;
+        }
+    } else {
+        Describe(Item, false);
+    }
+    if (rebinds && std::erase(FOpenBindings, Item) > 0) {
+        IsGroupTrans = !FOpenBindings.empty();
+    }
+    AlertBindingsCommitted();
+    DoTrans();
+    if (First) {
+        Item->CreateAction = tdNone;
+    }
 }
 
 void TScriptManager::DDLPass()
@@ -1030,6 +1058,7 @@ void TScriptManager::FinalMerge()
     FDDLList.clear();
     FDependFKs.reset();
     FDependCats.reset();
+    FCreatesLeft = {};
     OverrideClear = false;
     // The sections take the assembled lists over: the whole script is not
     // copied once more.

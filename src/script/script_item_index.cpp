@@ -64,20 +64,33 @@ std::atomic<quint64> LatestGeneration{0};
 
 TItemIndex::TItemIndex(const TBaseList& List) : TItemIndex(List, nullptr) {}
 
-TItemIndex::TItemIndex(const TBaseList& List, const std::function<bool(const TDependItem&)>& Files)
+TItemIndex::TItemIndex(const TBaseList& List, const std::function<bool(const TDependItem&)>& Files,
+                       std::initializer_list<TKey> Asked)
     : FGeneration(++LatestGeneration)
 {
     FOrder.reserve(static_cast<size_t>(List.Count()));
+    FListPlaces.reserve(static_cast<size_t>(List.Count()));
+    for (const TKey key : Asked) {
+        FByObject[static_cast<size_t>(key)].Gathered.reserve(static_cast<size_t>(List.Count()));
+    }
     for (int i = 0; i < List.Count(); ++i) {
         auto* item = DependItemAt(List, i);
         // An item listed twice keeps its first place.
         if (!item || CarriedPlace(item) >= 0 || (Files && !Files(*item))) {
             continue;
         }
-        item->IndexPlace = static_cast<int>(FOrder.size());
+        const int place = static_cast<int>(FOrder.size());
+        item->IndexPlace = place;
         FOrder.push_back(item);
+        FListPlaces.push_back(i);
+        for (const TKey key : Asked) {
+            FByObject[static_cast<size_t>(key)].Gather(ObjectUnder(*item, key), place);
+        }
     }
     FLive.assign(FOrder.size(), true);
+    for (const TKey key : Asked) {
+        FGathered[static_cast<size_t>(key)] = true;
+    }
 }
 
 const TItemIndex::TObjectFiling& TItemIndex::FiledBy(TKey Key) const
@@ -86,28 +99,42 @@ const TItemIndex::TObjectFiling& TItemIndex::FiledBy(TKey Key) const
     TObjectFiling& filing = FByObject[key];
     if (!FObjectsFiled[key]) {
         FObjectsFiled[key] = true;
-        filing.File(FOrder, [Key](const TDependItem& Item) { return ObjectUnder(Item, Key); });
+        if (FGathered[key]) {
+            filing.FileGathered();
+        } else {
+            filing.File(FOrder, [Key](const TDependItem& Item) { return ObjectUnder(Item, Key); });
+        }
     }
     return filing;
+}
+
+void TItemIndex::TObjectFiling::Gather(const TBasicObject* Object, int Place)
+{
+    Gathered.emplace_back(Object, Place);
+    if (Object) {
+        Lowest = std::min(Lowest, AddressOf(Object));
+        Highest = std::max(Highest, AddressOf(Object));
+        ++Objects;
+    }
 }
 
 template <class TObjectOf>
 void TItemIndex::TObjectFiling::File(const std::vector<TDependItem*>& Order, TObjectOf&& ObjectOf)
 {
     // The objects in place order, read from the items once.
-    std::vector<TFiledObject> unsorted;
-    unsorted.reserve(Order.size());
-    auto lowest = std::numeric_limits<std::uintptr_t>::max();
-    std::uintptr_t highest = 0;
+    Gathered.reserve(Order.size());
     for (size_t place = 0; place < Order.size(); ++place) {
-        const TBasicObject* object = ObjectOf(*Order[place]);
-        unsorted.emplace_back(object, static_cast<int>(place));
-        if (object) {
-            lowest = std::min(lowest, AddressOf(object));
-            highest = std::max(highest, AddressOf(object));
-            ++Objects;
-        }
+        Gather(ObjectOf(*Order[place]), static_cast<int>(place));
     }
+    FileGathered();
+}
+
+void TItemIndex::TObjectFiling::FileGathered()
+{
+    std::vector<TFiledObject> unsorted = std::move(Gathered);
+    Gathered = {};
+    const std::uintptr_t lowest = Lowest;
+    const std::uintptr_t highest = Highest;
     NullEnd = unsorted.size() - Objects;
     if (Objects == 0) {
         Entries = std::move(unsorted);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -30,11 +31,18 @@ class TBasicObject;
 // the other two are never made.
 class TItemIndex {
 public:
+    enum class TKey { Target, TargetParent, Source, SourceParent };
+
     explicit TItemIndex(const TBaseList& List);
     // Files only the items for which Files holds, for rules that never
     // match the others: a smaller index is made and searched faster. Files
     // must stay false for an item whatever its steps change to meanwhile.
-    TItemIndex(const TBaseList& List, const std::function<bool(const TDependItem&)>& Files);
+    // The objects under the keys Asked are read from the items as they are
+    // filed, for the pass that will ask under them: filing them on the
+    // first look-up then reads no item again, where a big run's items no
+    // longer fit in the cache.
+    TItemIndex(const TBaseList& List, const std::function<bool(const TDependItem&)>& Files,
+               std::initializer_list<TKey> Asked = {});
 
     void Forget(const TDependItem* Item);
     bool Holds(const TDependItem* Item) const;
@@ -43,11 +51,13 @@ public:
     int PlaceOf(const TDependItem* Item) const;
     // The number of items filed, live or not: places run below it.
     size_t Size() const { return FOrder.size(); }
+    // The position in the list the index was made from of the item filed
+    // at Place.
+    size_t ListPlace(size_t Place) const { return static_cast<size_t>(FListPlaces[Place]); }
     // The first item of the list when the index was made that is still in
     // it and is not Skip; nullptr when there is none.
     TDependItem* FirstOther(const TDependItem* Skip) const;
 
-    enum class TKey { Target, TargetParent, Source, SourceParent };
     struct TLookup {
         TKey Key;
         const TBasicObject* Object;
@@ -84,7 +94,15 @@ private:
         std::uintptr_t Base = 0;
         int Shift = 0;
         std::vector<quint32> FirstInBucket;   // one past the last bucket too
+        // The entries gathered in place order and not yet filed, and the
+        // span of their objects' addresses.
+        std::vector<TFiledObject> Gathered;
+        std::uintptr_t Lowest = std::numeric_limits<std::uintptr_t>::max();
+        std::uintptr_t Highest = 0;
 
+        void Gather(const TBasicObject* Object, int Place);
+        // Files the entries gathered.
+        void FileGathered();
         template <class TObjectOf>
         void File(const std::vector<TDependItem*>& Order, TObjectOf&& ObjectOf);
         // The entries filed under Object, as [first, last).
@@ -109,6 +127,7 @@ private:
     void TakePlaces(TKey Key, const TBasicObject* Object, int SkipPlace, std::vector<int>& Places) const;
 
     std::vector<TDependItem*> FOrder;
+    std::vector<int> FListPlaces;   // by place
     std::vector<bool> FLive;   // by place
     // Indexes are numbered as they are made. While this one is the latest,
     // each of its items carries its place; once a later one has filed items
@@ -119,6 +138,7 @@ private:
     mutable size_t FFirstLive = 0;
     mutable std::array<TObjectFiling, 4> FByObject;   // by TKey
     mutable std::array<bool, 4> FObjectsFiled{};      // by TKey
+    std::array<bool, 4> FGathered{};                  // by TKey: asked for when the index was made
     mutable bool FCreateNamesFiled = false;
     mutable std::vector<TFiledName> FByCreateName;
     // The places a look-up gathers, kept between look-ups: the rules ask

@@ -253,6 +253,8 @@ private:
     void DropPass();
     void ColumnPass();
     void CreatePass(bool First);
+    // Writes one item of the create list (at Row) as the create pass does.
+    void WriteCreate(TDependItem* Item, int Row, bool First);
     void DDLPass();
     void FinalMerge();
     void CloseGroup();
@@ -281,15 +283,16 @@ private:
         explicit TItemFates(const TItemIndex* Index = nullptr) : FIndex(Index) {}
         void Set(size_t Place, TItemFate Fate);
         // A rule's deletion of an item it found in the pass's index waits
-        // under its place in the index.
+        // under the item's place in the list the index was made from,
+        // unless the item has another fate there already; the fates are
+        // then read by place alone, without reading the items again.
         void Delete(const TDependItem* Item);
-        TItemFate Of(size_t Place, const TDependItem* Item) const;
+        TItemFate Of(size_t Place) const;
         bool Empty() const { return !FAny; }
 
     private:
         const TItemIndex* FIndex;
         std::vector<TItemFate> FByPlace;
-        std::vector<bool> FDeletedByIndexPlace;
         bool FAny = false;
     };
     void SettleDependents(const TItemFates& Fates);
@@ -306,6 +309,9 @@ private:
     // once listed only ever changes to none, so a pass that writes the
     // items of some steps alone need not walk a list that never had them.
     TDescriptions FListedCreateSteps;
+    // The places of the create list whose items the first create pass left
+    // with a step, for the second.
+    std::vector<int> FCreatesLeft;
     void NoteListedCreate(const TDependItem* Item);
 
     std::unique_ptr<TItemIndex> FDependIndex;

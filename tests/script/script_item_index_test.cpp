@@ -199,4 +199,61 @@ TEST_F(ItemIndexTest, FindByObjectTellsObjectsApartWhereverTheyLie)
     EXPECT_TRUE(index.Find(nullptr, {{TKey::Target, nullptr}}).empty());
 }
 
+// An index told which keys its pass asks under reads their objects while
+// it files the items: it must answer every look-up as one that reads them
+// on the first look-up, for the items it filters out, an item listed twice
+// and an item forgotten as well.
+TEST_F(ItemIndexTest, ObjectsReadWhileFilingAnswerAsObjectsReadOnTheFirstLookUp)
+{
+    std::vector<TBaseTable*> tables;
+    for (int i = 0; i < 6; ++i) {
+        tables.push_back(Table(QStringLiteral("T%1").arg(i)));
+    }
+    TBaseList items(QStringLiteral("Items"), nullptr, false);
+    for (int i = 0; i < 24; ++i) {
+        TBaseTable* target = i % 5 == 0 ? nullptr : tables[static_cast<size_t>(i) % tables.size()];
+        TBaseTable* parent = tables[static_cast<size_t>(i * 7 / 3) % tables.size()];
+        TDependItem* item = Item(tables[static_cast<size_t>(i / 4)], parent, target, i % 3 == 0 ? nullptr : parent);
+        item->DropAction = i % 4 == 0 ? tdNone : tdDropIndex;
+        items.AddRef(item);
+        if (i % 6 == 0) {
+            items.AddRef(item);
+        }
+    }
+    const auto files = [](const TDependItem& Item) { return Item.DropAction != tdNone; };
+    const TItemIndex onFirstLookUp(items, files);
+    TItemIndex whileFiling(items, files, {TKey::Target, TKey::TargetParent, TKey::Source, TKey::SourceParent});
+    whileFiling.Forget(DependItemAt(items, 6));
+    std::vector<const TBasicObject*> objects(tables.begin(), tables.end());
+    objects.push_back(nullptr);
+    for (const TKey key : {TKey::Target, TKey::TargetParent, TKey::Source, TKey::SourceParent}) {
+        for (const TBasicObject* object : objects) {
+            std::vector<TDependItem*> expected = onFirstLookUp.Find(nullptr, {{key, object}});
+            std::erase(expected, DependItemAt(items, 6));
+            EXPECT_EQ(whileFiling.Find(nullptr, {{key, object}}), expected)
+                << "key " << static_cast<int>(key) << ", object " << object;
+        }
+    }
+}
+
+// The items an index filters out, and the second listing of an item, still
+// count in the positions it gives back for the list it was made from.
+TEST_F(ItemIndexTest, ListPlaceCountsTheEntriesTheIndexPassedOver)
+{
+    TBaseTable* orders = Table("Orders");
+    TDependItem* passed = Item(nullptr, nullptr, orders, nullptr);
+    TDependItem* first = Item(nullptr, nullptr, orders, nullptr);
+    TDependItem* second = Item(nullptr, nullptr, Table("Lines"), nullptr);
+    first->DropAction = tdDropTable;
+    second->DropAction = tdDropTable;
+    TBaseList list(QStringLiteral("Listed"), nullptr, false);
+    for (TDependItem* item : {passed, first, first, passed, second}) {
+        list.AddRef(item);
+    }
+    const TItemIndex index(list, [](const TDependItem& Item) { return Item.DropAction != tdNone; });
+    ASSERT_EQ(index.Size(), 2u);
+    EXPECT_EQ(index.ListPlace(static_cast<size_t>(index.PlaceOf(first))), 1u);
+    EXPECT_EQ(index.ListPlace(static_cast<size_t>(index.PlaceOf(second))), 4u);
+}
+
 } // namespace script_item_index_test
