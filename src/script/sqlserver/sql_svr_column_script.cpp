@@ -1,5 +1,6 @@
 #include "script/sqlserver/sql_svr_column_script.h"
 
+#include "core/class_cast.h"
 #include "core/format_invariant.h"
 #include "model/base_table.h"
 #include "model/column.h"
@@ -105,9 +106,11 @@ const TSQLSvrColumnScript::TColumnCasts& TSQLSvrColumnScript::Casts() const
     if (FCasts.Of != FScriptObject || FCasts.Type != type) {
         FCasts.Of = FScriptObject;
         FCasts.Type = type;
-        FCasts.Column = dynamic_cast<TColumn*>(FScriptObject);
-        FCasts.Sql = dynamic_cast<const TSQLColumn*>(FCasts.Column);
-        FCasts.Sql2008 = dynamic_cast<const TSQL2008Column*>(FCasts.Column);
+        // A new script is made for each column described, so the answers
+        // are remembered per class as well.
+        FCasts.Column = ClassCast<TColumn>(FScriptObject);
+        FCasts.Sql = ClassCast<const TSQLColumn>(FCasts.Column);
+        FCasts.Sql2008 = ClassCast<const TSQL2008Column>(FCasts.Column);
     }
     return FCasts;
 }
