@@ -84,7 +84,7 @@ const TBaseTableOptions* TableOptionsOf(const TOptions* Options)
 
 bool IsSqlSvr2005LevelColumn(const TColumn* Column)
 {
-    return dynamic_cast<const TSQL2005Column*>(Column) || dynamic_cast<const TSQLAzureColumn*>(Column);
+    return ClassCast<const TSQL2005Column>(Column) || ClassCast<const TSQLAzureColumn>(Column);
 }
 
 TSQLSvrColumnScript::TSQLSvrColumnScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject,
@@ -459,7 +459,7 @@ QString TSQLSvr2005ColumnScript::CastColToString()
         return TSQLSvrColumnScript::CastColToString();
     }
     const QString name = QuoteName(col->ColName());
-    const auto* col2008 = dynamic_cast<const TSQL2008Column*>(col);
+    const TSQL2008Column* col2008 = Sql2008Column();
     if (col2008 && col2008->IsColumnSet) {
         return FormatInvariant(QStringLiteral("CAST(%s%s AS nvarchar(max)) AS %s"), ISpaces(), name, name);
     }
