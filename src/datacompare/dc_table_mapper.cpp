@@ -1,5 +1,6 @@
 #include "datacompare/dc_table_mapper.h"
 
+#include "core/class_cast.h"
 #include "core/sqlqrx_error.h"
 #include "core/text_routines.h"
 #include "model/base_list.h"
@@ -50,6 +51,13 @@ TBaseList* ObjectKeys(const TBaseObject* AObject)
         return view->Indexes();
     }
     return nullptr;
+}
+
+// The columns of a schema are all of one class or a few: their casts are
+// remembered per class (ClassCast), being made for every column mapped.
+TColumn* SchemaColumnAt(const TBaseList& Columns, int Index)
+{
+    return ClassCast<TColumn>(Columns.Items(Index));
 }
 
 bool IsUniqueKey(const TConstraintObject& Key)
@@ -294,7 +302,7 @@ void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* Sche
     bool computed = SchemaColumn->Computed;
     if (FirstListing) {
         // Period start and end columns are filled by the server.
-        if (const auto* temporal = dynamic_cast<const TSQL2016Column*>(SchemaColumn)) {
+        if (const auto* temporal = ClassCast<const TSQL2016Column>(SchemaColumn)) {
             computed = computed || temporal->GenAlwaysType == 1 || temporal->GenAlwaysType == 2;
         }
     }
@@ -341,7 +349,7 @@ void TDC_DataMapper::LoadEntryColumns(TDCTable* MapItem, const TBaseObject* AObj
 {
     const TBaseList* columns = ObjectColumns(AObject);
     for (int i = 0; columns && i < columns->Count(); ++i) {
-        auto* schemaColumn = columns->ItemAs<TColumn>(i);
+        auto* schemaColumn = SchemaColumnAt(*columns, i);
         if (!schemaColumn || IsHiddenColumn(Schema(Side), schemaColumn)) {
             continue;
         }
@@ -430,7 +438,7 @@ bool TDC_DataMapper::ColumnExcluded(const TColumn* SchemaColumn) const
     if (options->IgnoreTimestamps && TypeListed(SchemaColumn->BaseType, options->TimestampTypes())) {
         return true;
     }
-    if (const auto* sql = dynamic_cast<const TSQLSvrDataMapOptions*>(options); sql) {
+    if (const auto* sql = ClassCast<const TSQLSvrDataMapOptions>(options); sql) {
         return (sql->IgnoreIdentityColumns && SchemaColumn->Identity) ||
                (sql->IgnoreGUIDColumns && SchemaColumn->GUIDCol);
     }
@@ -443,7 +451,7 @@ int TDC_DataMapper::FindColumnMatch(const std::vector<const TDCColumn*>& Columns
 {
     const QString name = NormaliseName(ASrcName);
     const TBaseDataMapOptions* options = MapOptions();
-    const auto* sql = dynamic_cast<const TSQLSvrDataMapOptions*>(options);
+    const auto* sql = ClassCast<const TSQLSvrDataMapOptions>(options);
     for (size_t i = 0; i < Columns.size(); ++i) {
         if (Used[i] || TargetNames[i] != name) {
             continue;
@@ -751,7 +759,7 @@ TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseObject* AObject, TSide Side
     const QString name = NormaliseName(AName);
     const TBaseList* columns = ObjectColumns(AObject);
     for (int i = 0; columns && i < columns->Count(); ++i) {
-        auto* column = columns->ItemAs<TColumn>(i);
+        auto* column = SchemaColumnAt(*columns, i);
         if (!column || NormaliseName(column->ColName()) != name) {
             continue;
         }
@@ -1273,7 +1281,7 @@ void TDC_DataMapper::AddNewSchemaColumns(TDCTable* Pair, const TBaseObject* AObj
     const TBaseList* columns = ObjectColumns(AObject);
     TDC_Columns* oneSided = Pair->UnMappedCols();
     for (int i = 0; columns && i < columns->Count(); ++i) {
-        auto* schemaColumn = columns->ItemAs<TColumn>(i);
+        auto* schemaColumn = SchemaColumnAt(*columns, i);
         if (!schemaColumn || Found.count(schemaColumn) > 0 || IsHiddenColumn(Schema(Side), schemaColumn)) {
             continue;
         }
