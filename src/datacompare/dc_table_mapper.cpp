@@ -30,10 +30,10 @@ const QChar NameSeparator(0x1F);
 
 TBaseList* ObjectColumns(const TBaseObject* AObject)
 {
-    if (const auto* table = dynamic_cast<const TBaseColumnObject*>(AObject)) {
+    if (const auto* table = ClassCast<const TBaseColumnObject>(AObject)) {
         return table->Columns();
     }
-    if (const auto* view = dynamic_cast<const TBaseView*>(AObject)) {
+    if (const auto* view = ClassCast<const TBaseView>(AObject)) {
         return view->Columns();
     }
     return nullptr;
@@ -44,17 +44,17 @@ TBaseList* ObjectColumns(const TBaseObject* AObject)
 // only), a view's indexes.
 TBaseList* ObjectKeys(const TBaseObject* AObject)
 {
-    if (const auto* table = dynamic_cast<const TBaseTable*>(AObject)) {
+    if (const auto* table = ClassCast<const TBaseTable>(AObject)) {
         return table->GetIndexList();
     }
-    if (const auto* view = dynamic_cast<const TBaseView*>(AObject)) {
+    if (const auto* view = ClassCast<const TBaseView>(AObject)) {
         return view->Indexes();
     }
     return nullptr;
 }
 
-// The columns of a schema are all of one class or a few: their casts are
-// remembered per class (ClassCast), being made for every column mapped.
+// The tables, keys and columns of a schema are of a few classes each: the
+// casts made for every one of them are remembered per class (ClassCast).
 TColumn* SchemaColumnAt(const TBaseList& Columns, int Index)
 {
     return ClassCast<TColumn>(Columns.Items(Index));
@@ -262,7 +262,7 @@ TConstraintObject* TDC_DataMapper::ChooseKeyIndex(const TBaseObject* AObject)
     }
     TConstraintObject* unique = nullptr;
     for (int i = 0; i < keys->Count(); ++i) {
-        auto* key = keys->ItemAs<TConstraintObject>(i);
+        auto* key = ClassCast<TConstraintObject>(keys->Items(i));
         if (!key) {
             continue;
         }
@@ -642,7 +642,7 @@ QString TDC_DataMapper::GetIndexList(const TDCTable* MTable) const
     const TBaseList* keys = table ? ObjectKeys(table) : nullptr;
     QStringList names;
     for (int i = 0; keys && i < keys->Count(); ++i) {
-        if (const auto* key = keys->ItemAs<TConstraintObject>(i)) {
+        if (const auto* key = ClassCast<TConstraintObject>(keys->Items(i))) {
             names << u'"' + KeyName(*key) + u'"';
         }
     }
@@ -658,7 +658,7 @@ void TDC_DataMapper::SetIndexTo(const QString& AIndexName, TDCTable* MTable)
     ClearIndexForCustom(MTable);
     const TBaseList* keys = ObjectKeys(table);
     for (int i = 0; keys && i < keys->Count(); ++i) {
-        const auto* key = keys->ItemAs<TConstraintObject>(i);
+        const auto* key = ClassCast<TConstraintObject>(keys->Items(i));
         if (!key || KeyName(*key) != AIndexName) {
             continue;
         }
@@ -729,7 +729,7 @@ TBaseObject* TDC_DataMapper::FindSchemaObject(TSide Side, const QString& AName, 
     const TBaseSchema* schema = Schema(Side);
     const TBaseList* list = schema ? (IsView ? schema->Views() : schema->Tables()) : nullptr;
     for (int i = 0; list && i < list->Count(); ++i) {
-        auto* object = list->ItemAs<TBaseObject>(i);
+        auto* object = ClassCast<TBaseObject>(list->Items(i));
         if (object && NormaliseName(object->Owner()) + NameSeparator + NormaliseName(object->Name()) == key) {
             Pos = i;
             return object;
@@ -792,7 +792,7 @@ void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBase
         MapItem->FSrcNotAvail = false;
         const TConstraintObject* key = ChooseKeyIndex(SrcTable);
         MapItem->IndexName = key ? KeyName(*key) : QString();
-        MapItem->IsSrcView = dynamic_cast<const TBaseView*>(SrcTable) != nullptr;
+        MapItem->IsSrcView = ClassCast<const TBaseView>(SrcTable) != nullptr;
         MapItem->MapState = cmsNoTarget;
         LoadEntryColumns(MapItem, SrcTable, TSide::Source);
     }
@@ -806,7 +806,7 @@ void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBase
         if (key) {
             MapItem->FTgtHasPK = true;
         }
-        MapItem->IsTgtView = dynamic_cast<const TBaseView*>(TgtTable) != nullptr;
+        MapItem->IsTgtView = ClassCast<const TBaseView>(TgtTable) != nullptr;
         MapItem->MapState = SrcTable ? cmsMapped : cmsNoSource;
         LoadEntryColumns(MapItem, TgtTable, TSide::Target);
     }
@@ -1137,7 +1137,7 @@ bool TDC_DataMapper::CheckKey(TDCTable* Pair, const TBaseObject* Src)
     // report its name in another letter case, and its spelling is kept.
     const TBaseList* keys = ObjectKeys(Src);
     for (int i = 0; keys && i < keys->Count(); ++i) {
-        const auto* key = keys->ItemAs<TConstraintObject>(i);
+        const auto* key = ClassCast<TConstraintObject>(keys->Items(i));
         if (key && SameText(KeyName(*key), Pair->IndexName)) {
             Pair->IndexName = KeyName(*key);
             return true;
@@ -1309,7 +1309,7 @@ void TDC_DataMapper::AddUnmappedObjects(TSide Side, bool Views)
     const TBaseList* list = schema ? (Views ? schema->Views() : schema->Tables()) : nullptr;
     const auto& found = Side == TSide::Source ? FSrcFoundList : FTgtFoundList;
     for (int i = 0; list && i < list->Count(); ++i) {
-        auto* object = list->ItemAs<TBaseObject>(i);
+        auto* object = ClassCast<TBaseObject>(list->Items(i));
         if (!object || found.count(object) > 0) {
             continue;
         }
@@ -1351,7 +1351,7 @@ bool TDC_DataMapper::Map(bool WithUpdate)
         for (const bool views : {false, true}) {
             const TBaseList* list = views ? schema->Views() : schema->Tables();
             for (int i = 0; list && i < list->Count(); ++i) {
-                if (auto* object = list->ItemAs<TBaseObject>(i)) {
+                if (auto* object = ClassCast<TBaseObject>(list->Items(i))) {
                     FNameIndex->Add(side == TSide::Source ? 0 : 1, views,
                                     NormaliseName(object->Owner()) + NameSeparator + NormaliseName(object->Name()),
                                     object, i);
