@@ -17,11 +17,13 @@
 #include "project/options/script_options.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/script_steps.h"
+#include "script/sqlserver/sql_column_compare_texts.h"
 #include "script/sqlserver/sql_script_manager.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -287,18 +289,49 @@ QString TDC_DataMapper::SelectExpression(TSide Side, TColumn* SchemaColumn, bool
     if (!manager) {
         return {};
     }
+    TBracketsOn brackets(*manager);
+    return manager->Describe(SchemaColumn, ReadsRaw(SchemaColumn) ? tdRawSelectColumn : tdSelectColumn).trimmed();
+}
+
+bool TDC_DataMapper::ReadsRaw(const TColumn* SchemaColumn) const
+{
     const TBaseDataCompareOptions* compare =
         FProject->Options() ? FProject->Options()->GetDataCompareOptions() : nullptr;
-    const bool raw = clr && compare && compare->ConvertCLRDataTypes_ToBinary;
-    TBracketsOn brackets(*manager);
-    return manager->Describe(SchemaColumn, raw ? tdRawSelectColumn : tdSelectColumn).trimmed();
+    return SchemaColumn->BaseType.isEmpty() && compare && compare->ConvertCLRDataTypes_ToBinary;
+}
+
+TColumnCompareTexts TDC_DataMapper::ColumnTexts(TSide Side, TColumn* SchemaColumn, bool WithSelect) const
+{
+    TScriptManager* manager = Scripter(Side);
+    if (!manager) {
+        return {SchemaColumn->DataType, QString()};
+    }
+    // SQL Server's own manager writes both texts from one column script; a
+    // manager made from it may describe columns its own way.
+    if (typeid(*manager) == typeid(TSQLScriptManager)) {
+        const TSelectForm form = !WithSelect                 ? TSelectForm::None
+                                 : ReadsRaw(SchemaColumn) ? TSelectForm::RawSelect
+                                                          : TSelectForm::Select;
+        TColumnCompareTexts texts =
+            DescribeColumnCompareTexts(static_cast<TSQLScriptManager&>(*manager), SchemaColumn, form);
+        texts.Select = texts.Select.trimmed();
+        return texts;
+    }
+    TColumnCompareTexts texts{manager->Describe(SchemaColumn, tdDataType), QString()};
+    if (WithSelect) {
+        bool clrFilled = false;
+        texts.Select = SelectExpression(Side, SchemaColumn, clrFilled);
+    }
+    return texts;
 }
 
 void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* SchemaColumn, int Place,
                                     bool FirstListing)
 {
-    TScriptManager* manager = Scripter(Side);
-    const QString type = manager ? manager->Describe(SchemaColumn, tdDataType) : SchemaColumn->DataType;
+    // A column listed afresh has no conversion yet; one the user set stays.
+    const bool withSelect = (Side == TSide::Source ? Column.SrcCvt : Column.TgtCvt).isEmpty();
+    const TColumnCompareTexts texts = ColumnTexts(Side, SchemaColumn, withSelect);
+    const QString& type = texts.DataType;
     bool computed = SchemaColumn->Computed;
     if (FirstListing) {
         // Period start and end columns are filled by the server.
@@ -308,7 +341,6 @@ void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* Sche
     }
     const bool notScriptable = !SchemaColumn->ColIsDataScriptable();
     const bool clr = SchemaColumn->BaseType.isEmpty();
-    bool clrFilled = false;
     if (Side == TSide::Source) {
         Column.SrcCol = SchemaColumn->ColName();
         Column.SrcType = type;
@@ -320,8 +352,8 @@ void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* Sche
         Column.FIsSrcClr = clr;
         Column.FIsSrcUnicode = IsUnicodeCollation(SchemaColumn->Collation);
         Column.FIsSrcIgnoreType = false;
-        if (Column.SrcCvt.isEmpty()) {
-            Column.SrcCvt = SelectExpression(Side, SchemaColumn, clrFilled);
+        if (withSelect) {
+            Column.SrcCvt = texts.Select;
         }
         Column.SrcComputed = computed;
         Column.FSrcNotScriptable = notScriptable;
@@ -336,8 +368,8 @@ void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* Sche
         Column.FIsTgtClr = clr;
         Column.FIsTgtUnicode = IsUnicodeCollation(SchemaColumn->Collation);
         Column.FIsTgtIgnoreType = false;
-        if (Column.TgtCvt.isEmpty()) {
-            Column.TgtCvt = SelectExpression(Side, SchemaColumn, clrFilled);
+        if (withSelect) {
+            Column.TgtCvt = texts.Select;
         }
         Column.TgtComputed = computed;
         Column.FTgtNotScriptable = notScriptable;
