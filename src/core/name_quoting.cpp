@@ -2,6 +2,8 @@
 
 #include "core/text_routines.h"
 
+#include <algorithm>
+
 QChar ClosingQuote(QChar Open)
 {
     return Open == u'[' ? QChar(u']') : Open;
@@ -13,19 +15,24 @@ namespace {
 // name a script writes passes here.
 QString Enclose(QStringView Text, QStringView Open, QStringView Close)
 {
-    QString result;
+    // Written in place: appending part by part cost more than the copying.
+    // The count may take overlapping closes, so the text is cut to what was
+    // written.
     const qsizetype doubled = Close.isEmpty() ? 0 : Text.count(Close) * Close.size();
-    result.reserve(Open.size() + Text.size() + doubled + Close.size());
-    result += Open;
+    QString result(Open.size() + Text.size() + doubled + Close.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    const auto put = [&out](QStringView Part) { out = std::copy(Part.begin(), Part.end(), out); };
+    put(Open);
     qsizetype from = 0;
     for (qsizetype at = Close.isEmpty() ? -1 : Text.indexOf(Close); at >= 0; at = Text.indexOf(Close, from)) {
         const qsizetype past = at + Close.size();
-        result += Text.sliced(from, past - from);
-        result += Close;
+        put(Text.sliced(from, past - from));
+        put(Close);
         from = past;
     }
-    result += Text.sliced(from);
-    result += Close;
+    put(Text.sliced(from));
+    put(Close);
+    result.truncate(out - result.constData());
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "datacompare/dc_table_mapper.h"
 
+#include "core/class_cast.h"
 #include "core/sqlqrx_error.h"
 #include "core/text_routines.h"
 #include "model/base_list.h"
@@ -16,11 +17,13 @@
 #include "project/options/script_options.h"
 #include "script/oracle_mysql/ora_mysql_script_managers.h"
 #include "script/script_steps.h"
+#include "script/sqlserver/sql_column_compare_texts.h"
 #include "script/sqlserver/sql_script_manager.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -29,10 +32,10 @@ const QChar NameSeparator(0x1F);
 
 TBaseList* ObjectColumns(const TBaseObject* AObject)
 {
-    if (const auto* table = dynamic_cast<const TBaseColumnObject*>(AObject)) {
+    if (const auto* table = ClassCast<const TBaseColumnObject>(AObject)) {
         return table->Columns();
     }
-    if (const auto* view = dynamic_cast<const TBaseView*>(AObject)) {
+    if (const auto* view = ClassCast<const TBaseView>(AObject)) {
         return view->Columns();
     }
     return nullptr;
@@ -43,13 +46,20 @@ TBaseList* ObjectColumns(const TBaseObject* AObject)
 // only), a view's indexes.
 TBaseList* ObjectKeys(const TBaseObject* AObject)
 {
-    if (const auto* table = dynamic_cast<const TBaseTable*>(AObject)) {
+    if (const auto* table = ClassCast<const TBaseTable>(AObject)) {
         return table->GetIndexList();
     }
-    if (const auto* view = dynamic_cast<const TBaseView*>(AObject)) {
+    if (const auto* view = ClassCast<const TBaseView>(AObject)) {
         return view->Indexes();
     }
     return nullptr;
+}
+
+// The tables, keys and columns of a schema are of a few classes each: the
+// casts made for every one of them are remembered per class (ClassCast).
+TColumn* SchemaColumnAt(const TBaseList& Columns, int Index)
+{
+    return ClassCast<TColumn>(Columns.Items(Index));
 }
 
 bool IsUniqueKey(const TConstraintObject& Key)
@@ -254,7 +264,7 @@ TConstraintObject* TDC_DataMapper::ChooseKeyIndex(const TBaseObject* AObject)
     }
     TConstraintObject* unique = nullptr;
     for (int i = 0; i < keys->Count(); ++i) {
-        auto* key = keys->ItemAs<TConstraintObject>(i);
+        auto* key = ClassCast<TConstraintObject>(keys->Items(i));
         if (!key) {
             continue;
         }
@@ -279,28 +289,58 @@ QString TDC_DataMapper::SelectExpression(TSide Side, TColumn* SchemaColumn, bool
     if (!manager) {
         return {};
     }
+    TBracketsOn brackets(*manager);
+    return manager->Describe(SchemaColumn, ReadsRaw(SchemaColumn) ? tdRawSelectColumn : tdSelectColumn).trimmed();
+}
+
+bool TDC_DataMapper::ReadsRaw(const TColumn* SchemaColumn) const
+{
     const TBaseDataCompareOptions* compare =
         FProject->Options() ? FProject->Options()->GetDataCompareOptions() : nullptr;
-    const bool raw = clr && compare && compare->ConvertCLRDataTypes_ToBinary;
-    TBracketsOn brackets(*manager);
-    return manager->Describe(SchemaColumn, raw ? tdRawSelectColumn : tdSelectColumn).trimmed();
+    return SchemaColumn->BaseType.isEmpty() && compare && compare->ConvertCLRDataTypes_ToBinary;
+}
+
+TColumnCompareTexts TDC_DataMapper::ColumnTexts(TSide Side, TColumn* SchemaColumn, bool WithSelect) const
+{
+    TScriptManager* manager = Scripter(Side);
+    if (!manager) {
+        return {SchemaColumn->DataType, QString()};
+    }
+    // SQL Server's own manager writes both texts from one column script; a
+    // manager made from it may describe columns its own way.
+    if (typeid(*manager) == typeid(TSQLScriptManager)) {
+        const TSelectForm form = !WithSelect                 ? TSelectForm::None
+                                 : ReadsRaw(SchemaColumn) ? TSelectForm::RawSelect
+                                                          : TSelectForm::Select;
+        TColumnCompareTexts texts =
+            DescribeColumnCompareTexts(static_cast<TSQLScriptManager&>(*manager), SchemaColumn, form);
+        texts.Select = texts.Select.trimmed();
+        return texts;
+    }
+    TColumnCompareTexts texts{manager->Describe(SchemaColumn, tdDataType), QString()};
+    if (WithSelect) {
+        bool clrFilled = false;
+        texts.Select = SelectExpression(Side, SchemaColumn, clrFilled);
+    }
+    return texts;
 }
 
 void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* SchemaColumn, int Place,
                                     bool FirstListing)
 {
-    TScriptManager* manager = Scripter(Side);
-    const QString type = manager ? manager->Describe(SchemaColumn, tdDataType) : SchemaColumn->DataType;
+    // A column listed afresh has no conversion yet; one the user set stays.
+    const bool withSelect = (Side == TSide::Source ? Column.SrcCvt : Column.TgtCvt).isEmpty();
+    const TColumnCompareTexts texts = ColumnTexts(Side, SchemaColumn, withSelect);
+    const QString& type = texts.DataType;
     bool computed = SchemaColumn->Computed;
     if (FirstListing) {
         // Period start and end columns are filled by the server.
-        if (const auto* temporal = dynamic_cast<const TSQL2016Column*>(SchemaColumn)) {
+        if (const auto* temporal = ClassCast<const TSQL2016Column>(SchemaColumn)) {
             computed = computed || temporal->GenAlwaysType == 1 || temporal->GenAlwaysType == 2;
         }
     }
     const bool notScriptable = !SchemaColumn->ColIsDataScriptable();
     const bool clr = SchemaColumn->BaseType.isEmpty();
-    bool clrFilled = false;
     if (Side == TSide::Source) {
         Column.SrcCol = SchemaColumn->ColName();
         Column.SrcType = type;
@@ -312,8 +352,8 @@ void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* Sche
         Column.FIsSrcClr = clr;
         Column.FIsSrcUnicode = IsUnicodeCollation(SchemaColumn->Collation);
         Column.FIsSrcIgnoreType = false;
-        if (Column.SrcCvt.isEmpty()) {
-            Column.SrcCvt = SelectExpression(Side, SchemaColumn, clrFilled);
+        if (withSelect) {
+            Column.SrcCvt = texts.Select;
         }
         Column.SrcComputed = computed;
         Column.FSrcNotScriptable = notScriptable;
@@ -328,8 +368,8 @@ void TDC_DataMapper::DescribeColumn(TDCColumn& Column, TSide Side, TColumn* Sche
         Column.FIsTgtClr = clr;
         Column.FIsTgtUnicode = IsUnicodeCollation(SchemaColumn->Collation);
         Column.FIsTgtIgnoreType = false;
-        if (Column.TgtCvt.isEmpty()) {
-            Column.TgtCvt = SelectExpression(Side, SchemaColumn, clrFilled);
+        if (withSelect) {
+            Column.TgtCvt = texts.Select;
         }
         Column.TgtComputed = computed;
         Column.FTgtNotScriptable = notScriptable;
@@ -341,7 +381,7 @@ void TDC_DataMapper::LoadEntryColumns(TDCTable* MapItem, const TBaseObject* AObj
 {
     const TBaseList* columns = ObjectColumns(AObject);
     for (int i = 0; columns && i < columns->Count(); ++i) {
-        auto* schemaColumn = columns->ItemAs<TColumn>(i);
+        auto* schemaColumn = SchemaColumnAt(*columns, i);
         if (!schemaColumn || IsHiddenColumn(Schema(Side), schemaColumn)) {
             continue;
         }
@@ -430,7 +470,7 @@ bool TDC_DataMapper::ColumnExcluded(const TColumn* SchemaColumn) const
     if (options->IgnoreTimestamps && TypeListed(SchemaColumn->BaseType, options->TimestampTypes())) {
         return true;
     }
-    if (const auto* sql = dynamic_cast<const TSQLSvrDataMapOptions*>(options); sql) {
+    if (const auto* sql = ClassCast<const TSQLSvrDataMapOptions>(options); sql) {
         return (sql->IgnoreIdentityColumns && SchemaColumn->Identity) ||
                (sql->IgnoreGUIDColumns && SchemaColumn->GUIDCol);
     }
@@ -443,7 +483,7 @@ int TDC_DataMapper::FindColumnMatch(const std::vector<const TDCColumn*>& Columns
 {
     const QString name = NormaliseName(ASrcName);
     const TBaseDataMapOptions* options = MapOptions();
-    const auto* sql = dynamic_cast<const TSQLSvrDataMapOptions*>(options);
+    const auto* sql = ClassCast<const TSQLSvrDataMapOptions>(options);
     for (size_t i = 0; i < Columns.size(); ++i) {
         if (Used[i] || TargetNames[i] != name) {
             continue;
@@ -634,7 +674,7 @@ QString TDC_DataMapper::GetIndexList(const TDCTable* MTable) const
     const TBaseList* keys = table ? ObjectKeys(table) : nullptr;
     QStringList names;
     for (int i = 0; keys && i < keys->Count(); ++i) {
-        if (const auto* key = keys->ItemAs<TConstraintObject>(i)) {
+        if (const auto* key = ClassCast<TConstraintObject>(keys->Items(i))) {
             names << u'"' + KeyName(*key) + u'"';
         }
     }
@@ -650,7 +690,7 @@ void TDC_DataMapper::SetIndexTo(const QString& AIndexName, TDCTable* MTable)
     ClearIndexForCustom(MTable);
     const TBaseList* keys = ObjectKeys(table);
     for (int i = 0; keys && i < keys->Count(); ++i) {
-        const auto* key = keys->ItemAs<TConstraintObject>(i);
+        const auto* key = ClassCast<TConstraintObject>(keys->Items(i));
         if (!key || KeyName(*key) != AIndexName) {
             continue;
         }
@@ -721,7 +761,7 @@ TBaseObject* TDC_DataMapper::FindSchemaObject(TSide Side, const QString& AName, 
     const TBaseSchema* schema = Schema(Side);
     const TBaseList* list = schema ? (IsView ? schema->Views() : schema->Tables()) : nullptr;
     for (int i = 0; list && i < list->Count(); ++i) {
-        auto* object = list->ItemAs<TBaseObject>(i);
+        auto* object = ClassCast<TBaseObject>(list->Items(i));
         if (object && NormaliseName(object->Owner()) + NameSeparator + NormaliseName(object->Name()) == key) {
             Pos = i;
             return object;
@@ -751,7 +791,7 @@ TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseObject* AObject, TSide Side
     const QString name = NormaliseName(AName);
     const TBaseList* columns = ObjectColumns(AObject);
     for (int i = 0; columns && i < columns->Count(); ++i) {
-        auto* column = columns->ItemAs<TColumn>(i);
+        auto* column = SchemaColumnAt(*columns, i);
         if (!column || NormaliseName(column->ColName()) != name) {
             continue;
         }
@@ -784,7 +824,7 @@ void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBase
         MapItem->FSrcNotAvail = false;
         const TConstraintObject* key = ChooseKeyIndex(SrcTable);
         MapItem->IndexName = key ? KeyName(*key) : QString();
-        MapItem->IsSrcView = dynamic_cast<const TBaseView*>(SrcTable) != nullptr;
+        MapItem->IsSrcView = ClassCast<const TBaseView>(SrcTable) != nullptr;
         MapItem->MapState = cmsNoTarget;
         LoadEntryColumns(MapItem, SrcTable, TSide::Source);
     }
@@ -798,7 +838,7 @@ void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBase
         if (key) {
             MapItem->FTgtHasPK = true;
         }
-        MapItem->IsTgtView = dynamic_cast<const TBaseView*>(TgtTable) != nullptr;
+        MapItem->IsTgtView = ClassCast<const TBaseView>(TgtTable) != nullptr;
         MapItem->MapState = SrcTable ? cmsMapped : cmsNoSource;
         LoadEntryColumns(MapItem, TgtTable, TSide::Target);
     }
@@ -1129,7 +1169,7 @@ bool TDC_DataMapper::CheckKey(TDCTable* Pair, const TBaseObject* Src)
     // report its name in another letter case, and its spelling is kept.
     const TBaseList* keys = ObjectKeys(Src);
     for (int i = 0; keys && i < keys->Count(); ++i) {
-        const auto* key = keys->ItemAs<TConstraintObject>(i);
+        const auto* key = ClassCast<TConstraintObject>(keys->Items(i));
         if (key && SameText(KeyName(*key), Pair->IndexName)) {
             Pair->IndexName = KeyName(*key);
             return true;
@@ -1273,7 +1313,7 @@ void TDC_DataMapper::AddNewSchemaColumns(TDCTable* Pair, const TBaseObject* AObj
     const TBaseList* columns = ObjectColumns(AObject);
     TDC_Columns* oneSided = Pair->UnMappedCols();
     for (int i = 0; columns && i < columns->Count(); ++i) {
-        auto* schemaColumn = columns->ItemAs<TColumn>(i);
+        auto* schemaColumn = SchemaColumnAt(*columns, i);
         if (!schemaColumn || Found.count(schemaColumn) > 0 || IsHiddenColumn(Schema(Side), schemaColumn)) {
             continue;
         }
@@ -1301,7 +1341,7 @@ void TDC_DataMapper::AddUnmappedObjects(TSide Side, bool Views)
     const TBaseList* list = schema ? (Views ? schema->Views() : schema->Tables()) : nullptr;
     const auto& found = Side == TSide::Source ? FSrcFoundList : FTgtFoundList;
     for (int i = 0; list && i < list->Count(); ++i) {
-        auto* object = list->ItemAs<TBaseObject>(i);
+        auto* object = ClassCast<TBaseObject>(list->Items(i));
         if (!object || found.count(object) > 0) {
             continue;
         }
@@ -1343,7 +1383,7 @@ bool TDC_DataMapper::Map(bool WithUpdate)
         for (const bool views : {false, true}) {
             const TBaseList* list = views ? schema->Views() : schema->Tables();
             for (int i = 0; list && i < list->Count(); ++i) {
-                if (auto* object = list->ItemAs<TBaseObject>(i)) {
+                if (auto* object = ClassCast<TBaseObject>(list->Items(i))) {
                     FNameIndex->Add(side == TSide::Source ? 0 : 1, views,
                                     NormaliseName(object->Owner()) + NameSeparator + NormaliseName(object->Name()),
                                     object, i);

@@ -19,6 +19,7 @@ class TDataCompareProject;
 class TOptions;
 class TPersistent;
 class TScriptManager;
+struct TColumnCompareTexts;
 
 // Makes the script manager that describes one side's columns; the default
 // picks the SQL Server, MySQL or Oracle manager by the schema's server type.
@@ -121,6 +122,11 @@ private:
     // Fills the side's fields of Column from the schema column.
     void DescribeColumn(TDCColumn& Column, TSide Side, TColumn* SchemaColumn, int Place, bool FirstListing);
     QString SelectExpression(TSide Side, TColumn* SchemaColumn, bool& ClrFilled) const;
+    // A CLR column is read as binary when the comparison's options say so.
+    bool ReadsRaw(const TColumn* SchemaColumn) const;
+    // The column's type and, WithSelect, its select expression as the
+    // side's scripter writes them.
+    TColumnCompareTexts ColumnTexts(TSide Side, TColumn* SchemaColumn, bool WithSelect) const;
     void LoadEntryColumns(TDCTable* MapItem, const TBaseObject* AObject, TSide Side);
     void CopyColumnSide(TDCColumn& To, const TDCColumn& From, TSide Side) const;
 

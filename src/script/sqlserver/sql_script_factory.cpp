@@ -50,6 +50,22 @@ const std::array<TKindClasses, 11> KindClasses = {{
     {nullptr, "TSQLSvrSearchPropertyListScript", "TSQLSvrSearchPropertyListScript"},
 }};
 
+// KindClasses as texts, made once: every script made asks for its class's
+// name, and a copy of a made text allocates nothing.
+const std::array<std::array<QString, 3>, KindClasses.size()>& KindClassNames()
+{
+    static const auto names = [] {
+        const auto text = [](const char* Name) { return Name ? QString::fromLatin1(Name) : QString(); };
+        std::array<std::array<QString, 3>, KindClasses.size()> made;
+        for (size_t kind = 0; kind < KindClasses.size(); ++kind) {
+            const TKindClasses& row = KindClasses[kind];
+            made[kind] = {text(row.V2000), text(row.V2005), text(row.V2008Up)};
+        }
+        return made;
+    }();
+    return names;
+}
+
 using TSqlSvrMaker = std::function<std::unique_ptr<TSQLSvrScript>(TSchema*, TSchema*, TBasicObject*, TMapList*,
                                                                      TScriptManager*)>;
 
@@ -106,22 +122,17 @@ QString SqlScriptClassName(int Kind, TSqlVersionGroup Group)
     if (Kind < 0 || Kind >= int(KindClasses.size())) {
         return {};
     }
-    const TKindClasses& row = KindClasses[size_t(Kind)];
-    const char* name = nullptr;
     switch (Group) {
     case TSqlVersionGroup::V2000:
-        name = row.V2000;
-        break;
+        return KindClassNames()[size_t(Kind)][0];
     case TSqlVersionGroup::V2005:
-        name = row.V2005;
-        break;
+        return KindClassNames()[size_t(Kind)][1];
     case TSqlVersionGroup::V2008Up:
-        name = row.V2008Up;
-        break;
+        return KindClassNames()[size_t(Kind)][2];
     case TSqlVersionGroup::None:
         break;
     }
-    return name ? QString::fromLatin1(name) : QString();
+    return {};
 }
 
 QString UnknownClassPrefix(TSqlVersionGroup Group)

@@ -1,5 +1,6 @@
 #include "script/sqlserver/sql_script_manager.h"
 
+#include "core/class_cast.h"
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/string_list.h"
@@ -57,7 +58,8 @@ TSQLScriptManager::~TSQLScriptManager() = default;
 
 TSQLSvrBaseSchema* TSQLScriptManager::SqlSource() const
 {
-    return dynamic_cast<TSQLSvrBaseSchema*>(FSchema);
+    // Asked for each script made; the schema's class is the same each time.
+    return ClassCast<TSQLSvrBaseSchema>(FSchema);
 }
 
 TSQLSvrBaseSchema* TSQLScriptManager::SqlTarget() const
@@ -91,7 +93,7 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateObjectScript(TBasicObjec
             made = (*factory)(*this, SchemaObject);
         }
     }
-    std::unique_ptr<TSQLSvrScript> script(dynamic_cast<TSQLSvrScript*>(made.get()));
+    std::unique_ptr<TSQLSvrScript> script(ClassCast<TSQLSvrScript>(made.get()));
     if (!script) {
         throw EScriptError(FormatInvariant(QStringLiteral("No Script Object for OType %d and SV %d"), Kind,
                                            int(version))
@@ -150,7 +152,7 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateScriptByClass(TBasicObje
         return nullptr;
     }
     std::unique_ptr<TBaseScript> made = (*factory)(*this, SchemaObject);
-    std::unique_ptr<TSQLSvrScript> script(dynamic_cast<TSQLSvrScript*>(made.get()));
+    std::unique_ptr<TSQLSvrScript> script(ClassCast<TSQLSvrScript>(made.get()));
     if (!script) {
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "script/sqlserver/sql_script_manager.h"
 
+#include "core/class_cast.h"
 #include "core/format_invariant.h"
 #include "core/run_control.h"
 #include "core/scoped_value.h"
@@ -854,7 +855,7 @@ QString TSQLScriptManager::DescribeSelectColumn(TBasicObject* SchemaObject, bool
 {
     LogCheckpoint(cpCompareText);
     std::unique_ptr<TSQLSvrScript> script = CreateObjectScript(SchemaObject, skColumn);
-    auto* column = dynamic_cast<TSQLSvrColumnScript*>(script.get());
+    auto* column = ClassCast<TSQLSvrColumnScript>(script.get());
     // The select form casts what the data compare cannot read as it is;
     // the raw form is the bare name.
     return column ? column->DescribeColName(!Raw) : QString();
@@ -864,7 +865,7 @@ QString TSQLScriptManager::DescribeDataType(TBasicObject* SchemaObject)
 {
     LogCheckpoint(cpCompareText);
     std::unique_ptr<TSQLSvrScript> script = CreateObjectScript(SchemaObject, skColumn);
-    auto* column = dynamic_cast<TSQLSvrColumnScript*>(script.get());
+    auto* column = ClassCast<TSQLSvrColumnScript>(script.get());
     return column ? column->DescribeDataType(false) : QString();
 }
 

@@ -1,5 +1,6 @@
 #include "script/sqlserver/sql_svr_column_script.h"
 
+#include "core/class_cast.h"
 #include "core/format_invariant.h"
 #include "model/base_table.h"
 #include "model/column.h"
@@ -83,7 +84,7 @@ const TBaseTableOptions* TableOptionsOf(const TOptions* Options)
 
 bool IsSqlSvr2005LevelColumn(const TColumn* Column)
 {
-    return dynamic_cast<const TSQL2005Column*>(Column) || dynamic_cast<const TSQLAzureColumn*>(Column);
+    return ClassCast<const TSQL2005Column>(Column) || ClassCast<const TSQLAzureColumn>(Column);
 }
 
 TSQLSvrColumnScript::TSQLSvrColumnScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject,
@@ -105,9 +106,11 @@ const TSQLSvrColumnScript::TColumnCasts& TSQLSvrColumnScript::Casts() const
     if (FCasts.Of != FScriptObject || FCasts.Type != type) {
         FCasts.Of = FScriptObject;
         FCasts.Type = type;
-        FCasts.Column = dynamic_cast<TColumn*>(FScriptObject);
-        FCasts.Sql = dynamic_cast<const TSQLColumn*>(FCasts.Column);
-        FCasts.Sql2008 = dynamic_cast<const TSQL2008Column*>(FCasts.Column);
+        // A new script is made for each column described, so the answers
+        // are remembered per class as well.
+        FCasts.Column = ClassCast<TColumn>(FScriptObject);
+        FCasts.Sql = ClassCast<const TSQLColumn>(FCasts.Column);
+        FCasts.Sql2008 = ClassCast<const TSQL2008Column>(FCasts.Column);
     }
     return FCasts;
 }
@@ -456,7 +459,7 @@ QString TSQLSvr2005ColumnScript::CastColToString()
         return TSQLSvrColumnScript::CastColToString();
     }
     const QString name = QuoteName(col->ColName());
-    const auto* col2008 = dynamic_cast<const TSQL2008Column*>(col);
+    const TSQL2008Column* col2008 = Sql2008Column();
     if (col2008 && col2008->IsColumnSet) {
         return FormatInvariant(QStringLiteral("CAST(%s%s AS nvarchar(max)) AS %s"), ISpaces(), name, name);
     }

@@ -69,7 +69,22 @@ QString SqlSvrLiteral(QStringView Text)
 
 bool IsSqlSvrReservedWord(QStringView Word)
 {
-    return ReservedWordSet().contains(Word.toString().toUpper());
+    // Every name the scripts quote is asked about: an ASCII word of a
+    // reserved word's length is upper-cased on the stack. Other letters take
+    // Qt's case mapping, which turns some of them into ASCII (U+0131 into I).
+    constexpr qsizetype Longest = 32;
+    char16_t upper[Longest];
+    if (Word.size() > Longest) {
+        return ReservedWordSet().contains(Word.toString().toUpper());
+    }
+    for (qsizetype i = 0; i < Word.size(); ++i) {
+        const char16_t c = Word[i].unicode();
+        if (c >= 0x80) {
+            return ReservedWordSet().contains(Word.toString().toUpper());
+        }
+        upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return ReservedWordSet().contains(QString::fromRawData(reinterpret_cast<const QChar*>(upper), Word.size()));
 }
 
 bool IsRegularSqlSvrName(QStringView Name)

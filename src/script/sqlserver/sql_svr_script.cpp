@@ -1,5 +1,6 @@
 #include "script/sqlserver/sql_svr_script.h"
 
+#include "core/class_cast.h"
 #include "core/format_invariant.h"
 #include "model/base_object.h"
 #include "model/base_schema.h"
@@ -64,7 +65,7 @@ TSQLSvrScript::~TSQLSvrScript()
 
 const TSQLSvrScriptOptions* TSQLSvrScript::SqlSvrScriptOptions() const
 {
-    return FOptions ? dynamic_cast<const TSQLSvrScriptOptions*>(FOptions->GetScriptOptions()) : nullptr;
+    return FOptions ? ClassCast<const TSQLSvrScriptOptions>(FOptions->GetScriptOptions()) : nullptr;
 }
 
 bool TSQLSvrScript::IgnoringOwners() const
@@ -96,7 +97,7 @@ void TSQLSvrScript::SetOptions(TOptions* Value)
         WithBrackets = script->ShowBrackets;
         IndentSpaces = script->IndentSpaces;
     }
-    if (const auto* display = dynamic_cast<const TSQLSvrViewOptions*>(Value->DisplayOptions())) {
+    if (const auto* display = ClassCast<const TSQLSvrViewOptions>(Value->DisplayOptions())) {
         WithGO = display->AddGO;
         WithBrackets = display->ShowBrackets;
     }

@@ -33,6 +33,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RegularNameCase{"NonAscii", QString::fromUtf8("\xC3\x9C" "ber"), false}),
     [](const auto& Info) { return std::string(Info.param.Label); });
 
+struct ReservedWordCase {
+    const char* Label;
+    QString Word;
+    bool Reserved;
+};
+
+class SqlSvrReservedWordTest : public ::testing::TestWithParam<ReservedWordCase> {};
+
+TEST_P(SqlSvrReservedWordTest, KnowsReservedWordsInAnyCase)
+{
+    EXPECT_EQ(IsSqlSvrReservedWord(GetParam().Word), GetParam().Reserved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SqlSvrReservedWordTest,
+    ::testing::Values(ReservedWordCase{"Upper", "SELECT", true}, ReservedWordCase{"Lower", "select", true},
+                      ReservedWordCase{"Mixed", "CuRrEnT_tImEsTaMp", true}, ReservedWordCase{"Name", "Orders", false},
+                      ReservedWordCase{"Prefix", "SELECTS", false}, ReservedWordCase{"Empty", "", false},
+                      // Letters outside ASCII whose capitals are ASCII.
+                      ReservedWordCase{"DotlessI", QString::fromUtf8("\xC4\xB1" "nsert"), true},
+                      ReservedWordCase{"LongS", QString::fromUtf8("\xC5\xBF" "elect"), true},
+                      ReservedWordCase{"Long", QString(40, u'a'), false}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
 struct BatchRowCase {
     const char* Label;
     QString Text;
