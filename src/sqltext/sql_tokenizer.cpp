@@ -181,6 +181,19 @@ QString KeptText(const char16_t* Text, qsizetype Size)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
 }
 
+// A new string of the Size (at least one) characters at Text, as
+// QStringView::toString makes it, but allocated and filled in line: every
+// text that is not kept takes one, and the library's constructor spends a
+// fifth of its cost on checks and calls that such a text never needs.
+QString CopiedText(const char16_t* Text, qsizetype Size)
+{
+    const auto block = QTypedArrayData<char16_t>::allocate(Size);
+    Q_CHECK_PTR(block.second);
+    std::memcpy(block.second, Text, size_t(Size) * sizeof(char16_t));
+    block.second[Size] = 0;
+    return QString(QString::DataPointer(block.first, block.second, Size));
+}
+
 // The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
 // length and the first, middle and last four characters place it (three
 // loads, for a text of eight or more), and a collision only costs a
@@ -245,8 +258,11 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     Slot = nullptr;
     const qsizetype size = Text.size();
     const char16_t* text = Text.utf16();
-    if (size == 0 || size > TTokenTextPool::MaxChars) {
+    if (size == 0) {
         return Text.toString();
+    }
+    if (size > TTokenTextPool::MaxChars) {
+        return CopiedText(text, size);
     }
     // A text NextSignificantToken looked for already is not looked for
     // again: it is met for the first time, or not since its slot took
@@ -262,7 +278,7 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     const std::uint64_t mark = hash & ~MeetingBits;
     if ((recent & ~MeetingBits) != mark) {
         recent = mark;
-        return Text.toString();
+        return CopiedText(text, size);
     }
     if ((recent & MeetingBits) + 2 < KeptAtMeeting) {
         if ((++recent & MeetingBits) + 2 == KeptAtMeeting) {
@@ -271,11 +287,11 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
             // than the nearest caches, has its place at hand by then.
             TokenTextPool().PrepareToKeep(hash);
         }
-        return Text.toString();
+        return CopiedText(text, size);
     }
     const char16_t* kept = TokenTextPool().Keep(Text, hash);
     if (kept == nullptr) {
-        return Text.toString();
+        return CopiedText(text, size);
     }
     slot.Text = kept;
     slot.Size = qint32(size);
@@ -958,7 +974,7 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
     const QStringView window(FTokenPtr, FSourcePtr);
     if (FHeldBuffer.isEmpty()) {
         if (!IsRepeatingKind(FToken)) {
-            return window.toString();
+            return window.isEmpty() ? window.toString() : CopiedText(FTokenPtr, window.size());
         }
         if (FTokenTexts == nullptr) {
             FTokenTexts = ThreadTokenTexts();
