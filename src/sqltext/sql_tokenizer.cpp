@@ -959,7 +959,8 @@ QString TSQLTokenizer::LongerTokenString() const
     if (FLastKept != nullptr) {
         return KeptText(FLastKept, size);
     }
-    if (FProbedSlot == nullptr && size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr &&
+    // 1 to MaxChars characters, told by one unsigned comparison.
+    if (FProbedSlot == nullptr && size_t(size - 1) < size_t(TTokenTextPool::MaxChars) && FTokenTexts != nullptr &&
         FHeldBuffer.isEmpty() && IsRepeatingKind(FToken)) {
         FindKeptText();
         if (FLastKept != nullptr) {
