@@ -948,6 +948,9 @@ inline void TSQLTokenizer::FindKeptText() const
     if (SlotKeeps(slot, FTokenPtr, size)) {
         FLastSlot = &slot;
         FLastKept = slot.Text;
+    } else {
+        FLastSlot = nullptr;
+        FLastKept = nullptr;
     }
 }
 
@@ -956,12 +959,12 @@ QString TSQLTokenizer::LongerTokenString() const
     // The common case first, without a call: a recurring text found in
     // its slot, maybe while the token was read.
     const qsizetype size = FSourcePtr - FTokenPtr;
-    if (FLastKept != nullptr) {
-        return KeptText(FLastKept, size);
+    if (FProbedSlot != nullptr) {
+        return FLastKept != nullptr ? KeptText(FLastKept, size) : TokenStringInFull();
     }
     // 1 to MaxChars characters, told by one unsigned comparison.
-    if (FProbedSlot == nullptr && size_t(size - 1) < size_t(TTokenTextPool::MaxChars) && FTokenTexts != nullptr &&
-        FHeldBuffer.isEmpty() && IsRepeatingKind(FToken)) {
+    if (size_t(size - 1) < size_t(TTokenTextPool::MaxChars) && FTokenTexts != nullptr && FHeldBuffer.isEmpty() &&
+        IsRepeatingKind(FToken)) {
         FindKeptText();
         if (FLastKept != nullptr) {
             return KeptText(FLastKept, size);
@@ -982,6 +985,10 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
         }
         QString text = SharedTokenText(*FTokenTexts, window, FLastSlot, FProbedSlot);
         FLastKept = FLastSlot != nullptr ? FLastSlot->Text : nullptr;
+        // A text found or kept without a look before is the token's now.
+        if (FLastSlot != nullptr) {
+            FProbedSlot = FLastSlot;
+        }
         return text;
     }
     QString text = FHeldBuffer;
