@@ -945,13 +945,7 @@ inline void TSQLTokenizer::FindKeptText() const
     const qsizetype size = FSourcePtr - FTokenPtr;
     TTokenTextSlot& slot = FTokenTexts->Slots[SlotIndexOf(FTokenPtr, size)];
     FProbedSlot = &slot;
-    if (SlotKeeps(slot, FTokenPtr, size)) {
-        FLastSlot = &slot;
-        FLastKept = slot.Text;
-    } else {
-        FLastSlot = nullptr;
-        FLastKept = nullptr;
-    }
+    FLastKept = SlotKeeps(slot, FTokenPtr, size) ? slot.Text : nullptr;
 }
 
 QString TSQLTokenizer::LongerTokenString() const
@@ -983,11 +977,12 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
         if (FTokenTexts == nullptr) {
             FTokenTexts = ThreadTokenTexts();
         }
-        QString text = SharedTokenText(*FTokenTexts, window, FLastSlot, FProbedSlot);
-        FLastKept = FLastSlot != nullptr ? FLastSlot->Text : nullptr;
+        TTokenTextSlot* slot = nullptr;
+        QString text = SharedTokenText(*FTokenTexts, window, slot, FProbedSlot);
+        FLastKept = slot != nullptr ? slot->Text : nullptr;
         // A text found or kept without a look before is the token's now.
-        if (FLastSlot != nullptr) {
-            FProbedSlot = FLastSlot;
+        if (slot != nullptr) {
+            FProbedSlot = slot;
         }
         return text;
     }
@@ -999,8 +994,8 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
 void TSQLTokenizer::SetTokenTag(const void* Owner, quint32 Tag)
 {
     if (HoldsLastSlot()) {
-        FLastSlot->TagOwner = Owner;
-        FLastSlot->Tag = Tag;
+        FProbedSlot->TagOwner = Owner;
+        FProbedSlot->Tag = Tag;
     }
 }
 

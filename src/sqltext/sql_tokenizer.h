@@ -335,10 +335,10 @@ public:
     // attached, or the text is not one kept.
     bool TokenTag(const void* Owner, quint32& Tag) const
     {
-        if (!HoldsLastSlot() || FLastSlot->TagOwner != Owner) {
+        if (!HoldsLastSlot() || FProbedSlot->TagOwner != Owner) {
             return false;
         }
-        Tag = FLastSlot->Tag;
+        Tag = FProbedSlot->Tag;
         return true;
     }
     void SetTokenTag(const void* Owner, quint32 Tag);
@@ -378,11 +378,11 @@ private:
     // another tokenizer of the thread may have given it another one since.
     bool HoldsLastSlot() const
     {
-        return FProbedSlot != nullptr && FLastSlot != nullptr && FLastSlot->Text == FLastKept;
+        return FProbedSlot != nullptr && FLastKept != nullptr && FProbedSlot->Text == FLastKept;
     }
-    // A new token has been looked for nowhere; FLastSlot and FLastKept,
-    // which count only while FProbedSlot is set, are left as they are, so
-    // that a token costs one store here rather than three.
+    // A new token has been looked for nowhere; FLastKept, which counts
+    // only while FProbedSlot is set, is left as it is, so that a token
+    // costs one store here.
     void ForgetKeptText() { FProbedSlot = nullptr; }
     // Takes the token of name characters that starts at Start, whose own
     // character was told apart already (a word start, or "@").
@@ -545,10 +545,9 @@ private:
     bool FFindsKeptTexts = true;
     // The calling thread's table of shared token texts, found on first use.
     mutable TTokenTextTable* FTokenTexts = nullptr;
-    // The slot of the text TokenString gave for the current token, and the
-    // kept characters of that text (nullptr when the text is none kept);
+    // The kept characters of the text TokenString gave for the current
+    // token (nullptr when the text is none kept), found in FProbedSlot;
     // the current token's only while FProbedSlot is set.
-    mutable TTokenTextSlot* FLastSlot = nullptr;
     mutable const char16_t* FLastKept = nullptr;
     // The slot the current token's text was looked for in, found or not,
     // so that a text met for the first time is looked for once; nullptr
