@@ -181,6 +181,19 @@ QString KeptText(const char16_t* Text, qsizetype Size)
     return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(Text), Size));
 }
 
+// A new string of the Size (at least one) characters at Text, as
+// QStringView::toString makes it, but allocated and filled in line: every
+// text that is not kept takes one, and the library's constructor spends a
+// fifth of its cost on checks and calls that such a text never needs.
+QString CopiedText(const char16_t* Text, qsizetype Size)
+{
+    const auto block = QTypedArrayData<char16_t>::allocate(Size);
+    Q_CHECK_PTR(block.second);
+    std::memcpy(block.second, Text, size_t(Size) * sizeof(char16_t));
+    block.second[Size] = 0;
+    return QString(QString::DataPointer(block.first, block.second, Size));
+}
+
 // The slot index of a text of 1 to TTokenTextPool::MaxChars characters: the
 // length and the first, middle and last four characters place it (three
 // loads, for a text of eight or more), and a collision only costs a
@@ -245,8 +258,11 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     Slot = nullptr;
     const qsizetype size = Text.size();
     const char16_t* text = Text.utf16();
-    if (size == 0 || size > TTokenTextPool::MaxChars) {
+    if (size == 0) {
         return Text.toString();
+    }
+    if (size > TTokenTextPool::MaxChars) {
+        return CopiedText(text, size);
     }
     // A text NextSignificantToken looked for already is not looked for
     // again: it is met for the first time, or not since its slot took
@@ -262,7 +278,7 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
     const std::uint64_t mark = hash & ~MeetingBits;
     if ((recent & ~MeetingBits) != mark) {
         recent = mark;
-        return Text.toString();
+        return CopiedText(text, size);
     }
     if ((recent & MeetingBits) + 2 < KeptAtMeeting) {
         if ((++recent & MeetingBits) + 2 == KeptAtMeeting) {
@@ -271,11 +287,11 @@ QString SharedTokenText(TTokenTextTable& Table, QStringView Text, TTokenTextSlot
             // than the nearest caches, has its place at hand by then.
             TokenTextPool().PrepareToKeep(hash);
         }
-        return Text.toString();
+        return CopiedText(text, size);
     }
     const char16_t* kept = TokenTextPool().Keep(Text, hash);
     if (kept == nullptr) {
-        return Text.toString();
+        return CopiedText(text, size);
     }
     slot.Text = kept;
     slot.Size = qint32(size);
@@ -929,10 +945,7 @@ inline void TSQLTokenizer::FindKeptText() const
     const qsizetype size = FSourcePtr - FTokenPtr;
     TTokenTextSlot& slot = FTokenTexts->Slots[SlotIndexOf(FTokenPtr, size)];
     FProbedSlot = &slot;
-    if (SlotKeeps(slot, FTokenPtr, size)) {
-        FLastSlot = &slot;
-        FLastKept = slot.Text;
-    }
+    FLastKept = SlotKeeps(slot, FTokenPtr, size) ? slot.Text : nullptr;
 }
 
 QString TSQLTokenizer::LongerTokenString() const
@@ -940,11 +953,12 @@ QString TSQLTokenizer::LongerTokenString() const
     // The common case first, without a call: a recurring text found in
     // its slot, maybe while the token was read.
     const qsizetype size = FSourcePtr - FTokenPtr;
-    if (FLastKept != nullptr) {
-        return KeptText(FLastKept, size);
+    if (FProbedSlot != nullptr) {
+        return FLastKept != nullptr ? KeptText(FLastKept, size) : TokenStringInFull();
     }
-    if (FProbedSlot == nullptr && size > 0 && size <= TTokenTextPool::MaxChars && FTokenTexts != nullptr &&
-        FHeldBuffer.isEmpty() && IsRepeatingKind(FToken)) {
+    // 1 to MaxChars characters, told by one unsigned comparison.
+    if (size_t(size - 1) < size_t(TTokenTextPool::MaxChars) && FTokenTexts != nullptr && FHeldBuffer.isEmpty() &&
+        IsRepeatingKind(FToken)) {
         FindKeptText();
         if (FLastKept != nullptr) {
             return KeptText(FLastKept, size);
@@ -958,13 +972,18 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
     const QStringView window(FTokenPtr, FSourcePtr);
     if (FHeldBuffer.isEmpty()) {
         if (!IsRepeatingKind(FToken)) {
-            return window.toString();
+            return window.isEmpty() ? window.toString() : CopiedText(FTokenPtr, window.size());
         }
         if (FTokenTexts == nullptr) {
             FTokenTexts = ThreadTokenTexts();
         }
-        QString text = SharedTokenText(*FTokenTexts, window, FLastSlot, FProbedSlot);
-        FLastKept = FLastSlot != nullptr ? FLastSlot->Text : nullptr;
+        TTokenTextSlot* slot = nullptr;
+        QString text = SharedTokenText(*FTokenTexts, window, slot, FProbedSlot);
+        FLastKept = slot != nullptr ? slot->Text : nullptr;
+        // A text found or kept without a look before is the token's now.
+        if (slot != nullptr) {
+            FProbedSlot = slot;
+        }
         return text;
     }
     QString text = FHeldBuffer;
@@ -975,8 +994,8 @@ Q_NEVER_INLINE QString TSQLTokenizer::TokenStringInFull() const
 void TSQLTokenizer::SetTokenTag(const void* Owner, quint32 Tag)
 {
     if (HoldsLastSlot()) {
-        FLastSlot->TagOwner = Owner;
-        FLastSlot->Tag = Tag;
+        FProbedSlot->TagOwner = Owner;
+        FProbedSlot->Tag = Tag;
     }
 }
 

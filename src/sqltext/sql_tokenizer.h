@@ -269,7 +269,7 @@ public:
     // answered for it): a string over the kept characters, in line.
     QString KeptTokenString() const
     {
-        if (FLastKept == nullptr) {
+        if (FProbedSlot == nullptr || FLastKept == nullptr) {
             return TokenString();
         }
         return QString(QString::DataPointer::fromRawData(const_cast<char16_t*>(FLastKept), FSourcePtr - FTokenPtr));
@@ -335,10 +335,10 @@ public:
     // attached, or the text is not one kept.
     bool TokenTag(const void* Owner, quint32& Tag) const
     {
-        if (!HoldsLastSlot() || FLastSlot->TagOwner != Owner) {
+        if (!HoldsLastSlot() || FProbedSlot->TagOwner != Owner) {
             return false;
         }
-        Tag = FLastSlot->Tag;
+        Tag = FProbedSlot->Tag;
         return true;
     }
     void SetTokenTag(const void* Owner, quint32 Tag);
@@ -376,13 +376,14 @@ private:
     static const char16_t SqlTokenAsciiChars[0x80];
     // The slot of the current token's kept text still holds that text:
     // another tokenizer of the thread may have given it another one since.
-    bool HoldsLastSlot() const { return FLastSlot != nullptr && FLastSlot->Text == FLastKept; }
-    void ForgetKeptText()
+    bool HoldsLastSlot() const
     {
-        FLastSlot = nullptr;
-        FLastKept = nullptr;
-        FProbedSlot = nullptr;
+        return FProbedSlot != nullptr && FLastKept != nullptr && FProbedSlot->Text == FLastKept;
     }
+    // A new token has been looked for nowhere; FLastKept, which counts
+    // only while FProbedSlot is set, is left as it is, so that a token
+    // costs one store here.
+    void ForgetKeptText() { FProbedSlot = nullptr; }
     // Takes the token of name characters that starts at Start, whose own
     // character was told apart already (a word start, or "@").
     void TakeWord(char16_t* Start);
@@ -544,12 +545,13 @@ private:
     bool FFindsKeptTexts = true;
     // The calling thread's table of shared token texts, found on first use.
     mutable TTokenTextTable* FTokenTexts = nullptr;
-    // The slot of the text TokenString gave for the current token, and the
-    // kept characters of that text (nullptr when the text is none kept).
-    mutable TTokenTextSlot* FLastSlot = nullptr;
+    // The kept characters of the text TokenString gave for the current
+    // token (nullptr when the text is none kept), found in FProbedSlot;
+    // the current token's only while FProbedSlot is set.
     mutable const char16_t* FLastKept = nullptr;
     // The slot the current token's text was looked for in, found or not,
-    // so that a text met for the first time is looked for once.
+    // so that a text met for the first time is looked for once; nullptr
+    // while it was looked for nowhere.
     mutable TTokenTextSlot* FProbedSlot = nullptr;
     TLangType FLanguage = TLangType::ltSQLSvr;
     // The escape character's bit in CharKinds: a backslash in MySQL's
