@@ -1,5 +1,6 @@
 #include "bench_clock.h"
 #include "bench_goal.h"
+#include "bench_heap.h"
 #include "compare/compare_layer_classes.h"
 #include "core/core_classes.h"
 #include "load/load_layer_classes.h"
@@ -163,6 +164,10 @@ BENCHMARK(BM_GoMakeScriptsPropertiesDroppedForGood)->Apply(AssemblySizes);
 void BM_GoMakeScriptsGrowth(benchmark::State& State)
 {
     const int count = static_cast<int>(State.range(0));
+    const TBenchKeepFreedMemory keepFreedMemory;
+    // Untimed: grows the heap to what the larger size takes, so that no
+    // timed run of either size is the first to take the memory.
+    CostToAssemble(2 * count);
     double bestSingle = 0;
     double bestTwice = 0;
     long singleFaults = 0;
