@@ -469,7 +469,8 @@ QString TSQLSvr2005ColumnScript::CastColToString()
     if (IsOneOf(col->BaseType.toLower(), ScaledTypes)) {
         return FormatInvariant(QStringLiteral("%sCAST(%s as varchar(%d)) AS %s"), ISpaces(), name, 50, name);
     }
-    return TSQLSvrColumnScript::CastColToString();
+    // What the base would write, without quoting the name a second time.
+    return ISpaces() + name;
 }
 
 QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType)
