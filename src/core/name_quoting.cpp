@@ -11,6 +11,18 @@ QChar ClosingQuote(QChar Open)
 
 namespace {
 
+// A closing quote is nearly always one character, found by the character
+// searches: the general string search costs several times as much a name.
+qsizetype CountOf(QStringView Text, QStringView Close)
+{
+    return Close.size() == 1 ? Text.count(Close.front()) : Text.count(Close);
+}
+
+qsizetype IndexOf(QStringView Text, QStringView Close, qsizetype From)
+{
+    return Close.size() == 1 ? Text.indexOf(Close.front(), From) : Text.indexOf(Close, From);
+}
+
 // Open, Text with every Close doubled, and Close, in one allocation: every
 // name a script writes passes here.
 QString Enclose(QStringView Text, QStringView Open, QStringView Close)
@@ -18,13 +30,13 @@ QString Enclose(QStringView Text, QStringView Open, QStringView Close)
     // Written in place: appending part by part cost more than the copying.
     // The count may take overlapping closes, so the text is cut to what was
     // written.
-    const qsizetype doubled = Close.isEmpty() ? 0 : Text.count(Close) * Close.size();
+    const qsizetype doubled = Close.isEmpty() ? 0 : CountOf(Text, Close) * Close.size();
     QString result(Open.size() + Text.size() + doubled + Close.size(), Qt::Uninitialized);
     QChar* out = result.data();
     const auto put = [&out](QStringView Part) { out = std::copy(Part.begin(), Part.end(), out); };
     put(Open);
     qsizetype from = 0;
-    for (qsizetype at = Close.isEmpty() ? -1 : Text.indexOf(Close); at >= 0; at = Text.indexOf(Close, from)) {
+    for (qsizetype at = Close.isEmpty() ? -1 : IndexOf(Text, Close, 0); at >= 0; at = IndexOf(Text, Close, from)) {
         const qsizetype past = at + Close.size();
         put(Text.sliced(from, past - from));
         put(Close);
