@@ -119,6 +119,10 @@ bool IsBatchSeparatorRow(QStringView Line)
 
 bool HasBatchSeparatorRow(QStringView Text)
 {
+    // Nearly every name and text asked about is one line.
+    if (std::none_of(Text.begin(), Text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; })) {
+        return false;
+    }
     qsizetype start = 0;
     bool afterBreak = false;
     for (qsizetype i = 0; i <= Text.size(); ++i) {
