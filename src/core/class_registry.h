@@ -86,9 +86,8 @@ public:
 };
 
 template <class T>
-const TClassInfo& RegisterClass()
+TClassBinding RegistrationOf()
 {
-    static_assert(std::is_base_of_v<TPersistent, T>, "only TPersistent descendants are reflected");
     TClassBinding binding{};
     binding.Meta = &T::staticMetaObject;
     binding.Type = &typeid(T);
@@ -97,7 +96,17 @@ const TClassInfo& RegisterClass()
     }
     binding.ToGadget = [](TPersistent* Instance) -> void* { return dynamic_cast<T*>(Instance); };
     binding.FromGadget = [](void* Gadget) -> TPersistent* { return static_cast<T*>(Gadget); };
-    return TClassRegistry::Register(binding);
+    return binding;
+}
+
+template <class T>
+const TClassInfo& RegisterClass()
+{
+    static_assert(std::is_base_of_v<TPersistent, T>, "only TPersistent descendants are reflected");
+    // Collections ask on every construction; a class stays registered for
+    // the life of the process at a stable address, so it is registered once.
+    static const TClassInfo& Registered = TClassRegistry::Register(RegistrationOf<T>());
+    return Registered;
 }
 
 // Resolves a class name as files write it: the trimmed value, with "T" put in
