@@ -6,8 +6,10 @@
 
 bool IsSQLType(QStringView Type, std::initializer_list<QLatin1StringView> Names)
 {
+    // Case folding maps each UTF-16 unit to one unit, so a name of another
+    // length never matches: the length is tested before the folding compare.
     return std::any_of(Names.begin(), Names.end(), [Type](QLatin1StringView Name) {
-        return Type.compare(Name, Qt::CaseInsensitive) == 0;
+        return Type.size() == Name.size() && Type.compare(Name, Qt::CaseInsensitive) == 0;
     });
 }
 
