@@ -18,43 +18,46 @@
 #include <QHash>
 
 #include <array>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // Script classes
 
 namespace {
 
-QHash<QString, TScriptClassFactory>& ScriptClasses()
+// By lower-cased name. A node map: its factories keep their addresses as
+// it grows, so that the spellings below can point at them.
+std::unordered_map<QString, TScriptClassFactory>& ScriptClasses()
 {
-    static QHash<QString, TScriptClassFactory> Classes;
+    static std::unordered_map<QString, TScriptClassFactory> Classes;
     return Classes;
 }
 
-// The key in ScriptClasses of each spelling a class was registered under:
-// a look-up by a registered spelling, the usual case, then lowers no
-// text, which would allocate at every object described.
-QHash<QString, QString>& ScriptClassKeys()
+// The factory of each spelling a class was registered under: a look-up by a
+// registered spelling, the usual case, then lowers no text and hashes one.
+QHash<QString, const TScriptClassFactory*>& ScriptClassSpellings()
 {
-    static QHash<QString, QString> Keys;
-    return Keys;
+    static QHash<QString, const TScriptClassFactory*> Spellings;
+    return Spellings;
 }
 
 } // namespace
 
 void RegisterScriptClass(const QString& ClassName, TScriptClassFactory Factory)
 {
-    const QString key = ClassName.toLower();
-    ScriptClasses().insert(key, std::move(Factory));
-    ScriptClassKeys().insert(ClassName, key);
+    TScriptClassFactory& registered = ScriptClasses()[ClassName.toLower()];
+    registered = std::move(Factory);
+    ScriptClassSpellings().insert(ClassName, &registered);
 }
 
 const TScriptClassFactory* FindScriptClass(const QString& ClassName)
 {
+    if (const TScriptClassFactory* spelled = ScriptClassSpellings().value(ClassName)) {
+        return spelled;
+    }
     const auto& classes = ScriptClasses();
-    const auto& keys = ScriptClassKeys();
-    const auto registered = keys.constFind(ClassName);
-    const auto found = classes.constFind(registered != keys.constEnd() ? *registered : ClassName.toLower());
-    return found == classes.constEnd() ? nullptr : &found.value();
+    const auto found = classes.find(ClassName.toLower());
+    return found == classes.end() ? nullptr : &found->second;
 }
 
 bool IsDatabaseTrigger(const TBasicObject* AObject)
