@@ -314,7 +314,7 @@ TColumnCompareTexts TDC_DataMapper::ColumnTexts(TSide Side, TColumn* SchemaColum
                                                           : TSelectForm::Select;
         TColumnCompareTexts texts =
             DescribeColumnCompareTexts(static_cast<TSQLScriptManager&>(*manager), SchemaColumn, form);
-        texts.Select = texts.Select.trimmed();
+        texts.Select = std::move(texts.Select).trimmed();
         return texts;
     }
     TColumnCompareTexts texts{manager->Describe(SchemaColumn, tdDataType), QString()};
