@@ -309,6 +309,36 @@ protected:
         qsizetype FRoom = TNameSlots::SlotChars;
     };
 
+    // A handler's token and mode, kept in its own frame while its loop
+    // reads: there the loop reaches them directly, where behind the
+    // caller's references, which every call in the loop may change, they
+    // would be loaded again at each token. The caller has them back as the
+    // handler ends, also by an exception. It pays in a loop that holds many
+    // values at once (a query's); in a smaller one the exchange costs more
+    // than the loads it saves.
+    class THandlerToken {
+    public:
+        THandlerToken(QString& Token, TProcessedMode& Processed)
+            : Processed(Processed), FCallerToken(Token), FCallerProcessed(Processed)
+        {
+            Text.swap(Token);
+        }
+        ~THandlerToken()
+        {
+            FCallerToken.swap(Text);
+            FCallerProcessed = Processed;
+        }
+        THandlerToken(const THandlerToken&) = delete;
+        THandlerToken& operator=(const THandlerToken&) = delete;
+
+        QString Text;
+        TProcessedMode Processed;
+
+    private:
+        QString& FCallerToken;
+        TProcessedMode& FCallerProcessed;
+    };
+
     // The last token the token routine read, as it took it (before a
     // handler changed it). Taken at every token: a text over constant or
     // kept characters, as nearly every token's is, is pointed at, as those

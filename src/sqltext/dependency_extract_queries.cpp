@@ -35,8 +35,11 @@ bool IsHierarchyCall(const QString& Name)
 
 } // namespace
 
-void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed)
+void TDependencyExtract::SelectMode(const QString&, QString& CallerToken, TProcessedMode& CallerProcessed)
 {
+    THandlerToken own(CallerToken, CallerProcessed);
+    QString& currentToken = own.Text;
+    TProcessedMode& Processed = own.Processed;
     // OUTPUT marking a parameter; the RETURN clause of an Oracle function's
     // header (a query inside a call's arguments is read as any other).
     if ((Is(currentToken, u"output") && CurrentPopMode() == cmDeclare) ||
