@@ -19,8 +19,10 @@ protected:
 };
 
 // The grid of the row view: rows of one height and no widget per row, so
-// that a million rows cost no more than the screen shows. Hints show a
-// clipped value whole; an empty grid says why it is empty.
+// that only the rows on screen are read. Qt's vertical header still keeps
+// 8 bytes a row and sums their positions on the first layout, the one part
+// of a first screen that grows with the rows (about 3.5 ms at 1,000,000).
+// Hints show a clipped value whole; an empty grid says why it is empty.
 class TDataCmpGrid : public QTableView {
     Q_OBJECT
 
