@@ -316,6 +316,25 @@ TEST_F(DependerTest, PhaseSortWithoutDependencyRecordsLeavesTheList)
     EXPECT_EQ(ItemNames(*creates, false), (std::vector<QString>{"dbo.V", "dbo.S"}));
 }
 
+// Without records a phase keeps the order it came in, whether or not an
+// entry is listed twice; the item listed twice comes back once.
+TEST_F(DependerTest, PhaseSortWithEmptyRecordsKeepsTheOrderAndEachItemOnce)
+{
+    Collector.SetSourceDependents(&Objects.Records());
+    for (const char* name : {"V3", "V1", "V2"}) {
+        Collector.NewCreateScript(Objects.Object(QString::fromUtf8(name)), nullptr, tdCreateView);
+    }
+    for (const std::vector<int>& entries : {std::vector<int>{0, 1, 2}, std::vector<int>{0, 1, 0, 2}}) {
+        auto creates = TScriptTestObjects::NewMirrorList();
+        for (const int entry : entries) {
+            creates->AddRef(Item(entry));
+        }
+        Collector.SortInPhases(*creates, false);
+        EXPECT_EQ(ItemNames(*creates, false), (std::vector<QString>{"dbo.V3", "dbo.V1", "dbo.V2"}))
+            << entries.size() << " entries";
+    }
+}
+
 // The phases are put back without a guard against an item coming twice:
 // the sorter must give each item back once, through a cycle of records, two
 // items of one name and an entry listed twice, in either pass.
