@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -709,6 +710,11 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     // step, each item once. Those items are left out here, where each item
     // is read anyway.
     const bool ordersByRecords = records->Count() > 0;
+    // An item listed twice has one ID at both places: where the IDs rise
+    // within every phase, as in a list sorted by step, no item is.
+    std::array<int, DescListCount> lastIDs;
+    lastIDs.fill(std::numeric_limits<int>::min());
+    bool idsRise = true;
     // Each entry's class and step are read in one walk, before the list is
     // emptied: on a big run a second walk over the items found none of them
     // in the cache.
@@ -721,6 +727,8 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         const int phase = PhaseOf(step);
         if (phase >= 0) {
             if (ordersByRecords || item->HasStep()) {
+                idsRise = idsRise && item->ID > lastIDs[phase];
+                lastIDs[phase] = item->ID;
                 buckets[phase].push_back(item);
             }
         } else if (step != tdNone) {
@@ -737,7 +745,7 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     // then go back as they are: the sorter's walks over every item and its
     // set of the items placed cost more than the rest of the sort on a big
     // run, and grew faster than the run.
-    const bool keepsPhases = !ordersByRecords && HoldsEachItemOnce(AList);
+    const bool keepsPhases = !ordersByRecords && (idsRise || HoldsEachItemOnce(AList));
     TTakenEntries taken = TakeAll(AList);
 
     TDependSorter sorter;
