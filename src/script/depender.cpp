@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -677,9 +678,8 @@ void PutBack(TBaseList& AList, TTakenEntries& Taken, TDependItem* Item)
     }
 }
 
-// Checks, in builds with assertions, that a sorted phase gives back each
-// item once.
-[[maybe_unused]] bool HoldsEachItemOnce(const TBaseList& AList)
+// Whether no item is listed twice: reads the entries alone, not the items.
+bool HoldsEachItemOnce(const TBaseList& AList)
 {
     std::vector<const TPersistent*> entries;
     entries.reserve(static_cast<size_t>(AList.Count()));
@@ -705,6 +705,16 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     // Steps without a phase are still written: after every phase of the
     // pass, so that the script loses nothing, and the run hears about it.
     std::vector<TDependItem*> phaseless;
+    // Without dependency records neither pass of the sorter has anything to
+    // order by: a phase comes back as it went in, less its items without a
+    // step, each item once. Those items are left out here, where each item
+    // is read anyway.
+    const bool ordersByRecords = records->Count() > 0;
+    // An item listed twice has one ID at both places: where the IDs rise
+    // within every phase, as in a list sorted by step, no item is.
+    std::array<int, DescListCount> lastIDs;
+    lastIDs.fill(std::numeric_limits<int>::min());
+    bool idsRise = true;
     // Each entry's class and step are read in one walk, before the list is
     // emptied: on a big run a second walk over the items found none of them
     // in the cache.
@@ -716,7 +726,11 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         const TDescription step = IsDrop ? item->DropAction : item->CreateAction;
         const int phase = PhaseOf(step);
         if (phase >= 0) {
-            buckets[phase].push_back(item);
+            if (ordersByRecords || item->HasStep()) {
+                idsRise = idsRise && item->ID > lastIDs[phase];
+                lastIDs[phase] = item->ID;
+                buckets[phase].push_back(item);
+            }
         } else if (step != tdNone) {
             phaseless.push_back(item);
             AddAlert(esInternal, QStringLiteral("Script Order"),
@@ -727,6 +741,11 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
                      -1, item->DisplayName(IsDrop), IsDrop);
         }
     }
+    // When, as always in an assembly, no item is listed twice, the phases
+    // then go back as they are: the sorter's walks over every item and its
+    // set of the items placed cost more than the rest of the sort on a big
+    // run, and grew faster than the run.
+    const bool keepsPhases = !ordersByRecords && (idsRise || HoldsEachItemOnce(AList));
     TTakenEntries taken = TakeAll(AList);
 
     TDependSorter sorter;
@@ -742,6 +761,12 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     // guard against placing an item twice. Steps without a phase, which
     // are few, keep theirs.
     for (const std::vector<TDependItem*>& bucket : buckets) {
+        if (keepsPhases) {
+            for (TDependItem* item : bucket) {
+                PutBack(AList, taken, item);
+            }
+            continue;
+        }
         if (bucket.empty()) {
             continue;
         }

@@ -744,7 +744,13 @@ void TScriptManager::PlaceForeignKeyCreates(const TForeignKeyNames& Names)
             remembered.emplace_back(item->SrcTable, name);
         }
     }
-    // The extended properties of a re-created key come with the key.
+    // The extended properties of a re-created key come with the key: that
+    // cancels listed creates of extended properties, and without one the
+    // keys' tables are not read for their properties, each far from the
+    // last on a big run.
+    if (!FListedCreateSteps.test(tdCreateExtProps)) {
+        return;
+    }
     auto ownerOfProperty = [](const TDependItem* Item) -> const TExtendedProperty* {
         const auto* table = dynamic_cast<const TBaseTable*>(Item->SrcTable);
         return table && Item->SrcDepend ? table->GetExtendedProperty(Item->SrcDepend->DisplayName()) : nullptr;

@@ -316,6 +316,33 @@ TEST_F(DependerTest, PhaseSortWithoutDependencyRecordsLeavesTheList)
     EXPECT_EQ(ItemNames(*creates, false), (std::vector<QString>{"dbo.V", "dbo.S"}));
 }
 
+// Without records a phase keeps the order it came in, registration order or
+// not, and an entry listed twice comes back once.
+TEST_F(DependerTest, PhaseSortWithEmptyRecordsKeepsTheOrderAndEachItemOnce)
+{
+    Collector.SetSourceDependents(&Objects.Records());
+    for (const char* name : {"V3", "V1", "V2"}) {
+        Collector.NewCreateScript(Objects.Object(QString::fromUtf8(name)), nullptr, tdCreateView);
+    }
+    struct TCase {
+        std::vector<int> Entries;
+        std::vector<QString> Sorted;
+    };
+    const std::vector<TCase> cases{
+        {{0, 1, 2}, {"dbo.V3", "dbo.V1", "dbo.V2"}},
+        {{2, 1, 0}, {"dbo.V2", "dbo.V1", "dbo.V3"}},
+        {{0, 1, 0, 2}, {"dbo.V3", "dbo.V1", "dbo.V2"}},
+    };
+    for (const TCase& sortCase : cases) {
+        auto creates = TScriptTestObjects::NewMirrorList();
+        for (const int entry : sortCase.Entries) {
+            creates->AddRef(Item(entry));
+        }
+        Collector.SortInPhases(*creates, false);
+        EXPECT_EQ(ItemNames(*creates, false), sortCase.Sorted) << "entries " << sortCase.Entries.size();
+    }
+}
+
 // The phases are put back without a guard against an item coming twice:
 // the sorter must give each item back once, through a cycle of records, two
 // items of one name and an entry listed twice, in either pass.
