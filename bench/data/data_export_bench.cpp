@@ -5,8 +5,9 @@
 // file with the same header list, and that against a bare loop of
 // GetRowByNumber writing the same texts in the same encoding; and the peak
 // memory of the bulk export of 1,000,000 rows against that of 10,000. Each
-// time is the best of several runs (--runs N, 3 unless given); --rows N
-// replaces the 1,000,000 rows for a quick check; offscreen.
+// time is the best of several rounds (--runs N, 3 unless given) in which the
+// three take turns at going first; --rows N replaces the 1,000,000 rows for
+// a quick check; offscreen.
 #include "bench_goal.h"
 #include "bench_peak.h"
 
@@ -41,6 +42,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -49,15 +51,26 @@ using TExportBenchClock = std::chrono::steady_clock;
 constexpr qint64 ExportBenchDefaultLarge = 1000000;
 constexpr qint64 ExportBenchSmall = 10000;
 
-double ExportBenchBest(int Runs, const std::function<qint64()>& Run)
+double ExportBenchSeconds(const std::function<qint64()>& Run)
 {
-    double best = 1e30;
-    for (int i = 0; i < Runs; ++i) {
-        const auto start = TExportBenchClock::now();
-        if (Run() <= 0) {
-            throw std::runtime_error("nothing was written");
+    const auto start = TExportBenchClock::now();
+    if (Run() <= 0) {
+        throw std::runtime_error("nothing was written");
+    }
+    return std::chrono::duration<double>(TExportBenchClock::now() - start).count();
+}
+
+// The best time of each way over Runs rounds, the ways taking turns at going
+// first: runs of seconds each, done way after way, met the machine's slow
+// and fast spells unevenly and moved the ratios by a third.
+std::vector<double> ExportBenchBestInTurns(int Runs, const std::vector<std::function<qint64()>>& Ways)
+{
+    std::vector<double> best(Ways.size(), 1e30);
+    for (int round = 0; round < Runs; ++round) {
+        for (std::size_t turn = 0; turn < Ways.size(); ++turn) {
+            const std::size_t way = (turn + static_cast<std::size_t>(round)) % Ways.size();
+            best[way] = std::min(best[way], ExportBenchSeconds(Ways[way]));
         }
-        best = std::min(best, std::chrono::duration<double>(TExportBenchClock::now() - start).count());
     }
     return best;
 }
@@ -218,11 +231,15 @@ int main(int argc, char** argv)
         for (const int format : {0, 1}) {
             const bool html = format == 1;
             const char* kind = html ? "HTML" : "CSV";
-            const double bulkTime = ExportBenchBest(runs, [&] { return tab.BulkExport(bulkFolder, format); });
-            const double readerTime = ExportBenchBest(
-                runs, [&] { return tab.ReaderExport(dir.filePath(QStringLiteral("reader.x")), format + 1); });
-            const double bareTime = ExportBenchBest(
-                runs, [&] { return ExportBenchBareLoop(tab.Result(), dir.filePath(QStringLiteral("bare.txt")), html); });
+            const std::vector<double> times = ExportBenchBestInTurns(
+                runs, {[&] { return tab.BulkExport(bulkFolder, format); },
+                       [&] { return tab.ReaderExport(dir.filePath(QStringLiteral("reader.x")), format + 1); },
+                       [&] {
+                           return ExportBenchBareLoop(tab.Result(), dir.filePath(QStringLiteral("bare.txt")), html);
+                       }});
+            const double bulkTime = times[0];
+            const double readerTime = times[1];
+            const double bareTime = times[2];
             std::printf("%s: bulk export %9.1f ms, TDC_Data::ExportData %9.1f ms, bare loop %9.1f ms\n", kind,
                         bulkTime * 1000, readerTime * 1000, bareTime * 1000);
             PrintRatioGoal(std::string("bulk data export of 1,000,000 rows to ") + kind +
