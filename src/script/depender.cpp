@@ -706,9 +706,7 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
     // pass, so that the script loses nothing, and the run hears about it.
     std::vector<TDependItem*> phaseless;
     // Without dependency records neither pass of the sorter has anything to
-    // order by: a phase comes back as it went in, less its items without a
-    // step, each item once. Those items are left out here, where each item
-    // is read anyway.
+    // order by: a phase comes back as it went in, each item once.
     const bool ordersByRecords = records->Count() > 0;
     // An item listed twice has one ID at both places: where the IDs rise
     // within every phase, as in a list sorted by step, no item is.
@@ -726,11 +724,9 @@ void TDepender::SortInPhases(TBaseList& AList, bool IsDrop)
         const TDescription step = IsDrop ? item->DropAction : item->CreateAction;
         const int phase = PhaseOf(step);
         if (phase >= 0) {
-            if (ordersByRecords || item->HasStep()) {
-                idsRise = idsRise && item->ID > lastIDs[phase];
-                lastIDs[phase] = item->ID;
-                buckets[phase].push_back(item);
-            }
+            idsRise = idsRise && item->ID > lastIDs[phase];
+            lastIDs[phase] = item->ID;
+            buckets[phase].push_back(item);
         } else if (step != tdNone) {
             phaseless.push_back(item);
             AddAlert(esInternal, QStringLiteral("Script Order"),
