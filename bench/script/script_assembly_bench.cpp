@@ -161,6 +161,14 @@ BENCHMARK(BM_GoMakeScriptsPropertiesDroppedForGood)->Apply(AssemblySizes);
 // Twice the tables take at most 2.2 times as long: the two sizes alternate
 // in each iteration, so both see the same state of the machine, and the
 // goal compares their best times.
+//
+// Between these two sizes the memory an assembly reads over and over (the
+// items, the first lines of the objects they name, the names) outgrows the
+// last-level cache of a common processor. Simulated with a 16 MB last level
+// (valgrind --tool=callgrind --cache-sim=yes), twice the tables take 2.0
+// times the instructions and first-level misses but 3.4 times the
+// last-level read misses, so the time ratio here is the engine's linear
+// growth plus that step of the machine's caches.
 void BM_GoMakeScriptsGrowth(benchmark::State& State)
 {
     const int count = static_cast<int>(State.range(0));
